@@ -1,0 +1,99 @@
+# Build helpers shared by every folder.
+#
+# rir5_folder_library(<folder> [QT <components>] [LINKS <targets>])
+#   One static library per src/<folder>, named rir5_<folder>, from the folder's *.cpp files.
+#   Model folders link Qt Core (and Gui where they draw into images) only; a stray widget include
+#   then fails the build. Widget folders name Widgets in QT.
+# rir5_gtest(<name> LINKS <targets>)
+#   One GoogleTest executable from tests/<folder>/*_test.cpp, each case its own CTest test.
+# rir5_qtests(LINKS <targets>)
+#   One QtTest executable per tests/<folder>/*_qtest.cpp, run on the offscreen platform.
+
+set(RIR5_WARNINGS -Wall -Wextra)
+# Single-precision arithmetic must come out the same on every machine: no fused multiply-add.
+set(RIR5_FP_FLAGS -ffp-contract=off)
+
+function(rir5_folder_library folder)
+  cmake_parse_arguments(ARG "" "" "QT;LINKS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT _src)
+    set(_src ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  set(_t rir5_${folder})
+  add_library(${_t} STATIC ${_src})
+  target_include_directories(${_t} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(${_t} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
+  if(NOT ARG_QT)
+    set(ARG_QT Core)
+  endif()
+  foreach(c ${ARG_QT})
+    target_link_libraries(${_t} PUBLIC Qt6::${c})
+  endforeach()
+  if(ARG_LINKS)
+    target_link_libraries(${_t} PUBLIC ${ARG_LINKS})
+  endif()
+  # Static libraries of this project may reference each other both ways (the program model
+  # and the catalogue, for example); the linker walks the group a few times.
+  set_property(TARGET ${_t} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+endfunction()
+
+include(GoogleTest)
+
+function(rir5_test_environment out)
+  set(_home ${CMAKE_BINARY_DIR}/test-home)
+  set(${out}
+    "QT_QPA_PLATFORM=offscreen"
+    "HOME=${_home}"
+    "XDG_CONFIG_HOME=${_home}/config"
+    "XDG_DATA_HOME=${_home}/data"
+    "XDG_RUNTIME_DIR=${_home}/runtime"
+    "RIR5_VECTORS_DIR=${RIR5_SHARED_DIR}/vectors"
+    "RIR5_TEST_OUTPUT_DIR=${CMAKE_BINARY_DIR}/test-output"
+    PARENT_SCOPE)
+endfunction()
+
+function(rir5_gtest name)
+  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name} ${_src} ${CMAKE_SOURCE_DIR}/tests/support/gtest_main.cpp)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
+  target_compile_options(${name} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} rir5_testsupport GTest::gtest Qt6::Core)
+  rir5_test_environment(_env)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${_env}" LABELS "${ARG_LABELS}")
+endfunction()
+
+function(rir5_qtests)
+  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_qtest.cpp)
+  rir5_test_environment(_env)
+  foreach(f ${_src})
+    get_filename_component(_n ${f} NAME_WE)
+    add_executable(${_n} ${f})
+    target_include_directories(${_n} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
+    target_compile_options(${_n} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
+    target_link_libraries(${_n} PRIVATE ${ARG_LINKS} rir5_testsupport Qt6::Test Qt6::Widgets)
+    add_test(NAME ${_n} COMMAND ${_n})
+    set_tests_properties(${_n} PROPERTIES ENVIRONMENT "${_env}" LABELS "${ARG_LABELS}")
+  endforeach()
+endfunction()
+
+# rir5_ui_library(<folder> [LINKS <targets>])
+#   The widget half of a model folder: src/<folder>/ui/*.cpp as rir5_<folder>_ui (Qt Widgets).
+function(rir5_ui_library folder)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
+  if(NOT _src)
+    set(_src ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  set(_t rir5_${folder}_ui)
+  add_library(${_t} STATIC ${_src})
+  target_include_directories(${_t} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(${_t} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
+  target_link_libraries(${_t} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets rir5_${folder} ${ARG_LINKS})
+  set_property(TARGET ${_t} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+endfunction()

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test under CTest. The tests that use the
+# real MIDI path talk over a JACK server with the dummy driver, started here and stopped on exit.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+# The fuzz targets are built apart, with clang and the sanitizers, and run by CTest.
+FUZZ_DIR=build-fuzz
+./scripts/setup.sh
+if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DRIR5_FUZZ=ON -DRIR5_BENCH=OFF >/dev/null
+fi
+cmake --build "$FUZZ_DIR" --parallel "$(nproc)" --target rir5_fuzzers
+cmake -S . -B build -DRIR5_FUZZ_BIN_DIR="$ROOT/$FUZZ_DIR/bin" >/dev/null
+cmake --build build --parallel "$(nproc)"
+
+export JACK_DEFAULT_SERVER=rir5test
+export JACK_NO_AUDIO_RESERVATION=1
+export JACK_NO_START_SERVER=1
+jack_log=build/jackd.log
+jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 256 >"$jack_log" 2>&1 &
+JACK_PID=$!
+stop_jack() { kill "$JACK_PID" 2>/dev/null || true; wait "$JACK_PID" 2>/dev/null || true; }
+trap stop_jack EXIT
+for _ in $(seq 1 50); do
+  jack_lsp >/dev/null 2>&1 && break
+  sleep 0.1
+done
+# The JACK tests fail (they do not skip) when the server is not there.
+export RIR5_JACK_SERVER="$JACK_DEFAULT_SERVER"
+
+cd build
+ctest --output-on-failure --timeout 600 -j "$(nproc)"

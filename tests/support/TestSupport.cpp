@@ -1,0 +1,61 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace TestSupport {
+
+QString vectorsDir()
+{
+    return qEnvironmentVariable("RIR5_VECTORS_DIR");
+}
+
+QStringList vectorFiles(const QString &pattern)
+{
+    QDir dir(vectorsDir());
+    QStringList out;
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        if (name.contains(pattern) && name.endsWith(QStringLiteral(".txt")))
+            out << dir.filePath(name);
+    }
+    return out;
+}
+
+std::vector<QByteArray> readHexLine(const QByteArray &line)
+{
+    std::vector<QByteArray> out;
+    for (const QByteArray &field : line.trimmed().split(' ')) {
+        if (!field.isEmpty())
+            out.push_back(QByteArray::fromHex(field));
+    }
+    return out;
+}
+
+QString outputDir()
+{
+    QString dir = qEnvironmentVariable("RIR5_TEST_OUTPUT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::tempPath() + QStringLiteral("/rir5-test-output");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString makeTempDir(const QString &prefix)
+{
+    static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    QString base = qEnvironmentVariable("HOME");
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    QDir().mkpath(base + QStringLiteral("/tmp"));
+    dirs.push_back(std::make_unique<QTemporaryDir>(base + QStringLiteral("/tmp/") + prefix + QStringLiteral("-XXXXXX")));
+    return dirs.back()->path();
+}
+
+QString hex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+} // namespace TestSupport

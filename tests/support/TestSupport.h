@@ -1,0 +1,24 @@
+#pragma once
+// Helpers shared by the tests: the vector files of the shared folder, a temporary data folder,
+// and the folder where tests leave screenshots for a reviewer.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace TestSupport {
+
+// Folder of the shared byte vectors (RIR5_VECTORS_DIR, set by CTest).
+QString vectorsDir();
+// Every file in the vectors folder whose name contains `pattern` (for example "packing").
+QStringList vectorFiles(const QString &pattern);
+// One line of a vector file split at spaces, each field decoded from hexadecimal.
+std::vector<QByteArray> readHexLine(const QByteArray &line);
+// Where tests write pictures for review (RIR5_TEST_OUTPUT_DIR); created on demand.
+QString outputDir();
+// A fresh empty folder under the test home, removed at the end of the process.
+QString makeTempDir(const QString &prefix);
+// Bytes as "F0 10 5A ..." for readable assertion messages.
+QString hex(const QByteArray &bytes);
+
+} // namespace TestSupport
