@@ -1,0 +1,5 @@
+#include "params/ModelSelect.h"
+
+namespace ModelSelect {
+qint64 MODEL_ID = 0;
+}
