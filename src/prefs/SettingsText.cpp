@@ -1,0 +1,109 @@
+#include "prefs/SettingsText.h"
+
+#include <QFile>
+#include <limits>
+
+namespace SettingsText {
+
+namespace {
+const char Utf8Bom[] = "\xEF\xBB\xBF";
+}
+
+std::optional<QStringList> splitLines(const QByteArray &bytes, qsizetype capacity)
+{
+    QByteArrayView rest(bytes);
+    if (rest.startsWith(QByteArrayView(Utf8Bom)))
+        rest = rest.sliced(3);
+
+    QStringList lines;
+    // The first line is taken before the end is tested, so an empty file still gives one line.
+    do {
+        if (capacity != NoLineLimit && lines.size() >= capacity)
+            return std::nullopt;
+        const qsizetype end = rest.indexOf('\n');
+        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines.append(QString::fromUtf8(line));
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+    } while (!rest.isEmpty());
+    return lines;
+}
+
+QByteArray joinLines(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &line : lines) {
+        out += line.toUtf8();
+        out += '\n';
+    }
+    return out;
+}
+
+std::optional<int> leadingNumber(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < line.size() && (line[i] == u'-' || line[i] == u'+')) {
+        negative = line[i] == u'-';
+        ++i;
+    }
+    const qsizetype firstDigit = i;
+    qint64 value = 0;
+    constexpr qint64 Limit = qint64(std::numeric_limits<int>::max()) + 1;
+    while (i < line.size() && line[i] >= u'0' && line[i] <= u'9') {
+        value = std::min(Limit, value * 10 + (line[i].unicode() - u'0'));
+        ++i;
+    }
+    if (i == firstDigit)
+        return std::nullopt;
+    if (negative)
+        value = -value;
+    // Digits after a decimal point are dropped, which truncates toward zero.
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
+int numberOrZero(QStringView line)
+{
+    return leadingNumber(line).value_or(0);
+}
+
+bool isOn(QStringView line)
+{
+    return line.trimmed().compare(u"on", Qt::CaseInsensitive) == 0;
+}
+
+bool isOff(QStringView line)
+{
+    return line.trimmed().compare(u"off", Qt::CaseInsensitive) == 0;
+}
+
+QString switchText(bool on)
+{
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+QString oneLine(const QString &text)
+{
+    QString line = text;
+    line.replace(u'\r', u' ');
+    line.replace(u'\n', u' ');
+    return line;
+}
+
+std::optional<QByteArray> readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Read one byte past the limit so a too-large file is seen even where size() says nothing.
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (bytes.size() > MaxFileBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace SettingsText

@@ -1,0 +1,249 @@
+// Writing the settings files: a round trip of every line of every file, and a write that fails
+// names its file and leaves the old one as it was.
+#include "PrefsFixture.h"
+
+#include <QFileDevice>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace Preferences_Module;
+
+namespace {
+
+const QString Ini = QStringLiteral("zor5ezu.ini");
+const QString Midi = QStringLiteral("vudazidiz5.ini");
+const QString View = QStringLiteral("rir5rf.ini");
+
+// Root may write into any folder. While this lives, the process loses that override, so a
+// folder without write permission refuses new files even to root.
+class WithoutWriteOverride {
+public:
+    WithoutWriteOverride()
+    {
+        if (geteuid() != 0)
+            return;
+        if (syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+        active_ = syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~WithoutWriteOverride()
+    {
+        if (active_)
+            syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutWriteOverride(const WithoutWriteOverride &) = delete;
+    WithoutWriteOverride &operator=(const WithoutWriteOverride &) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+};
+
+// Gives every value the files carry a value of its own, different from its initial one.
+void setEveryValue(SettingsLinks::Values &v)
+{
+    *v.MIDI_IN_NUMBER = 3;
+    *v.MIDI_OUT_NUMBER = -1;
+    *v.MIDI_KBD_NUMBER = 12;
+    *v.MIDI_IN_STRING = QStringLiteral("RIR-5 MIDI 1");
+    *v.MIDI_KBD_STRING = QStringLiteral("Master Keys \u00C9");
+    *v.MIDI_OUT_STRING = QStringLiteral("RIR-5 MIDI 2");
+    *v.ClockOn = true;
+    *v.RealTmCnt = true;
+    *v.VsysexOn = true;
+    *v.XP_ON = true;
+    for (int line : {0, 1, 33, 48})
+        (*v.ssA)[line] = QStringLiteral("carried %1").arg(line);
+    v.set_MIDI_cH(9);
+    *v.MIDIVolume = 87;
+    *v.TimerSpoolPeriod = 350;
+    *v.ScaleEdit = 0.75f;
+    for (int i = 0; i < 6; ++i)
+        PrefColor[i] = QStringLiteral("colour %1").arg(i);
+    for (int i = 0; i < PrefCount; ++i)
+        Pref_Control[i] = i * 11 - 40;
+    Pref_Control[WheelStepIndex] = -1;
+    Pref_Control[KnobMotionIndex] = 2;
+    ED_TYPE = 4;
+    ED_V_SCALE = -6;
+    ED_WIN_L = -1200;
+    ED_WIN_T = 44;
+    ED_WIN_W = 1254;
+    ED_WIN_H = 810;
+    ED_Bank_Mode = 1;
+}
+
+struct Snapshot {
+    int in, out, kbd;
+    QString inName, kbdName, outName;
+    bool clock, realTime, vsysex, xp;
+    SettingsLinks::CarriedLines carried;
+    int channel, velocity, spool;
+    float zoom;
+    std::array<QString, PrefCount> colours;
+    std::array<int, PrefCount> control;
+    int type, vScale, hScale, left, top, width, height, bankMode;
+
+    static Snapshot take(const SettingsLinks::Values &v)
+    {
+        return {*v.MIDI_IN_NUMBER, *v.MIDI_OUT_NUMBER, *v.MIDI_KBD_NUMBER, *v.MIDI_IN_STRING,
+                *v.MIDI_KBD_STRING, *v.MIDI_OUT_STRING, *v.ClockOn, *v.RealTmCnt, *v.VsysexOn,
+                *v.XP_ON, *v.ssA, *v.MIDI_CH, *v.MIDIVolume, *v.TimerSpoolPeriod, *v.ScaleEdit,
+                PrefColor, Pref_Control, ED_TYPE, ED_V_SCALE, ED_H_SCALE, ED_WIN_L, ED_WIN_T,
+                ED_WIN_W, ED_WIN_H, ED_Bank_Mode};
+    }
+};
+
+// The port numbers come from both the program and the MIDI settings file; the MIDI file is
+// read last at start, so both carry the same numbers here.
+void expectSame(const Snapshot &a, const Snapshot &b)
+{
+    EXPECT_EQ(a.in, b.in);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.kbd, b.kbd);
+    EXPECT_EQ(a.inName, b.inName);
+    EXPECT_EQ(a.kbdName, b.kbdName);
+    EXPECT_EQ(a.outName, b.outName);
+    EXPECT_EQ(a.clock, b.clock);
+    EXPECT_EQ(a.realTime, b.realTime);
+    EXPECT_EQ(a.vsysex, b.vsysex);
+    EXPECT_EQ(a.xp, b.xp);
+    for (int line : {0, 1, 33, 48})
+        EXPECT_EQ(a.carried[line], b.carried[line]) << line;
+    EXPECT_EQ(a.channel, b.channel);
+    EXPECT_EQ(a.velocity, b.velocity);
+    EXPECT_EQ(a.spool, b.spool);
+    EXPECT_EQ(a.zoom, b.zoom);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(a.colours[i], b.colours[i]) << i;
+    EXPECT_EQ(a.control, b.control);
+    EXPECT_EQ(a.type, b.type);
+    EXPECT_EQ(a.vScale, b.vScale);
+    EXPECT_EQ(a.hScale, b.hScale);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.top, b.top);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_EQ(a.bankMode, b.bankMode);
+}
+
+} // namespace
+
+TEST_F(PrefsTest, EveryLineOfEveryFileReadsBackUnchanged)
+{
+    setEveryValue(v());
+    ASSERT_EQ(quitWithYes(), QStringList());
+    const Snapshot written = Snapshot::take(v());
+    const QByteArray files[] = {fileBytes(Ini), fileBytes(Midi), fileBytes(View)};
+    EXPECT_EQ(fileLines(View)[29], "750");
+
+    // A new run: every value back to its initial one, then the start-up reads.
+    newRun();
+    startUp();
+    expectSame(Snapshot::take(v()), written);
+
+    // And the next quit writes the very same bytes.
+    ASSERT_EQ(quitWithYes(), QStringList());
+    EXPECT_EQ(fileBytes(Ini), files[0]);
+    EXPECT_EQ(fileBytes(Midi), files[1]);
+    EXPECT_EQ(fileBytes(View), files[2]);
+}
+
+TEST_F(PrefsTest, TheMidiResetWritesAndReadsBackThePorts)
+{
+    *v().MIDI_IN_STRING = QStringLiteral("RIR-5 In");
+    *v().MIDI_OUT_STRING = QStringLiteral("RIR-5 Out");
+    *v().MIDI_IN_NUMBER = 2;
+    *v().ClockOn = true;
+    ASSERT_TRUE(ReadWriteMIDI(QStringLiteral("W"))); // the shut-down's first step
+    *v().MIDI_IN_STRING = QString();
+    *v().MIDI_OUT_STRING = QString();
+    *v().MIDI_IN_NUMBER = -1;
+    ReadWriteMIDI(QStringLiteral("R")); // the start-up's first step
+    EXPECT_EQ(*v().MIDI_IN_STRING, "RIR-5 In");
+    EXPECT_EQ(*v().MIDI_OUT_STRING, "RIR-5 Out");
+    EXPECT_EQ(*v().MIDI_IN_NUMBER, 2);
+    EXPECT_TRUE(*v().ClockOn);
+    EXPECT_FALSE(*v().RealTmCnt);
+}
+
+TEST_F(PrefsTest, ReadOnlyDataFolderMakesQuitNameTheFileAndKeepsTheOldOne)
+{
+    startUp();
+    ASSERT_EQ(quitWithYes(), QStringList());
+    const QByteArray oldIni = fileBytes(Ini);
+    const QByteArray oldMidi = fileBytes(Midi);
+    const QByteArray oldView = fileBytes(View);
+
+    setEveryValue(v());
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                              | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
+    QStringList messages;
+    {
+        WithoutWriteOverride asUser;
+        QFile probe(path(QStringLiteral("probe")));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner);
+            GTEST_SKIP() << "this process can write into a read-only folder";
+        }
+        messages = quitWithYes();
+    }
+    QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner);
+
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_TRUE(messages[0].contains("\"vudazidiz5.ini\"")) << qPrintable(messages[0]);
+    EXPECT_TRUE(messages[1].contains("\"zor5ezu.ini\"")) << qPrintable(messages[1]);
+    EXPECT_TRUE(messages[2].contains("\"rir5rf.ini\"")) << qPrintable(messages[2]);
+    EXPECT_EQ(fileBytes(Ini), oldIni);
+    EXPECT_EQ(fileBytes(Midi), oldMidi);
+    EXPECT_EQ(fileBytes(View), oldView);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3) << "no temporary file left behind";
+}
+
+TEST_F(PrefsTest, AFolderThatCannotBeMadeIsReportedForEachFile)
+{
+    // The data folder's parent is a plain file.
+    const QString parent = TestSupport::makeTempDir(QStringLiteral("prefs-blocked")) + "/notAFolder";
+    QFile blocker(parent);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    folder = parent + QStringLiteral("/Larkspire/");
+
+    const SettingsResult result = ReadWriteIni(QStringLiteral("W"));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.fileName, Ini);
+    EXPECT_TRUE(WriteFailureText(result).startsWith("Couldn't save the settings file \"zor5ezu.ini\"."));
+    EXPECT_EQ(quitWithYes().size(), 3);
+
+    // No data folder at all: nothing is read, and nothing is written anywhere else.
+    SettingsLinks::services().dataFolder = [] { return QString(); };
+    ReadWrite_PREF(true);
+    EXPECT_EQ(*v().ScaleEdit, 0.5f);
+    EXPECT_FALSE(ReadWrite_PREF(false));
+}
+
+TEST_F(PrefsTest, TheSaveHelperIsTheOnlyWayOut)
+{
+    QStringList saved;
+    SettingsLinks::services().saveWhole = [&](const QString &p, const QByteArray &bytes, QString *) {
+        saved << p;
+        return SettingsLinks::defaultSaveWhole(p, bytes, nullptr);
+    };
+    ASSERT_EQ(quitWithYes(), QStringList());
+    EXPECT_EQ(saved, QStringList({path(Midi), path(Ini), path(View)}));
+
+    SettingsLinks::services().saveWhole = [](const QString &, const QByteArray &, QString *error) {
+        *error = QStringLiteral("disk full");
+        return false;
+    };
+    const SettingsResult result = ReadWrite_PREF(false);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(WriteFailureText(result), "Couldn't save the settings file \"rir5rf.ini\".\ndisk full");
+}
