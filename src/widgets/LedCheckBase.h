@@ -1,0 +1,28 @@
+#pragma once
+// What the three LED check boxes share: the state, SetValue, and the press that flips the
+// state and raises Clicked (on the press, not the release; the press is not captured).
+#include "widgets/DrawnControl.h"
+
+#include <QImage>
+
+class LedCheckBase : public DrawnControl
+{
+    Q_OBJECT
+public:
+    explicit LedCheckBase(QWidget *parent = nullptr);
+
+    bool Value = false;
+    qint64 GroupType = 0;
+
+    // Stores the state and repaints; raises nothing.
+    void SetValue(bool value);
+    // LED_Ch1 for the on state, LED_Ch0 for off.
+    QImage ledPicture() const;
+
+signals:
+    void Clicked();
+    void OpenMe();
+
+protected:
+    bool mouseDownEvent(const QPoint &pos, bool contextual) override;
+};

@@ -1,0 +1,194 @@
+#include "widgets/ScrollBarCore.h"
+
+#include "widgets/WidgetPictures.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace {
+constexpr int BothEnds = 2 * ScrollBarCore::EndLength;
+constexpr int CaptionPixelSize = 11;
+constexpr int CaptionBaseline = 12;
+// The stretched column of ButtSlvL: x 5, y 0, 2 wide, 15 high.
+const QRect SilverColumn(5, 0, 2, 15);
+} // namespace
+
+ScrollBarCore::ScrollBarCore(QWidget *parent)
+    : DrawnControl(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+float ScrollBarCore::scaleFor(int length) const
+{
+    const int travel = length - thumbLength() - BothEnds;
+    if (Max <= 0 || travel <= 0)
+        return 0.0f;
+    return static_cast<float>(static_cast<double>(travel) / Max);
+}
+
+float ScrollBarCore::trackScale(int trackLength) const
+{
+    const int travel = trackLength - thumbLength();
+    if (Max <= 0 || travel <= 0)
+        return 0.0f;
+    return static_cast<float>(static_cast<double>(travel) / Max);
+}
+
+int ScrollBarCore::CalculateTop() const
+{
+    return static_cast<int>(static_cast<double>(Value) * static_cast<double>(scale()) + EndLength);
+}
+
+void ScrollBarCore::SetValue(int n)
+{
+    if (n == Value)
+        return;
+    Value = n;
+    reDraw(false);
+}
+
+int ScrollBarCore::clampPosition(int n) const
+{
+    return qMax(0, qMin(n, Max));
+}
+
+void ScrollBarCore::Increase(int delta)
+{
+    positionFromUser(clampPosition(Value + delta));
+}
+
+bool ScrollBarCore::Mouse_Down(int x, int y)
+{
+    if (LSB)
+        rangeFromList();
+    const int c = CalculateTop();
+    const int p = isHorizontal() ? x : y;
+    const int k = barThickness();
+    // The ends of a horizontal bar step by one, those of a vertical bar by a page.
+    const int endStep = isHorizontal() ? 1 : LargeChange;
+    if (p < k) {
+        Increase(-endStep);
+        return false;
+    }
+    if (p > barLength() - k) {
+        Increase(endStep);
+        return false;
+    }
+    if (p < c) {
+        Increase(-LargeChange);
+        return false;
+    }
+    if (p <= c + thumbLength())
+        return true;
+    Increase(LargeChange);
+    return false;
+}
+
+void ScrollBarCore::Mouse_Drag(int x, int y)
+{
+    const int p = isHorizontal() ? x : y;
+    const float perUnit = scale();
+    int n = 0;
+    if (perUnit != 0.0f) {
+        const float a = static_cast<float>(p - thumbLength() / 2.0 - EndLength);
+        const float q = static_cast<float>(static_cast<double>(a) / static_cast<double>(perUnit));
+        n = static_cast<int>(q);
+    }
+    positionFromUser(clampPosition(n));
+}
+
+bool ScrollBarCore::Mouse_Wheel(int deltaX, int deltaY)
+{
+    Q_UNUSED(deltaX);
+    if (deltaY < 0)
+        Increase(1);
+    else if (deltaY > 0)
+        Increase(-1);
+    return false;
+}
+
+bool ScrollBarCore::mouseDownEvent(const QPoint &pos, bool)
+{
+    return Mouse_Down(pos.x(), pos.y());
+}
+
+void ScrollBarCore::mouseDragEvent(const QPoint &pos)
+{
+    Mouse_Drag(pos.x(), pos.y());
+}
+
+bool ScrollBarCore::mouseWheelEvent(const QPoint &, int deltaX, int deltaY)
+{
+    return Mouse_Wheel(deltaX, deltaY);
+}
+
+int ScrollBarCore::listRowCount(const QAbstractItemView *list)
+{
+    if (!list || !list->model())
+        return 0;
+    return list->model()->rowCount(list->rootIndex());
+}
+
+int ScrollBarCore::listRowHeight(const QAbstractItemView *list)
+{
+    if (!list)
+        return 0;
+    if (const auto *table = qobject_cast<const QTableView *>(list))
+        return table->verticalHeader()->defaultSectionSize();
+    const int hint = list->sizeHintForRow(0);
+    return hint > 0 ? hint : QFontMetrics(list->font()).height();
+}
+
+void ScrollBarCore::scrollListTo(QAbstractItemView *list, int topRow)
+{
+    if (!list)
+        return;
+    if (list->verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
+        list->verticalScrollBar()->setValue(topRow);
+        return;
+    }
+    if (list->model()) {
+        const QModelIndex idx = list->model()->index(topRow, 0, list->rootIndex());
+        if (idx.isValid())
+            list->scrollTo(idx, QAbstractItemView::PositionAtTop);
+    }
+}
+
+void ScrollBarCore::rangeFromList()
+{
+    const int rows = listRowCount(LSB);
+    const int rowHeight = listRowHeight(LSB);
+    const int listHeight = LSB->height();
+    const int inView = rowHeight > 0 ? static_cast<int>(static_cast<double>(listHeight) / rowHeight) : 0;
+    setVisible(rows - 1 >= inView);
+    Max = rows + 1 - inView;
+    // A list that shrank takes the bar's position back into the new range, silently.
+    Value = qMax(0, qMin(Value, Max));
+    resize(width(), listHeight);
+    reDraw(false);
+}
+
+void ScrollBarCore::drawSilverColumn(QPainter &g, const QRect &target)
+{
+    const QImage pic = WidgetPictures::ButtSlvL();
+    if (pic.isNull())
+        return;
+    g.drawImage(target, pic, SilverColumn);
+}
+
+void ScrollBarCore::drawThumbCaption(QPainter &g, int thumbStart, const QColor &color)
+{
+    const QString text = GetCaption ? GetCaption() : QString();
+    if (text.isEmpty())
+        return;
+    const QFont f = systemFont(CaptionPixelSize);
+    g.setFont(f);
+    g.setPen(color);
+    const int tw = QFontMetrics(f).horizontalAdvance(text);
+    g.drawText(QPoint(thumbStart + (thumbLength() - tw) / 2, CaptionBaseline), text);
+}
