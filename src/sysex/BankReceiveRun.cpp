@@ -1,0 +1,187 @@
+#include "sysex/BankReceiveRun.h"
+
+#include "core/Declaration_Module.h"
+#include "sysex/Program_Module_Receive.h"
+#include "sysex/SysexHooks.h"
+#include "sysex/ZUV_MIDI_Module.h"
+#include "sysex/ZZZZZ.h"
+
+namespace {
+constexpr int kFirstFactoryBank = 16;
+constexpr int kLastUserBank = 15;
+constexpr int kLastBank = 31;
+constexpr int kLastSlot = 15;
+constexpr int kInitialPauseMs = 10;
+
+bool isOneBank(qint64 type)
+{
+    return type >= 0 && type <= kLastBank;
+}
+} // namespace
+
+BankReceiveRun::BankReceiveRun(QObject *parent) : QObject(parent)
+{
+    m_timer1.setSingleShot(true);
+    m_timer1.setInterval(kInitialPauseMs);
+    m_timerRec.setSingleShot(true);
+    m_timerRec.setInterval(TimeoutMs);
+    connect(&m_timer1, &QTimer::timeout, this, &BankReceiveRun::Timer1_Action);
+    connect(&m_timerRec, &QTimer::timeout, this, &BankReceiveRun::TimerREC_Action);
+}
+
+BankReceiveRun::~BankReceiveRun()
+{
+    if (m_open)
+        Event_Close();
+    if (Program_Module::bankReceiveRun() == this)
+        Program_Module::setBankReceiveRun(nullptr);
+}
+
+void BankReceiveRun::setHeadingByType()
+{
+    if (isOneBank(m_type))
+        m_heading = QStringLiteral("Receive Program Bank ") + Declaration_Module::FormatBank(m_type);
+    else if (m_type == AllUserBanks)
+        m_heading = QStringLiteral("Receive Program User Banks");
+    else if (m_type == AllFactoryBanks)
+        m_heading = QStringLiteral("Receive Program Factory Banks");
+    else if (m_type == AllBanks)
+        m_heading = QStringLiteral("Receive Program RIR-5 Banks");
+    emit changed();
+}
+
+void BankReceiveRun::setStatus(const QString &text)
+{
+    m_status = text;
+    emit changed();
+}
+
+void BankReceiveRun::ShowREC(qint64 type)
+{
+    m_type = type;
+    m_open = true;
+    SysexHooks::receiveTypeChanged(type);
+    Program_Module::setBankReceiveRun(this);
+    setHeadingByType();
+    REC_Action();
+}
+
+void BankReceiveRun::REC_Action()
+{
+    // A run restarted by Start forgets the request it was pausing for or waiting on.
+    m_timer1.stop();
+    m_timerRec.stop();
+    setStatus(QStringLiteral("Check MIDI Communication"));
+    Program_Module::Receive_ON = true;
+    int bank = -1;
+    QString status;
+    if (isOneBank(m_type)) {
+        bank = int(m_type);
+        status = QStringLiteral("Requesting Program Bank ") + Declaration_Module::FormatBank(m_type);
+    } else if (m_type == AllUserBanks) {
+        bank = 0;
+        status = QStringLiteral("Requesting User Program Banks ");
+    } else if (m_type == AllFactoryBanks) {
+        bank = kFirstFactoryBank;
+        status = QStringLiteral("Requesting Factory Program Banks ");
+    } else if (m_type == AllBanks) {
+        bank = 0;
+        status = QStringLiteral("Requesting RIR-5 Program Banks ");
+    }
+    if (bank < 0)
+        return; // no run of this type: nothing is requested
+    m_progressMax = ProgramsPerBank;
+    setStatus(status);
+    m_fireReq = ZUV_MIDI_Module::ReqProgram;
+    m_fireHH = bank;
+    m_fireLL = 0;
+    sendPending();
+}
+
+void BankReceiveRun::sendPending()
+{
+    m_timerRec.start();
+    ZUV_MIDI_Module::Dump_Request(m_fireReq, m_fireHH, m_fireLL);
+}
+
+void BankReceiveRun::Fire_Req(int type, int bank, int prog)
+{
+    m_fireReq = type;
+    m_fireHH = bank;
+    m_fireLL = prog;
+    m_timer1.start();
+    m_timerRec.stop();
+}
+
+void BankReceiveRun::Timer1_Action()
+{
+    if (!m_open)
+        return;
+    sendPending();
+}
+
+void BankReceiveRun::TimerREC_Action()
+{
+    m_timerRec.stop();
+    if (!m_open)
+        return;
+    const int answer = ZZZZZ::MOKBox(QStringLiteral("Data not received or received incomplete - request again?"),
+                                     true, true, false);
+    // A dump that still came while the question was open has moved the run on: nothing to repeat.
+    const bool runMovedOn = m_timer1.isActive() || m_timerRec.isActive();
+    if (answer == 1 && m_open && !runMovedOn)
+        sendPending();
+}
+
+void BankReceiveRun::setPause(int value)
+{
+    value = qBound(PauseMin, value, PauseMax);
+    m_pause = value;
+    Declaration_Module::TimeIntRP = value;
+    m_pauseText = QString::number(PauseStepMs * value) + QStringLiteral(" mS");
+    m_timer1.setInterval(PauseStepMs * value + 1);
+    emit changed();
+}
+
+void BankReceiveRun::Event_Activate()
+{
+    if (Declaration_Module::TimeIntRP < PauseMin)
+        Declaration_Module::TimeIntRP = PauseMin;
+    setHeadingByType();
+    if (m_pause != Declaration_Module::TimeIntRP)
+        setPause(int(qBound(qint64(PauseMin), Declaration_Module::TimeIntRP, qint64(PauseMax))));
+}
+
+void BankReceiveRun::Event_Close()
+{
+    const bool wasOpen = m_open;
+    m_open = false;
+    m_timer1.stop();
+    m_timerRec.stop();
+    Program_Module::Receive_ON = false;
+    m_type = 0;
+    SysexHooks::receiveTypeChanged(0);
+    if (wasOpen)
+        emit closed();
+}
+
+void BankReceiveRun::programStored(int bank, int prog, const QString &trimmedName)
+{
+    m_progress = prog + 1;
+    m_status = QStringLiteral("Receiving Program ") + Declaration_Module::FormatBankSmall(bank) + QStringLiteral(" : ")
+               + QString::number(prog + 1) + QStringLiteral(" ") + trimmedName;
+    emit changed();
+    const qint64 type = m_type;
+    if (type > kLastBank && type != AllUserBanks && type != AllFactoryBanks && type != AllBanks)
+        return;
+    if (prog < kLastSlot) {
+        Fire_Req(ZUV_MIDI_Module::ReqProgram, bank, prog + 1);
+        return;
+    }
+    SysexHooks::updateProgramBanks(bank);
+    const int lastBank = type == AllUserBanks ? kLastUserBank : kLastBank;
+    if (type > kLastBank && bank < lastBank)
+        Fire_Req(ZUV_MIDI_Module::ReqProgram, bank + 1, 0);
+    else
+        Event_Close();
+}

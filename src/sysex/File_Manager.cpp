@@ -1,0 +1,198 @@
+#include "sysex/File_Manager.h"
+
+#include "core/Declaration_Module.h"
+#include "sysex/FileDialogs.h"
+#include "sysex/Files_Module.h"
+#include "sysex/SysexHooks.h"
+#include "sysex/T5_FileTypes.h"
+#include "sysex/ZUV_FileL_Module.h"
+#include "sysex/ZUV_Format.h"
+#include "sysex/ZUV_Zip.h"
+#include "sysex/ZZZZZ.h"
+
+#include <QFileInfo>
+
+namespace File_Manager {
+
+QString FILEMAN_FileName;
+
+namespace {
+
+constexpr int kMinProgramFile = 5;
+constexpr int kMinBankFile = 5;
+constexpr int kBankMessages = 16;
+constexpr int kMinSnapFile = 200;
+constexpr int kMinSnapContent = 20;
+constexpr int kMinDropFile = 10;
+constexpr qint64 kMaxDropFile = 4 * ZUV_FileL_Module::ImageBytes; // far above any accepted form
+
+const char kSynthName[] = "RIR-5";
+
+// 4096 and 4097 (a bare record), 4693..4696 (an edit-buffer or program dump, maybe one byte more).
+bool isProgramFileSize(qsizetype n)
+{
+    return n == 4096 || n == 4097 || (n >= ZUV_Zip::kEditDumpSize && n <= ZUV_Zip::kProgramDumpSize + 1);
+}
+
+QString filterOf(const T5FileType &a, const T5FileType &b)
+{
+    return T5FileType::join({&a, &b});
+}
+
+} // namespace
+
+QString checkFileName(const QString &name)
+{
+    static const QString kReplaced = QStringLiteral("/\\|.,:;");
+    QString out = name;
+    for (QChar &c : out) {
+        if (kReplaced.contains(c))
+            c = QLatin1Char(' ');
+    }
+    return out.trimmed();
+}
+
+std::optional<QByteArray> File_Load_As(const QString &title, const QString &filter, const QString &name)
+{
+    FILEMAN_FileName.clear();
+    FileDialogs *dialogs = FileDialogsHost::get();
+    if (!dialogs)
+        return QByteArray();
+    const QString path = dialogs->openFile(title, filter, checkFileName(name));
+    if (path.isEmpty())
+        return QByteArray();
+    FILEMAN_FileName = path;
+    bool failed = false;
+    QByteArray data = ZZZZZ::Open_File(path, &failed);
+    if (failed)
+        return std::nullopt;
+    return data;
+}
+
+bool File_Save_As(const QByteArray &content, const QString &title, const QString &filter, const QString &name)
+{
+    FILEMAN_FileName.clear();
+    FileDialogs *dialogs = FileDialogsHost::get();
+    if (!dialogs)
+        return false;
+    const QString path = dialogs->saveFile(title, filter, checkFileName(name));
+    if (path.isEmpty())
+        return false;
+    FILEMAN_FileName = path;
+    return ZZZZZ::Save_Settings(path, content);
+}
+
+bool Save_Single_Program_As(const QByteArray &content, const QString &name)
+{
+    if (content.size() != ZUV_Zip::kEditDumpSize && content.size() != ZUV_Zip::kProgramDumpSize)
+        return false; // never a file with a short program in it
+    return File_Save_As(content, QStringLiteral("Save RIR-5 Program"),
+                        filterOf(T5_FileTypes::T5_SingleProgram(), T5_FileTypes::RawSysex()), name);
+}
+
+bool Load_RAM_Program_As()
+{
+    const auto data = File_Load_As(QStringLiteral("Load RIR-5 Program"),
+                                   filterOf(T5_FileTypes::T5_SingleProgram(), T5_FileTypes::RawSysex()), QString());
+    if (!data || data->size() < kMinProgramFile || !isProgramFileSize(data->size()))
+        return false;
+    ZUV_FileL_Module::Load_Program_Single_File(*data);
+    return true;
+}
+
+bool Load_Single_Bank_As(int targetBank)
+{
+    const auto data = File_Load_As(QStringLiteral("Load RIR-5 Program Bank"),
+                                   filterOf(T5_FileTypes::T5_ProgramBank(), T5_FileTypes::RawSysex()), QString());
+    if (!data || data->size() < kMinBankFile)
+        return false;
+    if (ZUV_FileL_Module::SortSysexFile(*data) != kBankMessages)
+        return false;
+    QByteArray bank;
+    for (const QByteArray &m : ZUV_FileL_Module::SysexCol) {
+        if (m.size() == ZUV_Zip::kProgramDumpSize)
+            bank += ZUV_Zip::UnPackData(m);
+    }
+    if (!bank.isEmpty())
+        SysexHooks::loadBanksToBanks(bank, FILEMAN_FileName, targetBank);
+    return true;
+}
+
+bool Save_Single_Bank_As(int bank, const QString &name)
+{
+    if (bank < 0 || bank >= Declaration_Module::InstrumentBanks)
+        return false;
+    QByteArray joined;
+    for (int p = 0; p < Declaration_Module::BankSlots; ++p)
+        joined += Declaration_Module::RA5_PROG(bank, p).GetData();
+    if (joined.size() != Declaration_Module::BankBytes) {
+        ZZZZZ::Notice(QStringLiteral("Program Bank not complete!"));
+        return false;
+    }
+    ZUV_Format::Format_Program_Bank(bank, true);
+    QByteArray content;
+    for (const QByteArray &m : ZUV_Format::Q_BANK_Q)
+        content += m;
+    return File_Save_As(content, QStringLiteral("Save ") + QLatin1String(kSynthName) + QStringLiteral(" Program Bank"),
+                        filterOf(T5_FileTypes::T5_ProgramBank(), T5_FileTypes::RawSysex()), checkFileName(name));
+}
+
+void App_Load_ALL_UserData()
+{
+    const auto data = File_Load_As(QStringLiteral("Load RIR-5 Programs"),
+                                   filterOf(T5_FileTypes::T5_AllData(), T5_FileTypes::T5_Library()), QString());
+    if (!data)
+        return;
+    ZUV_FileL_Module::Load_Synth_All(*data, FILEMAN_FileName);
+}
+
+void App_Save_ALL_UserData()
+{
+    ZUV_FileL_Module::FILEMANFileName.clear();
+    Files_Module::FILEMANData = ZUV_FileL_Module::Format_USER() + ZUV_FileL_Module::Format_FACTORY();
+    Files_Module::SetFileDial(Files_Module::KindAllData, Files_Module::ModeSave, QString());
+}
+
+bool Save_Snap_Shots(const QString &name)
+{
+    QByteArray content = ZUV_FileL_Module::openMarker(ZUV_FileL_Module::TagLibrary);
+    for (const QByteArray &record : SysexHooks::snapshots())
+        content += record;
+    if (content.size() < kMinSnapContent) {
+        ZZZZZ::Notice(QStringLiteral("Nothing to save."));
+        return false;
+    }
+    content += ZUV_FileL_Module::closeMarker(ZUV_FileL_Module::TagLibrary);
+    return File_Save_As(content, QStringLiteral("Save RIR-5 Program Library"), T5_FileTypes::T5_Library().filter(), name);
+}
+
+bool Load_Snap_Shots()
+{
+    const auto data = File_Load_As(QStringLiteral("Load RIR-5 Programs"), T5_FileTypes::T5_Library().filter(), QString());
+    if (!data || data->size() < kMinSnapFile)
+        return false;
+    return ZUV_FileL_Module::Load_Snap_File(*data);
+}
+
+void Drop_File(const QString &path, const QString &kind, int /*bank*/)
+{
+    if (path.isEmpty())
+        return;
+    // The size is checked before anything is read.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() < kMinDropFile || info.size() > kMaxDropFile)
+        return;
+    if (kind == QLatin1String("ProgEdit") && !isProgramFileSize(info.size()))
+        return;
+    const QByteArray data = ZZZZZ::Open_File(path);
+    if (data.size() < kMinDropFile)
+        return;
+    if (kind == QLatin1String("ProgEdit")) {
+        if (isProgramFileSize(data.size()))
+            ZUV_FileL_Module::Load_Program_Single_File(data);
+    } else if (kind == QLatin1String("AllData")) {
+        ZUV_FileL_Module::Load_Synth_All(data, path);
+    }
+}
+
+} // namespace File_Manager

@@ -1,0 +1,34 @@
+#pragma once
+// Open and save dialogs for programs, banks, all banks and snapshots, the single-program save,
+// file-name cleaning, and dropped files. The dialogs come from FileDialogsHost.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace File_Manager {
+
+// Path chosen in the last dialog of this module; empty after a cancel.
+extern QString FILEMAN_FileName;
+
+// The whole content of the chosen file: an empty array after a cancel or for an empty file;
+// std::nullopt when the chosen file could not be read (the user is told).
+std::optional<QByteArray> File_Load_As(const QString &title, const QString &filter, const QString &name);
+// Writes `content` whole to the chosen file; false after a cancel or a failed write (told).
+bool File_Save_As(const QByteArray &content, const QString &title, const QString &filter, const QString &name);
+// Replaces each of / \ | . , : ; by a blank, then trims white space at both ends.
+QString checkFileName(const QString &name);
+bool Save_Single_Program_As(const QByteArray &content, const QString &name);
+
+bool Load_RAM_Program_As();
+bool Load_Single_Bank_As(int targetBank);
+bool Save_Single_Bank_As(int bank, const QString &name);
+void App_Load_ALL_UserData();
+void App_Save_ALL_UserData();
+
+bool Save_Snap_Shots(const QString &name);
+bool Load_Snap_Shots();
+
+// A file dropped on the program editor ("ProgEdit") or on the bank list ("AllData").
+void Drop_File(const QString &path, const QString &kind, int bank);
+
+} // namespace File_Manager

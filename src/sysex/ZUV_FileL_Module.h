@@ -1,0 +1,79 @@
+#pragma once
+// Data files held whole in memory: tagged containers and template files, the all-data image
+// and the factory data, SysEx files split into messages, single-program files, and snapshot
+// files. Nothing here opens a file dialog.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace ZUV_FileL_Module {
+
+// ---- Tagged containers ----------------------------------------------------------------------
+inline constexpr char TagData[] = "rir-5   Data";
+inline constexpr char TagLibrary[] = "rir-5   Libr";
+inline constexpr char TagSeqTemplates[] = "rir-5SeqTmpl";
+inline constexpr char TagDuro5SeqTemplates[] = "DURO5SeqTmpl";
+inline constexpr char TagArpTemplates[] = "rir-5ArpTmpl";
+inline constexpr char TagFltTemplates[] = "rir-5FltTmpl";
+QByteArray openMarker(const char *tag);   // tag + ">"
+QByteArray closeMarker(const char *tag);  // "<" + tag
+
+// The bytes strictly between the first `open` marker and the first `close` marker found from
+// (1-based) position 15 on; empty when either is missing or the close marker comes first.
+QByteArray GET_DATA_FROM_FILE(const QByteArray &open, const QByteArray &close, const QByteArray &data);
+// The payload of the first container with `tag`.
+QByteArray containerPayload(const char *tag, const QByteArray &data);
+// A whole container: open marker, payload, close marker.
+QByteArray makeContainer(const char *tag, const QByteArray &payload);
+
+// ---- Template files ---------------------------------------------------------------------------
+QByteArray Save_Sequencer_Templates();
+QByteArray Save_Arp_Templates();
+QByteArray Save_Flt_Templates();
+inline constexpr int KindOwnLayout = 90;
+inline constexpr int KindDuro5 = 53;
+void Load_Sequencer_Templates(const QByteArray &data);
+void Load_Sequencer_Templates_Data(const QByteArray &payload, int kind);
+void Load_Flt_Templates(const QByteArray &data);
+void Load_Flt_Templates_Data(const QByteArray &payload);
+
+// ---- All-data image and factory data ------------------------------------------------------------
+inline constexpr qint64 BankBytes = 65536;
+inline constexpr qint64 HalfImageBytes = 1048576;
+inline constexpr qint64 ImageBytes = 2097152;
+QByteArray Format_USER();     // banks 0..15, 1,048,576 bytes
+QByteArray Format_FACTORY();  // banks 16..31
+// Writes the bank memory as "RIR5_all_data.dat" in the data folder; false on failure, which is
+// told to the user unless `tellUser` is false (the quit sequence names failed stores itself).
+bool PreSave_ALL(bool tellUser = true);
+// Fills banks 0..31 from a 2,097,152-byte image, else from the factory data taken twice. Any
+// slot that does not get a whole record holds the blank program.
+void PreLoad_ALL(const QByteArray &data);
+QByteArray RIR_5_DATA_FACTORY();
+QByteArray GET_BANK_DATA(int bank, const QByteArray &data);
+// An all-banks data file: a raw image, or a "rir-5   Data" container of 32 or 16 banks, goes
+// to the bank loader with the file's path; anything else is ignored.
+void Load_Synth_All(const QByteArray &data, const QString &path);
+
+// ---- SysEx files ------------------------------------------------------------------------------
+extern QList<QByteArray> SysexCol;   // messages of the last split file, in file order
+extern QString FILEMANFileName;      // path of the last dialog by file kind
+extern QString FILEMANDefaultExt;
+extern QString FILEMANDialogTitle;
+int SortSysexFile(const QByteArray &data);
+// 512 program dumps, banks 0..31 × programs 0..15: 2,403,840 bytes.
+QByteArray SaveAllBanksasSysexFile();
+// Program dumps (4695 bytes, bank ≤ 31, program ≤ 15) of a SysEx file to the bank loader;
+// "No RIR-5 Programs Data found in this file!" when there is none.
+void LoadSysexFileToBanks(const QByteArray &data);
+// Hands the file to the library's SysEx import; says so while that import does not exist.
+void LoadSysexFileToLibrary(const QByteArray &data);
+// A bare 4096-byte record, or the first dump in the file, becomes the edit program and is sent.
+// Returns true when a program was loaded.
+bool Load_Program_Single_File(const QByteArray &data);
+void OSUPDATER();
+
+// ---- Snapshot files ---------------------------------------------------------------------------
+bool Load_Snap_File(const QByteArray &data);
+
+} // namespace ZUV_FileL_Module

@@ -1,0 +1,192 @@
+#include "sysex/ZUV_MIDI_Module.h"
+
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "core/Miscellenous.h"
+#include "core/Services.h"
+#include "params/ModelSelect.h"
+#include "sysex/SysexHooks.h"
+#include "sysex/ZZZZZ.h"
+
+#include <QTimer>
+
+namespace ZUV_MIDI_Module {
+
+bool WRITE_ADD_toLIB = false;
+bool WRITE_ADD_toPHAN = false;
+bool WRITE_ADD_toWRITE = false;
+bool WRITE_ADD_toCOPY = false;
+bool WRITE_ADD_toSAVE = false;
+
+namespace {
+
+constexpr char kMsgProgramRequest = 0x05;
+constexpr char kMsgEditRequest = 0x06;
+constexpr char kMsgGlobalsRequest = 0x0E;
+constexpr char kMsgPlayListRequest = 0x5D;
+constexpr char kEox = char(0xF7);
+constexpr int kLastBank = 31;
+constexpr int kLastSlot = 15;
+
+// Identity reply: F0 7E dev 06 02 maker family(6) ... version(10) version(11) ... F7.
+constexpr int kIdFamilyAt = 6;
+constexpr int kIdVersionMajorAt = 10;
+constexpr int kIdVersionMinorAt = 11;
+constexpr int kIdMinLength = 12;
+constexpr unsigned char kFamilyKeyboard = 0x5A;
+constexpr unsigned char kFamilyModule = 0x5B;
+
+// Play-list dump: 320 bytes from position 4, then F7.
+constexpr int kPlayListAt = 4;
+constexpr int kPlayListBytes = 320;
+constexpr int kPlayListMinLength = kPlayListAt + kPlayListBytes + 1; // 325
+constexpr int kPlayLists = 4;
+
+QByteArray header()
+{
+    return Declarations::QHEAD.size() == 3 ? Declarations::QHEAD : Declarations::defaultHeader();
+}
+
+QByteArray shortRequest(char type)
+{
+    QByteArray m = header();
+    m.append(type);
+    m.append(kEox);
+    return m;
+}
+
+QByteArray send(int type, int bank, int prog, bool mayBeSwallowed)
+{
+    if (mayBeSwallowed && Miscellenous::ShouldSwallowRequest(type))
+        return {};
+    QByteArray m;
+    switch (type) {
+    case ReqProgram:
+        if (bank < 0 || bank > kLastBank || prog < 0 || prog > kLastSlot)
+            return {};
+        m = header();
+        m.append(kMsgProgramRequest);
+        m.append(char(bank));
+        m.append(char(prog));
+        m.append(kEox);
+        break;
+    case ReqEditBuffer:
+        SysexHooks::onlineTest();
+        m = shortRequest(kMsgEditRequest);
+        break;
+    case ReqGlobals:
+        SysexHooks::onlineTest();
+        m = shortRequest(kMsgGlobalsRequest);
+        break;
+    case ReqPlayLists:
+        m = shortRequest(kMsgPlayListRequest);
+        break;
+    default:
+        return {};
+    }
+    Declaration_Module::MIDIOutXBuffer = m;
+    Services::sendSysex(m);
+    return m;
+}
+
+void requestFor(bool &flag)
+{
+    flag = true;
+    // A follow-up is the user's own command: it is never taken for the re-activation request.
+    send(ReqEditBuffer, 0, 0, false);
+    followUpTimer()->start(); // restarts: the time-out counts from the last request
+}
+
+} // namespace
+
+QByteArray Dump_Request(int type, int bank, int prog)
+{
+    return send(type, bank, prog, true);
+}
+
+void req_DUMP_toLIB() { requestFor(WRITE_ADD_toLIB); }
+void req_DUMP_toPhan() { requestFor(WRITE_ADD_toPHAN); }
+void req_DUMP_toWRITE() { requestFor(WRITE_ADD_toWRITE); }
+void req_DUMP_toCOPY() { requestFor(WRITE_ADD_toCOPY); }
+void req_DUMP_toSAVE() { requestFor(WRITE_ADD_toSAVE); }
+
+QTimer *followUpTimer()
+{
+    static QTimer *timer = nullptr;
+    if (!timer) {
+        timer = new QTimer();
+        timer->setSingleShot(true);
+        timer->setInterval(FollowUpTimeoutMs);
+        QObject::connect(timer, &QTimer::timeout, timer, &TimerED_Action);
+    }
+    return timer;
+}
+
+void clearFollowUps()
+{
+    WRITE_ADD_toLIB = WRITE_ADD_toPHAN = WRITE_ADD_toWRITE = WRITE_ADD_toCOPY = WRITE_ADD_toSAVE = false;
+}
+
+void TimerED_Action()
+{
+    const bool write = WRITE_ADD_toWRITE;
+    if (WRITE_ADD_toLIB || WRITE_ADD_toPHAN || WRITE_ADD_toCOPY)
+        ZZZZZ::Notice(QStringLiteral("Check connection."));
+    if (WRITE_ADD_toSAVE || write)
+        ZZZZZ::Notice(QStringLiteral("Check connection."));
+    clearFollowUps();
+    if (write)
+        SysexHooks::showWriteDialog();
+}
+
+QString Display_Excl(const QByteArray &message)
+{
+    QStringList parts;
+    parts.reserve(message.size());
+    for (char c : message)
+        parts.append(QString::number(static_cast<unsigned char>(c), 16).toUpper());
+    return parts.join(QLatin1Char(' '));
+}
+
+QString identityText(const QByteArray &message)
+{
+    if (message.size() < kIdMinLength)
+        return {};
+    const auto at = [&](int i) { return static_cast<unsigned char>(message.at(i)); };
+    const QString version = QStringLiteral("%1.%2").arg(at(kIdVersionMajorAt)).arg(at(kIdVersionMinorAt));
+    switch (at(kIdFamilyAt)) {
+    case kFamilyKeyboard:
+        return QStringLiteral(" VANTORI - RIR-5 Kbd-  OS version: ") + version;
+    case kFamilyModule:
+        return QStringLiteral(" VANTORI - RIR-5 Module-  OS version: ") + version;
+    default:
+        return QStringLiteral("Connected - Device Unknown");
+    }
+}
+
+void DeviceInq(const QByteArray &message)
+{
+    if (message.size() < kIdMinLength)
+        return; // our own inquiry echoed back, or a truncated reply
+    const unsigned char family = static_cast<unsigned char>(message.at(kIdFamilyAt));
+    if (family == kFamilyKeyboard || family == kFamilyModule) {
+        SysexHooks::setOnline();
+        const qint64 wanted = family == kFamilyKeyboard ? ModelSelect::ModelKeyboard : ModelSelect::ModelModule;
+        const qint64 other = family == kFamilyKeyboard ? ModelSelect::ModelModule : ModelSelect::ModelKeyboard;
+        if (ModelSelect::MODEL_ID == other)
+            SysexHooks::resetModel(wanted);
+    }
+    SysexHooks::midiSetupStatus(identityText(message));
+}
+
+void PlyList_Dump(const QByteArray &message)
+{
+    if (message.size() < kPlayListMinLength)
+        return;
+    const QByteArray block = message.mid(kPlayListAt, kPlayListBytes);
+    for (int j = 0; j < kPlayLists; ++j)
+        SysexHooks::playListData(j, block);
+    SysexHooks::displayPlayList();
+}
+
+} // namespace ZUV_MIDI_Module

@@ -1,0 +1,56 @@
+#pragma once
+// Requests to the instrument (one program, the edit buffer, the global settings, the play
+// lists), the follow-up flags that say what to do with the next edit-buffer dump and their
+// time-out, the identity-reply and play-list handlers, and the hexadecimal text of a message.
+#include <QByteArray>
+#include <QString>
+
+class QTimer;
+
+namespace ZUV_MIDI_Module {
+
+// Request types as the callers name them.
+inline constexpr int ReqProgram = 5;      // F0 10 5A 05 bank program F7
+inline constexpr int ReqEditBuffer = 6;   // F0 10 5A 06 F7
+inline constexpr int ReqGlobals = 14;     // F0 10 5A 0E F7
+inline constexpr int ReqPlayLists = 93;   // F0 10 5A 5D F7
+inline constexpr int FollowUpTimeoutMs = 1000;
+
+// Pending follow-ups of the next edit-buffer dump.
+extern bool WRITE_ADD_toLIB;
+extern bool WRITE_ADD_toPHAN;
+extern bool WRITE_ADD_toWRITE;
+extern bool WRITE_ADD_toCOPY;
+extern bool WRITE_ADD_toSAVE;
+
+// Builds the request of `type` (bank and program only for type 5, each checked to 0..31 and
+// 0..15) and sends it. Returns the message sent, empty when nothing went out (unknown type,
+// slot out of range, or the request swallowed right after a refused quit).
+QByteArray Dump_Request(int type, int bank, int prog);
+
+// Each sets its flag, requests the edit buffer and (re)starts the 1000 ms time-out.
+void req_DUMP_toLIB();
+void req_DUMP_toPhan();
+void req_DUMP_toWRITE();
+void req_DUMP_toCOPY();
+void req_DUMP_toSAVE();
+
+// The time-out's single-shot timer (created on first use) and its action: "Check connection."
+// for lost follow-ups, the write dialog all the same when it was asked for, then all flags off.
+QTimer *followUpTimer();
+void TimerED_Action();
+void clearFollowUps();
+
+// Bytes as upper-case hexadecimal without leading zeros, one space between: F0 10 5A 3 F7.
+QString Display_Excl(const QByteArray &message);
+
+// Universal identity reply (at least 12 bytes): model and OS version into the MIDI setup
+// window, online state, and the panel switched to the keyboard or module layout.
+void DeviceInq(const QByteArray &message);
+// Identity reply text of a message (exposed for tests); empty for a message too short.
+QString identityText(const QByteArray &message);
+
+// Play-list dump (at least 325 bytes): the 320 bytes from position 4 to play lists 0..3.
+void PlyList_Dump(const QByteArray &message);
+
+} // namespace ZUV_MIDI_Module

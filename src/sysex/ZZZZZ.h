@@ -1,0 +1,56 @@
+#pragma once
+// Small shared services: the three-button question box, whole-file read and write (the one save
+// helper of the project), and the program and edit-buffer dumps with their two senders.
+#include <QByteArray>
+#include <QString>
+
+class QVL_PROGRAM;
+class QuestionBox;
+
+namespace ZZZZZ {
+
+// ---- Question box -------------------------------------------------------------------------
+// Installs the box that asks the user (the widget dialog in the editor, a scripted one in
+// tests). nullptr restores the default, which answers Cancel and logs notices.
+void setQuestionBox(QuestionBox *box);
+QuestionBox *questionBox();
+
+// Asks `text` with the chosen buttons and returns the pressed index (0 Cancel, 1 OK, 2 NO); the
+// answer is also left in Declaration_Module::OKSelect for callers that read it from there.
+int MOKBox(const QString &text, bool showCancel, bool showOk, bool showNo);
+// A plain message with one OK button.
+void Notice(const QString &text);
+
+// ---- Whole files --------------------------------------------------------------------------
+// The whole content of the file at `path`. Missing, empty and unnamed files give an empty array
+// without a word; a file that exists but cannot be read (or is far larger than any file of the
+// editor) is reported ("Could not read …") and also gives an empty array, with *failed set.
+QByteArray Open_File(const QString &path, bool *failed = nullptr);
+
+enum class Report { Tell, Silent };
+// Writes `data` as the whole content of `path`: the folder is created when missing, the bytes
+// go to a temporary file that is renamed into place only when complete, so a failed write
+// keeps the old file. A failure is told to the user ("Could not save …" with the file and the
+// reason) unless `report` is Silent, and the result is false. lastError() holds the reason.
+bool Save_Settings(const QString &path, const QByteArray &data, Report report = Report::Tell);
+QString lastError();
+
+// ---- Dumps --------------------------------------------------------------------------------
+// Program dump, 4695 bytes: F0 10 5A 02, bank, program, 4688 packed bytes, F7. Empty when the
+// record is not 4096 bytes or bank/program are outside 0..31 / 0..15 (no short dump is built).
+QByteArray Format_T5_PROGRAM(const QVL_PROGRAM &program, int bank, int prog);
+QByteArray Format_T5_PROGRAM_Data(const QByteArray &record, int bank, int prog);
+// Edit-buffer dump, 4693 bytes: F0 10 5A 03, 4688 packed bytes, F7. Empty for a short record.
+QByteArray Format_T5_PROGRAM_Edit(const QVL_PROGRAM &program);
+QByteArray Format_T5_PROGRAM_Edit_Data(const QByteArray &record);
+
+// Stores a copy of `program` into the bank memory slot (bank 0..31, program 0..15).
+void PUSHpr(const QVL_PROGRAM &program, int bank, int prog);
+// Writes a program into a slot: stores a copy in the bank memory, redraws that bank's lists when
+// `refresh` is set, then sends the program dump. Out-of-range slots change nothing.
+void Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh);
+// Sends a program to the instrument's edit buffer; with `show` it first becomes the edit program
+// and is shown on the panel (without echoing anything).
+void Send_Edit_Program(const QVL_PROGRAM &program, bool show);
+
+} // namespace ZZZZZ

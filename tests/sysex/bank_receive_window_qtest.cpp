@@ -1,0 +1,140 @@
+// The bank-receive window against the simulated instrument: the requests on the wire, the
+// window's texts, the time-out question and its resend, and the window's own controls.
+#include "core/Declaration_Module.h"
+#include "core/Program_Module.h"
+#include "core/Services.h"
+#include "params/ModelSelect.h"
+#include "params/Ror_2_Module.h"
+#include "siminstrument/SimInstrument.h"
+#include "support/TestSupport.h"
+#include "sysex/Program_Module_Receive.h"
+#include "sysex/ScriptedQuestionBox.h"
+#include "sysex/SysexHooks.h"
+#include "sysex/ZZZZZ.h"
+#include "sysex/ui/M_REC.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QtTest>
+
+class BankReceiveWindow : public QObject
+{
+    Q_OBJECT
+private:
+    SimInstrument *sim = nullptr;
+    ScriptedQuestionBox box;
+    QList<QByteArray> sent;
+    QList<int> redrawn;
+
+private slots:
+    void initTestCase()
+    {
+        ModelSelect::MODEL_ID = ModelSelect::ModelModule;
+        Ror_2_Module::Load_P12_Parameters();
+        Declaration_Module::InitBankMemory();
+    }
+
+    void init()
+    {
+        sim = new SimInstrument(SimInstrument::Model::Keyboard, this);
+        sent.clear();
+        redrawn.clear();
+        box.clear();
+        ZZZZZ::setQuestionBox(&box);
+        Services::sendSysex = [this](const QByteArray &m) {
+            sent.append(m);
+            QMetaObject::invokeMethod(sim, [s = sim, m] { s->receive(m); }, Qt::QueuedConnection);
+        };
+        connect(sim, &SimInstrument::transmit, this, [](const QByteArray &m) { Program_Module::MIDIExclRec(m); },
+                Qt::QueuedConnection);
+        SysexHooks::updateProgramBanks = [this](int b) { redrawn.append(b); };
+        Declaration_Module::TimeIntRP = 1;
+    }
+
+    void cleanup()
+    {
+        if (M_REC *w = findChild<M_REC *>())
+            delete w;
+        delete sim;
+        sim = nullptr;
+        Services::resetToDefaults();
+        SysexHooks::resetAll();
+        ZZZZZ::setQuestionBox(nullptr);
+        Program_Module::Receive_ON = false;
+    }
+
+    void receivesBankU2AndCloses()
+    {
+        QPointer<M_REC> w = M_REC::ShowREC(1);
+        QVERIFY(!sent.isEmpty());
+        QCOMPARE(sent.first(), QByteArray::fromHex("F0105A050100F7"));
+        QCOMPARE(w->SType->text(), QStringLiteral("Receive Program Bank USER 2"));
+        w->grab().save(TestSupport::outputDir() + QStringLiteral("/bank_receive_window.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 15000);
+        QCOMPARE(sent.size(), 16);
+        for (int p = 0; p < 16; ++p)
+            QCOMPARE(sent[p], QByteArray::fromHex("F0105A0501") + char(p) + char(0xF7));
+        for (int p = 0; p < 16; ++p)
+            QCOMPARE(Declaration_Module::RA5_PROG(1, p).Data(), SimInstrument::initialProgram(1, p));
+        QCOMPARE(redrawn, QList<int>{1});
+        QVERIFY(!Program_Module::Receive_ON);
+        QVERIFY(box.questions().isEmpty());
+    }
+
+    void silenceAsksAndOkResends()
+    {
+        box.push(QuestionBox::Ok);
+        box.push(QuestionBox::Cancel);
+        QPointer<M_REC> w = M_REC::ShowREC(2);
+        // Let four programs arrive, then the instrument falls silent.
+        QTRY_VERIFY_WITH_TIMEOUT(w->PBar->value() >= 4, 10000);
+        sim->setAnswer(SimInstrument::Answer::Silent);
+        QTRY_VERIFY_WITH_TIMEOUT(box.questions().size() >= 2, 15000);
+        QCOMPARE(box.questions().first(), QStringLiteral("Data not received or received incomplete - request again?"));
+        // The request that got no answer went out once more, unchanged, after OK.
+        const QByteArray last = sent.last();
+        QCOMPARE(sent.at(sent.size() - 2), last);
+        QCOMPARE(last.left(5), QByteArray::fromHex("F0105A0502"));
+        QVERIFY(w);
+        QVERIFY(Program_Module::Receive_ON);
+        // Close ends the run.
+        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+        QTRY_VERIFY(w.isNull());
+        QVERIFY(!Program_Module::Receive_ON);
+    }
+
+    void pauseSliderAndStart()
+    {
+        sim->setAnswer(SimInstrument::Answer::Silent);
+        box.push(QuestionBox::Cancel);
+        QPointer<M_REC> w = M_REC::ShowREC(40); // a bank that does not exist: nothing asked for
+        QCOMPARE(w->Stat->text(), QStringLiteral("Check MIDI Communication"));
+        QVERIFY(sent.isEmpty());
+        w->HScroll1->setFocus();
+        QTest::keyClick(w->HScroll1, Qt::Key_End);
+        QCOMPARE(w->SSPanel1->text(), QStringLiteral("1000 mS"));
+        QCOMPARE(w->run().pauseTimer().interval(), 1001);
+        QCOMPARE(Declaration_Module::TimeIntRP, qint64(100));
+        QTest::keyClick(w->HScroll1, Qt::Key_Home);
+        QCOMPARE(w->SSPanel1->text(), QStringLiteral("10 mS"));
+        QCOMPARE(w->run().pauseTimer().interval(), 11);
+        w->close();
+        QTRY_VERIFY(w.isNull());
+
+        QPointer<M_REC> again = M_REC::ShowREC(16);
+        QCOMPARE(again->SType->text(), QStringLiteral("Receive Program Bank FACTORY 1"));
+        QCOMPARE(sent.size(), 1);
+        QTest::mouseClick(again->StartCom, Qt::LeftButton);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[1], QByteArray::fromHex("F0105A051000F7"));
+        QVERIFY(again->run().timeoutTimer().isActive());
+        again->close();
+        QTRY_VERIFY(again.isNull());
+    }
+};
+
+QTEST_MAIN(BankReceiveWindow)
+#include "bank_receive_window_qtest.moc"

@@ -1,0 +1,131 @@
+// The question dialog, the pop-up menu of texts, driven with real mouse and key events.
+#include "sysex/ZZZZZ.h"
+#include "sysex/ui/DialogQuestionBox.h"
+#include "sysex/ui/MesQ.h"
+#include "sysex/ui/PopMenu.h"
+#include "core/Declaration_Module.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+// Runs `step` on the active modal dialog once it is shown.
+void whenModalShown(std::function<void(QWidget *)> step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w) {
+            whenModalShown(step);
+            return;
+        }
+        step(w);
+    });
+}
+
+void whenPopupShown(std::function<void(QMenu *)> step)
+{
+    QTimer::singleShot(10, [step] {
+        auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!m) {
+            whenPopupShown(step);
+            return;
+        }
+        step(m);
+    });
+}
+
+} // namespace
+
+class SysexDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void layoutOfTheQuestionDialog()
+    {
+        MesQ d;
+        QCOMPARE(d.size(), QSize(327, 88));
+        QCOMPARE(d.cmdOK[0]->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(d.cmdOK[1]->text(), QStringLiteral("&OK"));
+        QCOMPARE(d.cmdOK[2]->text(), QStringLiteral("&NO"));
+        QCOMPARE(d.cmdOK[0]->geometry(), QRect(43, 59, 75, 20));
+        QCOMPARE(d.cmdOK[2]->geometry(), QRect(130, 59, 75, 20));
+        QCOMPARE(d.cmdOK[1]->geometry(), QRect(217, 59, 75, 20));
+        QVERIFY(d.cmdOK[1]->isDefault());
+    }
+
+    void buttonsAnswerTheirIndex_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel") << 0 << 0;
+        QTest::newRow("ok") << 1 << 1;
+        QTest::newRow("no") << 2 << 2;
+    }
+    void buttonsAnswerTheirIndex()
+    {
+        QFETCH(int, button);
+        QFETCH(int, answer);
+        MesQ d;
+        whenModalShown([button](QWidget *w) {
+            auto *dialog = qobject_cast<MesQ *>(w);
+            QTest::mouseClick(dialog->cmdOK[button], Qt::LeftButton);
+        });
+        QCOMPARE(d.ask(QStringLiteral("Replace?"), true, true, true), answer);
+        QCOMPARE(d.Label->text(), QStringLiteral("Replace?"));
+    }
+
+    void returnAnswersOkAndEscapeNothing()
+    {
+        DialogQuestionBox box;
+        ZZZZZ::setQuestionBox(&box);
+        whenModalShown([](QWidget *w) {
+            auto *dialog = qobject_cast<MesQ *>(w);
+            QVERIFY(!dialog->cmdOK[2]->isVisible());
+            QTest::keyClick(w, Qt::Key_Escape);
+            QVERIFY(w->isVisible()); // still asking
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        QCOMPARE(ZZZZZ::MOKBox(QStringLiteral("Data not received or received incomplete - request again?"), true, true,
+                               false),
+                 1);
+        QCOMPARE(Declaration_Module::OKSelect, qint64(1));
+        ZZZZZ::setQuestionBox(nullptr);
+    }
+
+    void popMenuReturnsTheTextsIndex()
+    {
+        const QStringList items = {QStringLiteral("Copy"), QStringLiteral("-"), QString(), QStringLiteral("Paste")};
+        std::unique_ptr<QMenu> built(Program_Module::buildPopMenu(items));
+        const auto actions = built->actions();
+        QCOMPARE(actions.size(), 3);
+        QVERIFY(actions[1]->isSeparator());
+
+        whenPopupShown([](QMenu *m) {
+            QAction *paste = m->actions().at(2);
+            QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(paste).center());
+        });
+        QCOMPARE(Program_Module::PopMenu(items, 100, 100), qint64(3));
+
+        whenPopupShown([](QMenu *m) {
+            QAction *copy = m->actions().at(0);
+            QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(copy).center());
+        });
+        QCOMPARE(Program_Module::PopMenu(items, 100, 100), qint64(0));
+
+        whenPopupShown([](QMenu *m) { QTest::keyClick(m, Qt::Key_Escape); });
+        QCOMPARE(Program_Module::PopMenu(items, 100, 100), qint64(-1));
+
+        whenPopupShown([](QMenu *m) { QTest::keyClick(m, Qt::Key_Escape); });
+        QCOMPARE(Program_Module::PopMenu({}, 100, 100), qint64(-1));
+    }
+};
+
+QTEST_MAIN(SysexDialogs)
+#include "sysex_dialogs_qtest.moc"
