@@ -52,19 +52,36 @@ function(rir5_test_environment out)
     PARENT_SCOPE)
 endfunction()
 
+# The test home, vectors and output folders, compiled in so that a test run outside CTest is
+# just as safe (see tests/support/TestEnvironment.cpp).
+function(rir5_test_definitions target)
+  target_compile_definitions(${target} PRIVATE
+    RIR5_TEST_HOME="${CMAKE_BINARY_DIR}/test-home"
+    RIR5_TEST_VECTORS="${RIR5_SHARED_DIR}/vectors"
+    RIR5_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
+endfunction()
+
 function(rir5_gtest name)
   cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT _src)
     return()
   endif()
-  add_executable(${name} ${_src} ${CMAKE_SOURCE_DIR}/tests/support/gtest_main.cpp)
+  add_executable(${name} ${_src} ${CMAKE_SOURCE_DIR}/tests/support/gtest_main.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  rir5_test_definitions(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   target_compile_options(${name} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} rir5_testsupport GTest::gtest Qt6::Core)
   rir5_test_environment(_env)
+  # gtest_discover_tests flattens its PROPERTIES list, so the environment list is escaped.
+  string(REPLACE ";" "\\;" _env "${_env}")
+  set(_props ENVIRONMENT "${_env}")
+  if(ARG_LABELS)
+    list(APPEND _props LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${_env}" LABELS "${ARG_LABELS}")
+    PROPERTIES ${_props})
 endfunction()
 
 function(rir5_qtests)
@@ -73,7 +90,8 @@ function(rir5_qtests)
   rir5_test_environment(_env)
   foreach(f ${_src})
     get_filename_component(_n ${f} NAME_WE)
-    add_executable(${_n} ${f})
+    add_executable(${_n} ${f} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+    rir5_test_definitions(${_n})
     target_include_directories(${_n} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
     target_compile_options(${_n} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
     target_link_libraries(${_n} PRIVATE ${ARG_LINKS} rir5_testsupport Qt6::Test Qt6::Widgets)

@@ -1,5 +1,6 @@
-// Makes the test process use the build's test home and the shared vectors even when the runner
-// did not pass the environment: nothing here may write into the real home folder.
+// Linked into every test executable: points the process at the build's test home and the shared
+// vectors before anything runs, so a test started outside CTest never touches the real home
+// folder or preferences.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -19,8 +20,12 @@ struct TestEnvironment
         const QString runtime = QString::fromLocal8Bit(home + "/runtime");
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         if (qEnvironmentVariableIsEmpty("RIR5_VECTORS_DIR"))
             qputenv("RIR5_VECTORS_DIR", RIR5_TEST_VECTORS);
+        if (qEnvironmentVariableIsEmpty("RIR5_TEST_OUTPUT_DIR"))
+            qputenv("RIR5_TEST_OUTPUT_DIR", RIR5_TEST_OUTPUT);
     }
 };
 

@@ -1,0 +1,217 @@
+#include "core/App.h"
+
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "core/KnobFilm.h"
+#include "core/Miscellenous.h"
+#include "core/Resources.h"
+#include "core/Services.h"
+#include "params/ModelSelect.h"
+#include "params/ParamHooks.h"
+#include "sysex/ZZZZZ.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QStandardPaths>
+#include <exception>
+
+qint64 App::DB_X = 0;
+qint64 App::DB_Y = 0;
+qint64 App::m_Ticks = 0;
+
+namespace {
+
+QString g_resourceFolder;
+constexpr int MinDataFolderLength = 6;
+constexpr qint64 DoubleClickTicks = 30;
+constexpr qint64 DoubleClickReach = 2;
+constexpr qint64 ResetPosition = -100;
+constexpr qint64 TicksPerSecond = 60;
+
+// A failure in one start-up step is reported in the log and never skips the later steps.
+template <typename Step>
+void runStep(const char *name, Step &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &e) {
+        qWarning("start-up step \"%s\" failed: %s", name, e.what());
+    } catch (...) {
+        qWarning("start-up step \"%s\" failed", name);
+    }
+}
+
+// Values the catalogue asks of the program model.
+void wireModelHooks()
+{
+    ParamHooks::blankProgramResource = [] { return Resources::BlankProgram(); };
+    ParamHooks::editProgramValue = [](qint64 n) -> qint64 {
+        const QVL_PROGRAM &edit = Declaration_Module::EVL_EDIT;
+        if (n == ProgramLayout::CutOffLow)
+            return edit.get_CutOff();
+        if (n == ProgramLayout::FilterStateLow)
+            return edit.get_FilterState();
+        return edit.byteAt(int(n));
+    };
+}
+
+} // namespace
+
+void App::Event_Open()
+{
+    wireModelHooks();
+    runStep("model", [] { ModelSelect::MODEL_ID = ModelSelect::ModelModule; });
+    runStep("drag controller", [] { Services::makeDragController(); });
+    runStep("curtain", [] { Services::makeCurtain(); });
+    runStep("library", [] { Services::makeLibrary(); });
+    runStep("phantom banks", [] { Services::makePhantomBanks(); });
+    runStep("sequence model", [] { Services::makeSequenceModel(); });
+    runStep("section geometry", [] { Services::setGroupGeometry(); });
+    runStep("catalogue", [] { Services::loadCatalogue(); });
+    runStep("MIDI queues", [] { Services::makeMidiQueues(); });
+    runStep("defaults", [] {
+        Declarations::MACX = true;
+        Services::setStartDefaults();
+    });
+    runStep("settings", [] { StartMeUp(); });
+    runStep("edit program", [] { Declaration_Module::EVL_EDIT.INITIALIZE(); });
+    // Every bank slot holds a valid program before MIDI can deliver anything.
+    runStep("bank memory", [] { Declaration_Module::InitBankMemory(); });
+    runStep("undo store", [] { Services::makeUndoStore(); });
+    runStep("SysEx header", [] { Declarations::QHEAD = Declarations::defaultHeader(); });
+    runStep("MIDI", [] { Services::midiInitialize(); });
+}
+
+void App::StartMeUp()
+{
+    runStep("program settings", [] { Services::readProgramSettings(); });
+    runStep("view settings", [] { Services::readViewSettings(); });
+    Declaration_Module::LIVEEDIT = true;
+    runStep("knob film", [] { Load_Knob_PH(); });
+}
+
+bool App::Event_CancelClose()
+{
+    return Miscellenous::QuitApp();
+}
+
+QString App::resourceFolder()
+{
+    if (!g_resourceFolder.isEmpty())
+        return g_resourceFolder;
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"));
+}
+
+void App::setResourceFolder(const QString &folder)
+{
+    g_resourceFolder = folder;
+}
+
+QString App::path_Preferences()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty())
+        return QString();
+    return QDir::cleanPath(base) + QStringLiteral("/Larkspire/");
+}
+
+std::optional<QByteArray> App::Preference_File_Load_Bin(const QString &fileName)
+{
+    const QString folder = path_Preferences();
+    if (folder.size() < MinDataFolderLength || fileName.isEmpty())
+        return QByteArray();
+    bool failed = false;
+    const QByteArray bytes = ZZZZZ::Open_File(folder + fileName, &failed);
+    if (failed)
+        return std::nullopt;
+    return bytes;
+}
+
+bool App::Preference_File_Save_Bin(const QString &fileName, const QByteArray &block)
+{
+    const QString folder = path_Preferences();
+    if (folder.size() < MinDataFolderLength || fileName.isEmpty())
+        return false;
+    if (!QDir().mkpath(folder))
+        return false;
+    return ZZZZZ::Save_Settings(folder + fileName, block);
+}
+
+qint64 App::ticksNow()
+{
+    // Monotonic time since the system started, so the first click of a run is never taken
+    // as the second half of a double click at (0, 0).
+    QElapsedTimer clock;
+    clock.start();
+    return clock.msecsSinceReference() * TicksPerSecond / 1000;
+}
+
+bool App::is_DoubleClick(qint64 x, qint64 y)
+{
+    return is_DoubleClick(x, y, ticksNow());
+}
+
+bool App::is_DoubleClick(qint64 x, qint64 y, qint64 ticks)
+{
+    if (ticks - m_Ticks < DoubleClickTicks && DB_X - DoubleClickReach < x && x < DB_X + DoubleClickReach
+        && DB_Y - DoubleClickReach < y && y < DB_Y + DoubleClickReach) {
+        DB_X = ResetPosition;
+        DB_Y = ResetPosition;
+        m_Ticks = 0;
+        return true;
+    }
+    DB_X = x;
+    DB_Y = y;
+    m_Ticks = ticks;
+    return false;
+}
+
+void App::Load_Knob_PH()
+{
+    const QByteArray file = Resources::basicez();
+    const QImage film = QImage::fromData(file.mid(Resources::KnobImageOffset, Resources::KnobImageLength));
+    const QImage mask = QImage::fromData(file.mid(Resources::KnobMaskOffset, Resources::KnobImageLength));
+    const int minWidth = Miscellenous::KnobFrameSize * Miscellenous::KnobFrames;
+    const bool usable = !film.isNull() && !mask.isNull() && film.size() == mask.size()
+        && film.width() >= minWidth && film.height() >= Miscellenous::KnobFrameSize;
+    if (usable) {
+        Miscellenous::KnobFilmImage = KnobFilm::compose(film, mask);
+        return;
+    }
+    // A damaged film never stops the start: draw the knobs ourselves and say so once.
+    Miscellenous::KnobFilmImage = KnobFilm::compose(KnobFilm::drawFilm(), KnobFilm::drawMask());
+    Services::tellUser(QStringLiteral("The resource file \"%1\" is missing or damaged; "
+                                      "a built-in copy is used instead.")
+                           .arg(QString::fromLatin1(Resources::KnobFilmFileName)));
+}
+
+void App::Load_Bank_Memory()
+{
+    const QString folder = path_Preferences();
+    const QString path = folder + Declaration_Module::Data_All_File_Name();
+    if (!folder.isEmpty()) {
+        QFile file(path);
+        if (file.exists() && file.open(QIODevice::ReadOnly)) {
+            const QByteArray all = file.readAll();
+            file.close();
+            if (Declaration_Module::FillFromAllData(all))
+                return;
+            if (!all.isEmpty()) {
+                // Keep the damaged store for the user before the factory banks take over.
+                const QString bad = path + QStringLiteral(".bad");
+                QFile::remove(bad);
+                const bool kept = QFile::rename(path, bad);
+                Services::tellUser(kept
+                    ? QStringLiteral("The saved banks (%1) have the wrong size. The file was kept as "
+                                     "\"%1.bad\" and the factory banks are used.")
+                          .arg(Declaration_Module::Data_All_File_Name())
+                    : QStringLiteral("The saved banks (%1) have the wrong size; the factory banks are used.")
+                          .arg(Declaration_Module::Data_All_File_Name()));
+            }
+        }
+    }
+    Declaration_Module::FillFromFactory(Resources::FactoryPayload());
+}

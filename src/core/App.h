@@ -1,0 +1,50 @@
+#pragma once
+// The application's model side: the start-up order, the quit question and its stores,
+// the resource folder, the data folder "…/Larkspire/", the binary settings files, the knob
+// film and the double-click test. Windows are reached only through Services hooks.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class App
+{
+public:
+    // Start sequence, run once before the main window is created. A failure in one step
+    // never skips the later steps.
+    static void Event_Open();
+    // The settings part of the start (velocity, settings files, live edit, knob film).
+    static void StartMeUp();
+    // Quit confirmation: true cancels the close (see Miscellenous::QuitApp).
+    static bool Event_CancelClose();
+    // A failure no handler caught: handled, the application keeps running.
+    static bool Event_UnhandledException() { return true; }
+
+    // Folder of the resources: <exe folder>/../Resources (overridable for tests).
+    static QString resourceFolder();
+    static void setResourceFolder(const QString &folder);
+
+    // The data folder, ending in "Larkspire/"; empty when it cannot be formed. Never creates it.
+    static QString path_Preferences();
+    // Whole binary settings file of the data folder; an empty block when missing or empty,
+    // no block after a read error.
+    static std::optional<QByteArray> Preference_File_Load_Bin(const QString &fileName);
+    // Writes the file whole (temporary file renamed into place), creating the data folder;
+    // false when anything failed (the old file is then untouched).
+    static bool Preference_File_Save_Bin(const QString &fileName, const QByteArray &block);
+
+    // Double click: a second click within 30 ticks (1/60 s) and within 1 pixel of the last.
+    static bool is_DoubleClick(qint64 x, qint64 y);
+    static bool is_DoubleClick(qint64 x, qint64 y, qint64 ticks); // explicit tick count
+    static qint64 ticksNow();                                     // sixtieths of a second
+
+    // Composes Miscellenous::KnobFilmImage from "basicez" (a drawn film when it is damaged).
+    static void Load_Knob_PH();
+
+    // Fills the bank memory at start: the all-data store when it is exactly 2,097,152 bytes,
+    // else the factory data twice (a store of the wrong size is kept as "….bad" first).
+    static void Load_Bank_Memory();
+
+    static qint64 DB_X;
+    static qint64 DB_Y;
+    static qint64 m_Ticks;
+};

@@ -1,0 +1,81 @@
+#include "core/KnobFilm.h"
+
+#include "core/Miscellenous.h"
+
+#include <QPainter>
+#include <QtMath>
+
+namespace KnobFilm {
+
+namespace {
+
+constexpr int Frame = Miscellenous::KnobFrameSize;
+constexpr int Frames = Miscellenous::KnobFrames;
+constexpr qreal SweepDegrees = 300.0;
+constexpr qreal StartDegrees = 240.0; // pointer at minimum: lower left
+constexpr qreal BodyRadius = 22.0;
+constexpr qreal RimRadius = 25.0;
+
+QPointF centre(int frame)
+{
+    return QPointF(frame * Frame + Frame / 2.0, Frame / 2.0);
+}
+
+} // namespace
+
+QImage drawFilm()
+{
+    QImage film(Frame * Frames, Frame, QImage::Format_RGB32);
+    film.fill(QColor(0x24, 0x24, 0x24));
+    QPainter p(&film);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int k = 0; k < Frames; ++k) {
+        const QPointF c = centre(k);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x10, 0x10, 0x10));
+        p.drawEllipse(c, RimRadius, RimRadius);
+        QRadialGradient body(c - QPointF(6, 6), BodyRadius * 1.6);
+        body.setColorAt(0.0, QColor(0x5A, 0x5E, 0x64));
+        body.setColorAt(1.0, QColor(0x1C, 0x1E, 0x22));
+        p.setBrush(body);
+        p.drawEllipse(c, BodyRadius, BodyRadius);
+        const qreal angle = qDegreesToRadians(StartDegrees - SweepDegrees * k / (Frames - 1));
+        const QPointF tip = c + QPointF(qCos(angle), -qSin(angle)) * (BodyRadius - 3);
+        const QPointF root = c + QPointF(qCos(angle), -qSin(angle)) * (BodyRadius * 0.35);
+        p.setPen(QPen(QColor(0xF2, 0xF2, 0xF2), 3.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(root, tip);
+    }
+    return film;
+}
+
+QImage drawMask()
+{
+    QImage mask(Frame * Frames, Frame, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    for (int k = 0; k < Frames; ++k)
+        p.drawEllipse(centre(k), RimRadius, RimRadius);
+    return mask;
+}
+
+QImage compose(const QImage &film, const QImage &mask)
+{
+    if (film.isNull())
+        return QImage();
+    QImage out = film.convertToFormat(QImage::Format_ARGB32);
+    const QImage m = mask.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const QRgb *maskLine = y < m.height() ? reinterpret_cast<const QRgb *>(m.constScanLine(y)) : nullptr;
+        for (int x = 0; x < out.width(); ++x) {
+            const int alpha = (maskLine && x < m.width()) ? 255 - qGray(maskLine[x]) : 255;
+            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), alpha);
+        }
+    }
+    return out;
+}
+
+} // namespace KnobFilm

@@ -1,0 +1,86 @@
+#pragma once
+// The pictures of the resource folder: accessor name and file name, one row each.
+// Expanded with RIR5_PICTURE(item, file) by the accessors and by the resource generator.
+
+//           item                 file
+#define RIR5_PICTURE_TABLE(RIR5_PICTURE)                                   \
+    RIR5_PICTURE(appSplash,          "rir_5_Splash.png")                    \
+    RIR5_PICTURE(Ledpro3_off,        "Ledpro3_off.png")                     \
+    RIR5_PICTURE(Ledpro3_on,         "Ledpro3_on.png")                      \
+    RIR5_PICTURE(LED_Ch0,            "LED_Ch0.bmp")                         \
+    RIR5_PICTURE(LED_Ch1,            "LED_Ch1.bmp")                         \
+    RIR5_PICTURE(ButtSlvL,           "ButtSlvL.png")                        \
+    RIR5_PICTURE(ButtSlvR,           "ButtSlvR.png")                        \
+    RIR5_PICTURE(ButtSlvL18,         "ButtSlvL18.png")                      \
+    RIR5_PICTURE(ButtSlvR18,         "ButtSlvR18.png")                      \
+    RIR5_PICTURE(msButtSlvL,         "msButtSlvL.png")                      \
+    RIR5_PICTURE(msButtSlvR,         "msButtSlvR.png")                      \
+    RIR5_PICTURE(msButtSlvL18,       "msButtSlvL18.png")                    \
+    RIR5_PICTURE(msButtSlvR18,       "msButtSlvR18.png")                    \
+    RIR5_PICTURE(SendPh_up,          "SendPh_up.png")                       \
+    RIR5_PICTURE(morphpic,           "morphpic.png")                        \
+    RIR5_PICTURE(lockBut,            "lockBut.png")                         \
+    RIR5_PICTURE(LabelRor2,          "LabelRor2.bmp")                       \
+    RIR5_PICTURE(Thumb_Hor,          "Thumb_Hor.bmp")                       \
+    RIR5_PICTURE(Thumb_Ver,          "Thumb_Ver.bmp")                       \
+    RIR5_PICTURE(Top_Ver,            "Top_Ver.png")                         \
+    RIR5_PICTURE(Bottom_Ver,         "Bottom_Ver.png")                      \
+    RIR5_PICTURE(Left_Hor,           "Left_Hor.png")                        \
+    RIR5_PICTURE(right_Hor,          "right_Hor.png")                       \
+    RIR5_PICTURE(Scroll_Slv_H,       "Scroll_Slv_H.png")                    \
+    RIR5_PICTURE(Scroll_Slv_HL,      "Scroll_Slv_HL.png")                   \
+    RIR5_PICTURE(Scroll_Slv_HR,      "Scroll_Slv_HR.png")                   \
+    RIR5_PICTURE(Scroll_Slv_V,       "Scroll_Slv_V.png")                    \
+    RIR5_PICTURE(Scroll_Slv_VB,      "Scroll_Slv_VB.png")                   \
+    RIR5_PICTURE(Scroll_Slv_VT,      "Scroll_Slv_VT.png")                   \
+    RIR5_PICTURE(Thumb_Hor_60,       "Thumb_Hor_60.png")                    \
+    RIR5_PICTURE(ButtSver,           "ButtSver.png")                        \
+    RIR5_PICTURE(ButtSver_B,         "ButtSver_B.png")                      \
+    RIR5_PICTURE(ButtSver_T,         "ButtSver_T.png")                      \
+    RIR5_PICTURE(SeqKeyImg,          "SeqKeyImg.bmp")                       \
+    RIR5_PICTURE(MoLCD,              "MoLCD.bmp")                           \
+    RIR5_PICTURE(MoLCD_sm,           "MoLCD_sm.bmp")                        \
+    RIR5_PICTURE(Plistrow,           "Plistrow.bmp")                        \
+    RIR5_PICTURE(ParGBack,           "ParGBack.bmp")                        \
+    RIR5_PICTURE(m_wood_L,           "m_wood_L.bmp")                        \
+    RIR5_PICTURE(m_wood_R,           "m_wood_R.bmp")                        \
+    RIR5_PICTURE(EnvBkNew,           "EnvBkNew.png")                        \
+    RIR5_PICTURE(LED7LED,            "Seg_7_21x30.png")                     \
+    RIR5_PICTURE(Arrowleft,          "Arrowleft.png")                       \
+    RIR5_PICTURE(Arrowright,         "Arrowright.png")                      \
+    RIR5_PICTURE(key_Cd,             "key_Cd.png")                          \
+    RIR5_PICTURE(key_Dd,             "key_Dd.png")                          \
+    RIR5_PICTURE(key_Ed,             "key_Ed.png")                          \
+    RIR5_PICTURE(key_Fd,             "key_Fd.png")                          \
+    RIR5_PICTURE(key_Gd,             "key_Gd.png")                          \
+    RIR5_PICTURE(key_Ad,             "key_Ad.png")                          \
+    RIR5_PICTURE(key_Bd,             "key_Bd.png")                          \
+    RIR5_PICTURE(key_Sd,             "key_Sd.bmp")                          \
+    RIR5_PICTURE(key_Cu,             "key_Cu.png")                          \
+    RIR5_PICTURE(key_Du,             "key_Du.png")                          \
+    RIR5_PICTURE(key_Eu,             "key_Eu.png")                          \
+    RIR5_PICTURE(key_Fu,             "key_Fu.png")                          \
+    RIR5_PICTURE(key_Gu,             "key_Gu.png")                          \
+    RIR5_PICTURE(key_Au,             "key_Au.png")                          \
+    RIR5_PICTURE(key_Bu,             "key_Bu.png")                          \
+    RIR5_PICTURE(key_Su,             "key_Su.bmp")                          \
+    RIR5_PICTURE(SliderVBlue,        "SliderVBlue.bmp")                     \
+    RIR5_PICTURE(ThumbBlue,          "ThumbBlue.bmp")                       \
+    RIR5_PICTURE(vev_but_rect,       "vev_but_rect.png")                    \
+    RIR5_PICTURE(vev_but_rect_on,    "vev_but_rect_on.png")                 \
+    RIR5_PICTURE(vev_but_square,     "vev_but_square.png")                  \
+    RIR5_PICTURE(vev_but_square_on,  "vev_but_square_on.png")               \
+    RIR5_PICTURE(octaveLed,          "octaveLed.png")                       \
+    RIR5_PICTURE(VevLabel,           "VevLabel.bmp")                        \
+    RIR5_PICTURE(Label_LCD,          "Label_LCD.png")                       \
+    RIR5_PICTURE(DIZ8Knobfilm26prc,  "DIZ8 Knobfilm 26 prc.png")            \
+    RIR5_PICTURE(cutoff_wheel,       "cutoff_wheel.png")                    \
+    RIR5_PICTURE(indi_LPHP,          "indi_LPHP.png")                       \
+    RIR5_PICTURE(indi_min_plus,      "indi_min_plus.png")                   \
+    RIR5_PICTURE(indi_oscsh,         "indi_oscsh.png")                      \
+    RIR5_PICTURE(indi_shapes,        "indi_shapes.png")                     \
+    RIR5_PICTURE(vev6_logo_115,      "vev6_logo_115.png")                   \
+    RIR5_PICTURE(vev6_logo_230,      "vev6_logo_230.png")                   \
+    RIR5_PICTURE(vev6_logo_460,      "vev6_logo_460.png")                   \
+    RIR5_PICTURE(border1,            "border1.png")                         \
+    RIR5_PICTURE(Display_Lcd,        "Display_Lcd.png")

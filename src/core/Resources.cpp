@@ -1,0 +1,130 @@
+#include "core/Resources.h"
+
+#include "core/App.h"
+#include "core/ProgramFactory.h"
+#include "core/ProgramLayout.h"
+#include "core/Services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+namespace Resources {
+
+namespace {
+
+struct DataItem
+{
+    bool loaded = false;
+    QByteArray bytes;
+};
+
+QHash<QString, QImage> g_pictures;
+QHash<QString, DataItem> g_data;
+QSet<QString> g_told;
+
+QString pathOf(const QString &fileName)
+{
+    return QDir(App::resourceFolder()).filePath(fileName);
+}
+
+// Read at most once per run: the item is marked loaded before anything is read.
+QByteArray dataItem(const QString &fileName)
+{
+    DataItem &item = g_data[fileName];
+    if (item.loaded)
+        return item.bytes;
+    item.loaded = true;
+    if (!QDir(App::resourceFolder()).exists())
+        return item.bytes;
+    QFile file(pathOf(fileName));
+    if (file.open(QIODevice::ReadOnly))
+        item.bytes = file.readAll();
+    return item.bytes;
+}
+
+// One message per damaged resource and run; start-up goes on with the built-in copy.
+void tellOnce(const QString &fileName)
+{
+    if (g_told.contains(fileName))
+        return;
+    g_told.insert(fileName);
+    Services::tellUser(QStringLiteral("The resource file \"%1\" is missing or damaged; "
+                                      "a built-in copy is used instead.").arg(fileName));
+}
+
+} // namespace
+
+QImage picture(const QString &fileName)
+{
+    const auto it = g_pictures.constFind(fileName);
+    if (it != g_pictures.constEnd())
+        return it.value();
+    QImage image(pathOf(fileName));
+    if (!image.isNull())
+        g_pictures.insert(fileName, image);
+    return image;
+}
+
+#define RIR5_DEFINE_PICTURE(item, file) \
+    QImage item() { return picture(QStringLiteral(file)); }
+RIR5_PICTURE_TABLE(RIR5_DEFINE_PICTURE)
+#undef RIR5_DEFINE_PICTURE
+
+QByteArray RIR5_factory_data()
+{
+    return dataItem(QString::fromLatin1(FactoryFileName));
+}
+
+QByteArray BasicProgramRir5rir5_prog()
+{
+    return dataItem(QString::fromLatin1(BlankProgramFileName));
+}
+
+QByteArray basicez()
+{
+    return dataItem(QString::fromLatin1(KnobFilmFileName));
+}
+
+QByteArray containerPayload(const QByteArray &data)
+{
+    // The close marker is looked for from the 15th byte on, after a leading open marker.
+    constexpr qsizetype CloseSearchFrom = 14;
+    const qsizetype open = data.indexOf(ContainerOpen);
+    const qsizetype close = data.indexOf(ContainerClose, CloseSearchFrom);
+    if (open < 0 || close < 0 || open >= close)
+        return QByteArray();
+    const qsizetype start = open + ContainerMarkerLength;
+    if (start > close)
+        return QByteArray();
+    return data.mid(start, close - start);
+}
+
+QByteArray BlankProgram()
+{
+    const QByteArray raw = BasicProgramRir5rir5_prog();
+    if (raw.size() == ProgramLayout::RecordSize)
+        return raw;
+    tellOnce(QString::fromLatin1(BlankProgramFileName));
+    static const QByteArray builtIn = ProgramFactory::blankProgram();
+    return builtIn;
+}
+
+QByteArray FactoryPayload()
+{
+    const QByteArray payload = containerPayload(RIR5_factory_data());
+    if (payload.size() == FactoryPayloadSize)
+        return payload;
+    tellOnce(QString::fromLatin1(FactoryFileName));
+    return ProgramFactory::factoryPayload();
+}
+
+void resetCaches()
+{
+    g_pictures.clear();
+    g_data.clear();
+    g_told.clear();
+}
+
+} // namespace Resources

@@ -1,0 +1,141 @@
+#include "core/Services.h"
+
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "core/Migration_Module.h"
+#include "params/Ror_2_Module.h"
+
+#include <QStringList>
+
+namespace Services {
+
+namespace {
+
+QString defaultCategoryName(int category)
+{
+    static const QStringList names = {
+        QStringLiteral("- Not Assigned -"), QStringLiteral("Pad"),    QStringLiteral("Lead"),
+        QStringLiteral("Bass"),             QStringLiteral("Poly"),   QStringLiteral("Keys"),
+        QStringLiteral("String"),           QStringLiteral("Pluck"),  QStringLiteral("Bell"),
+        QStringLiteral("Arp"),              QStringLiteral("Brass"),  QStringLiteral("Voice"),
+        QStringLiteral("Organ"),            QStringLiteral("Percussion"),
+        QStringLiteral("Tuned Perc"),       QStringLiteral("SFX")};
+    return category >= 0 && category < names.size() ? names.at(category) : QString();
+}
+
+void defaultDispatch(int number, int nrpn, int value)
+{
+    Declaration_Module::EVL_EDIT.SetParamChange(number, value);
+    if (!Declarations::GONOT && nrpn >= 0)
+        sendNRPN(nrpn, value);
+}
+
+bool defaultSaveAllData();
+
+} // namespace
+
+std::function<void(int, int, int)> paramSetValue;
+std::function<void(int)> sectionRepaint;
+std::function<void(int, int, int)> envelopeSetValue;
+std::function<void(int)> setEnvelopes;
+std::function<bool(int)> sectionVisible;
+std::function<void()> repaintEditArea;
+std::function<void(const QString &, const QString &, const QString &)> setLCD;
+std::function<void()> sequencerWindowRefresh;
+std::function<void(int)> setCurParNo;
+std::function<bool()> speechOn;
+std::function<void()> speechProgramChanged;
+std::function<void(const QString &)> talkNow;
+std::function<void(const QByteArray &)> sendSysex;
+std::function<void(int, int)> sendNRPN;
+std::function<void(int, int, int)> paramChangeDispatch;
+std::function<bool()> sequencerPlaying;
+std::function<void()> undoResetTotal;
+std::function<void(const QString &)> undoAddData;
+std::function<QString(int)> categoryName;
+std::function<void(const QString &)> tellUser;
+std::function<bool(const QString &)> askYesNo;
+std::function<void(int)> renameDialogCategory;
+std::function<void(int)> writeDialogCategory;
+std::function<bool(const QString &, const QByteArray &)> saveFile;
+std::function<void()> makeDragController;
+std::function<void()> makeCurtain;
+std::function<void()> makeLibrary;
+std::function<void()> makePhantomBanks;
+std::function<void()> makeSequenceModel;
+std::function<void()> setGroupGeometry;
+std::function<void()> loadCatalogue;
+std::function<void()> makeMidiQueues;
+std::function<void()> setStartDefaults;
+std::function<void()> readProgramSettings;
+std::function<void()> readViewSettings;
+std::function<void()> makeUndoStore;
+std::function<void()> midiInitialize;
+std::function<bool()> killMidi;
+std::function<bool()> saveAllData;
+std::function<bool()> saveLibrary;
+std::function<bool()> writeProgramSettings;
+std::function<bool()> savePhantomBanks;
+
+void resetToDefaults()
+{
+    paramSetValue = [](int, int, int) {};
+    sectionRepaint = [](int) {};
+    envelopeSetValue = [](int, int, int) {};
+    setEnvelopes = [](int) {};
+    sectionVisible = [](int) { return false; };
+    repaintEditArea = [] {};
+    setLCD = [](const QString &, const QString &, const QString &) {};
+    sequencerWindowRefresh = [] {};
+    setCurParNo = [](int) {};
+    speechOn = [] { return false; };
+    speechProgramChanged = [] {};
+    talkNow = [](const QString &) {};
+    sendSysex = [](const QByteArray &) {};
+    sendNRPN = [](int, int) {};
+    paramChangeDispatch = defaultDispatch;
+    sequencerPlaying = [] { return false; };
+    undoResetTotal = [] {};
+    undoAddData = [](const QString &) {};
+    categoryName = defaultCategoryName;
+    tellUser = [](const QString &) {};
+    askYesNo = [](const QString &) { return true; };
+    renameDialogCategory = [](int) {};
+    writeDialogCategory = [](int) {};
+    saveFile = Migration_Module::Save_File;
+    makeDragController = [] {};
+    makeCurtain = [] {};
+    makeLibrary = [] {};
+    makePhantomBanks = [] {};
+    makeSequenceModel = [] {};
+    setGroupGeometry = [] {};
+    loadCatalogue = [] { Ror_2_Module::Load_P12_Parameters(); };
+    makeMidiQueues = [] {};
+    setStartDefaults = [] {};
+    readProgramSettings = [] {};
+    readViewSettings = [] {};
+    makeUndoStore = [] {};
+    midiInitialize = [] {};
+    killMidi = [] { return true; };
+    saveAllData = defaultSaveAllData;
+    saveLibrary = [] { return true; };
+    writeProgramSettings = [] { return true; };
+    savePhantomBanks = [] { return true; };
+}
+
+namespace {
+
+bool defaultSaveAllData()
+{
+    return Declaration_Module::SaveAllData();
+}
+
+// Gives every hook its default before main() runs, so no hook is ever empty.
+const bool g_defaultsInstalled = [] {
+    resetToDefaults();
+    return true;
+}();
+
+} // namespace
+
+} // namespace Services

@@ -1,0 +1,96 @@
+#pragma once
+// Hooks through which the program model reaches the parts of the editor that live in later
+// folders (panel redraws, MIDI sends, undo, speech, message boxes, the start-up and quit steps
+// of other subsystems). Every hook has a do-nothing default, so the model runs and is tested
+// without a screen or MIDI; the application wires them once at start, before App::Event_Open.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace Services {
+
+// ---- panel redraws -------------------------------------------------------------------------
+// Redraw the control of parameter `number` on section canvas `section` (1..20).
+extern std::function<void(int section, int number, int value)> paramSetValue;
+// Repaint a whole section canvas (the sequencer section 18 after a program is shown).
+extern std::function<void(int section)> sectionRepaint;
+// Move envelope graph point: envelope 0 (parameters 79..87) or 1 (80..88), stage 0..4.
+extern std::function<void(int envelope, int stage, int value)> envelopeSetValue;
+// Set every point of envelope graph 0 or 1 from the edit program.
+extern std::function<void(int envelope)> setEnvelopes;
+// Whether section canvas `section` is visible (envelope graphs of hidden sections are left).
+extern std::function<bool(int section)> sectionVisible;
+// Repaint the whole edit area once (every control draws from its descriptor's value).
+extern std::function<void()> repaintEditArea;
+// The emulated display: name, category text, position label ("U-1 01").
+extern std::function<void(const QString &name, const QString &category, const QString &position)> setLCD;
+// Redraw the step-sequencer window from the edit program (called only while it is open).
+extern std::function<void()> sequencerWindowRefresh;
+// Section of the last changed parameter (the edit area scrolls it into view).
+extern std::function<void(int section)> setCurParNo;
+
+// ---- speech ---------------------------------------------------------------------------------
+extern std::function<bool()> speechOn;                   // default: false
+extern std::function<void()> speechProgramChanged;       // refresh the speech lists
+extern std::function<void(const QString &text)> talkNow; // speaks only in speech mode
+
+// ---- MIDI -----------------------------------------------------------------------------------
+extern std::function<void(const QByteArray &message)> sendSysex;
+extern std::function<void(int nrpn, int value)> sendNRPN;
+// The panel's change dispatch: writes the edit program and sends the NRPN unless
+// Declarations::GONOT. Default: EVL_EDIT.SetParamChange and sendNRPN when not guarded.
+extern std::function<void(int number, int nrpn, int value)> paramChangeDispatch;
+extern std::function<bool()> sequencerPlaying;           // default: false
+
+// ---- undo -----------------------------------------------------------------------------------
+extern std::function<void()> undoResetTotal;
+extern std::function<void(const QString &description)> undoAddData;
+
+// ---- library --------------------------------------------------------------------------------
+// Name of category 0..15 (default: the sixteen fixed names).
+extern std::function<QString(int category)> categoryName;
+
+// ---- user messages --------------------------------------------------------------------------
+// Plain message with an OK button.
+extern std::function<void(const QString &text)> tellUser;
+// Yes/No question; true for Yes. Default: true (no screen: go on).
+extern std::function<bool(const QString &text)> askYesNo;
+
+// ---- dialogs ----------------------------------------------------------------------------
+// A category chosen in the category pop-up for the rename dialog (its categX and label) and
+// for both panes of the write dialog.
+extern std::function<void(int category)> renameDialogCategory;
+extern std::function<void(int category)> writeDialogCategory;
+
+// ---- files ----------------------------------------------------------------------------------
+// Writes a whole file through a temporary file renamed into place; false on any failure.
+// Default: Migration_Module::Save_File.
+extern std::function<bool(const QString &path, const QByteArray &bytes)> saveFile;
+
+// ---- start-up steps of other subsystems (App::Event_Open, in this order) -------------------
+extern std::function<void()> makeDragController;  // Miscellenous::DRAG_P
+extern std::function<void()> makeCurtain;         // Bank_Module::make_COURTAIN(10, 10)
+extern std::function<void()> makeLibrary;         // NewLibrary_Module::PLIB (reads zedave.ini)
+extern std::function<void()> makePhantomBanks;    // FileH::PhC (reads rir5phantombanks.dat)
+extern std::function<void()> makeSequenceModel;   // SeqNote_Module::Seq64
+extern std::function<void()> setGroupGeometry;    // Group_Module::set_Group_LTWH
+extern std::function<void()> loadCatalogue;       // default: Ror_2_Module::Load_P12_Parameters
+extern std::function<void()> makeMidiQueues;      // MIDI_Module::PRMC and CC_MESS
+// Pref_Control[0] = 1, MIDI_Module::Receive_TYPE = -1, MIDIVolume = 100, octave = 36.
+extern std::function<void()> setStartDefaults;
+extern std::function<void()> readProgramSettings; // ReadWriteIni("R")
+extern std::function<void()> readViewSettings;    // ReadWrite_PREF(true)
+extern std::function<void()> makeUndoStore;       // newUpdateModule::UNDO_PARAM
+extern std::function<void()> midiInitialize;      // Module_MIDI::MIDI_INITIALIZE
+
+// ---- quit stores (Miscellenous::QuitApp, in this order); each returns true when written ----
+extern std::function<bool()> killMidi;            // writes the MIDI settings, closes the ports
+extern std::function<bool()> saveAllData;         // default: the bank memory to RIR5_all_data.dat
+extern std::function<bool()> saveLibrary;         // zedave.ini
+extern std::function<bool()> writeProgramSettings;// zor5ezu.ini
+extern std::function<bool()> savePhantomBanks;    // rir5phantombanks.dat
+
+// Puts every hook back to its default (tests).
+void resetToDefaults();
+
+} // namespace Services
