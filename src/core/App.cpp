@@ -8,6 +8,7 @@
 #include "core/Services.h"
 #include "params/ModelSelect.h"
 #include "params/ParamHooks.h"
+#include "sysex/ZUV_FileL_Module.h"
 #include "sysex/ZZZZZ.h"
 
 #include <QCoreApplication>
@@ -197,8 +198,10 @@ void App::Load_Bank_Memory()
         if (file.exists() && file.open(QIODevice::ReadOnly)) {
             const QByteArray all = file.readAll();
             file.close();
-            if (Declaration_Module::FillFromAllData(all))
+            if (all.size() == Declaration_Module::ProgAllCount) {
+                ZUV_FileL_Module::PreLoad_ALL(all);
                 return;
+            }
             if (!all.isEmpty()) {
                 // Keep the damaged store for the user before the factory banks take over.
                 const QString bad = path + QStringLiteral(".bad");
@@ -213,5 +216,5 @@ void App::Load_Bank_Memory()
             }
         }
     }
-    Declaration_Module::FillFromFactory(Resources::FactoryPayload());
+    ZUV_FileL_Module::PreLoad_ALL(QByteArray());
 }

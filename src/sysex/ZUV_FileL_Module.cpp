@@ -184,23 +184,10 @@ QByteArray GET_BANK_DATA(int bank, const QByteArray &data)
 
 void PreLoad_ALL(const QByteArray &data)
 {
-    QByteArray source = data;
-    if (source.size() != ImageBytes) {
-        const QByteArray factory = containerPayload(TagData, RIR_5_DATA_FACTORY());
-        source = factory + factory;
-    }
-    const QByteArray blank = Resources::BlankProgram();
-    for (int b = 0; b < kBanks; ++b) {
-        const QByteArray slice = GET_BANK_DATA(b, source);
-        for (int p = 0; p < kSlots; ++p) {
-            QVL_PROGRAM &slot = Declaration_Module::RA5_PROG(b, p);
-            slot = QVL_PROGRAM();
-            const QByteArray record = slice.mid(qsizetype(p) * kRecord, kRecord);
-            // A short or missing factory record never leaves a short slot behind.
-            if (!slot.SetData(record))
-                slot.SetData(blank);
-        }
-    }
+    // One loader of the bank memory: a whole store is taken byte for byte, anything else falls
+    // back to the factory banks taken twice (the factory accessor never gives a short payload).
+    if (!Declaration_Module::FillFromAllData(data))
+        Declaration_Module::FillFromFactory(Resources::FactoryPayload());
 }
 
 void Load_Synth_All(const QByteArray &data, const QString &path)
