@@ -1,0 +1,1 @@
+#include "midi/ColClass.h"

@@ -1,0 +1,118 @@
+#include "midi/LoopbackTransport.h"
+
+#include <QMetaObject>
+
+LoopbackTransport::LoopbackTransport(QObject *parent)
+    : MidiTransport(parent)
+{
+}
+
+bool LoopbackTransport::inject(Input which, const QByteArray &message)
+{
+    const bool open = which == Input::Instrument ? m_inRow >= 0 : m_kbdRow >= 0;
+    if (!open || !m_client)
+        return false;
+    if (m_delivery == Delivery::Synchronous) {
+        emit messageReceived(which, message);
+    } else {
+        QMetaObject::invokeMethod(this, [this, which, message]() { emit messageReceived(which, message); },
+                                  Qt::QueuedConnection);
+    }
+    return true;
+}
+
+QByteArray LoopbackTransport::sentBytes() const
+{
+    QByteArray all;
+    for (const QByteArray &m : m_sent)
+        all += m;
+    return all;
+}
+
+QStringList LoopbackTransport::sources()
+{
+    m_listedSources = m_client ? m_sourceNames : QStringList();
+    return m_listedSources;
+}
+
+QStringList LoopbackTransport::destinations()
+{
+    m_listedDestinations = m_client ? m_destinationNames : QStringList();
+    return m_listedDestinations;
+}
+
+bool LoopbackTransport::openInputAt(Input which, int index)
+{
+    closeInput(which);
+    if (!m_client || index < 0 || index >= m_listedSources.size())
+        return false;
+    if (which == Input::Keyboard) {
+        if (index == m_inRow
+            || (!m_outName.isEmpty() && m_outName.compare(m_listedSources.at(index), Qt::CaseInsensitive) == 0))
+            return false;
+        m_kbdRow = index;
+        m_kbdName = m_listedSources.at(index);
+    } else {
+        if (index == m_kbdRow)
+            closeInput(Input::Keyboard);
+        m_inRow = index;
+        m_inName = m_listedSources.at(index);
+    }
+    ++m_opens;
+    return true;
+}
+
+bool LoopbackTransport::openOutputAt(int index)
+{
+    closeOutput();
+    if (!m_client || index < 0 || index >= m_listedDestinations.size())
+        return false;
+    m_outRow = index;
+    m_outName = m_listedDestinations.at(index);
+    ++m_opens;
+    return true;
+}
+
+void LoopbackTransport::closeInput(Input which)
+{
+    if (which == Input::Instrument) {
+        m_inRow = -1;
+        m_inName.clear();
+    } else {
+        m_kbdRow = -1;
+        m_kbdName.clear();
+    }
+}
+
+void LoopbackTransport::closeOutput()
+{
+    m_outRow = -1;
+    m_outName.clear();
+}
+
+QString LoopbackTransport::inputName(Input which) const
+{
+    return which == Input::Instrument ? m_inName : m_kbdName;
+}
+
+bool LoopbackTransport::send(const QByteArray &message)
+{
+    if (!m_client || m_outRow < 0 || message.isEmpty() || m_sendFails)
+        return false;
+    m_sent.append(message);
+    emit transmitted(message);
+    return true;
+}
+
+void LoopbackTransport::shutdown()
+{
+    closeOutput();
+    closeInput(Input::Instrument);
+    closeInput(Input::Keyboard);
+}
+
+bool LoopbackTransport::restart()
+{
+    shutdown();
+    return m_client;
+}

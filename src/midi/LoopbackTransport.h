@@ -1,0 +1,71 @@
+#pragma once
+// An in-process MIDI service for tests: the test names the sources and destinations, every sent
+// message is recorded and announced through `transmitted`, and `inject` delivers a message on an
+// input as if it had arrived from outside, either at once (Synchronous) or through the event
+// loop (Queued), as the test chooses.
+#include "midi/MidiTransport.h"
+
+#include <QList>
+
+class LoopbackTransport : public MidiTransport
+{
+    Q_OBJECT
+public:
+    enum class Delivery { Synchronous, Queued };
+
+    explicit LoopbackTransport(QObject *parent = nullptr);
+
+    void setSources(const QStringList &names) { m_sourceNames = names; }
+    void setDestinations(const QStringList &names) { m_destinationNames = names; }
+    void setDelivery(Delivery d) { m_delivery = d; }
+    void setHasClient(bool on) { m_client = on; }
+    void setSendFails(bool on) { m_sendFails = on; }
+
+    // Delivers `message` on the input when that input is open; false (nothing delivered) when not.
+    bool inject(Input which, const QByteArray &message);
+
+    const QList<QByteArray> &sent() const { return m_sent; }
+    void clearSent() { m_sent.clear(); }
+    // Every sent message joined into one byte string.
+    QByteArray sentBytes() const;
+    int openCount() const { return m_opens; }
+
+    bool hasClient() const override { return m_client; }
+    QStringList sources() override;
+    QStringList destinations() override;
+    int sourceCount() override { return m_client ? static_cast<int>(m_sourceNames.size()) : 0; }
+    int destinationCount() override { return m_client ? static_cast<int>(m_destinationNames.size()) : 0; }
+    bool openInputAt(Input which, int index) override;
+    bool openOutputAt(int index) override;
+    void closeInput(Input which) override;
+    void closeOutput() override;
+    QString inputName(Input which) const override;
+    QString outputName() const override { return m_outName; }
+    bool send(const QByteArray &message) override;
+    void shutdown() override;
+    bool restart() override;
+
+    // Row of the source / destination each port is open on, -1 when closed.
+    int inputRow(Input which) const { return which == Input::Instrument ? m_inRow : m_kbdRow; }
+    int outputRow() const { return m_outRow; }
+
+signals:
+    void transmitted(const QByteArray &message);
+
+private:
+    QStringList m_sourceNames;
+    QStringList m_destinationNames;
+    QStringList m_listedSources;
+    QStringList m_listedDestinations;
+    Delivery m_delivery = Delivery::Synchronous;
+    bool m_client = true;
+    bool m_sendFails = false;
+    int m_inRow = -1;
+    int m_kbdRow = -1;
+    int m_outRow = -1;
+    QString m_inName;
+    QString m_kbdName;
+    QString m_outName;
+    QList<QByteArray> m_sent;
+    int m_opens = 0;
+};

@@ -1,0 +1,242 @@
+#include "midi/MIDI_Module.h"
+
+#include "core/Declaration_Module.h"
+#include "core/QVL_PROGRAM.h"
+#include "core/Seqen_Module.h"
+#include "midi/Key_Piano_Module.h"
+#include "midi/MidiBytes.h"
+#include "midi/MidiHooks.h"
+#include "midi/MidiTransport.h"
+#include "params/Ror_2_Module.h"
+#include "sysex/Program_Module_Receive.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+
+using namespace MidiBytes;
+
+namespace MIDI_Module {
+
+int MIDI_IN_NUMBER = 0;
+int MIDI_KBD_NUMBER = 0;
+int MIDI_OUT_NUMBER = 0;
+QString MIDI_IN_STRING;
+QString MIDI_KBD_STRING;
+QString MIDI_OUT_STRING;
+std::array<QString, PortNameSlots> MIDIPORT_IN_NAME;
+std::array<QString, PortNameSlots> MIDIPORT_OUT_NAME;
+int MIDIPORT_IN_COUNT = 0;
+int MIDIPORT_OUT_COUNT = 0;
+bool ClockOn = false;
+bool RealTmCnt = false;
+bool VsysexOn = false;
+QByteArray SYSEXSTR;
+int Receive_TYPE = 0;
+int Win_MIDI_IO = 0;
+int Value_SeqPlay = 0;
+int Value_SeqRec = 0;
+
+namespace {
+
+QPointer<MidiTransport> g_transport;
+constexpr int kVolumeDelayMs = 10;
+
+// The main window's 10 ms volume timer: received CC 7 values wait for it, the last one wins.
+QTimer *volumeTimer()
+{
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer;
+        timer->setSingleShot(true);
+        timer->setInterval(kVolumeDelayMs);
+        QObject::connect(timer, &QTimer::timeout, [] { set_CC(); });
+    }
+    return timer;
+}
+
+int slotOfNrpn(int number)
+{
+    return static_cast<int>(Ror_2_Module::ParameterForNrpn(number));
+}
+
+// A received value is kept within its parameter's range before it is stored.
+int clampToRange(int slot, int value)
+{
+    return static_cast<int>(Ror_2_Module::ClampReceived(slot, value));
+}
+
+MidiInParser::Hooks editorHooks()
+{
+    MidiInParser::Hooks h;
+    h.seqStartStop = [](int play) { Seq_Start_Stop(play, false); };
+    h.seqRecord = [](int rec) { Seq_Record(rec, false); };
+    h.resetSequencer = [] { Reset_Sequencer(); };
+    h.mainParameter = [](int number, int value) { MidiHooks::mainParameter(number, value); };
+    h.slotOfNrpn = &slotOfNrpn;
+    h.clampToRange = &clampToRange;
+    h.voiceChange = [](int slot, int value) { Declaration_Module::EVL_EDIT.SetParVoiceChange(slot, value); };
+    h.seqChange = [](int slot, int value) { Declaration_Module::EVL_EDIT.SetParSeqChangeNR(slot, value); };
+    h.selectProgram = [](int bank, int program) { MidiHooks::selectBankProgram(bank, program); };
+    h.volumeQueued = [] { volumeTimer()->start(); };
+    h.showVolume = [](int value) { Send_Volume(Key_Piano_Module::MIDI_CH, value, false); };
+    h.noteOn = [](int note) { MidiHooks::pianoNoteOn(note); };
+    h.noteOff = [](int note) { MidiHooks::pianoNoteOff(note); };
+    h.clock = [] { MidiHooks::seqBarClock(); };
+    h.sysex = [](const QByteArray &message) { Program_Module::MIDIExclRec(message); };
+    h.inputLamp = [] { MidiHooks::inputLamp(); };
+    h.channel = [] { return Key_Piano_Module::MIDI_CH; };
+    h.pianoShown = [] { return Key_Piano_Module::VPiano_Win; };
+    h.sequencerShown = [] { return Seqen_Module::SeqWin_ON; };
+    return h;
+}
+
+MidiSender makeSender()
+{
+    MidiSender s;
+    s.setSink([](const QByteArray &m) { return g_transport ? g_transport->send(m) : false; });
+    s.setChannelSource([] { return Key_Piano_Module::MIDI_CH; });
+    s.setOutputName([] { return MIDI_OUT_STRING; });
+    s.setLamp([] { MidiHooks::outputLamp(); });
+    s.setShowVolume([](int value) { MidiHooks::panelVolume(value); });
+    return s;
+}
+
+} // namespace
+
+void setTransport(MidiTransport *transport)
+{
+    static QMetaObject::Connection routed;
+    QObject::disconnect(routed);
+    g_transport = transport;
+    if (transport == nullptr)
+        return;
+    routed = QObject::connect(transport, &MidiTransport::messageReceived, transport,
+                              [](MidiTransport::Input which, const QByteArray &message) {
+                                  if (which == MidiTransport::Input::Instrument)
+                                      SysexFilter(message);
+                                  else
+                                      KeyboardThru(message);
+                              });
+}
+
+MidiTransport *transport()
+{
+    return g_transport;
+}
+
+MidiInParser &parser()
+{
+    static MidiInParser p(editorHooks());
+    return p;
+}
+
+MidiSender &sender()
+{
+    static MidiSender s = makeSender();
+    return s;
+}
+
+void SysexFilter(const QByteArray &packet)
+{
+    parser().SysexFilter(packet);
+}
+
+void FirePar(int number, int value)
+{
+    parser().FirePar(number, value);
+}
+
+void set_CC()
+{
+    parser().set_CC();
+}
+
+void KeyboardThru(const QByteArray &packet)
+{
+    if (packet.isEmpty())
+        return;
+    const int s = static_cast<quint8>(packet.at(0));
+    if (s >= SysexStart) {
+        // System messages travel on only with clock thru on, and never SysEx.
+        if (s != SysexStart && s != SysexEnd && ClockOn)
+            Send_sysex(packet);
+        return;
+    }
+    Send_sysex(packet);
+    const int kind = s & StatusMask;
+    if (Key_Piano_Module::VPiano_Win && (s & ChannelMask) == Key_Piano_Module::MIDI_CH && packet.size() >= 3
+        && (kind == NoteOn || kind == NoteOff)) {
+        const int note = static_cast<quint8>(packet.at(1)) & DataMask;
+        const bool pressed = kind == NoteOn && static_cast<quint8>(packet.at(2)) != 0;
+        if (pressed)
+            MidiHooks::pianoNoteOnR(note);
+        else
+            MidiHooks::pianoNoteOffR(note);
+    }
+    MidiHooks::keyboardLamp();
+}
+
+bool Send_CC(int status, int data1, int data2)
+{
+    return sender().Send_CC(status, data1, data2);
+}
+
+bool Send_PR(int status, int program)
+{
+    return sender().Send_PR(status, program);
+}
+
+bool Send_NRPN(int number, int value)
+{
+    return sender().Send_NRPN(number, value);
+}
+
+void Send_Volume(int channel, int value, bool send)
+{
+    sender().Send_Volume(channel, value, send);
+}
+
+void set_MIDI_cH(int channel)
+{
+    Key_Piano_Module::MIDI_CH = channel >= 0 && channel <= MaxChannel ? channel : 0;
+}
+
+bool Send_sysex(const QByteArray &message)
+{
+    return sender().Send_sysex(message);
+}
+
+bool Send_sysex_os(const QByteArray &data)
+{
+    return sender().Send_sysex_os(data);
+}
+
+void Show_MIDI_Setup()
+{
+    MidiHooks::showMidiSetup();
+}
+
+void RestoreInitialValues()
+{
+    MIDI_IN_NUMBER = MIDI_KBD_NUMBER = MIDI_OUT_NUMBER = 0;
+    MIDI_IN_STRING.clear();
+    MIDI_KBD_STRING.clear();
+    MIDI_OUT_STRING.clear();
+    MIDIPORT_IN_NAME.fill(QString());
+    MIDIPORT_OUT_NAME.fill(QString());
+    MIDIPORT_IN_COUNT = MIDIPORT_OUT_COUNT = 0;
+    ClockOn = RealTmCnt = VsysexOn = false;
+    SYSEXSTR.clear();
+    Receive_TYPE = 0;
+    Win_MIDI_IO = 0;
+    Value_SeqPlay = Value_SeqRec = 0;
+    MidiInParser &p = parser();
+    p.resetNrpn();
+    p.VAL_MSB = p.VAL_LSB = p.PAR_ON = 0;
+    p.PRMC.clear();
+    p.CC_MESS.clear();
+    p.sMIDIMes.clear();
+}
+
+} // namespace MIDI_Module

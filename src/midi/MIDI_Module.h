@@ -1,0 +1,101 @@
+#pragma once
+// The MIDI layer's shared state and its operations: the chosen ports and their names, the
+// endpoint name lists, the options kept in the MIDI settings, the parser of received packets,
+// the senders, the sequencer transport with its menu toggles, and the controller-keyboard thru.
+// Everything runs on the main thread.
+#include "midi/MidiInParser.h"
+#include "midi/MidiSender.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+
+class MidiTransport;
+
+namespace MIDI_Module {
+
+inline constexpr int PortNameSlots = 129;   // slot k + 1 names endpoint k; at most 128 listed
+inline constexpr int MaxListedPorts = PortNameSlots - 1;
+
+// Chosen endpoints as rows of the lists (-1 none) and their display names (empty for none).
+extern int MIDI_IN_NUMBER;
+extern int MIDI_KBD_NUMBER;
+extern int MIDI_OUT_NUMBER;
+extern QString MIDI_IN_STRING;
+extern QString MIDI_KBD_STRING;
+extern QString MIDI_OUT_STRING;
+extern std::array<QString, PortNameSlots> MIDIPORT_IN_NAME;
+extern std::array<QString, PortNameSlots> MIDIPORT_OUT_NAME;
+extern int MIDIPORT_IN_COUNT;
+extern int MIDIPORT_OUT_COUNT;
+// Clock thru of the controller keyboard; two options only kept in the settings file.
+extern bool ClockOn;
+extern bool RealTmCnt;
+extern bool VsysexOn;
+extern QByteArray SYSEXSTR;      // the loaded OS-update file
+extern int Receive_TYPE;         // bank-receive mode (-1 after start-up)
+extern int Win_MIDI_IO;          // 1 while the MIDI setup window exists
+extern int Value_SeqPlay;        // sequencer play state, 0 or 1
+extern int Value_SeqRec;         // sequencer record state, 0 or 1
+
+// The transport every send goes through; its received messages go to the parser (instrument)
+// and to the keyboard thru. None at load.
+void setTransport(MidiTransport *transport);
+MidiTransport *transport();
+
+// The parser (registers PAR_MSB…VAL_LSB, queues PRMC and CC_MESS, SysEx buffer sMIDIMes) and
+// the sender, wired to the rest of the editor.
+MidiInParser &parser();
+MidiSender &sender();
+
+// ---- input ----
+void SysexFilter(const QByteArray &packet);
+void FirePar(int number, int value);
+void set_CC();
+// A packet from the controller keyboard: passed on to the instrument, drawn, lamp lit.
+void KeyboardThru(const QByteArray &packet);
+
+// ---- output ----
+bool Send_CC(int status, int data1, int data2);
+bool Send_PR(int status, int program);
+bool Send_NRPN(int number, int value);
+void Send_Volume(int channel, int value, bool send);
+// The editor's channel; anything outside 0..15 becomes 0.
+void set_MIDI_cH(int channel);
+bool Send_sysex(const QByteArray &message);
+bool Send_sysex_os(const QByteArray &data);
+
+// Device inquiry F0 7E 7F 06 01 F7, after marking the setup window off line and starting an
+// online check.
+bool Poll();
+// Shows the MIDI setup window.
+void Show_MIDI_Setup();
+
+// ---- sequencer transport and menu toggles ----
+void Seq_Start_Stop(int play, bool send);
+void Seq_Record(int rec, bool send);
+void Reset_Sequencer();
+void Toggle_SeqPlay();
+void Toggle_Record();
+void Toggle_Arp();
+void Toggle_Relatch_Arp();
+void Toggle_V_FX();
+void Toggle_V_Reverb();
+void Toggle_V_Osc1();
+void Toggle_V_Osc2();
+void Toggle_V_Sub();
+void Toggle_V_Noise();
+void Toggle_V_BP();
+void Toggle_V_Unison();
+void Toggle_V_LFOsync1();
+void Toggle_V_LFOSync2();
+void Toggle_V_Portam();
+void Toggle_V_ClockDivide();
+void Toggle_V_Arp_Octave();
+void Toggle_V_Arp_repeat();
+void Toggle_V_Arp_mode();
+
+// Puts the module's values back to what they are at load (tests).
+void RestoreInitialValues();
+
+} // namespace MIDI_Module

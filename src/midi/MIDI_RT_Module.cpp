@@ -1,0 +1,135 @@
+#include "midi/MIDI_RT_Module.h"
+
+#include "midi/MIDI_Module.h"
+#include "midi/MidiTransport.h"
+#include "midi/Module_MIDI.h"
+
+#include <algorithm>
+
+using namespace MIDI_Module;
+
+namespace MIDI_RT_Module {
+
+namespace {
+
+MidiTransport *client()
+{
+    MidiTransport *t = transport();
+    return t && t->hasClient() ? t : nullptr;
+}
+
+void fillNames(const QStringList &names, int &count, std::array<QString, PortNameSlots> &table)
+{
+    count = static_cast<int>(names.size());
+    const int listed = std::min(count, MaxListedPorts);
+    for (int k = 0; k < listed; ++k)
+        table[static_cast<std::size_t>(k + 1)] = names.at(k);
+}
+
+int listedCount(int count)
+{
+    return std::min(count, MaxListedPorts);
+}
+
+} // namespace
+
+void GetDeviceNames()
+{
+    MidiTransport *t = client();
+    if (t == nullptr)
+        return;
+    fillNames(t->destinations(), MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME);
+    fillNames(t->sources(), MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
+}
+
+void MIDI_OUT_DEACTIVATE()
+{
+    if (MidiTransport *t = transport())
+        t->closeOutput();
+}
+
+void MIDI_IN_DEACTIVATE()
+{
+    if (MidiTransport *t = transport())
+        t->closeInput(MidiTransport::Input::Instrument);
+}
+
+void MIDI_KBD_DEACTIVATE()
+{
+    if (MidiTransport *t = transport())
+        t->closeInput(MidiTransport::Input::Keyboard);
+}
+
+void MIDI_OUT_ACTIVATE()
+{
+    MIDI_OUT_DEACTIVATE();
+    if (MIDI_OUT_NUMBER < 0) {
+        MIDI_OUT_STRING.clear();
+        return;
+    }
+    MidiTransport *t = client();
+    if (t == nullptr || MIDI_OUT_NUMBER >= listedCount(MIDIPORT_OUT_COUNT))
+        return;
+    if (t->openOutputAt(MIDI_OUT_NUMBER))
+        MIDI_OUT_STRING = MIDIPORT_OUT_NAME[static_cast<std::size_t>(MIDI_OUT_NUMBER + 1)];
+}
+
+void MIDI_IN_ACTIVATE()
+{
+    MIDI_IN_DEACTIVATE();
+    if (MIDI_IN_NUMBER < 0) {
+        MIDI_IN_STRING.clear();
+        return;
+    }
+    // The keyboard's source chosen for the instrument: the keyboard port gives it up.
+    if (MIDI_IN_NUMBER == MIDI_KBD_NUMBER) {
+        MIDI_KBD_DEACTIVATE();
+        MIDI_KBD_STRING.clear();
+        MIDI_KBD_NUMBER = -1;
+    }
+    MidiTransport *t = client();
+    if (t == nullptr || MIDI_IN_NUMBER >= listedCount(MIDIPORT_IN_COUNT))
+        return;
+    if (t->openInputAt(MidiTransport::Input::Instrument, MIDI_IN_NUMBER))
+        MIDI_IN_STRING = MIDIPORT_IN_NAME[static_cast<std::size_t>(MIDI_IN_NUMBER + 1)];
+}
+
+void MIDI_KBD_ACTIVATE()
+{
+    MIDI_KBD_DEACTIVATE();
+    // One source never serves as instrument input and keyboard input at once.
+    if (MIDI_KBD_NUMBER < 0 || MIDI_KBD_NUMBER == MIDI_IN_NUMBER) {
+        MIDI_KBD_STRING.clear();
+        return;
+    }
+    MidiTransport *t = client();
+    if (t == nullptr || MIDI_KBD_NUMBER >= listedCount(MIDIPORT_IN_COUNT))
+        return;
+    if (t->openInputAt(MidiTransport::Input::Keyboard, MIDI_KBD_NUMBER))
+        MIDI_KBD_STRING = MIDIPORT_IN_NAME[static_cast<std::size_t>(MIDI_KBD_NUMBER + 1)];
+    else
+        MIDI_KBD_STRING.clear();
+}
+
+bool KillMIDI()
+{
+    const bool written = Module_MIDI::writeSettings ? Module_MIDI::writeSettings() : true;
+    if (MidiTransport *t = transport()) {
+        // Ports before the client.
+        t->closeOutput();
+        t->closeInput(MidiTransport::Input::Instrument);
+        t->closeInput(MidiTransport::Input::Keyboard);
+        t->shutdown();
+    }
+    return written;
+}
+
+bool DeviceList_Changed()
+{
+    MidiTransport *t = client();
+    if (t == nullptr)
+        return false;
+    return t->destinationCount() != MIDIPORT_OUT_COUNT || t->sourceCount() != MIDIPORT_IN_COUNT;
+}
+
+} // namespace MIDI_RT_Module

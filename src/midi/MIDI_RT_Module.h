@@ -1,0 +1,29 @@
+#pragma once
+// The port back end over the MIDI transport (RtMidi in the editor): listing the sources and
+// destinations into the name lists of MIDI_Module, opening a port on the row its number names,
+// closing ports, and the shutdown that writes the MIDI settings and closes ports, then client.
+namespace MIDI_RT_Module {
+
+// Destinations, then sources, into MIDIPORT_OUT/IN_COUNT and the name lists (slot k + 1 for
+// endpoint k, at most 128 named). Without a client nothing changes.
+void GetDeviceNames();
+
+// Each first closes its port; a negative number leaves it closed with an empty name; a row of
+// the last listing opens it and takes that row's name; a row beyond the listing leaves the port
+// closed and the name as it was.
+void MIDI_OUT_ACTIVATE();
+void MIDI_IN_ACTIVATE();
+void MIDI_KBD_ACTIVATE();
+void MIDI_OUT_DEACTIVATE();
+void MIDI_IN_DEACTIVATE();
+void MIDI_KBD_DEACTIVATE();
+
+// Writes the MIDI settings, closes the three ports, then the client. True when the settings
+// were written.
+bool KillMIDI();
+
+// True when the platform now reports another number of destinations or sources than the last
+// listing found; false without a client.
+bool DeviceList_Changed();
+
+} // namespace MIDI_RT_Module

@@ -1,0 +1,100 @@
+#include "midi/MidiController.h"
+
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_RT_Module.h"
+#include "midi/MidiHooks.h"
+#include "midi/Module_MIDI.h"
+#include "midi/N_o_t_e_s.h"
+
+#include <QMetaMethod>
+
+MidiController::MidiController(QObject *parent)
+    : QObject(parent)
+{
+    m_search.setSingleShot(true);
+    m_search.setInterval(SearchDelayMs);
+    connect(&m_search, &QTimer::timeout, this, [] { Module_MIDI::MIDI_SEARCH(); });
+
+    m_conn.setSingleShot(false);
+    m_conn.setInterval(MidiHooks::speechOn() ? SpeechFirstTickMs : StatusTickMs);
+    connect(&m_conn, &QTimer::timeout, this, &MidiController::statusTick);
+    m_conn.start();
+
+    m_rst.setSingleShot(true);
+    m_rst.setInterval(ResetLockMs);
+    connect(&m_rst, &QTimer::timeout, this, [this] {
+        m_resetEnabled = true;
+        emit resetEnabledChanged(true);
+    });
+
+    m_init.setSingleShot(true);
+    m_init.setInterval(ReinitDelayMs);
+    connect(&m_init, &QTimer::timeout, this, [] { Module_MIDI::MIDI_INITIALIZE(); });
+}
+
+void MidiController::setStatusText(const QString &text)
+{
+    m_visible = true;
+    m_text = text;
+    emit statusChanged();
+}
+
+void MidiController::SetOffLine()
+{
+    m_visible = true;
+    m_text = QStringLiteral("Not Connected");
+    m_color = OffLineColor;
+    m_bold = true;
+    m_conn.setInterval(StatusTickMs);
+    m_conn.start();
+    emit statusChanged();
+}
+
+void MidiController::SetOnLine()
+{
+    m_visible = true;
+    m_text = QStringLiteral("VANTORI:  VEV 5 ON-LINE");
+    m_color = NormalColor;
+    m_bold = false;
+    m_conn.stop();
+    emit statusChanged();
+}
+
+void MidiController::armSearch()
+{
+    m_search.start();
+}
+
+void MidiController::statusTick()
+{
+    // Connected only when the instrument itself answered, whatever the status line says.
+    if (!N_o_t_e_s::ON_LINE) {
+        m_visible = !m_visible;
+        if (MIDI_RT_Module::DeviceList_Changed()) {
+            if (isSignalConnected(QMetaMethod::fromSignal(&MidiController::deviceListChanged))) {
+                emit deviceListChanged();
+            } else {
+                MIDI_RT_Module::GetDeviceNames();
+                MIDI_Module::Poll();
+            }
+        }
+        MidiHooks::talkCont(QStringLiteral("Status Off line"));
+    } else {
+        m_color = NormalColor;
+        m_bold = false;
+        m_visible = true;
+        m_conn.stop();
+        MidiHooks::talkNow(QStringLiteral("Status VEV 5 Connected"));
+    }
+    m_conn.setInterval(StatusTickMs);
+    emit statusChanged();
+}
+
+void MidiController::reset()
+{
+    m_resetEnabled = false;
+    emit resetEnabledChanged(false);
+    m_rst.start();
+    MIDI_RT_Module::KillMIDI();
+    m_init.start();
+}

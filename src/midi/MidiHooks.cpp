@@ -1,0 +1,83 @@
+#include "midi/MidiHooks.h"
+
+#include "core/Services.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MidiBytes.h"
+
+namespace MidiHooks {
+
+std::function<void(int)> panelVolume;
+std::function<void(int)> panelSeqPlay;
+std::function<void(int)> panelSeqRec;
+std::function<void()> seqBarStart;
+std::function<void()> seqBarStop;
+std::function<void()> seqBarClock;
+std::function<void(int)> seqWindowPlay;
+std::function<void(int)> seqWindowRec;
+std::function<void(int)> seqLibPlay;
+std::function<void(int, int)> mainParameter;
+std::function<void(int)> setMidiChan;
+std::function<void(int)> pianoNoteOn;
+std::function<void(int)> pianoNoteOff;
+std::function<void(int)> pianoNoteOnR;
+std::function<void(int)> pianoNoteOffR;
+std::function<void()> inputLamp;
+std::function<void()> outputLamp;
+std::function<void()> keyboardLamp;
+std::function<void(int, int)> selectBankProgram;
+std::function<void()> armOnlineIndicator;
+std::function<void(const QString &)> statusWindow;
+std::function<void()> showMidiSetup;
+std::function<void(const QString &)> talkNow;
+std::function<void(const QString &)> talkCont;
+std::function<bool()> speechOn;
+
+void resetAll()
+{
+    panelVolume = [](int) {};
+    panelSeqPlay = [](int) {};
+    panelSeqRec = [](int) {};
+    seqBarStart = [] {};
+    seqBarStop = [] {};
+    seqBarClock = [] {};
+    seqWindowPlay = [](int) {};
+    seqWindowRec = [](int) {};
+    seqLibPlay = [](int) {};
+    mainParameter = [](int, int) {};
+    // The instrument's global channel goes out as NRPN 4098, then the editor follows it.
+    setMidiChan = [](int channel) {
+        MIDI_Module::Send_NRPN(MidiBytes::NrpnGlobalMidiChannel, channel);
+        MIDI_Module::set_MIDI_cH(channel == 0 ? 0 : channel - 1);
+    };
+    pianoNoteOn = [](int) {};
+    pianoNoteOff = [](int) {};
+    pianoNoteOnR = [](int) {};
+    pianoNoteOffR = [](int) {};
+    inputLamp = [] {};
+    outputLamp = [] {};
+    keyboardLamp = [] {};
+    selectBankProgram = [](int, int) {};
+    armOnlineIndicator = [] {};
+    statusWindow = [](const QString &) {};
+    showMidiSetup = [] {};
+    talkNow = [](const QString &text) {
+        if (Services::talkNow)
+            Services::talkNow(text);
+    };
+    // Only new texts are spoken; the last one is remembered here.
+    talkCont = [](const QString &text) {
+        static QString last;
+        if (text.isEmpty() || text == last || !(Services::speechOn && Services::speechOn()))
+            return;
+        last = text;
+        if (Services::talkNow)
+            Services::talkNow(text);
+    };
+    speechOn = [] { return Services::speechOn && Services::speechOn(); };
+}
+
+namespace {
+const bool initialised = (resetAll(), true);
+}
+
+} // namespace MidiHooks

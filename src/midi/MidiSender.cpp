@@ -1,0 +1,110 @@
+#include "midi/MidiSender.h"
+
+#include "midi/MidiBytes.h"
+
+#include <QThread>
+
+using namespace MidiBytes;
+
+MidiSender::MidiSender()
+    : m_sink([](const QByteArray &) { return false; })
+    , m_channel([] { return 0; })
+    , m_outputName([] { return QString(); })
+    , m_lamp([] {})
+    , m_showVolume([](int) {})
+    , m_pause([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); })
+{
+}
+
+int MidiSender::channel() const
+{
+    const int ch = m_channel();
+    return ch >= 0 && ch <= MaxChannel ? ch : 0;
+}
+
+bool MidiSender::emitMessage(const QByteArray &message)
+{
+    const bool ok = m_sink(message);
+    if (ok)
+        m_lamp();
+    return ok;
+}
+
+bool MidiSender::Send_CC(int status, int data1, int data2)
+{
+    if (status < StatusBit || status > 0xFF)
+        return false;
+    QByteArray m;
+    m.append(char(status)).append(char(data1 & DataMask)).append(char(data2 & DataMask));
+    return emitMessage(m);
+}
+
+bool MidiSender::Send_PR(int status, int program)
+{
+    if (status < StatusBit || status > 0xFF)
+        return false;
+    QByteArray m;
+    m.append(char(status)).append(char(program & DataMask));
+    return emitMessage(m);
+}
+
+bool MidiSender::Send_NRPN(int number, int value)
+{
+    if (number < 0 || number > NrpnMax || value < 0 || value > NrpnMax)
+        return false;
+    const int s = ControlChange + channel();
+    bool ok = Send_CC(s, CcNrpnMsb, number / 128);
+    ok = Send_CC(s, CcNrpnLsb, number % 128) && ok;
+    ok = Send_CC(s, CcDataEntryMsb, value / 128) && ok;
+    ok = Send_CC(s, CcDataEntryLsb, value % 128) && ok;
+    return ok;
+}
+
+void MidiSender::Send_Volume(int ch, int value, bool send)
+{
+    const int target = ch >= 0 && ch <= MaxChannel ? ch : 0;
+    if (send)
+        Send_CC(ControlChange + target, CcVolume, value);
+    if (target == channel())
+        m_showVolume(value & DataMask);
+}
+
+bool MidiSender::Send_sysex(const QByteArray &message)
+{
+    if (message.isEmpty())
+        return false;
+    return emitMessage(message);
+}
+
+bool MidiSender::Send_sysex_os(const QByteArray &data)
+{
+    int start = -1;
+    for (int i = 0; i < data.size(); ++i) {
+        const int b = static_cast<quint8>(data.at(i));
+        if (b == SysexStart) {
+            start = i;
+        } else if (b == SysexEnd && start >= 0) {
+            if (!emitMessage(data.mid(start, i - start + 1)))
+                return false;
+            m_pause(PauseMs);
+            start = -1;
+        }
+    }
+    return true;
+}
+
+QList<MidiSender::Chunk> MidiSender::chunkPlan(int length, const QString &outputName, bool osUpdate)
+{
+    QList<Chunk> plan;
+    if (length <= 0)
+        return plan;
+    if (length < WholeBelow) {
+        plan.append({0, length, 0});
+        return plan;
+    }
+    const int size = outputName.left(2).compare(QStringLiteral("pr"), Qt::CaseInsensitive) == 0 ? WideChunk : SmallChunk;
+    const int pause = (osUpdate || length > PacedAbove) ? PauseMs : 0;
+    for (int offset = 0; offset < length; offset += size)
+        plan.append({offset, qMin(size, length - offset), pause});
+    return plan;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Every byte the editor sends to the instrument leaves here: control change, program change,
+// NRPN (four control changes), the volume, SysEx messages and the OS-update file. The bytes go
+// to a sink (the MIDI transport's send); each send lights the output lamp.
+//
+// Channels outside 0..15 become 0, data bytes are masked to 7 bits, and an NRPN number or value
+// outside 0..16383 is not sent. RtMidi takes whole messages only, so SysEx leaves whole; the
+// chunk plan that a packet-based port needs is kept as chunkPlan() for such a port.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class MidiSender
+{
+public:
+    struct Chunk {
+        int offset = 0;
+        int length = 0;
+        int pauseAfterMs = 0;
+    };
+
+    using Sink = std::function<bool(const QByteArray &message)>;
+
+    MidiSender();
+
+    void setSink(Sink sink) { m_sink = std::move(sink); }
+    // The editor's channel 0..15 (Key_Piano_Module::MIDI_CH).
+    void setChannelSource(std::function<int()> channel) { m_channel = std::move(channel); }
+    // The name of the open output, which chooses the chunk size.
+    void setOutputName(std::function<QString()> name) { m_outputName = std::move(name); }
+    void setLamp(std::function<void()> lamp) { m_lamp = std::move(lamp); }
+    void setShowVolume(std::function<void(int)> show) { m_showVolume = std::move(show); }
+    // The blocking pause of the OS-update sender (milliseconds).
+    void setPause(std::function<void(int)> pause) { m_pause = std::move(pause); }
+
+    bool Send_CC(int status, int data1, int data2);
+    bool Send_PR(int status, int program);
+    // Four control changes on the editor's channel: CC 99 = n / 128, CC 98 = n % 128,
+    // CC 6 = v / 128, CC 38 = v % 128. Nothing for n < 0 or n / v above 16383 or v < 0.
+    bool Send_NRPN(int number, int value);
+    // CC 7 when `send`; the panel shows the value when `channel` is the editor's channel.
+    void Send_Volume(int channel, int value, bool send);
+    // One complete SysEx message, sent whole. False when it did not go out.
+    bool Send_sysex(const QByteArray &message);
+    // The OS-update data: every complete F0..F7 message in it, whole, in order, with a short
+    // pause after each; bytes outside a complete message are not sent. Stops at a failure.
+    bool Send_sysex_os(const QByteArray &data);
+
+    // How a port that takes packets would cut a message of `length` bytes: whole below 50
+    // bytes, else 12-byte chunks when the output's name begins with "pr" (any case), 3-byte
+    // chunks otherwise; 1 ms after each chunk for messages above 5000 bytes, and after every
+    // chunk of the OS-update file.
+    static QList<Chunk> chunkPlan(int length, const QString &outputName, bool osUpdate);
+
+    // Bytes sent since the last reset, for tests and the debug log.
+    static constexpr int WholeBelow = 50;
+    static constexpr int PacedAbove = 5000;
+    static constexpr int SmallChunk = 3;
+    static constexpr int WideChunk = 12;
+    static constexpr int PauseMs = 1;
+
+private:
+    bool emitMessage(const QByteArray &message);
+    int channel() const;
+
+    Sink m_sink;
+    std::function<int()> m_channel;
+    std::function<QString()> m_outputName;
+    std::function<void()> m_lamp;
+    std::function<void(int)> m_showVolume;
+    std::function<void(int)> m_pause;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// The one MIDI service of the editor: lists of sources and destinations under their display
+// names, the instrument input, the controller-keyboard input and one output opened by name (or
+// by row of the last listing), whole messages sent, and every received message delivered on the
+// main thread, in arrival order, through messageReceived.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class MidiTransport : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Input { Instrument, Keyboard };
+    Q_ENUM(Input)
+
+    using QObject::QObject;
+    ~MidiTransport() override = default;
+
+    // False when the MIDI client could not be created: the editor then runs off line, the lists
+    // are empty and nothing is sent.
+    virtual bool hasClient() const = 0;
+
+    // Fresh listings (our own ports never appear). Row k of a listing is what openInputAt /
+    // openOutputAt with index k open, until the next listing of that direction.
+    virtual QStringList sources() = 0;
+    virtual QStringList destinations() = 0;
+    // Counts only, for the setup window's "did something change" tick.
+    virtual int sourceCount() = 0;
+    virtual int destinationCount() = 0;
+
+    // Opens the port on row `index` of the last listing; the port is first disconnected from
+    // whatever it had. False (and the port left closed) for a row outside the listing, a missing
+    // client, or a choice that is refused (the keyboard input may not share the instrument
+    // input's source, nor carry the output's name).
+    virtual bool openInputAt(Input which, int index) = 0;
+    virtual bool openOutputAt(int index) = 0;
+    // The same by display name: the first row whose name equals `name`, letter case ignored.
+    bool openInput(Input which, const QString &name);
+    bool openOutput(const QString &name);
+    virtual void closeInput(Input which) = 0;
+    virtual void closeOutput() = 0;
+
+    // Display name of the open port, empty when closed.
+    virtual QString inputName(Input which) const = 0;
+    virtual QString outputName() const = 0;
+
+    // Sends one whole message (a channel message, a real-time byte or a complete SysEx).
+    // False when there is no open output or the send failed.
+    virtual bool send(const QByteArray &message) = 0;
+
+    // Disconnects every port, then closes the client. Later calls may create it again
+    // (restart), which is what a MIDI reset does.
+    virtual void shutdown() = 0;
+    virtual bool restart() = 0;
+
+signals:
+    void messageReceived(MidiTransport::Input input, const QByteArray &message);
+
+protected:
+    static int findName(const QStringList &names, const QString &name);
+};

@@ -1,0 +1,223 @@
+#include "midi/Module_MIDI.h"
+
+#include "core/Services.h"
+#include "midi/Key_Piano_Module.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_RT_Module.h"
+#include "midi/MidiController.h"
+#include "midi/N_o_t_e_s.h"
+#include "midi/RtMidiTransport.h"
+#include "params/ParamHooks.h"
+#include "prefs/Preferences_Module.h"
+#include "prefs/SettingsLinks.h"
+#include "sysex/SysexHooks.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <algorithm>
+
+using namespace MIDI_Module;
+
+namespace Module_MIDI {
+
+std::function<MidiTransport *()> makeTransport = [] { return new RtMidiTransport(); };
+std::function<void()> readSettings = [] { Preferences_Module::ReadWriteMIDI(QStringLiteral("R")); };
+std::function<bool()> writeSettings = [] { return Preferences_Module::ReadWriteMIDI(QStringLiteral("W")).ok; };
+QStringList CCCol;
+
+namespace {
+
+const QString kNoClient = QStringLiteral("Couldn't create a MIDI Client...");
+constexpr int kControllers = 128;
+constexpr int kVolumeCode = 9998;
+constexpr int kSeqPlayCode = 7777;
+constexpr int kSeqRecCode = 8888;
+
+
+} // namespace
+
+MidiController &controller()
+{
+    static QPointer<MidiController> c;
+    if (!c)
+        c = new MidiController(QCoreApplication::instance());
+    return *c;
+}
+
+bool Initialize_MIDI()
+{
+    MidiTransport *t = transport();
+    if (t == nullptr) {
+        t = makeTransport ? makeTransport() : nullptr;
+        if (t == nullptr)
+            return false;
+        if (t->parent() == nullptr)
+            t->setParent(QCoreApplication::instance());
+        setTransport(t);
+    } else if (!t->hasClient()) {
+        t->restart();
+    }
+    if (!t->hasClient()) {
+        if (Services::tellUser)
+            Services::tellUser(kNoClient);
+        return false;
+    }
+    return true;
+}
+
+void MIDI_INITIALIZE()
+{
+    if (readSettings)
+        readSettings();
+    Initialize_MIDI();
+    MIDI_DEVICE_NAMES();
+    controller().armSearch();
+}
+
+void MIDI_DEVICE_NAMES()
+{
+    MIDI_RT_Module::GetDeviceNames();
+    MIDI_IN_NUMBER = MIDI_OUT_NUMBER = MIDI_KBD_NUMBER = -1;
+    auto same = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const int sources = std::min(MIDIPORT_IN_COUNT, MaxListedPorts);
+    for (int i = 0; i < sources; ++i) {
+        const QString &name = MIDIPORT_IN_NAME[static_cast<std::size_t>(i + 1)];
+        if (same(name, MIDI_IN_STRING))
+            MIDI_IN_NUMBER = i;
+        if (same(name, MIDI_KBD_STRING))
+            MIDI_KBD_NUMBER = i;
+    }
+    const int destinations = std::min(MIDIPORT_OUT_COUNT, MaxListedPorts);
+    for (int j = 0; j < destinations; ++j) {
+        if (same(MIDIPORT_OUT_NAME[static_cast<std::size_t>(j + 1)], MIDI_OUT_STRING))
+            MIDI_OUT_NUMBER = j;
+    }
+    // The keyboard port is skipped when it would share the instrument's source.
+    if (MIDI_KBD_NUMBER >= 0 && MIDI_KBD_NUMBER == MIDI_IN_NUMBER)
+        MIDI_KBD_NUMBER = -1;
+    MIDI_OUT_ACTIVATE();
+    MIDI_IN_ACTIVATE();
+    MIDI_KBD_ACTIVATE();
+}
+
+void MIDI_SEARCH()
+{
+    const QString input = QString::fromLatin1(InputPattern);
+    const QString output = QString::fromLatin1(OutputPattern);
+    const int sources = std::min(MIDIPORT_IN_COUNT, MaxListedPorts);
+    for (int i = 0; i < sources; ++i) {
+        if (MIDIPORT_IN_NAME[static_cast<std::size_t>(i + 1)].toLower() == input) {
+            MIDI_IN_NUMBER = i;
+            MIDI_IN_ACTIVATE();
+        }
+    }
+    const int destinations = std::min(MIDIPORT_OUT_COUNT, MaxListedPorts);
+    for (int j = 0; j < destinations; ++j) {
+        if (MIDIPORT_OUT_NAME[static_cast<std::size_t>(j + 1)].toLower() == output) {
+            MIDI_OUT_NUMBER = j;
+            MIDI_OUT_ACTIVATE();
+            Poll();
+            return;
+        }
+    }
+}
+
+void REACTIVATE_MIDI(int in_number, int out_number)
+{
+    if (in_number >= 0) {
+        MIDI_IN_STRING.clear();
+        MIDI_IN_NUMBER = in_number;
+        MIDI_RT_Module::MIDI_IN_ACTIVATE();
+    }
+    if (out_number >= 0) {
+        MIDI_OUT_STRING.clear();
+        MIDI_OUT_NUMBER = out_number;
+        MIDI_RT_Module::MIDI_OUT_ACTIVATE();
+    }
+    Poll();
+}
+
+void MIDI_OUT_ACTIVATE()
+{
+    if (MIDI_OUT_NUMBER >= 0)
+        MIDI_RT_Module::MIDI_OUT_ACTIVATE();
+}
+
+void MIDI_IN_ACTIVATE()
+{
+    if (MIDI_IN_NUMBER >= 0)
+        MIDI_RT_Module::MIDI_IN_ACTIVATE();
+}
+
+void MIDI_KBD_ACTIVATE()
+{
+    if (MIDI_KBD_NUMBER >= 0)
+        MIDI_RT_Module::MIDI_KBD_ACTIVATE();
+}
+
+void LoadCCLabels()
+{
+    struct Named {
+        int index;
+        const char *name;
+    };
+    //  index  name
+    static const Named kNames[] = {
+        {0,  "Bank Change"},    {1,  "Modulation Wh"}, {2,  "Breath Control"}, {3,  "Early DX7 Aft"},
+        {4,  "Foot Control"},   {5,  "PORTAMENTO Tm"}, {6,  "Data Slider"},    {7,  "Main Volume"},
+        {8,  "BALANCE"},        {10, "Panpot"},        {11, "Expression"},     {32, "BankSelLSB"},
+        {64, "Sustain Ped"},    {65, "PORTAMENTO"},    {66, "Sustenuto P"},    {67, "Soft Pedal"},
+        {69, "Hold 2"},         {92, "Tremolo Depth"}, {93, "Chorus Depth"},   {94, "Celeste Depth"},
+        {95, "Phase Depth"},    {96, "Data Incr"},     {97, "Data Decr"},
+    };
+    CCCol.clear();
+    for (int i = 0; i < kControllers; ++i)
+        CCCol << QStringLiteral("CC# %1").arg(i, 2, 10, QLatin1Char('0'));
+    for (const Named &n : kNames)
+        CCCol[n.index] = QString::fromLatin1(n.name);
+}
+
+void ConnectServices()
+{
+    Services::sendSysex = [](const QByteArray &m) { Send_sysex(m); };
+    Services::sendNRPN = [](int nrpn, int value) { Send_NRPN(nrpn, value); };
+    Services::makeMidiQueues = [] {
+        parser().PRMC.clear();
+        parser().CC_MESS.clear();
+    };
+    Services::midiInitialize = [] { MIDI_INITIALIZE(); };
+    Services::killMidi = [] { return MIDI_RT_Module::KillMIDI(); };
+    Services::sequencerPlaying = [] { return Value_SeqPlay > 0; };
+
+    SysexHooks::onlineTest = [] { N_o_t_e_s::OnLine_test(); };
+    SysexHooks::setOnline = [] { N_o_t_e_s::ON_LINE = true; };
+    SysexHooks::midiSetupSetOnLine = [] { controller().SetOnLine(); };
+    SysexHooks::midiSetupStatus = [](const QString &text) { controller().setStatusText(text); };
+
+    ParamHooks::resetNrpnReceiver = [] { parser().resetNrpn(); };
+    ParamHooks::otherControlAct = [](qint64 code, qint64 value) {
+        const int v = static_cast<int>(value);
+        if (code == kVolumeCode)
+            Send_Volume(Key_Piano_Module::MIDI_CH, v, true);
+        else if (code == kSeqPlayCode)
+            Seq_Start_Stop(v, true);
+        else if (code == kSeqRecCode)
+            Seq_Record(v, true);
+    };
+
+    SettingsLinks::Values &v = SettingsLinks::values();
+    v.MIDI_IN_NUMBER = &MIDI_IN_NUMBER;
+    v.MIDI_OUT_NUMBER = &MIDI_OUT_NUMBER;
+    v.MIDI_KBD_NUMBER = &MIDI_KBD_NUMBER;
+    v.MIDI_IN_STRING = &MIDI_IN_STRING;
+    v.MIDI_KBD_STRING = &MIDI_KBD_STRING;
+    v.MIDI_OUT_STRING = &MIDI_OUT_STRING;
+    v.ClockOn = &ClockOn;
+    v.RealTmCnt = &RealTmCnt;
+    v.VsysexOn = &VsysexOn;
+    v.MIDI_CH = &Key_Piano_Module::MIDI_CH;
+    v.MIDIVolume = &Key_Piano_Module::MIDIVolume;
+    v.set_MIDI_cH = [](int channel) { set_MIDI_cH(channel); };
+}
+
+} // namespace Module_MIDI

@@ -1,0 +1,47 @@
+#pragma once
+// MIDI start-up, the interface search, reopening ports after the user's choice, and the
+// controller names. Start-up reads the MIDI settings, creates the MIDI client (a failure is told
+// once and the editor goes on off line), reopens the saved ports by name and arms the search,
+// which 1 s later opens the ports named like the instrument's interface and sends the device
+// inquiry.
+#include <QStringList>
+#include <functional>
+
+class MidiController;
+class MidiTransport;
+
+namespace Module_MIDI {
+
+inline constexpr const char *InputPattern = "rir5:kbd/knob";
+inline constexpr const char *OutputPattern = "rir5:sound";
+
+// How the transport is made (default: RtMidi; tests put a loopback in).
+extern std::function<MidiTransport *()> makeTransport;
+// The MIDI settings file (default: Preferences_Module::ReadWriteMIDI "R" / "W").
+extern std::function<void()> readSettings;
+extern std::function<bool()> writeSettings;
+
+// The one controller object (timers and status line), made on first use.
+MidiController &controller();
+
+void MIDI_INITIALIZE();
+// Creates the transport, or the client again after a shutdown; false when no client.
+bool Initialize_MIDI();
+void MIDI_DEVICE_NAMES();
+void MIDI_SEARCH();
+void REACTIVATE_MIDI(int in_number, int out_number);
+// Open a port when its number is 0 or more; a negative number leaves the port as it is.
+void MIDI_OUT_ACTIVATE();
+void MIDI_IN_ACTIVATE();
+void MIDI_KBD_ACTIVATE();
+
+// Controller names, index = CC number: "CC# 09" and the like, with names for the usual ones.
+extern QStringList CCCol;
+void LoadCCLabels();
+
+// Points the hooks of other folders that lead into the MIDI layer at it: the SysEx and NRPN
+// senders, the online flag and status line, the NRPN receiver reset, the panel's volume and
+// sequencer buttons, MIDI start and shutdown, and the MIDI values of the settings files.
+void ConnectServices();
+
+} // namespace Module_MIDI

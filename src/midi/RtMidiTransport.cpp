@@ -1,0 +1,353 @@
+#include "midi/RtMidiTransport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <atomic>
+#include <rtmidi/RtMidi.h>
+
+namespace {
+
+const char *const kSequencerDevice = "/dev/snd/seq";
+const char *const kInstrumentPortName = "inport";
+const char *const kKeyboardPortName = "kbdport";
+const char *const kOutputPortName = "outport";
+
+// Our client names carry the process id, so a second editor's ports are not taken for ours.
+QString defaultClientName()
+{
+    return QStringLiteral("Rir5Editor%1").arg(QCoreApplication::applicationPid());
+}
+
+} // namespace
+
+struct RtMidiTransport::InPort {
+    RtMidiTransport *owner = nullptr;
+    Input which = Input::Instrument;
+    std::unique_ptr<RtMidiIn> in;
+    QString name;
+    std::string rtName;
+    // Bumped at every close, so messages still queued from an earlier connection are dropped.
+    std::atomic<quint64> generation{0};
+};
+
+void RtMidiTransport::inputCallback(double, std::vector<unsigned char> *message, void *user)
+{
+    if (message == nullptr || message->empty() || user == nullptr)
+        return;
+    auto *port = static_cast<InPort *>(user);
+    port->owner->post(*port, message->data(), message->size());
+}
+
+// Called on the thread that made the failing RtMidi call, which is ours: RtMidi reports nothing
+// from its own callback thread.
+void RtMidiTransport::errorCallback(int, const std::string &text, void *user)
+{
+    auto *self = static_cast<RtMidiTransport *>(user);
+    self->m_failed = true;
+    self->m_lastError = QString::fromStdString(text);
+}
+
+// RtMidi's thread: copy, then hand over to the main thread. Queued calls to one receiver run in
+// the order they were posted, so the arrival order is kept.
+void RtMidiTransport::post(InPort &port, const unsigned char *bytes, std::size_t size)
+{
+    const QByteArray copy(reinterpret_cast<const char *>(bytes), static_cast<qsizetype>(size));
+    const quint64 generation = port.generation.load();
+    InPort *target = &port;
+    QMetaObject::invokeMethod(this, [this, target, generation, copy]() {
+        if (target->generation.load() != generation || !target->in || target->name.isEmpty())
+            return;
+        emit messageReceived(target->which, copy);
+    }, Qt::QueuedConnection);
+}
+
+RtMidiTransport::RtMidiTransport(const QString &clientName, Backend backend, QObject *parent)
+    : MidiTransport(parent)
+    , m_clientName(clientName.isEmpty() ? defaultClientName() : clientName)
+    , m_backend(backend)
+{
+    m_instrument = std::make_unique<InPort>();
+    m_instrument->owner = this;
+    m_instrument->which = Input::Instrument;
+    m_keyboard = std::make_unique<InPort>();
+    m_keyboard->owner = this;
+    m_keyboard->which = Input::Keyboard;
+    create();
+}
+
+RtMidiTransport::~RtMidiTransport()
+{
+    shutdown();
+}
+
+bool RtMidiTransport::create()
+{
+    m_failed = false;
+    m_lastError.clear();
+    RtMidi::Api api = RtMidi::UNIX_JACK;
+    if (m_backend == Backend::Alsa
+        || (m_backend == Backend::Auto && QFile::exists(QString::fromLatin1(kSequencerDevice))))
+        api = RtMidi::LINUX_ALSA;
+    const std::string client = m_clientName.toStdString();
+    const RtMidiErrorCallback onError = [](RtMidiError::Type type, const std::string &text, void *user) {
+        errorCallback(static_cast<int>(type), text, user);
+    };
+    try {
+        for (InPort *p : {m_instrument.get(), m_keyboard.get()}) {
+            p->in = std::make_unique<RtMidiIn>(api, client);
+            p->in->setErrorCallback(onError, this);
+            // SysEx and clock are wanted; active sensing is not.
+            p->in->ignoreTypes(false, false, true);
+            p->in->setCallback(&RtMidiTransport::inputCallback, p);
+        }
+        m_out = std::make_unique<RtMidiOut>(api, client);
+        m_out->setErrorCallback(onError, this);
+        // A JACK client that cannot reach its server only warns while it is built; asking for
+        // the ports retries the connection and now reports the failure to our callback.
+        m_instrument->in->getPortCount();
+        m_keyboard->in->getPortCount();
+        m_out->getPortCount();
+    } catch (const RtMidiError &e) {
+        m_failed = true;
+        m_lastError = QString::fromStdString(e.getMessage());
+    }
+    if (m_failed) {
+        m_instrument->in.reset();
+        m_keyboard->in.reset();
+        m_out.reset();
+        m_client = false;
+        return false;
+    }
+    m_client = true;
+    return true;
+}
+
+bool RtMidiTransport::hasClient() const
+{
+    return m_client;
+}
+
+QString RtMidiTransport::displayName(const QString &rtName)
+{
+    QString name = rtName.trimmed();
+    // ALSA: "client:port 128:0" - the numbers change between boots.
+    static const QRegularExpression alsaNumbers(QStringLiteral("\\s+\\d+:\\d+$"));
+    name.remove(alsaNumbers);
+    const int colon = name.indexOf(QLatin1Char(':'));
+    QString client = colon < 0 ? name : name.left(colon);
+    const QString port = colon < 0 ? QString() : name.mid(colon + 1);
+    // JACK renames a second client of the same name "name-01", "name-02", ...
+    static const QRegularExpression jackSuffix(QStringLiteral("-\\d\\d$"));
+    client.remove(jackSuffix);
+    return client + QLatin1Char(':') + port;
+}
+
+QString RtMidiTransport::clientPart(const QString &displayName)
+{
+    const int colon = displayName.indexOf(QLatin1Char(':'));
+    return colon < 0 ? displayName : displayName.left(colon);
+}
+
+template <typename Api>
+static void listPorts(Api &api, const QString &ours, QStringList &names, std::vector<std::string> &rtNames)
+{
+    const unsigned int count = api.getPortCount();
+    for (unsigned int i = 0; i < count; ++i) {
+        const std::string rt = api.getPortName(i);
+        if (rt.empty())
+            continue;
+        const QString shown = RtMidiTransport::displayName(QString::fromStdString(rt));
+        if (RtMidiTransport::clientPart(shown) == ours)
+            continue;
+        names << shown;
+        rtNames.push_back(rt);
+    }
+}
+
+RtMidiTransport::Listing RtMidiTransport::listSources()
+{
+    Listing l;
+    if (m_client && m_instrument->in)
+        listPorts(*m_instrument->in, m_clientName, l.names, l.rtNames);
+    return l;
+}
+
+RtMidiTransport::Listing RtMidiTransport::listDestinations()
+{
+    Listing l;
+    if (m_client && m_out)
+        listPorts(*m_out, m_clientName, l.names, l.rtNames);
+    return l;
+}
+
+QStringList RtMidiTransport::sources()
+{
+    m_sources = listSources();
+    return m_sources.names;
+}
+
+QStringList RtMidiTransport::destinations()
+{
+    m_destinations = listDestinations();
+    return m_destinations.names;
+}
+
+int RtMidiTransport::sourceCount()
+{
+    return static_cast<int>(listSources().names.size());
+}
+
+int RtMidiTransport::destinationCount()
+{
+    return static_cast<int>(listDestinations().names.size());
+}
+
+RtMidiTransport::InPort &RtMidiTransport::port(Input which)
+{
+    return which == Input::Instrument ? *m_instrument : *m_keyboard;
+}
+
+const RtMidiTransport::InPort &RtMidiTransport::port(Input which) const
+{
+    return which == Input::Instrument ? *m_instrument : *m_keyboard;
+}
+
+// RtMidi opens by index into its own current list; the list may have changed since our listing,
+// so the index is looked up again by the port's full name.
+template <typename Api>
+static int currentIndex(Api &api, const std::string &rtName)
+{
+    const unsigned int count = api.getPortCount();
+    for (unsigned int i = 0; i < count; ++i) {
+        if (api.getPortName(i) == rtName)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool RtMidiTransport::openInputAt(Input which, int index)
+{
+    closeInput(which);
+    if (!m_client || index < 0 || index >= m_sources.names.size())
+        return false;
+    const QString name = m_sources.names.at(index);
+    const std::string rt = m_sources.rtNames[static_cast<std::size_t>(index)];
+    if (which == Input::Keyboard) {
+        // One source never serves as instrument input and keyboard input at once, and a keyboard
+        // that is the output's own port would loop the thru back into itself.
+        if (m_instrument->rtName == rt
+            || (!m_outName.isEmpty() && m_outName.compare(name, Qt::CaseInsensitive) == 0))
+            return false;
+    } else if (m_keyboard->rtName == rt) {
+        closeInput(Input::Keyboard);
+    }
+    InPort &p = port(which);
+    const int now = currentIndex(*p.in, rt);
+    if (now < 0)
+        return false;
+    m_failed = false;
+    try {
+        p.in->openPort(static_cast<unsigned int>(now),
+                       which == Input::Instrument ? kInstrumentPortName : kKeyboardPortName);
+    } catch (const RtMidiError &e) {
+        m_failed = true;
+        m_lastError = QString::fromStdString(e.getMessage());
+    }
+    if (m_failed || !p.in->isPortOpen()) {
+        if (p.in->isPortOpen())
+            p.in->closePort();
+        return false;
+    }
+    p.name = name;
+    p.rtName = rt;
+    return true;
+}
+
+bool RtMidiTransport::openOutputAt(int index)
+{
+    closeOutput();
+    if (!m_client || index < 0 || index >= m_destinations.names.size())
+        return false;
+    const std::string rt = m_destinations.rtNames[static_cast<std::size_t>(index)];
+    const int now = currentIndex(*m_out, rt);
+    if (now < 0)
+        return false;
+    m_failed = false;
+    try {
+        m_out->openPort(static_cast<unsigned int>(now), kOutputPortName);
+    } catch (const RtMidiError &e) {
+        m_failed = true;
+        m_lastError = QString::fromStdString(e.getMessage());
+    }
+    if (m_failed || !m_out->isPortOpen()) {
+        if (m_out->isPortOpen())
+            m_out->closePort();
+        return false;
+    }
+    m_outName = m_destinations.names.at(index);
+    return true;
+}
+
+void RtMidiTransport::closeInput(Input which)
+{
+    InPort &p = port(which);
+    if (p.in && p.in->isPortOpen())
+        p.in->closePort();
+    ++p.generation;
+    p.name.clear();
+    p.rtName.clear();
+}
+
+void RtMidiTransport::closeOutput()
+{
+    if (m_out && m_out->isPortOpen())
+        m_out->closePort();
+    m_outName.clear();
+}
+
+QString RtMidiTransport::inputName(Input which) const
+{
+    return port(which).name;
+}
+
+QString RtMidiTransport::outputName() const
+{
+    return m_outName;
+}
+
+bool RtMidiTransport::send(const QByteArray &message)
+{
+    if (!m_client || !m_out || !m_out->isPortOpen() || message.isEmpty())
+        return false;
+    m_failed = false;
+    try {
+        m_out->sendMessage(reinterpret_cast<const unsigned char *>(message.constData()),
+                           static_cast<std::size_t>(message.size()));
+    } catch (const RtMidiError &e) {
+        m_failed = true;
+        m_lastError = QString::fromStdString(e.getMessage());
+    }
+    return !m_failed;
+}
+
+void RtMidiTransport::shutdown()
+{
+    // Ports first, then the client: a client closed under connected ports may leave them behind.
+    closeOutput();
+    closeInput(Input::Instrument);
+    closeInput(Input::Keyboard);
+    m_instrument->in.reset();
+    m_keyboard->in.reset();
+    m_out.reset();
+    m_client = false;
+    m_sources = {};
+    m_destinations = {};
+}
+
+bool RtMidiTransport::restart()
+{
+    shutdown();
+    return create();
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The MIDI service over RtMidi: the ALSA sequencer when the machine has one, else JACK.
+// RtMidi calls back on its own thread; the callback only copies the bytes and posts them,
+// queued, to the object's (main) thread, so messages arrive in order and every handler runs on
+// the main thread. Display names are "client:port" with the parts that change between runs
+// dropped (ALSA's client and port numbers, JACK's "-NN" suffix for a repeated client name).
+#include "midi/MidiTransport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class RtMidiIn;
+class RtMidiOut;
+
+class RtMidiTransport : public MidiTransport
+{
+    Q_OBJECT
+public:
+    enum class Backend { Auto, Alsa, Jack };
+
+    // `clientName` is the base name of our MIDI clients; every port whose client carries it is
+    // ours and is left out of the listings. A failure to create the client is not fatal.
+    explicit RtMidiTransport(const QString &clientName = QString(), Backend backend = Backend::Auto,
+                             QObject *parent = nullptr);
+    ~RtMidiTransport() override;
+
+    bool hasClient() const override;
+    QStringList sources() override;
+    QStringList destinations() override;
+    int sourceCount() override;
+    int destinationCount() override;
+    bool openInputAt(Input which, int index) override;
+    bool openOutputAt(int index) override;
+    void closeInput(Input which) override;
+    void closeOutput() override;
+    QString inputName(Input which) const override;
+    QString outputName() const override;
+    bool send(const QByteArray &message) override;
+    void shutdown() override;
+    bool restart() override;
+
+    QString clientName() const { return m_clientName; }
+    QString lastError() const { return m_lastError; }
+
+    // "client:port" from a port name as RtMidi reports it (see the class comment).
+    static QString displayName(const QString &rtName);
+    // The client part of a display name.
+    static QString clientPart(const QString &displayName);
+
+private:
+    struct InPort;
+    static void inputCallback(double stamp, std::vector<unsigned char> *message, void *user);
+    static void errorCallback(int type, const std::string &text, void *user);
+    void post(InPort &port, const unsigned char *bytes, std::size_t size);
+
+    struct Listing {
+        QStringList names;              // display names, ours excluded
+        std::vector<std::string> rtNames; // the same rows as RtMidi names them
+    };
+
+    bool create();
+    Listing listSources();
+    Listing listDestinations();
+    InPort &port(Input which);
+    const InPort &port(Input which) const;
+
+    QString m_clientName;
+    Backend m_backend;
+    std::unique_ptr<InPort> m_instrument;
+    std::unique_ptr<InPort> m_keyboard;
+    std::unique_ptr<RtMidiOut> m_out;
+    QString m_outName;
+    Listing m_sources;
+    Listing m_destinations;
+    bool m_client = false;
+    bool m_failed = false;
+    QString m_lastError;
+};

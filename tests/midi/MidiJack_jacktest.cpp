@@ -1,0 +1,191 @@
+// The real MIDI path over a JACK server: the editor's RtMidi transport against the simulated
+// instrument, in-process on its own RtMidi ports and as the rir5-sim program.
+#include "midi/RtMidiTransport.h"
+#include "siminstrument/SimInstrument.h"
+#include "siminstrument/SimMidiPorts.h"
+#include "support/TestSupport.h"
+#include "sysex/ZUV_Zip.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+const QString kSound = QStringLiteral("rir5:sound");
+const QString kKnob = QStringLiteral("rir5:kbd/knob");
+
+// Waits, with the event loop running, until `done` holds; a generous guard against a hang only.
+bool waitFor(const std::function<bool()> &done, int guardMs = 15000)
+{
+    QDeadlineTimer guard(guardMs);
+    while (!done() && !guard.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return done();
+}
+
+void requireServer()
+{
+    ASSERT_FALSE(qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty())
+        << "RIR5_JACK_SERVER is not set: these tests need the JACK server the test script starts";
+}
+
+QByteArray programRequest(int bank, int prog)
+{
+    return QByteArray::fromHex("F0105A05") + QByteArray(1, char(bank)) + QByteArray(1, char(prog)) + QByteArray(1, char(0xF7));
+}
+
+// Opens the editor's ports on the instrument's by the names the interface search looks for.
+void connectEditor(RtMidiTransport &editor)
+{
+    ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
+    ASSERT_TRUE(waitFor([&] {
+        return editor.sources().contains(kKnob, Qt::CaseInsensitive)
+            && editor.destinations().contains(kSound, Qt::CaseInsensitive);
+    })) << "sources: " << qPrintable(editor.sources().join(QStringLiteral(", ")))
+        << " destinations: " << qPrintable(editor.destinations().join(QStringLiteral(", ")));
+    ASSERT_TRUE(editor.openInput(MidiTransport::Input::Instrument, kKnob));
+    ASSERT_TRUE(editor.openOutput(kSound));
+}
+
+QByteArray requestAndWait(RtMidiTransport &editor, const QByteArray &request)
+{
+    QByteArray answer;
+    QObject::connect(&editor, &MidiTransport::messageReceived, &editor,
+                     [&](MidiTransport::Input which, const QByteArray &m) {
+                         if (which == MidiTransport::Input::Instrument && m.startsWith(char(0xF0)))
+                             answer = m;
+                     });
+    EXPECT_TRUE(editor.send(request));
+    waitFor([&] { return !answer.isEmpty(); });
+    return answer;
+}
+
+} // namespace
+
+TEST(MidiJack, ProgramRequestToInProcessInstrumentBringsTheProgramDump)
+{
+    requireServer();
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    RtMidiTransport editor(QStringLiteral("Rir5JackTestA"));
+    connectEditor(editor);
+    if (HasFatalFailure())
+        return;
+
+    const QByteArray answer = requestAndWait(editor, programRequest(3, 7));
+    ASSERT_EQ(answer.size(), ZUV_Zip::kProgramDumpSize);
+    EXPECT_EQ(answer, SimInstrument::programDump(3, 7, SimInstrument::initialProgram(3, 7)));
+    EXPECT_EQ(answer.left(6), QByteArray::fromHex("F0105A020307"));
+    EXPECT_EQ(ZUV_Zip::UnPackData(answer), SimInstrument::initialProgram(3, 7));
+    EXPECT_EQ(instrument.received().value(0), programRequest(3, 7));
+}
+
+TEST(MidiJack, OurOwnPortsAreNeverListed)
+{
+    requireServer();
+    RtMidiTransport editor(QStringLiteral("Rir5JackTestB"));
+    ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen());
+    editor.sources();
+    editor.destinations();
+    ASSERT_TRUE(editor.openInput(MidiTransport::Input::Instrument, kKnob));
+    ASSERT_TRUE(editor.openOutput(kSound));
+    for (const QString &name : editor.sources() + editor.destinations())
+        EXPECT_FALSE(name.startsWith(QStringLiteral("Rir5JackTestB"))) << qPrintable(name);
+}
+
+TEST(MidiJack, ProgramRequestToTheSimulatorProgram)
+{
+    requireServer();
+    QProcess sim;
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start(QStringLiteral(RIR5_SIM_EXE), {QStringLiteral("--module")});
+    ASSERT_TRUE(sim.waitForStarted());
+    RtMidiTransport editor(QStringLiteral("Rir5JackTestC"));
+    connectEditor(editor);
+    if (!HasFatalFailure()) {
+        const QByteArray answer = requestAndWait(editor, programRequest(31, 15));
+        ASSERT_EQ(answer.size(), ZUV_Zip::kProgramDumpSize) << qPrintable(TestSupport::hex(answer.left(16)));
+        EXPECT_EQ(answer, SimInstrument::programDump(31, 15, SimInstrument::initialProgram(31, 15)));
+        const QByteArray identity = requestAndWait(editor, QByteArray::fromHex("F07E7F0601F7"));
+        ASSERT_GE(identity.size(), 12);
+        EXPECT_EQ(quint8(identity.at(6)), 0x5B);
+    }
+    sim.terminate();
+    sim.waitForFinished(5000);
+}
+
+// The whole path: start-up finds the instrument by the interface search, the device inquiry
+// goes out, the identity reply puts the editor on line, and a knob turned on the instrument
+// moves the editor's control without anything going back.
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "core/QVL_PROGRAM.h"
+#include "core/Services.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_RT_Module.h"
+#include "midi/MidiController.h"
+#include "midi/Module_MIDI.h"
+#include "midi/N_o_t_e_s.h"
+#include "params/QvLVirCont.h"
+#include "params/Ror_2_Module.h"
+
+TEST(MidiJack, EditorFindsTheInstrumentGoesOnLineAndFollowsItsKnobs)
+{
+    requireServer();
+    Ror_2_Module::Load_P12_Parameters();
+    ASSERT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+
+    Module_MIDI::ConnectServices();
+    Module_MIDI::readSettings = [] {};
+    Module_MIDI::writeSettings = [] { return true; };
+    Module_MIDI::makeTransport = [] { return new RtMidiTransport(QStringLiteral("Rir5JackTestD")); };
+
+    Module_MIDI::MIDI_INITIALIZE();
+    ASSERT_NE(MIDI_Module::transport(), nullptr);
+    ASSERT_TRUE(MIDI_Module::transport()->hasClient());
+    EXPECT_TRUE(Module_MIDI::controller().searchTimer().isActive());
+    ASSERT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; }));
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING.toLower(), kSound);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING.toLower(), kKnob);
+    EXPECT_EQ(instrument.received().value(0), QByteArray::fromHex("F07E7F0601F7"));
+    EXPECT_EQ(Module_MIDI::controller().statusText(), QStringLiteral(" VANTORI - RIR-5 Kbd-  OS version: 1.5"));
+
+    // A program parameter with room to move.
+    int nrpn = -1;
+    int slot = -1;
+    for (int n = 0; n < 4096 && nrpn < 0; ++n) {
+        const int s = static_cast<int>(Ror_2_Module::ParameterForNrpn(n));
+        QvLVirCont *d = Ror_2_Module::Par(s);
+        if (s > 0 && s <= 188 && d && d->Max - d->Min >= 2) {
+            nrpn = n;
+            slot = s;
+        }
+    }
+    ASSERT_GE(slot, 0);
+    QvLVirCont *d = Ror_2_Module::Par(slot);
+    const int value = static_cast<int>(d->Min + 1 == quint8(Declaration_Module::EVL_EDIT.Data().at(slot)) ? d->Min + 2 : d->Min + 1);
+    instrument.clearReceived();
+    instrument.turnKnob(nrpn, value);
+    EXPECT_TRUE(waitFor([&] { return quint8(Declaration_Module::EVL_EDIT.Data().at(slot)) == value; }))
+        << "slot " << slot << " nrpn " << nrpn;
+    EXPECT_EQ(d->xValue, value);
+    EXPECT_FALSE(Declarations::GONOT);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_TRUE(instrument.received().isEmpty());
+
+    MIDI_RT_Module::KillMIDI();
+    Services::resetToDefaults();
+}

@@ -1,0 +1,220 @@
+// The MIDI setup window, driven with real mouse and key events over the loopback service.
+#include "core/Declarations.h"
+#include "midi/Key_Piano_Module.h"
+#include "midi/LoopbackTransport.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MidiController.h"
+#include "midi/MidiHooks.h"
+#include "midi/Module_MIDI.h"
+#include "midi/N_o_t_e_s.h"
+#include "midi/ui/MIDI_IO.h"
+#include "midi/ui/MidiListClass.h"
+#include "support/TestSupport.h"
+#include "widgets/MChannelClass.h"
+#include "widgets/MSButton.h"
+#include "widgets/msCheckClass.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+using namespace MIDI_Module;
+
+class MidiSetupTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<LoopbackTransport> loop;
+    QPointer<MIDI_IO> window;
+    const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
+
+    void start(const QString &in, const QString &out, const QString &kbd)
+    {
+        MIDI_Module::setTransport(nullptr);
+        MIDI_Module::RestoreInitialValues();
+        MidiHooks::resetAll();
+        N_o_t_e_s::ON_LINE = false;
+        loop = std::make_unique<LoopbackTransport>();
+        loop->setSources({QStringLiteral("Keys:out"), QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("Other:x")});
+        loop->setDestinations({QStringLiteral("Synth:in"), QStringLiteral("RIR5:SOUND"), QStringLiteral("Other:y")});
+        MIDI_Module::setTransport(loop.get());
+        Module_MIDI::readSettings = [=] {
+            MIDI_IN_STRING = in;
+            MIDI_OUT_STRING = out;
+            MIDI_KBD_STRING = kbd;
+        };
+        Module_MIDI::writeSettings = [] { return true; };
+        Module_MIDI::MIDI_INITIALIZE();
+        Module_MIDI::controller().searchTimer().stop();
+        loop->clearSent();
+    }
+
+    MIDI_IO *shown()
+    {
+        window = MIDI_IO::instance();
+        window->show();
+        QApplication::setActiveWindow(window);
+        if (!window->isActiveWindow())
+            window->ActivateMe();
+        return window;
+    }
+
+    void clickRow(MidiListClass *list, int row)
+    {
+        QVERIFY(list->isVisible());
+        QCoreApplication::processEvents();
+        list->doItemsLayout();
+        const QRect r = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (window)
+            delete window;
+        MIDI_Module::setTransport(nullptr);
+    }
+
+    void showingListsThePortsSelectsTheSavedOnesAndPolls()
+    {
+        start(QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("RIR5:SOUND"), QString());
+        MIDI_IO *w = shown();
+        QCOMPARE(w->windowTitle(), QStringLiteral("MIDI Setup"));
+        QCOMPARE(w->size(), QSize(614, 396));
+        QCOMPARE(w->CB_IN()->count(), 3);
+        QCOMPARE(w->CB_KB()->count(), 3);
+        QCOMPARE(w->CB_OUT()->count(), 3);
+        QCOMPARE(w->CB_IN()->PortName[1], QStringLiteral("RIR5:KBD/KNOB"));
+        QCOMPARE(w->CB_IN()->selectedRow(), 1);
+        QCOMPARE(w->CB_OUT()->selectedRow(), 1);
+        QCOMPARE(w->CB_KB()->selectedRow(), -1);
+        QVERIFY(!w->ChKbd()->mValue);
+        QVERIFY(loop->sent().contains(inquiry));
+        QCOMPARE(w->StatC()->text(), QStringLiteral("Not Connected"));
+        QVERIFY(w->StatC()->font().bold());
+        QVERIFY(Module_MIDI::controller().statusTimer().isActive());
+        QVERIFY(w->CB_IN()->isVisible());
+        QVERIFY(!w->CB_KB()->isVisible());
+        QVERIFY(!Declarations::GONOT);
+        QTest::qWait(0);
+        QString shot = TestSupport::outputDir() + QStringLiteral("/midi-setup.png");
+        w->grab().save(shot);
+    }
+
+    void aSavedRowThatIsGoneShowsNoRow()
+    {
+        start(QString(), QString(), QString());
+        MIDI_OUT_NUMBER = 5;
+        MIDI_IN_NUMBER = 3;
+        MIDI_Module::MIDIPORT_IN_COUNT = 0;
+        MIDI_IO *w = shown();
+        QCOMPARE(w->CB_OUT()->selectedRow(), -1);
+        QCOMPARE(w->CB_IN()->selectedRow(), -1);
+        QCOMPARE(loop->outputRow(), -1);
+    }
+
+    void clickingAnOutputRowReopensBothPortsAndPolls()
+    {
+        start(QStringLiteral("Keys:out"), QStringLiteral("Synth:in"), QString());
+        MIDI_IO *w = shown();
+        loop->clearSent();
+        clickRow(w->CB_OUT(), 2);
+        QCOMPARE(MIDI_OUT_STRING, QStringLiteral("Other:y"));
+        QCOMPARE(loop->outputRow(), 2);
+        QCOMPARE(loop->inputRow(MidiTransport::Input::Instrument), 0);
+        QCOMPARE(loop->sent(), QList<QByteArray>{inquiry});
+        // Arrow keys move the selection and choose as well.
+        w->CB_OUT()->setFocus();
+        QTest::keyClick(w->CB_OUT(), Qt::Key_Up);
+        QCOMPARE(MIDI_OUT_STRING, QStringLiteral("RIR5:SOUND"));
+    }
+
+    void theKeyboardNeverSharesTheInstrumentsSource()
+    {
+        start(QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("RIR5:SOUND"), QString());
+        MIDI_IO *w = shown();
+        QTest::mouseClick(w->MSButton2(), Qt::LeftButton, {}, QPoint(20, 8));
+        QCOMPARE(w->view(), 1);
+        QVERIFY(w->CB_KB()->isVisible());
+        QVERIFY(!w->CB_IN()->isVisible());
+        // The input's row chosen for the keyboard: nothing changes.
+        clickRow(w->CB_KB(), 1);
+        QCOMPARE(loop->inputRow(MidiTransport::Input::Keyboard), -1);
+        // The box turned on with that row turns itself off again.
+        QTest::mouseClick(w->ChKbd(), Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!w->ChKbd()->mValue);
+        // Another row, then the box: the keyboard port opens there.
+        clickRow(w->CB_KB(), 2);
+        QTest::mouseClick(w->ChKbd(), Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(w->ChKbd()->mValue);
+        QCOMPARE(loop->inputRow(MidiTransport::Input::Keyboard), 2);
+        QCOMPARE(MIDI_KBD_STRING, QStringLiteral("Other:x"));
+        // Choosing the keyboard's source as input closes the keyboard port and empties its name.
+        QTest::mouseClick(w->MSButton1(), Qt::LeftButton, {}, QPoint(20, 8));
+        clickRow(w->CB_IN(), 2);
+        QCOMPARE(loop->inputRow(MidiTransport::Input::Instrument), 2);
+        QCOMPARE(loop->inputRow(MidiTransport::Input::Keyboard), -1);
+        QVERIFY(MIDI_KBD_STRING.isEmpty());
+        QVERIFY(!w->ChKbd()->mValue);
+    }
+
+    void returnHidesAndClosingLeavesMidiRunning()
+    {
+        start(QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("RIR5:SOUND"), QString());
+        MIDI_IO *w = shown();
+        QCOMPARE(Win_MIDI_IO, 1);
+        QTest::keyClick(w, Qt::Key_Return);
+        QVERIFY(!w->isVisible());
+        QVERIFY(MIDI_IO::exists());
+        w = shown();
+        w->close();
+        QTRY_VERIFY(!MIDI_IO::exists());
+        QCOMPARE(Win_MIDI_IO, 0);
+        QCOMPARE(loop->outputRow(), 1);
+        QVERIFY(Module_MIDI::controller().statusTimer().isActive());
+        // A later poll still goes out and the status line lives on without the window.
+        loop->clearSent();
+        QVERIFY(MIDI_Module::Poll());
+        QCOMPARE(Module_MIDI::controller().statusText(), QStringLiteral("Not Connected"));
+    }
+
+    void resetLocksTheButtonAndStartsMidiAgain()
+    {
+        start(QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("RIR5:SOUND"), QString());
+        MIDI_IO *w = shown();
+        QTest::mouseClick(w->butRST(), Qt::LeftButton);
+        QVERIFY(!w->butRST()->isEnabled());
+        QCOMPARE(loop->outputRow(), -1);
+        QVERIFY(Module_MIDI::controller().initTimer().isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(loop->outputRow(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->butRST()->isEnabled(), 10000);
+    }
+
+    void channelChoiceGoesToTheGlobalChannel()
+    {
+        start(QString(), QString(), QString());
+        MIDI_IO *w = shown();
+        int chosen = -1;
+        MidiHooks::setMidiChan = [&](int ch) { chosen = ch; };
+        emit w->MChannel()->Changed(16);
+        QCOMPARE(chosen, 16);
+        QTest::mouseClick(w->MSButton2(), Qt::LeftButton, {}, QPoint(20, 8));
+        QTest::mouseClick(w->MIDIClock1(), Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(ClockOn);
+    }
+
+    void listHelpTextsNameTheirOwnPorts()
+    {
+        start(QString(), QString(), QString());
+        MIDI_IO *w = shown();
+        QVERIFY(w->helpText(w->CB_OUT()).startsWith(QStringLiteral("To select MIDI OUT port")));
+        QVERIFY(w->helpText(w->CB_KB()).startsWith(QStringLiteral("To select MIDI Keyboard Controller port")));
+    }
+};
+
+QTEST_MAIN(MidiSetupTest)
+#include "MidiSetup_qtest.moc"

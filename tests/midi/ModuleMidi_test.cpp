@@ -1,0 +1,284 @@
+// Start-up, the interface search, reopening ports, the online state and the controller's
+// status line, over the loopback service.
+#include "MidiTestSupport.h"
+#include "core/Declaration_Module.h"
+#include "core/QVL_PROGRAM.h"
+#include "core/Services.h"
+#include "params/Ror_2_Module.h"
+#include "midi/MIDI_RT_Module.h"
+#include "midi/MidiController.h"
+#include "siminstrument/SimInstrument.h"
+#include "support/TestSupport.h"
+#include "sysex/SysexHooks.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using MidiTest::bytes;
+using namespace MIDI_Module;
+
+namespace {
+
+const QStringList kSources = {QStringLiteral("Keys:out"), QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("Other:x")};
+const QStringList kDestinations = {QStringLiteral("Synth:in"), QStringLiteral("RIR5:SOUND:Cable"),
+                                   QStringLiteral("rir5:Sound"), QStringLiteral("RIR5:SOUND")};
+
+class ModuleMidi : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        loop = MidiTest::freshMidi(kSources, kDestinations);
+        Module_MIDI::ConnectServices();
+        Module_MIDI::readSettings = [this] {
+            MIDI_IN_STRING = savedIn;
+            MIDI_OUT_STRING = savedOut;
+            MIDI_KBD_STRING = savedKbd;
+        };
+        Module_MIDI::writeSettings = [this] {
+            written << QStringLiteral("%1|%2|%3").arg(MIDI_IN_STRING, MIDI_OUT_STRING, MIDI_KBD_STRING);
+            events << QStringLiteral("write settings, output open: %1").arg(loop->outputRow() >= 0);
+            return true;
+        };
+        Module_MIDI::controller().searchTimer().stop();
+    }
+    void TearDown() override { Module_MIDI::controller().searchTimer().stop(); }
+
+    std::unique_ptr<LoopbackTransport> loop;
+    QString savedIn, savedOut, savedKbd;
+    QStringList written;
+    QStringList events;
+};
+
+} // namespace
+
+TEST_F(ModuleMidi, StartUpReopensSavedPortsByNameAndArmsTheSearch)
+{
+    savedIn = QStringLiteral("other:X");
+    savedOut = QStringLiteral("SYNTH:IN");
+    savedKbd = QStringLiteral("Keys:out");
+    MIDI_IN_NUMBER = 7;
+    Module_MIDI::MIDI_INITIALIZE();
+    EXPECT_EQ(MIDI_IN_NUMBER, 2);
+    EXPECT_EQ(MIDI_OUT_NUMBER, 0);
+    EXPECT_EQ(MIDI_KBD_NUMBER, 0);
+    EXPECT_EQ(loop->inputRow(MidiTransport::Input::Instrument), 2);
+    EXPECT_EQ(loop->inputRow(MidiTransport::Input::Keyboard), 0);
+    EXPECT_EQ(loop->outputRow(), 0);
+    EXPECT_EQ(MIDI_IN_STRING, QStringLiteral("Other:x"));
+    EXPECT_EQ(MIDIPORT_OUT_COUNT, 4);
+    EXPECT_EQ(MIDIPORT_IN_NAME[2], QStringLiteral("RIR5:KBD/KNOB"));
+    EXPECT_TRUE(Module_MIDI::controller().searchTimer().isActive());
+    EXPECT_TRUE(loop->sent().isEmpty());
+}
+
+TEST_F(ModuleMidi, KeyboardSavedOnTheInstrumentsSourceIsSkipped)
+{
+    savedIn = QStringLiteral("Keys:out");
+    savedKbd = QStringLiteral("keys:OUT");
+    Module_MIDI::MIDI_INITIALIZE();
+    EXPECT_EQ(MIDI_IN_NUMBER, 0);
+    EXPECT_EQ(MIDI_KBD_NUMBER, -1);
+    EXPECT_EQ(loop->inputRow(MidiTransport::Input::Keyboard), -1);
+    EXPECT_EQ(loop->inputRow(MidiTransport::Input::Instrument), 0);
+}
+
+TEST_F(ModuleMidi, SearchOpensTheInterfaceByWholeNameAndPolls)
+{
+    Module_MIDI::MIDI_INITIALIZE();
+    Module_MIDI::MIDI_SEARCH();
+    EXPECT_EQ(MIDI_IN_NUMBER, 1);
+    // "RIR5:SOUND:Cable" is not the whole name; the first whole match wins.
+    EXPECT_EQ(MIDI_OUT_NUMBER, 2);
+    EXPECT_EQ(loop->outputRow(), 2);
+    EXPECT_EQ(loop->sent(), QList<QByteArray>{bytes("F07E7F0601F7")});
+    EXPECT_EQ(Module_MIDI::controller().statusText(), QStringLiteral("Not Connected"));
+    EXPECT_FALSE(N_o_t_e_s::ON_LINE);
+}
+
+TEST_F(ModuleMidi, SearchWithoutAMatchingOutputSendsNothing)
+{
+    loop->setDestinations({QStringLiteral("Synth:in")});
+    Module_MIDI::MIDI_INITIALIZE();
+    Module_MIDI::MIDI_SEARCH();
+    EXPECT_EQ(MIDI_IN_NUMBER, 1);
+    EXPECT_TRUE(loop->sent().isEmpty());
+}
+
+TEST_F(ModuleMidi, ReactivateReopensBothAndAlwaysPolls)
+{
+    savedOut = QStringLiteral("Synth:in");
+    Module_MIDI::MIDI_INITIALIZE();
+    Module_MIDI::REACTIVATE_MIDI(-1, -1);
+    EXPECT_EQ(loop->sent(), QList<QByteArray>{bytes("F07E7F0601F7")});
+    loop->clearSent();
+    MIDI_KBD_NUMBER = 2;
+    Module_MIDI::MIDI_KBD_ACTIVATE();
+    EXPECT_EQ(MIDI_KBD_STRING, QStringLiteral("Other:x"));
+    // The keyboard's source chosen as input: the keyboard port gives it up.
+    Module_MIDI::REACTIVATE_MIDI(2, 3);
+    EXPECT_EQ(MIDI_IN_STRING, QStringLiteral("Other:x"));
+    EXPECT_EQ(MIDI_OUT_STRING, QStringLiteral("RIR5:SOUND"));
+    EXPECT_TRUE(MIDI_KBD_STRING.isEmpty());
+    EXPECT_EQ(loop->inputRow(MidiTransport::Input::Keyboard), -1);
+    EXPECT_EQ(loop->sent().size(), 1);
+}
+
+TEST_F(ModuleMidi, NoClientMeansOfflineWithOneMessage)
+{
+    QStringList told;
+    Services::tellUser = [&](const QString &t) { told << t; };
+    loop->setHasClient(false);
+    Module_MIDI::MIDI_INITIALIZE();
+    EXPECT_EQ(told, QStringList{QStringLiteral("Couldn't create a MIDI Client...")});
+    EXPECT_EQ(MIDIPORT_IN_COUNT, 0);
+    EXPECT_FALSE(MIDI_Module::Poll());
+    Services::tellUser = [](const QString &) {};
+}
+
+TEST_F(ModuleMidi, ShutdownWritesSettingsBeforeClosingPorts)
+{
+    savedOut = QStringLiteral("Synth:in");
+    Module_MIDI::MIDI_INITIALIZE();
+    EXPECT_TRUE(MIDI_RT_Module::KillMIDI());
+    EXPECT_EQ(events, QStringList{QStringLiteral("write settings, output open: 1")});
+    EXPECT_EQ(loop->outputRow(), -1);
+    EXPECT_EQ(written, QStringList{QStringLiteral("|Synth:in|")});
+}
+
+TEST_F(ModuleMidi, StatusTickReportsConnectedOnlyWhenTheInstrumentAnswered)
+{
+    MidiController &c = Module_MIDI::controller();
+    QStringList spoken;
+    MidiHooks::talkNow = [&](const QString &t) { spoken << t; };
+    Module_MIDI::MIDI_INITIALIZE();
+    MIDI_Module::Poll();
+    EXPECT_TRUE(c.statusTimer().isActive());
+    EXPECT_TRUE(c.statusBold());
+    EXPECT_EQ(c.statusColor(), 0xFF5959u);
+    // Another device answered: the text changes, but the line keeps blinking.
+    c.setStatusText(QStringLiteral("Connected - Device Unknown"));
+    const bool visible = c.statusVisible();
+    c.statusTick();
+    EXPECT_NE(c.statusVisible(), visible);
+    EXPECT_TRUE(c.statusTimer().isActive());
+    // The instrument itself answered.
+    N_o_t_e_s::ON_LINE = true;
+    c.statusTick();
+    EXPECT_FALSE(c.statusTimer().isActive());
+    EXPECT_TRUE(c.statusVisible());
+    EXPECT_FALSE(c.statusBold());
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("Status VEV 5 Connected")});
+    c.SetOnLine();
+    EXPECT_EQ(c.statusText(), QStringLiteral("VANTORI:  VEV 5 ON-LINE"));
+}
+
+TEST_F(ModuleMidi, TheInstrumentsIdentityReplyPutsTheEditorOnLine)
+{
+    SimInstrument sim;
+    QObject::connect(loop.get(), &LoopbackTransport::transmitted, &sim, &SimInstrument::receive);
+    QObject::connect(&sim, &SimInstrument::transmit, loop.get(),
+                     [&](const QByteArray &m) { loop->inject(MidiTransport::Input::Instrument, m); });
+    Module_MIDI::MIDI_INITIALIZE();
+    Module_MIDI::MIDI_SEARCH();
+    EXPECT_TRUE(N_o_t_e_s::ON_LINE);
+    EXPECT_TRUE(Module_MIDI::controller().statusText().startsWith(QStringLiteral(" VANTORI - RIR-5 Kbd-  OS version: ")))
+        << qPrintable(Module_MIDI::controller().statusText());
+}
+
+TEST_F(ModuleMidi, ControllerNamesAreFilled)
+{
+    Module_MIDI::LoadCCLabels();
+    ASSERT_EQ(Module_MIDI::CCCol.size(), 128);
+    EXPECT_EQ(Module_MIDI::CCCol[9], QStringLiteral("CC# 09"));
+    EXPECT_EQ(Module_MIDI::CCCol[68], QStringLiteral("CC# 68"));
+    EXPECT_EQ(Module_MIDI::CCCol[127], QStringLiteral("CC# 127"));
+    EXPECT_EQ(Module_MIDI::CCCol[32], QStringLiteral("BankSelLSB"));
+    EXPECT_EQ(Module_MIDI::CCCol[0], QStringLiteral("Bank Change"));
+}
+
+TEST_F(ModuleMidi, KeyboardThruPassesChannelMessagesAndClockOnlyWhenChosen)
+{
+    MidiTest::openOutput(*loop);
+    QStringList drawn;
+    int lamps = 0;
+    MidiHooks::pianoNoteOnR = [&](int n) { drawn << QStringLiteral("on %1").arg(n); };
+    MidiHooks::pianoNoteOffR = [&](int n) { drawn << QStringLiteral("off %1").arg(n); };
+    MidiHooks::keyboardLamp = [&] { ++lamps; };
+    Key_Piano_Module::VPiano_Win = true;
+    Key_Piano_Module::MIDI_CH = 3;
+    for (const char *m : {"933C64", "833C00", "903C64", "B00764", "F8", "F0105A06F7", "F7"})
+        MIDI_Module::KeyboardThru(bytes(m));
+    EXPECT_EQ(loop->sent(), (QList<QByteArray>{bytes("933C64"), bytes("833C00"), bytes("903C64"), bytes("B00764")}));
+    EXPECT_EQ(drawn, (QStringList{QStringLiteral("on 60"), QStringLiteral("off 60")}));
+    EXPECT_EQ(lamps, 4);
+    MIDI_Module::ClockOn = true;
+    MIDI_Module::KeyboardThru(bytes("F8"));
+    MIDI_Module::KeyboardThru(bytes("F0105A06F7"));
+    EXPECT_EQ(loop->sent().size(), 5);
+    EXPECT_EQ(loop->sent().back(), bytes("F8"));
+    EXPECT_EQ(MIDI_Module::parser().PAR_ON, 0);
+}
+
+TEST_F(ModuleMidi, NrpnFromTheInstrumentMovesTheGlobalControlAndSendsNothingBack)
+{
+    savedIn = QStringLiteral("RIR5:KBD/KNOB");
+    savedOut = QStringLiteral("RIR5:SOUND");
+    Module_MIDI::MIDI_INITIALIZE();
+    QList<std::pair<int, int>> moved;
+    bool guarded = false;
+    MidiHooks::mainParameter = [&](int n, int v) {
+        moved << std::pair{n, v};
+        guarded = Declarations::GONOT;
+    };
+    loop->clearSent();
+    for (const char *m : {"B06320", "B06205", "B00602", "B0262C"})
+        ASSERT_TRUE(loop->inject(MidiTransport::Input::Instrument, bytes(m)));
+    EXPECT_EQ(moved, (QList<std::pair<int, int>>{{4101, 300}}));
+    EXPECT_TRUE(guarded);
+    EXPECT_FALSE(Declarations::GONOT);
+    EXPECT_TRUE(loop->sent().isEmpty());
+}
+
+TEST_F(ModuleMidi, BankFortyProgramOneTwentySevenFromThePortChangesNothing)
+{
+    savedIn = QStringLiteral("RIR5:KBD/KNOB");
+    Module_MIDI::MIDI_INITIALIZE();
+    int selections = 0;
+    MidiHooks::selectBankProgram = [&](int, int) { ++selections; };
+    Program_Module::Cur_SBn = 1;
+    Program_Module::Cur_SPr = 2;
+    loop->inject(MidiTransport::Input::Instrument, bytes("B02028"));
+    loop->inject(MidiTransport::Input::Instrument, bytes("C07F"));
+    EXPECT_EQ(selections, 0);
+    EXPECT_EQ(Program_Module::Cur_SBn, 1);
+    EXPECT_EQ(Program_Module::Cur_SPr, 2);
+}
+
+TEST_F(ModuleMidi, EditBufferAndGlobalDumpsFromTheInstrumentReachTheEditor)
+{
+    Ror_2_Module::Load_P12_Parameters();
+    ASSERT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
+    SimInstrument sim;
+    QObject::connect(loop.get(), &LoopbackTransport::transmitted, &sim, &SimInstrument::receive);
+    QObject::connect(&sim, &SimInstrument::transmit, loop.get(),
+                     [&](const QByteArray &m) { loop->inject(MidiTransport::Input::Instrument, m); });
+    savedIn = QStringLiteral("RIR5:KBD/KNOB");
+    savedOut = QStringLiteral("RIR5:SOUND");
+    Module_MIDI::MIDI_INITIALIZE();
+    QByteArray program = SimInstrument::initialProgram(5, 5);
+    sim.setEditBuffer(program);
+    MIDI_Module::Send_sysex(bytes("F0105A06F7"));
+    EXPECT_TRUE(N_o_t_e_s::ON_LINE);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT.Data().size(), 4096);
+    EXPECT_FALSE(Declarations::GONOT);
+    QByteArray global;
+    SysexHooks::globalDump = [&](const QByteArray &m) { global = m; };
+    N_o_t_e_s::ON_LINE = false;
+    MIDI_Module::Win_MIDI_IO = 1;
+    MIDI_Module::Send_sysex(bytes("F0105A0EF7"));
+    EXPECT_EQ(global, sim.globalDump());
+    EXPECT_TRUE(N_o_t_e_s::ON_LINE);
+    EXPECT_EQ(Module_MIDI::controller().statusText(), QStringLiteral("VANTORI:  VEV 5 ON-LINE"));
+}
