@@ -273,6 +273,11 @@ bool AdaptEffectSection(qint64 effectType, qint64 syncValue)
 {
     if (effectType < 0 || effectType > LastEffectType)
         return false;
+    // A dump can arrive before the catalogue is built: then there is nothing to adapt yet.
+    for (qint64 n : {FxLeftKnob, FxRightKnob, FxSyncSwitch, FxSyncRate, FxMiddleKnob}) {
+        if (!Ror_2_Module::Par(n))
+            return false;
+    }
     QvLVirCont &left = slot(FxLeftKnob);
     QvLVirCont &right = slot(FxRightKnob);
     QvLVirCont &sync = slot(FxSyncSwitch);

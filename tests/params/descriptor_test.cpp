@@ -218,6 +218,15 @@ TEST_F(EffectSectionTest, ForeignTypeChangesNothing)
     EXPECT_EQ(par(45).Max, 100);
 }
 
+TEST_F(EffectSectionTest, DumpBeforeTheCatalogueIsBuiltIsHarmless)
+{
+    // An edit-buffer dump may arrive before the descriptors exist.
+    std::unique_ptr<QvLVirCont> kept = std::move(Ror_2_Module::ParV[45]);
+    EXPECT_FALSE(RIR_5_Module::AdaptEffectSection(5, 0));
+    Ror_2_Module::ParV[45] = std::move(kept);
+    EXPECT_TRUE(RIR_5_Module::AdaptEffectSection(5, 0));
+}
+
 } // namespace
 
 namespace {
