@@ -1,0 +1,258 @@
+#include "editor/Group_Module.h"
+
+#include "editor/GroupGeometryTable.h"
+#include "editor/PanelHooks.h"
+#include "editor/Section_Class.h"
+#include "params/Ror_2_Module.h"
+
+#include <QColor>
+#include <algorithm>
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace Group_Module {
+
+std::array<int, kEntries> GR_L{};
+std::array<int, kEntries> GR_T{};
+std::array<int, kEntries> GR_W{};
+std::array<int, kEntries> GR_H{};
+std::array<int, kEntries> eLeftA{};
+std::array<int, kEntries> eLeftB{};
+int IncA = 0;
+int IncB = 0;
+std::vector<int> eLeft;
+float ScaleEdit = 0.5f;
+bool iLOADED = false;
+
+namespace {
+
+bool g_built = false;
+
+void place(int section, int left, int top)
+{
+    GR_L[section] = left;
+    GR_T[section] = top;
+    GR_W[section] = GroupGeometryTable::sizeWidth(section);
+    GR_H[section] = GroupGeometryTable::sizeHeight(section);
+}
+
+int stopA(int right)
+{
+    if (IncA < kEntries)
+        eLeftA[IncA++] = right;
+    return right;
+}
+
+int stopB(int right)
+{
+    if (IncB < kEntries)
+        eLeftB[IncB++] = right;
+    return right;
+}
+
+int placeA(int section, int left, int top)
+{
+    place(section, left, top);
+    return stopA(left + GR_W[section]);
+}
+
+int placeB(int section, int left, int top)
+{
+    place(section, left, top);
+    return stopB(left + GR_W[section]);
+}
+
+} // namespace
+
+int LTA_0_VolO(int left, int top) { return placeA(5, left, top); }
+int LTA_1_LFO(int left, int top) { return placeA(12, left, top); }
+int LTA_2_Mod(int left, int top) { return placeA(13, left, top); }
+int LTA_3_Misc(int left, int top) { return placeA(3, left, top); }
+int LTA_4_Clock(int left, int top) { return placeA(14, left, top); }
+int LTA_5_Arp(int left, int top) { return placeA(15, left, top); }
+int LTA_6_Seq(int left, int top) { return placeA(18, left, top); }
+
+int LTA_7_FX(int left, int top)
+{
+    place(10, left, top);
+    place(11, left, top + GR_H[10]);
+    return stopA(left + GR_W[11]);
+}
+
+int LTB_0_Glide(int left, int top) { return placeB(16, left, top); }
+int LTB_0_Unison(int left, int top) { return placeB(17, left, top); }
+int LTB_1_OSC(int left, int top) { return placeB(1, left, top); }
+int LTB_2_Mix(int left, int top) { return placeB(2, left, top); }
+int LTB_3_Filter(int left, int top) { return placeB(4, left, top); }
+
+int LTB_4_Envel(int left, int top)
+{
+    place(6, left, top);
+    place(7, left + GR_W[6], top);
+    place(8, left + GR_W[6], GroupGeometryTable::kSpareEnvelopeTop);
+    GR_W[8] = GR_W[7];
+    return stopB(left + GR_W[6] + GR_W[7]);
+}
+
+int LTA_z_SpareEnv(int left, int top)
+{
+    place(9, left, top);
+    return left + GR_W[9];
+}
+
+void getTheLeft()
+{
+    // The stops are the left edges of the sections: merge the right edges of both rows in order.
+    // Once row B has given all its stops the merge ends; the remaining positions repeat the last
+    // real stop (the two stops left in row A are the panel's far edges, not section starts).
+    eLeft.assign(1, 0);
+    int j = 0;
+    int i = 0;
+    while (int(eLeft.size()) < kPositions) {
+        if (i >= IncB) {
+            eLeft.push_back(eLeft.back());
+            continue;
+        }
+        const int a = j < IncA ? eLeftA[j] : eLeftB[i];
+        const int b = eLeftB[i];
+        if (a < b) {
+            eLeft.push_back(a);
+            ++j;
+        } else {
+            eLeft.push_back(b);
+            ++i;
+        }
+    }
+}
+
+void set_Group_LTWH()
+{
+    if (g_built)
+        return;
+    g_built = true;
+    using namespace GroupGeometryTable;
+    int x = LTA_0_VolO(0, kRowATop);
+    x = LTA_1_LFO(x, kRowATop);
+    x = LTA_3_Misc(x, kRowATop);
+    x = LTA_4_Clock(x, kRowATop);
+    x = LTA_5_Arp(x, kRowATop);
+    x = LTA_6_Seq(x, kRowATop);
+    LTA_7_FX(x, kRowATop);
+
+    x = LTB_0_Glide(GR_W[5], kRowBTop);
+    x = LTB_0_Unison(x, kRowBTop);
+    x = LTB_1_OSC(x, kRowBTop);
+    x = LTB_2_Mix(x, kRowBTop);
+    x = LTB_3_Filter(x, kRowBTop);
+    x = LTB_4_Envel(x, kRowBTop);
+    LTA_2_Mod(x, kRowATop);
+
+    for (const auto &f : kFixed) {
+        GR_L[f.section] = f.left;
+        GR_T[f.section] = f.top;
+        GR_W[f.section] = f.width;
+        GR_H[f.section] = f.height;
+    }
+    LTA_z_SpareEnv(kSpareSection9Left, kSpareSection9Top);
+    getTheLeft();
+}
+
+QString SectionName(int n)
+{
+    // Captions of the section scroll bars by position (the panel's own spelling kept).
+    static const char *const kNames[] = {"GLIDE",  "LFO",         "OSCLILLATORS", "PROGRAM",
+                                         "OSC MOD", "FILTER",     "CLOCK",        "ARPEGGIATOR",
+                                         "ENVELOPES", "EFFECT",   "MODS"};
+    constexpr int count = int(sizeof(kNames) / sizeof(kNames[0]));
+    if (n < 0 || n >= count)
+        return QString();
+    return QString::fromLatin1(kNames[n]);
+}
+
+int GroupMap(int n)
+{
+    return n;
+}
+
+void paint_PRX_back(QPainter &g)
+{
+    const QPaintDevice *device = g.device();
+    if (device == nullptr)
+        return;
+    g.fillRect(0, 0, device->width(), device->height(), QColor(10, 10, 10));
+}
+
+int stopForPosition(int position)
+{
+    set_Group_LTWH();
+    if (position < 0 || position >= kPositions || position >= int(eLeft.size()))
+        return -1;
+    return eLeft[std::min(position, kLastRealPosition)];
+}
+
+namespace {
+
+constexpr int kEditorDisplay = 2;
+constexpr int kLastScrollBarPosition = 7;
+constexpr int kRowSections = 18;       // sections 1..18 scroll with the editor
+constexpr int kEnvelopeSection = 7;
+constexpr int kDisplaySection = 3;
+constexpr double kEnvelopeLeft = 30.0;
+constexpr double kEnvelopeTop = 240.0;
+constexpr double kEnvelopeWidth = 274.0;
+constexpr double kEnvelopeHeight = 80.0;
+constexpr double kEnvelopeStep = 300.0;
+constexpr double kDisplayTop = 40.0;
+
+void placeSection(int n, int offset, double s)
+{
+    Section_Class *section = Section_Class::section(n);
+    if (section == nullptr)
+        return;
+    section->ShowMe();
+    section->setPosition(int((GR_L[n] - offset) * s), int(GR_T[n] * s));
+}
+
+} // namespace
+
+void ArrangeEdit(int position)
+{
+    const int offset = stopForPosition(position);
+    if (offset < 0)
+        return;
+    const double s = double(ScaleEdit);
+    if (!PanelHooks::bankPanelDimmed())
+        PanelHooks::setBankPanelDimmer(true);
+    Ror_2_Module::DispIndex = position;
+    PanelHooks::organizeEdit(kEditorDisplay);
+    PanelHooks::hideEnvelopes();
+    for (int n = 1; n <= kRowSections; ++n)
+        placeSection(n, offset, s);
+
+    if (const Section_Class *envelopes = Section_Class::section(kEnvelopeSection)) {
+        const int x = int(envelopes->x() + kEnvelopeLeft * s);
+        const int y = int(envelopes->y() + kEnvelopeTop * s);
+        const int w = int(kEnvelopeWidth * s);
+        const int h = int(kEnvelopeHeight * s);
+        PanelHooks::placeEnvelope(0, QRect(x, y, w, h));
+        PanelHooks::placeEnvelope(1, QRect(int(x + kEnvelopeStep * s), y, w, h));
+    }
+    if (position >= 0 && position <= kLastScrollBarPosition)
+    {
+        PanelHooks::setParamBarScroll(position);
+        PanelHooks::setEditFrameScroll(position);
+    }
+    PanelHooks::showEditArea();
+
+    if (const Section_Class *display = Section_Class::section(kDisplaySection)) {
+        const int w = PanelHooks::programDisplayWidth();
+        PanelHooks::placeProgramDisplay(int((display->width() - w) / 2.0 + display->x()),
+                                        int(display->y() + kDisplayTop * s));
+    }
+    // The bottom strip never scrolls.
+    for (int n : {19, 20})
+        placeSection(n, 0, s);
+    PanelHooks::focusMainWindow();
+}
+
+} // namespace Group_Module

@@ -1,0 +1,77 @@
+#pragma once
+// What the drawn front panel asks of windows and modules that are built elsewhere (the main
+// window's containers and bars, the bank panel, the command module, the library's program
+// selection). Each is a std::function the application wires at start; the defaults do nothing
+// or, where the panel's own behaviour depends on it, do the plain thing.
+#include <QByteArray>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+namespace PanelHooks {
+
+// ---- arrangement of the editor (Group_Module::ArrangeEdit) ----
+// Bank_Module::DIMMER_PRX and Bank_Module::set_PRX_DIMMER.
+extern std::function<bool()> bankPanelDimmed;
+extern std::function<void(bool dim)> setBankPanelDimmer;
+// P3_FunctionsModule::OrganizeEdit(type): the work area shows the program editor for type 2.
+extern std::function<void(int type)> organizeEdit;
+// Hides both envelope graphs of the edit area.
+extern std::function<void()> hideEnvelopes;
+// Envelope graph 0 (A) or 1 (B): setBounds, show, then SetEnvelopes_A / SetEnvelopes_B.
+extern std::function<void(int graph, const QRect &bounds)> placeEnvelope;
+// The section scroll bars, each SetPosition(position, false): the parameter bar's
+// (ParBar::HorScr of the top frame), then the edit frame's (ScrollCont::HorEScr).
+extern std::function<void(int position)> setParamBarScroll;
+extern std::function<void(int position)> setEditFrameScroll;
+// Shows the edit area when it is hidden, then redraws the left side panel.
+extern std::function<void()> showEditArea;
+// The program display (OLED) of the edit area: its width, and hide-move-show to (left, top).
+extern std::function<int()> programDisplayWidth;
+extern std::function<void(int left, int top)> placeProgramDisplay;
+// Gives the main window the keyboard focus.
+extern std::function<void()> focusMainWindow;
+
+// ---- command dispatch (ModuleNew::SendCommandMessage) ----
+extern std::function<void(const QString &name)> editorsListMenu; // ModPop::EditorsListMenu
+extern std::function<void(int code, int a, int b)> accessPRO;    // ModPop::AccessPRO
+extern std::function<void()> showMidiSetup;                      // MIDI_Module::Show_MIDI_Setup
+extern std::function<void()> showSequencer;                      // P3_FunctionsModule::ShowSequencer
+extern std::function<void()> lastChanged;                        // EditACon::LastChanged
+
+// ---- panel function controls ----
+// NewLibrary_Module::SelectBankProgram(bank, program, send). The default
+// (PanelFallbacks::SelectBankProgram) makes bank and program current, shows that program of the
+// bank memory and, when send is set and no received data is being applied, sends bank select,
+// program change and the program request.
+extern std::function<void(qint64 bank, qint64 program, bool send)> selectBankProgram;
+// MIDI_Module::Send_Volume(channel, value, send).
+extern std::function<void(qint64 channel, qint64 value, bool send)> sendVolume;
+// MIDI_Module::Seq_Start_Stop(value, send) and MIDI_Module::Seq_Record(value, send).
+extern std::function<void(qint64 value, bool send)> seqStartStop;
+extern std::function<void(qint64 value, bool send)> seqRecord;
+// MIDI_Module::Value_SeqPlay and MIDI_Module::Value_SeqRec (0 or 1).
+extern std::function<qint64()> seqPlayState;
+extern std::function<qint64()> seqRecState;
+// The editor's MIDI channel 0..15 (Key_Piano_Module::MIDI_CH).
+extern std::function<qint64()> midiChannel;
+
+// ---- MIDI out ----
+// MIDI_Module::Send_NRPN(nrpn, value): four control changes; nothing for a negative number.
+extern std::function<void(qint64 nrpn, qint64 value)> sendNRPN;
+// MIDI_Module::Send_CC(status, data1, data2) and MIDI_Module::Send_PR(status, program).
+extern std::function<void(int status, int data1, int data2)> sendCC;
+extern std::function<void(int status, int program)> sendPR;
+
+// ---- pop-ups ----
+// Ror_2_Module::Menu_Parameter(displayKind, xOffset, yOffset): the chosen value or -1.
+extern std::function<qint64(qint64 displayKind, qint64 xOffset, qint64 yOffset)> menuParameter;
+// Where pop-ups open (the mouse position in screen coordinates).
+extern std::function<QPoint()> popupPosition;
+
+// Puts every hook back to its default (tests).
+void resetToDefaults();
+
+} // namespace PanelHooks

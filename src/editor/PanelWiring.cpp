@@ -1,0 +1,182 @@
+#include "editor/PanelWiring.h"
+
+#include "core/Services.h"
+#include "editor/EditACon.h"
+#include "editor/EnvClass.h"
+#include "editor/Group_Module.h"
+#include "editor/ModuleNew.h"
+#include "editor/P3_FunctionsModule.h"
+#include "editor/PanelHooks.h"
+#include "editor/PanelRules.h"
+#include "editor/Section_Class.h"
+#include "editor/VoicesCont.h"
+#include "editor/Wood_Class.h"
+#include "midi/MidiHooks.h"
+#include "params/ParamHooks.h"
+#include "params/QvLOtherCont.h"
+#include "params/Ror_2_Module.h"
+#include "widgets/Hor_ScrollClass.h"
+#include "widgets/ScrollCont.h"
+#include "widgets/WidgetHooks.h"
+
+namespace PanelWiring {
+
+namespace {
+
+constexpr int kVolumeSection = 5;
+constexpr int kLfoSection = 12;
+constexpr int kSequencerSection = 18;
+
+void forEachSection(const std::function<void(Section_Class &)> &f)
+{
+    for (int n = 1; n <= Section_Class::kLastSection; ++n)
+        if (Section_Class *s = Section_Class::section(n))
+            f(*s);
+}
+
+EditACon *editArea()
+{
+    const VoicesCont *voc = P3_FunctionsModule::workArea().VOC.data();
+    return voc != nullptr ? voc->EdP() : nullptr;
+}
+
+void otherControlAct(qint64 code, qint64 value)
+{
+    if (code == QvLOtherCont::CodeVolume)
+        PanelHooks::sendVolume(PanelHooks::midiChannel(), value, true);
+    else if (code == QvLOtherCont::CodePlay)
+        PanelHooks::seqStartStop(value, true);
+    else if (code == QvLOtherCont::CodeRecord)
+        PanelHooks::seqRecord(value, true);
+}
+
+} // namespace
+
+void installModelHooks()
+{
+    ParamHooks::sendParamChange = &ModuleNew::SendParamChange;
+    ParamHooks::otherControlAct = &otherControlAct;
+    ParamHooks::relayoutLfoSection = [] {
+        PanelRules::applyLfoRates();
+        if (Section_Class *lfo = Section_Class::section(kLfoSection))
+            lfo->Scale_Me(Group_Module::ScaleEdit);
+    };
+
+    Services::paramChangeDispatch = [](int number, int nrpn, int value) {
+        ModuleNew::SendParamChange(ModuleNew::CallValue, number, 0, nrpn, value, true);
+    };
+    Services::setCurParNo = [](int section) { ModuleNew::CurParNo = section; };
+    Services::paramSetValue = [](int section, int number, int value) {
+        PanelRules::parameterChanged(number);
+        if (Section_Class *s = Section_Class::section(section))
+            s->Param_SetValue(number, value);
+    };
+    Services::sectionRepaint = [](int section) {
+        if (Section_Class *s = Section_Class::section(section))
+            s->reDraw(false);
+    };
+    Services::repaintEditArea = [] {
+        PanelRules::applyAll();
+        forEachSection([](Section_Class &s) { s.reDraw(false); });
+    };
+    Services::sectionVisible = [](int section) {
+        const Section_Class *s = Section_Class::section(section);
+        return s != nullptr && s->isVisible;
+    };
+
+    MidiHooks::panelVolume = [](int value) {
+        if (Section_Class *s = Section_Class::section(kVolumeSection))
+            s->Par_Set_Volume(value);
+        else if (Ror_2_Module::VolCntr)
+            Ror_2_Module::VolCntr->setValue(value, false);
+    };
+    MidiHooks::panelSeqPlay = [](int value) {
+        if (Section_Class *s = Section_Class::section(kSequencerSection))
+            s->Par_Set_SeqPlay(value);
+        else if (Ror_2_Module::SeqPlayCntr)
+            Ror_2_Module::SeqPlayCntr->setValue(value, false);
+    };
+    MidiHooks::panelSeqRec = [](int value) {
+        if (Section_Class *s = Section_Class::section(kSequencerSection))
+            s->Par_SetSeqRec(value);
+        else if (Ror_2_Module::SeqRecCntr)
+            Ror_2_Module::SeqRecCntr->setValue(value, false);
+    };
+    // A program change from the instrument shows that bank program (nothing is sent back).
+    MidiHooks::selectBankProgram = [](int bank, int program) {
+        PanelHooks::selectBankProgram(bank, program, false);
+    };
+
+    WidgetHooks::SendCommandMessage = [](int index, int code, int a, int b) {
+        ModuleNew::SendCommandMessage(index, code, a, b);
+    };
+    WidgetHooks::ArrangeEdit = &Group_Module::ArrangeEdit;
+    WidgetHooks::GroupMap = &Group_Module::GroupMap;
+    WidgetHooks::SectionName = &Group_Module::SectionName;
+}
+
+void installWindowHooks()
+{
+    EditACon::Hooks &area = EditACon::hooks();
+    area.lastChangedSection = [] { return int(ModuleNew::CurParNo); };
+    area.arrangeEdit = &Group_Module::ArrangeEdit;
+    area.displayIndex = [] { return int(Ror_2_Module::DispIndex); };
+    P3_FunctionsModule::hooks().arrangeEdit = &Group_Module::ArrangeEdit;
+
+    PanelHooks::organizeEdit = &P3_FunctionsModule::OrganizeEdit;
+    PanelHooks::showSequencer = &P3_FunctionsModule::ShowSequencer;
+    PanelHooks::lastChanged = [] {
+        if (EditACon *edp = editArea())
+            edp->LastChanged();
+    };
+    PanelHooks::hideEnvelopes = [] {
+        if (EditACon *edp = editArea()) {
+            edp->EnvA()->hide();
+            edp->EnvB()->hide();
+        }
+    };
+    PanelHooks::placeEnvelope = [](int graph, const QRect &r) {
+        EditACon *edp = editArea();
+        if (edp == nullptr)
+            return;
+        EnvClass *env = graph == 0 ? edp->EnvA() : edp->EnvB();
+        env->setBounds(r.x(), r.y(), r.width(), r.height());
+        env->show();
+        if (graph == 0)
+            edp->SetEnvelopes_A();
+        else
+            edp->SetEnvelopes_B();
+    };
+    PanelHooks::setEditFrameScroll = [](int position) {
+        if (const VoicesCont *voc = P3_FunctionsModule::workArea().VOC.data())
+            if (ScrollCont *bar = voc->Scroll_C())
+                bar->HorEScr()->SetPosition(position, false);
+    };
+    PanelHooks::showEditArea = [] {
+        if (EditACon *edp = editArea())
+            if (!edp->isVisible())
+                edp->show();
+        if (Wood_Class *wood = P3_FunctionsModule::workArea().WoodL.data())
+            wood->reDraw(false);
+    };
+    PanelHooks::programDisplayWidth = [] {
+        EditACon *edp = editArea();
+        return edp != nullptr && edp->OLED() != nullptr ? edp->OLED()->width() : 0;
+    };
+    PanelHooks::placeProgramDisplay = [](int left, int top) {
+        EditACon *edp = editArea();
+        if (edp == nullptr || edp->OLED() == nullptr)
+            return;
+        edp->OLED()->hide();
+        edp->OLED()->move(left, top);
+        edp->OLED()->show();
+    };
+}
+
+void install()
+{
+    installModelHooks();
+    installWindowHooks();
+}
+
+} // namespace PanelWiring

@@ -1,0 +1,204 @@
+// What the controls draw for their values: lit LEDs by value, buttons only for 0 and 1, and a
+// section that goes on painting when a picture is missing. The LED picture is replaced by one
+// whose unlit and lit halves have plain colours, so a drawn LED tells its state.
+#include "PanelTestRig.h"
+
+#include "core/Miscellenous.h"
+#include "core/Resources.h"
+#include "editor/Section_Class.h"
+#include "params/RIR_5_Module.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace PanelTestRig;
+
+namespace {
+
+const QColor kUnlit(0, 0, 255);
+const QColor kLit(255, 0, 0);
+
+QString ledFolder()
+{
+    const QString folder = TestSupport::makeTempDir(QStringLiteral("leds"));
+    QImage led(24, 12, QImage::Format_RGB32);
+    led.fill(kUnlit);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 12; x < 24; ++x)
+            led.setPixelColor(x, y, kLit);
+    led.save(QDir(folder).filePath(QStringLiteral("octaveLed.png")));
+    QImage square(33, 33, QImage::Format_RGB32);
+    square.fill(kUnlit);
+    square.save(QDir(folder).filePath(QStringLiteral("vev_but_square.png")));
+    square.fill(kLit);
+    square.save(QDir(folder).filePath(QStringLiteral("vev_but_square_on.png")));
+    return folder;
+}
+
+QvLVirCont &par(qint64 n)
+{
+    return *Ror_2_Module::Par(n);
+}
+
+// The colour at the middle of an LED drawn at offset (dx, dy) from a control's top-left.
+QColor ledAt(const QImage &face, qint64 n, float dx, float dy)
+{
+    const float s = Group_Module::ScaleEdit;
+    return face.pixelColor(int(float(par(n).Left) + dx * s + 6 * s), int(float(par(n).Top) + dy * s + 6 * s));
+}
+
+} // namespace
+
+class ControlPainting : public QObject
+{
+    Q_OBJECT
+    QString m_resources;
+
+private slots:
+    void initTestCase() { m_resources = App::resourceFolder(); }
+    void init()
+    {
+        reset(1.0f);
+        App::setResourceFolder(ledFolder());
+        Resources::resetCaches();
+    }
+    void cleanup()
+    {
+        App::setResourceFolder(m_resources);
+        Resources::resetCaches();
+    }
+
+    void routingSelectorLightsTheRowsOfItsValue_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QList<int>>("lit");
+        QTest::newRow("0") << 0 << QList<int>{13, 128};
+        QTest::newRow("1") << 1 << QList<int>{32, 147};
+        QTest::newRow("2") << 2 << QList<int>{32, 166};
+    }
+
+    void routingSelectorLightsTheRowsOfItsValue()
+    {
+        QFETCH(int, value);
+        QFETCH(QList<int>, lit);
+        receive(89, value);
+        Section_Class section(6);
+        section.Scale_Me(Group_Module::ScaleEdit);
+        const QImage face = section.renderImage();
+        for (int row : {13, 32, 128, 147, 166})
+            QCOMPARE(ledAt(face, 89, 45, float(row)), lit.contains(row) ? kLit : kUnlit);
+    }
+
+    void repeatKnobLedsForOneTwoThree()
+    {
+        Section_Class section(15);
+        section.Scale_Me(Group_Module::ScaleEdit);
+        const float rows[] = {1, 20, 39}; // top, middle, bottom
+        const QList<QList<QColor>> expected{{kUnlit, kUnlit, kUnlit},
+                                            {kUnlit, kUnlit, kLit},
+                                            {kUnlit, kLit, kUnlit},
+                                            {kLit, kUnlit, kUnlit}};
+        for (int v = 0; v <= 3; ++v) {
+            receive(186, v);
+            const QImage face = section.renderImage();
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(ledAt(face, 186, 2, rows[i]), expected[v][i]);
+        }
+    }
+
+    void octaveRowStartsNineUnitsInTimesTheZoomTwice()
+    {
+        reset(0.5f);
+        receive(156, 2);
+        Section_Class section(16);
+        section.Scale_Me(Group_Module::ScaleEdit);
+        const QImage face = section.renderImage();
+        // At zoom 0.5 the LEDs start at 2.25, 17.25, 32.25, 47.25 and 62.25; each is 6 wide.
+        for (int i = 0; i < 5; ++i) {
+            const int x = int(float(par(156).Left) + 2.25f + 15.0f * float(i) + 3.0f);
+            const int y = int(float(par(156).Top) + 1.0f + 3.0f);
+            QCOMPARE(face.pixelColor(x, y), i == 2 ? kLit : kUnlit);
+        }
+    }
+
+    void moduleShapeStripIsAColumn()
+    {
+        receive(62, 4);
+        Section_Class section(12);
+        section.Scale_Me(Group_Module::ScaleEdit);
+        const QImage face = section.renderImage();
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(ledAt(face, 62, 0, 19.0f * float(i)), i == 4 ? kLit : kUnlit);
+    }
+
+    void keyboardShapeStripIsARowOfButtons()
+    {
+        RIR_5_Module::Reset_Model(ModelSelect::ModelKeyboard);
+        Section_Class section(12);
+        section.Scale_Me(Group_Module::ScaleEdit);
+        receive(62, 4);
+        QImage face = section.renderImage();
+        for (int k = 0; k < 5; ++k)
+            QCOMPARE(ledAt(face, 62, 48.0f * float(k) + 10.0f, 10.0f), k == 4 ? kLit : kUnlit);
+        // A click picks the button under the pointer: x / 48.
+        section.Event_MouseDown(par(62).Left + 100, par(62).Top + 10, false);
+        QCOMPARE(editByte(62), 2);
+        face = section.renderImage();
+        QCOMPARE(ledAt(face, 62, 96.0f + 10.0f, 10.0f), kLit);
+        RIR_5_Module::Reset_Model(ModelSelect::ModelModule);
+        QCOMPARE(ModelSelect::MODEL_ID, ModelSelect::ModelModule);
+    }
+
+    void ruleThicknessFollowsTheZoomButNeverBelowOnePixel()
+    {
+        const QColor rule(0, 107, 167);
+        for (const auto &[zoom, thickness] : {std::pair{0.5f, 1}, std::pair{1.0f, 2}, std::pair{1.5f, 3}}) {
+            reset(zoom);
+            Section_Class section(14);
+            section.Scale_Me(Group_Module::ScaleEdit);
+            const QImage face = section.renderImage();
+            // The full-width rule at y 239, counted down the first column.
+            int rows = 0;
+            for (int y = 0; y < face.height(); ++y)
+                rows += face.pixelColor(0, y) == rule ? 1 : 0;
+            QCOMPARE(rows, thickness);
+        }
+    }
+
+    void aButtonOutOfRangeDrawsNothing()
+    {
+        App::setResourceFolder(m_resources);
+        Resources::resetCaches();
+        Section_Class section(10);
+        section.Scale_Me(Group_Module::ScaleEdit);
+        par(42).xValue = 2;
+        const QImage face = section.renderImage();
+        const QvLVirCont &c = par(42);
+        for (qint64 y = c.Top + 1; y < c.Top + 30; ++y)
+            for (qint64 x = c.Left + 2; x < c.Left + 32; ++x)
+                QVERIFY(face.pixelColor(int(x), int(y)) == QColor(34, 34, 34)
+                        || face.pixelColor(int(x), int(y)) == QColor(0, 107, 167));
+    }
+
+    void missingPicturesAreSkippedAndTheSectionGoesOn()
+    {
+        App::setResourceFolder(TestSupport::makeTempDir(QStringLiteral("empty")));
+        Resources::resetCaches();
+        const QImage film = Miscellenous::KnobFilmImage;
+        Miscellenous::KnobFilmImage = QImage();
+        Section_Class section(1);
+        section.Scale_Me(Group_Module::ScaleEdit);
+        const QImage face = section.renderImage();
+        Miscellenous::KnobFilmImage = film;
+        // The captions after the missing wave-shape pictures are still drawn.
+        const QvLVirCont &keyOn = par(25);
+        bool text = false;
+        for (qint64 y = keyOn.Top + 45; y < keyOn.Top + 65 && !text; ++y)
+            for (qint64 x = keyOn.Left - 20; x < keyOn.Left + keyOn.Width + 20 && !text; ++x)
+                text = face.pixelColor(int(x), int(y)).lightness() > 200;
+        QVERIFY(text);
+    }
+};
+
+QTEST_MAIN(ControlPainting)
+#include "ControlPainting_qtest.moc"

@@ -1,0 +1,92 @@
+// The whole drawn front panel at zoom 1.0 with the blank program, arranged at position 0 and
+// saved as a picture for review.
+#include "PanelTestRig.h"
+
+#include "editor/Section_Class.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+using namespace PanelTestRig;
+
+class PanelScreenshot : public QObject
+{
+    Q_OBJECT
+private slots:
+    void wholePanelAtZoomOne()
+    {
+        reset(1.0f);
+        constexpr int kPanelWidth = 3630; // the modulation matrix ends here
+        constexpr int kPanelHeight = 735;
+        QWidget panel;
+        panel.resize(kPanelWidth, kPanelHeight);
+        panel.setStyleSheet(QStringLiteral("background-color: rgb(10, 10, 10);"));
+        std::vector<Section_Class *> sections;
+        for (int n = 1; n <= Group_Module::kSectionCount; ++n) {
+            auto *s = new Section_Class(n, &panel);
+            s->Scale_Me(Group_Module::ScaleEdit);
+            sections.push_back(s);
+        }
+        Group_Module::ArrangeEdit(0);
+        for (Section_Class *s : sections) {
+            const int n = int(s->GroupType);
+            QCOMPARE(s->pos(), QPoint(Group_Module::GR_L[n], Group_Module::GR_T[n]));
+            QCOMPARE(s->size(), QSize(Group_Module::GR_W[n], Group_Module::GR_H[n]));
+            QVERIFY(s->isVisible);
+        }
+        const QImage shot = panel.grab().toImage();
+        QCOMPARE(shot.size(), QSize(kPanelWidth, kPanelHeight));
+        const QString path = QDir(TestSupport::outputDir()).filePath(QStringLiteral("editor_panel_zoom100.png"));
+        QVERIFY(shot.save(path));
+        // The same in three overlapping parts, each small enough to look at whole.
+        constexpr int kPart = 1250;
+        for (int i = 0; i < 3; ++i) {
+            const QString part = QDir(TestSupport::outputDir())
+                                     .filePath(QStringLiteral("editor_panel_zoom100_part%1.png").arg(i + 1));
+            QVERIFY(shot.copy(i * (kPart - 60), 0, kPart, kPanelHeight).save(part));
+        }
+
+        // Every section painted its face: background and blue rules, and each control drew
+        // something over the background inside its rectangle.
+        for (Section_Class *s : sections) {
+            const int n = int(s->GroupType);
+            if (n == 8 || n == 9 || n == 19)
+                continue;
+            const QImage face = s->renderImage();
+            bool rule = false;
+            for (int y = 0; y < face.height() && !rule; ++y)
+                for (int x = 0; x < face.width() && !rule; x += 3)
+                    rule = face.pixelColor(x, y) == QColor(0, 107, 167);
+            QVERIFY2(rule, qPrintable(QStringLiteral("section %1 has no rules").arg(n)));
+            for (qint64 p : s->CntNo) {
+                const QvLVirCont *c = Ror_2_Module::Par(p);
+                if (!c->isDrawn() || c->Top < 0)
+                    continue;
+                bool drawn = false;
+                for (qint64 y = c->Top; y < c->Top + c->Height && !drawn; ++y)
+                    for (qint64 x = c->Left; x < c->Left + c->Width && !drawn; ++x)
+                        drawn = face.pixelColor(int(x), int(y)) != QColor(34, 34, 34)
+                                && face.pixelColor(int(x), int(y)) != QColor(0, 107, 167);
+                QVERIFY2(drawn, qPrintable(QStringLiteral("parameter %1 not drawn").arg(p)));
+            }
+        }
+    }
+
+    void modulationStopAtHalfZoom()
+    {
+        reset(0.5f);
+        QWidget panel;
+        panel.resize(800, 368);
+        panel.setStyleSheet(QStringLiteral("background-color: rgb(10, 10, 10);"));
+        for (int n = 1; n <= Group_Module::kSectionCount; ++n)
+            (new Section_Class(n, &panel))->Scale_Me(Group_Module::ScaleEdit);
+        Group_Module::ArrangeEdit(9);
+        const QString path = QDir(TestSupport::outputDir()).filePath(QStringLiteral("editor_panel_zoom50_envelopes.png"));
+        QVERIFY(panel.grab().toImage().save(path));
+    }
+};
+
+QTEST_MAIN(PanelScreenshot)
+#include "PanelScreenshot_qtest.moc"
