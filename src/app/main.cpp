@@ -1,14 +1,30 @@
 // The editor's entry point: one Qt application, one event loop, one main window.
+#include "AppWiring.h"
+
+#include "core/App.h"
+#include "mainwindow/EditX.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QSessionManager>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RIR-5 Editor"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("RIR-5 Editor"));
-    window.resize(1024, 700);
+    // The program ends through the main window's close, after its question and its stores.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    AppWiring::connectAll();
+    App::Event_Open();
+    App::Load_Bank_Memory();
+
+    EditX::Window &window = EditX::EditX();
     window.show();
+
+    // Session end goes through the same close (and its question).
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager &manager) {
+        if (!window.close())
+            manager.cancel();
+    });
     return app.exec();
 }

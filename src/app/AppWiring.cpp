@@ -1,0 +1,91 @@
+#include "AppWiring.h"
+
+#include "core/Services.h"
+#include "editor/Group_Module.h"
+#include "editor/P3_FunctionsModule.h"
+#include "editor/PanelHooks.h"
+#include "editor/PanelWiring.h"
+#include "mainwindow/EditX.h"
+#include "midi/Key_Piano_Module.h"
+#include "midi/MIDI_Module.h"
+#include "midi/Module_MIDI.h"
+#include "midi/ui/MidiUi.h"
+#include "params/Ror_2_Module.h"
+#include "prefs/Preferences_Module.h"
+#include "prefs/SettingsLinks.h"
+#include "sysex/ui/SysexUi.h"
+
+#include <QMessageBox>
+
+namespace AppWiring {
+
+namespace {
+
+constexpr int kWheelDirection = 1;
+constexpr int kNoBankReception = -1;
+constexpr int kStartVelocity = 100;
+constexpr int kStartOctave = 36;
+// Panel command codes of the generator and the morpher buttons.
+constexpr int kCmdGenerator = 503;
+constexpr int kCmdMorpher = 505;
+
+QWidget *dialogParent()
+{
+    return EditX::instance();
+}
+
+void connectModelSteps()
+{
+    Services::setGroupGeometry = [] { Group_Module::set_Group_LTWH(); };
+    Services::loadCatalogue = [] { Ror_2_Module::Load_P12_Parameters(); };
+    Services::setStartDefaults = [] {
+        Preferences_Module::Pref_Control[Preferences_Module::WheelStepIndex] = kWheelDirection;
+        MIDI_Module::Receive_TYPE = kNoBankReception;
+        Key_Piano_Module::MIDIVolume = kStartVelocity;
+        Key_Piano_Module::octave = kStartOctave;
+    };
+    Services::readProgramSettings = [] { Preferences_Module::ReadWriteIni(QStringLiteral("R")); };
+    Services::readViewSettings = [] { Preferences_Module::ReadWrite_PREF(true); };
+    Services::writeProgramSettings = [] { return Preferences_Module::ReadWriteIni(QStringLiteral("W")).ok; };
+    // The editor's zoom travels in the view settings (read at start, written at close).
+    SettingsLinks::values().ScaleEdit = &Group_Module::ScaleEdit;
+
+    Services::askYesNo = [](const QString &text) {
+        QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+        return box.exec() == QMessageBox::Yes;
+    };
+    Services::tellUser = [](const QString &text) {
+        QMessageBox::information(dialogParent(), QString(), text);
+    };
+}
+
+// Panel buttons that request a view, until the main window's command module takes them.
+void connectViewCommands()
+{
+    PanelHooks::editorsListMenu = [](const QString &name) {
+        if (name == QLatin1String("Banks"))
+            P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeBanks);
+        else if (name == QLatin1String("Global"))
+            P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeGlobals);
+    };
+    PanelHooks::accessPRO = [](int code, int, int) {
+        if (code == kCmdGenerator)
+            P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeGenerator);
+        else if (code == kCmdMorpher)
+            P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
+    };
+}
+
+} // namespace
+
+void connectAll()
+{
+    connectModelSteps();
+    Module_MIDI::ConnectServices();
+    MidiUi::ConnectServices();
+    PanelWiring::install();
+    SysexUi::install();
+    connectViewCommands();
+}
+
+} // namespace AppWiring

@@ -1,0 +1,10 @@
+#pragma once
+// Points the hooks of every folder at their owners before the application starts: the start-up
+// and quit steps of the program model, the MIDI layer, the panel, the question box, and the
+// main window's note player, volume display and request routines.
+namespace AppWiring {
+
+// Call once, after the QApplication exists and before App::Event_Open.
+void connectAll();
+
+} // namespace AppWiring

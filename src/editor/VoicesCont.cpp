@@ -1,0 +1,203 @@
+#include "editor/VoicesCont.h"
+
+#include "editor/EditACon.h"
+#include "editor/Group_Module.h"
+#include "editor/P3_FunctionsModule.h"
+#include "editor/PanelHooks.h"
+
+#include "widgets/Hor_ScrollClass.h"
+#include "widgets/ScrollCont.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Entry of the section tables that holds the strip at the foot of the panel.
+constexpr int kFootStrip = 20;
+// The browser is shown between the panel and the bar only when it gets more than this.
+constexpr int kMinBrowserRoom = 100;
+constexpr int kBrowserParkedTop = -10000;
+constexpr int kZoomBarOffset = ScrollCont::ZoomOffset; // position 0 shows 25 %
+// The bottom bar's design place: above the container's top edge until the first layout.
+constexpr int kBarDesignLeft = 137;
+constexpr int kBarDesignTop = -22;
+constexpr int kBarDesignWidth = 950;
+constexpr int kEditPanelParkedTop = -3000;
+// Design places of the container and its panes until the first layout.
+//                           left  top  width height
+constexpr int kDesign[]    = { 0,     0,   300,  300 };
+constexpr int kEdPDesign[] = { 0,     0,  1024,  700 };
+constexpr int kPrxDesign[] = { 0,   239,   678,  628 };
+
+} // namespace
+
+VoicesCont::Hooks &VoicesCont::hooks()
+{
+    static Hooks h = [] {
+        Hooks d;
+        // The same dimmer the editor's arrangement uses.
+        d.dimBrowser = [](bool on) { PanelHooks::setBankPanelDimmer(on); };
+        return d;
+    }();
+    return h;
+}
+
+VoicesCont::VoicesCont(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(kDesign[0], kDesign[1], kDesign[2], kDesign[3]);
+
+    m_edp = new EditACon(this);
+    m_edp->setGeometry(kEdPDesign[0], kEdPDesign[1], kEdPDesign[2], kEdPDesign[3]);
+
+    m_prx = hooks().makeBrowser ? hooks().makeBrowser(this) : new QWidget(this);
+    m_prx->setObjectName(QStringLiteral("PRX"));
+    m_prx->setGeometry(kPrxDesign[0], kPrxDesign[1], kPrxDesign[2], kPrxDesign[3]);
+    m_prx->hide();
+
+    auto *b = new ScrollCont(this);
+    b->setObjectName(QStringLiteral("Scroll_C"));
+    b->setGeometry(kBarDesignLeft, kBarDesignTop, kBarDesignWidth, b->height());
+    m_scroll = b;
+}
+
+int VoicesCont::editHeightFor(float factor)
+{
+    const qint64 unscaled = qint64(Group_Module::GR_T[kFootStrip]) + Group_Module::GR_H[kFootStrip];
+    return int(std::trunc(double(unscaled) * double(factor)));
+}
+
+int VoicesCont::zoomPositionFor(float factor)
+{
+    return int(std::lround(double(factor) * 100.0 - kZoomBarOffset));
+}
+
+int VoicesCont::zoomBarPosition() const
+{
+    return m_scroll->HorScale()->mValue;
+}
+
+void VoicesCont::setZoomBar(int position)
+{
+    m_scroll->HorScale()->SetPosition(position, false);
+}
+
+void VoicesCont::bottomBarResized()
+{
+    m_scroll->ResizeS();
+}
+
+void VoicesCont::set_VocBounds(int left, int top, int width, int height)
+{
+    P3_FunctionsModule::setBoundsIfChanged(this, left, top, width, height);
+    set_Panels();
+}
+
+void VoicesCont::set_Panels()
+{
+    const int W = width();
+    const int H = height();
+    auto placeBrowser = [this](int l, int t, int w, int h) {
+        if (hooks().setBrowserBounds)
+            hooks().setBrowserBounds(m_prx, l, t, w, h);
+        else
+            P3_FunctionsModule::setBoundsIfChanged(m_prx, l, t, w, h);
+    };
+    if (m_mode != kEditorView) {
+        m_scroll->hide();
+        m_edp->hide();
+        placeBrowser(0, 0, W, H);
+        m_prx->show();
+        return;
+    }
+    const int E = editHeightFor(Group_Module::ScaleEdit);
+    m_scroll->move(0, H - m_scroll->height());
+    m_scroll->resize(W, m_scroll->height());
+    bottomBarResized();
+    m_scroll->show();
+    m_edp->set_EdBounds(0, 0, W, E);
+    const int room = H - m_edp->height() - m_scroll->height();
+    if (room > kMinBrowserRoom) {
+        placeBrowser(0, E, W, room);
+        m_prx->show();
+    } else {
+        // A browser never gets a negative height.
+        placeBrowser(0, kBrowserParkedTop, W, std::max(room, 0));
+        m_prx->hide();
+    }
+}
+
+void VoicesCont::ensurePanesShown()
+{
+    if (m_mode != kEditorView)
+        return;
+    m_scroll->show();
+    if (!m_edp->isVisibleTo(this)) {
+        // The panel's bounds did not change, so no re-layout showed it: lay it out here.
+        Group_Module::ArrangeEdit(EditACon::hooks().displayIndex());
+        m_edp->show();
+    }
+}
+
+void VoicesCont::ScaleVoice(float factor)
+{
+    if (factor == mSC)
+        return;
+    mSC = factor;
+    Group_Module::ScaleEdit = factor;
+    m_edp->hide();
+    m_edp->ScaleSections(factor);
+    set_Panels();
+    update();
+    setZoomBar(zoomPositionFor(Group_Module::ScaleEdit));
+    ensurePanesShown();
+}
+
+void VoicesCont::ZoomIn(float step)
+{
+    const float S = Group_Module::ScaleEdit;
+    const int n = int(std::trunc(float(double(S) / double(step))));
+    const double m = n * double(step);
+    if (float(m) >= kMaxZoom)
+        return;
+    const float next = float(m + double(step));
+    Group_Module::ScaleEdit = next;
+    ScaleVoice(next);
+}
+
+void VoicesCont::ZoomOut(float step)
+{
+    const float S = Group_Module::ScaleEdit;
+    const int n = int(std::trunc(float(double(S) / double(step))));
+    const double m = n * double(step);
+    if (float(m) <= kMinZoom)
+        return;
+    const float next = float(m - double(step));
+    Group_Module::ScaleEdit = next;
+    ScaleVoice(next);
+}
+
+void VoicesCont::Show_Voice()
+{
+    m_mode = kEditorView;
+    hooks().dimBrowser(true);
+}
+
+void VoicesCont::Show_Bank()
+{
+    m_mode = kBankView;
+    hooks().dimBrowser(false);
+}
+
+void VoicesCont::hideVoice()
+{
+    m_edp->move(m_edp->x(), kEditPanelParkedTop);
+    m_edp->hide();
+}
+
+void VoicesCont::hideBank()
+{
+    Show_Voice();
+}

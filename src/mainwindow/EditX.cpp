@@ -1,0 +1,468 @@
+#include "mainwindow/EditX.h"
+
+#include "editor/EditACon.h"
+#include "editor/Group_Module.h"
+#include "editor/P3_FunctionsModule.h"
+#include "editor/Section_Class.h"
+#include "editor/VoicesCont.h"
+#include "editor/Wood_Class.h"
+#include "core/Declaration_Module.h"
+#include "core/Miscellenous.h"
+#include "core/Services.h"
+#include "mainwindow/EditXPaneTable.h"
+#include "mainwindow/EditXWiring.h"
+#include "mainwindow/PlaceholderPane.h"
+#include "midi/Key_Piano_Module.h"
+#include "midi/Key_Play_Module.h"
+#include "midi/MIDI_Module.h"
+#include "prefs/Preferences_Module.h"
+#include "sysex/ZZZZZ.h"
+#include "sysex/ZUV_MIDI_Module.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace EditX {
+
+namespace {
+
+Window *g_window = nullptr;
+
+constexpr int kMinWidth = 380;
+constexpr int kMinHeight = 64;
+constexpr int kMaxWidth = 5000;
+constexpr int kMaxHeight = 1050;
+
+constexpr int kSectionParkedLeft = -3000;
+
+// Opening widths.
+constexpr int kNarrowWidth = 1024;
+constexpr int kWideWidth = 1074;
+constexpr int kSpeechExactWidth = 1200;
+constexpr int kSpeechWideWidth = 1254;
+constexpr int kSpeechWideFrom = 1254;
+constexpr int kMinSavedSide = 500;
+constexpr int kHeightMargin = 20;
+
+// Key texts the window tests for: Tab, Home and Escape.
+constexpr char kTab = 9;
+constexpr char kHome = 1;
+constexpr char kEscape = 27;
+
+const QColor kEditBackground(36, 36, 36);
+
+QString keyText(const QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return QString(QChar(kTab));
+    case Qt::Key_Home: return QString(QChar(kHome));
+    case Qt::Key_Escape: return QString(QChar(kEscape));
+    case Qt::Key_End: return QString(QChar(4));
+    case Qt::Key_PageUp: return QString(QChar(11));
+    case Qt::Key_PageDown: return QString(QChar(12));
+    case Qt::Key_Left: return QString(QChar(28));
+    case Qt::Key_Right: return QString(QChar(29));
+    case Qt::Key_Up: return QString(QChar(30));
+    case Qt::Key_Down: return QString(QChar(31));
+    default: return e->text();
+    }
+}
+
+} // namespace
+
+Hooks &hooks()
+{
+    static Hooks h = [] {
+        Hooks d;
+        d.dumpRequest = [](int type, int b1, int b2) { ZUV_MIDI_Module::Dump_Request(type, b1, b2); };
+        d.tell = [](const QString &text) { ZZZZZ::Notice(text); };
+        d.displaySound = [] { Declaration_Module::EVL_EDIT.Display_Sound(); };
+        d.quitApp = [] { return Miscellenous::QuitApp(); };
+        d.consumeRequestSuppression = [] { Miscellenous::ShouldSwallowRequest(Window::kRequestEditBuffer); };
+        d.savedSize = [] { return QSize(Preferences_Module::ED_WIN_W, Preferences_Module::ED_WIN_H); };
+        d.storeGeometry = [](const QRect &r) {
+            Preferences_Module::ED_WIN_L = r.left();
+            Preferences_Module::ED_WIN_T = r.top();
+            Preferences_Module::ED_WIN_W = r.width();
+            Preferences_Module::ED_WIN_H = r.height();
+        };
+        d.writeViewSettings = [] {
+            const SettingsResult r = Preferences_Module::ReadWrite_PREF(false);
+            return r.ok ? QString() : Preferences_Module::WriteFailureText(r);
+        };
+        d.speechOn = [] { return Services::speechOn(); };
+        d.playKey = [](const QString &key) { return Key_Piano_Module::isShortcut(key, true); };
+        d.playerKeyCode = [](const QString &key) { return Key_Play_Module::keyCodeOf(key.toLower()); };
+        d.keyHeld = [](int code) {
+            return code >= 0 && code < Key_Play_Module::KeyCodes && Key_Play_Module::NOTE_KEY[size_t(code)];
+        };
+        d.playNoteOff = [](int code) { Key_Play_Module::PlayNoteOff(code); };
+        d.showReceivedVolumes = [] { MIDI_Module::set_CC(); };
+        return d;
+    }();
+    return h;
+}
+
+Window &EditX()
+{
+    if (!g_window) {
+        g_window = new Window;
+        g_window->Event_Open();
+    }
+    return *g_window;
+}
+
+Window *instance()
+{
+    return g_window;
+}
+
+int speechWidthFor(int aw)
+{
+    if (aw == kSpeechExactWidth)
+        return kSpeechExactWidth;
+    if (aw >= kSpeechWideFrom)
+        return kSpeechWideWidth;
+    return kNarrowWidth;
+}
+
+QRect savedGeometryRule(const QRect &current, int W, int H, const QRect &available)
+{
+    QRect r = current;
+    const int AW = available.width(), AH = available.height();
+    const int fallback = AW > kNarrowWidth ? kWideWidth : kNarrowWidth;
+    if (W < kMinSavedSide || H < kMinSavedSide) {
+        r.setWidth(fallback);
+        return r;
+    }
+    if (W <= AW) {
+        r.moveLeft(available.left() + (AW - W) / 2);
+        r.setWidth(W);
+    } else {
+        r.setWidth(fallback);
+    }
+    if (H <= AH - kHeightMargin)
+        r.setHeight(H);
+    return r;
+}
+
+Window::Window()
+{
+    g_window = this;
+    setWindowTitle(QStringLiteral("Larkspire"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    buildMenus();
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    content->setAutoFillBackground(true);
+    QPalette pal = content->palette();
+    pal.setColor(QPalette::Window, kEditBackground);
+    content->setPalette(pal);
+    setCentralWidget(content);
+    makePanes();
+    makeTimers();
+    registerWorkArea();
+    EditXWiring::connectWindow();
+    content->installEventFilter(this);
+    setMinimumSize(kMinWidth, kMinHeight + menuBar()->sizeHint().height());
+    setMaximumSize(kMaxWidth, kMaxHeight + menuBar()->sizeHint().height());
+    setContentSize(kDesignWidth, kDesignHeight);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+Window::~Window()
+{
+    if (g_window == this)
+        g_window = nullptr;
+    P3_FunctionsModule::setWorkArea({});
+    P3_FunctionsModule::hooks().installEditorMenus = [] {};
+    EditXWiring::disconnectWindow();
+}
+
+void Window::makePanes()
+{
+    using namespace EditXPaneTable;
+    QWidget *c = centralWidget();
+    auto place = [](QWidget *w, const PaneDesign &d) {
+        w->setGeometry(d.left, d.top, d.width, d.height);
+        w->setFocusPolicy(d.takesFocus ? Qt::StrongFocus : Qt::NoFocus);
+    };
+    auto pane = [c, &place](const QString &title, const PaneDesign &d) {
+        auto *p = new PlaceholderPane(title, c);
+        place(p, d);
+        p->hide();
+        return p;
+    };
+    m_vBank = pane(QStringLiteral("Bank Manager"), kV_BANK);
+    m_vEdit = pane(QStringLiteral("Program Editor"), kV_EDIT);
+    m_dspl = pane(QString(), kDSPL);
+    m_dspl->setObjectName(QStringLiteral("DSPL"));
+    m_dspl->show();
+    m_sndMut = pane(QStringLiteral("Program Genetics"), kSndMut);
+    m_morpher = pane(QStringLiteral("Morpher"), kMorpher);
+    m_woodL = new Wood_Class(c);
+    place(m_woodL, kWoodL);
+    m_woodR = new Wood_Class(c);
+    place(m_woodR, kWoodR);
+    WoodR_Open();
+    m_glbC = pane(QStringLiteral("Global Settings"), kGlbC);
+    m_voc = new VoicesCont(c);
+    place(m_voc, kVOC);
+    m_intro = pane(QStringLiteral("Larkspire"), kIntroPanel);
+    m_intro->setObjectName(QStringLiteral("IntroPanel"));
+}
+
+void Window::makeTimers()
+{
+    auto arm = [this](QTimer &t, int ms, bool single, void (Window::*action)()) {
+        t.setInterval(ms);
+        t.setSingleShot(single);
+        connect(&t, &QTimer::timeout, this, action);
+    };
+    arm(m_timer1, Window::kTimer1Ms, true, &Window::Timer1_Action);
+    arm(m_timerIntr, Window::kTimerIntrMs, true, &Window::TimerIntr_Action);
+    arm(m_timerNote, Window::kTimerNoteMs, false, &Window::TimerNote_Action);
+    arm(m_ccMidiTimer, Window::kCCMidiMs, true, &Window::CCMIDITimer_Action);
+    arm(m_speakTmr, Window::kSpeakMs, true, &Window::SpeakTmr_Action);
+}
+
+void Window::registerWorkArea()
+{
+    P3_FunctionsModule::WorkArea a;
+    a.content = centralWidget();
+    a.DSPL = m_dspl;
+    a.SndMut = m_sndMut;
+    a.Morpher = m_morpher;
+    a.GlbC = m_glbC;
+    a.IntroPanel = m_intro;
+    a.V_EDIT = m_vEdit;
+    a.V_BANK = m_vBank;
+    a.VOC = m_voc;
+    a.WoodL = m_woodL;
+    a.WoodR = m_woodR;
+    P3_FunctionsModule::setWorkArea(a);
+    P3_FunctionsModule::hooks().installEditorMenus = [this] { installEditorMenus(); };
+}
+
+void Window::WoodR_Open()
+{
+    m_woodR->woodType = 1;
+}
+
+void Window::setBounds(int left, int top, int width, int height)
+{
+    move(left, top);
+    setContentSize(width, height);
+}
+
+void Window::setSize(int width, int height)
+{
+    setContentSize(width, height);
+}
+
+int Window::menuBarRoom() const
+{
+    QMenuBar *bar = menuBar();
+    if (bar->isNativeMenuBar() || bar->isHidden() || isFullScreen())
+        return 0;
+    return bar->sizeHint().height();
+}
+
+void Window::setContentSize(int width, int height)
+{
+    if (isVisible()) {
+        // The window's own parts (the menu bar) keep their size; the content takes the rest.
+        const QSize extra = size() - centralWidget()->size();
+        resize(QSize(width, height) + extra);
+    } else {
+        resize(width, height + menuBarRoom());
+    }
+    syncContentGeometry();
+}
+
+QSize Window::contentSize() const
+{
+    return centralWidget()->size();
+}
+
+void Window::syncContentGeometry()
+{
+    // Before the window is shown its layout gives the menu bar no room yet: place the content
+    // where the shown window will have it, so that everything is laid out for that size.
+    if (isVisible())
+        return;
+    const int top = menuBarRoom();
+    centralWidget()->setGeometry(0, top, width(), height() - top);
+}
+
+void Window::applyOpeningWidth()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int aw = screen ? screen->availableGeometry().width() : kNarrowWidth;
+    setContentSize(speechWidthFor(aw), contentSize().height());
+}
+
+void Window::applySavedGeometry()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, kNarrowWidth, 768);
+    const QSize saved = hooks().savedSize();
+    const QRect current(pos(), contentSize());
+    const QRect r = savedGeometryRule(current, saved.width(), saved.height(), available);
+    if (r.topLeft() != current.topLeft())
+        move(r.topLeft());
+    setContentSize(r.width(), r.height());
+}
+
+void Window::Event_Open()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    m_speechItem->setVisible(false);
+    const bool speech = hooks().speechOn();
+    if (speech)
+        applyOpeningWidth();
+    EditACon *area = m_voc->EdP();
+    for (int i = 1; i <= EditACon::kSections; ++i) {
+        if (Section_Class *s = area->ParSection(i)) {
+            s->HideMe();
+            s->move(kSectionParkedLeft, s->y());
+        }
+    }
+    if (!speech) {
+        applySavedGeometry();
+        m_voc->ScaleVoice(Group_Module::ScaleEdit);
+    }
+    Group_Module::iLOADED = true;
+    P3_FunctionsModule::ResizeAll();
+    hooks().displaySound();
+    m_timerIntr.start();
+}
+
+void Window::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_opened)
+        Event_Open();
+}
+
+void Window::Event_Activate()
+{
+    if (!m_blocked)
+        m_timer1.start();
+    m_blocked = false;
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void Window::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
+        Event_Activate();
+    else
+        releaseAllHeldKeys();
+}
+
+bool Window::Event_KeyDown(const QString &key)
+{
+    if (!key.isEmpty() && key.back() == QChar(kTab))
+        return false;
+    if (!key.isEmpty() && key.front() == QChar(kHome))
+        return false;
+    if (!key.isEmpty() && key.front() == QChar(kEscape)) {
+        if (isFullScreen())
+            showNormal();
+        menuBar()->setVisible(!isFullScreen());
+        return false;
+    }
+    hooks().playKey(key);
+    return true;
+}
+
+void Window::keyPressEvent(QKeyEvent *event)
+{
+    const QString key = keyText(event);
+    if (!Event_KeyDown(key)) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // Only the note player's keys are tracked as held, so that their release can be seen.
+    const int code = hooks().playerKeyCode(key);
+    if (code >= 0 && code <= Window::kHighestScannedKey && hooks().keyHeld(code)) {
+        m_keysDown.insert(code);
+        if (!m_timerNote.isActive())
+            m_timerNote.start();
+    }
+}
+
+void Window::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    const int code = hooks().playerKeyCode(keyText(event));
+    if (code >= 0)
+        m_keysDown.remove(code);
+    QMainWindow::keyReleaseEvent(event);
+}
+
+void Window::releaseAllHeldKeys()
+{
+    // Key releases are not delivered to a window without focus: let every held note go now.
+    m_keysDown.clear();
+    for (int k = 0; k <= Window::kHighestScannedKey; ++k) {
+        if (hooks().keyHeld(k))
+            hooks().playNoteOff(k);
+    }
+    m_timerNote.stop();
+}
+
+bool Window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        P3_FunctionsModule::ResizeAll();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Window::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (hooks().quitApp()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    // Closing: the geometry goes into the view settings, which are written; a file that
+    // cannot be written is reported, and the program ends all the same.
+    hooks().storeGeometry(QRect(pos(), centralWidget()->size()));
+    const QString failure = hooks().writeViewSettings();
+    if (!failure.isEmpty()) {
+        if (hooks().tell)
+            hooks().tell(failure);
+        else
+            QMessageBox::warning(this, QString(), failure);
+    }
+    event->accept();
+    if (hooks().exitApplication)
+        hooks().exitApplication(0);
+    else
+        QCoreApplication::exit(0);
+}
+
+} // namespace EditX

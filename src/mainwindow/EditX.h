@@ -1,0 +1,188 @@
+#pragma once
+// The main editor window: the program's one document window. It holds the top frame, the two
+// wood side panels, the editor container and the panes that take its place, the speech-mode
+// views and the intro panel; it owns the timers through which other parts defer work, and it
+// answers the window's events (open, activation, keys, resize, the quit question, close).
+//
+// EditX::EditX() is the accessor of the one window, made on first use.
+#include <QMainWindow>
+#include <QRect>
+#include <QSet>
+#include <QTimer>
+#include <functional>
+
+class VoicesCont;
+class Wood_Class;
+class QMenu;
+
+namespace EditX {
+
+class Window;
+
+// The one main window, made (and opened) on first use.
+Window &EditX();
+// The window when it exists, else null.
+Window *instance();
+
+// What the window asks of other subsystems. The defaults call the owners' code where it exists
+// (requests, note player, program model, settings, quit question); the others (intro, speech)
+// do nothing, or the least that keeps the window working, until they are wired.
+struct Hooks
+{
+    // ZUV_MIDI_Module.Dump_Request(type, b1, b2).
+    std::function<void(int type, int b1, int b2)> dumpRequest = [](int, int, int) {};
+    // Splach_Support.ShowSplash: shows the intro in the intro panel; when the intro closes it
+    // must call Window::introClosed(). Default: a plain intro that closes after a moment.
+    std::function<void(Window &)> showSplash;
+    // MIDI_Module.set_CC: shows the received volumes.
+    std::function<void()> showReceivedVolumes = [] {};
+    // Module_V_I_M.SpeakNow with the waiting text.
+    std::function<void()> speakWaitingText = [] {};
+    // A message with an OK button (ZZZZZ.MOKBox).
+    std::function<void(const QString &)> tell;
+    // The computer-keyboard note player: plays the key (Key_Piano_Module.isShortcut).
+    std::function<bool(const QString &key)> playKey = [](const QString &) { return false; };
+    // The player's key code of a key event's text, or -1 when it is none of its keys.
+    std::function<int(const QString &key)> playerKeyCode = [](const QString &) { return -1; };
+    // Whether the player holds key code k (Key_Play_Module.NOTE_KEY), and its release.
+    std::function<bool(int code)> keyHeld = [](int) { return false; };
+    std::function<void(int code)> playNoteOff = [](int) {};
+    // Shows the edit program on the panel (EVL_EDIT.Display_Sound).
+    std::function<void()> displaySound = [] {};
+    // The quit question (Miscellenous.QuitApp): true cancels the close.
+    std::function<bool()> quitApp = [] { return false; };
+    // Saved window size (ED_WIN_W, ED_WIN_H) and where the close stores the geometry.
+    std::function<QSize()> savedSize = [] { return QSize(); };
+    std::function<void(const QRect &)> storeGeometry = [](const QRect &) {};
+    // Writes the view settings file; an empty text on success, else the message for the user.
+    std::function<QString()> writeViewSettings = [] { return QString(); };
+    // Speech mode on, and the menu command that switches it.
+    std::function<bool()> speechOn = [] { return false; };
+    std::function<void()> toggleSpeech = [] {};
+    // Uses up the one-shot request suppression of a declined quit question when the
+    // re-activation sends nothing (bank view).
+    std::function<void()> consumeRequestSuppression;
+    // Ends the process after the close (default: QCoreApplication::exit(0)).
+    std::function<void(int code)> exitApplication;
+};
+Hooks &hooks();
+
+// The width the open handler gives the window in speech mode for an available width.
+int speechWidthFor(int availableWidth);
+// The saved-geometry rule: the window's new rectangle from its current one, the saved width and
+// height, and the first screen's available area.
+QRect savedGeometryRule(const QRect &current, int savedW, int savedH, const QRect &available);
+
+class Window : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int kDesignWidth = 1024;
+    static constexpr int kDesignHeight = 670;
+    // Timer periods in milliseconds, and how long the stand-in intro shows.
+    static constexpr int kTimer1Ms = 100;
+    static constexpr int kTimerIntrMs = 200;
+    static constexpr int kTimerNoteMs = 10;
+    static constexpr int kCCMidiMs = 10;
+    static constexpr int kSpeakMs = 10;
+    static constexpr int kDefaultIntroMs = 1500;
+    // The edit-buffer request type, and the key codes the note release scans (0..127).
+    static constexpr int kRequestEditBuffer = 6;
+    static constexpr int kHighestScannedKey = 127;
+
+    Window();
+    ~Window() override;
+
+    // Panes.
+    QWidget *V_BANK() const { return m_vBank; }
+    QWidget *V_EDIT() const { return m_vEdit; }
+    QWidget *DSPL() const { return m_dspl; }
+    QWidget *SndMut() const { return m_sndMut; }
+    QWidget *Morpher() const { return m_morpher; }
+    Wood_Class *WoodL() const { return m_woodL; }
+    Wood_Class *WoodR() const { return m_woodR; }
+    QWidget *GlbC() const { return m_glbC; }
+    VoicesCont *VOC() const { return m_voc; }
+    QWidget *IntroPanel() const { return m_intro; }
+    QWidget *content() const { return centralWidget(); }
+
+    // Timers.
+    QTimer *Timer1() { return &m_timer1; }
+    QTimer *TimerIntr() { return &m_timerIntr; }
+    QTimer *TimerNote() { return &m_timerNote; }
+    QTimer *CCMIDITimer() { return &m_ccMidiTimer; }
+    // The time-out of requests with a follow-up: the request module's single-shot timer.
+    QTimer *TimerED();
+    QTimer *SpeakTmr() { return &m_speakTmr; }
+
+    bool Blocked() const { return m_blocked; }
+    bool opened() const { return m_opened; }
+
+    // Events that the platform raises and the rest of the system relies on.
+    void Event_Open();
+    void Event_Activate();
+    // Keys as text: true when consumed.
+    bool Event_KeyDown(const QString &key);
+
+    // The intro panel closed: the edit-buffer request follows 100 ms later.
+    void introClosed();
+    // The menus of the program editor (after speech mode put its own in place).
+    void installEditorMenus();
+
+    void setBounds(int left, int top, int width, int height);
+    void setSize(int width, int height);
+    // Sizes the window so that its content area is width x height.
+    void setContentSize(int width, int height);
+
+    // Menu commands.
+    void _FileQuit_Action();
+    void _DisplayFullScreen_Action();
+    void SetMenu_Redo(const QString &) {}
+    void SetMenu_Undo(const QString &) {}
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void makePanes();
+    void makeTimers();
+    void registerWorkArea();
+    void buildMenus();
+    void applyOpeningWidth();
+    void applySavedGeometry();
+    void syncContentGeometry();
+    int menuBarRoom() const;
+    QSize contentSize() const;
+    void releaseAllHeldKeys();
+
+    void Timer1_Action();
+    void TimerIntr_Action();
+    void TimerNote_Action();
+    void CCMIDITimer_Action();
+    void SpeakTmr_Action();
+    void WoodR_Open();
+
+    QWidget *m_vBank = nullptr;
+    QWidget *m_vEdit = nullptr;
+    QWidget *m_dspl = nullptr;
+    QWidget *m_sndMut = nullptr;
+    QWidget *m_morpher = nullptr;
+    Wood_Class *m_woodL = nullptr;
+    Wood_Class *m_woodR = nullptr;
+    QWidget *m_glbC = nullptr;
+    VoicesCont *m_voc = nullptr;
+    QWidget *m_intro = nullptr;
+    QTimer m_timer1, m_timerIntr, m_timerNote, m_ccMidiTimer, m_speakTmr;
+    QAction *m_speechItem = nullptr;
+    bool m_blocked = true;
+    bool m_opened = false;
+    bool m_closing = false;
+    QSet<int> m_keysDown; // the note player's keys that are physically down
+};
+
+} // namespace EditX

@@ -1,0 +1,89 @@
+// The main window's timers: what each does when it fires, and the intro that ends in the first
+// edit-buffer request.
+#include "mainwindow/EditX.h"
+
+#include "editor/VoicesCont.h"
+#include "sysex/ZUV_MIDI_Module.h"
+
+namespace EditX {
+
+namespace {
+
+// Where the intro panel goes when it is put away.
+constexpr int kIntroParkLeft = -100;
+constexpr int kIntroParkTop = -1000;
+constexpr int kIntroParkSize = 10;
+
+void defaultSplash(Window &w)
+{
+    QWidget *intro = w.IntroPanel();
+    intro->setGeometry(0, 0, w.content()->width(), w.content()->height());
+    intro->show();
+    intro->raise();
+    QTimer::singleShot(Window::kDefaultIntroMs, &w, [&w] {
+        QWidget *p = w.IntroPanel();
+        p->hide();
+        p->setGeometry(kIntroParkLeft, kIntroParkTop, kIntroParkSize, kIntroParkSize);
+        w.introClosed();
+    });
+}
+
+} // namespace
+
+void Window::introClosed()
+{
+    m_timer1.start();
+}
+
+void Window::Timer1_Action()
+{
+    if (m_voc->V_Mode() == VoicesCont::kBankView) {
+        // Nothing is requested in the bank view, but a pending suppression after a declined
+        // quit question is used up all the same.
+        if (hooks().consumeRequestSuppression)
+            hooks().consumeRequestSuppression();
+        return;
+    }
+    hooks().dumpRequest(Window::kRequestEditBuffer, 0, 0);
+}
+
+void Window::TimerIntr_Action()
+{
+    if (hooks().showSplash)
+        hooks().showSplash(*this);
+    else
+        defaultSplash(*this);
+}
+
+void Window::TimerNote_Action()
+{
+    bool anyDown = false;
+    for (int k = 0; k <= Window::kHighestScannedKey; ++k) {
+        if (m_keysDown.contains(k)) {
+            anyDown = true;
+            continue;
+        }
+        if (hooks().keyHeld(k))
+            hooks().playNoteOff(k);
+    }
+    if (!anyDown)
+        m_timerNote.stop();
+}
+
+void Window::CCMIDITimer_Action()
+{
+    hooks().showReceivedVolumes();
+    m_ccMidiTimer.stop();
+}
+
+QTimer *Window::TimerED()
+{
+    return ZUV_MIDI_Module::followUpTimer();
+}
+
+void Window::SpeakTmr_Action()
+{
+    hooks().speakWaitingText();
+}
+
+} // namespace EditX

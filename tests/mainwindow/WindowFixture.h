@@ -1,0 +1,58 @@
+#pragma once
+// What the main-window tests share: the model the window shows (section geometry, catalogue,
+// edit program) made once per process, and a fresh main window with recorded requests.
+#include "core/App.h"
+#include "core/Declaration_Module.h"
+#include "editor/Group_Module.h"
+#include "editor/P3_FunctionsModule.h"
+#include "editor/PanelWiring.h"
+#include "editor/VoicesCont.h"
+#include "mainwindow/EditX.h"
+#include "params/Ror_2_Module.h"
+
+#include <QtTest>
+#include <vector>
+
+namespace WindowFixture {
+
+struct Request
+{
+    int type, b1, b2;
+};
+
+inline std::vector<Request> &requests()
+{
+    static std::vector<Request> r;
+    return r;
+}
+
+// The model the editor needs, made once.
+inline void prepareModel()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Group_Module::set_Group_LTWH();
+    Ror_2_Module::Load_P12_Parameters();
+    PanelWiring::install();
+    Declaration_Module::EVL_EDIT.INITIALIZE();
+    App::Load_Knob_PH();
+}
+
+// A new main window, opened and shown, with the intro left out and requests recorded.
+inline EditX::Window &freshWindow()
+{
+    prepareModel();
+    delete EditX::instance();
+    P3_FunctionsModule::resetState();
+    Group_Module::ScaleEdit = 0.5f;
+    requests().clear();
+    EditX::hooks().showSplash = [](EditX::Window &) {};
+    EditX::hooks().dumpRequest = [](int t, int a, int b) { requests().push_back({t, a, b}); };
+    EditX::Window &w = EditX::EditX();
+    w.show();
+    return w;
+}
+
+} // namespace WindowFixture
