@@ -11,14 +11,19 @@ namespace {
 
 constexpr int Frame = Miscellenous::KnobFrameSize;
 constexpr int Frames = Miscellenous::KnobFrames;
-constexpr qreal SweepDegrees = 300.0;
-constexpr qreal StartDegrees = 240.0; // pointer at minimum: lower left
-constexpr qreal BodyRadius = 22.0;
-constexpr qreal RimRadius = 25.0;
+constexpr qreal SweepDegrees = 290.0;
+constexpr qreal StartDegrees = 235.0; // pointer at minimum: lower left
+// The painters draw a frame 1.2 times enlarged from 55.2 / 2 pixels left of the control's
+// middle and write the value text 57 pixels below its top, so the knob stands at x 23 of its
+// frame (the control's middle) and keeps clear of the frame's lower part (the text).
+constexpr qreal CentreX = 23.0;
+constexpr qreal CentreY = 20.0;
+constexpr qreal BodyRadius = 17.0;
+constexpr qreal RimRadius = 19.0;
 
 QPointF centre(int frame)
 {
-    return QPointF(frame * Frame + Frame / 2.0, Frame / 2.0);
+    return QPointF(frame * Frame + CentreX, CentreY);
 }
 
 } // namespace
@@ -26,7 +31,7 @@ QPointF centre(int frame)
 QImage drawFilm()
 {
     QImage film(Frame * Frames, Frame, QImage::Format_RGB32);
-    film.fill(QColor(0x24, 0x24, 0x24));
+    film.fill(QColor(0x22, 0x22, 0x22));
     QPainter p(&film);
     p.setRenderHint(QPainter::Antialiasing);
     for (int k = 0; k < Frames; ++k) {
@@ -34,7 +39,7 @@ QImage drawFilm()
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x10, 0x10, 0x10));
         p.drawEllipse(c, RimRadius, RimRadius);
-        QRadialGradient body(c - QPointF(6, 6), BodyRadius * 1.6);
+        QRadialGradient body(c - QPointF(5, 5), BodyRadius * 1.6);
         body.setColorAt(0.0, QColor(0x5A, 0x5E, 0x64));
         body.setColorAt(1.0, QColor(0x1C, 0x1E, 0x22));
         p.setBrush(body);
@@ -42,7 +47,7 @@ QImage drawFilm()
         const qreal angle = qDegreesToRadians(StartDegrees - SweepDegrees * k / (Frames - 1));
         const QPointF tip = c + QPointF(qCos(angle), -qSin(angle)) * (BodyRadius - 3);
         const QPointF root = c + QPointF(qCos(angle), -qSin(angle)) * (BodyRadius * 0.35);
-        p.setPen(QPen(QColor(0xF2, 0xF2, 0xF2), 3.0, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(QColor(0xF2, 0xF2, 0xF2), 2.5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(root, tip);
     }
     return film;

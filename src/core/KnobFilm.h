@@ -1,6 +1,6 @@
 #pragma once
 // The knob film drawn by our own code: 55 frames of 56 × 56 pixels in one row, a dark knob
-// with a light pointer turning through 300 degrees, and its mask (black = knob, white = clear).
+// with a light pointer turning through 290 degrees, and its mask (black = knob, white = clear).
 // The resource generator encodes these into "basicez"; the editor draws them itself when that
 // file is damaged.
 #include <QImage>

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QSet>
+#include <algorithm>
 
 class CoreResources : public CoreTest
 {
@@ -126,6 +127,78 @@ TEST_F(CoreResources, EveryPictureOfTheTableIsGeneratedAndLoads)
     sheet.save(TestSupport::outputDir() + QStringLiteral("/core_resource_pictures.png"));
 }
 
+// The layouts the panel's painters read from the pictures: strips at their pitch, pairs side
+// by side, and the pictures drawn whole at the size that fits around their controls.
+TEST_F(CoreResources, PicturesHoldTheLayoutsTheirPaintersRead)
+{
+    Resources::resetCaches();
+    struct Need
+    {
+        const char *name;
+        QImage picture;
+        QSize least;
+    };
+    const Need needs[] = {
+        // picture                                       least size
+        {"LED7LED",          Resources::LED7LED(),          {24, 35 * 16 + 1 + 33}},
+        {"octaveLed",        Resources::octaveLed(),        {24, 12}},
+        {"vev_but_square",   Resources::vev_but_square(),   {34, 34}},
+        {"vev_but_square_on", Resources::vev_but_square_on(), {34, 34}},
+        {"vev_but_rect",     Resources::vev_but_rect(),     {49, 29}},
+        {"Label_LCD",        Resources::Label_LCD(),        {240, 64}},
+        {"VevLabel",         Resources::VevLabel(),         {200, 15}},
+        {"DIZ8Knobfilm26prc", Resources::DIZ8Knobfilm26prc(), {78 * 101, 78}},
+        {"indi_shapes",      Resources::indi_shapes(),      {48 * 4 + 28, 1}},
+        {"cutoff_wheel",     Resources::cutoff_wheel(),     {150, 150}},
+        {"EnvBkNew",         Resources::EnvBkNew(),         {256, 58}},
+        {"m_wood_L",         Resources::m_wood_L(),         {22, 740}},
+        {"m_wood_R",         Resources::m_wood_R(),         {22, 740}},
+        {"Display_Lcd",      Resources::Display_Lcd(),      {480, 124}},
+        {"morphpic",         Resources::morphpic(),         {607, 170}},
+        {"lockBut",          Resources::lockBut(),          {24, 12}},
+        {"Plistrow",         Resources::Plistrow(),         {208, 45}},
+        {"Scroll_Slv_VT",    Resources::Scroll_Slv_VT(),    {36, 18}},
+        {"Scroll_Slv_HL",    Resources::Scroll_Slv_HL(),    {36, 18}},
+        {"LabelRor2",        Resources::LabelRor2(),        {239, 18}},
+        {"Ledpro3_on",       Resources::Ledpro3_on(),       {21, 19}},
+        {"appSplash",        Resources::appSplash(),        {504, 422}},
+        {"SeqKeyImg",        Resources::SeqKeyImg(),        {27, 120}},
+    };
+    for (const Need &n : needs) {
+        EXPECT_GE(n.picture.width(), n.least.width()) << n.name;
+        EXPECT_GE(n.picture.height(), n.least.height()) << n.name;
+    }
+    // Drawn whole at their own size: exactly the size their places were laid out for.
+    EXPECT_EQ(Resources::SendPh_up().size(), QSize(43, 15));
+    EXPECT_EQ(Resources::Thumb_Hor_60().size(), QSize(60, 18));
+
+    // Seventeen different glyph cells (digits, then A to G); 8 lights more than 1.
+    const QImage strip = Resources::LED7LED();
+    QList<QImage> cells;
+    for (int k = 0; k <= 16; ++k)
+        cells << strip.copy(0, 35 * k + 1, 24, 33);
+    for (int a = 0; a < cells.size(); ++a)
+        for (int b = a + 1; b < cells.size(); ++b)
+            EXPECT_NE(cells[a], cells[b]) << "cells " << a << " and " << b;
+    const auto litPixels = [](const QImage &cell) {
+        int n = 0;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x)
+                n += qRed(cell.pixel(x, y)) > 160 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(litPixels(cells[8]), 2 * litPixels(cells[1]));
+
+    // The lit LED is the right half of the pair.
+    const QImage pair = Resources::octaveLed();
+    EXPECT_GT(qGray(pair.pixel(18, 6)), qGray(pair.pixel(6, 6)) + 40);
+
+    // Pictures laid over the section canvases leave the canvas showing around their marks.
+    for (const QImage &p : {Resources::indi_min_plus(), Resources::indi_LPHP(), Resources::indi_shapes(),
+                            Resources::indi_oscsh(), Resources::cutoff_wheel(), Resources::vev_but_square()})
+        EXPECT_EQ(qAlpha(p.pixel(0, 0)), 0);
+}
+
 TEST_F(CoreResources, PicturesAreCachedAndLookedForAgainWhileMissing)
 {
     const QString dir = TestSupport::makeTempDir(QStringLiteral("res"));
@@ -175,6 +248,19 @@ TEST_F(CoreResources, KnobFilmComposesFromTheFileOrIsDrawn)
     EXPECT_EQ(film.height(), 56);
     EXPECT_EQ(qAlpha(film.pixel(0, 0)), 0);          // corner of frame 0: clear
     EXPECT_EQ(qAlpha(film.pixel(28, 28)), 255);      // middle of the knob: opaque
+    // The painters centre a frame's x 23 on the control and write the value text over the
+    // frame's lower part: every knob stands round x 23 and leaves its lowest 12 rows clear.
+    for (int frame = 0; frame < 55; ++frame) {
+        int left = 56, right = -1;
+        for (int y = 0; y < 56; ++y)
+            for (int x = 0; x < 56; ++x)
+                if (qAlpha(film.pixel(frame * 56 + x, y)) > 0) {
+                    EXPECT_LT(y, 56 - 12) << "frame " << frame;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_NEAR((left + right) / 2.0, 23.0, 1.0) << "frame " << frame;
+    }
     EXPECT_TRUE(told.isEmpty());
 
     // A damaged film never stops the start: the knobs are drawn instead, the user told once.
