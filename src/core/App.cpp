@@ -99,6 +99,12 @@ bool App::Event_CancelClose()
     return Miscellenous::QuitApp();
 }
 
+bool App::_VoiceMenu_Action()
+{
+    Services::showMainWindow();
+    return true;
+}
+
 QString App::resourceFolder()
 {
     if (!g_resourceFolder.isEmpty())
@@ -191,30 +197,46 @@ void App::Load_Knob_PH()
 
 void App::Load_Bank_Memory()
 {
+    const QString name = Declaration_Module::Data_All_File_Name();
     const QString folder = path_Preferences();
-    const QString path = folder + Declaration_Module::Data_All_File_Name();
-    if (!folder.isEmpty()) {
-        QFile file(path);
-        if (file.exists() && file.open(QIODevice::ReadOnly)) {
-            const QByteArray all = file.readAll();
+    const QString path = folder + name;
+    // True when a saved store stays on disk untouched: the factory banks of this run must then
+    // never be written over it at quit.
+    bool leaveStore = false;
+    QFile file(path);
+    if (!folder.isEmpty() && file.exists()) {
+        QByteArray all;
+        bool read = file.open(QIODevice::ReadOnly);
+        if (read) {
+            all = file.readAll();
+            read = file.error() == QFileDevice::NoError;
             file.close();
-            if (all.size() == Declaration_Module::ProgAllCount) {
-                ZUV_FileL_Module::PreLoad_ALL(all);
-                return;
-            }
-            if (!all.isEmpty()) {
-                // Keep the damaged store for the user before the factory banks take over.
-                const QString bad = path + QStringLiteral(".bad");
-                QFile::remove(bad);
-                const bool kept = QFile::rename(path, bad);
-                Services::tellUser(kept
-                    ? QStringLiteral("The saved banks (%1) have the wrong size. The file was kept as "
-                                     "\"%1.bad\" and the factory banks are used.")
-                          .arg(Declaration_Module::Data_All_File_Name())
-                    : QStringLiteral("The saved banks (%1) have the wrong size; the factory banks are used.")
-                          .arg(Declaration_Module::Data_All_File_Name()));
-            }
+        }
+        if (read && all.size() == Declaration_Module::ProgAllCount) {
+            ZUV_FileL_Module::PreLoad_ALL(all);
+            return;
+        }
+        if (!read) {
+            leaveStore = true;
+            Services::tellUser(QStringLiteral("The saved banks (%1) could not be read; the factory banks are "
+                                              "used and the saved file is left as it is.")
+                                   .arg(name));
+        } else if (!all.isEmpty()) {
+            // Keep the damaged store for the user before the factory banks take over.
+            const QString bad = path + QStringLiteral(".bad");
+            QFile::remove(bad);
+            const bool kept = QFile::rename(path, bad);
+            leaveStore = !kept;
+            Services::tellUser(kept
+                ? QStringLiteral("The saved banks (%1) have the wrong size. The file was kept as "
+                                 "\"%1.bad\" and the factory banks are used.")
+                      .arg(name)
+                : QStringLiteral("The saved banks (%1) have the wrong size; the factory banks are used "
+                                 "and the saved file is left as it is.")
+                      .arg(name));
         }
     }
     ZUV_FileL_Module::PreLoad_ALL(QByteArray());
+    if (leaveStore)
+        Declaration_Module::BankMemoryLoaded = false;
 }

@@ -16,6 +16,9 @@ public:
     static void StartMeUp();
     // Quit confirmation: true cancels the close (see Miscellenous::QuitApp).
     static bool Event_CancelClose();
+    // Edit ▸ Voice of the default menu bar: shows the main window (made when needed) and brings
+    // it forward. Always handled.
+    static bool _VoiceMenu_Action();
     // A failure no handler caught: handled, the application keeps running.
     static bool Event_UnhandledException() { return true; }
 

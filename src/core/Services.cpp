@@ -76,6 +76,7 @@ std::function<bool()> saveAllData;
 std::function<bool()> saveLibrary;
 std::function<bool()> writeProgramSettings;
 std::function<bool()> savePhantomBanks;
+std::function<void()> showMainWindow;
 
 void resetToDefaults()
 {
@@ -121,6 +122,7 @@ void resetToDefaults()
     saveLibrary = [] { return true; };
     writeProgramSettings = [] { return true; };
     savePhantomBanks = [] { return true; };
+    showMainWindow = [] {};
 }
 
 namespace {

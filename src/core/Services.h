@@ -90,6 +90,10 @@ extern std::function<bool()> saveLibrary;         // zedave.ini
 extern std::function<bool()> writeProgramSettings;// zor5ezu.ini
 extern std::function<bool()> savePhantomBanks;    // rir5phantombanks.dat
 
+// ---- windows --------------------------------------------------------------------------------
+// Shows the main window, creating it when needed, and brings it forward (Edit ▸ Voice).
+extern std::function<void()> showMainWindow;
+
 // Puts every hook back to its default (tests).
 void resetToDefaults();
 

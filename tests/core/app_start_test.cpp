@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using CoreStart = CoreTest;
 
@@ -134,4 +135,33 @@ TEST_F(CoreStart, DoubleClickNeedsTheSamePlaceWithinHalfASecond)
     // The first click of a run, at the origin, is a single click.
     App::DB_X = App::DB_Y = App::m_Ticks = 0;
     EXPECT_FALSE(App::is_DoubleClick(0, 0));
+}
+
+TEST_F(CoreStart, VoiceMenuShowsTheMainWindow)
+{
+    int shown = 0;
+    Services::showMainWindow = [&] { ++shown; };
+    EXPECT_TRUE(App::_VoiceMenu_Action());
+    EXPECT_TRUE(App::_VoiceMenu_Action());
+    EXPECT_EQ(shown, 2);
+}
+
+// A saved store that is there but cannot be read is never replaced: the factory banks are used
+// for the run, the user is told once, and the quit leaves the store as it is.
+TEST_F(CoreStart, UnreadableStoreIsLeftAsItIs)
+{
+    const QString folder = App::path_Preferences();
+    const QString store = folder + QStringLiteral("RIR5_all_data.dat");
+    ASSERT_TRUE(QDir().mkpath(store)); // a folder in the store's place cannot be read as a file
+
+    App::Load_Bank_Memory();
+    EXPECT_TRUE(Declaration_Module::RA5_PROG(0, 0).OK());
+    EXPECT_EQ(Declaration_Module::RA5_PROG(0, 1).Data(), Declaration_Module::RA5_PROG(16, 1).Data());
+    EXPECT_FALSE(Declaration_Module::BankMemoryLoaded);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QStringLiteral("could not be read")));
+
+    EXPECT_TRUE(Declaration_Module::SaveAllData()); // nothing to write back
+    EXPECT_TRUE(QFileInfo(store).isDir());
+    EXPECT_FALSE(QFile::exists(store + QStringLiteral(".bad")));
 }

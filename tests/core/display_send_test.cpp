@@ -144,3 +144,46 @@ TEST_F(CoreDisplaySend, TalkHandsTheUntrimmedName)
     Declaration_Module::EVL_EDIT.Talk();
     EXPECT_EQ(spoken, QStringLiteral("Basic Program       "));
 }
+
+// Which views a shown program reaches: in speech mode only the speech lists; envelope graphs
+// only where their section is visible; the sequencer window only while it is open.
+TEST_F(CoreDisplaySend, DisplaySoundReachesOnlyTheViewsThatShowIt)
+{
+    struct Case { bool speech, env1Shown, env2Shown, seqWindow; };
+    //                    speech env1   env2   seqWin
+    const Case cases[] = {{false, true,  true,  false},
+                          {false, false, true,  true},
+                          {false, true,  false, false},
+                          {true,  true,  true,  true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.speech << c.env1Shown << c.env2Shown << c.seqWindow);
+        QStringList reached;
+        Services::speechOn = [&] { return c.speech; };
+        Services::sectionVisible = [&](int s) { return s == 7 ? c.env1Shown : s == 8 ? c.env2Shown : true; };
+        Services::setLCD = [&](const QString &, const QString &, const QString &) { reached << "lcd"; };
+        Services::setEnvelopes = [&](int e) { reached << QStringLiteral("env%1").arg(e + 1); };
+        Services::sectionRepaint = [&](int s) { reached << QStringLiteral("section%1").arg(s); };
+        Services::repaintEditArea = [&] { reached << "area"; };
+        Services::sequencerWindowRefresh = [&] { reached << "seqwin"; };
+        Services::speechProgramChanged = [&] { reached << "speech"; };
+        Seqen_Module::SeqWin_ON = c.seqWindow;
+
+        Declaration_Module::EVL_EDIT.Display_Sound();
+
+        QStringList expected;
+        if (!c.speech)
+            expected << "lcd";
+        if (c.env1Shown)
+            expected << "env1";
+        if (c.env2Shown)
+            expected << "env2";
+        if (!c.speech)
+            expected << "section18" << "area";
+        if (c.seqWindow)
+            expected << "seqwin";
+        if (c.speech)
+            expected << "speech";
+        EXPECT_EQ(reached, expected);
+        EXPECT_TRUE(sysex.empty() && nrpns.empty()); // showing sends nothing
+    }
+}

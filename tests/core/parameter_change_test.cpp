@@ -135,6 +135,11 @@ TEST_F(CoreParamChange, IncomingSequencerValuesReachTheEditProgram)
     edit.SetParSeqChangeNR(910, 5);
     edit.SetParSeqChangeNR(188, 1); // the switch travels under its own NRPN, not here
     EXPECT_EQ(edit.Data(), before);
+
+    // Every sequencer byte is reached by its own NRPN number; the switch by 4198.
+    for (int n : {189, 190, 269, 270, 589, 590, 909})
+        EXPECT_EQ(Ror_2_Module::ParameterForNrpn(n), n);
+    EXPECT_EQ(Ror_2_Module::ParameterForNrpn(4198), 188);
 }
 
 TEST_F(CoreParamChange, OneByteFlagsAreOnAboveZero)
@@ -148,4 +153,45 @@ TEST_F(CoreParamChange, OneByteFlagsAreOnAboveZero)
         EXPECT_EQ(p.is_REVERB_ON(), value > 0);
         EXPECT_EQ(p.is_FX_ON(), value > 0);
     }
+}
+
+// The effect section follows its type and sync switch in the model: a value received from the
+// instrument, a pasted section and a shown program all leave the section's descriptors matching
+// the bytes, with no paint in between.
+TEST_F(CoreParamChange, EffectTypeAdaptsItsSectionInTheModel)
+{
+    QVL_PROGRAM &edit = Declaration_Module::EVL_EDIT;
+    const auto par = [](int n) { return Ror_2_Module::Par(n); };
+
+    edit.SetParVoiceChange(43, 1); // a delay type: sync switch shown
+    edit.SetParVoiceChange(47, 1); // synced: the rate knob replaces the left knob
+    EXPECT_EQ(par(45)->Label, QStringLiteral("DELAY TIME"));
+    EXPECT_TRUE(par(47)->Visible);
+    EXPECT_TRUE(par(48)->Visible);
+    EXPECT_FALSE(par(45)->Visible);
+
+    // Pasting the effect section of a program of another type adapts it as the type arrives,
+    // so the knobs after it are clamped against their own ranges.
+    QVL_PROGRAM source = blank();
+    source.setByte(43, 5);
+    source.setByte(45, 250);
+    source.setByte(46, 200);
+    edit.Paste_Fun_Group(source.Data(), 10, false, false);
+    EXPECT_EQ(edit.byteAt(43), 5);
+    EXPECT_EQ(edit.byteAt(45), 250);
+    EXPECT_EQ(edit.byteAt(46), 200);
+    EXPECT_EQ(par(45)->Label, QStringLiteral("DEPTH"));
+    EXPECT_FALSE(par(47)->Visible);
+    EXPECT_FALSE(par(48)->Visible);
+    EXPECT_TRUE(par(45)->Visible);
+
+    // Showing a whole program adapts the section before any control draws.
+    QVL_PROGRAM synced = blank();
+    synced.setByte(43, 1);
+    synced.setByte(47, 1);
+    edit.CopyFrom(synced);
+    bool rateShownAtPaint = false;
+    Services::repaintEditArea = [&] { rateShownAtPaint = par(48)->Visible && !par(45)->Visible; };
+    edit.Display_Sound();
+    EXPECT_TRUE(rateShownAtPaint);
 }

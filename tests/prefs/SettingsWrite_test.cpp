@@ -247,3 +247,173 @@ TEST_F(PrefsTest, TheSaveHelperIsTheOnlyWayOut)
     EXPECT_FALSE(result);
     EXPECT_EQ(WriteFailureText(result), "Couldn't save the settings file \"rir5rf.ini\".\ndisk full");
 }
+
+// ---- the real start and quit ------------------------------------------------------------------
+// The application's start sequence and quit question, with the settings routines connected the
+// way the running editor connects them, and the data folder found where the editor finds it.
+
+#include "core/App.h"
+#include "core/Miscellenous.h"
+#include "core/Services.h"
+#include "midi/MIDI_RT_Module.h"
+#include "midi/Module_MIDI.h"
+
+namespace {
+
+class SettingsStartQuit : public PrefsTest {
+protected:
+    void SetUp() override
+    {
+        PrefsTest::SetUp();
+        savedConfigHome_ = qgetenv("XDG_CONFIG_HOME");
+        QString home = folder;
+        home.chop(QStringLiteral("Larkspire/").size());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home));
+        SettingsLinks::services().dataFolder = &SettingsLinks::defaultDataFolder;
+
+        Services::resetToDefaults();
+        Services::setStartDefaults = [this] {
+            Pref_Control[WheelStepIndex] = 1;
+            *v().MIDIVolume = 100;
+        };
+        Services::readProgramSettings = [] { ReadWriteIni(QStringLiteral("R")); };
+        Services::readViewSettings = [] { ReadWrite_PREF(true); };
+        // MIDI start-up without ports: only its settings step.
+        Services::midiInitialize = [] { Module_MIDI::readSettings(); };
+        Services::killMidi = [] { return MIDI_RT_Module::KillMIDI(); };
+        Services::writeProgramSettings = [] { return ReadWriteIni(QStringLiteral("W")).ok; };
+        Services::askYesNo = [this](const QString &q) {
+            questions << q;
+            return answers.isEmpty() ? true : answers.takeFirst();
+        };
+        Miscellenous::QUITED = false;
+        Miscellenous::MIDI_DIS = false;
+    }
+
+    void TearDown() override
+    {
+        Services::resetToDefaults();
+        Miscellenous::QUITED = false;
+        Miscellenous::MIDI_DIS = false;
+        qputenv("XDG_CONFIG_HOME", savedConfigHome_);
+        PrefsTest::TearDown();
+    }
+
+    // A whole run up to the main window's close: start, the quit question, then the close
+    // writes the view settings. Returns the close's message (empty when written).
+    QString runAndQuit()
+    {
+        App::Event_Open();
+        EXPECT_FALSE(Miscellenous::QuitApp());
+        return closeMainWindow();
+    }
+
+    QString closeMainWindow()
+    {
+        const SettingsResult r = ReadWrite_PREF(false);
+        return r ? QString() : WriteFailureText(r);
+    }
+
+    QStringList questions;
+    QList<bool> answers;
+
+private:
+    QByteArray savedConfigHome_;
+};
+
+} // namespace
+
+TEST_F(SettingsStartQuit, FirstRunWithoutDataFolderThenQuitWritesTheThreeFiles)
+{
+    ASSERT_EQ(App::path_Preferences(), folder);
+    ASSERT_FALSE(QDir(folder).exists());
+    EXPECT_EQ(runAndQuit(), QString());
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Are you sure you want to exit?")});
+    ASSERT_TRUE(QDir(folder).exists());
+
+    const QStringList ini = fileLines(Ini);
+    ASSERT_EQ(ini.size(), 49);
+    EXPECT_EQ(ini[32], "100");
+    const QStringList midi = fileLines(Midi);
+    ASSERT_EQ(midi.size(), 10);
+    EXPECT_EQ(midi.mid(6), QStringList({"off", "off", "off", "off"}));
+    const QStringList view = fileLines(View);
+    ASSERT_EQ(view.size(), 35);
+    EXPECT_EQ(view[6], "1");
+    EXPECT_EQ(view[29], "500");
+
+    // The next run reads them back: the real-time switch line was written, so it stays off.
+    newRun();
+    Miscellenous::QUITED = false;
+    App::Event_Open();
+    EXPECT_EQ(*v().MIDIVolume, 100);
+    EXPECT_EQ(Pref_Control[WheelStepIndex], 1);
+    EXPECT_FALSE(*v().RealTmCnt);
+}
+
+TEST_F(SettingsStartQuit, UnknownTextOnACarriedLineSurvivesAStartAndAQuit)
+{
+    writeLines(Ini, 49, {{0, "abc"}, {33, "abc"}, {48, "abc"}, {32, "64"}});
+    EXPECT_EQ(runAndQuit(), QString());
+    const QStringList ini = fileLines(Ini);
+    ASSERT_EQ(ini.size(), 49);
+    for (int carried : {0, 33, 48})
+        EXPECT_EQ(ini[carried], "abc") << carried;
+    EXPECT_EQ(ini[1], "");
+    EXPECT_EQ(ini[32], "64");
+}
+
+TEST_F(SettingsStartQuit, ReadOnlyDataFolderMakesTheQuitNameEachFileAndKeepsTheOldOnes)
+{
+    EXPECT_EQ(runAndQuit(), QString());
+    const QByteArray oldIni = fileBytes(Ini);
+    const QByteArray oldMidi = fileBytes(Midi);
+    const QByteArray oldView = fileBytes(View);
+
+    // A second run that changed its settings.
+    Miscellenous::QUITED = false;
+    questions.clear();
+    *v().MIDIVolume = 64;
+    *v().MIDI_IN_STRING = QStringLiteral("Other port");
+    *v().ScaleEdit = 0.75f;
+
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                              | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
+    bool cancelled = false;
+    bool quitAnyway = true;
+    QString closeMessage;
+    bool skipped = false;
+    {
+        WithoutWriteOverride asUser;
+        QFile probe(path(QStringLiteral("probe")));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            skipped = true;
+        } else {
+            answers = {true, false}; // quit: yes; quit anyway: no
+            cancelled = Miscellenous::QuitApp();
+            answers = {true, true};  // again, and this time quit anyway
+            quitAnyway = !Miscellenous::QuitApp();
+            closeMessage = closeMainWindow();
+        }
+    }
+    QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner);
+    if (skipped)
+        GTEST_SKIP() << "this process can write into a read-only folder";
+
+    EXPECT_TRUE(cancelled); // "No" returns to the editor
+    EXPECT_TRUE(quitAnyway);
+    ASSERT_EQ(questions.size(), 4);
+    for (int failure : {1, 3}) {
+        EXPECT_TRUE(questions[failure].contains("zor5ezu.ini")) << qPrintable(questions[failure]);
+        EXPECT_TRUE(questions[failure].contains("vudazidiz5.ini")) << qPrintable(questions[failure]);
+        EXPECT_FALSE(questions[failure].contains("zedave.ini")) << qPrintable(questions[failure]);
+    }
+    EXPECT_TRUE(closeMessage.contains("\"rir5rf.ini\"")) << qPrintable(closeMessage);
+    EXPECT_EQ(fileBytes(Ini), oldIni);
+    EXPECT_EQ(fileBytes(Midi), oldMidi);
+    EXPECT_EQ(fileBytes(View), oldView);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3) << "no temporary file left behind";
+}
