@@ -1,7 +1,6 @@
 #include "midi/RtMidiTransport.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <atomic>
@@ -9,7 +8,6 @@
 
 namespace {
 
-const char *const kSequencerDevice = "/dev/snd/seq";
 const char *const kInstrumentPortName = "inport";
 const char *const kKeyboardPortName = "kbdport";
 const char *const kOutputPortName = "outport";
@@ -38,15 +36,6 @@ void RtMidiTransport::inputCallback(double, std::vector<unsigned char> *message,
         return;
     auto *port = static_cast<InPort *>(user);
     port->owner->post(*port, message->data(), message->size());
-}
-
-// Called on the thread that made the failing RtMidi call, which is ours: RtMidi reports nothing
-// from its own callback thread.
-void RtMidiTransport::errorCallback(int, const std::string &text, void *user)
-{
-    auto *self = static_cast<RtMidiTransport *>(user);
-    self->m_failed = true;
-    self->m_lastError = QString::fromStdString(text);
 }
 
 // RtMidi's thread: copy, then hand over to the main thread. Queued calls to one receiver run in
@@ -84,36 +73,29 @@ RtMidiTransport::~RtMidiTransport()
 
 bool RtMidiTransport::create()
 {
-    m_failed = false;
-    m_lastError.clear();
-    RtMidi::Api api = RtMidi::UNIX_JACK;
-    if (m_backend == Backend::Alsa
-        || (m_backend == Backend::Auto && QFile::exists(QString::fromLatin1(kSequencerDevice))))
-        api = RtMidi::LINUX_ALSA;
+    // Errors are reported on the thread that made the failing RtMidi call, which is ours: RtMidi
+    // reports nothing from its own callback thread.
+    m_status = {};
+    using RtMidiPorts::Service;
+    Service service = Service::Jack;
+    if (m_backend == Backend::Alsa)
+        service = Service::Alsa;
+    else if (m_backend == Backend::Auto)
+        service = RtMidiPorts::systemService();
     const std::string client = m_clientName.toStdString();
-    const RtMidiErrorCallback onError = [](RtMidiError::Type type, const std::string &text, void *user) {
-        errorCallback(static_cast<int>(type), text, user);
-    };
     try {
-        for (InPort *p : {m_instrument.get(), m_keyboard.get()}) {
-            p->in = std::make_unique<RtMidiIn>(api, client);
-            p->in->setErrorCallback(onError, this);
-            // SysEx and clock are wanted; active sensing is not.
-            p->in->ignoreTypes(false, false, true);
-            p->in->setCallback(&RtMidiTransport::inputCallback, p);
-        }
-        m_out = std::make_unique<RtMidiOut>(api, client);
-        m_out->setErrorCallback(onError, this);
+        for (InPort *p : {m_instrument.get(), m_keyboard.get()})
+            p->in = RtMidiPorts::newInput(service, client, m_status, &RtMidiTransport::inputCallback, p);
+        m_out = RtMidiPorts::newOutput(service, client, m_status);
         // A JACK client that cannot reach its server only warns while it is built; asking for
         // the ports retries the connection and now reports the failure to our callback.
         m_instrument->in->getPortCount();
         m_keyboard->in->getPortCount();
         m_out->getPortCount();
     } catch (const RtMidiError &e) {
-        m_failed = true;
-        m_lastError = QString::fromStdString(e.getMessage());
+        m_status.fail(QString::fromStdString(e.getMessage()));
     }
-    if (m_failed) {
+    if (m_status.failed) {
         m_instrument->in.reset();
         m_keyboard->in.reset();
         m_out.reset();
@@ -247,19 +229,9 @@ bool RtMidiTransport::openInputAt(Input which, int index)
     const int now = currentIndex(*p.in, rt);
     if (now < 0)
         return false;
-    m_failed = false;
-    try {
-        p.in->openPort(static_cast<unsigned int>(now),
-                       which == Input::Instrument ? kInstrumentPortName : kKeyboardPortName);
-    } catch (const RtMidiError &e) {
-        m_failed = true;
-        m_lastError = QString::fromStdString(e.getMessage());
-    }
-    if (m_failed || !p.in->isPortOpen()) {
-        if (p.in->isPortOpen())
-            p.in->closePort();
+    const char *ourName = which == Input::Instrument ? kInstrumentPortName : kKeyboardPortName;
+    if (!RtMidiPorts::openPort(*p.in, static_cast<unsigned int>(now), ourName, m_status))
         return false;
-    }
     p.name = name;
     p.rtName = rt;
     return true;
@@ -274,18 +246,8 @@ bool RtMidiTransport::openOutputAt(int index)
     const int now = currentIndex(*m_out, rt);
     if (now < 0)
         return false;
-    m_failed = false;
-    try {
-        m_out->openPort(static_cast<unsigned int>(now), kOutputPortName);
-    } catch (const RtMidiError &e) {
-        m_failed = true;
-        m_lastError = QString::fromStdString(e.getMessage());
-    }
-    if (m_failed || !m_out->isPortOpen()) {
-        if (m_out->isPortOpen())
-            m_out->closePort();
+    if (!RtMidiPorts::openPort(*m_out, static_cast<unsigned int>(now), kOutputPortName, m_status))
         return false;
-    }
     m_outName = m_destinations.names.at(index);
     return true;
 }
@@ -321,15 +283,7 @@ bool RtMidiTransport::send(const QByteArray &message)
 {
     if (!m_client || !m_out || !m_out->isPortOpen() || message.isEmpty())
         return false;
-    m_failed = false;
-    try {
-        m_out->sendMessage(reinterpret_cast<const unsigned char *>(message.constData()),
-                           static_cast<std::size_t>(message.size()));
-    } catch (const RtMidiError &e) {
-        m_failed = true;
-        m_lastError = QString::fromStdString(e.getMessage());
-    }
-    return !m_failed;
+    return RtMidiPorts::send(*m_out, message, m_status);
 }
 
 void RtMidiTransport::shutdown()

@@ -5,6 +5,7 @@
 // the main thread. Display names are "client:port" with the parts that change between runs
 // dropped (ALSA's client and port numbers, JACK's "-NN" suffix for a repeated client name).
 #include "midi/MidiTransport.h"
+#include "midi/RtMidiPorts.h"
 
 #include <memory>
 #include <string>
@@ -41,7 +42,7 @@ public:
     bool restart() override;
 
     QString clientName() const { return m_clientName; }
-    QString lastError() const { return m_lastError; }
+    QString lastError() const { return m_status.error; }
 
     // "client:port" from a port name as RtMidi reports it (see the class comment).
     static QString displayName(const QString &rtName);
@@ -51,7 +52,6 @@ public:
 private:
     struct InPort;
     static void inputCallback(double stamp, std::vector<unsigned char> *message, void *user);
-    static void errorCallback(int type, const std::string &text, void *user);
     void post(InPort &port, const unsigned char *bytes, std::size_t size);
 
     struct Listing {
@@ -67,6 +67,8 @@ private:
 
     QString m_clientName;
     Backend m_backend;
+    // Written by the clients' error callback: declared before them, so it outlives them.
+    RtMidiPorts::Status m_status;
     std::unique_ptr<InPort> m_instrument;
     std::unique_ptr<InPort> m_keyboard;
     std::unique_ptr<RtMidiOut> m_out;
@@ -74,6 +76,4 @@ private:
     Listing m_sources;
     Listing m_destinations;
     bool m_client = false;
-    bool m_failed = false;
-    QString m_lastError;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The rectangle and value range shared by the panel's drawn descriptors: the rectangle at zoom 1
-// as set up, the rectangle at the current zoom, the strict hit test, and clamping to Min..Max.
+// What the panel's drawn descriptors share: the rectangle at zoom 1 as set up, the rectangle at
+// the current zoom, the strict hit test, the number, the value and its range with clamping to
+// Min..Max, the slider geometry, and the set-up and range-change steps they have in common.
 #include <QtGlobal>
 
 class ControlRect
@@ -32,8 +33,53 @@ public:
     qint64 Top = 0;
     qint64 Width = 0;
     qint64 Height = 0;
+    qint64 xIndex = 0;      // parameter number or function code
+    qint64 xValue = 0;      // the value the control shows
+    bool Visible = false;
+    qint64 Range = 0;       // knob span, or the slider's value per step
+    qint64 SliderZone = 0;  // slider: the height the thumb travels in
+    qint64 THUMBSize = 0;   // slider: the thumb's length
 
 protected:
+    // Slider geometry: a 31-pixel thumb, the range cut into 61 steps.
+    static constexpr qint64 SliderThumb = 31;
+    static constexpr qint64 SliderSteps = 61;
+
+    // The set-up every shown control shares: visible, both rectangles, number, range, value 0.
+    void setUp(qint64 index, qint64 left, qint64 top, qint64 width, qint64 height, qint64 min,
+               qint64 max)
+    {
+        Visible = true;
+        setRect(left, top, width, height);
+        xIndex = index;
+        Min = min;
+        Max = max;
+        xValue = 0;
+    }
+    // A hidden control: number and range, value 0.
+    void setUpHidden(qint64 index, qint64 min, qint64 max)
+    {
+        Visible = false;
+        xIndex = index;
+        Min = min;
+        Max = max;
+        xValue = 0;
+    }
+    // A slider's thumb, its zone (the control's height) and the value per step.
+    void setUpSlider()
+    {
+        THUMBSize = SliderThumb;
+        SliderZone = Height;
+        Range = (Max - Min) / SliderSteps;
+    }
+    // A new range; a value above the new maximum is lowered to it (nothing is sent or shown).
+    void setMinMax(qint64 min, qint64 max)
+    {
+        Min = min;
+        Max = max;
+        if (xValue > Max)
+            xValue = Max;
+    }
     // Both rectangles take the set-up values.
     void setRect(qint64 left, qint64 top, qint64 width, qint64 height)
     {

@@ -11,16 +11,11 @@ void QvLOtherCont::InitializeMe(qint64 code, qint64 section, const QString &capt
                                 qint64 top, qint64 width, qint64 height, qint64 min, qint64 max,
                                 qint64 kind, qint64 displayKind)
 {
-    Visible = true;
+    setUp(code, left, top, width, height, min, max);
     Group = section;
-    setRect(left, top, width, height);
-    xIndex = code;
     Caption = caption;
-    Min = min;
-    Max = max;
     CntType = kind;
     Param = displayKind;
-    xValue = 0;
     LedType = 1;
     if (kind == KindKnob) {
         KnobIndex = 0;
@@ -31,13 +26,9 @@ void QvLOtherCont::InitializeMe(qint64 code, qint64 section, const QString &capt
 void QvLOtherCont::Reserved(qint64 code, qint64 section, const QString &caption, qint64 min,
                             qint64 max)
 {
-    xIndex = code;
+    setUpHidden(code, min, max);
     Group = section;
     Caption = caption;
-    Min = min;
-    Max = max;
-    Visible = false;
-    xValue = 0;
 }
 
 void QvLOtherCont::setValue(qint64 value, bool act)
@@ -55,11 +46,8 @@ void QvLOtherCont::ToggleValue()
 
 void QvLOtherCont::changeMinMax(qint64 min, qint64 max, qint64 displayKind)
 {
-    Min = min;
-    Max = max;
+    setMinMax(min, max);
     Param = displayKind;
-    if (xValue > Max)
-        xValue = Max;
     if (CntType == KindKnob) {
         KnobIndex = 0;
         Range = Max - Min;

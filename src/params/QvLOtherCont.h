@@ -39,9 +39,6 @@ public:
     qint64 Y_onMouseDown = 0;
     qint64 X_onMouseDown = 0;
     qint64 ThumbPosition = 0;
-    qint64 Range = 0;
-    qint64 SliderZone = 0;
-    qint64 THUMBSize = 0;
     qint64 LedType = 0;
     bool DragOn = false;
     float ScaleP = 0.75f;
@@ -49,13 +46,11 @@ public:
     QString xCaption;         // value text made by setValue
     QString Caption;          // the control's name, e.g. "VOLUME"
     qint64 Param = 0;         // value-display kind (0 number, 12 OFF/ON)
-    qint64 xValue = 0;
     qint64 CallType = 0;
-    qint64 xIndex = 0;        // the function code
     qint64 chValue = 0;       // requested value of a gesture
-    // Min, Max and the rectangles: see ControlRect.
+    // xIndex (the function code), xValue, Visible, Range, SliderZone, THUMBSize, Min, Max and
+    // the rectangles: see ControlRect.
     qint64 bValue = 0;
-    bool Visible = false;
     qint64 Group = 0;         // the panel section that draws it (5, 14, 18 or 20)
     bool NoCap = true;
     bool DownOn = false;

@@ -8,8 +8,6 @@ namespace {
 // The arpeggiator knob's range counts from its minimum up to the MIDI maximum.
 constexpr qint64 ArpKnobTop = 127;
 constexpr qint64 KnobCaptionTop = 70;
-constexpr qint64 SliderThumb = 31;
-constexpr qint64 SliderSteps = 61;
 constexpr qint64 DispatchCallChange = 1;
 // The effect type and the effect sync switch decide the captions, ranges and visibility of the
 // other effect controls.
@@ -33,17 +31,12 @@ void QvLVirCont::InitializeMe(qint64 number, qint64 section, const QString &labe
                               qint64 top, qint64 width, qint64 height, qint64 min, qint64 max,
                               qint64 kind, qint64 displayKind, qint64 /*twelfth*/)
 {
-    Visible = true;
+    setUp(number, left, top, width, height, min, max);
     Section = section;
-    setRect(left, top, width, height);
-    xIndex = number;
     NRPN = number;
     Label = label;
-    Min = min;
-    Max = max;
     CntType = kind;
     Param = displayKind;
-    xValue = 0;
     LedType = 1;
     if (kind == KindKnob) {
         CaptionTop = KnobCaptionTop;
@@ -53,22 +46,16 @@ void QvLVirCont::InitializeMe(qint64 number, qint64 section, const QString &labe
         KnobIndex = 0;
         Range = ArpKnobTop - Min;
     } else if (kind == KindSlider) {
-        THUMBSize = SliderThumb;
-        SliderZone = height;
-        Range = (Max - Min) / SliderSteps;
+        setUpSlider();
     }
 }
 
 void QvLVirCont::Reserved(qint64 number, qint64 section, const QString &label, qint64 min,
                           qint64 max)
 {
-    xIndex = number;
+    setUpHidden(number, min, max);
     Label = label;
-    Visible = false;
     Section = section;
-    Min = min;
-    Max = max;
-    xValue = 0;
 }
 
 void QvLVirCont::InitializeSeq(qint64 number, qint64 group, const QString &label, qint64 min,
@@ -105,11 +92,8 @@ void QvLVirCont::Increment()
 
 void QvLVirCont::changeMinMax(qint64 min, qint64 max, qint64 displayKind)
 {
-    Min = min;
-    Max = max;
+    setMinMax(min, max);
     Param = displayKind;
-    if (max < xValue)
-        xValue = max;
     if (CntType == KindKnob) {
         KnobIndex = 0;
         Range = Max - Min;

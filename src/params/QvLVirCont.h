@@ -68,9 +68,6 @@ public:
     qint64 Y_onMouseDown = 0;  // pointer of the last press (editor gestures)
     qint64 X_onMouseDown = 0;
     qint64 ThumbPosition = 0;  // slider kind 4 (no descriptor uses it)
-    qint64 Range = 0;          // knob span: Max - Min (kind 3), 127 - Min (kind 33)
-    qint64 SliderZone = 0;
-    qint64 THUMBSize = 0;
     qint64 LedType = 0;
     bool DragOn = false;       // a drag is under way (editor gestures)
     bool DownOn = false;       // a press landed on a label (editor gestures)
@@ -78,13 +75,12 @@ public:
     QString x_Caption;         // value text as last drawn
     QString Label;             // short caption as printed on the panel
     qint64 Param = 0;          // value-display kind for Ror_2_Module::SndValDes
-    qint64 xValue = 0;         // the value the control shows
     qint64 CallType = 0;       // last interaction (1 sent, 2 entered, 3 left, 99 pop-up)
-    qint64 xIndex = 0;         // parameter number = byte offset in the program
     qint64 chValue = 0;        // candidate value of a gesture
-    // Min, Max, Left, Top, Width, Height, mLeft, mTop, mWidth, mHeight: see ControlRect.
+    // xIndex (parameter number = byte offset in the program), xValue, Visible, Range (knob span:
+    // Max - Min for kind 3, 127 - Min for kind 33), SliderZone, THUMBSize, Min, Max, Left, Top,
+    // Width, Height, mLeft, mTop, mWidth, mHeight: see ControlRect.
     qint64 bValue = 0;         // xValue when a drag started
-    bool Visible = false;
     qint64 NRPN = -1;          // number the value travels under; negative = never sent
     qint64 Section = 0;        // panel section 1..20; 100 name characters, 101 category, 0 none
     bool NoCap = true;

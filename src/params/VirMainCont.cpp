@@ -2,8 +2,6 @@
 
 namespace {
 constexpr qint64 KindSlider = 4;
-constexpr qint64 SliderThumb = 31;
-constexpr qint64 SliderSteps = 61;
 } // namespace
 
 void VirMainCont::InitializeMe(qint64 number, qint64 group, const QString &caption, qint64 left,
@@ -12,21 +10,13 @@ void VirMainCont::InitializeMe(qint64 number, qint64 group, const QString &capti
 {
     if (width <= 0 || height <= 0)
         return;
-    Visible = true;
+    setUp(number, left, top, width, height, min, max);
     Group = group;
     NRPN = nrpn;
-    setRect(left, top, width, height);
-    xIndex = number;
     Caption = caption;
-    Min = min;
-    Max = max;
     CntType = kind;
-    xValue = 0;
-    if (kind == KindKnob) {
+    if (kind == KindKnob)
         Range = max - min;
-    } else if (kind == KindSlider) {
-        THUMBSize = SliderThumb;
-        SliderZone = height;
-        Range = (max - min) / SliderSteps;
-    }
+    else if (kind == KindSlider)
+        setUpSlider();
 }

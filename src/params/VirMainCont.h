@@ -18,16 +18,11 @@ public:
     void InitializeMe(qint64 number, qint64 group, const QString &caption, qint64 left, qint64 top,
                       qint64 width, qint64 height, qint64 min, qint64 max, qint64 kind, qint64 nrpn);
 
-    qint64 xIndex = 0;
     qint64 Group = 0;       // 77 marks a global setting
     QString Caption;
-    // Min, Max and the rectangles: see ControlRect.
+    // xIndex, xValue, Visible, Range, SliderZone, THUMBSize, Min, Max and the rectangles: see
+    // ControlRect.
     qint64 CntType = 0;
     qint64 NRPN = 0;
-    qint64 Range = 0;
-    qint64 SliderZone = 0;
-    qint64 THUMBSize = 0;
-    bool Visible = false;
-    qint64 xValue = 0;
     bool DontChange = false; // not sent while speech mode is on
 };

@@ -1,96 +1,18 @@
 #include "widgets/HorScrollClass.h"
 
-#include "widgets/PictureKit.h"
 #include "widgets/WidgetPictures.h"
-#include "widgets/rev_Module.h"
-
-#include <QPainter>
 
 namespace {
-const QColor TrackFill(QRgb(0x808080));
-const QColor TrackFrame(QRgb(0x616161));
-const QColor ThumbEdge(QRgb(0x808080));
-const QColor CaptionColor(QRgb(0xFFFFFF));
-constexpr int BackgroundHeight = 15;
-constexpr int ThumbHeight = 15;
+const SilverScrollBar::Look FixedThumbLook{&WidgetPictures::Thumb_Ver, &WidgetPictures::Top_Ver,
+                                           &WidgetPictures::Bottom_Ver, QColor(QRgb(0xFFFFFF))};
 } // namespace
 
 HorScrollClass::HorScrollClass(QWidget *parent)
-    : ScrollBarCore(parent)
+    : SilverScrollBar(FixedThumbLook, parent)
 {
 }
 
 void HorScrollClass::SetPosition(int n, bool notify)
 {
-    if (n == Value)
-        return;
-    n = clampPosition(n);
-    if (n == Value)
-        return;
-    Value = n;
-    if (notify)
-        emit Changed();
-    if (LSB) {
-        SetMax(Max);
-        scrollListTo(LSB, Value);
-    }
-    reDraw(false);
-}
-
-void HorScrollClass::SetMax(int m)
-{
-    if (LSB) {
-        rangeFromList();
-        return;
-    }
-    Max = m;
-    reDraw(false);
-}
-
-QImage HorScrollClass::f_Thumb_H() const
-{
-    QImage pic = PictureKit::NewPicture(ThumbLength, ThumbHeight);
-    QPainter g(&pic);
-    drawSilverColumn(g, QRect(0, 0, ThumbLength, ThumbHeight));
-    g.setPen(ThumbEdge);
-    g.drawLine(0, 0, 0, ThumbHeight);
-    return pic;
-}
-
-QImage HorScrollClass::f_Scroll_Hor()
-{
-    const int t = qMax(1, width() - 2 * EndLength);
-    QImage pic = PictureKit::NewPicture(t, TrackThickness);
-    pic.fill(TrackFill);
-    QPainter g(&pic);
-    g.setPen(TrackFrame);
-    g.drawRect(0, 0, t - 1, TrackThickness - 1);
-    const int x = static_cast<int>(static_cast<double>(Value) * static_cast<double>(trackScale(t)));
-    rev_Module::draw_picture(g, f_Thumb_H(), x, 0);
-    drawThumbCaption(g, x, CaptionColor);
-    return pic;
-}
-
-QImage HorScrollClass::f_Scroll_Ver() const
-{
-    const int t = qMax(1, height() - 2 * EndLength);
-    QImage pic = PictureKit::NewPicture(TrackThickness, t);
-    pic.fill(TrackFill);
-    QPainter g(&pic);
-    const int y = static_cast<int>(static_cast<double>(Value) * static_cast<double>(scale()));
-    rev_Module::draw_picture(g, WidgetPictures::Thumb_Ver(), 0, y);
-    return pic;
-}
-
-void HorScrollClass::paintEvent(QPaintEvent *)
-{
-    QPainter g(this);
-    if (isHorizontal()) {
-        drawSilverColumn(g, QRect(0, 0, width(), BackgroundHeight));
-        rev_Module::draw_picture(g, f_Scroll_Hor(), EndLength, 0);
-        return;
-    }
-    rev_Module::draw_picture(g, WidgetPictures::Top_Ver(), 0, 0);
-    rev_Module::draw_picture(g, WidgetPictures::Bottom_Ver(), 0, height() - EndLength);
-    rev_Module::draw_picture(g, f_Scroll_Ver(), 0, EndLength);
+    movePosition(n, ChangedOrder::AfterStore, notify);
 }

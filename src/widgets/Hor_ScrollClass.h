@@ -2,11 +2,9 @@
 // The picture-drawn scroll bar (also a slider) with a thumb of slidSize pixels. Changed carries
 // the new position and is raised before the position is stored, so the handler still reads the
 // old mValue. A horizontal bar writes its host's GetCaption text on the thumb.
-#include "widgets/ScrollBarCore.h"
+#include "widgets/SilverScrollBar.h"
 
-#include <QImage>
-
-class Hor_ScrollClass : public ScrollBarCore
+class Hor_ScrollClass : public SilverScrollBar
 {
     Q_OBJECT
 public:
@@ -20,15 +18,11 @@ public:
     int thumbLength() const override { return slidSize; }
 
     void SetPosition(int n, bool notify);
-    void SetMax(int m);
-    QImage f_Scroll_Ver() const;
-    QImage f_Scroll_Hor();
-    QImage f_Thumb_H() const;
 
 signals:
     void Changed(int position);
 
 protected:
     void positionFromUser(int n) override { SetPosition(n, true); }
-    void paintEvent(QPaintEvent *event) override;
+    void announceChanged(int n) override { emit Changed(n); }
 };

@@ -27,5 +27,6 @@ signals:
 
 protected:
     void positionFromUser(int n) override { SetPosition(n); }
+    void announceChanged(int) override { emit Changed(); }
     void paintEvent(QPaintEvent *event) override;
 };

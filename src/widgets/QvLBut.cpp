@@ -21,6 +21,18 @@ constexpr int PlainCornerDown = 4;
 const QColor TrackDownFill(QRgb(0x000000)), TrackDownFrame(QRgb(0xDFDFDF)), TrackDownText(QRgb(0xF4F4F4));
 const QColor TrackOnFill(QRgb(0x494949)), TrackOnFrame(QRgb(0xFFFFFF)), TrackOnText(QRgb(0xFFFFFF));
 const QColor TrackOffFill(QRgb(0x000000)), TrackOffFrame(QRgb(0xC0C0C0)), TrackOffText(QRgb(0xB0B0B0));
+
+// The one-pixel frame of a plain button: the top and left edges in one colour, the bottom and
+// right edges in the other (light over dark looks raised, dark over light pressed).
+void drawPlainFrame(QPainter &g, int w, int h, const QColor &topLeft, const QColor &bottomRight)
+{
+    g.setPen(topLeft);
+    g.drawLine(1, 0, w - 1, 0);
+    g.drawLine(0, 1, 0, h - 1);
+    g.setPen(bottomRight);
+    g.drawLine(1, h - 1, w - 1, h - 1);
+    g.drawLine(w - 1, 1, w - 1, h - 1);
+}
 } // namespace
 
 QvLBut::QvLBut(QWidget *parent)
@@ -156,23 +168,13 @@ void QvLBut::paintPlain(QPainter &g, int x0)
         g.drawRoundedRect(QRect(1, 1, w - 2, h - 2), PlainCornerUp, PlainCornerUp);
         g.setPen(Value ? ForeColorOn : ForeColor);
         g.drawText(QPoint(x0 + leftOffset, topOffset + FontSize), Caption);
-        g.setPen(UpFrame);
-        g.drawLine(1, 0, w - 1, 0);
-        g.drawLine(0, 1, 0, h - 1);
-        g.setPen(DnFrame);
-        g.drawLine(1, h - 1, w - 1, h - 1);
-        g.drawLine(w - 1, 1, w - 1, h - 1);
+        drawPlainFrame(g, w, h, UpFrame, DnFrame);
         return;
     }
     g.setPen(Qt::NoPen);
     g.setBrush(BackColorDn);
     g.drawRoundedRect(QRect(0, 0, w, h), PlainCornerDown, PlainCornerDown);
-    g.setPen(DnFrame);
-    g.drawLine(1, 0, w - 1, 0);
-    g.drawLine(0, 1, 0, h - 1);
-    g.setPen(UpFrame);
-    g.drawLine(1, h - 1, w - 1, h - 1);
-    g.drawLine(w - 1, 1, w - 1, h - 1);
+    drawPlainFrame(g, w, h, DnFrame, UpFrame);
     g.setPen(ForeColor);
     g.drawText(QPoint(x0 + leftOffset + 1, topOffset + FontSize - 1), Caption);
 }

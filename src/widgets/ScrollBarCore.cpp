@@ -1,6 +1,8 @@
 #include "widgets/ScrollBarCore.h"
 
+#include "widgets/PictureKit.h"
 #include "widgets/WidgetPictures.h"
+#include "widgets/rev_Module.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
@@ -15,6 +17,10 @@ constexpr int CaptionPixelSize = 11;
 constexpr int CaptionBaseline = 12;
 // The stretched column of ButtSlvL: x 5, y 0, 2 wide, 15 high.
 const QRect SilverColumn(5, 0, 2, 15);
+const QColor TrackFill(QRgb(0x808080));
+const QColor TrackFrame(QRgb(0x616161));
+// Track length of a horizontal bar too short to have one.
+constexpr int ShortHorizontalTrack = 1;
 } // namespace
 
 ScrollBarCore::ScrollBarCore(QWidget *parent)
@@ -49,6 +55,49 @@ void ScrollBarCore::SetValue(int n)
     if (n == Value)
         return;
     Value = n;
+    reDraw(false);
+}
+
+void ScrollBarCore::movePosition(int n, ChangedOrder order, bool notify)
+{
+    if (n == Value)
+        return;
+    n = clampPosition(n);
+    if (n == Value)
+        return;
+    switch (order) {
+    case ChangedOrder::BeforeStore:
+        if (notify)
+            announceChanged(n);
+        SetValue(n);
+        break;
+    case ChangedOrder::AfterStore:
+        Value = n;
+        if (notify)
+            announceChanged(n);
+        break;
+    case ChangedOrder::AfterRepaint:
+        Value = n;
+        reDraw(false);
+        if (notify)
+            announceChanged(n);
+        break;
+    }
+    if (LSB) {
+        rangeFromList();
+        scrollListTo(LSB, Value);
+    }
+    if (order == ChangedOrder::AfterStore)
+        reDraw(false);
+}
+
+void ScrollBarCore::applyMax(int m)
+{
+    if (LSB) {
+        rangeFromList();
+        return;
+    }
+    Max = m;
     reDraw(false);
 }
 
@@ -191,4 +240,45 @@ void ScrollBarCore::drawThumbCaption(QPainter &g, int thumbStart, const QColor &
     g.setPen(color);
     const int tw = QFontMetrics(f).horizontalAdvance(text);
     g.drawText(QPoint(thumbStart + (thumbLength() - tw) / 2, CaptionBaseline), text);
+}
+
+QImage ScrollBarCore::verticalTrack(const QImage &thumb, int shortLength) const
+{
+    int length = height() - 2 * EndLength;
+    if (length <= 0)
+        length = shortLength;
+    QImage pic = PictureKit::NewPicture(TrackThickness, length);
+    pic.fill(TrackFill);
+    QPainter g(&pic);
+    const int y = static_cast<int>(static_cast<double>(Value) * static_cast<double>(scale()));
+    rev_Module::draw_picture(g, thumb, 0, y);
+    return pic;
+}
+
+QImage ScrollBarCore::horizontalTrack(const QImage &thumb, const QColor &captionColor)
+{
+    const int length = qMax(ShortHorizontalTrack, width() - 2 * EndLength);
+    QImage pic = PictureKit::NewPicture(length, TrackThickness);
+    pic.fill(TrackFill);
+    QPainter g(&pic);
+    g.setPen(TrackFrame);
+    g.drawRect(0, 0, length - 1, TrackThickness - 1);
+    const int x = static_cast<int>(static_cast<double>(Value) * static_cast<double>(trackScale(length)));
+    rev_Module::draw_picture(g, thumb, x, 0);
+    drawThumbCaption(g, x, captionColor);
+    return pic;
+}
+
+void ScrollBarCore::paintEndsAndTrack(QPainter &g, const QImage &first, const QImage &last,
+                                      const QImage &track) const
+{
+    const int lastStart = barLength() - EndLength;
+    rev_Module::draw_picture(g, first, 0, 0);
+    if (isHorizontal()) {
+        rev_Module::draw_picture(g, last, lastStart, 0);
+        rev_Module::draw_picture(g, track, EndLength, 0);
+    } else {
+        rev_Module::draw_picture(g, last, 0, lastStart);
+        rev_Module::draw_picture(g, track, 0, EndLength);
+    }
 }

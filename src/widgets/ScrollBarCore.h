@@ -1,8 +1,9 @@
 #pragma once
 // The core the three picture-drawn scroll bars share: position, range, orientation, the bound
 // list box, the pixel scale in single precision, the press zones, the thumb drag, stepping and
-// the wheel. The classes differ in their thumb length, in how SetPosition orders storing and
-// notifying, and in their pictures.
+// the wheel, SetPosition and SetMax, and the drawing of the tracks and ends. The classes differ
+// in their thumb length, in when SetPosition raises Changed (ChangedOrder), and in their
+// pictures; the two silver-thumb bars share SilverScrollBar.
 //
 // The pixel scale is (length - thumb - 32) / Max, divided in double precision and stored as a
 // 32-bit float; every later step uses that float with its rounding. A bar with Max <= 0, or a
@@ -60,8 +61,22 @@ public:
     static void scrollListTo(QAbstractItemView *list, int topRow);
 
 protected:
+    // When a bar raises Changed for a new position.
+    enum class ChangedOrder {
+        BeforeStore,   // before the position is stored: the handler still reads the old one
+        AfterStore,    // after storing, before the bound list follows and the repaint is asked
+        AfterRepaint,  // after storing and asking for the repaint, before the bound list follows
+    };
+
     // Position change from the user's mouse or wheel (notifying).
     virtual void positionFromUser(int n) = 0;
+    // Raises the bar's own Changed signal for the new position n.
+    virtual void announceChanged(int n) = 0;
+    // What SetPosition does: clamps n to the range and, when that moves the bar, stores it,
+    // raises Changed (when notify) in the bar's order and lets a bound list follow.
+    void movePosition(int n, ChangedOrder order, bool notify);
+    // What SetMax does: a bound bar takes its range from the list, an unbound one stores m.
+    void applyMax(int m);
     // Refreshes Max from the bound list (what SetMax does for a bound bar).
     void rangeFromList();
     // Clamps a requested position to 0 .. Max (0 when Max <= 0).
@@ -72,6 +87,15 @@ protected:
     static void drawSilverColumn(QPainter &g, const QRect &target);
     // A caption centred on the thumb at offset thumbStart, baseline 12, in the given colour.
     void drawThumbCaption(QPainter &g, int thumbStart, const QColor &color);
+
+    // The gray vertical track between the ends with the thumb picture at the position; a bar
+    // too short to have a track gets one of shortLength pixels.
+    QImage verticalTrack(const QImage &thumb, int shortLength) const;
+    // The framed horizontal track between the ends with the thumb picture at the position and
+    // the caption on it in captionColor.
+    QImage horizontalTrack(const QImage &thumb, const QColor &captionColor);
+    // The two end pictures and the track between them, along the bar.
+    void paintEndsAndTrack(QPainter &g, const QImage &first, const QImage &last, const QImage &track) const;
 
     bool mouseDownEvent(const QPoint &pos, bool contextual) override;
     void mouseDragEvent(const QPoint &pos) override;

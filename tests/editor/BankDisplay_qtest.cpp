@@ -1,6 +1,7 @@
 // The key split, bank and program section: BANK, FACTORY and PROGRAM select programs of the
 // bank memory and tell the instrument; the seven-segment display shows the bank and program.
 #include "PanelTestRig.h"
+#include "SectionTestKit.h"
 
 #include "core/Resources.h"
 #include "editor/BankDisplayPainter.h"
@@ -10,22 +11,9 @@
 #include <QTest>
 
 using namespace PanelTestRig;
+using namespace SectionTestKit;
 
 namespace {
-
-std::unique_ptr<Section_Class> showSection(int number)
-{
-    auto s = std::make_unique<Section_Class>(number);
-    s->Scale_Me(Group_Module::ScaleEdit);
-    s->ShowMe();
-    (void)QTest::qWaitForWindowExposed(s.get());
-    return s;
-}
-
-QPoint centreOf(const QvLOtherCont &c)
-{
-    return QPoint(int(c.Left + c.Width / 2), int(c.Top + c.Height / 2));
-}
 
 // A glyph strip whose cell k is one solid colour, so a drawn cell tells which cell it was.
 QColor cellColour(int k)

@@ -2,6 +2,7 @@
 // section that goes on painting when a picture is missing. The LED picture is replaced by one
 // whose unlit and lit halves have plain colours, so a drawn LED tells its state.
 #include "PanelTestRig.h"
+#include "SectionTestKit.h"
 
 #include "core/Miscellenous.h"
 #include "core/Resources.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 
 using namespace PanelTestRig;
+using namespace SectionTestKit;
 
 namespace {
 
@@ -33,11 +35,6 @@ QString ledFolder()
     square.fill(kLit);
     square.save(QDir(folder).filePath(QStringLiteral("vev_but_square_on.png")));
     return folder;
-}
-
-QvLVirCont &par(qint64 n)
-{
-    return *Ror_2_Module::Par(n);
 }
 
 // The colour at the middle of an LED drawn at offset (dx, dy) from a control's top-left.

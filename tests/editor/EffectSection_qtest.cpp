@@ -1,6 +1,7 @@
 // The effect section: the type label opens the value pop-up of the thirteen effect types, the
 // choice goes out as NRPN 43, and the knobs take the captions and sync controls of the type.
 #include "PanelTestRig.h"
+#include "SectionTestKit.h"
 
 #include "editor/Section_Class.h"
 #include "FxCaptionTable.h"
@@ -12,23 +13,9 @@
 #include <QTimer>
 
 using namespace PanelTestRig;
+using namespace SectionTestKit;
 
 namespace {
-
-std::unique_ptr<Section_Class> showSection(int number)
-{
-    auto s = std::make_unique<Section_Class>(number);
-    s->Scale_Me(Group_Module::ScaleEdit);
-    s->ShowMe();
-    (void)QTest::qWaitForWindowExposed(s.get());
-    return s;
-}
-
-QPoint centreOf(qint64 parameter)
-{
-    const QvLVirCont *c = Ror_2_Module::Par(parameter);
-    return QPoint(int(c->Left + c->Width / 2), int(c->Top + c->Height / 2));
-}
 
 QString label(qint64 n)
 {

@@ -1,6 +1,7 @@
 // The panel's knobs turned with real mouse and wheel events: what lands in the edit program and
 // what goes out to the instrument.
 #include "PanelTestRig.h"
+#include "SectionTestKit.h"
 
 #include "editor/Section_Class.h"
 
@@ -9,24 +10,9 @@
 #include <QWheelEvent>
 
 using namespace PanelTestRig;
+using namespace SectionTestKit;
 
 namespace {
-
-// A section canvas shown on its own at the current zoom.
-std::unique_ptr<Section_Class> showSection(int number)
-{
-    auto s = std::make_unique<Section_Class>(number);
-    s->Scale_Me(Group_Module::ScaleEdit);
-    s->ShowMe();
-    (void)QTest::qWaitForWindowExposed(s.get());
-    return s;
-}
-
-QPoint centreOf(qint64 parameter)
-{
-    const QvLVirCont *c = Ror_2_Module::Par(parameter);
-    return QPoint(int(c->Left + c->Width / 2), int(c->Top + c->Height / 2));
-}
 
 // Moves the pointer onto a point (by way of a neighbour, since a move to the point the pointer
 // already rests on is no move at all).

@@ -2,6 +2,7 @@
 // a click: alternates that follow the program, LED strips and rows, the arpeggiator knobs, the
 // routing selector, label fields with their value pop-up, and the exclusive key-split switches.
 #include "PanelTestRig.h"
+#include "SectionTestKit.h"
 
 #include "editor/SectionMenu.h"
 #include "editor/Section_Class.h"
@@ -11,28 +12,9 @@
 #include <QTest>
 
 using namespace PanelTestRig;
+using namespace SectionTestKit;
 
 namespace {
-
-std::unique_ptr<Section_Class> showSection(int number)
-{
-    auto s = std::make_unique<Section_Class>(number);
-    s->Scale_Me(Group_Module::ScaleEdit);
-    s->ShowMe();
-    (void)QTest::qWaitForWindowExposed(s.get());
-    return s;
-}
-
-QvLVirCont &par(qint64 n)
-{
-    return *Ror_2_Module::Par(n);
-}
-
-QPoint centreOf(qint64 parameter)
-{
-    const QvLVirCont &c = par(parameter);
-    return QPoint(int(c.Left + c.Width / 2), int(c.Top + c.Height / 2));
-}
 
 // A point at (dx, dy) inside a control.
 QPoint inside(qint64 parameter, int dx, int dy)

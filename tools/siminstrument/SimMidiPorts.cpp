@@ -2,7 +2,6 @@
 
 #include "siminstrument/SimInstrument.h"
 
-#include <QFile>
 #include <QMetaObject>
 #include <rtmidi/RtMidi.h>
 
@@ -10,30 +9,23 @@ SimMidiPorts::SimMidiPorts(SimInstrument *instrument, const QString &client, QOb
     : QObject(parent)
     , m_instrument(instrument)
 {
-    const RtMidi::Api api = QFile::exists(QStringLiteral("/dev/snd/seq")) ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
-    const RtMidiErrorCallback onError = [](RtMidiError::Type, const std::string &text, void *user) {
-        auto *self = static_cast<SimMidiPorts *>(user);
-        self->m_failed = true;
-        self->m_error = QString::fromStdString(text);
-    };
+    const RtMidiPorts::Service service = RtMidiPorts::systemService();
+    const std::string clientName = client.toStdString();
     try {
-        m_in = std::make_unique<RtMidiIn>(api, client.toStdString());
-        m_in->setErrorCallback(onError, this);
-        m_in->ignoreTypes(false, false, true);
-        m_in->setCallback(&SimMidiPorts::inputCallback, this);
-        m_out = std::make_unique<RtMidiOut>(api, client.toStdString());
-        m_out->setErrorCallback(onError, this);
+        m_in = RtMidiPorts::newInput(service, clientName, m_status, &SimMidiPorts::inputCallback, this);
+        m_out = RtMidiPorts::newOutput(service, clientName, m_status);
+        // A JACK client that cannot reach its server only warns while it is built; asking for
+        // the ports retries the connection and reports the failure.
         m_in->getPortCount();
         m_out->getPortCount();
-        if (!m_failed) {
+        if (!m_status.failed) {
             m_in->openVirtualPort(kInputPort);
             m_out->openVirtualPort(kOutputPort);
         }
     } catch (const RtMidiError &e) {
-        m_failed = true;
-        m_error = QString::fromStdString(e.getMessage());
+        m_status.fail(QString::fromStdString(e.getMessage()));
     }
-    m_open = !m_failed;
+    m_open = !m_status.failed;
     if (m_open)
         connect(m_instrument, &SimInstrument::transmit, this, &SimMidiPorts::send);
 }
@@ -62,13 +54,5 @@ bool SimMidiPorts::send(const QByteArray &message)
 {
     if (!m_open || message.isEmpty())
         return false;
-    m_failed = false;
-    try {
-        m_out->sendMessage(reinterpret_cast<const unsigned char *>(message.constData()),
-                           static_cast<std::size_t>(message.size()));
-    } catch (const RtMidiError &e) {
-        m_failed = true;
-        m_error = QString::fromStdString(e.getMessage());
-    }
-    return !m_failed;
+    return RtMidiPorts::send(*m_out, message, m_status);
 }

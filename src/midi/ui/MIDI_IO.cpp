@@ -360,6 +360,13 @@ void MIDI_IO::CB_KB_Action()
     // One source never serves as instrument input and keyboard input at once.
     if (row == m_in->selectedRow())
         return;
+    applyKeyboardSwitch(row);
+    if (!MIDI_KBD_STRING.isEmpty())
+        MidiHooks::talkNow(QStringLiteral("MIDI Keyboard ") + MIDI_KBD_STRING + QStringLiteral(" Selected"));
+}
+
+void MIDI_IO::applyKeyboardSwitch(int row)
+{
     if (m_chKbd->mValue) {
         MIDI_KBD_NUMBER = row;
         MIDI_RT_Module::MIDI_KBD_ACTIVATE();
@@ -367,8 +374,6 @@ void MIDI_IO::CB_KB_Action()
         MIDI_RT_Module::MIDI_KBD_DEACTIVATE();
         MIDI_KBD_STRING.clear();
     }
-    if (!MIDI_KBD_STRING.isEmpty())
-        MidiHooks::talkNow(QStringLiteral("MIDI Keyboard ") + MIDI_KBD_STRING + QStringLiteral(" Selected"));
 }
 
 void MIDI_IO::ChKbd_Clicked()
@@ -380,13 +385,7 @@ void MIDI_IO::ChKbd_Clicked()
     }
     if (row < 0)
         return;
-    if (m_chKbd->mValue) {
-        MIDI_KBD_NUMBER = row;
-        MIDI_RT_Module::MIDI_KBD_ACTIVATE();
-    } else {
-        MIDI_RT_Module::MIDI_KBD_DEACTIVATE();
-        MIDI_KBD_STRING.clear();
-    }
+    applyKeyboardSwitch(row);
 }
 
 void MIDI_IO::MIDIClock1_Clicked()

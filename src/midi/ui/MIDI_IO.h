@@ -67,6 +67,8 @@ protected:
 
 private:
     void build();
+    // Opens the keyboard source at row when its switch is on, else closes the keyboard input.
+    void applyKeyboardSwitch(int row);
     void connectControls();
     QWidget *control(int id) const;
     void showStatus();
