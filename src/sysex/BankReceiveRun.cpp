@@ -158,11 +158,12 @@ void BankReceiveRun::Event_Close()
     m_open = false;
     m_timer1.stop();
     m_timerRec.stop();
-    Program_Module::Receive_ON = false;
     m_type = 0;
+    if (!wasOpen)
+        return; // closing twice (the window's close and its destruction) ends nothing of a newer run
+    Program_Module::Receive_ON = false;
     SysexHooks::receiveTypeChanged(0);
-    if (wasOpen)
-        emit closed();
+    emit closed();
 }
 
 void BankReceiveRun::programStored(int bank, int prog, const QString &trimmedName)

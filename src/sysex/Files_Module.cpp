@@ -100,7 +100,6 @@ bool SetFileDial(int kind, int mode, const QString &name)
     if (!type)
         return false;
     DefExt = type->extensionList().value(0);
-    ZUV_FileL_Module::FILEMANDefaultExt = DefExt;
     ZUV_FileL_Module::FILEMANFileName = name;
     if (mode == ModeOpen) {
         ZUV_FileL_Module::FILEMANDialogTitle = QStringLiteral("Load ") + type->Name;

@@ -20,6 +20,7 @@ inline constexpr int TargetBanks = 98;
 // After an open: the file's content (empty after a cancel, nullopt after a read failure).
 // Before a save: the bytes to write.
 extern std::optional<QByteArray> FILEMANData;
+// The default extension of the current kind (".syx", ".rir5", …): the one such global.
 extern QString DefExt;
 
 void F_LOAD(int kind, const QString &name, int target, int spare);

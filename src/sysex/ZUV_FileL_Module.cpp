@@ -12,7 +12,6 @@ namespace ZUV_FileL_Module {
 
 QList<QByteArray> SysexCol;
 QString FILEMANFileName;
-QString FILEMANDefaultExt;
 QString FILEMANDialogTitle;
 
 namespace {

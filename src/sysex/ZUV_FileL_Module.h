@@ -58,7 +58,6 @@ void Load_Synth_All(const QByteArray &data, const QString &path);
 // ---- SysEx files ------------------------------------------------------------------------------
 extern QList<QByteArray> SysexCol;   // messages of the last split file, in file order
 extern QString FILEMANFileName;      // path of the last dialog by file kind
-extern QString FILEMANDefaultExt;
 extern QString FILEMANDialogTitle;
 int SortSysexFile(const QByteArray &data);
 // 512 program dumps, banks 0..31 × programs 0..15: 2,403,840 bytes.

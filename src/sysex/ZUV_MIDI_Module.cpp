@@ -116,6 +116,7 @@ QTimer *followUpTimer()
     if (!timer) {
         timer = new QTimer();
         timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer); // counts from the last request, not roughly
         timer->setInterval(FollowUpTimeoutMs);
         QObject::connect(timer, &QTimer::timeout, timer, &TimerED_Action);
     }

@@ -234,3 +234,32 @@ TEST_F(Dispatch, GuardIsRestoredWhenAHandlerThrows)
     EXPECT_TRUE(Declarations::GONOT);
     Declarations::GONOT = false;
 }
+
+TEST_F(Dispatch, EditDumpWithAForeignHeaderIsStillTakenByLength)
+{
+    const QVL_PROGRAM p = program(23);
+    QByteArray m = ZZZZZ::Format_T5_PROGRAM_Edit(p);
+    m[1] = char(0x41);
+    m[2] = char(0x10);
+    Program_Module::MIDIExclRec(m);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT.Data(), p.Data());
+    EXPECT_EQ(online, 1);
+    EXPECT_FALSE(Declarations::GONOT);
+}
+
+TEST_F(Dispatch, GlobalDumpOrderOnlineFirstSpeechLast)
+{
+    QStringList order;
+    SysexHooks::setOnline = [&] { order << QStringLiteral("online"); };
+    SysexHooks::midiSetupSetOnLine = [&] { order << QStringLiteral("setup"); };
+    SysexHooks::globalDump = [&](const QByteArray &m) {
+        order << QStringLiteral("globals");
+        EXPECT_TRUE(Declarations::GONOT); // applying the values sends nothing back
+        EXPECT_EQ(m, QByteArray::fromHex("F0105A0F00010203F7"));
+    };
+    Services::talkNow = [&](const QString &t) { order << t; };
+    Program_Module::MIDIExclRec(QByteArray::fromHex("F0105A0F00010203F7"));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("online"), QStringLiteral("setup"), QStringLiteral("globals"),
+                                  QStringLiteral("Global Settings received")}));
+    EXPECT_FALSE(Declarations::GONOT);
+}

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -87,6 +89,95 @@ TEST_F(FileOps, FailedSaveKeepsTheOldFileAndIsTold)
     QDir().mkpath(at("isafolder/inner"));
     EXPECT_FALSE(ZZZZZ::Save_Settings(at("isafolder"), "bytes"));
     EXPECT_TRUE(QFileInfo(at("isafolder/inner")).isDir());
+}
+
+// Limits the size of any file this process writes, so that a write fails even for root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
+};
+
+TEST_F(FileOps, WriteThatFailsHalfwayKeepsTheOldFile)
+{
+    const QByteArray old(3000, 'o');
+    writeFile(at("store.dat"), old);
+    writeFile(at("bank.rir5_bank"), old);
+    const QByteArray big(ZUV_FileL_Module::ImageBytes, '\x42');
+    {
+        FileSizeLimit limit(8192);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_FALSE(ZZZZZ::Save_Settings(at("store.dat"), big));
+        // The same through a save dialog: the failure comes back as false.
+        dialogs.push(at("bank.rir5_bank"));
+        EXPECT_FALSE(File_Manager::File_Save_As(big, QStringLiteral("Save"), QString(), QString()));
+    }
+    EXPECT_EQ(readFile(at("store.dat")), old);
+    EXPECT_EQ(readFile(at("bank.rir5_bank")), old);
+    // No half-written temporary file is left beside them.
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    ASSERT_EQ(box.notices().size(), 2);
+    for (const QString &n : box.notices()) {
+        EXPECT_TRUE(n.startsWith(QStringLiteral("Could not save \""))) << n.toStdString();
+        EXPECT_FALSE(ZZZZZ::lastError().isEmpty());
+    }
+    EXPECT_TRUE(box.notices()[0].contains(QStringLiteral("store.dat")));
+    EXPECT_TRUE(box.notices()[1].contains(QStringLiteral("bank.rir5_bank")));
+}
+
+TEST_F(FileOps, ReadFailureIsToldAndLoadsNothing)
+{
+    // A file far larger than any file of the editor is refused before it is read.
+    {
+        QFile f(at("huge.rir5_prog"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(65LL * 1024 * 1024)); // sparse: nothing is really written
+    }
+    bool failed = false;
+    EXPECT_TRUE(ZZZZZ::Open_File(at("huge.rir5_prog"), &failed).isEmpty());
+    EXPECT_TRUE(failed);
+    ASSERT_EQ(box.notices().size(), 1);
+    EXPECT_TRUE(box.notices()[0].startsWith(QStringLiteral("Could not read \"")));
+    EXPECT_TRUE(box.notices()[0].contains(QStringLiteral("huge.rir5_prog")));
+
+    // The open dialog tells the failure apart from a cancel, and nothing is loaded.
+    box.clear();
+    dialogs.push(at("huge.rir5_prog"));
+    const auto data = File_Manager::File_Load_As(QStringLiteral("Load"), QString(), QString());
+    EXPECT_FALSE(data.has_value());
+    EXPECT_EQ(box.notices().size(), 1);
+    dialogs.push(at("huge.rir5_prog"));
+    EXPECT_FALSE(File_Manager::Load_RAM_Program_As());
+    dialogs.push(at("huge.rir5_prog"));
+    Files_Module::F_LOAD(Files_Module::KindSysex, QString(), Files_Module::TargetBanks, 0);
+    EXPECT_FALSE(Files_Module::FILEMANData.has_value());
+    EXPECT_TRUE(sent.isEmpty());
+    // Missing and empty files stay silent.
+    box.clear();
+    writeFile(at("empty"), QByteArray());
+    EXPECT_TRUE(ZZZZZ::Open_File(at("empty"), &failed).isEmpty());
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(ZZZZZ::Open_File(at("missing"), &failed).isEmpty());
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(box.notices().isEmpty());
 }
 
 TEST_F(FileOps, DataFolderStores)

@@ -88,7 +88,7 @@ TEST_F(Requests, FollowUpsSetFlagsAndStartTheTimeOut)
 TEST_F(Requests, TimeOutCountsFromTheLastRequest)
 {
     ZUV_MIDI_Module::req_DUMP_toLIB();
-    QThread::msleep(60);
+    QThread::msleep(200); // well beyond the slack a coarse timer may take
     const int before = ZUV_MIDI_Module::followUpTimer()->remainingTime();
     ZUV_MIDI_Module::req_DUMP_toSAVE();
     const int after = ZUV_MIDI_Module::followUpTimer()->remainingTime();

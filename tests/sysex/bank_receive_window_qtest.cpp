@@ -92,6 +92,10 @@ private slots:
         // Let four programs arrive, then the instrument falls silent.
         QTRY_VERIFY_WITH_TIMEOUT(w->PBar->value() >= 4, 10000);
         sim->setAnswer(SimInstrument::Answer::Silent);
+        // The unanswered request is watched by the 1200 ms time-out.
+        QTRY_VERIFY_WITH_TIMEOUT(w->run().timeoutTimer().isActive(), 10000);
+        QCOMPARE(w->run().timeoutTimer().interval(), 1200);
+        QVERIFY(w->run().timeoutTimer().isSingleShot());
         QTRY_VERIFY_WITH_TIMEOUT(box.questions().size() >= 2, 15000);
         QCOMPARE(box.questions().first(), QStringLiteral("Data not received or received incomplete - request again?"));
         // The request that got no answer went out once more, unchanged, after OK.
@@ -133,6 +137,26 @@ private slots:
         QVERIFY(again->run().timeoutTimer().isActive());
         again->close();
         QTRY_VERIFY(again.isNull());
+    }
+
+    void reopeningRightAfterACloseGetsAFreshWindow()
+    {
+        sim->setAnswer(SimInstrument::Answer::Silent);
+        box.push(QuestionBox::Cancel);
+        QPointer<M_REC> first = M_REC::ShowREC(3);
+        first->close(); // deleted only when the event loop runs again
+        QPointer<M_REC> second = M_REC::ShowREC(4);
+        QVERIFY(second != first);
+        QTRY_VERIFY(first.isNull());
+        // The old window's end did not end the new run.
+        QVERIFY(second);
+        QVERIFY(Program_Module::Receive_ON);
+        QCOMPARE(Program_Module::bankReceiveRun(), &second->run());
+        QCOMPARE(second->SType->text(), QStringLiteral("Receive Program Bank USER 5"));
+        QCOMPARE(sent.last(), QByteArray::fromHex("F0105A050400F7"));
+        second->close();
+        QTRY_VERIFY(second.isNull());
+        QVERIFY(!Program_Module::Receive_ON);
     }
 };
 

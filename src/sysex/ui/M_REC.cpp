@@ -18,7 +18,8 @@ QPointer<M_REC> g_window;
 
 M_REC *M_REC::instance()
 {
-    if (!g_window)
+    // A window that has closed is only waiting to be deleted: the next run gets a new one.
+    if (!g_window || g_window->m_closing)
         g_window = new M_REC();
     return g_window;
 }
