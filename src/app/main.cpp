@@ -23,6 +23,8 @@ int main(int argc, char *argv[])
 
     // Session end goes through the same close (and its question).
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager &manager) {
+        // The question is a dialog: ask the session manager's leave to show it first.
+        manager.allowsInteraction();
         if (!window.close())
             manager.cancel();
     });

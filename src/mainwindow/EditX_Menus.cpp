@@ -4,6 +4,7 @@
 #include "editor/P3_FunctionsModule.h"
 #include "editor/VoicesCont.h"
 
+#include <QMenu>
 #include <QMenuBar>
 
 namespace EditX {
@@ -16,7 +17,12 @@ void Window::buildMenus()
 void Window::installEditorMenus()
 {
     QMenuBar *bar = menuBar();
+    // The bar keeps its menus as children after clear(): put the old ones away (later, since
+    // this may run from one of their own items).
+    const QList<QMenu *> oldMenus = bar->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
     bar->clear();
+    for (QMenu *menu : oldMenus)
+        menu->deleteLater();
     QMenu *file = bar->addMenu(QStringLiteral("File"));
     file->addAction(QStringLiteral("Program Banks"), QKeySequence(Qt::CTRL | Qt::Key_B), this,
                     [] { P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeBanks); });

@@ -5,6 +5,8 @@
 #include "core/Services.h"
 #include "editor/EditACon.h"
 #include "editor/EnvClass.h"
+#include "editor/ModuleNew.h"
+#include "params/QvLVirCont.h"
 #include "editor/Section_Class.h"
 #include "editor/Wood_Class.h"
 #include "support/TestSupport.h"
@@ -12,6 +14,12 @@
 
 #include <QFile>
 #include <QPainter>
+
+namespace {
+constexpr int kCmdChanged = 776;
+constexpr int kModulationSection = 13;
+constexpr int kModulationPosition = 4;
+} // namespace
 
 class EditorAreaTest : public QObject
 {
@@ -186,6 +194,48 @@ private slots:
         }
         EditACon::hooks().arrangeEdit = nullptr;
         EditACon::hooks().lastChangedSection = [] { return 0; };
+    }
+
+    // The panel's "CHANGED" button (command 776) in the running editor: a change in a section
+    // beyond the visible part of the panel brings that section into sight; one already in sight
+    // stays where it is.
+    void changedCommandBringsTheLastChangedSectionIntoSight()
+    {
+        EditACon::hooks().lastChangedSection = [] { return int(ModuleNew::CurParNo); };
+        EditACon::hooks().arrangeEdit = nullptr;
+        // The window's default size and zoom.
+        w->setContentSize(1074, 670);
+        QTRY_COMPARE(w->content()->size(), QSize(1074, 670));
+        w->VOC()->ScaleVoice(0.5f);
+        Group_Module::ArrangeEdit(0);
+        EditACon *area = w->VOC()->EdP();
+        auto inSight = [area](int section) {
+            const Section_Class *s = area->ParSection(section);
+            return s && s->isVisibleTo(area) && s->geometry().intersects(area->rect());
+        };
+        // A parameter of the modulation matrix (section 13), changed as the instrument would.
+        int parameter = -1;
+        for (int p = 0; p < 4096 && parameter < 0; ++p) {
+            const QvLVirCont *d = Ror_2_Module::Par(p);
+            if (d && d->Section == kModulationSection && d->Max > d->Min)
+                parameter = p;
+        }
+        QVERIFY(parameter >= 0);
+        QVERIFY(!inSight(kModulationSection));
+        Declaration_Module::EVL_EDIT.SetParVoiceChange(parameter, int(Ror_2_Module::Par(parameter)->Min));
+        QCOMPARE(ModuleNew::CurParNo, qint64(kModulationSection));
+        ModuleNew::SendCommandMessage(0, kCmdChanged, 0, 0);
+        QCOMPARE(Ror_2_Module::DispIndex, qint64(kModulationPosition));
+        QVERIFY(inSight(kModulationSection));
+        QVERIFY(area->isVisible());
+        QVERIFY(w->VOC()->isVisible());
+
+        // Already in sight: nothing is laid out again.
+        QList<int> layouts;
+        EditACon::hooks().arrangeEdit = [&layouts](int p) { layouts << p; };
+        ModuleNew::SendCommandMessage(0, kCmdChanged, 0, 0);
+        QVERIFY(layouts.isEmpty());
+        EditACon::hooks().arrangeEdit = nullptr;
     }
 
     void droppedFilesAreSizeCheckedBeforeReading_data()

@@ -179,6 +179,9 @@ private slots:
         QTest::mouseRelease(&f.graph, Qt::LeftButton, {}, decay + QPoint(9, -20));
         QCOMPARE(f.graph.valueX(3), 127);
         QCOMPARE(f.graph.valueY(3), 50);
+        QVERIFY(!f.sent.empty());
+        QCOMPARE(f.sent.back().nrpn, 85); // the level went out as the sustain
+        QCOMPARE(f.sent.back().value, 50);
         for (const Sent &s : f.sent)
             QCOMPARE(s.parameter, 85); // the clamped duration sent nothing
     }

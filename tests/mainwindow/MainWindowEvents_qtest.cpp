@@ -168,8 +168,12 @@ private slots:
         QCOMPARE(timeout->interval(), 1000);
         ZUV_MIDI_Module::req_DUMP_toLIB();
         QVERIFY(timeout->isActive());
+        QTest::qWait(300);
+        const int left = timeout->remainingTime();
+        // A second request counts the time-out again from its own start.
         ZUV_MIDI_Module::req_DUMP_toSAVE();
         QVERIFY(timeout->isActive());
+        QVERIFY2(timeout->remainingTime() > left, "the time-out was not restarted");
         timeout->stop();
         ZUV_MIDI_Module::clearFollowUps();
     }

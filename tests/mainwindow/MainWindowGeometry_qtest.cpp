@@ -198,6 +198,16 @@ private slots:
         QVERIFY(!item->isVisible());
         QTest::keyClick(&w, Qt::Key_Slash, Qt::ControlModifier);
         QCOMPARE(toggles, 1);
+        // The editor's menus put back (after speech mode): the same four menus, the item still
+        // hidden and its shortcut still working.
+        w.installEditorMenus();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(w.menuBar()->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), qsizetype(4));
+        item = w.menuBar()->findChild<QAction *>(QStringLiteral("OptionsSpeechEnable"));
+        QVERIFY(item);
+        QVERIFY(!item->isVisible());
+        QTest::keyClick(&w, Qt::Key_Slash, Qt::ControlModifier);
+        QCOMPARE(toggles, 2);
         EditX::hooks().toggleSpeech = [] {};
     }
 

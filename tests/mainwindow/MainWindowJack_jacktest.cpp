@@ -1,21 +1,29 @@
 // The main window against the simulated instrument over a JACK server: when the intro closes,
-// exactly one edit-buffer request goes out, and the panel then shows the instrument's buffer.
+// exactly one edit-buffer request goes out, and the panel then shows the instrument's buffer;
+// closing asks first and, answered Yes, writes the stores and ends with code 0.
 #include "WindowFixture.h"
 
+#include "core/App.h"
+#include "core/Services.h"
 #include "editor/EditACon.h"
 #include "editor/EnvClass.h"
 #include "midi/MIDI_Module.h"
 #include "midi/Module_MIDI.h"
 #include "midi/RtMidiTransport.h"
 #include "params/QvLVirCont.h"
+#include "prefs/Preferences_Module.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 const QString kSound = QStringLiteral("rir5:sound");
 const QString kKnob = QStringLiteral("rir5:kbd/knob");
 const QByteArray kEditBufferRequest = QByteArray::fromHex("F0105A06F7");
 constexpr int kGuardMs = 15000; // against a hang only
+constexpr qint64 kAllDataSize = 2097152; // both bank memories
 } // namespace
 
 class MainWindowJackTest : public QObject
@@ -28,7 +36,7 @@ private slots:
                  "RIR5_JACK_SERVER is not set: this test needs the JACK server the test script starts");
     }
 
-    void introEndsInOneRequestAndThePanelShowsTheAnswer()
+    void introRequestsOncePanelShowsTheAnswerAndQuitAsksFirst()
     {
         SimInstrument instrument;
         SimMidiPorts ports(&instrument);
@@ -65,6 +73,38 @@ private slots:
         EnvClass *env = w.VOC()->EdP()->EnvA();
         QCOMPARE(env->valueX(2), 100);
         QCOMPARE(env->valueY(3), 33);
+
+        // Closing asks first: No keeps the editor; Yes writes the stores and ends with code 0.
+        App::Load_Bank_Memory();
+        const QString folder = App::path_Preferences();
+        const QStringList stores{Preferences_Module::PREF_File_Name(), Preferences_Module::MIDI_File_Name(),
+                                 Preferences_Module::INI_File_Name(), Declaration_Module::Data_All_File_Name()};
+        for (const QString &name : stores)
+            QFile::remove(folder + name);
+        QStringList questions;
+        QList<bool> answers{false, true};
+        Services::askYesNo = [&questions, &answers](const QString &text) {
+            questions << text;
+            return answers.isEmpty() ? false : answers.takeFirst();
+        };
+        Services::writeProgramSettings = [] { return Preferences_Module::ReadWriteIni(QStringLiteral("W")).ok; };
+        QList<int> exits;
+        EditX::hooks().exitApplication = [&exits](int code) { exits << code; };
+
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QCOMPARE(questions, QStringList{QStringLiteral("Are you sure you want to exit?")});
+        QVERIFY(exits.isEmpty());
+        for (const QString &name : stores)
+            QVERIFY2(!QFile::exists(folder + name), qPrintable(name));
+
+        QVERIFY(w.close());
+        QCOMPARE(questions.size(), 2);
+        QCOMPARE(exits, QList<int>{0});
+        for (const QString &name : stores)
+            QVERIFY2(QFile::exists(folder + name), qPrintable(name));
+        QCOMPARE(QFileInfo(folder + Declaration_Module::Data_All_File_Name()).size(), qint64(kAllDataSize));
+        EditX::hooks().exitApplication = nullptr;
         delete EditX::instance();
     }
 };
