@@ -137,6 +137,18 @@ public:
     // Menu commands.
     void _FileQuit_Action();
     void _DisplayFullScreen_Action();
+    void _ProgramLoadSingleProgram_Action();
+    void _ProgramSaveSingleProgram_Action();
+    void _FileSaveAllDataasSysexfile_Action();
+    void _SaveProgramBankFrom_Action(int bank);
+    void _EditCopyArp_Action();
+    void _EditPasteArp_Action();
+    void _EditInitializeProgram_Action();
+    void _meuMIDISet_Action();
+    void _MIDIReceiveCurrentProgram_Action();
+    void _MIDITransmitCurrentProgram_Action();
+    void _ReceiveBank_Action(int receiveType);
+    void _Debug_Window_Action();
     void SetMenu_Redo(const QString &) {}
     void SetMenu_Undo(const QString &) {}
 
@@ -153,6 +165,9 @@ private:
     void makeTimers();
     void registerWorkArea();
     void buildMenus();
+    void addFileCommands(QMenu *file);
+    void addEditMenu(QMenu *edit);
+    void addMidiMenu(QMenu *midi);
     void applyOpeningWidth();
     void applySavedGeometry();
     void syncContentGeometry();

@@ -24,11 +24,15 @@ void Window::installEditorMenus()
     for (QMenu *menu : oldMenus)
         menu->deleteLater();
     QMenu *file = bar->addMenu(QStringLiteral("File"));
+    addFileCommands(file);
     file->addAction(QStringLiteral("Program Banks"), QKeySequence(Qt::CTRL | Qt::Key_B), this,
                     [] { P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeBanks); });
     file->addSeparator();
     QAction *quit = file->addAction(QStringLiteral("Quit"), QKeySequence::Quit, this, &Window::_FileQuit_Action);
     quit->setMenuRole(QAction::QuitRole);
+
+    addEditMenu(bar->addMenu(QStringLiteral("Edit")));
+    addMidiMenu(bar->addMenu(QStringLiteral("MIDI")));
 
     QMenu *view = bar->addMenu(QStringLiteral("View"));
     const std::pair<const char *, float> zooms[] = {{"50%", 0.5f}, {"75%", 0.75f}, {"100%", 1.0f}, {"125%", 1.25f}, {"150%", 1.5f}};
