@@ -13,6 +13,7 @@
 #include "params/Ror_2_Module.h"
 #include "prefs/Preferences_Module.h"
 #include "prefs/SettingsLinks.h"
+#include "sysex/SysexHooks.h"
 #include "sysex/ui/SysexUi.h"
 
 #include <QMessageBox>
@@ -57,6 +58,14 @@ void connectModelSteps()
     Services::tellUser = [](const QString &text) {
         QMessageBox::information(dialogParent(), QString(), text);
     };
+    Services::showMainWindow = [] {
+        EditX::Window &w = EditX::EditX();
+        w.show();
+        w.raise();
+        w.activateWindow();
+    };
+    // The bank-receive run tells the MIDI layer which kind of reception is going on.
+    SysexHooks::receiveTypeChanged = [](qint64 type) { MIDI_Module::Receive_TYPE = int(type); };
 }
 
 // Panel buttons that request a view, until the main window's command module takes them.
