@@ -114,6 +114,25 @@ private slots:
         QVERIFY(bySub["OSCILLATORS"].contains(14) && !bySub["MIXER"].contains(14));
         QCOMPARE(bySub["UNISON"], QList<qint64>{48});
         QCOMPARE(bySub["MODULATION"].last(), qint64(64));
+
+        // Each submenu holds exactly its destinations, in this order.
+        const auto span = [](qint64 from, qint64 to) {
+            QList<qint64> l;
+            for (qint64 v = from; v <= to; ++v)
+                l << v;
+            return l;
+        };
+        const QMap<QString, QList<qint64>> expected{
+            {"OSCILLATORS", span(1, 12) << 14},
+            {"FILTER", span(15, 17)},
+            {"MIXER", span(9, 13) + span(44, 47)},
+            {"EFFECTS", span(18, 25)},
+            {"LFO", span(26, 31)},
+            {"ENVELOPE", span(32, 43)},
+            {"MODULATION", span(49, 64)},
+            {"UNISON", {48}},
+        };
+        QCOMPARE(bySub, expected);
     }
 
     void clickingARowReturnsItsValue()
