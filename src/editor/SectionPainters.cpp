@@ -145,6 +145,7 @@ void indii_05_VolO(Section_Class &s, QPainter &g)
     f.rules(26, 258, f.W - 34, 18);
     f.caption(95, 75);
     f.caption(95, -39, "VOLUME");
+    f.caption(49, 56);
     f.caption(96, 75);
     s.paintControls(g);
     if (QvLOtherCont *volume = Ror_2_Module::VolCntr.get()) {

@@ -18,8 +18,13 @@ void Window::installEditorMenus()
 {
     QMenuBar *bar = menuBar();
     // The bar keeps its menus as children after clear(): put the old ones away (later, since
-    // this may run from one of their own items).
-    const QList<QMenu *> oldMenus = bar->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
+    // this may run from one of their own items). Only menus standing in the bar: the bar's own
+    // overflow menu is a child too and must stay.
+    QList<QMenu *> oldMenus;
+    for (QAction *action : bar->actions()) {
+        if (QMenu *menu = action->menu(); menu && menu->parent() == bar)
+            oldMenus << menu;
+    }
     bar->clear();
     for (QMenu *menu : oldMenus)
         menu->deleteLater();

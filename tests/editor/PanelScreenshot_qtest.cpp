@@ -3,6 +3,7 @@
 #include "PanelTestRig.h"
 
 #include "editor/Section_Class.h"
+#include "params/RIR_5_Module.h"
 
 #include <QDir>
 #include <QImage>
@@ -72,6 +73,19 @@ private slots:
                 QVERIFY2(drawn, qPrintable(QStringLiteral("parameter %1 not drawn").arg(p)));
             }
         }
+    }
+
+    // The LFO section in the keyboard layout (flat shape strips), for review beside the module one.
+    void lfoSectionInTheKeyboardLayout()
+    {
+        reset(1.0f);
+        RIR_5_Module::Reset_Model(ModelSelect::ModelKeyboard);
+        Section_Class lfo(12);
+        lfo.Scale_Me(Group_Module::ScaleEdit);
+        const QImage face = lfo.renderImage();
+        RIR_5_Module::Reset_Model(ModelSelect::ModelModule);
+        const QString path = QDir(TestSupport::outputDir()).filePath(QStringLiteral("editor_lfo_keyboard_zoom100.png"));
+        QVERIFY(face.save(path));
     }
 
     void modulationStopAtHalfZoom()

@@ -198,11 +198,14 @@ private slots:
         QVERIFY(!item->isVisible());
         QTest::keyClick(&w, Qt::Key_Slash, Qt::ControlModifier);
         QCOMPARE(toggles, 1);
-        // The editor's menus put back (after speech mode): the same four menus, the item still
-        // hidden and its shortcut still working.
+        // The editor's menus put back (after speech mode): the same menus and no stale copies,
+        // the item still hidden and its shortcut still working.
+        // (The bar also owns an untitled overflow menu of its own, which must survive.)
+        const qsizetype children = w.menuBar()->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size();
         w.installEditorMenus();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(w.menuBar()->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), qsizetype(4));
+        QCOMPARE(w.menuBar()->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), children);
+        QCOMPARE(w.menuBar()->actions().size(), qsizetype(6));
         item = w.menuBar()->findChild<QAction *>(QStringLiteral("OptionsSpeechEnable"));
         QVERIFY(item);
         QVERIFY(!item->isVisible());

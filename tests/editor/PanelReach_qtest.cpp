@@ -1,0 +1,288 @@
+// Every parameter the catalogue places on a panel section is drawn by that section and can be
+// changed with the mouse: for each descriptor with a section 1..20 and a control kind, in both
+// instrument layouts and at two zooms, the hit test at the control's centre finds it, one wheel step and the
+// control's own press gesture (real events on the section canvas) change the program byte and
+// send the parameter's NRPN through the loopback port.
+#include "PanelTestRig.h"
+#include "SectionTestKit.h"
+
+#include "editor/Section_Class.h"
+#include "editor/SectionTables.h"
+#include "params/RIR_5_Module.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+using namespace PanelTestRig;
+using namespace SectionTestKit;
+
+namespace {
+
+constexpr int kFirstSection = 1;
+constexpr int kLastPanelSection = 20;
+constexpr int kReverbSelect = 51; // kept above its canvas on purpose: the reverb has one algorithm
+constexpr int kCutoff = 34;
+constexpr int kFilterState = 38;
+
+// Controls that stand on the panel but are deliberately out of the mouse's reach.
+const std::set<qint64> kInert = {kReverbSelect};
+
+// What must be true of the edit program before a control is shown: its alternate partner is
+// hidden and the control itself visible (LFO sync, envelope routing, effect type and sync).
+const std::map<qint64, std::vector<std::pair<int, int>>> kShownWhen = {
+    {58, {{64, 0}}}, {68, {{64, 1}}}, {59, {{65, 0}}}, {69, {{65, 1}}},
+    {90, {{89, 1}}},
+    {45, {{43, 1}, {47, 0}}}, {47, {{43, 1}}}, {48, {{43, 1}, {47, 1}}},
+};
+
+void hover(QWidget *w, const QPoint &at)
+{
+    QTest::mouseMove(w, at + QPoint(1, 1));
+    QTest::mouseMove(w, at);
+}
+
+void wheel(QWidget *w, const QPoint &at, int angleY)
+{
+    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, angleY), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+// The value of a parameter as the edit program holds it (cutoff and filter state take two bytes).
+int programValue(qint64 n)
+{
+    if (n == kCutoff)
+        return Declaration_Module::EVL_EDIT.get_CutOff();
+    if (n == kFilterState)
+        return Declaration_Module::EVL_EDIT.get_FilterState();
+    return editByte(int(n));
+}
+
+void prepare(qint64 n, int startValue)
+{
+    const auto rule = kShownWhen.find(n);
+    if (rule != kShownWhen.end())
+        for (const auto &[other, value] : rule->second)
+            receive(other, value);
+    receive(int(n), startValue);
+    port()->clearSent();
+}
+
+// The point of a control where its own press gesture changes the value, in section pixels.
+QPoint pressPoint(const QvLVirCont &c)
+{
+    const QPoint centre = centreOf(c);
+    switch (c.CntType) {
+    case QvLVirCont::KindArpKnob: // the top LED of the column on its left
+        return QPoint(int(c.Left) + 10, int(c.Top) + 10);
+    case QvLVirCont::KindRouting: // the step button at the foot of the selector
+        return QPoint(centre.x(), int(c.Top + c.Height) - 5);
+    case QvLVirCont::KindLedStrip: // the last LED of the strip
+        return ModelSelect::MODEL_ID == ModelSelect::ModelKeyboard
+                   ? QPoint(int(c.Left + c.Width) - 5, centre.y())
+                   : QPoint(centre.x(), int(c.Top + c.Height) - 3);
+    case QvLVirCont::KindOctave: // the rightmost LED of the row
+        return QPoint(int(c.Left + c.Width) - 5, centre.y());
+    default:
+        return centre;
+    }
+}
+
+// True when the section's face has something other than background and rules in the box.
+bool drawsInItsBox(const QImage &face, const QvLVirCont &c)
+{
+    const QColor background(34, 34, 34);
+    const QColor rule(0, 107, 167);
+    for (qint64 y = std::max<qint64>(c.Top, 0); y < std::min<qint64>(c.Top + c.Height, face.height()); ++y)
+        for (qint64 x = std::max<qint64>(c.Left, 0); x < std::min<qint64>(c.Left + c.Width, face.width()); ++x) {
+            const QColor p = face.pixelColor(int(x), int(y));
+            if (p != background && p != rule)
+                return true;
+        }
+    return false;
+}
+
+// The last message group sent: the parameter's NRPN with the value the program now holds.
+void verifySentValue(const QvLVirCont &c)
+{
+    const QList<QByteArray> out = sent();
+    QVERIFY2(out.size() >= 4, qPrintable(QStringLiteral("parameter %1 sent nothing").arg(c.xIndex)));
+    QCOMPARE(out.mid(out.size() - 4), nrpn(int(c.NRPN), programValue(c.xIndex)));
+}
+
+} // namespace
+
+class PanelReach : public QObject
+{
+    Q_OBJECT
+
+    static void addRows(qint64 model, const char *modelName, float zoom)
+    {
+        reset(zoom);
+        RIR_5_Module::Reset_Model(model);
+        for (qint64 n = 0; n < Ror_2_Module::ParameterCount; ++n) {
+            const QvLVirCont *c = Ror_2_Module::Par(n);
+            if (c == nullptr || c->Section < kFirstSection || c->Section > kLastPanelSection)
+                continue;
+            if (kInert.count(n) != 0)
+                continue;
+            QTest::addRow("%s zoom %.2f %lld %s", modelName, double(zoom), n, qPrintable(c->get_Label()))
+                << model << zoom << n;
+        }
+    }
+
+    static QvLVirCont &start(qint64 model, float zoom, qint64 n)
+    {
+        reset(zoom);
+        RIR_5_Module::Reset_Model(model);
+        return par(n);
+    }
+
+private slots:
+    void cleanupTestCase()
+    {
+        RIR_5_Module::Reset_Model(ModelSelect::ModelModule);
+    }
+
+    void everyPlacedDescriptorIsListedByItsSection()
+    {
+        for (qint64 model : {ModelSelect::ModelModule, ModelSelect::ModelKeyboard}) {
+            reset(1.0f);
+            RIR_5_Module::Reset_Model(model);
+            int placed = 0;
+            for (qint64 n = 0; n < Ror_2_Module::ParameterCount; ++n) {
+                const QvLVirCont &c = par(n);
+                if (c.Section < kFirstSection || c.Section > kLastPanelSection)
+                    continue;
+                ++placed;
+                const QString what = QStringLiteral("model %1 parameter %2 section %3").arg(model).arg(n).arg(c.Section);
+                QVERIFY2(c.CntType >= 0, qPrintable(what + QStringLiteral(" has no control kind")));
+                QVERIFY2(c.NRPN >= 0, qPrintable(what + QStringLiteral(" is never sent")));
+                const std::vector<int> list = SectionTables::parameterList(int(c.Section));
+                QVERIFY2(std::find(list.begin(), list.end(), int(n)) != list.end(),
+                         qPrintable(what + QStringLiteral(" is not in its section's list")));
+            }
+            // And every listed number belongs to the section that lists it.
+            for (int s = kFirstSection; s <= kLastPanelSection; ++s)
+                for (int n : SectionTables::parameterList(s))
+                    QCOMPARE(par(n).Section, qint64(s));
+            QVERIFY(placed > 150);
+        }
+    }
+
+    void hitAtTheCentreAndOneWheelStep_data()
+    {
+        QTest::addColumn<qint64>("model");
+        QTest::addColumn<float>("zoom");
+        QTest::addColumn<qint64>("number");
+        for (float zoom : {1.0f, 0.5f}) { // 0.5 is the zoom of a first start
+            addRows(ModelSelect::ModelModule, "module", zoom);
+            addRows(ModelSelect::ModelKeyboard, "keyboard", zoom);
+        }
+    }
+
+    void hitAtTheCentreAndOneWheelStep()
+    {
+        QFETCH(qint64, model);
+        QFETCH(float, zoom);
+        QFETCH(qint64, number);
+        QvLVirCont &c = start(model, zoom, number);
+        prepare(number, int(c.Min));
+        QVERIFY2(c.isDrawn(), "hidden although its display condition holds");
+        auto section = showSection(int(c.Section));
+        QVERIFY2(drawsInItsBox(section->renderImage(), c), "nothing drawn in the control's box");
+        const QPoint at = centreOf(c);
+        QVERIFY(section->rect().contains(at));
+        QCOMPARE(section->FindControl(at.x(), at.y()), number);
+        hover(section.get(), at);
+        wheel(section.get(), at, -120); // towards the user: one step up
+        QCOMPARE(programValue(number), int(c.Min) + 1);
+        QCOMPARE(c.xValue, c.Min + 1);
+        verifySentValue(c);
+    }
+
+    void pressGestureChangesTheValue_data() { hitAtTheCentreAndOneWheelStep_data(); }
+
+    void pressGestureChangesTheValue()
+    {
+        QFETCH(qint64, model);
+        QFETCH(float, zoom);
+        QFETCH(qint64, number);
+        QvLVirCont &c = start(model, zoom, number);
+        prepare(number, int(c.Min));
+        // A value label of more than two states asks its value from the pop-up: the next one.
+        ModuleNew::setValuePopup([&c](qint64, qint64, qint64) { return c.Min + 1; });
+        auto section = showSection(int(c.Section));
+        const QPoint at = pressPoint(c);
+        QCOMPARE(section->FindControl(at.x(), at.y()), number);
+        QTest::mousePress(section.get(), Qt::LeftButton, {}, at);
+        QPoint end = at;
+        if (c.CntType == QvLVirCont::KindKnob) {
+            end = at - QPoint(0, 20); // vertical mode: up raises
+            QTest::mouseMove(section.get(), end);
+        }
+        QTest::mouseRelease(section.get(), Qt::LeftButton, {}, end);
+        QVERIFY2(programValue(number) > int(c.Min), "the gesture left the value at its minimum");
+        QCOMPARE(qint64(programValue(number)), c.xValue);
+        verifySentValue(c);
+    }
+
+    // The panel's function controls beside the parameters, with real events on their sections:
+    // the volume knob sends control change 7, PLAY and RECORD the sequencer's NRPNs, and
+    // TAP TEMPO is drawn but never hit.
+    void functionControlsOfTheVolumeSequencerAndClockSections()
+    {
+        start(ModelSelect::ModelModule, 1.0f, 95);
+        auto volumeSection = showSection(5);
+        volumeSection->Par_Set_Volume(64);
+        const QPoint knob = centreOf(*Ror_2_Module::VolCntr);
+        QCOMPARE(volumeSection->FindControl(knob.x(), knob.y()), qint64(QvLOtherCont::CodeVolume));
+        QTest::mousePress(volumeSection.get(), Qt::LeftButton, {}, knob);
+        QTest::mouseMove(volumeSection.get(), knob - QPoint(0, 10));
+        QTest::mouseRelease(volumeSection.get(), Qt::LeftButton, {}, knob - QPoint(0, 10));
+        QCOMPARE(sent().last(), bytes({0xB0, 0x07, 74}));
+        QCOMPARE(Ror_2_Module::VolCntr->xValue, qint64(74));
+        QCOMPARE(editByte(95), 0); // the volume is no byte of the program
+
+        port()->clearSent();
+        auto sequencer = showSection(18);
+        QTest::mouseClick(sequencer.get(), Qt::LeftButton, {}, centreOf(*Ror_2_Module::SeqPlayCntr));
+        QCOMPARE(sent(), nrpn(4198, 1));
+        QCOMPARE(Ror_2_Module::SeqPlayCntr->xValue, qint64(1));
+        port()->clearSent();
+        QTest::mouseClick(sequencer.get(), Qt::LeftButton, {}, centreOf(*Ror_2_Module::SeqRecCntr));
+        QCOMPARE(sent(), nrpn(4198, 0) + nrpn(4199, 1)); // recording stops playback first
+        QCOMPARE(MIDI_Module::Value_SeqRec, qint64(1));
+        QCOMPARE(Ror_2_Module::SeqRecCntr->xValue, qint64(1));
+        QCOMPARE(Ror_2_Module::SeqPlayCntr->xValue, qint64(0));
+
+        port()->clearSent();
+        auto clock = showSection(14);
+        const QPoint tap = centreOf(*Ror_2_Module::TapCntr);
+        QCOMPARE(clock->FindControl(tap.x(), tap.y()), Section_Class::kNothing);
+        QTest::mouseClick(clock.get(), Qt::LeftButton, {}, tap);
+        QVERIFY(sent().isEmpty());
+    }
+
+    // The deliberately unreachable control lies outside its canvas, so no point of the panel
+    // reaches it; the controls drawn over its place take the clicks.
+    void reverbSelectLiesOutsideItsCanvas()
+    {
+        QvLVirCont &c = start(ModelSelect::ModelModule, 1.0f, kReverbSelect);
+        auto section = showSection(int(c.Section));
+        QVERIFY(c.Top + c.Height < 0);
+        for (int y = 0; y < section->height(); y += 2)
+            for (int x = 0; x < section->width(); x += 2)
+                QVERIFY(section->FindControl(x, y) != kReverbSelect);
+    }
+};
+
+QTEST_MAIN(PanelReach)
+#include "PanelReach_qtest.moc"
