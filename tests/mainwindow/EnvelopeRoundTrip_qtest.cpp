@@ -23,17 +23,8 @@ class EnvelopeRoundTripTest : public QObject
 private slots:
     void initTestCase()
     {
-        WindowFixture::prepareModel();
-        Module_MIDI::ConnectServices();
-        loop = new LoopbackTransport;
-        loop->setSources({QStringLiteral("RIR-5 Out")});
-        loop->setDestinations({QStringLiteral("RIR-5 In")});
-        Module_MIDI::makeTransport = [this] { return loop; };
-        QVERIFY(Module_MIDI::Initialize_MIDI());
-        loop->sources();
-        loop->destinations();
-        QVERIFY(loop->openOutputAt(0));
-        QVERIFY(loop->openInputAt(MidiTransport::Input::Instrument, 0));
+        loop = WindowFixture::startLoopbackMidi();
+        QVERIFY(loop);
     }
 
     void draggingEnv1AttackFullyRightSends254()

@@ -8,6 +8,8 @@
 #include "editor/PanelWiring.h"
 #include "editor/VoicesCont.h"
 #include "mainwindow/EditX.h"
+#include "midi/LoopbackTransport.h"
+#include "midi/Module_MIDI.h"
 #include "params/Ror_2_Module.h"
 
 #include <QtTest>
@@ -38,6 +40,26 @@ inline void prepareModel()
     PanelWiring::install();
     Declaration_Module::EVL_EDIT.INITIALIZE();
     App::Load_Knob_PH();
+}
+
+// The MIDI layer started on a loopback port pair ("RIR-5 Out" in, "RIR-5 In" out), both open, so a
+// test sees every byte the editor sends and can play the instrument's side. Null when MIDI could
+// not start.
+inline LoopbackTransport *startLoopbackMidi()
+{
+    prepareModel();
+    Module_MIDI::ConnectServices();
+    auto *loop = new LoopbackTransport;
+    loop->setSources({QStringLiteral("RIR-5 Out")});
+    loop->setDestinations({QStringLiteral("RIR-5 In")});
+    Module_MIDI::makeTransport = [loop] { return loop; };
+    if (!Module_MIDI::Initialize_MIDI())
+        return nullptr;
+    loop->sources();
+    loop->destinations();
+    if (!loop->openOutputAt(0) || !loop->openInputAt(MidiTransport::Input::Instrument, 0))
+        return nullptr;
+    return loop;
 }
 
 // A new main window, opened and shown, with the intro left out and requests recorded.
