@@ -163,6 +163,14 @@ void PlayNoteOff(int keyCode)
     const KeyRow *row = rowOfCode(keyCode);
     if (row == nullptr || row->action != Action::Note)
         return;
+    Play_Key_Note_Off(keyCode);
+}
+
+void Play_Key_Note_Off(int keyCode)
+{
+    if (keyCode < 0 || keyCode >= KeyCodes)
+        return;
+    const auto code = static_cast<std::size_t>(keyCode);
     const int note = g_playedNote[code];
     const int velocity = std::clamp(Key_Piano_Module::MIDIVolume, 0, 127);
     MIDI_Module::Send_CC(MidiBytes::NoteOff + g_playedChannel[code], note, velocity);

@@ -19,6 +19,8 @@ void PlayNoteOff(int keyCode);
 // Releases every held key (the application lost the focus).
 void ReleaseAll();
 void Play_Key_Note_On(int offset, int keyCode);
+// The note off of the note the key with this code played (its note, channel as at the note on).
+void Play_Key_Note_Off(int keyCode);
 
 // The key code of a key text's first character, -1 when it is not in the table.
 int keyCodeOf(const QString &keyText);

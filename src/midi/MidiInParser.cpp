@@ -91,15 +91,22 @@ void MidiInParser::resetNrpn()
 
 void MidiInParser::SysexFilter(const QByteArray &packet)
 {
-    if (packet.isEmpty())
+    // Real-time bytes may come ahead of a message (a clock tick in front of a SysEx continuation):
+    // they are handled on their own and the rest of the packet is read as if they were not there.
+    int leading = 0;
+    while (leading < packet.size() && byteAt(packet, leading) >= FirstRealTime) {
+        realTime(byteAt(packet, leading));
+        ++leading;
+    }
+    if (leading == packet.size())
         return;
+    if (leading > 0) {
+        SysexFilter(packet.mid(leading));
+        return;
+    }
     const int s = byteAt(packet, 0);
     const int kind = s & StatusMask;
     bool lamp = s < FirstSystemCommon;
-    if (s >= FirstRealTime) {
-        realTime(s);
-        return;
-    }
     if (kind == ControlChange) {
         if (packet.size() > 3) {
             SepMess(packet);

@@ -185,7 +185,12 @@ void ConnectServices()
         parser().PRMC.clear();
         parser().CC_MESS.clear();
     };
-    Services::midiInitialize = [] { MIDI_INITIALIZE(); };
+    // The open step: the controller names once, then the MIDI start-up (again after a reset).
+    Services::midiInitialize = [] {
+        if (CCCol.isEmpty())
+            LoadCCLabels();
+        MIDI_INITIALIZE();
+    };
     Services::killMidi = [] { return MIDI_RT_Module::KillMIDI(); };
     Services::sequencerPlaying = [] { return Value_SeqPlay > 0; };
 

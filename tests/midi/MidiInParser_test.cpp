@@ -229,6 +229,26 @@ TEST_F(Parser, SysexIsJoinedDispatchedOnceAndForgotten)
     EXPECT_EQ(rec.sysex[3], bytes("F0105A0EF7"));
 }
 
+TEST_F(Parser, RealTimeBytesAheadOfAMessageDoNotSwallowIt)
+{
+    rec.sequencer = true;
+    // A clock in front of a continuation: the SysEx is still joined whole.
+    feed({"F0105A", "F80102F7"});
+    ASSERT_EQ(rec.sysex.size(), 1);
+    EXPECT_EQ(rec.sysex[0], bytes("F0105A0102F7"));
+    // Start and a clock in front of a complete message and of a control change.
+    feed({"FAF8F07E7F0601F7", "F8B00740"});
+    ASSERT_EQ(rec.sysex.size(), 2);
+    EXPECT_EQ(rec.sysex[1], bytes("F07E7F0601F7"));
+    EXPECT_EQ(rec.events, (QStringList{QStringLiteral("clock"), QStringLiteral("play 1"), QStringLiteral("clock"),
+                                       QStringLiteral("clock"), QStringLiteral("volume queued")}));
+    // A packet of nothing but real-time bytes, however long, is only real-time.
+    rec.events.clear();
+    parser.SysexFilter(QByteArray(100000, '\xFC'));
+    EXPECT_EQ(rec.events.size(), 100000);
+    EXPECT_EQ(parser.CC_MESS.Count(), 1);
+}
+
 TEST_F(Parser, SysexGrowingPast64KiBIsDropped)
 {
     QByteArray big = bytes("F0105A02");

@@ -189,6 +189,10 @@ TEST_F(ModuleMidi, TheInstrumentsIdentityReplyPutsTheEditorOnLine)
 
 TEST_F(ModuleMidi, ControllerNamesAreFilled)
 {
+    // The application's open step fills them through its MIDI start-up hook.
+    Module_MIDI::CCCol.clear();
+    Services::midiInitialize();
+    EXPECT_EQ(Module_MIDI::CCCol.size(), 128);
     Module_MIDI::LoadCCLabels();
     ASSERT_EQ(Module_MIDI::CCCol.size(), 128);
     EXPECT_EQ(Module_MIDI::CCCol[9], QStringLiteral("CC# 09"));

@@ -59,16 +59,25 @@ DebugWin::DebugWin(QWidget *parent)
     m_clear->setGeometry(405, 56, 60, 22);
     m_clear->setFont(f);
     m_clear->setFocusPolicy(Qt::NoFocus);
-    connect(m_copy, &QPushButton::clicked, this, [this] {
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(DebStr));
-    });
-    connect(m_clear, &QPushButton::clicked, this, &DebugWin::ClearD);
+    connect(m_copy, &QPushButton::clicked, this, &DebugWin::BevelButton1_Action);
+    connect(m_clear, &QPushButton::clicked, this, &DebugWin::BevelButton2_Action);
     Deb_Module::DebugWin_ON = true;
 }
 
 DebugWin::~DebugWin()
 {
     Deb_Module::DebugWin_ON = false;
+}
+
+void DebugWin::BevelButton1_Action()
+{
+    // Only the traffic log goes to the clipboard, not what the text area shows.
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(DebStr));
+}
+
+void DebugWin::BevelButton2_Action()
+{
+    ClearD();
 }
 
 QByteArray DebugWin::byteList(const QByteArray &bytes, qint64 count)

@@ -32,6 +32,10 @@ public:
     QPushButton *BevelButton2() const { return m_clear; }
     QByteArray DebStr;
 
+    // "Copy": the traffic log to the clipboard. "Clear": empties the window.
+    void BevelButton1_Action();
+    void BevelButton2_Action();
+
     void Print(const QString &text);
     void PrintI(qint64 value);
     void PrintX(const QByteArray &bytes);
