@@ -149,6 +149,8 @@ public:
     void _MIDITransmitCurrentProgram_Action();
     void _ReceiveBank_Action(int receiveType);
     void _Debug_Window_Action();
+    void _EditCopySequencer_Action();
+    void _EditPasteSequencer_Action();
     void SetMenu_Redo(const QString &) {}
     void SetMenu_Undo(const QString &) {}
 
@@ -168,6 +170,8 @@ private:
     void addFileCommands(QMenu *file);
     void addEditMenu(QMenu *edit);
     void addMidiMenu(QMenu *midi);
+    void addVoiceMenu(QMenu *voice);
+    void addSequencerCommands(QMenu *seq);
     void applyOpeningWidth();
     void applySavedGeometry();
     void syncContentGeometry();

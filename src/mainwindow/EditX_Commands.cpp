@@ -80,6 +80,66 @@ void Window::addMidiMenu(QMenu *midi)
     midi->addAction(QStringLiteral("Debug Window"), this, &Window::_Debug_Window_Action);
 }
 
+void Window::addVoiceMenu(QMenu *voice)
+{
+    // Each item flips one on/off switch of the edit program through its panel control, which
+    // sends the change as any panel change does.
+    const std::pair<const char *, void (*)()> switches[] = {
+        {"EFFECT", MIDI_Module::Toggle_V_FX},     {"REVERB", MIDI_Module::Toggle_V_Reverb},
+        {nullptr, nullptr},
+        {"OSC 1", MIDI_Module::Toggle_V_Osc1},    {"OSC 2", MIDI_Module::Toggle_V_Osc2},
+        {"SUB", MIDI_Module::Toggle_V_Sub},       {"NOISE", MIDI_Module::Toggle_V_Noise},
+        {nullptr, nullptr},
+        {"BANDPASS", MIDI_Module::Toggle_V_BP},
+        {nullptr, nullptr},
+        {"UNISON", MIDI_Module::Toggle_V_Unison}, {"PORTAMENTO", MIDI_Module::Toggle_V_Portam},
+    };
+    int key = 1;
+    for (const auto &[text, toggle] : switches) {
+        if (!text) {
+            voice->addSeparator();
+            continue;
+        }
+        voice->addAction(QString::fromLatin1(text), QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + key++)), this, toggle);
+    }
+}
+
+void Window::addSequencerCommands(QMenu *seq)
+{
+    seq->addSeparator();
+    seq->addAction(QStringLiteral("Sequencer Play"), QKeySequence(Qt::Key_F3), this, MIDI_Module::Toggle_SeqPlay);
+    seq->addAction(QStringLiteral("Sequencer Record"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3), this,
+                   MIDI_Module::Toggle_Record);
+    seq->addSeparator();
+    seq->addAction(QStringLiteral("Clock Divide"), QKeySequence(Qt::CTRL | Qt::Key_F5), this,
+                   MIDI_Module::Toggle_V_ClockDivide);
+    seq->addSeparator();
+    seq->addAction(QStringLiteral("Copy Sequencer"), this, &Window::_EditCopySequencer_Action);
+    seq->addAction(QStringLiteral("Paste Sequencer"), this, &Window::_EditPasteSequencer_Action);
+    seq->addSeparator();
+    seq->addAction(QStringLiteral("Arp On/Off"), QKeySequence(Qt::Key_F4), this, MIDI_Module::Toggle_Arp);
+    seq->addAction(QStringLiteral("Arp Relatch"), QKeySequence(Qt::CTRL | Qt::Key_F6), this,
+                   MIDI_Module::Toggle_Relatch_Arp);
+    seq->addAction(QStringLiteral("Arp Octave"), QKeySequence(Qt::CTRL | Qt::Key_F7), this,
+                   MIDI_Module::Toggle_V_Arp_Octave);
+    seq->addAction(QStringLiteral("Arp Repeat"), QKeySequence(Qt::CTRL | Qt::Key_F8), this,
+                   MIDI_Module::Toggle_V_Arp_repeat);
+    seq->addAction(QStringLiteral("Arp Mode"), QKeySequence(Qt::CTRL | Qt::Key_F9), this,
+                   MIDI_Module::Toggle_V_Arp_mode);
+}
+
+void Window::_EditCopySequencer_Action()
+{
+    Declaration_Module::EVL_EDIT.Copy_Sequencer_Data();
+}
+
+void Window::_EditPasteSequencer_Action()
+{
+    // Before any copy the clipboard is empty and nothing happens.
+    if (Declaration_Module::SEQ_COPY.OK())
+        Declaration_Module::EVL_EDIT.Paste_Sequencer(Declaration_Module::SEQ_COPY, false, true, true);
+}
+
 void Window::_ProgramLoadSingleProgram_Action()
 {
     File_Manager::Load_RAM_Program_As();

@@ -38,6 +38,11 @@ void Window::installEditorMenus()
 
     addEditMenu(bar->addMenu(QStringLiteral("Edit")));
     addMidiMenu(bar->addMenu(QStringLiteral("MIDI")));
+    addVoiceMenu(bar->addMenu(QStringLiteral("Voice")));
+    QMenu *seq = bar->addMenu(QStringLiteral("Sequencer"));
+    seq->addAction(QStringLiteral("Show Sequencer"), QKeySequence(Qt::Key_F9), this,
+                   [] { P3_FunctionsModule::ShowSequencer(); });
+    addSequencerCommands(seq);
 
     QMenu *view = bar->addMenu(QStringLiteral("View"));
     const std::pair<const char *, float> zooms[] = {{"50%", 0.5f}, {"75%", 0.75f}, {"100%", 1.0f}, {"125%", 1.25f}, {"150%", 1.5f}};
@@ -74,9 +79,6 @@ void Window::installEditorMenus()
         addAction(shortcut);
     }
 
-    QMenu *seq = bar->addMenu(QStringLiteral("Sequencer"));
-    seq->addAction(QStringLiteral("Show Sequencer"), QKeySequence(Qt::Key_F9), this,
-                   [] { P3_FunctionsModule::ShowSequencer(); });
     if (m_opened)
         m_speechItem->setVisible(false);
 }

@@ -156,6 +156,69 @@ private slots:
         QCOMPARE(Ror_2_Module::Par(arp)->xValue, d.Min);
         QVERIFY(!loop->sent().isEmpty());
     }
+
+    void voiceAndArpeggiatorItemsStepTheirSwitch_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("effect") << "Voice" << "EFFECT" << 42 << 0 << 1;
+        QTest::newRow("reverb") << "Voice" << "REVERB" << 50 << 1 << 0;
+        QTest::newRow("osc 1") << "Voice" << "OSC 1" << 13 << 0 << 1;
+        QTest::newRow("noise") << "Voice" << "NOISE" << 19 << 0 << 1;
+        QTest::newRow("bandpass") << "Voice" << "BANDPASS" << 37 << 0 << 1;
+        QTest::newRow("unison") << "Voice" << "UNISON" << 97 << 1 << 0;
+        QTest::newRow("portamento is glide on") << "Voice" << "PORTAMENTO" << 31 << 0 << 1;
+        QTest::newRow("clock divide wraps") << "Sequencer" << "Clock Divide" << 158 << 7 << 0;
+        QTest::newRow("arp octave") << "Sequencer" << "Arp Octave" << 185 << 1 << 2;
+        QTest::newRow("arp repeat wraps") << "Sequencer" << "Arp Repeat" << 186 << 3 << 0;
+        QTest::newRow("arp mode") << "Sequencer" << "Arp Mode" << 184 << 2 << 3;
+        QTest::newRow("arp relatch") << "Sequencer" << "Arp Relatch" << 187 << 0 << 1;
+    }
+
+    void voiceAndArpeggiatorItemsStepTheirSwitch()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, item);
+        QFETCH(int, parameter);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        EditX::Window &w = WindowFixture::freshWindow();
+        QVL_PROGRAM &edit = Declaration_Module::EVL_EDIT;
+        edit.SetParVoiceChange(parameter, from);
+        Ror_2_Module::Par(parameter)->setValue(from, false);
+        loop->clearSent();
+        QAction *action = itemNamed(menuNamed(w.menuBar(), menu), item);
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(int(edit.byteAt(parameter)), to);
+        // The change goes out as the NRPN of that parameter.
+        const QByteArray nrpn = QByteArray::fromHex("B063") + char(parameter >> 7) + QByteArray::fromHex("B062")
+                                + char(parameter & 0x7F) + QByteArray::fromHex("B006") + char(to >> 7)
+                                + QByteArray::fromHex("B026") + char(to & 0x7F);
+        QVERIFY2(loop->sentBytes().contains(nrpn), qPrintable(TestSupport::hex(loop->sentBytes())));
+    }
+
+    void copyAndPasteSequencer()
+    {
+        EditX::Window &w = WindowFixture::freshWindow();
+        QMenu *seq = menuNamed(w.menuBar(), QStringLiteral("Sequencer"));
+        QVL_PROGRAM &edit = Declaration_Module::EVL_EDIT;
+        edit.SetParVoiceChange(95, 10);
+        const quint8 step = edit.byteAt(270);
+        itemNamed(seq, QStringLiteral("Copy Sequencer"))->trigger();
+        edit.setByte(270, quint8(step + 5));
+        edit.SetParVoiceChange(95, 20);
+        loop->clearSent();
+        itemNamed(seq, QStringLiteral("Paste Sequencer"))->trigger();
+        // The sequencer bytes come back; the voice stays as it is now; the program is sent.
+        QCOMPARE(edit.byteAt(270), step);
+        QCOMPARE(int(edit.byteAt(95)), 20);
+        QCOMPARE(loop->sent().size(), 1);
+        QCOMPARE(loop->sent().first().size(), 4693);
+    }
 };
 
 QTEST_MAIN(MainWindowCommandsTest)

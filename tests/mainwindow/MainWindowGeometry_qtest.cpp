@@ -205,7 +205,7 @@ private slots:
         w.installEditorMenus();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(w.menuBar()->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), children);
-        QCOMPARE(w.menuBar()->actions().size(), qsizetype(6));
+        QCOMPARE(w.menuBar()->actions().size(), qsizetype(7));
         item = w.menuBar()->findChild<QAction *>(QStringLiteral("OptionsSpeechEnable"));
         QVERIFY(item);
         QVERIFY(!item->isVisible());
