@@ -10,8 +10,8 @@ PACKAGES=(
   librtmidi-dev libasound2-dev libgtest-dev libbenchmark-dev jackd2
   # libFuzzer with AddressSanitizer and UBSan for the protocol fuzz runs
   clang libclang-rt-dev
-  # a virtual X display for the desktop screenshots
-  xvfb xauth
+  # a virtual X display for the desktop screenshots, and a font for the drawn texts
+  xvfb xauth fonts-dejavu-core
 )
 
 missing=()
