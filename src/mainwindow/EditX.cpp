@@ -105,7 +105,6 @@ Hooks &hooks()
             return code >= 0 && code < Key_Play_Module::KeyCodes && Key_Play_Module::NOTE_KEY[size_t(code)];
         };
         d.playNoteOff = [](int code) { Key_Play_Module::PlayNoteOff(code); };
-        d.showReceivedVolumes = [] { MIDI_Module::set_CC(); };
         return d;
     }();
     return h;
@@ -230,7 +229,6 @@ void Window::makeTimers()
     arm(m_timer1, Window::kTimer1Ms, true, &Window::Timer1_Action);
     arm(m_timerIntr, Window::kTimerIntrMs, true, &Window::TimerIntr_Action);
     arm(m_timerNote, Window::kTimerNoteMs, false, &Window::TimerNote_Action);
-    arm(m_ccMidiTimer, Window::kCCMidiMs, true, &Window::CCMIDITimer_Action);
     arm(m_speakTmr, Window::kSpeakMs, true, &Window::SpeakTmr_Action);
 }
 

@@ -35,7 +35,6 @@ struct Hooks
     // must call Window::introClosed(). Default: a plain intro that closes after a moment.
     std::function<void(Window &)> showSplash;
     // MIDI_Module.set_CC: shows the received volumes.
-    std::function<void()> showReceivedVolumes = [] {};
     // Module_V_I_M.SpeakNow with the waiting text.
     std::function<void()> speakWaitingText = [] {};
     // A message with an OK button (ZZZZZ.MOKBox).
@@ -83,7 +82,6 @@ public:
     static constexpr int kTimer1Ms = 100;
     static constexpr int kTimerIntrMs = 200;
     static constexpr int kTimerNoteMs = 10;
-    static constexpr int kCCMidiMs = 10;
     static constexpr int kSpeakMs = 10;
     static constexpr int kDefaultIntroMs = 1500;
     // The edit-buffer request type, and the key codes the note release scans (0..127).
@@ -110,7 +108,9 @@ public:
     QTimer *Timer1() { return &m_timer1; }
     QTimer *TimerIntr() { return &m_timerIntr; }
     QTimer *TimerNote() { return &m_timerNote; }
-    QTimer *CCMIDITimer() { return &m_ccMidiTimer; }
+    // The volume timer lives with the MIDI layer that starts it, as the request time-out lives
+    // with the request module.
+    QTimer *CCMIDITimer();
     // The time-out of requests with a follow-up: the request module's single-shot timer.
     QTimer *TimerED();
     QTimer *SpeakTmr() { return &m_speakTmr; }
@@ -182,7 +182,6 @@ private:
     void Timer1_Action();
     void TimerIntr_Action();
     void TimerNote_Action();
-    void CCMIDITimer_Action();
     void SpeakTmr_Action();
     void WoodR_Open();
 
@@ -196,7 +195,7 @@ private:
     QWidget *m_glbC = nullptr;
     VoicesCont *m_voc = nullptr;
     QWidget *m_intro = nullptr;
-    QTimer m_timer1, m_timerIntr, m_timerNote, m_ccMidiTimer, m_speakTmr;
+    QTimer m_timer1, m_timerIntr, m_timerNote, m_speakTmr;
     QAction *m_speechItem = nullptr;
     bool m_blocked = true;
     bool m_opened = false;

@@ -3,6 +3,7 @@
 #include "mainwindow/EditX.h"
 
 #include "editor/VoicesCont.h"
+#include "midi/MIDI_Module.h"
 #include "sysex/ZUV_MIDI_Module.h"
 
 namespace EditX {
@@ -70,10 +71,9 @@ void Window::TimerNote_Action()
         m_timerNote.stop();
 }
 
-void Window::CCMIDITimer_Action()
+QTimer *Window::CCMIDITimer()
 {
-    hooks().showReceivedVolumes();
-    m_ccMidiTimer.stop();
+    return MIDI_Module::volumeTimer();
 }
 
 QTimer *Window::TimerED()

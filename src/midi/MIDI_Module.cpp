@@ -42,19 +42,6 @@ namespace {
 QPointer<MidiTransport> g_transport;
 constexpr int kVolumeDelayMs = 10;
 
-// The main window's 10 ms volume timer: received CC 7 values wait for it, the last one wins.
-QTimer *volumeTimer()
-{
-    static QPointer<QTimer> timer;
-    if (!timer) {
-        timer = new QTimer;
-        timer->setSingleShot(true);
-        timer->setInterval(kVolumeDelayMs);
-        QObject::connect(timer, &QTimer::timeout, [] { set_CC(); });
-    }
-    return timer;
-}
-
 int slotOfNrpn(int number)
 {
     return static_cast<int>(Ror_2_Module::ParameterForNrpn(number));
@@ -145,6 +132,18 @@ void SysexFilter(const QByteArray &packet)
 void FirePar(int number, int value)
 {
     parser().FirePar(number, value);
+}
+
+QTimer *volumeTimer()
+{
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer;
+        timer->setSingleShot(true);
+        timer->setInterval(kVolumeDelayMs);
+        QObject::connect(timer, &QTimer::timeout, [] { set_CC(); });
+    }
+    return timer;
 }
 
 void set_CC()

@@ -1,4 +1,5 @@
 #pragma once
+class QTimer;
 // The MIDI layer's shared state and its operations: the chosen ports and their names, the
 // endpoint name lists, the options kept in the MIDI settings, the parser of received packets,
 // the senders, the sequencer transport with its menu toggles, and the controller-keyboard thru.
@@ -52,6 +53,8 @@ MidiSender &sender();
 void SysexFilter(const QByteArray &packet);
 void FirePar(int number, int value);
 void set_CC();
+// The 10 ms single-shot timer that shows received volumes (CC 7): the last value within it wins.
+QTimer *volumeTimer();
 // A packet from the controller keyboard: passed on to the instrument, drawn, lamp lit.
 void KeyboardThru(const QByteArray &packet);
 

@@ -6,6 +6,7 @@
 #include "core/Miscellenous.h"
 #include "core/Services.h"
 #include "prefs/Preferences_Module.h"
+#include "midi/MIDI_Module.h"
 #include "sysex/ZUV_MIDI_Module.h"
 
 #include <QFile>
@@ -176,6 +177,16 @@ private slots:
         QVERIFY2(timeout->remainingTime() > left, "the time-out was not restarted");
         timeout->stop();
         ZUV_MIDI_Module::clearFollowUps();
+    }
+
+    void volumeTimerIsTheMidiLayersTimer()
+    {
+        // Received volumes wait 10 ms on one timer, the one the MIDI layer starts.
+        EditX::Window &w = WindowFixture::freshWindow();
+        QTimer *volume = w.CCMIDITimer();
+        QCOMPARE(volume, MIDI_Module::volumeTimer());
+        QVERIFY(volume->isSingleShot());
+        QCOMPARE(volume->interval(), 10);
     }
 
     void keysGoToTheNotePlayer()
