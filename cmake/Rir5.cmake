@@ -35,6 +35,7 @@ function(rir5_folder_library folder)
   # Static libraries of this project may reference each other both ways (the program model
   # and the catalogue, for example); the linker walks the group a few times.
   set_property(TARGET ${_t} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+  set_property(GLOBAL APPEND PROPERTY RIR5_FOLDER_LIBS ${_t})
 endfunction()
 
 include(GoogleTest)
@@ -114,4 +115,5 @@ function(rir5_ui_library folder)
   target_compile_options(${_t} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
   target_link_libraries(${_t} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets rir5_${folder} ${ARG_LINKS})
   set_property(TARGET ${_t} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+  set_property(GLOBAL APPEND PROPERTY RIR5_FOLDER_LIBS ${_t})
 endfunction()

@@ -7,16 +7,19 @@ ROOT=$(pwd)
 
 # The fuzz targets are built apart, with clang and the sanitizers, and run by CTest.
 FUZZ_DIR=build-fuzz
+# RIR5_JOBS limits parallel builds and tests (default: every core).
+JOBS=${RIR5_JOBS:-$(nproc)}
 ./scripts/setup.sh
 if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DRIR5_FUZZ=ON -DRIR5_BENCH=OFF >/dev/null
 fi
-cmake --build "$FUZZ_DIR" --parallel "$(nproc)" --target rir5_fuzzers
+cmake --build "$FUZZ_DIR" --parallel "$JOBS" --target rir5_fuzzers
 cmake -S . -B build -DRIR5_FUZZ_BIN_DIR="$ROOT/$FUZZ_DIR/bin" >/dev/null
-cmake --build build --parallel "$(nproc)"
+cmake --build build --parallel "$JOBS"
 
-export JACK_DEFAULT_SERVER=rir5test
+# Several checkouts on one machine each name their own server (RIR5_JACK_NAME).
+export JACK_DEFAULT_SERVER=${RIR5_JACK_NAME:-rir5test}
 export JACK_NO_AUDIO_RESERVATION=1
 export JACK_NO_START_SERVER=1
 jack_log=build/jackd.log
@@ -32,4 +35,4 @@ done
 export RIR5_JACK_SERVER="$JACK_DEFAULT_SERVER"
 
 cd build
-ctest --output-on-failure --timeout 600 -j "$(nproc)"
+ctest --output-on-failure --timeout 600 -j "$JOBS"
