@@ -1,0 +1,110 @@
+#include "generator/GeneratParClass.h"
+
+#include "core/App.h"
+#include "core/Services.h"
+#include "generator/GenParList.h"
+
+namespace {
+
+const QString GeneratorFile = QStringLiteral("soundGenT5.prfn");
+const QString MorpherFile = QStringLiteral("soundMorphT5.prfn");
+
+std::unique_ptr<GeneratorRandom> systemSeededRandom()
+{
+    return std::make_unique<SeededGeneratorRandom>(QRandomGenerator::system()->generate());
+}
+
+} // namespace
+
+GeneratParClass::GeneratParClass()
+    : GF_FILTER(FilterBlockSize, '\0')
+    , GF_BUTSET(ButtonBlockSize, '\0')
+    , GF_PADSET(PadBlockSize, '\0')
+    , GF_MOMDAD(MomDadBlockSize, '\0')
+    , randomFactory(systemSeededRandom)
+{
+    Init_Generator();
+}
+
+void GeneratParClass::Init_Generator()
+{
+    GenPar_Inx.assign(GenParList::Usable.begin(), GenParList::Usable.end());
+    GenUsablePar_Count = int(GenPar_Inx.size()) - 1;
+    for (int n = GenParList::FirstNameChar; n <= GenParList::LastNameChar; ++n)
+        GenPar_Inx.push_back(n);
+    GenPar_Count = int(GenPar_Inx.size()) - 1;
+}
+
+void GeneratParClass::set_ParFilter(int entry, bool on)
+{
+    if (entry >= 0 && entry < GF_FILTER.size())
+        GF_FILTER[entry] = on ? 1 : 0;
+}
+
+void GeneratParClass::set_ButFilter(int led, bool on)
+{
+    if (led >= 0 && led < GF_BUTSET.size())
+        GF_BUTSET[led] = on ? 1 : 0;
+}
+
+bool GeneratParClass::isExcluded(int entry) const
+{
+    return entry >= 0 && entry < GF_FILTER.size() && GF_FILTER.at(entry) != 0;
+}
+
+QString GeneratParClass::instanceFileName(int instance)
+{
+    if (instance == GeneratorInstance)
+        return GeneratorFile;
+    if (instance == MorpherInstance)
+        return MorpherFile;
+    return QString();
+}
+
+bool GeneratParClass::File_Load_Instance(int instance)
+{
+    const QString name = instanceFileName(instance);
+    if (name.isEmpty())
+        return false;
+    const std::optional<QByteArray> read = App::Preference_File_Load_Bin(name);
+    // A missing file is the normal first start; a file that is there but cannot be read or is
+    // cut short is damaged, and the panel keeps its current settings.
+    if (read && read->isEmpty())
+        return false;
+    if (!read)
+        return false; // the reader has told the user why
+    if (read->size() < InstanceFileSize) {
+        if (!m_toldDamaged) {
+            m_toldDamaged = true;
+            Services::tellUser(QStringLiteral("The settings file \"%1\" is damaged and was not loaded; "
+                                              "the current exclusions are kept.").arg(name));
+        }
+        return false;
+    }
+    const QByteArray &file = *read;
+    const int filterBytes = qMin(GenPar_Count + 1, FilterBlockSize);
+    GF_FILTER.replace(0, filterBytes, file.left(filterBytes));
+    GF_BUTSET.replace(0, LastButtonRestored + 1, file.mid(FilterBlockSize, LastButtonRestored + 1));
+    GF_PADSET = file.mid(FilterBlockSize + ButtonBlockSize, PadBlockSize);
+    if (file.size() < InstanceFileWithMomDad)
+        default_MOMDAD(instance);
+    else
+        GF_MOMDAD = file.mid(InstanceFileSize, MomDadBlockSize);
+    return true;
+}
+
+bool GeneratParClass::File_Save_Instance(int instance)
+{
+    const QString name = instanceFileName(instance);
+    if (name.isEmpty())
+        return false;
+    const QByteArray file = GF_FILTER.left(FilterBlockSize) + GF_BUTSET.left(ButtonBlockSize)
+                            + GF_PADSET.leftJustified(PadBlockSize, '\0', true);
+    // The save helper tells the user why a write failed; the old file is then untouched.
+    return App::Preference_File_Save_Bin(name, file);
+}
+
+void GeneratParClass::default_MOMDAD(int)
+{
+    // The reserved block has no default of its own: it keeps what it holds.
+}

@@ -1,0 +1,7 @@
+#include "generator/MorpherModule.h"
+
+namespace MorpherModule {
+
+std::array<QVL_PROGRAM, 128> Morphers;
+
+} // namespace MorpherModule
