@@ -1,5 +1,7 @@
 #include "AppWiring.h"
 
+#include "GeneratorWiring.h"
+
 #include "core/Services.h"
 #include "editor/Group_Module.h"
 #include "editor/P3_FunctionsModule.h"
@@ -95,6 +97,7 @@ void connectAll()
     PanelWiring::install();
     SysexUi::install();
     connectViewCommands();
+    GeneratorWiring::connect();
 }
 
 } // namespace AppWiring
