@@ -243,9 +243,10 @@ void GenFilters_cont::LoadPref()
     for (int r = 0; r <= GEN_OBJ->GenPar_Count; ++r)
         m_grid->setMark(r, GEN_OBJ->isExcluded(r));
     for (int n = 0; n <= HighestLedIndex; ++n)
-        if (LedCheckClass *led = EXCLF(n))
+        if (LedCheckClass *led = EXCLF(n)) {
             led->Value = GEN_OBJ->GF_BUTSET.at(n) != 0;
-    update();
+            led->update();
+        }
 }
 
 void GenFilters_cont::ResizeMe(int height)
