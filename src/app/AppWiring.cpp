@@ -1,6 +1,7 @@
 #include "AppWiring.h"
 
 #include "GeneratorWiring.h"
+#include "SequencerWiring.h"
 
 #include "core/Services.h"
 #include "editor/Group_Module.h"
@@ -98,6 +99,7 @@ void connectAll()
     SysexUi::install();
     connectViewCommands();
     GeneratorWiring::connect();
+    SequencerWiring::connect();
 }
 
 } // namespace AppWiring

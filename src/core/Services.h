@@ -42,8 +42,10 @@ extern std::function<void(int nrpn, int value)> sendNRPN;
 extern std::function<void(int number, int nrpn, int value)> paramChangeDispatch;
 extern std::function<bool()> sequencerPlaying;           // default: false
 
-// ---- undo -----------------------------------------------------------------------------------
+// ---- undo (newUpdateModule::UNDO_PARAM, wired in src/app/SequencerWiring.cpp) ---------------
+// A whole program was loaded into the edit buffer.
 extern std::function<void()> undoResetTotal;
+// Snapshot of the edit program as it is now, with the description.
 extern std::function<void(const QString &description)> undoAddData;
 
 // ---- library --------------------------------------------------------------------------------
@@ -72,7 +74,7 @@ extern std::function<void()> makeDragController;  // Miscellenous::DRAG_P
 extern std::function<void()> makeCurtain;         // Bank_Module::make_COURTAIN(10, 10)
 extern std::function<void()> makeLibrary;         // NewLibrary_Module::PLIB (reads zedave.ini)
 extern std::function<void()> makePhantomBanks;    // FileH::PhC (reads rir5phantombanks.dat)
-extern std::function<void()> makeSequenceModel;   // SeqNote_Module::Seq64
+extern std::function<void()> makeSequenceModel;   // SeqNote_Module::Seq64 (sequencer)
 extern std::function<void()> setGroupGeometry;    // Group_Module::set_Group_LTWH
 extern std::function<void()> loadCatalogue;       // default: Ror_2_Module::Load_P12_Parameters
 extern std::function<void()> makeMidiQueues;      // MIDI_Module::PRMC and CC_MESS
@@ -80,7 +82,7 @@ extern std::function<void()> makeMidiQueues;      // MIDI_Module::PRMC and CC_ME
 extern std::function<void()> setStartDefaults;
 extern std::function<void()> readProgramSettings; // ReadWriteIni("R")
 extern std::function<void()> readViewSettings;    // ReadWrite_PREF(true)
-extern std::function<void()> makeUndoStore;       // newUpdateModule::UNDO_PARAM
+extern std::function<void()> makeUndoStore;       // newUpdateModule::UNDO_PARAM (sequencer)
 extern std::function<void()> midiInitialize;      // Module_MIDI::MIDI_INITIALIZE
 
 // ---- quit stores (Miscellenous::QuitApp, in this order); each returns true when written ----

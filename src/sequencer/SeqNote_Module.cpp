@@ -1,0 +1,8 @@
+#include "sequencer/SeqNote_Module.h"
+
+namespace SeqNote_Module {
+
+Seq_Class Seq64;
+bool PlayNotes_Enabled = false;
+
+} // namespace SeqNote_Module

@@ -1,0 +1,8 @@
+#include "sequencer/newUpdateModule.h"
+
+namespace newUpdateModule {
+
+UndoClass UNDO_PARAM;
+bool SeqPFun_Win = false;
+
+} // namespace newUpdateModule
