@@ -3,7 +3,11 @@
 // state and raises Clicked (on the press, not the release; the press is not captured).
 #include "widgets/DrawnControl.h"
 
+#include <QColor>
 #include <QImage>
+#include <QString>
+
+class QPainter;
 
 class LedCheckBase : public DrawnControl
 {
@@ -18,6 +22,11 @@ public:
     void SetValue(bool value);
     // LED_Ch1 for the on state, LED_Ch0 for off.
     QImage ledPicture() const;
+    // Top edge of the LED beside a caption: (height - 12) / 2 truncated toward zero.
+    int ledTop() const;
+    // The LED at (0, 0) when the caption is empty; else the LED at ledTop() and the caption at
+    // x 24 on the baseline ledTop() + size, in the interface font. Paints no background.
+    void paintLedAndCaption(QPainter &g, const QString &caption, const QColor &colour, int size) const;
 
 signals:
     void Clicked();

@@ -20,8 +20,6 @@ public:
     bool hasOwnColor = false;
 
     void PaintMe(QPainter &g);
-    // Top edge of the LED beside a caption: (Height - 12) / 2 truncated toward zero.
-    int ledTop() const;
 
 protected:
     void openEvent() override;
