@@ -1,6 +1,7 @@
 #include "AppWiring.h"
 
 #include "GeneratorWiring.h"
+#include "MenusWiring.h"
 #include "SequencerWiring.h"
 
 #include "core/Services.h"
@@ -100,6 +101,7 @@ void connectAll()
     connectViewCommands();
     GeneratorWiring::connect();
     SequencerWiring::connect();
+    MenusWiring::connect();
 }
 
 } // namespace AppWiring
