@@ -17,7 +17,7 @@ MenuBarWidgets::MenuBarWidgets(MenuBar &model)
         if (!item->children().empty())
             refill(*item);
     }
-    model.addObserver([this](MenuItem &item, MenuBar::Change change) { mirror(item, int(change)); });
+    model.addObserver([this](MenuItem &item, MenuBar::Change change) { mirror(item, change); });
 }
 
 void MenuBarWidgets::make(MenuItem &item, QMenu *parentMenu)
@@ -90,12 +90,12 @@ void MenuBarWidgets::applyEnabling(const std::function<bool(const MenuItem &)> &
     }
 }
 
-void MenuBarWidgets::mirror(MenuItem &item, int change)
+void MenuBarWidgets::mirror(MenuItem &item, MenuBar::Change change)
 {
     QAction *a = action(item);
     if (!a)
         return;
-    switch (MenuBar::Change(change)) {
+    switch (change) {
     case MenuBar::Change::Text:
         a->setText(item.Text());
         break;

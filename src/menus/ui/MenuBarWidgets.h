@@ -4,14 +4,14 @@
 // shows the bar. Run-time changes of the model (caption, visibility, check mark) are mirrored
 // here, so they show in all those windows at once. A hidden item leaves its menu, but its
 // action stays on each window showing the bar, so its shortcut keeps working.
+#include "menus/MenuBar.h"
+
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <unordered_map>
 #include <vector>
 
-class MenuBar;
-class MenuItem;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -45,7 +45,7 @@ signals:
 
 private:
     void make(MenuItem &item, QMenu *parentMenu);
-    void mirror(MenuItem &item, int change);
+    void mirror(MenuItem &item, MenuBar::Change change);
     void refill(const MenuItem &parent);
     void refillBar(QMenuBar *bar);
 
