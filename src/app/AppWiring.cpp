@@ -1,6 +1,7 @@
 #include "AppWiring.h"
 
 #include "GeneratorWiring.h"
+#include "LibraryWiring.h"
 #include "MenusWiring.h"
 #include "SequencerWiring.h"
 
@@ -102,6 +103,7 @@ void connectAll()
     GeneratorWiring::connect();
     SequencerWiring::connect();
     MenusWiring::connect();
+    LibraryWiring::connect();
 }
 
 } // namespace AppWiring

@@ -1,6 +1,7 @@
 // A program drawn as a list row in the style of the instrument's display, the drag picture
 // made from such a row, and the small text formatters of tempo, clock and arpeggiator mode.
 #include "core/QVL_PROGRAM.h"
+#include "core/ProgramRowPainter.h"
 
 #include "core/Declaration_Module.h"
 #include "core/Resources.h"
@@ -57,40 +58,70 @@ void add(std::vector<QVL_PROGRAM::RowText> &out, const QString &text, const Spot
 
 } // namespace
 
+namespace {
+
+ProgramRowPainter::RowContent contentOf(QVL_PROGRAM &p, QVL_PROGRAM::RowKind kind, int bank, int program)
+{
+    ProgramRowPainter::RowContent c;
+    c.label = bank >= 0 ? Declaration_Module::FormatPrg(bank, program) : QString();
+    c.name = p.nameText();
+    if (kind != QVL_PROGRAM::RowKind::NamesOnly)
+        c.category = p.Category();
+    c.arp = p.Arp_ON();
+    c.unison = p.is_Unison();
+    c.tempo = p.is_BPM();
+    return c;
+}
+
+} // namespace
+
 std::vector<QVL_PROGRAM::RowText> QVL_PROGRAM::rowTexts(RowKind kind, bool selected, int bank, int program,
                                                         int w, int margin)
 {
-    std::vector<RowText> out;
-    const QString label = bank >= 0 ? Declaration_Module::FormatPrg(bank, program) : QString();
+    return ProgramRowPainter::rowTexts(kind, selected, contentOf(*this, kind, bank, program), w, margin);
+}
+
+void QVL_PROGRAM::drawRow(RowKind kind, bool selected, int bank, int program, QPainter &g, int w, int h, int margin)
+{
+    ProgramRowPainter::paintRow(kind, selected, contentOf(*this, kind, bank, program), g, w, h, margin);
+}
+
+std::vector<QVL_PROGRAM::RowText> ProgramRowPainter::rowTexts(QVL_PROGRAM::RowKind kind, bool selected,
+                                                              const RowContent &c, int w, int margin)
+{
+    using RowKind = QVL_PROGRAM::RowKind;
+    std::vector<QVL_PROGRAM::RowText> out;
     const QRgb labelColour = selected ? LabelSel : LabelUnsel;
     const QRgb nameColour = selected ? NameSel : NameUnsel;
     switch (kind) {
     case RowKind::Expanded:
-        add(out, label, ExpLabel, true, labelColour);
-        add(out, nameText(), ExpName, true, nameColour);
-        add(out, Category(), ExpCategory, false, CategoryCol);
-        if (Arp_ON())
+        add(out, c.label, ExpLabel, true, labelColour);
+        add(out, c.name, ExpName, true, nameColour);
+        add(out, c.category, ExpCategory, false, CategoryCol);
+        if (c.arp)
             add(out, QStringLiteral("ARP"), {MarkSize, w - margin - ArpFromRight, MarkY}, false, ArpCol);
-        if (is_Unison())
+        if (c.unison)
             add(out, QStringLiteral("UNI"), {MarkSize, w - margin - UniFromRight, MarkY}, false,
                 selected ? UniSel : UniUnsel);
-        add(out, is_BPM(), {MarkSize, w - margin - TempoFromRight, MarkY}, false, selected ? TempoSel : TempoUnsel);
+        add(out, c.tempo, {MarkSize, w - margin - TempoFromRight, MarkY}, false, selected ? TempoSel : TempoUnsel);
         break;
     case RowKind::NamesAndCategories:
-        add(out, label, NcatLabel, false, labelColour);
-        add(out, nameText(), NcatName, false, nameColour);
-        add(out, Category(), NcatCategory, false, CategoryCol);
+        add(out, c.label, NcatLabel, false, labelColour);
+        add(out, c.name, NcatName, false, nameColour);
+        add(out, c.category, NcatCategory, false, CategoryCol);
         break;
     case RowKind::NamesOnly:
-        add(out, label, NnLabel, false, labelColour);
-        add(out, nameText(), NnName, false, nameColour);
+        add(out, c.label, NnLabel, false, labelColour);
+        add(out, c.name, NnName, false, nameColour);
         break;
     }
     return out;
 }
 
-void QVL_PROGRAM::drawRow(RowKind kind, bool selected, int bank, int program, QPainter &g, int w, int h, int margin)
+void ProgramRowPainter::paintRow(QVL_PROGRAM::RowKind kind, bool selected, const RowContent &content, QPainter &g,
+                                 int w, int h, int margin)
 {
+    using RowKind = QVL_PROGRAM::RowKind;
     g.save();
     if (selected) {
         g.fillRect(0, 0, w, h, QColor::fromRgb(SelectedFill));
@@ -101,7 +132,7 @@ void QVL_PROGRAM::drawRow(RowKind kind, bool selected, int bank, int program, QP
         else
             g.drawImage(QRect(0, 0, w, h), back, QRect(0, 0, DisplaySourceWidth, h));
     }
-    for (const RowText &t : rowTexts(kind, selected, bank, program, w, margin)) {
+    for (const QVL_PROGRAM::RowText &t : rowTexts(kind, selected, content, w, margin)) {
         QFont font = g.font();
         font.setPixelSize(t.size);
         font.setBold(t.bold);

@@ -1,5 +1,6 @@
 #include "core/Services.h"
 
+#include "core/CategoryNames.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/Migration_Module.h"
@@ -10,18 +11,6 @@
 namespace Services {
 
 namespace {
-
-QString defaultCategoryName(int category)
-{
-    static const QStringList names = {
-        QStringLiteral("- Not Assigned -"), QStringLiteral("Pad"),    QStringLiteral("Lead"),
-        QStringLiteral("Bass"),             QStringLiteral("Poly"),   QStringLiteral("Keys"),
-        QStringLiteral("String"),           QStringLiteral("Pluck"),  QStringLiteral("Bell"),
-        QStringLiteral("Arp"),              QStringLiteral("Brass"),  QStringLiteral("Voice"),
-        QStringLiteral("Organ"),            QStringLiteral("Percussion"),
-        QStringLiteral("Tuned Perc"),       QStringLiteral("SFX")};
-    return category >= 0 && category < names.size() ? names.at(category) : QString();
-}
 
 void defaultDispatch(int number, int nrpn, int value)
 {
@@ -98,7 +87,7 @@ void resetToDefaults()
     sequencerPlaying = [] { return false; };
     undoResetTotal = [] {};
     undoAddData = [](const QString &) {};
-    categoryName = defaultCategoryName;
+    categoryName = CategoryNames::fixedName;
     tellUser = [](const QString &) {};
     askYesNo = [](const QString &) { return true; };
     renameDialogCategory = [](int) {};

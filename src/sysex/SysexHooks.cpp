@@ -57,7 +57,7 @@ void resetAll()
     resetModel = [](qint64 model) { RIR_5_Module::Reset_Model(model); };
     loadBanksToBanks = [](const QByteArray &, const QString &, int) {};
     loadSysexToBanks = [](const QList<QByteArray> &, const QString &, int) {};
-    librarySysexImport = nullptr; // unset: the import does not exist yet
+    librarySysexImport = [](const QByteArray &, const QString &) {};
     snapshots = [] { return QList<QByteArray>(); };
     addSnapshot = [](const QByteArray &) {};
     sequencerTemplates = [] { return QList<QByteArray>(); };

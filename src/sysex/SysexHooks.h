@@ -57,7 +57,7 @@ extern std::function<void(const QByteArray &, const QString &, int)> loadBanksTo
 extern std::function<void(const QList<QByteArray> &, const QString &, int)> loadSysexToBanks;
 
 // ---- Library SysEx import (subsystem 13) ----
-// Imports the programs of a SysEx file into the library; unset means not available yet.
+// Imports the programs of a SysEx file into the library (LibraryImport::Import_Data).
 extern std::function<void(const QByteArray &, const QString &)> librarySysexImport;
 
 // ---- Snapshots (QSnapShots) ----

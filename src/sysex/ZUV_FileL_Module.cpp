@@ -76,9 +76,32 @@ QByteArray GET_DATA_FROM_FILE(const QByteArray &open, const QByteArray &close, c
     return data.mid(o + open.size(), length);
 }
 
+Container findContainer(const char *tag, const QByteArray &data)
+{
+    const QByteArray open = openMarker(tag);
+    const QByteArray close = closeMarker(tag);
+    const qsizetype o = data.indexOf(open);
+    if (o < 0)
+        return {};
+    const qsizetype start = o + open.size();
+    qsizetype pos = start;
+    while (true) {
+        if (data.size() - pos >= close.size() && data.sliced(pos, close.size()) == close)
+            return {true, data.mid(start, pos - start), pos + close.size()};
+        if (data.size() - pos < kRecord)
+            break;
+        pos += kRecord;
+    }
+    // A remainder shorter than a record: it ends at its first marker and is not read.
+    const qsizetype c = data.indexOf(close, pos);
+    if (c < 0)
+        return {};
+    return {true, data.mid(start, pos - start), c + close.size()};
+}
+
 QByteArray containerPayload(const char *tag, const QByteArray &data)
 {
-    return GET_DATA_FROM_FILE(openMarker(tag), closeMarker(tag), data);
+    return findContainer(tag, data).payload;
 }
 
 QByteArray makeContainer(const char *tag, const QByteArray &payload)
@@ -213,6 +236,11 @@ int SortSysexFile(const QByteArray &data)
         const qsizetype b = data.indexOf(kEox, a + 1);
         if (b < 0)
             break;
+        const qsizetype next = data.indexOf(kSox, a + 1);
+        if (next >= 0 && next < b) {
+            from = next; // unterminated: dropped, the next message starts here
+            continue;
+        }
         SysexCol.append(data.mid(a, b - a + 1));
         from = b + 1;
     }
@@ -255,11 +283,7 @@ void LoadSysexFileToBanks(const QByteArray &data)
 
 void LoadSysexFileToLibrary(const QByteArray &data)
 {
-    if (SysexHooks::librarySysexImport) {
-        SysexHooks::librarySysexImport(data, FILEMANFileName);
-        return;
-    }
-    ZZZZZ::Notice(QStringLiteral("Loading SysEx files into the library is not available yet."));
+    SysexHooks::librarySysexImport(data, FILEMANFileName);
 }
 
 bool Load_Program_Single_File(const QByteArray &data)

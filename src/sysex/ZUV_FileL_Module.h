@@ -21,7 +21,18 @@ QByteArray closeMarker(const char *tag);  // "<" + tag
 // The bytes strictly between the first `open` marker and the first `close` marker found from
 // (1-based) position 15 on; empty when either is missing or the close marker comes first.
 QByteArray GET_DATA_FROM_FILE(const QByteArray &open, const QByteArray &close, const QByteArray &data);
-// The payload of the first container with `tag`.
+// The first container with `tag`: its payload is whole 4096-byte records. A close marker ends
+// it only where it stands at a record boundary (open marker + 13 + k × 4096), so a record that
+// happens to hold the marker (a program named "<rir-5   Libr") stays whole; only a remainder
+// shorter than one record ends at its first marker, and that remainder is dropped.
+struct Container
+{
+    bool found = false;
+    QByteArray payload;   // whole records only
+    qsizetype end = -1;   // index just after the close marker
+};
+Container findContainer(const char *tag, const QByteArray &data);
+// The payload of the first container with `tag` (empty when there is none).
 QByteArray containerPayload(const char *tag, const QByteArray &data);
 // A whole container: open marker, payload, close marker.
 QByteArray makeContainer(const char *tag, const QByteArray &payload);
@@ -59,13 +70,15 @@ void Load_Synth_All(const QByteArray &data, const QString &path);
 extern QList<QByteArray> SysexCol;   // messages of the last split file, in file order
 extern QString FILEMANFileName;      // path of the last dialog by file kind
 extern QString FILEMANDialogTitle;
+// Splits a file into F0..F7 messages into SysexCol. Every F0 starts a new message, so an
+// unterminated message loses only itself, never the one after it. Returns the count.
 int SortSysexFile(const QByteArray &data);
 // 512 program dumps, banks 0..31 × programs 0..15: 2,403,840 bytes.
 QByteArray SaveAllBanksasSysexFile();
 // Program dumps (4695 bytes, bank ≤ 31, program ≤ 15) of a SysEx file to the bank loader;
 // "No RIR-5 Programs Data found in this file!" when there is none.
 void LoadSysexFileToBanks(const QByteArray &data);
-// Hands the file to the library's SysEx import; says so while that import does not exist.
+// Hands the file to the library's import.
 void LoadSysexFileToLibrary(const QByteArray &data);
 // A bare 4096-byte record, or the first dump in the file, becomes the edit program and is sent.
 // Returns true when a program was loaded.

@@ -89,10 +89,11 @@ TEST_F(Files, Duro5TemplatesOnlyWithoutOwnOnes)
     Z::Load_Sequencer_Templates(Z::makeContainer(Z::TagSeqTemplates, randomRecord(1) + randomRecord(2)) + duro);
     EXPECT_EQ(seq.size(), 2);
     EXPECT_EQ(seq[0], randomRecord(1));
-    // 1001..4095 bytes of its own: nothing at all.
+    // An own container that is not whole records ends at no record boundary: it counts as
+    // absent and the Duro 5 part is read.
     seq.clear();
     Z::Load_Sequencer_Templates(Z::makeContainer(Z::TagSeqTemplates, QByteArray(2000, '\1')) + duro);
-    EXPECT_TRUE(seq.isEmpty());
+    EXPECT_EQ(seq.size(), 2);
 }
 
 TEST_F(Files, SplittingSysexFiles)
@@ -101,7 +102,8 @@ TEST_F(Files, SplittingSysexFiles)
     const Case cases[] = {
         {"", {}},
         {"F0F7", {QByteArray::fromHex("F0F7")}},
-        {"F001F002F7", {QByteArray::fromHex("F001F002F7")}},
+        {"F001F002F7", {QByteArray::fromHex("F002F7")}},          // an unterminated message loses only itself
+        {"F00102F00304F7F005F7", {QByteArray::fromHex("F00304F7"), QByteArray::fromHex("F005F7")}},
         {"00F001F755F002F700", {QByteArray::fromHex("F001F7"), QByteArray::fromHex("F002F7")}},
         {"F001F7F00102", {QByteArray::fromHex("F001F7")}},
         {"F7F7F0", {}},
@@ -144,15 +146,13 @@ TEST_F(Files, SysexFileToTheBankLoader)
     EXPECT_EQ(handed, QList<QByteArray>{good});
 }
 
-TEST_F(Files, LibrarySysexImportIsHandedOnOrAnnounced)
+TEST_F(Files, LibrarySysexImportIsHandedOn)
 {
-    Z::LoadSysexFileToLibrary(QByteArray::fromHex("F0F7"));
-    ASSERT_EQ(box.notices().size(), 1);
     QByteArray got;
     SysexHooks::librarySysexImport = [&](const QByteArray &d, const QString &) { got = d; };
     Z::LoadSysexFileToLibrary(QByteArray::fromHex("F001F7"));
     EXPECT_EQ(got, QByteArray::fromHex("F001F7"));
-    EXPECT_EQ(box.notices().size(), 1);
+    EXPECT_TRUE(box.notices().isEmpty());
 }
 
 TEST_F(Files, SingleProgramFiles)
@@ -242,6 +242,28 @@ TEST_F(Files, SnapshotContainer)
     EXPECT_TRUE(Z::Load_Snap_File(Z::makeContainer(Z::TagLibrary, randomRecord(1) + randomRecord(2) + QByteArray(100, '\0'))
                                   + "category names"));
     EXPECT_EQ(snaps, (QList<QByteArray>{randomRecord(1), randomRecord(2)}));
+}
+
+// A close marker ends a container only at a record boundary; a shorter remainder ends at its
+// first marker and is dropped.
+TEST_F(Files, ContainersEndAtRecordBoundaries)
+{
+    QByteArray holder = randomRecord(3);
+    holder.replace(159, 13, Z::closeMarker(Z::TagLibrary));
+    struct Case { const char *what; QByteArray data; QByteArray payload; qsizetype end; };
+    const QByteArray open = Z::openMarker(Z::TagLibrary), close = Z::closeMarker(Z::TagLibrary);
+    const Case cases[] = {
+        {"marker inside a record", open + holder + randomRecord(4) + close + "x", holder + randomRecord(4), 13 + 8192 + 13},
+        {"short remainder", "ab" + open + holder + "1234" + close + close, holder, 2 + 13 + 4096 + 4 + 13},
+        {"no close at all", open + holder + "1234", QByteArray(), -1},
+        {"empty container", open + close, QByteArray(), 26},
+    };
+    for (const Case &c : cases) {
+        const Z::Container got = Z::findContainer(Z::TagLibrary, c.data);
+        EXPECT_EQ(got.payload, c.payload) << c.what;
+        EXPECT_EQ(got.end, c.end) << c.what;
+        EXPECT_EQ(got.found, c.end >= 0) << c.what;
+    }
 }
 
 TEST_F(Files, ShippedFactoryDataFillsEveryBank)

@@ -1,0 +1,59 @@
+#include "library/LibraryHooks.h"
+
+#include "sysex/ZZZZZ.h"
+
+namespace LibraryHooks {
+
+std::function<QList<QVL_PROGRAM>(qint64)> pstLoaderSelection;
+std::function<QList<QVL_PROGRAM>(qint64)> pstSaverSelection;
+std::function<QList<QVL_PROGRAM>()> snapSelection;
+std::function<void(qint64, qint64, qint64, const QString &, const QString &)> pasteToProgramBank;
+std::function<void(qint64, qint64, qint64, const QString &, const QString &, const QList<qint64> &)>
+    writeProgramsFromLib;
+std::function<void(qint64, const QString &, const QString &, const QList<qint64> &)> initializeProgramsInBank;
+std::function<void(const QVL_PROGRAM &)> addToTopOffspring;
+std::function<qint64()> popCategory;
+std::function<void(qint64, qint64)> renameLibraryItem;
+std::function<void(qint64, qint64)> renameBankProgram;
+std::function<void(qint64, qint64, bool)> selectBankProgram;
+std::function<void()> libraryChanged;
+
+namespace {
+
+void notBuilt()
+{
+    ZZZZZ::Notice(QStringLiteral("The program-write window is not built yet; nothing was written."));
+}
+
+} // namespace
+
+void resetAll()
+{
+    pstLoaderSelection = [](qint64) { return QList<QVL_PROGRAM>(); };
+    pstSaverSelection = [](qint64) { return QList<QVL_PROGRAM>(); };
+    snapSelection = [] { return QList<QVL_PROGRAM>(); };
+    pasteToProgramBank = [](qint64, qint64, qint64, const QString &, const QString &) { notBuilt(); };
+    writeProgramsFromLib = [](qint64, qint64, qint64, const QString &, const QString &, const QList<qint64> &) {
+        notBuilt();
+    };
+    initializeProgramsInBank = [](qint64, const QString &, const QString &, const QList<qint64> &) { notBuilt(); };
+    addToTopOffspring = [](const QVL_PROGRAM &) {};
+    popCategory = [] { return qint64(-1); };
+    renameLibraryItem = [](qint64, qint64) {
+        ZZZZZ::Notice(QStringLiteral("Renaming library programs is not built yet."));
+    };
+    renameBankProgram = [](qint64, qint64) {
+        ZZZZZ::Notice(QStringLiteral("Renaming bank programs from this list is not built yet."));
+    };
+    selectBankProgram = [](qint64, qint64, bool) {};
+    libraryChanged = [] {};
+}
+
+namespace {
+const bool g_installed = [] {
+    resetAll();
+    return true;
+}();
+} // namespace
+
+} // namespace LibraryHooks

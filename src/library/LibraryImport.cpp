@@ -1,0 +1,126 @@
+#include "library/LibraryImport.h"
+
+#include "core/Program_Module.h"
+#include "core/QVL_PROGRAM.h"
+#include "library/LibraryHooks.h"
+#include "library/Library_Class.h"
+#include "library/NewLibrary_Module.h"
+#include "library/SysexClass.h"
+#include "sysex/File_Manager.h"
+#include "sysex/QuestionBox.h"
+#include "sysex/SysexHooks.h"
+#include "sysex/T5_FileTypes.h"
+#include "sysex/ZUV_FileL_Module.h"
+#include "sysex/ZUV_Zip.h"
+#include "sysex/ZZZZZ.h"
+
+namespace LibraryImport {
+
+namespace {
+
+constexpr qsizetype kMinDialogContent = 1000;
+constexpr char kSox = char(0xF0);
+constexpr char kEox = char(0xF7);
+
+QString dialogTitle()
+{
+    return QStringLiteral("Load ") + NewLibrary_Module::SYNTH_NAME + QStringLiteral(" Programs");
+}
+
+// After a library file: the hosts show the categories and the current bank again.
+void redrawAfterLibraryFile()
+{
+    LibraryHooks::libraryChanged();
+    SysexHooks::updateProgramBanks(int(Program_Module::Cur_SBn));
+}
+
+bool loadLibraryFile(const QByteArray &content)
+{
+    if (!NewLibrary_Module::PLIB().file_Load(content))
+        return false;
+    redrawAfterLibraryFile();
+    return true;
+}
+
+} // namespace
+
+bool Load_LibraryPrg_As()
+{
+    const std::optional<QByteArray> content =
+        File_Manager::File_Load_As(dialogTitle(), T5_FileTypes::T5_Library().filter(), QString());
+    if (!content || content->size() < kMinDialogContent)
+        return true;
+    if (Library_Class::isLibraryText(*content))
+        return loadLibraryFile(*content);
+    int answer = -1;
+    if (Load_LibraryPrgSysex_File(*content, &answer))
+        return true;
+    if (answer == QuestionBox::Cancel)
+        return false;
+    return Load_Program_Single_to_Lib(*content);
+}
+
+bool Load_LibraryPrg_Import_As()
+{
+    const QString filter = T5FileType::join({&T5_FileTypes::RawSysex(), &T5_FileTypes::T5_SingleProgram(),
+                                             &T5_FileTypes::T5_ProgramBank(), &T5_FileTypes::T5_Library()});
+    const std::optional<QByteArray> content = File_Manager::File_Load_As(dialogTitle(), filter, QString());
+    if (!content || content->size() < kMinDialogContent)
+        return true;
+    return Import_Data(*content);
+}
+
+bool Import_Data(const QByteArray &content)
+{
+    if (Library_Class::isLibraryText(content))
+        return loadLibraryFile(content);
+    if (Load_Program_Single_to_Lib(content))
+        return true;
+    return Load_LibraryPrgSysex_File(content);
+}
+
+void Drop_File_toLib(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const QByteArray content = ZZZZZ::Open_File(path);
+    if (content.size() < Library_Class::ItemSize)
+        return;
+    Import_Data(content);
+}
+
+bool Load_Program_Single_to_Lib(const QByteArray &content)
+{
+    QByteArray record;
+    if (content.size() == Library_Class::ItemSize) {
+        record = content;
+    } else if (content.size() == ZUV_Zip::kEditDumpSize || content.size() == ZUV_Zip::kProgramDumpSize) {
+        const QByteArray inner =
+            ZUV_FileL_Module::GET_DATA_FROM_FILE(QByteArray(1, kSox), QByteArray(1, kEox), content);
+        record = ZUV_Zip::UnPackData(kSox + inner + kEox);
+    }
+    QVL_PROGRAM program;
+    if (!program.SetData(record))
+        return false;
+    const int category = program.Cat(); // above 15 reads (and is stored) as 0
+    QByteArray block = program.GetData();
+    Library_Class &lib = NewLibrary_Module::PLIB();
+    if (!lib.AddItem(block, category))
+        return false;
+    lib.Current_Cat = category;
+    LibraryHooks::libraryChanged();
+    return true;
+}
+
+bool Load_LibraryPrgSysex_File(const QByteArray &content, int *answer)
+{
+    SysexClass sysex;
+    const bool added = sysex.Load_To_PrgLibrary(content);
+    if (answer)
+        *answer = sysex.Answer;
+    if (added)
+        LibraryHooks::libraryChanged();
+    return added;
+}
+
+} // namespace LibraryImport

@@ -1,0 +1,131 @@
+#pragma once
+// The user's program library: 4096-byte program records kept back to back in 31 numbered
+// categories, with the category names, the library file, the copy buffer (the editor's program
+// clipboard) and the store's own drag buffer. One instance lives in NewLibrary_Module::PLIB().
+//
+// Every operation checks its category (0..30), its index (0 <= i < count) and its block
+// (exactly 4096 bytes); anything else changes nothing and reads as empty.
+#include "core/QVL_PROGRAM.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+class Library_Class
+{
+public:
+    static constexpr int Categories = 31;        // 0..30
+    static constexpr int NamedCategories = 16;   // 0..15: fixed names, offered by menus and boxes
+    static constexpr int FileNamedLast = 25;     // 16..25 take their names from a library file
+    static constexpr qint64 ItemSize = QVL_PROGRAM::Size;
+    static constexpr qint64 BufferSlots = 10001; // copy and drag buffers hold at most this many
+
+    Library_Class();
+
+    // ---- items and categories ----------------------------------------------------------
+    static bool validCategory(qint64 category) { return category >= 0 && category < Categories; }
+    // Writes the category into byte 179 of `item` (the caller's block), then appends it.
+    // Refused (nothing changes) for a bad category or a block that is not 4096 bytes.
+    bool AddItem(QByteArray &item, qint64 category);
+    void DeleteItem(qint64 index, qint64 category);
+    // Removes every item whose index is listed (order and repeats do not matter).
+    void DeleteItemS(const QList<qint64> &indexes, qint64 category);
+    // A copy of the item; an empty block when out of range.
+    QByteArray getItem(qint64 index, qint64 category) const;
+    // The 20 name bytes, untrimmed; name bytes below 20 are first turned into blanks in the
+    // stored item. Empty when out of range.
+    QString get_Name(qint64 category, qint64 index);
+    // Writes the first 20 bytes of the name, blank-padded, into bytes 159..178.
+    void set_Name(qint64 category, qint64 index, const QString &name);
+    // Overwrites the item with a 4096-byte block (its byte 179 as given).
+    void ReplaceItem(qint64 category, qint64 index, const QByteArray &item);
+    qint64 getCatSize(qint64 category) const;
+    void ClearCat(qint64 category);
+    void ClearAll();
+    // True when categories 0..25 hold an item (26..30 are not counted).
+    bool hasData() const;
+    // True when any of the 31 categories holds an item.
+    bool hasAnyItem() const;
+    // Name of the category as stored in the last loaded file's records, else its default.
+    QString get_CategoryName(qint64 category) const;
+    // Sends the item to the instrument's edit buffer (it also becomes the edit program).
+    void SEND_Item(qint64 index, qint64 category) const;
+    qint64 get_Cat(qint64 category, qint64 index) const;
+    bool getPar_Arp(qint64 category, qint64 index) const;
+    bool getPar_Uni(qint64 category, qint64 index) const;
+    // "BPM " + the tempo byte, or empty when out of range.
+    QString get_BPM(qint64 category, qint64 index) const;
+
+    // ---- library file and "zedave.ini" ---------------------------------------------------
+    static QByteArray openMarker();   // "rir-5   Libr>"
+    static QByteArray closeMarker();  // "<rir-5   Libr"
+    static QString AutoSaveName();    // "zedave.ini"
+    static QByteArray cat_Label(qint64 category); // "CATEGORY00".."CATEGORY30"
+    QByteArray Collect_Data() const;
+    QByteArray cat_FormatHeader(qint64 category) const;
+    QByteArray cat_getCategories() const;
+    // The whole file; an empty block when the library holds no item.
+    QByteArray file_LibCollect() const;
+    // Adds the items of a library file, all or nothing: a file that is not a library, or one
+    // whose item names a category above 30, changes nothing. True when the items were added.
+    bool file_Load(const QByteArray &text);
+    // True when the text holds the library's open marker (it is then never read as anything else).
+    static bool isLibraryText(const QByteArray &text);
+    // Asks for a file and writes the library ("Nothing to save." when it is empty).
+    bool file_Save_Library_As(const QString &suggestedName);
+    bool file_Load_Library_As();
+    // Writes "zedave.ini" (an empty file for an empty library). Writes nothing, and answers
+    // true, when the file found at start could not be read: it is left for the user.
+    bool PreSave_Lib();
+    // Reads "zedave.ini" into the store (at start).
+    void PreLoad_Lib();
+
+    // ---- copy buffer ----------------------------------------------------------------------
+    // Slots 0..COPY_COUNT-1 hold the copied programs, each a whole 4096-byte record of its own.
+    const QList<QVL_PROGRAM> &COPY() const { return m_copy; }
+    qint64 COPY_COUNT() const { return m_copy.size(); }
+    void copy_Clear() { m_copy.clear(); }
+    void copy_Add_Programs(const QList<QVL_PROGRAM> &programs, bool reset);
+    void copy_Add_ProgramsFromLib(const QList<qint64> &indexes, qint64 category, bool reset);
+    void copy_Add_OneProgram(const QVL_PROGRAM &program, bool reset);
+    void copy_Add_EditProgram();
+    void copy_PasteToEdit();
+    QString Copy_RangeString(bool full) const;
+    void copy_Add_ProgramsFromPstLoader(qint64 bank);
+    void copy_Add_ProgramsFromPstSaver(qint64 bank);
+    void copy_Add_ProgramsFromSnap();
+    void copy_PasteToSnaps();
+    void copy_PasteToBank(qint64 bank, qint64 first);
+
+    // ---- drag buffer ------------------------------------------------------------------------
+    const QList<QVL_PROGRAM> &DRAG() const { return m_drag; }
+    qint64 DRAG_COUNT() const { return m_drag.size(); }
+    void drag_Add_Programs(const QList<QVL_PROGRAM> &programs, bool reset);
+    void drag_Add_Program(const QVL_PROGRAM &program, bool reset);
+    // Appends the dragged programs to a category (each to its own category when < 0).
+    void drag_ToLib(qint64 category);
+    void drag_ToTopOffsptring();
+    void drag_ToPhantom();
+    // `kind` is the drag item's text: only "Obj_Program" and "Obj_Library" are taken.
+    void drag_ToBankProgram(const QString &kind, qint64 bank, qint64 first);
+    // The category menu (categories 0..15); the chosen category or -1.
+    qint64 pop_Category() const;
+
+    // ---- state --------------------------------------------------------------------------------
+    QByteArray DATA_FILE;
+    QByteArray CAT_DATA;
+    std::array<QString, Categories> Cat_Label;
+    qint64 Current_Cat = 0;
+    const QByteArray &DATAS(qint64 category) const;
+
+private:
+    bool validItem(qint64 category, qint64 index) const;
+    static bool addToBuffer(QList<QVL_PROGRAM> &buffer, const QVL_PROGRAM &program);
+    void file_Load_LibCaps();
+    std::array<QByteArray, Categories> m_datas;
+    QList<QVL_PROGRAM> m_copy;
+    QList<QVL_PROGRAM> m_drag;
+    bool m_leaveAutoSave = false; // "zedave.ini" could not be read at start: never overwrite it
+};

@@ -1,0 +1,167 @@
+// The library file (".rir5_lib") and the copy of the library kept as "zedave.ini":
+//
+//   "rir-5   Libr>"   open marker, 13 bytes
+//   items             4096 bytes each: category 0's in order, then 1's, … up to 30; byte 179
+//                     of each item names its category
+//   "<rir-5   Libr"   close marker, 13 bytes
+//   records           "CATEGORY00" + name of 0, "CATEGORY01" + name of 1, … "CATEGORY30" + name
+//
+// With the sixteen fixed names and empty names for 16..30 the file is N × 4096 + 427 bytes.
+#include "library/Library_Class.h"
+
+#include "core/App.h"
+#include "core/ProgramLayout.h"
+#include "library/NewLibrary_Module.h"
+#include "sysex/File_Manager.h"
+#include "sysex/T5_FileTypes.h"
+#include "sysex/ZUV_FileL_Module.h"
+#include "sysex/ZZZZZ.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr qsizetype kMinLibraryFile = 100;  // the writer's smallest file is far larger
+constexpr int kLastNamedRecord = 29;       // the names are read from "CATEGORY00" up to "CATEGORY29"
+
+} // namespace
+
+QByteArray Library_Class::openMarker()
+{
+    return ZUV_FileL_Module::openMarker(ZUV_FileL_Module::TagLibrary);
+}
+
+QByteArray Library_Class::closeMarker()
+{
+    return ZUV_FileL_Module::closeMarker(ZUV_FileL_Module::TagLibrary);
+}
+
+QString Library_Class::AutoSaveName()
+{
+    return QStringLiteral("zedave.ini");
+}
+
+QByteArray Library_Class::cat_Label(qint64 category)
+{
+    return QByteArrayLiteral("CATEGORY") + QByteArray::number(category).rightJustified(2, '0');
+}
+
+QByteArray Library_Class::Collect_Data() const
+{
+    QByteArray all;
+    for (const QByteArray &block : m_datas)
+        all += block;
+    return all;
+}
+
+QByteArray Library_Class::cat_FormatHeader(qint64 category) const
+{
+    return cat_Label(category) + (validCategory(category) ? Cat_Label[category].toLatin1() : QByteArray());
+}
+
+QByteArray Library_Class::cat_getCategories() const
+{
+    QByteArray records;
+    for (int n = 0; n < Categories; ++n)
+        records += cat_FormatHeader(n);
+    return records;
+}
+
+QByteArray Library_Class::file_LibCollect() const
+{
+    const QByteArray items = Collect_Data();
+    if (items.size() < ItemSize)
+        return {};
+    return openMarker() + items + closeMarker() + cat_getCategories();
+}
+
+bool Library_Class::isLibraryText(const QByteArray &text)
+{
+    return text.contains(openMarker());
+}
+
+bool Library_Class::file_Load(const QByteArray &text)
+{
+    const ZUV_FileL_Module::Container c = ZUV_FileL_Module::findContainer(ZUV_FileL_Module::TagLibrary, text);
+    if (!c.found || c.payload.size() < ItemSize)
+        return false;
+    const qint64 count = c.payload.size() / ItemSize;
+    // All or nothing: one item naming a category the library does not have refuses the file.
+    for (qint64 k = 0; k < count; ++k) {
+        if (!validCategory(static_cast<unsigned char>(c.payload.at(k * ItemSize + ProgramLayout::Category))))
+            return false;
+    }
+    for (qint64 k = 0; k < count; ++k) {
+        QByteArray item = c.payload.mid(k * ItemSize, ItemSize);
+        AddItem(item, static_cast<unsigned char>(item.at(ProgramLayout::Category)));
+    }
+    DATA_FILE = text;
+    // The names are looked for only after the items, so no item's bytes are taken for a label.
+    const QByteArray tail = text.mid(c.end);
+    const qsizetype p = tail.indexOf(cat_Label(0));
+    const qsizetype q = p < 0 ? -1 : tail.indexOf(cat_Label(kLastNamedRecord), p);
+    CAT_DATA = q > p ? tail.mid(p, q - p) : QByteArray();
+    file_Load_LibCaps();
+    return true;
+}
+
+void Library_Class::file_Load_LibCaps()
+{
+    for (int n = 0; n < NamedCategories; ++n)
+        Cat_Label[n] = NewLibrary_Module::Default_Category(n);
+    for (int n = NamedCategories; n <= FileNamedLast; ++n)
+        Cat_Label[n] = get_CategoryName(n);
+}
+
+bool Library_Class::file_Save_Library_As(const QString &suggestedName)
+{
+    const QByteArray file = file_LibCollect();
+    if (file.size() < kMinLibraryFile) {
+        ZZZZZ::Notice(QStringLiteral("Nothing to save."));
+        return false;
+    }
+    return File_Manager::File_Save_As(file, QStringLiteral("Save ") + NewLibrary_Module::SYNTH_NAME + QStringLiteral(" Program Library"),
+                                      T5_FileTypes::T5_Library().filter(), suggestedName);
+}
+
+bool Library_Class::file_Load_Library_As()
+{
+    const std::optional<QByteArray> bytes = File_Manager::File_Load_As(
+        QStringLiteral("Load ") + NewLibrary_Module::SYNTH_NAME + QStringLiteral(" Program Library"),
+        T5_FileTypes::T5_Library().filter(), QString());
+    if (!bytes || bytes->size() < ItemSize)
+        return false;
+    return file_Load(*bytes);
+}
+
+bool Library_Class::PreSave_Lib()
+{
+    if (m_leaveAutoSave)
+        return true;
+    // An empty library is stored too, so programs deleted in this run do not come back.
+    return App::Preference_File_Save_Bin(AutoSaveName(), file_LibCollect());
+}
+
+void Library_Class::PreLoad_Lib()
+{
+    const std::optional<QByteArray> text = App::Preference_File_Load_Bin(AutoSaveName());
+    if (!text) {
+        // Already told by the reader; the file stays for the user and is not written over.
+        m_leaveAutoSave = true;
+        return;
+    }
+    if (text->isEmpty() || file_Load(*text))
+        return;
+    // Something that is no library: keep it for the user, then start empty.
+    const QString path = App::path_Preferences() + AutoSaveName();
+    const QString bad = path + QStringLiteral(".bad");
+    QFile::remove(bad);
+    const bool kept = QFile::rename(path, bad);
+    m_leaveAutoSave = !kept;
+    ZZZZZ::Notice(kept ? QStringLiteral("The saved library (%1) is damaged. It was kept as \"%1.bad\" and "
+                                        "the library starts empty.")
+                             .arg(AutoSaveName())
+                       : QStringLiteral("The saved library (%1) is damaged; the library starts empty and the "
+                                        "saved file is left as it is.")
+                             .arg(AutoSaveName()));
+}

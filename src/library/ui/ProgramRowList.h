@@ -1,0 +1,74 @@
+#pragma once
+// The list box every program list stands on: one column of rows that the list paints itself
+// (paintRow), black below the last row, a contextual click (right button), rows dragged out
+// through the drag controller and drops of program drags. The rows hold no data.
+#include <QList>
+#include <QListWidget>
+
+class QMimeData;
+
+class ProgramRowList : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit ProgramRowList(QWidget *parent = nullptr);
+
+    int rowHeight() const { return m_rowHeight; }
+    void setRowHeight(int height);
+    int rowCount() const { return count(); }
+    // Removes every row, then adds `rows` empty ones.
+    void setRowCount(int rows);
+    // The first selected row, or -1.
+    int listIndex() const;
+    // Selects only `row` (-1 clears the selection); the list reports it like any selection.
+    void setListIndex(int row);
+    bool isRowSelected(int row) const;
+    // The selected rows, ascending.
+    QList<qint64> selectedRows() const;
+    // The row under a point of the list's viewport; -1 where there is none.
+    int rowAtPoint(const QPoint &viewportPos) const;
+    // The row a program drop at `viewportPos` lands on: the row under it, else the last row the
+    // drag passed over in this list, else 0.
+    int dropRow(const QPoint &viewportPos) const;
+    // The open step, run once on the first show unless the host ran it before.
+    void open();
+    bool isOpened() const { return m_opened; }
+    // Paints the row into g at its origin, w × h (used by the cells and by screenshots).
+    void paintRowAt(QPainter &g, int row, bool selected, int w, int h);
+
+protected:
+    // What the list does when it opens (row height, rows, the host's OpenMe).
+    virtual void openList() {}
+    virtual void paintRow(QPainter &g, int row, bool selected, int w, int h) = 0;
+    // A contextual click at a point of the viewport (before the list's own handling).
+    virtual void contextClick(const QPoint &) {}
+    // A plain press on a row at a point within the row's cell; true when the list takes it.
+    virtual bool cellClick(int, const QPoint &) { return false; }
+    // A row drag begins at `row` (the row that was pressed).
+    virtual void rowDragStart(int) {}
+    // A program drag passes over `row` (-1: over no row).
+    virtual void dragOverRow(int) {}
+    // A program drag is dropped at a point of the viewport.
+    virtual void dropAt(const QPoint &) {}
+    // Whether the list takes a drag that is not a program drag (files); none by default.
+    virtual bool acceptsOther(const QMimeData *) const { return false; }
+    virtual void dropOther(const QMimeData *) {}
+    // Selection changes from the user or from code.
+    virtual void selectionChange() {}
+
+    void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    int m_rowHeight;
+    bool m_opened = false;
+    int m_pressRow = -1;
+    int m_lastOverRow = -1;
+    bool m_pressTaken = false; // the list took the press itself: its release is not the list box's
+};

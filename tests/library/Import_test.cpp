@@ -1,0 +1,200 @@
+// Programs from files into the library: single programs, SysEx files of dumps, library files,
+// the sort question and the dialogs.
+#include "LibraryFixture.h"
+
+#include "library/LibraryImport.h"
+#include "library/LibraryServices.h"
+#include "sysex/T5_FileTypes.h"
+#include "sysex/ZUV_FileL_Module.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kSort = QStringLiteral("Sort bank programs into corresponding library categories?");
+
+QByteArray dump(const QByteArray &record, int slot = 0)
+{
+    return ZZZZZ::Format_T5_PROGRAM_Data(record, 0, slot);
+}
+
+} // namespace
+
+class Import : public LibraryFixture
+{
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        LibraryHooks::libraryChanged = [this] { ++changes; };
+    }
+    // A bank file: 16 program dumps whose records name categories 0, 1, … 15.
+    QByteArray bankFile()
+    {
+        QByteArray file;
+        for (int s = 0; s < 16; ++s)
+            file += dump(record("P" + QByteArray::number(s), s, s + 1), s);
+        return file;
+    }
+    int changes = 0;
+};
+
+TEST_F(Import, BankFileAsksOnceAndSortsByTheAnswer)
+{
+    const QByteArray file = bankFile();
+    ASSERT_EQ(file.size(), 75120);
+    lib().Current_Cat = 5;
+
+    box.push(QuestionBox::No);
+    EXPECT_TRUE(LibraryImport::Import_Data(file));
+    EXPECT_EQ(box.questions(), QStringList{kSort});
+    ASSERT_EQ(lib().getCatSize(5), 16);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(lib().get_Cat(5, i), 5) << i;
+    EXPECT_EQ(names(5).first(), QStringLiteral("P0"));
+    EXPECT_EQ(names(5).last(), QStringLiteral("P15"));
+
+    lib().ClearAll();
+    box.push(QuestionBox::Ok);
+    EXPECT_TRUE(LibraryImport::Import_Data(file));
+    for (int c = 0; c < 16; ++c)
+        EXPECT_EQ(names(c), QStringList{"P" + QString::number(c)}) << c;
+    EXPECT_EQ(lib().Current_Cat, 5);
+    EXPECT_EQ(changes, 2);
+
+    lib().ClearAll();
+    box.push(QuestionBox::Cancel);
+    EXPECT_FALSE(LibraryImport::Import_Data(file));
+    EXPECT_FALSE(lib().hasAnyItem());
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(Import, SingleProgramsGoToTheirOwnCategoryUnasked)
+{
+    QByteArray high = record("High", 20);
+    struct Case { const char *what; QByteArray content; qint64 category; };
+    const Case cases[] = {
+        {"edit-buffer dump, category 20", ZZZZZ::Format_T5_PROGRAM_Edit_Data(high), 0},
+        {"edit-buffer dump, category 4", ZZZZZ::Format_T5_PROGRAM_Edit_Data(record("Four", 4)), 4},
+        {"program dump", dump(record("Dumped", 9)), 9},
+        {"raw record, category 20", high, 0},
+    };
+    for (const Case &c : cases) {
+        lib().ClearAll();
+        EXPECT_TRUE(LibraryImport::Import_Data(c.content)) << c.what;
+        EXPECT_EQ(lib().getCatSize(c.category), 1) << c.what;
+        EXPECT_EQ(lib().get_Cat(c.category, 0), c.category) << c.what;
+        EXPECT_EQ(lib().Current_Cat, c.category) << c.what;
+    }
+    EXPECT_TRUE(box.questions().isEmpty());
+    QByteArray shifted = QByteArray(1, '\0') + ZZZZZ::Format_T5_PROGRAM_Edit_Data(high).left(4692);
+    EXPECT_FALSE(LibraryImport::Load_Program_Single_to_Lib(shifted));
+}
+
+// Every F0 starts a message: an unterminated one loses only itself. Dumps naming a category the
+// library lacks go to category 0.
+TEST_F(Import, SysexFilesKeepOnlyProgramDumps)
+{
+    QByteArray odd = record("Odd", 3);
+    QByteArray otherType = dump(record("Other", 2));
+    otherType[3] = 0x07;
+    const QByteArray file = QByteArray("junk") + QByteArray::fromHex("F0010203") + dump(record("Kept", 3))
+        + QByteArray::fromHex("F00102F7") + otherType + dump(odd) + "tail";
+    odd[179] = char(40);
+    const QByteArray withHigh = dump(odd);
+    box.push(QuestionBox::Ok);
+    box.push(QuestionBox::Ok);
+    EXPECT_TRUE(LibraryImport::Import_Data(file));
+    EXPECT_EQ(names(3), (QStringList{"Kept", "Odd"}));
+    EXPECT_EQ(lib().getCatSize(2), 0);
+    EXPECT_TRUE(LibraryImport::Load_LibraryPrgSysex_File(withHigh + withHigh));
+    EXPECT_EQ(names(0), (QStringList{"Odd", "Odd"}));
+
+    // Only dumps of another type: asked, nothing added, still answered.
+    box.push(QuestionBox::Ok);
+    EXPECT_TRUE(LibraryImport::Import_Data(otherType + otherType));
+    EXPECT_EQ(box.questions().size(), 3);
+
+    // More messages than the import keeps: abandoned unasked.
+    QByteArray many;
+    const QByteArray one = dump(record("M", 1));
+    for (int i = 0; i < 1002; ++i)
+        many += one;
+    EXPECT_FALSE(LibraryImport::Import_Data(many));
+    EXPECT_EQ(box.questions().size(), 3);
+    EXPECT_EQ(lib().getCatSize(1), 0);
+}
+
+TEST_F(Import, LibraryContentIsOnlyReadAsALibrary)
+{
+    NewLibrary_Module::resetLibrary();
+    QByteArray a = record("A", 1);
+    ASSERT_TRUE(lib().AddItem(a, 1));
+    const QByteArray file = lib().file_LibCollect();
+    NewLibrary_Module::resetLibrary();
+    QList<int> banks;
+    SysexHooks::updateProgramBanks = [&](int b) { banks << b; };
+    EXPECT_TRUE(LibraryImport::Import_Data(file));
+    EXPECT_EQ(names(1), QStringList{"A"});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(banks.size(), 1);
+
+    // A library whose item names category 31 holding a program dump: nothing at all is added.
+    QByteArray bad = dump(record("Inside", 4));
+    bad = bad.leftJustified(4096, '\0');
+    bad[179] = char(31);
+    const QByteArray refused = Library_Class::openMarker() + bad + Library_Class::closeMarker();
+    EXPECT_FALSE(LibraryImport::Import_Data(refused));
+    EXPECT_EQ(names(1), QStringList{"A"});
+    EXPECT_EQ(lib().getCatSize(4), 0);
+    EXPECT_TRUE(box.questions().isEmpty());
+}
+
+TEST_F(Import, DialogsAndDroppedFiles)
+{
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("import"));
+    const auto file = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir + QLatin1Char('/') + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString single = file(QStringLiteral("one.syx"), dump(record("Single", 6)));
+    const QString small = file(QStringLiteral("small.syx"), QByteArray(999, '\xF0'));
+
+    dialogs.push(small);
+    EXPECT_TRUE(LibraryImport::Load_LibraryPrg_Import_As());
+    dialogs.push(single);
+    EXPECT_TRUE(LibraryImport::Load_LibraryPrg_Import_As());
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().first().title, QStringLiteral("Load RIR-5 Programs"));
+    EXPECT_EQ(dialogs.shown().first().filter,
+              T5FileType::join({&T5_FileTypes::RawSysex(), &T5_FileTypes::T5_SingleProgram(),
+                                &T5_FileTypes::T5_ProgramBank(), &T5_FileTypes::T5_Library()}));
+    EXPECT_EQ(names(6), QStringList{"Single"});
+    EXPECT_TRUE(box.questions().isEmpty()); // Import adds a single dump unasked
+
+    // Load tries SysEx first: asked; "&Cancel" ends it, "&NO" adds to the current category.
+    lib().Current_Cat = 2;
+    dialogs.push(single);
+    box.push(QuestionBox::Cancel);
+    EXPECT_FALSE(LibraryImport::Load_LibraryPrg_As());
+    EXPECT_EQ(dialogs.shown().last().filter, T5_FileTypes::T5_Library().filter());
+    EXPECT_EQ(lib().getCatSize(6), 1);
+    dialogs.push(single);
+    box.push(QuestionBox::No);
+    EXPECT_TRUE(LibraryImport::Load_LibraryPrg_As());
+    EXPECT_EQ(names(2), QStringList{"Single"});
+
+    LibraryImport::Drop_File_toLib(single);
+    LibraryImport::Drop_File_toLib(small);
+    LibraryImport::Drop_File_toLib(QString());
+    EXPECT_EQ(lib().getCatSize(6), 2);
+
+    // The main window's "Load Sysex File" into the library reaches the same import.
+    LibraryServices::install();
+    box.push(QuestionBox::Ok);
+    ZUV_FileL_Module::LoadSysexFileToLibrary(bankFile());
+    EXPECT_EQ(lib().getCatSize(15), 1);
+}

@@ -1,0 +1,231 @@
+// The library file and "zedave.ini": exact layout, round trips, all-or-nothing loading, and the
+// copy kept in the data folder across runs.
+#include "LibraryFixture.h"
+
+#include "core/App.h"
+#include "core/Miscellenous.h"
+#include "library/LibraryServices.h"
+#include "sysex/T5_FileTypes.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QByteArray kOpen = "rir-5   Libr>";
+const QByteArray kClose = "<rir-5   Libr";
+
+// The 31 records as a file with default names carries them.
+QByteArray defaultRecords()
+{
+    const char *fixed[] = {"- Not Assigned -", "Pad", "Lead", "Bass", "Poly", "Keys", "String", "Pluck",
+                           "Bell", "Arp", "Brass", "Voice", "Organ", "Percussion", "Tuned Perc", "SFX"};
+    QByteArray out;
+    for (int n = 0; n < 31; ++n)
+        out += "CATEGORY" + QByteArray::number(n).rightJustified(2, '0') + (n < 16 ? QByteArray(fixed[n]) : QByteArray());
+    return out;
+}
+
+QString autoSavePath()
+{
+    return App::path_Preferences() + QStringLiteral("zedave.ini");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class LibraryFile : public LibraryFixture
+{
+protected:
+    // Each test has a data folder of its own: the tests of this file run side by side.
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", TestSupport::makeTempDir(QStringLiteral("config")).toLocal8Bit());
+        removeAutoSave();
+    }
+    void TearDown() override
+    {
+        removeAutoSave();
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+        LibraryFixture::TearDown();
+    }
+    QByteArray m_oldConfig;
+    static void removeAutoSave()
+    {
+        QFile::remove(autoSavePath());
+        QFile::remove(autoSavePath() + QStringLiteral(".bad"));
+        QFile(autoSavePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+};
+
+TEST_F(LibraryFile, OneItemInCategoryThreeIsExactly4523Bytes)
+{
+    add("Lonely", 3);
+    const QByteArray file = lib().file_LibCollect();
+    ASSERT_EQ(file.size(), 4523);
+    EXPECT_EQ(file.left(13), kOpen);
+    EXPECT_EQ(file.mid(13, 4096), lib().getItem(0, 3));
+    EXPECT_EQ(file.at(13 + 179), 3);
+    EXPECT_EQ(file.mid(13 + 4096, 13), kClose);
+    EXPECT_EQ(file.mid(26 + 4096), defaultRecords());
+    EXPECT_EQ(defaultRecords().size(), 401);
+
+    NewLibrary_Module::resetLibrary();
+    EXPECT_TRUE(lib().file_LibCollect().isEmpty()); // an empty library collects nothing
+}
+
+TEST_F(LibraryFile, SaveClearLoadGivesTheSameItemsAndNames)
+{
+    add("Pad one", 1, 1);
+    add("Pad two", 1, 2);
+    add("<rir-5   Libr", 7, 3); // an item holding the close marker stays whole
+    add("Deep", 28, 4);
+    lib().Cat_Label[16] = QStringLiteral("Drones");
+    lib().Cat_Label[25] = QStringLiteral("Last");
+    lib().Cat_Label[5] = QStringLiteral("Not kept");
+    const QByteArray file = lib().file_LibCollect();
+    QList<QByteArray> before;
+    for (int n = 0; n < 31; ++n)
+        before << lib().DATAS(n);
+
+    NewLibrary_Module::resetLibrary();
+    add("Already", 1, 9);
+    ASSERT_TRUE(lib().file_Load(file));
+    EXPECT_EQ(names(1), (QStringList{"Already", "Pad one", "Pad two"})); // appended behind
+    lib().DeleteItem(0, 1);
+    for (int n = 0; n < 31; ++n)
+        EXPECT_EQ(lib().DATAS(n), before.at(n)) << n;
+    EXPECT_EQ(lib().Cat_Label[16], QStringLiteral("Drones"));
+    EXPECT_EQ(lib().Cat_Label[25], QStringLiteral("Last"));
+    EXPECT_EQ(lib().Cat_Label[5], QStringLiteral("Keys")); // 0..15 always the fixed names
+    QByteArray expected = file;
+    EXPECT_EQ(lib().file_LibCollect(), expected.replace("CATEGORY05Not kept", "CATEGORY05Keys"));
+}
+
+// A file is taken whole or not at all: the library and its names stay as they were.
+TEST_F(LibraryFile, RefusedFilesChangeNothing)
+{
+    add("Here", 2);
+    lib().Cat_Label[17] = QStringLiteral("Mine");
+    const QByteArray a = record("A", 1), b = record("B", 2);
+    QByteArray bad = record("C", 3);
+    bad[179] = char(31);
+    const QByteArray records = defaultRecords();
+    struct Case { const char *what; QByteArray text; };
+    const Case cases[] = {
+        {"third item in category 31", kOpen + a + b + bad + kClose + records},
+        {"no open marker", a + kClose + records},
+        {"no close marker", kOpen + a + b},
+        {"close before open", kClose + a + kOpen + records},
+        {"less than one item", kOpen + QByteArray(4095, 'x') + kClose},
+        {"empty", QByteArray()},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(lib().file_Load(c.text)) << c.what;
+        EXPECT_EQ(names(2), QStringList{"Here"}) << c.what;
+        for (int n = 0; n < 31; ++n) {
+            if (n != 2) {
+                EXPECT_EQ(lib().getCatSize(n), 0) << c.what << n;
+            }
+        }
+        EXPECT_EQ(lib().Cat_Label[17], QStringLiteral("Mine")) << c.what;
+    }
+}
+
+TEST_F(LibraryFile, LooseEndsAreIgnored)
+{
+    // A trailing piece shorter than an item is dropped; no records leave 16..25 unnamed.
+    lib().Cat_Label[18] = QStringLiteral("Old");
+    EXPECT_TRUE(lib().file_Load("junk" + kOpen + record("One", 4) + "1234" + kClose));
+    EXPECT_EQ(names(4), QStringList{"One"});
+    EXPECT_TRUE(lib().Cat_Label[18].isEmpty());
+    // Names come only from the records after the items, never from bytes inside an item.
+    QByteArray tricky = record("CATEGORY16Fake", 0);
+    tricky.replace(300, 20, "CATEGORY16FakeNameXX");
+    EXPECT_TRUE(lib().file_Load(kOpen + tricky + kClose + "CATEGORY00CATEGORY16RealCATEGORY17CATEGORY29"));
+    EXPECT_EQ(lib().Cat_Label[16], QStringLiteral("Real"));
+}
+
+TEST_F(LibraryFile, SaveDialogAndNothingToSave)
+{
+    EXPECT_FALSE(lib().file_Save_Library_As(QString()));
+    EXPECT_EQ(box.notices(), QStringList{"Nothing to save."});
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    add("Saved", 9);
+    const QString path = TestSupport::makeTempDir(QStringLiteral("lib")) + QStringLiteral("/mine.rir5_lib");
+    dialogs.push(path);
+    EXPECT_TRUE(lib().file_Save_Library_As(QString()));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().first().title, QStringLiteral("Save RIR-5 Program Library"));
+    EXPECT_EQ(dialogs.shown().first().filter, T5_FileTypes::T5_Library().filter());
+    EXPECT_EQ(readFile(path), lib().file_LibCollect());
+    dialogs.push(QString()); // cancelled
+    EXPECT_FALSE(lib().file_Save_Library_As(QString()));
+}
+
+// The copy in the data folder: written at quit (also when empty), read at start.
+TEST_F(LibraryFile, AutoSaveAcrossRuns)
+{
+    LibraryServices::install();
+    add("Survivor", 3);
+    const QByteArray expected = lib().file_LibCollect();
+    Services::askYesNo = [](const QString &) { return true; };
+    Miscellenous::QUITED = false;
+    EXPECT_FALSE(Miscellenous::QuitApp()); // the quit goes on
+    Miscellenous::QUITED = false;
+    EXPECT_EQ(readFile(autoSavePath()), expected);
+
+    Services::makeLibrary(); // the next start
+    EXPECT_EQ(names(3), QStringList{"Survivor"});
+    lib().ClearAll();
+    EXPECT_TRUE(Services::saveLibrary());
+    EXPECT_TRUE(QFileInfo::exists(autoSavePath()));
+    EXPECT_EQ(QFileInfo(autoSavePath()).size(), 0);
+    Services::makeLibrary();
+    EXPECT_FALSE(lib().hasAnyItem());
+    EXPECT_TRUE(box.notices().isEmpty()); // an empty file is an empty library, silently
+    EXPECT_EQ(Services::categoryName(15), QStringLiteral("SFX"));
+}
+
+TEST_F(LibraryFile, DamagedAutoSaveIsKeptAsBadAndToldOnce)
+{
+    writeFile(autoSavePath(), QByteArray(500, 'z'));
+    NewLibrary_Module::makeLibrary();
+    EXPECT_FALSE(lib().hasAnyItem());
+    ASSERT_EQ(box.notices().size(), 1);
+    EXPECT_TRUE(box.notices().first().contains(QStringLiteral("zedave.ini.bad")));
+    EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad")), QByteArray(500, 'z'));
+    add("New", 1);
+    EXPECT_TRUE(lib().PreSave_Lib());
+    EXPECT_EQ(readFile(autoSavePath()), lib().file_LibCollect());
+}
+
+TEST_F(LibraryFile, UnreadableAutoSaveIsNeverWrittenOver)
+{
+    // Larger than any file the editor reads: it exists but cannot be read.
+    writeFile(autoSavePath(), "x");
+    ASSERT_TRUE(QFile(autoSavePath()).resize(65LL * 1024 * 1024));
+    NewLibrary_Module::makeLibrary();
+    EXPECT_EQ(box.notices().size(), 1);
+    add("Lost at quit", 1);
+    EXPECT_TRUE(lib().PreSave_Lib());
+    EXPECT_EQ(QFileInfo(autoSavePath()).size(), 65LL * 1024 * 1024);
+    EXPECT_FALSE(QFile::exists(autoSavePath() + QStringLiteral(".bad")));
+}

@@ -1,0 +1,376 @@
+// The library's lists in a small host window: rows and views, send spots, heights, the context
+// menus, the bank list's selection and audition, the browser list, the category boxes and the
+// curtain; and a screenshot of the whole window for a reviewer.
+#include "LibraryTestHost.h"
+
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "core/Program_Module.h"
+#include "core/Services.h"
+#include "library/ui/LibraryRows.h"
+#include "params/ModelSelect.h"
+#include "params/Ror_2_Module.h"
+#include "support/TestSupport.h"
+#include "sysex/ScriptedQuestionBox.h"
+#include "sysex/SysexHooks.h"
+#include "sysex/ZZZZZ.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+using namespace LibraryTestUi;
+
+class LibraryLists : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<LibraryTestHost> host;
+    ScriptedQuestionBox box;
+    QList<QByteArray> sent;
+
+    static QByteArray record(const QByteArray &name, int category, bool arp = false, bool uni = false, int tempo = 100)
+    {
+        QVL_PROGRAM p;
+        p.INITIALIZE();
+        p.SetNameA(name);
+        p.SetCat(category);
+        p.setByte(183, arp ? 1 : 0);
+        p.setByte(97, uni ? 1 : 0);
+        p.setByte(157, tempo);
+        return p.GetData();
+    }
+    static void fill(int category, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            QByteArray r = record("Prog " + QByteArray::number(i), category, i % 2 == 0, i % 3 == 0, 90 + i);
+            NewLibrary_Module::PLIB().AddItem(r, category);
+        }
+    }
+    int editDumps() const
+    {
+        int n = 0;
+        for (const QByteArray &m : sent)
+            n += m.size() == 4693 ? 1 : 0;
+        return n;
+    }
+
+private slots:
+    void initTestCase() { loadCatalogue(); }
+    void init()
+    {
+        resetModel(&box);
+        NewLibrary_Module::RowsHeight = NewLibrary_Module::RowExpanded;
+        Declaration_Module::LIVEEDIT = true;
+        Program_Module::Cur_SBn = 0;
+        Program_Module::Cur_SPr = 0;
+        sent.clear();
+        Services::sendSysex = [this](const QByteArray &m) { sent << m; };
+        host = std::make_unique<LibraryTestHost>();
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+    }
+    void cleanup()
+    {
+        host.reset();
+        ZZZZZ::setQuestionBox(nullptr);
+        Services::resetToDefaults();
+        LibraryHooks::resetAll();
+        NewLibrary_Module::RowsHeight = NewLibrary_Module::RowExpanded;
+    }
+
+    // A selected expanded row, 300 wide: blue fill, grey bottom line, the marks 118, 96 and 74
+    // pixels left of the right edge on baseline 42.
+    void expandedLibraryRow()
+    {
+        QByteArray r = record("Row", 2, true, true, 120);
+        NewLibrary_Module::PLIB().AddItem(r, 2);
+        QImage row(300, 48, QImage::Format_ARGB32_Premultiplied);
+        QPainter g(&row);
+        LibraryRows::f_ROW_BOX_exp(g, true, 2, 0, 300, 48);
+        g.end();
+        QCOMPARE(row.pixel(2, 2) & 0xFFFFFF, 0x0078D7u);
+        QCOMPARE(row.pixel(150, 47) & 0xFFFFFF, 0x8F8F8Fu);
+        QStringList found;
+        for (const auto &t : LibraryRows::rowTexts(true, 2, 0, 300, 48))
+            found << QStringLiteral("%1@%2,%3").arg(t.text).arg(t.x).arg(t.y);
+        QCOMPARE(found, (QStringList{"1@6,15", "Row                 @50,15", "Lead@50,30", "ARP@182,42",
+                                     "UNI@204,42", "BPM 120@226,42"}));
+        // The other views: names only (no category, baseline 13), names and category at x 100.
+        QCOMPARE(LibraryRows::rowTexts(false, 2, 0, 300, 20).size(), size_t(2));
+        QCOMPARE(LibraryRows::rowTexts(false, 2, 0, 300, 20).front().y, 13);
+        QCOMPARE(LibraryRows::rowTexts(false, 2, 0, 300, 30).back().x, 100);
+
+        // The store's drag picture: two lines for several programs, the row itself for one.
+        QVL_PROGRAM p;
+        p.SetData(r);
+        NewLibrary_Module::PLIB().drag_Add_Programs({p, p, p}, true);
+        QCOMPARE(LibraryRows::get_DragPicture(4, 200, 32).size(), QSize(200, 48));
+        NewLibrary_Module::PLIB().drag_Add_Program(p, true);
+        QCOMPARE(LibraryRows::get_DragPicture(0, 300, 32).size(), QSize(300, 32));
+    }
+
+    void listHeightFollowsItsRows()
+    {
+        fill(0, 10);
+        host->library->move(host->library->x(), 0);
+        host->library->host().getParentHeight = [] { return qint64(620); }; // space 600
+        host->library->fun_DisplayCat(0);
+        QCOMPARE(host->library->height(), 484);
+        QCOMPARE(host->library->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        host->library->setHeight();
+        QCOMPARE(host->library->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        host->library->host().getParentHeight = [] { return qint64(504); }; // space 484
+        host->library->setHeight();
+        QCOMPARE(host->library->height(), 484);
+        QCOMPARE(host->library->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        host->library->fun_DisplayCat(5); // empty: hidden
+        QVERIFY(!host->library->isVisible());
+        QVERIFY(host->library->notAsserted(0));
+    }
+
+    // Auto audition off: the send spot of a row sends it, beside the spot a click only selects.
+    // Auto audition on: selecting sends, the spot adds nothing.
+    void sendSpotsAndAudition()
+    {
+        fill(1, 4);
+        host->library->fun_DisplayCat(1);
+        QListWidget *list = host->library;
+        const QRect row2 = list->visualItemRect(list->item(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row2.topLeft() + QPoint(30, 20));
+        QCOMPARE(host->library->listIndex(), 2);
+        QCOMPARE(editDumps(), 0);
+        const QRect row3 = list->visualItemRect(list->item(3));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row3.topLeft() + QPoint(260, 15));
+        QCOMPARE(host->library->listIndex(), 3);
+        QCOMPARE(editDumps(), 1);
+        QCOMPARE(Declaration_Module::EVL_EDIT.trimName(), QStringLiteral("Prog 3"));
+        QVERIFY(!Declarations::GONOT);
+
+        host->autoAudition = true;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row2.topLeft() + QPoint(260, 15));
+        QCOMPARE(editDumps(), 2); // the selection sent it, the spot did not again
+        Declarations::GONOT = true;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row3.topLeft() + QPoint(30, 20));
+        QCOMPARE(editDumps(), 2);
+        Declarations::GONOT = false;
+    }
+
+    // Rows 2, 5 and 9: the selection's first and last in every caption; "Select All" last.
+    void libraryListMenu()
+    {
+        fill(0, 10);
+        host->library->fun_DisplayCat(0);
+        host->library->setListIndex(2);
+        host->library->item(5)->setSelected(true);
+        host->library->item(9)->setSelected(true);
+        const QString n2 = NewLibrary_Module::PLIB().get_Name(0, 2), n9 = NewLibrary_Module::PLIB().get_Name(0, 9);
+        MenuAnswer menu;
+        menu.arm(this, QStringLiteral("Select All"));
+        QTest::mouseClick(host->library->viewport(), Qt::RightButton, {}, rowCentre(host->library, 5));
+        QVERIFY(menu.shown);
+        QCOMPARE(menu.texts.first(), "Copy: 3  " + n2 + " ... 10  " + n9);
+        QCOMPARE(menu.texts.mid(menu.texts.size() - 2), (QStringList{"-", "Select All"}));
+        QCOMPARE(menu.texts.size(), 6); // no "Paste: " with an empty copy buffer
+        QCOMPARE(host->library->selectedRows().size(), 10);
+
+        MenuAnswer cut;
+        cut.arm(this, "Cut: 1  " + NewLibrary_Module::PLIB().get_Name(0, 0) + " ... 10  " + n9);
+        QTest::mouseClick(host->library->viewport(), Qt::RightButton, {}, rowCentre(host->library, 0));
+        QCOMPARE(NewLibrary_Module::PLIB().getCatSize(0), 0);
+        QCOMPARE(NewLibrary_Module::PLIB().COPY_COUNT(), 10);
+
+        host->library->setEnabled(false); // a disabled list opens no menu
+        MenuAnswer none;
+        none.arm(this);
+        host->library->PopUp(QPoint(5, 5));
+        QVERIFY(!none.shown);
+    }
+
+    // Bank 0: one row offers Copy, Rename and Initialize with the 20-byte name; rows 1..3
+    // offer Copy and Initialize with the range.
+    void bankListMenu()
+    {
+        QList<QList<qint64>> selections;
+        QList<QString> initTexts;
+        LibraryHooks::initializeProgramsInBank = [&](qint64, const QString &, const QString &text,
+                                                     const QList<qint64> &slotList) {
+            initTexts << text;
+            selections << slotList;
+        };
+        QList<qint64> selected;
+        LibraryHooks::selectBankProgram = [&](qint64, qint64 slot, bool send) {
+            if (send)
+                selected << slot;
+        };
+        for (int s = 0; s < 16; ++s)
+            Declaration_Module::RA5_PROG(0, s).SetNameA("Slot " + QByteArray::number(s));
+        ListBox_Prog_Class *list = host->bankList;
+        QCOMPARE(list->count(), 16);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 4));
+        QCOMPARE(selected, QList<qint64>{4});
+        const QString name4 = QStringLiteral("Slot 4").leftJustified(20);
+        MenuAnswer one;
+        one.arm(this);
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rowCentre(list, 4));
+        QCOMPARE(one.texts, (QStringList{"Copy: U-1 Prog 5  " + name4, "Rename: U-1 Prog 5  " + name4,
+                                         "Initialize: U-1 Prog 5  " + name4}));
+
+        list->setListindex(1);
+        list->item(2)->setSelected(true);
+        list->item(3)->setSelected(true);
+        MenuAnswer range;
+        range.arm(this, QStringLiteral("Initialize: U-1 02  Slot 1... to U-1 04  Slot 3"));
+        list->PopUp(rowCentre(list, 2));
+        QCOMPARE(range.texts, (QStringList{"Copy: U-1 02  Slot 1... to U-1 04  Slot 3",
+                                           "Initialize: U-1 02  Slot 1... to U-1 04  Slot 3"}));
+        QCOMPARE(selections, (QList<QList<qint64>>{{1, 2, 3}}));
+        QCOMPARE(initTexts, QStringList{"U-1 Prog 2  . . . U-1 Prog 4 in the Bank?"});
+
+        list->EXE_CopyFromBank();
+        QCOMPARE(NewLibrary_Module::PLIB().Copy_RangeString(true), QStringLiteral("Slot 1 ... Slot 3"));
+        list->setListindex(-1);
+        list->EXE_CopyFromBank();
+        QCOMPARE(NewLibrary_Module::PLIB().COPY_COUNT(), 0);
+    }
+
+    // A program-made selection acts on nothing; with "Use Loaded Data" on a user selection only
+    // auditions (one edit-buffer dump, GONOT back to 0).
+    void bankListSelectionAndAudition()
+    {
+        int selects = 0;
+        LibraryHooks::selectBankProgram = [&](qint64, qint64, bool) { ++selects; };
+        ListBox_Prog_Class *list = host->bankList;
+        list->setListindex(5);
+        QCOMPARE(list->listIndex(), 5);
+        QCOMPARE(selects, 0);
+        QVERIFY(!list->blocked);
+        list->host().isAUTO = [] { return true; };
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 7));
+        QCOMPARE(selects, 0);
+        QCOMPARE(editDumps(), 1);
+        QCOMPARE(Program_Module::Cur_SPr, 7);
+        QVERIFY(!Declarations::GONOT);
+    }
+
+    void browserListPopulatesAndReports()
+    {
+        List_Box_Class list;
+        QList<QString> events;
+        list.host().get_BankNo = [&list](qint64 row) { return list.BANK.value(row); };
+        list.host().get_ProgNo = [&list](qint64 row) { return list.PROG.value(row); };
+        list.host().ACTION = [&](qint64 b, qint64 p) { events << QStringLiteral("action %1 %2").arg(b).arg(p); };
+        list.host().Pop_Cat = [&](qint64 b, qint64 p, int, int) { events << QStringLiteral("cat %1 %2").arg(b).arg(p); };
+        list.host().Pop_Menu = [&](qint64 b, qint64 p, int, int) { events << QStringLiteral("menu %1 %2").arg(b).arg(p); };
+        Declaration_Module::RA5_PROG(3, 2).setByte(183, 1);
+        Declaration_Module::RA5_PROG(20, 5).setByte(183, 1);
+        Declaration_Module::RA5_PROG(32, 1).setByte(183, 1);
+        Declaration_Module::RA5_PROG(7, 7).setByte(179, 40);
+        list.Populate_Arp();
+        QCOMPARE(list.count(), 2);
+        QCOMPARE((QList<qint64>{list.BANK[0], list.PROG[0], list.BANK[1], list.PROG[1]}), (QList<qint64>{3, 2, 20, 5}));
+        list.Populate_Cat(0);
+        QVERIFY(list.PROG.mid(0, list.count()).contains(7));
+        QCOMPARE(Declaration_Module::RA5_PROG(7, 7).byteAt(179), 0);
+        list.Populate_Bank(3);
+        list.resize(300, 800);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setListindex(5);
+        QVERIFY(events.isEmpty());
+        const QRect r = list.visualItemRect(list.item(6));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, r.topLeft() + QPoint(300 - 60, 30));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, r.topLeft() + QPoint(300 - 70, 30));
+        QTest::mouseClick(list.viewport(), Qt::RightButton, {}, r.topLeft() + QPoint(290, 40));
+        QCOMPARE(events, (QStringList{"action 3 6", "cat 3 6", "menu 3 6"}));
+        list.Change_View(7);
+        QCOMPARE(list.rowHeight(), 32);
+    }
+
+    void categoryBoxes()
+    {
+        fill(3, 12);
+        NewLibrary_Module::PLIB().Current_Cat = 3;
+        host->DISPLAY_CATS();
+        CatBox_Class *b3 = host->boxes[3];
+        CatBox_Class *b4 = host->boxes[4];
+        b3->DrawLab();
+        b4->DrawLab();
+        QCOMPARE(b3->BackG.pixel(50, 10) & 0xFFFFFF, 0x0078D7u);
+        QCOMPARE(b3->BackG.pixel(0, 0) & 0xFFFFFF, 0x000000u);
+        QCOMPARE(b4->BackG.pixel(50, 10) & 0xFFFFFF, 0x000000u);
+        QCOMPARE(b4->BackG.pixel(0, 0) & 0xFFFFFF, 0x2C2C2Cu);
+        QCOMPARE(CatBox_Class::countX(50), 165);
+        QCOMPARE(CatBox_Class::countX(41), 170);
+
+        QStringList order;
+        b4->host().MouseDown_Name = [&] { order << "name"; };
+        b4->host().MouseDown_NUM = [&] { order << "num"; };
+        b4->host().PopUp_Name = [&](int x, int) { order << QStringLiteral("popname %1").arg(x); };
+        b4->host().PopUp_Num = [&](int x, int) { order << QStringLiteral("popnum %1").arg(x); };
+        QTest::mouseClick(b4, Qt::LeftButton, {}, QPoint(169, 5));
+        QTest::mouseClick(b4, Qt::LeftButton, {}, QPoint(170, 5));
+        QTest::mouseClick(b4, Qt::RightButton, {}, QPoint(20, 5));
+        QCOMPARE(order, (QStringList{"name", "num", "num", "popname 20", "popnum 20"}));
+
+        // A plain click on a name makes its category current and the host shows it.
+        QTest::mouseClick(host->boxes[5], Qt::LeftButton, {}, QPoint(40, 5));
+        QCOMPARE(NewLibrary_Module::PLIB().Current_Cat, 5);
+
+        CatBox_Class bare(0); // a host that answers nothing: box 0 drawn as the current one
+        bare.DrawLab();
+        QCOMPARE(bare.BackG.pixel(50, 10) & 0xFFFFFF, 0x0078D7u);
+        QCOMPARE(bare.BackG.pixel(190, 10) & 0xFFFFFF, 0x000000u);
+    }
+
+    void curtainDimsAndUndims()
+    {
+        Bank_Module::make_COURTAIN(10, 10);
+        host->dim(true);
+        QVERIFY(host->curtain->isVisible());
+        QVERIFY(!host->gridA->isEnabled());
+        host->curtain->repaint();
+        QCOMPARE(Bank_Module::COURTBCK.size(), QSize(470, 640));
+        QCOMPARE(qAlpha(Bank_Module::COURTBCK.pixel(5, 5)), 0x80);
+        QTest::mousePress(host->curtain, Qt::RightButton, {}, QPoint(50, 50));
+        QVERIFY(host->curtain->isVisible());
+        QTest::mouseRelease(host->curtain, Qt::RightButton, {}, QPoint(900, 5));
+        QVERIFY(!host->curtain->isVisible());
+        QVERIFY(host->gridA->isEnabled());
+
+        Bank_Module::make_COURTAIN(1000, 200); // the height falls short: both sizes renewed
+        host->dim(true);
+        host->curtain->resize(800, 300);
+        host->curtain->repaint();
+        QCOMPARE(Bank_Module::COURTBCK.size(), QSize(800, 300));
+    }
+
+    // The whole window: two bank grids, the bank list, the category boxes, the library list,
+    // in expanded rows with send spots, one row selected in each list, and the curtain.
+    void screenshot()
+    {
+        for (int s = 0; s < 16; ++s) {
+            QVL_PROGRAM &p = Declaration_Module::RA5_PROG(1, s);
+            p.SetNameA("Bank 2 sound " + QByteArray::number(s + 1));
+            p.setByte(183, s % 2);
+            Declaration_Module::RA5_PROG(18, s).SetNameA("Factory " + QByteArray::number(s + 1));
+        }
+        fill(1, 9);
+        NewLibrary_Module::PLIB().Current_Cat = 1;
+        host->DISPLAY_CATS();
+        host->library->setListIndex(2);
+        host->gridA->setListindex(3);
+        host->bankList->setListindex(1);
+        QImage shot = host->grab().toImage();
+        QVERIFY(shot.save(TestSupport::outputDir() + QStringLiteral("/library_lists.png")));
+        QCOMPARE(shot.pixel(host->gridA->x() + 190, host->gridA->y() + 3 * 48 + 5) & 0xFFFFFF, 0x0078D7u);
+
+        NewLibrary_Module::RowsHeight = NewLibrary_Module::RowNamesOnly;
+        host->library->setRowHeight(20);
+        host->gridB->Change_View(1);
+        host->dim(true);
+        QVERIFY(host->grab().toImage().save(TestSupport::outputDir() + QStringLiteral("/library_lists_dimmed.png")));
+    }
+};
+
+QTEST_MAIN(LibraryLists)
+#include "LibraryLists_qtest.moc"
