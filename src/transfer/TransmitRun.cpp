@@ -1,0 +1,217 @@
+#include "TransmitRun.h"
+
+#include "midi/MIDI_Module.h"
+#include "sysex/Program_Module_Receive.h"
+#include "sysex/SysexHooks.h"
+#include "transfer/BankClass.h"
+#include "transfer/Transmit_Support.h"
+#include "transfer/WinPrgSend_supportModule.h"
+
+#include <QEventLoop>
+
+namespace {
+
+TransmitRun *g_current = nullptr;
+
+void waitOrClose(TransmitRun &run)
+{
+    if (!run.Started) {
+        run.closeWindow();
+        return;
+    }
+    QEventLoop loop;
+    QObject::connect(&run, &TransmitRun::closed, &loop, &QEventLoop::quit);
+    if (!run.isClosed())
+        loop.exec();
+}
+
+} // namespace
+
+TransmitRun::TransmitRun()
+{
+    m_fire.setSingleShot(true);
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(PauseMs);
+    connect(&m_fire, &QTimer::timeout, this, &TransmitRun::TimerFire_Action);
+    connect(&m_pause, &QTimer::timeout, this, &TransmitRun::TimerClose_Action);
+    openInterval();
+}
+
+TransmitRun::~TransmitRun()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+std::function<void(TransmitRun &)> &TransmitRun::presenter()
+{
+    static std::function<void(TransmitRun &)> p = waitOrClose;
+    return p;
+}
+
+TransmitRun *TransmitRun::current()
+{
+    return g_current;
+}
+
+int TransmitRun::openInterval()
+{
+    int &period = WinPrgSend_supportModule::TimerSpoolPeriod;
+    if (period < IntervalMin || period > IntervalMax)
+        period = IntervalDefault;
+    return period;
+}
+
+void TransmitRun::ShowAndSend(int mode, const QList<int> &sources, const QList<int> &destinations, bool startAtOnce)
+{
+    // One run at a time: a second opener while one runs would interleave two banks' dumps.
+    if (g_current || sources.isEmpty() || sources.size() != destinations.size())
+        return;
+    TransmitRun run;
+    g_current = &run;
+    run.prepare(mode, sources, destinations);
+    if (startAtOnce)
+        run.StartSending();
+    presenter()(run);
+    if (!run.isClosed())
+        run.closeWindow();
+    g_current = nullptr;
+}
+
+BankClass *TransmitRun::currentBank() const
+{
+    if (INCR < 0 || INCR >= bank_Source.size())
+        return nullptr;
+    const int s = bank_Source[INCR];
+    if (s < 0 || s >= Transmit_Support::StagingEntries)
+        return nullptr;
+    return Transmit_Support::P5_Bank[s].get();
+}
+
+void TransmitRun::prepare(int mode, const QList<int> &sources, const QList<int> &destinations)
+{
+    transmit_TYPE = mode;
+    QString list;
+    BankClass *first = Transmit_Support::P5_Bank[qBound(0, sources[0], Transmit_Support::StagingEntries - 1)].get();
+    for (int i = 0; i < sources.size(); ++i) {
+        bank_Source.append(sources[i]);
+        bank_Destin.append(destinations[i]);
+        if (first)
+            list += first->get_BankDest_Format_sm(sources[i]) + QStringLiteral(" , ");
+    }
+    INCR = 0;
+    m_progress = 0;
+    switch (mode) {
+    case 0:
+        m_caption = QStringLiteral("Transmit Program  ") + (first ? first->get_BankDest_Format(destinations[0]) : QString());
+        break;
+    case 1: m_caption = QStringLiteral("Transmit All User Program  Banks"); break;
+    case 2: m_caption = QStringLiteral("Transmit Factory Program  Banks"); break;
+    case 3: m_caption = QStringLiteral("Transmit All User and Factory Program  Banks"); break;
+    default: m_caption = QStringLiteral("Transmit Programs to Banks ") + list; break;
+    }
+    emit changed();
+}
+
+void TransmitRun::StartSending()
+{
+    if (Started || m_closed)
+        return;
+    BankClass *bank = currentBank();
+    if (!bank)
+        return;
+    Started = true;
+    bank->Transmit_Start(bank_Destin[INCR]);
+}
+
+void TransmitRun::StartCom_Action()
+{
+    if (m_startEnabled)
+        StartSending();
+}
+
+void TransmitRun::PushClose_Action()
+{
+    if (Started) {
+        // The stop takes effect at the next tick: the dump under way is never cut.
+        Started = false;
+        m_fire.start();
+        return;
+    }
+    closeWindow();
+}
+
+void TransmitRun::TM_ValueChanged(int interval)
+{
+    WinPrgSend_supportModule::TimerSpoolPeriod = qBound(IntervalMin, interval, IntervalMax);
+    emit changed();
+}
+
+void TransmitRun::TimerFire_Action()
+{
+    if (!Started) {
+        closeWindow();
+        return;
+    }
+    if (BankClass *bank = currentBank())
+        bank->Transmit_Prog();
+}
+
+void TransmitRun::TimerClose_Action()
+{
+    if (!Started) {
+        closeWindow();
+        return;
+    }
+    if (transmit_TYPE != 0 && INCR < bank_Source.size() - 1) {
+        ++INCR;
+        Started = false;
+        StartSending();
+        return;
+    }
+    closeWindow();
+}
+
+void TransmitRun::closeWindow()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    Started = false;
+    m_fire.stop();
+    m_pause.stop();
+    for (int bank = 0; bank < Transmit_Support::StagingBanks; ++bank)
+        SysexHooks::updateProgramBanks(bank);
+    Program_Module::Receive_ON = false;
+    MIDI_Module::Receive_TYPE = 0;
+    emit closed();
+}
+
+void TransmitRun::setStatus(const QString &text)
+{
+    m_status = text;
+    emit statusWritten(text);
+    emit changed();
+}
+
+void TransmitRun::setProgress(int value)
+{
+    m_progress = value;
+    emit changed();
+}
+
+void TransmitRun::armProgramTimer()
+{
+    m_fire.start(WinPrgSend_supportModule::TimerSpoolPeriod);
+}
+
+void TransmitRun::armPauseTimer()
+{
+    m_pause.start();
+}
+
+void TransmitRun::disableStart()
+{
+    m_startEnabled = false;
+    emit changed();
+}
