@@ -4,6 +4,7 @@
 #include "LibraryWiring.h"
 #include "MenusWiring.h"
 #include "SequencerWiring.h"
+#include "TransferWiring.h"
 
 #include "core/Services.h"
 #include "editor/Group_Module.h"
@@ -104,6 +105,7 @@ void connectAll()
     SequencerWiring::connect();
     MenusWiring::connect();
     LibraryWiring::connect();
+    TransferWiring::connect();
 }
 
 } // namespace AppWiring

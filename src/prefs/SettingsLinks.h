@@ -35,7 +35,8 @@ struct Values {
     // note velocity.
     const int *MIDI_CH;
     int *MIDIVolume;
-    // WinPrgSend_supportModule: milliseconds between two program writes (stand-in).
+    // WinPrgSend_supportModule: milliseconds between two program writes (the application points
+    // it at the shared transmit interval).
     int *TimerSpoolPeriod;
     // Group_Module: zoom factor of the program editor (stand-in; the editor is a widget library).
     float *ScaleEdit;

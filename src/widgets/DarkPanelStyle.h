@@ -1,0 +1,10 @@
+#pragma once
+// The dark panel look of the editor's small windows (transfer and bank windows): the background
+// of the bank views, light texts, and buttons, sliders and bars in matching greys.
+class QWidget;
+
+namespace DarkPanelStyle {
+
+void apply(QWidget &window);
+
+} // namespace DarkPanelStyle

@@ -1,0 +1,108 @@
+// The transmit window with real clicks: caption and read-out before Start, nothing sent until
+// Start, sixteen dumps after it, the window closing by itself; Close stops at the next tick.
+#include "core/Declaration_Module.h"
+#include "core/Services.h"
+#include "support/TestSupport.h"
+#include "sysex/SysexHooks.h"
+#include "transfer/TransmitRun.h"
+#include "transfer/Transmit_Support.h"
+#include "transfer/WinPrgSend_supportModule.h"
+#include "transfer/ui/M_TRN.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QtTest>
+
+class TransmitWindowTest : public QObject
+{
+    Q_OBJECT
+
+    QList<QByteArray> sent;
+
+    // Runs `step` once the modal window is up.
+    static void whenShown(std::function<void(M_TRN &)> step)
+    {
+        QTimer::singleShot(0, [step] {
+            QTRY_VERIFY(M_TRN::instance() && M_TRN::instance()->isVisible());
+            step(*M_TRN::instance());
+        });
+    }
+
+private slots:
+    void init()
+    {
+        Services::resetToDefaults();
+        SysexHooks::resetAll();
+        Declaration_Module::InitBankMemory();
+        for (int p = 0; p < 16; ++p)
+            Declaration_Module::RA5_PROG(0, p).SetNameA(QByteArray("  Bright Pad ") + QByteArray::number(p));
+        Transmit_Support::clearAll();
+        sent.clear();
+        Services::sendSysex = [this](const QByteArray &m) { sent.append(m); };
+        TransmitRun::presenter() = [](TransmitRun &run) { M_TRN::present(run); };
+    }
+
+    void cleanup()
+    {
+        TransmitRun::presenter() = nullptr;
+        Services::resetToDefaults();
+    }
+
+    void startSendsTheBankAndTheWindowClosesItself()
+    {
+        WinPrgSend_supportModule::TimerSpoolPeriod = 0;   // no stored interval
+        QString caption, readout;
+        int beforeStart = -1;
+        QStringList statuses;
+        whenShown([&](M_TRN &w) {
+            caption = w.SType->text();
+            readout = w.ButTM->text();
+            beforeStart = int(sent.size());
+            w.grab().save(TestSupport::outputDir() + QStringLiteral("/transmit_window.png"));
+            w.TM->setValue(1);   // released slider: the interval from the next program on
+            QTest::mouseClick(w.StartCom, Qt::LeftButton);
+            QVERIFY(!w.StartCom->isEnabled());
+            QObject::connect(&*M_TRN::instance(), &QDialog::finished, [&, stat = w.Stat] { statuses << stat->text(); });
+        });
+        Transmit_Support::Transmit_One_Bank(0);
+        QCOMPARE(caption, QStringLiteral("Transmit Program  Bank USER 1"));
+        QCOMPARE(readout, QStringLiteral("250 mS"));
+        QCOMPARE(beforeStart, 0);
+        QCOMPARE(sent.size(), 16);
+        for (int k = 0; k < 16; ++k) {
+            QCOMPARE(sent[k].size(), 4695);
+            QCOMPARE(sent[k].left(6), QByteArray::fromHex("F0105A0200") + char(k));
+        }
+        QCOMPARE(statuses, QStringList{QStringLiteral("Writing  to: U-1 16   Bright Pad 15")});
+        QCOMPARE(WinPrgSend_supportModule::TimerSpoolPeriod, 1);
+        QVERIFY(!M_TRN::instance());
+    }
+
+    void closeDuringTheSendStopsAtTheNextTick()
+    {
+        WinPrgSend_supportModule::TimerSpoolPeriod = 40;
+        int atClose = -1;
+        whenShown([&](M_TRN &w) {
+            QTest::keyClick(&w, Qt::Key_Return);   // Return presses Start
+            QTRY_VERIFY(sent.size() >= 2);
+            QTest::mouseClick(w.PushClose, Qt::LeftButton);
+            atClose = int(sent.size());
+        });
+        Transmit_Support::Transmit_One_Bank(0);
+        QVERIFY(atClose >= 2);
+        QCOMPARE(int(sent.size()), atClose);
+        QVERIFY(!M_TRN::instance());
+    }
+
+    void closeBeforeStartSendsNothing()
+    {
+        whenShown([](M_TRN &w) { QTest::mouseClick(w.PushClose, Qt::LeftButton); });
+        Transmit_Support::Transmit_Factory_Banks();
+        QVERIFY(sent.isEmpty());
+    }
+};
+
+QTEST_MAIN(TransmitWindowTest)
+#include "transmit_window_qtest.moc"
