@@ -1,0 +1,1 @@
+#include "banks/BankPicks.h"
