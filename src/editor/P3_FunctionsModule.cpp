@@ -8,8 +8,6 @@
 #include "editor/Wood_Class.h"
 #include "sysex/ZUV_MIDI_Module.h"
 
-#include <QCheckBox>
-#include <QMessageBox>
 
 namespace P3_FunctionsModule {
 
@@ -382,21 +380,8 @@ void hideGlobal()
 {
     const bool wasVisible = visible(g_area.GlbC);
     park(g_area.GlbC, kParkedTopGlobals);
-    if (GlbNoShow == 0 && wasVisible) {
-        if (hooks().showGlobalsNotice) {
-            hooks().showGlobalsNotice();
-        } else {
-            QMessageBox box(QMessageBox::Information, QStringLiteral("Global Settings"),
-                            QStringLiteral("Please use GLOBAL button  on the unit to apply the changes by "
-                                           "entering and exiting the Global mode."),
-                            QMessageBox::Ok, g_area.content ? g_area.content->window() : nullptr);
-            auto *check = new QCheckBox(QStringLiteral("Don't show this again "), &box);
-            box.setCheckBox(check);
-            box.exec();
-            if (check->isChecked())
-                GlbNoShow = 1;
-        }
-    }
+    if (GlbNoShow == 0 && wasVisible && hooks().showGlobalsNotice)
+        hooks().showGlobalsNotice();
 }
 
 void showGlobal()

@@ -77,7 +77,7 @@ struct Hooks
     std::function<void(int, int, int, int)> setGlobalsBounds;
     // The intro panel's HideMe (default: hide and park it at -100, -1000, 10 x 10).
     std::function<void()> hideIntro;
-    // The notice shown when the global settings are left (default: a modal message).
+    // The notice shown when the global settings are left (GlbWarning, set by the globals folder).
     std::function<void()> showGlobalsNotice;
     // Edit-buffer and global-settings requests (ZUV_MIDI_Module.Dump_Request).
     std::function<void(int type, int b1, int b2)> dumpRequest;

@@ -9,6 +9,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Miscellenous.h"
 #include "core/Services.h"
+#include "globals/ui/Glob_Con.h"
 #include "mainwindow/EditXPaneTable.h"
 #include "mainwindow/EditXWiring.h"
 #include "mainwindow/PlaceholderPane.h"
@@ -212,7 +213,9 @@ void Window::makePanes()
     m_woodR = new Wood_Class(c);
     place(m_woodR, kWoodR);
     WoodR_Open();
-    m_glbC = pane(QStringLiteral("Global Settings"), kGlbC);
+    m_glbC = new Glob_Con(c);
+    place(m_glbC, kGlbC);
+    m_glbC->hide();
     m_voc = new VoicesCont(c);
     place(m_voc, kVOC);
     m_intro = pane(QStringLiteral("Larkspire"), kIntroPanel);

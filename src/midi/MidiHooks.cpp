@@ -1,8 +1,6 @@
 #include "midi/MidiHooks.h"
 
 #include "core/Services.h"
-#include "midi/MIDI_Module.h"
-#include "midi/MidiBytes.h"
 
 namespace MidiHooks {
 
@@ -44,11 +42,7 @@ void resetAll()
     seqWindowRec = [](int) {};
     seqLibPlay = [](int) {};
     mainParameter = [](int, int) {};
-    // The instrument's global channel goes out as NRPN 4098, then the editor follows it.
-    setMidiChan = [](int channel) {
-        MIDI_Module::Send_NRPN(MidiBytes::NrpnGlobalMidiChannel, channel);
-        MIDI_Module::set_MIDI_cH(channel == 0 ? 0 : channel - 1);
-    };
+    setMidiChan = [](int) {};
     pianoNoteOn = [](int) {};
     pianoNoteOff = [](int) {};
     pianoNoteOnR = [](int) {};

@@ -25,8 +25,7 @@ extern std::function<void(int value)> seqLibPlay;
 
 // Global-settings pane: a received NRPN of 4096 or above (Glob_Con::MAIN_Parameter).
 extern std::function<void(int number, int value)> mainParameter;
-// Global_Module::SetMidiChan(channel 0 all, 1..16). Default: NRPN 4098 = channel, then the
-// editor's channel 0 for all, else channel - 1.
+// Global_Module::SetMidiChan(channel 0 all, 1..16): the channel picked in the MIDI setup window.
 extern std::function<void(int channel)> setMidiChan;
 
 // Virtual keyboard: notes from the instrument, and (…R) from the controller keyboard.

@@ -3,6 +3,8 @@
 // list read them; incoming NRPNs above 4095 are matched against their NRPN).
 #include "params/VirMainCont.h"
 
+#include <QString>
+
 #include <array>
 #include <memory>
 
@@ -17,5 +19,12 @@ extern std::array<std::unique_ptr<VirMainCont>, GlobalSlots> MprV;
 
 // The global whose NRPN equals nrpn among slots 0..32, or -1.
 qint64 GlobalForNrpn(qint64 nrpn);
+
+// The display text of value for global setting global ("-12", "All Channels", "Curve 3",
+// "65. Young-T WellTmp" …); empty where the setting has no such value, which also ends its
+// list of choices.
+QString MainValDes(qint64 global, qint64 value);
+// The name of alternative tuning 0..64; empty for any other index.
+QString MasterScale(qint64 index);
 
 } // namespace Global_Module

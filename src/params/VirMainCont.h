@@ -1,7 +1,8 @@
 #pragma once
 // The descriptor of one global setting of the instrument (tuning, MIDI set-up, pedals, curves):
 // number, caption, place on the global-settings page, range, control kind and NRPN.
-// Pure data; the global-settings page draws it.
+// Pure data with the state of a mouse gesture; the globals folder gives it its behaviour
+// (VirMainContGesture) and its face (VirMainContPainter).
 #include "params/ControlRect.h"
 
 #include <QString>
@@ -24,5 +25,15 @@ public:
     // ControlRect.
     qint64 CntType = 0;
     qint64 NRPN = 0;
-    bool DontChange = false; // not sent while speech mode is on
+    bool DontChange = false; // refused on the pane; not sent while speech mode is on
+
+    QString xCaption;       // the value text shown
+    qint64 KnobIndex = 0;   // knob: film frame 0..54 of the value
+    qint64 chValue = 0;     // the value the last edit asked for (kept between gestures)
+    qint64 bValue = 0;      // knob: the value when the drag began
+    qint64 X_onMouseDown = 0;
+    qint64 Y_onMouseDown = 0;
+    bool DragOn = false;    // knob drag under way
+    bool DownOn = false;    // a press began in a value field's strip
+    bool NoCap = false;     // no name drawn beside an LED switch or under a knob
 };

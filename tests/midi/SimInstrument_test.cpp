@@ -68,7 +68,7 @@ TEST(SimInstrumentTest, AnswersEachRequestWithItsDump)
     const Case cases[] = {
         {"F0105A05020BF7", 4695, "F0105A02020B"},
         {"F0105A06F7", 4693, "F0105A03"},
-        {"F0105A0EF7", 33, "F0105A0F"},
+        {"F0105A0EF7", 36, "F0105A0F"}, // settings 0..29, 7, 15 and 23 included
         {"F0105A5DF7", 325, "F0105A5C"},
         {"F07E7F0601F7", 15, "F07E7F0602105A"},
     };

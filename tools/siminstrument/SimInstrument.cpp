@@ -34,6 +34,17 @@ constexpr int kRequestProgramAt = 5;
 constexpr int kProgramRequestSize = 7;
 constexpr int kGlobalsAt = 5;
 
+// The k-th global NRPN carries setting k, counted over the numbers that are sent one by one:
+// settings 7, 15 and 23 travel only in the dump.
+int settingOfNrpn(int k)
+{
+    int n = k;
+    for (int skipped : {7, 15, 23})
+        if (n >= skipped)
+            ++n;
+    return n;
+}
+
 // Channel messages.
 constexpr int kStatusControl = 0xB0;
 constexpr int kStatusProgram = 0xC0;
@@ -69,7 +80,7 @@ SimInstrument::SimInstrument(Model model, QObject *parent)
         for (int p = 0; p < kPrograms; ++p)
             m_banks.push_back(initialProgram(b, p));
     m_edit = m_banks.front();
-    for (int i = 0; i < kGlobals; ++i)
+    for (int i = 0; i < kGlobalSettings; ++i)
         m_globals[static_cast<std::size_t>(i)] = i % 8;
     m_globals[kGlobalMidiChannel] = 0;
     m_playLists = QByteArray(kPlayListBytes, '\0');
@@ -123,12 +134,12 @@ bool SimInstrument::setEditBuffer(const QByteArray &data)
 
 int SimInstrument::global(int index) const
 {
-    return index >= 0 && index < kGlobals ? m_globals[static_cast<std::size_t>(index)] : -1;
+    return index >= 0 && index < kGlobalSettings ? m_globals[static_cast<std::size_t>(index)] : -1;
 }
 
 void SimInstrument::setGlobal(int index, int value)
 {
-    if (index >= 0 && index < kGlobals)
+    if (index >= 0 && index < kGlobalSettings)
         m_globals[static_cast<std::size_t>(index)] = value & 0x7F;
 }
 
@@ -289,7 +300,7 @@ void SimInstrument::applyNrpn(int number, int value)
     if (number < kProgramSize) {
         m_edit[number] = char(std::clamp(value, 0, 255));
     } else if (number < kNrpnGlobalBase + kGlobals) {
-        setGlobal(number - kNrpnGlobalBase, value);
+        setGlobal(settingOfNrpn(number - kNrpnGlobalBase), value);
     } else if (number == kNrpnSeqPlay) {
         m_seqPlay = value != 0;
     } else if (number == kNrpnSeqRecord) {

@@ -25,7 +25,8 @@ public:
     static constexpr int kBanks = 32;
     static constexpr int kPrograms = 16;
     static constexpr int kProgramSize = 4096;
-    static constexpr int kGlobals = 27;
+    static constexpr int kGlobals = 27;           // settings sent one by one, NRPN 4096..4122
+    static constexpr int kGlobalSettings = 30;    // settings in the dump, numbers 0..29
     static constexpr int kPlayListBytes = 320;
     static constexpr int kGlobalMidiChannel = 2;   // 0 all channels, else 1..16
 
@@ -41,6 +42,7 @@ public:
     bool setProgram(int bank, int prog, const QByteArray &data);
     QByteArray editBuffer() const { return m_edit; }
     bool setEditBuffer(const QByteArray &data);
+    // Global setting by its number (its byte 5 + number in the dump).
     int global(int index) const;
     void setGlobal(int index, int value);
     int controller(int number) const;
@@ -84,7 +86,7 @@ private:
     int m_osMinor = 5;
     std::vector<QByteArray> m_banks;
     QByteArray m_edit;
-    std::array<int, kGlobals> m_globals{};
+    std::array<int, kGlobalSettings> m_globals{}; // by setting number
     std::array<int, 128> m_controllers{};
     QByteArray m_playLists;
     int m_bank = 0;

@@ -1,0 +1,12 @@
+#include "GlobalsWiring.h"
+
+#include "globals/ui/GlobalsUi.h"
+
+namespace GlobalsWiring {
+
+void connect()
+{
+    GlobalsUi::install();
+}
+
+} // namespace GlobalsWiring

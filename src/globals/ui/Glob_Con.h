@@ -1,0 +1,77 @@
+#pragma once
+// The main window's global-settings pane: the panel background, the "MASTER TUNING" frame, the
+// drawn controls of the 27 settings and the names of the value fields, all drawn into one
+// buffer. It routes presses, drags, releases and wheel turns to the control under the pointer,
+// refuses edits of the settings the editor itself depends on with a status text, and shows
+// values from the instrument (a dump or single NRPNs) without sending anything back.
+#include "widgets/WheelAccumulator.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+class QPainter;
+
+class Glob_Con : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int DesignWidth = 891;
+    static constexpr int DesignHeight = 515;
+    static constexpr int StatMs = 1500;
+
+    explicit Glob_Con(QWidget *parent = nullptr);
+    ~Glob_Con() override;
+
+    // The main window's pane, or null before it exists.
+    static Glob_Con *instance();
+
+    // Shows every stored value (Global_Module::MAIN_PAR); sends nothing.
+    void Display_Main();
+    // One global received as NRPN: stored within the setting's range and shown; setting 2 also
+    // moves the editor's channel. Numbers no setting carries are ignored.
+    void MAIN_Parameter(qint64 nrpn, qint64 value);
+    // Shows value in control index (clamped by the control) and redraws its rectangle.
+    void Par_SetValue(qint64 index, qint64 value);
+    // Shows text in the status line for StatMs.
+    void TurnOnStat(const QString &text);
+    void setBounds(int left, int top, int width, int height);
+    // The shown global whose rectangle strictly contains (x, y), or -1.
+    qint64 FindControl(qint64 x, qint64 y) const;
+
+    const std::vector<qint64> &CntNo() const { return m_cntNo; }
+    QLabel *Stat() const { return m_stat; }
+    QTimer &TimerStat() { return m_timerStat; }
+    qint64 CurControl() const { return m_curControl; }
+    // The whole pane as painted (tests and screenshots).
+    QImage render();
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void InitializeMe();
+    void PaintBUFF(QPainter &g);
+    void PrintCap(QPainter &g, const QString &text, int x, int y, int w);
+    void PrintLabels(QPainter &g);
+    void refuse(qint64 global);
+    void TimerStat_Action();
+
+    std::vector<qint64> m_cntNo;
+    qint64 m_curControl = 0;
+    bool m_tracking = false; // the last press was taken by a control
+    qint64 msX = 0;
+    qint64 msY = 0;
+    QLabel *m_stat = nullptr;
+    QTimer m_timerStat;
+    WheelAccumulator m_wheel;
+};
