@@ -1,8 +1,10 @@
 #include "AppWiring.h"
 
 #include "GeneratorWiring.h"
+#include "GlobalsWiring.h"
 #include "LibraryWiring.h"
 #include "MenusWiring.h"
+#include "PerformanceWiring.h"
 #include "SequencerWiring.h"
 #include "TransferWiring.h"
 
@@ -106,6 +108,8 @@ void connectAll()
     MenusWiring::connect();
     LibraryWiring::connect();
     TransferWiring::connect();
+    GlobalsWiring::connect();
+    PerformanceWiring::connect();
 }
 
 } // namespace AppWiring

@@ -207,9 +207,37 @@ bool drawKeyboardLook(QPainter &p, Look look, const QRectF &all)
     return true;
 }
 
+// Where the black keys cover each white key, in the key's own pixels: [from, to) in the black
+// band. Black keys are 11 pixels wide and stand at 11, 32, 65, 84 and 104 in the 126-pixel octave.
+struct Notch
+{
+    char letter;
+    int leftTo;    // clear from 0 to here (0: none)
+    int rightFrom; // clear from here to the key's right edge (the key's width: none)
+};
+constexpr Notch Notches[] = {
+    {'C', 0, 11}, {'D', 4, 14}, {'E', 7, 18}, {'F', 0, 11}, {'G', 4, 12}, {'A', 5, 14}, {'B', 7, 18},
+};
+constexpr int BlackBand = 63;
+
 } // namespace
 
 namespace IndicatorPictures {
+
+void whiteKey(QPainter &p, char letter, bool down, int w, int h)
+{
+    keyboardKey(p, QRectF(0, 0, w, h), true, down);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    for (const Notch &n : Notches) {
+        if (n.letter != letter)
+            continue;
+        if (n.leftTo > 0)
+            p.fillRect(QRect(0, 0, n.leftTo, BlackBand), Qt::transparent);
+        if (n.rightFrom < w)
+            p.fillRect(QRect(n.rightFrom, 0, w - n.rightFrom, BlackBand), Qt::transparent);
+    }
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
 
 bool draw(QPainter &p, Look look, int w, int h)
 {

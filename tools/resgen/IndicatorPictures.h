@@ -12,4 +12,9 @@ namespace IndicatorPictures {
 // look is not one of these.
 bool draw(QPainter &p, PictureTable::Look look, int w, int h);
 
+// A white key of the on-screen keyboard ('C' … 'B'), released or pressed, w × h, with the
+// upper rows left clear where the black keys beside it lie: the keyboard draws each black key
+// before the white key to its right.
+void whiteKey(QPainter &p, char letter, bool down, int w, int h);
+
 } // namespace IndicatorPictures

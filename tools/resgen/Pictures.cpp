@@ -140,7 +140,9 @@ bool drawPanelLook(QPainter &p, Look look, int w, int h)
     }
     case Look::Panel:
         p.setPen(QColor(0x26, 0x26, 0x26));
-        for (int y = 0; y < h; y += 3)
+        // Lines every 5 pixels: a period that divides 10 both ways, so tiles of 100 pixels and
+        // a control's copy of the area under it join the background seamlessly.
+        for (int y = 0; y < h; y += 5)
             p.drawLine(0, y, w, y); // brushed-metal lines
         break;
     case Look::Wood: {
@@ -181,6 +183,12 @@ QImage draw(const PictureTable::Row &row)
     QImage image(row.width, row.height, row.clear ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(row.clear ? QColor(Qt::transparent) : PanelDark);
     QPainter p(&image);
+    if (row.look == Look::WhiteKeyDown || row.look == Look::WhiteKeyUp) {
+        // "key_Cu.png": the letter after "key_".
+        IndicatorPictures::whiteKey(p, row.file[4], row.look == Look::WhiteKeyDown, row.width, row.height);
+        p.end();
+        return image;
+    }
     if (!drawControlLook(p, row.look, row.width, row.height) && !drawPanelLook(p, row.look, row.width, row.height))
         IndicatorPictures::draw(p, row.look, row.width, row.height);
     p.end();
