@@ -40,6 +40,20 @@ std::optional<qint64> offsetAt(qint64 min, qint64 max, qint64 x, qint64 y, qint6
     return qint64(perDegree * a);
 }
 
+std::optional<qint64> circularTarget(qint64 min, qint64 max, qint64 current, qint64 x, qint64 y, qint64 c)
+{
+    const std::optional<qint64> t = offsetAt(min, max, x, y, c);
+    if (!t)
+        return std::nullopt;
+    const qint64 v = std::clamp(*t + min, min, std::max(min, max));
+    if (v == current)
+        return std::nullopt;
+    const double mid = double(max + min) / 2.0;
+    if ((current == max && double(v) < mid) || (current == min && double(v) > mid))
+        return std::nullopt;
+    return v;
+}
+
 float dragDivisor(qint64 max)
 {
     if (max < 15)

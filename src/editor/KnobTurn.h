@@ -20,6 +20,11 @@ std::optional<float> clockAngle(qint64 x, qint64 y, qint64 c);
 // nothing at the centre point.
 std::optional<qint64> offsetAt(qint64 min, qint64 max, qint64 x, qint64 y, qint64 c);
 
+// The value a circular drag to (x, y) asks for on a knob min..max that last asked for
+// `current`: nothing at the centre point, when the value would not change, or when the pointer
+// jumped across the gap at the bottom from one end of the travel to the other.
+std::optional<qint64> circularTarget(qint64 min, qint64 max, qint64 current, qint64 x, qint64 y, qint64 c);
+
 // Pixels per step of a parameter knob's vertical drag, chosen by its maximum.
 float dragDivisor(qint64 max);
 

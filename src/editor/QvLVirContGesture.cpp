@@ -68,16 +68,10 @@ void arpClickStep(QvLVirCont &c)
 
 void circularDrag(QvLVirCont &c, qint64 x, qint64 y)
 {
-    const qint64 t = KnobImg_Turn(c, x, y, qint64(float(c.Width) / 2.0f));
-    if (t < 0)
-        return; // the centre point: the value stays
-    const qint64 m = std::clamp(t + c.Min, c.Min, std::max(c.Min, c.Max));
-    if (m == c.chValue)
-        return;
-    const double mid = double(c.Max + c.Min) / 2.0;
-    if ((c.chValue == c.Max && double(m) < mid) || (c.chValue == c.Min && double(m) > mid))
-        return; // no jump across the dead zone between the two ends
-    sendCandidate(c, m);
+    const std::optional<qint64> v =
+        KnobTurn::circularTarget(c.Min, c.Max, c.chValue, x, y, qint64(float(c.Width) / 2.0f));
+    if (v)
+        sendCandidate(c, *v);
 }
 
 } // namespace

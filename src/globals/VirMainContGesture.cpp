@@ -23,17 +23,11 @@ int prefControl(int index)
 
 void circularDrag(VirMainCont &c, qint64 x, qint64 y)
 {
-    const std::optional<qint64> o = KnobImg_Turn(c, x, y, c.Width / 2);
-    if (!o)
-        return; // the centre has no angle: the value stays
-    const qint64 v = c.clampToRange(c.Min + *o);
-    if (v == c.chValue)
+    // The value follows the pointer's angle; a jump across the gap at the bottom is ignored.
+    const std::optional<qint64> v = KnobTurn::circularTarget(c.Min, c.Max, c.chValue, x, y, c.Width / 2);
+    if (!v)
         return;
-    // A jump across the gap at the bottom from one end of the travel to the other is ignored.
-    const double middle = double(c.Max + c.Min) / 2.0;
-    if ((c.chValue == c.Max && double(v) < middle) || (c.chValue == c.Min && double(v) > middle))
-        return;
-    c.chValue = v;
+    c.chValue = *v;
     Send_Change(c);
 }
 } // namespace
