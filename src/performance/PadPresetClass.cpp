@@ -41,8 +41,7 @@ qint64 getValue(const QByteArray &block, int at)
 
 } // namespace
 
-PadPresetClass::PadPresetClass(std::vector<qint64> parameterList)
-    : m_parameters(std::move(parameterList))
+PadPresetClass::PadPresetClass()
 {
     FactoryPads();
 }
@@ -90,7 +89,7 @@ qint64 PadPresetClass::parameter(qint64 position) const
     if (position < 0)
         return position;
     // A position from a file may lie past the end of the list: it drives nothing.
-    return position < qint64(m_parameters.size()) ? m_parameters[size_t(position)] : None;
+    return position < qint64(GPC.GenPar_Inx.size()) ? qint64(GPC.GenPar_Inx[size_t(position)]) : None;
 }
 
 QByteArray PadPresetClass::Pad_Collect() const

@@ -2,18 +2,20 @@
 // The presets of one XY pad: seven factory presets and any added from a pad record, each a name
 // and four assignments (A-X and B-X follow the horizontal position, A-Y and B-Y the vertical
 // one). An assignment is a position in the pad engine's parameter list, or -1 for none; a
-// position past the end of that list also counts as none. The current preset goes to and
+// position past the end of that list also counts as none. Each instance owns an engine (GPC)
+// for its parameter list and parameter pop-up. The current preset goes to and
 // from the 100-byte pad record that outlives the run (the XY pad's file, the generator's and the
 // morpher's settings).
 //
 // Pad record: 0-59 name bytes (zero filled), 60-61 A-X, 70-71 A-Y, 80-81 B-X, 90-91 B-Y, each
 // unsigned 16-bit big-endian (FF FF = none; anything above 10000 reads as none), the rest zero.
+#include "generator/GeneratParClass.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
-#include <vector>
 
 class PadPresetClass
 {
@@ -27,8 +29,9 @@ public:
     static constexpr qint64 None = -1;
     static constexpr qint64 LargestPosition = 10000;
 
-    // parameterList: the pad engine's parameter list (program parameter number by position).
-    explicit PadPresetClass(std::vector<qint64> parameterList = {});
+    PadPresetClass();
+
+    GeneratParClass GPC;
 
     qint64 PST_Factory_Size = -1; // index of the last factory preset: 6
 
@@ -70,7 +73,6 @@ public:
 
     // Names of every preset, in order (the presets pop-up lists them).
     const QList<QByteArray> &names() const { return PST_Name; }
-    const std::vector<qint64> &parameterList() const { return m_parameters; }
 
 private:
     struct Decoded
@@ -88,5 +90,4 @@ private:
     QList<qint64> PST_YA;
     QList<qint64> PST_YB;
     qint64 Cur_Pad = 0;
-    std::vector<qint64> m_parameters;
 };

@@ -3,16 +3,12 @@
 #include "performance/PadPresetClass.h"
 
 #include <gtest/gtest.h>
-#include <numeric>
 
 namespace {
 
-// A parameter list standing in for the pad engine's: position k drives parameter 1000 + k.
-std::vector<qint64> parameterList(size_t n = 130)
+qint64 listed(const PadPresetClass &p, int position)
 {
-    std::vector<qint64> list(n);
-    std::iota(list.begin(), list.end(), 1000);
-    return list;
+    return p.GPC.GenPar_Inx.at(size_t(position));
 }
 
 QByteArray record(const QByteArray &name, const QByteArray &ax, const QByteArray &ay, const QByteArray &bx,
@@ -31,16 +27,16 @@ QByteArray record(const QByteArray &name, const QByteArray &ax, const QByteArray
 
 TEST(PadPresets, FactoryPresetsAndTranslation)
 {
-    PadPresetClass p(parameterList());
+    PadPresetClass p;
     EXPECT_EQ(p.Size(), 6);
     EXPECT_EQ(p.PST_Factory_Size, 6);
     const QList<QByteArray> names{"Effect", "Reverb", "Mixer", "Arp", "Oscillators", "Filter", "Envelope"};
     EXPECT_EQ(p.names(), names);
     EXPECT_EQ(p.get_Pad_Name(), QByteArray("Effect"));
     EXPECT_EQ(p.get_Pad_XA(), 34);
-    EXPECT_EQ(p.Par_Pad_XA(), 1034);
+    EXPECT_EQ(p.Par_Pad_XA(), listed(p, 34));
     p.set_CurPad(3);
-    EXPECT_EQ(p.Par_Pad_YB(), 1120);
+    EXPECT_EQ(p.Par_Pad_YB(), listed(p, 120));
     // A changed assignment of a factory preset lasts for the instance.
     p.set_Pad_XB(99);
     p.set_CurPad(0);
@@ -54,12 +50,12 @@ TEST(PadPresets, FactoryPresetsAndTranslation)
 
 TEST(PadPresets, MixerRecordByteForByteAndBack)
 {
-    PadPresetClass p(parameterList());
+    PadPresetClass p;
     p.set_CurPad(2);
     const QByteArray r = p.Pad_Collect();
     EXPECT_EQ(r, record("Mixer", "000A", "000C", "0001", "FFFF"));
 
-    PadPresetClass q(parameterList());
+    PadPresetClass q;
     q.Pad_Add(r);
     EXPECT_EQ(q.Size(), 7);
     EXPECT_EQ(q.curPad(), 7);
@@ -86,7 +82,7 @@ TEST(PadPresets, StrangeRecords)
         {"99 bytes: nothing", QByteArray(99, '\x01'), 6, 34, 36, "Effect"},
     };
     for (const Case &c : cases) {
-        PadPresetClass p(parameterList());
+        PadPresetClass p;
         p.Pad_Add(c.block);
         EXPECT_EQ(p.Size(), c.size) << c.what;
         EXPECT_EQ(p.get_Pad_XA(), c.xa) << c.what;
@@ -94,18 +90,19 @@ TEST(PadPresets, StrangeRecords)
         EXPECT_EQ(p.get_Pad_Name(), c.name) << c.what;
     }
     // A position past the end of the parameter list drives nothing.
-    PadPresetClass p(parameterList(20));
-    p.Pad_Add(record("Far", "270F", "0005", "0000", "0000"));
+    PadPresetClass p;
+    const int last = int(p.GPC.GenPar_Inx.size()) - 1;
+    const QByteArray end = QByteArray::number(last + 1, 16).rightJustified(4, '0');
+    p.Pad_Add(record("Far", "270F", end, "0005", "0000"));
     EXPECT_EQ(p.get_Pad_XA(), 9999);
     EXPECT_LT(p.Par_Pad_XA(), 0);
-    EXPECT_EQ(p.Par_Pad_YA(), 1005);
-    p.set_CurPad(0);                                  // "Effect" at 34 on a 20-entry list
-    EXPECT_LT(p.Par_Pad_XA(), 0);
+    EXPECT_LT(p.Par_Pad_YA(), 0);
+    EXPECT_EQ(p.Par_Pad_XB(), listed(p, 5));
 }
 
 TEST(PadPresets, LongNamesApplyAndListing)
 {
-    PadPresetClass p(parameterList());
+    PadPresetClass p;
     p.Pad_Add(record(QByteArray(70, 'n').left(100), "0001", "0002", "0003", "0004"));
     EXPECT_EQ(p.get_Pad_Name().size(), 60);
     p.AddPreset(QByteArray(70, 'm'), 1, 2, 3, 4);

@@ -1,6 +1,5 @@
 #include "globals/ui/Glob_Con.h"
 
-#include "core/Declaration_Module.h"
 #include "core/Resources.h"
 #include "editor/PanelPaint.h"
 #include "globals/GlobalStore.h"
@@ -8,6 +7,7 @@
 #include "globals/ui/VirMainContPainter.h"
 #include "midi/Key_Piano_Module.h"
 #include "params/Global_Module.h"
+#include "sequencer/ui/Sequen_Module.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -146,7 +146,7 @@ qint64 Glob_Con::FindControl(qint64 x, qint64 y) const
 
 void Glob_Con::PaintBUFF(QPainter &g)
 {
-    Declaration_Module::PaintBackground(g, width(), height());
+    Sequen_Module::MakeBackGround(g, width(), height());
     const VirMainCont &coarse = *control(0);
     const VirMainCont &fine = *control(1);
     const int frameX = int(coarse.Left) - 2;
