@@ -203,6 +203,7 @@ void App::Load_Bank_Memory()
     // True when a saved store stays on disk untouched: the factory banks of this run must then
     // never be written over it at quit.
     bool leaveStore = false;
+    Declaration_Module::BankStoreKeptUnread = false;
     QFile file(path);
     if (!folder.isEmpty() && file.exists()) {
         QByteArray all;
@@ -237,6 +238,7 @@ void App::Load_Bank_Memory()
         }
     }
     ZUV_FileL_Module::PreLoad_ALL(QByteArray());
+    Declaration_Module::BankStoreKeptUnread = leaveStore;
     if (leaveStore)
         Declaration_Module::BankMemoryLoaded = false;
 }

@@ -34,6 +34,7 @@ QString bankSuffix(qint64 bank)
 
 QVL_PROGRAM EVL_EDIT;
 bool BankMemoryLoaded = false;
+bool BankStoreKeptUnread = false;
 
 QByteArray MIDIOutXBuffer;
 bool LIVEEDIT = false;
@@ -108,6 +109,8 @@ QByteArray AllBankBytes()
 
 bool SaveAllData()
 {
+    if (BankStoreKeptUnread)
+        return false; // the old store is kept as it is, and this run's banks are not in it
     if (!BankMemoryLoaded)
         return true; // nothing was ever loaded: keep the store on disk as it is
     const QString folder = App::path_Preferences();

@@ -80,7 +80,8 @@ QImage compose(const QImage &film, const QImage &mask)
             line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), alpha);
         }
     }
-    return out;
+    // Premultiplied once here, so that the scaled knob frames draw on the painter's fast path.
+    return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace KnobFilm

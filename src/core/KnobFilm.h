@@ -9,7 +9,8 @@ namespace KnobFilm {
 
 QImage drawFilm();
 QImage drawMask();
-// The film with the mask's darkness as its opacity (black opaque, white transparent).
+// The film with the mask's darkness as its opacity (black opaque, white transparent),
+// premultiplied.
 QImage compose(const QImage &film, const QImage &mask);
 
 } // namespace KnobFilm

@@ -1,5 +1,6 @@
 #include "core/Miscellenous.h"
 
+#include "core/Declaration_Module.h"
 #include "core/Services.h"
 
 #include <QDateTime>
@@ -29,6 +30,7 @@ struct Store
 {
     const char *what;
     std::function<bool()> &write;
+    const char *why = nullptr; // said after the name when the store fails
 };
 
 bool runStore(const Store &store)
@@ -70,7 +72,10 @@ bool QuitApp()
     // Each store is written on its own, in this order; one failure never skips the others.
     const Store stores[] = {
         {"MIDI settings (vudazidiz5.ini)", Services::killMidi},
-        {"banks (RIR5_all_data.dat)", Services::saveAllData},
+        // While the unreadable store is kept, this run's banks have nowhere to go: say why, so
+        // the user can stay and export them instead of losing them.
+        {"banks (RIR5_all_data.dat)", Services::saveAllData,
+         Declaration_Module::BankStoreKeptUnread ? "could not be read at start and was not overwritten" : nullptr},
         {"library (zedave.ini)", Services::saveLibrary},
         {"program settings (zor5ezu.ini)", Services::writeProgramSettings},
         {"phantom banks (rir5phantombanks.dat)", Services::savePhantomBanks},
@@ -78,7 +83,9 @@ bool QuitApp()
     QStringList failed;
     for (const Store &store : stores)
         if (!runStore(store))
-            failed << QString::fromLatin1(store.what);
+            failed << QString::fromLatin1(store.what)
+                    + (store.why ? QStringLiteral(": ") + QString::fromLatin1(store.why) : QString());
+
     if (failed.isEmpty())
         return false;
 

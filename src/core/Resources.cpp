@@ -56,15 +56,30 @@ void tellOnce(const QString &fileName)
 
 } // namespace
 
+QImage drawingFormat(const QImage &image)
+{
+    if (image.isNull())
+        return image;
+    // Scaled drawing of a straight-alpha picture converts every pixel on every paint; a
+    // premultiplied one (or an opaque one) stays on the painter's fast path.
+    const QImage::Format wanted = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    return image.format() == wanted ? image : image.convertToFormat(wanted);
+}
+
 QImage picture(const QString &fileName)
 {
     const auto it = g_pictures.constFind(fileName);
     if (it != g_pictures.constEnd())
         return it.value();
-    QImage image(pathOf(fileName));
+    const QImage image = drawingFormat(QImage(pathOf(fileName)));
     if (!image.isNull())
         g_pictures.insert(fileName, image);
     return image;
+}
+
+void setCachedPicture(const QString &fileName, const QImage &image)
+{
+    g_pictures.insert(fileName, image);
 }
 
 #define RIR5_DEFINE_PICTURE(item, file) \

@@ -16,8 +16,15 @@ namespace Resources {
 RIR5_PICTURE_TABLE(RIR5_DECLARE_PICTURE)
 #undef RIR5_DECLARE_PICTURE
 
-// Picture by its file name (through the same cache).
+// Picture by its file name (through the same cache), in drawingFormat.
 QImage picture(const QString &fileName);
+// The format every picture is kept in: premultiplied when it has an alpha channel, else opaque
+// RGB32, so that scaled drawing stays on the painter's fast path.
+QImage drawingFormat(const QImage &image);
+
+// Puts `image` into the picture cache as it is, unconverted (tests draw with the files' own
+// pictures to compare).
+void setCachedPicture(const QString &fileName, const QImage &image);
 
 // Data files, raw: the whole file, empty when it could not be read.
 QByteArray RIR5_factory_data();          // "RIR5_factory_data.dat"

@@ -8,6 +8,7 @@
 #include "editor/Group_Module.h"
 #include "editor/ModuleNew.h"
 #include "editor/Section_Class.h"
+#include "editor/VoicesCont.h"
 #include "params/Ror_2_Module.h"
 #include "params/QvLVirCont.h"
 #include "sysex/File_Manager.h"
@@ -313,7 +314,9 @@ void EditACon::paintEvent(QPaintEvent *)
         return;
     const double s = Group_Module::ScaleEdit;
     const int h = int(border.height() * s);
-    p.drawImage(QRect(0, height() - h, width(), h), border);
+    // At the foot of the panel, which lies below the pane's edge while the panel is scrolled.
+    const int bottom = std::max(height(), VoicesCont::editHeightFor(Group_Module::ScaleEdit)) - Group_Module::PanelScrollTop;
+    p.drawImage(QRect(0, bottom - h, width(), h), border);
 }
 
 void EditACon::mousePressEvent(QMouseEvent *event)

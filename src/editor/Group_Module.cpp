@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QSize>
 
 namespace Group_Module {
 
@@ -22,6 +23,7 @@ int IncA = 0;
 int IncB = 0;
 std::vector<int> eLeft;
 float ScaleEdit = 0.5f;
+int PanelScrollTop = 0;
 bool iLOADED = false;
 
 namespace {
@@ -190,6 +192,45 @@ int stopForPosition(int position)
     return eLeft[std::min(position, kLastRealPosition)];
 }
 
+int panelWidth()
+{
+    set_Group_LTWH();
+    int right = 0;
+    for (int n = 1; n <= kSectionCount; ++n)
+        right = std::max(right, GR_L[n] + GR_W[n]);
+    return right;
+}
+
+std::vector<int> viewStops(int view)
+{
+    set_Group_LTWH();
+    std::vector<int> out(eLeft.begin(), eLeft.begin() + kLastRealPosition + 1);
+    if (view <= 0)
+        return out;
+    const int farthest = std::max(0, panelWidth() - view);
+    // Added steps overlap the previous view by a quarter, so a control cut by one edge is whole
+    // in the next view.
+    const int step = std::max(1, view * 3 / 4);
+    std::vector<int> stops;
+    for (size_t i = 0; i < out.size() && int(stops.size()) < kPositions; ++i) {
+        int at = std::min(out[i], farthest);
+        stops.push_back(at);
+        const int next = i + 1 < out.size() ? std::min(out[i + 1], farthest) : farthest;
+        while (next - at > (i + 1 < out.size() ? view : 0) && int(stops.size()) < kPositions) {
+            at = std::min(at + step, next);
+            stops.push_back(at);
+        }
+    }
+    // Too small a view for every step: the last position still shows the panel's right edge.
+    stops.back() = std::max(stops.back(), farthest);
+    return stops;
+}
+
+int lastScrollPosition(int view)
+{
+    return std::max(kLastRealPosition + 1, int(viewStops(view).size()) - 1);
+}
+
 namespace {
 
 constexpr int kEditorDisplay = 2;
@@ -204,23 +245,29 @@ constexpr double kEnvelopeHeight = 80.0;
 constexpr double kEnvelopeStep = 300.0;
 constexpr double kDisplayTop = 40.0;
 
+constexpr int kStripSection = 20;
+
 void placeSection(int n, int offset, double s)
 {
     Section_Class *section = Section_Class::section(n);
     if (section == nullptr)
         return;
     section->ShowMe();
-    section->setPosition(int((GR_L[n] - offset) * s), int(GR_T[n] * s));
+    section->setPosition(int((GR_L[n] - offset) * s), int(GR_T[n] * s) - PanelScrollTop);
 }
 
 } // namespace
 
 void ArrangeEdit(int position)
 {
-    const int offset = stopForPosition(position);
-    if (offset < 0)
+    if (position < 0 || position >= kPositions)
         return;
     const double s = double(ScaleEdit);
+    const QSize pane = PanelHooks::editPaneSize();
+    const int view = pane.isEmpty() || s <= 0.0 ? 0 : int(pane.width() / s);
+    const std::vector<int> stops = viewStops(view);
+    const int offset = stops[size_t(std::min(position, int(stops.size()) - 1))];
+    PanelHooks::setEditFrameRange(lastScrollPosition(view));
     if (!PanelHooks::bankPanelDimmed())
         PanelHooks::setBankPanelDimmer(true);
     Ror_2_Module::DispIndex = position;
@@ -249,9 +296,12 @@ void ArrangeEdit(int position)
         PanelHooks::placeProgramDisplay(int((display->width() - w) / 2.0 + display->x()),
                                         int(display->y() + kDisplayTop * s));
     }
-    // The bottom strip never scrolls.
+    // The bottom strip scrolls only as far as it must to show its right end, so its buttons stay
+    // in sight as long as they can; where the pane holds it whole it never moves.
+    const int stripRight = GR_L[kStripSection] + GR_W[kStripSection];
+    const int stripOffset = view <= 0 ? 0 : std::clamp(offset, 0, std::max(0, stripRight - view));
     for (int n : {19, 20})
-        placeSection(n, 0, s);
+        placeSection(n, stripOffset, s);
     PanelHooks::focusMainWindow();
 }
 

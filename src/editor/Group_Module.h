@@ -28,6 +28,9 @@ extern int IncB;
 extern std::vector<int> eLeft;
 // Screen pixels per panel pixel.
 extern float ScaleEdit;
+// Screen pixels by which the panel is scrolled up when it is taller than its pane (the editor
+// container's vertical bar sets it; ArrangeEdit places the sections with it).
+extern int PanelScrollTop;
 // Set by the main window's open event before its final layout.
 extern bool iLOADED;
 
@@ -65,8 +68,20 @@ void paint_PRX_back(QPainter &g);
 // modulation matrix; -1 for a position outside 0..21.
 int stopForPosition(int position);
 
-// Scrolls the editor to a position at the current zoom and places every section there.
-// A position outside 0..21 is ignored.
+// The unscaled width of the whole panel: the right edge of its furthest section.
+int panelWidth();
+// The panel x at the pane's left edge for each scroll position when the pane shows `view`
+// unscaled pixels (0: not known). The real stops come first, each clamped so that the view
+// stays filled; where two stops lie further apart than the view, and past the last stop up to
+// the panel's right edge, steps are added so that every part of the panel can be brought into
+// view. At most kPositions entries.
+std::vector<int> viewStops(int view);
+// The last scroll position the section bar offers for a view (never below 13).
+int lastScrollPosition(int view);
+
+// Scrolls the editor to a position at the current zoom and places every section there, using
+// the stops of the pane's width (PanelHooks::editPaneSize) and the vertical scroll. The bottom
+// strip follows only as far as it must to show its right end. A position outside 0..21 is ignored.
 void ArrangeEdit(int position);
 
 } // namespace Group_Module

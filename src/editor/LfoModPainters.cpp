@@ -43,7 +43,7 @@ void lfoCommon(Section_Class &s, QPainter &g)
     for (qint64 n : {PanelRules::kLfo1Rate, PanelRules::kLfo1SyncedRate, PanelRules::kLfo2Rate,
                      PanelRules::kLfo2SyncedRate})
         if (QvLVirCont *c = Ror_2_Module::Par(n))
-            QvLVirContPainter::get_Image(*c, g);
+            s.paintControl(*c, g);
     const float w = sectionWidth(s);
     s.print_Lines(g, 8, 30, 324, 10);
     s.print_Lines(g, 348, 30, 324, 10);

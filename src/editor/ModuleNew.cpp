@@ -64,9 +64,11 @@ void SendParamChange(qint64 callType, qint64 number, qint64 displayKind, qint64 
     // A descriptor without a range (Max not above Min) keeps the raw value, as the program does.
     if (control->Max > control->Min)
         v = control->clampToRange(v);
-    Declaration_Module::EVL_EDIT.SetParamChange(int(number), int(v));
+    // The instrument hears the change first; the program, and with it the envelope graph's
+    // redraw, follow.
     if (!Declarations::GONOT)
         PanelHooks::sendNRPN(nrpn, v);
+    Declaration_Module::EVL_EDIT.SetParamChange(int(number), int(v));
 }
 
 void SendCommandMessage(qint64 /*index*/, qint64 code, qint64 /*a*/, qint64 /*b*/)

@@ -16,6 +16,8 @@ std::function<void()> hideEnvelopes;
 std::function<void(int, const QRect &)> placeEnvelope;
 std::function<void(int)> setParamBarScroll;
 std::function<void(int)> setEditFrameScroll;
+std::function<void(int)> setEditFrameRange;
+std::function<QSize()> editPaneSize;
 std::function<void()> showEditArea;
 std::function<int()> programDisplayWidth;
 std::function<void(int, int)> placeProgramDisplay;
@@ -47,6 +49,8 @@ void resetToDefaults()
     placeEnvelope = [](int, const QRect &) {};
     setParamBarScroll = [](int) {};
     setEditFrameScroll = [](int) {};
+    setEditFrameRange = [](int) {};
+    editPaneSize = [] { return QSize(); };
     showEditArea = [] {};
     programDisplayWidth = [] { return 0; };
     placeProgramDisplay = [](int, int) {};

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -26,6 +27,12 @@ extern std::function<void(int graph, const QRect &bounds)> placeEnvelope;
 // (ParBar::HorScr of the top frame), then the edit frame's (ScrollCont::HorEScr).
 extern std::function<void(int position)> setParamBarScroll;
 extern std::function<void(int position)> setEditFrameScroll;
+// The last position the edit frame's section bar offers (it grows where the pane is too narrow
+// for the stops to reach every part of the panel).
+extern std::function<void(int lastPosition)> setEditFrameRange;
+// The size of the pane the panel is shown in, in screen pixels; an empty size when there is
+// none (the arrangement then uses the stops as they stand).
+extern std::function<QSize()> editPaneSize;
 // Shows the edit area when it is hidden, then redraws the left side panel.
 extern std::function<void()> showEditArea;
 // The program display (OLED) of the edit area: its width, and hide-move-show to (left, top).

@@ -152,6 +152,16 @@ void installWindowHooks()
             if (ScrollCont *bar = voc->Scroll_C())
                 bar->HorEScr()->SetPosition(position, false);
     };
+    PanelHooks::setEditFrameRange = [](int last) {
+        if (const VoicesCont *voc = P3_FunctionsModule::workArea().VOC.data())
+            if (ScrollCont *bar = voc->Scroll_C())
+                if (bar->HorEScr()->Max != last)
+                    bar->HorEScr()->SetMax(last);
+    };
+    PanelHooks::editPaneSize = [] {
+        const EditACon *edp = editArea();
+        return edp != nullptr ? edp->size() : QSize();
+    };
     PanelHooks::showEditArea = [] {
         if (EditACon *edp = editArea())
             if (!edp->isVisible())

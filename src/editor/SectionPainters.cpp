@@ -133,7 +133,7 @@ void indii_04_Filt(Section_Class &s, QPainter &g)
             continue;
         const qint64 v = n == 34 ? edit.get_CutOff() : n == 38 ? edit.get_FilterState() : edit.byteAt(int(n));
         c->setValue(v, false);
-        QvLVirContPainter::get_Image(*c, g);
+        s.paintControl(*c, g);
     }
 }
 
@@ -195,7 +195,7 @@ void indii_07_ENV_A(Section_Class &s, QPainter &g)
     s.paintControls(g);
 }
 
-void Par_SetValue_FX1_type(Section_Class &, QPainter &g)
+void Par_SetValue_FX1_type(Section_Class &s, QPainter &g)
 {
     const int type = Declaration_Module::EVL_EDIT.byteAt(43);
     const QvLVirCont *sync = par(47);
@@ -203,7 +203,7 @@ void Par_SetValue_FX1_type(Section_Class &, QPainter &g)
         return;
     for (qint64 n : {44, 45, 46, 47, 48})
         if (QvLVirCont *c = par(n))
-            QvLVirContPainter::get_Image(*c, g);
+            s.paintControl(*c, g);
 }
 
 void indii_10_fx(Section_Class &s, QPainter &g)

@@ -14,6 +14,7 @@
 #include "params/Ror_2_Module.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
@@ -24,6 +25,11 @@ namespace {
 
 // Sections with controls of their own or special repaint rules.
 constexpr qint64 kSecVolume = 5;
+// How far a control's drawing may reach past its box, in panel pixels, and the share of a
+// font's pixel size a text line takes above and below its baseline (generous on purpose).
+constexpr double kControlMargin = 12.0;
+constexpr float kTextAscent = 1.3f;
+constexpr float kTextDescent = 0.6f;
 constexpr qint64 kSecRouting = 6;
 constexpr qint64 kSecEffect = 10;
 constexpr qint64 kSecLfo = 12;
@@ -339,6 +345,7 @@ void Section_Class::Par_Set_SeqPlay(qint64 value)
 
 void Section_Class::Paint_Me(QPainter &g)
 {
+    m_painted = 0;
     g.fillRect(0, 0, width(), height(), PanelPaint::kBackground);
     switch (GroupType) {
     case 1: SectionPainters::indii_01_osc(*this, g); break;
@@ -373,15 +380,34 @@ void Section_Class::paintControls(QPainter &g)
         return;
     for (qint64 number : CntNo)
         if (QvLVirCont *c = listedControl(number))
-            QvLVirContPainter::get_Image(*c, g);
+            paintControl(*c, g);
+}
+
+bool Section_Class::touches(const QRectF &r) const
+{
+    return m_dirty.isEmpty() || m_dirty.intersects(r.toAlignedRect());
+}
+
+void Section_Class::paintControl(QvLVirCont &c, QPainter &g)
+{
+    // A control's value text and frame may reach a little past its box.
+    const double margin = kControlMargin * double(Group_Module::ScaleEdit) + 1.0;
+    if (!touches(QRectF(double(c.Left), double(c.Top), double(c.Width), double(c.Height))
+                     .adjusted(-margin, -margin, margin, margin)))
+        return;
+    ++m_painted;
+    QvLVirContPainter::get_Image(c, g);
 }
 
 void Section_Class::print_Lines(QPainter &g, float x, float y, float width, float count)
 {
     const float s = Group_Module::ScaleEdit;
     const float t = lineThickness();
-    for (int i = 0; float(i) <= count; ++i)
-        g.fillRect(QRectF(x * s, (y + kRulePitch * float(i)) * s, width * s, t), PanelPaint::kRule);
+    for (int i = 0; float(i) <= count; ++i) {
+        const QRectF rule(x * s, (y + kRulePitch * float(i)) * s, width * s, t);
+        if (touches(rule))
+            g.fillRect(rule, PanelPaint::kRule);
+    }
 }
 
 void Section_Class::print_Lines_gray(QPainter &g, float x, float y, float width, float /*ignored*/)
@@ -402,6 +428,8 @@ void Section_Class::print_Caption_seq(qint64 n, QPainter &g, float dx, float dy,
                                       const QString &text)
 {
     const float s = Group_Module::ScaleEdit;
+    if (!touchesTextLine(n == 0 ? dy * s : captionTop(n) + dy * s, float(size) * s))
+        return;
     const QFont f = PanelPaint::font(float(size) * s);
     if (n == 0) {
         const float x = (float(width()) - PanelPaint::textWidth(f, text)) / 2.0f + dx * s;
@@ -420,6 +448,8 @@ void Section_Class::print_Caption_other(QPainter &g, qint64 left, qint64 top, qi
                                         float dy, qint64 size, const QString &text)
 {
     const float s = Group_Module::ScaleEdit;
+    if (!touchesTextLine(float(top) + dy * s, float(size) * s))
+        return;
     const QFont f = PanelPaint::font(float(size) * s);
     const float x = float(left) + (float(width) - PanelPaint::textWidth(f, text)) / 2.0f - dx * s;
     PanelPaint::drawText(g, x, float(top) + dy * s, f, PanelPaint::kWhite, text);
@@ -429,6 +459,8 @@ void Section_Class::print_Label(QPainter &g, qint64 dx, float y, float width, fl
                                 const QString &text)
 {
     const float s = Group_Module::ScaleEdit;
+    if (!touchesTextLine(y * s, size * s))
+        return;
     const QFont f = PanelPaint::font(size * s);
     const float x = (width * s - PanelPaint::textWidth(f, text)) / 2.0f - float(dx) * s;
     PanelPaint::drawText(g, x, y * s, f, PanelPaint::kWhite, text);
@@ -437,9 +469,9 @@ void Section_Class::print_Label(QPainter &g, qint64 dx, float y, float width, fl
 void Section_Class::print_Picture(QPainter &g, const QImage &picture, float x, float y)
 {
     const float s = Group_Module::ScaleEdit;
-    PanelPaint::drawPicture(g, picture,
-                            QRectF(x * s, y * s, float(picture.width()) * s, float(picture.height()) * s),
-                            QRectF(0, 0, picture.width(), picture.height()));
+    const QRectF to(x * s, y * s, float(picture.width()) * s, float(picture.height()) * s);
+    if (touches(to))
+        PanelPaint::drawPicture(g, picture, to, QRectF(0, 0, picture.width(), picture.height()));
 }
 
 void Section_Class::print_Picture_FT(QPainter &g, const QImage &picture, float x, float y,
@@ -447,8 +479,9 @@ void Section_Class::print_Picture_FT(QPainter &g, const QImage &picture, float x
 {
     const float s = Group_Module::ScaleEdit;
     const float h = float(picture.height());
-    PanelPaint::drawPicture(g, picture, QRectF(x * s, y * s, float(frameWidth) * s, h * s),
-                            QRectF(float(sourceX), 0, float(frameWidth), h));
+    const QRectF to(x * s, y * s, float(frameWidth) * s, h * s);
+    if (touches(to))
+        PanelPaint::drawPicture(g, picture, to, QRectF(float(sourceX), 0, float(frameWidth), h));
 }
 
 void Section_Class::PopParMenu(int xOffset, int /*unused*/)
@@ -470,10 +503,28 @@ QImage Section_Class::renderImage()
     return image;
 }
 
-void Section_Class::paintEvent(QPaintEvent *)
+void Section_Class::paintEvent(QPaintEvent *event)
 {
     QPainter g(this);
+    // One changed control asks for its own box only: the painters skip what lies outside it.
+    if (event->rect() != rect())
+        m_dirty = event->region();
     Paint_Me(g);
+    m_dirty = QRegion();
+}
+
+bool Section_Class::touchesTextLine(float baseline, float pixelSize) const
+{
+    // The whole width: a caption may be wider than its control. Ascent above the baseline,
+    // descent below it.
+    return touches(QRectF(0.0, double(baseline - pixelSize * kTextAscent), double(width()),
+                          double(pixelSize * (kTextAscent + kTextDescent))));
+}
+
+float Section_Class::captionTop(qint64 n) const
+{
+    const QvLVirCont *c = listedControl(n);
+    return c != nullptr ? float(c->Top) : 0.0f;
 }
 
 void Section_Class::mousePressEvent(QMouseEvent *event)

@@ -7,6 +7,7 @@
 #include "widgets/WheelAccumulator.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -77,8 +78,15 @@ public:
     void print_Picture(QPainter &g, const QImage &picture, float x, float y);
     void print_Picture_FT(QPainter &g, const QImage &picture, float x, float y, qint64 sourceX,
                           qint64 frameWidth);
-    // Paints every control of the section's list.
+    // Paints every control of the section's list that lies in the region being painted.
     void paintControls(QPainter &g);
+    // Paints one control unless it lies outside the region being painted.
+    void paintControl(QvLVirCont &c, QPainter &g);
+    // True when `r` (section pixels) meets the region being painted; always true outside a
+    // paint event (renderImage paints everything).
+    bool touches(const QRectF &r) const;
+    // How many controls the last paint drew (a small region draws few).
+    int paintedControls() const { return m_painted; }
 
     // ---- the Copy / Paste / Reset menu of the section's parameter group
     void PopParMenu(int xOffset, int unused);
@@ -96,10 +104,15 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    bool touchesTextLine(float baseline, float pixelSize) const;
+    float captionTop(qint64 n) const;
     QvLOtherCont *otherControl(qint64 code) const;
     QvLVirCont *listedControl(qint64 number) const;
     void scaleOtherControls(float scale);
 
     bool m_captured = false;
     WheelAccumulator m_wheel;
+    // The paint event's region while it is painted; empty while everything is painted.
+    QRegion m_dirty;
+    int m_painted = 0;
 };

@@ -24,6 +24,9 @@ constexpr int kBarDesignLeft = 137;
 constexpr int kBarDesignTop = -22;
 constexpr int kBarDesignWidth = 950;
 constexpr int kEditPanelParkedTop = -3000;
+// The vertical bar's thumb and the step of a click beside it, in pixels.
+constexpr int kPanelThumb = 40;
+constexpr int kPanelScrollStep = 40;
 // Design places of the container and its panes until the first layout.
 //                           left  top  width height
 constexpr int kDesign[]    = { 0,     0,   300,  300 };
@@ -61,6 +64,23 @@ VoicesCont::VoicesCont(QWidget *parent)
     b->setObjectName(QStringLiteral("Scroll_C"));
     b->setGeometry(kBarDesignLeft, kBarDesignTop, kBarDesignWidth, b->height());
     m_scroll = b;
+
+    // Vertical: position = screen pixels the panel is scrolled up by.
+    m_vScroll = new Hor_ScrollClass(this);
+    m_vScroll->setObjectName(QStringLiteral("PanelScroll"));
+    m_vScroll->Orient = 0;
+    m_vScroll->slidSize = kPanelThumb;
+    m_vScroll->LargeChange = kPanelScrollStep;
+    m_vScroll->Max = 0;
+    m_vScroll->hide();
+    connect(m_vScroll, &Hor_ScrollClass::Changed, this, &VoicesCont::panelScrolled);
+}
+
+void VoicesCont::panelScrolled(int top)
+{
+    Group_Module::PanelScrollTop = top;
+    Group_Module::ArrangeEdit(EditACon::hooks().displayIndex());
+    m_edp->update();
 }
 
 int VoicesCont::editHeightFor(float factor)
@@ -107,6 +127,7 @@ void VoicesCont::set_Panels()
     };
     if (m_mode != kEditorView) {
         m_scroll->hide();
+        m_vScroll->hide();
         m_edp->hide();
         placeBrowser(0, 0, W, H);
         m_prx->show();
@@ -117,7 +138,21 @@ void VoicesCont::set_Panels()
     m_scroll->resize(W, m_scroll->height());
     bottomBarResized();
     m_scroll->show();
-    m_edp->set_EdBounds(0, 0, W, E);
+    // The panel never reaches under the bottom bar: where it is taller than the room above the
+    // bar it is cut to that room and scrolls vertically.
+    const int pane = std::max(1, H - m_scroll->height());
+    const bool tall = E > pane;
+    Group_Module::PanelScrollTop = tall ? std::clamp(Group_Module::PanelScrollTop, 0, E - pane) : 0;
+    if (tall) {
+        m_vScroll->setGeometry(W - kPanelScrollWidth, 0, kPanelScrollWidth, pane);
+        m_vScroll->SetMax(E - pane);
+        m_vScroll->SetPosition(Group_Module::PanelScrollTop, false);
+        m_vScroll->show();
+    } else {
+        m_vScroll->hide();
+        m_vScroll->SetPosition(0, false);
+    }
+    m_edp->set_EdBounds(0, 0, tall ? std::max(1, W - kPanelScrollWidth) : W, tall ? pane : E);
     const int room = H - m_edp->height() - m_scroll->height();
     if (room > kMinBrowserRoom) {
         placeBrowser(0, E, W, room);

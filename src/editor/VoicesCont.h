@@ -6,6 +6,7 @@
 #include <functional>
 
 class EditACon;
+class Hor_ScrollClass;
 class ScrollCont;
 
 class VoicesCont : public QWidget
@@ -35,6 +36,9 @@ public:
     EditACon *EdP() const { return m_edp; }
     QWidget *PRX() const { return m_prx; }
     ScrollCont *Scroll_C() const { return m_scroll; }
+    // The vertical bar beside the edit panel, shown while the panel is taller than its pane.
+    Hor_ScrollClass *PanelScroll() const { return m_vScroll; }
+    static constexpr int kPanelScrollWidth = 16;
 
     int V_Mode() const { return m_mode; }
     float lastScale() const { return mSC; }
@@ -62,10 +66,12 @@ public:
 private:
     void setZoomBar(int position);
     void bottomBarResized();
+    void panelScrolled(int top);
 
     EditACon *m_edp = nullptr;
     QWidget *m_prx = nullptr;
     ScrollCont *m_scroll = nullptr;
+    Hor_ScrollClass *m_vScroll = nullptr;
     float mSC = 0.0f;
     int m_mode = kEditorView;
 };

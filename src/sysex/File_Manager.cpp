@@ -11,6 +11,7 @@
 #include "sysex/ZZZZZ.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace File_Manager {
 
@@ -52,6 +53,44 @@ QString checkFileName(const QString &name)
     return out.trimmed();
 }
 
+QString proposedName(const QString &name, const QString &extension)
+{
+    QString base = name.trimmed();
+    const int dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        const QString tail = base.mid(dot);
+        if (Files_Module::CheckExtensions(tail) || tail.compare(extension, Qt::CaseInsensitive) == 0)
+            base.truncate(dot);
+    }
+    base = checkFileName(base);
+    return base.isEmpty() ? base : base + extension;
+}
+
+QString firstExtension(const QString &filter)
+{
+    static const QRegularExpression kPattern(QStringLiteral("\\*(\\.[^\\s;)*]+)"));
+    return kPattern.match(filter).captured(1);
+}
+
+QString askSavePath(const QString &title, const QString &filter, const QString &name, const QString &extension)
+{
+    FileDialogs *dialogs = FileDialogsHost::get();
+    if (!dialogs)
+        return QString();
+    const QString chosen = dialogs->saveFile(title, filter, proposedName(name, extension));
+    if (chosen.isEmpty())
+        return QString();
+    const QString path = Files_Module::withDefaultExtension(chosen, extension);
+    if (path != chosen && QFileInfo::exists(path)) {
+        const int answer = ZZZZZ::MOKBox(QStringLiteral("\"%1\" already exists. Replace it?")
+                                             .arg(QFileInfo(path).fileName()),
+                                         true, true, false);
+        if (answer != 1)
+            return QString();
+    }
+    return path;
+}
+
 std::optional<QByteArray> File_Load_As(const QString &title, const QString &filter, const QString &name)
 {
     FILEMAN_FileName.clear();
@@ -72,10 +111,7 @@ std::optional<QByteArray> File_Load_As(const QString &title, const QString &filt
 bool File_Save_As(const QByteArray &content, const QString &title, const QString &filter, const QString &name)
 {
     FILEMAN_FileName.clear();
-    FileDialogs *dialogs = FileDialogsHost::get();
-    if (!dialogs)
-        return false;
-    const QString path = dialogs->saveFile(title, filter, checkFileName(name));
+    const QString path = askSavePath(title, filter, name, firstExtension(filter));
     if (path.isEmpty())
         return false;
     FILEMAN_FileName = path;
@@ -134,7 +170,7 @@ bool Save_Single_Bank_As(int bank, const QString &name)
     for (const QByteArray &m : ZUV_Format::Q_BANK_Q)
         content += m;
     return File_Save_As(content, QStringLiteral("Save ") + QLatin1String(kSynthName) + QStringLiteral(" Program Bank"),
-                        filterOf(T5_FileTypes::T5_ProgramBank(), T5_FileTypes::RawSysex()), checkFileName(name));
+                        filterOf(T5_FileTypes::T5_ProgramBank(), T5_FileTypes::RawSysex()), name);
 }
 
 void App_Load_ALL_UserData()

@@ -17,6 +17,16 @@ std::optional<QByteArray> File_Load_As(const QString &title, const QString &filt
 bool File_Save_As(const QByteArray &content, const QString &title, const QString &filter, const QString &name);
 // Replaces each of / \ | . , : ; by a blank, then trims white space at both ends.
 QString checkFileName(const QString &name);
+// The name a save dialog proposes: `name` cleaned, without an extension of its own that it
+// already carried, followed by `extension` once ("RIR-5 All Banks.syx" -> "RIR-5 All Banks.syx").
+// An empty name stays empty.
+QString proposedName(const QString &name, const QString &extension);
+// The first extension a dialog filter offers ("… (*.rir5_prog *.syx);;…" -> ".rir5_prog").
+QString firstExtension(const QString &filter);
+// The save dialog every save goes through: proposes `name` with `extension`, appends the
+// extension to a typed name that has no known one, and asks before replacing a file under the
+// name it changed (the dialog only asked about the typed one). Empty after a cancel.
+QString askSavePath(const QString &title, const QString &filter, const QString &name, const QString &extension);
 bool Save_Single_Program_As(const QByteArray &content, const QString &name);
 
 bool Load_RAM_Program_As();

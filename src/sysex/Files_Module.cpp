@@ -50,8 +50,12 @@ bool CheckExtensions(const QString &tail)
 
 QString withDefaultExtension(const QString &path, const QString &defExt)
 {
-    const QString tail = path.right(defExt.size());
-    if (tail.compare(defExt, Qt::CaseInsensitive) == 0 || CheckExtensions(tail))
+    if (path.endsWith(defExt, Qt::CaseInsensitive))
+        return path;
+    // The name's own extension, whatever its length ("mine.syx" in a program dialog stays).
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0 && CheckExtensions(name.mid(dot)))
         return path;
     return path + defExt;
 }
@@ -69,18 +73,9 @@ bool ShowMeOpen(int mode, const QString &filter, const QString & /*typeName*/, c
         ZUV_FileL_Module::FILEMANFileName = path;
         return true;
     }
-    const QString chosen = dialogs->saveFile(title, filter, File_Manager::checkFileName(name));
-    if (chosen.isEmpty())
+    const QString path = File_Manager::askSavePath(title, filter, name, DefExt);
+    if (path.isEmpty())
         return false;
-    const QString path = withDefaultExtension(chosen, DefExt);
-    // The dialog asked about the name the user chose; a name we changed gets its own question.
-    if (path != chosen && QFileInfo::exists(path)) {
-        const int answer = ZZZZZ::MOKBox(QStringLiteral("\"%1\" already exists. Replace it?")
-                                             .arg(QFileInfo(path).fileName()),
-                                         true, true, false);
-        if (answer != 1)
-            return false;
-    }
     ZUV_FileL_Module::FILEMANFileName = path;
     return true;
 }

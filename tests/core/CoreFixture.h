@@ -41,6 +41,7 @@ protected:
         Declaration_Module::EVL_EDIT.INITIALIZE();
         Miscellenous::QUITED = false;
         Miscellenous::MIDI_DIS = false;
+        Declaration_Module::BankStoreKeptUnread = false;
     }
 
     void TearDown() override { Services::resetToDefaults(); }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +115,32 @@ TEST_F(CoreQuit, FailingStoreIsNamedAndOtherStoresStillWritten)
     answers = {true, true};
     EXPECT_FALSE(Miscellenous::QuitApp());
     EXPECT_TRUE(questions.last().contains(QStringLiteral("rir5phantombanks.dat")));
+}
+
+// A store that could not be read at start is never overwritten, and the quit does not pass over
+// it in silence: a changed bank would be lost, so the user may stay and export the banks.
+TEST_F(CoreQuit, StoreUnreadAtStartIsNamedAndLeftUntouched)
+{
+    const QString store = storePath();
+    ASSERT_TRUE(QDir().mkpath(store)); // a folder in the store's place cannot be read as a file
+    ASSERT_TRUE(QDir().mkpath(store + QStringLiteral("/inside")));
+    App::Load_Bank_Memory();
+    Declaration_Module::RA5_PROG(3, 7) = patterned(5); // a received dump replaced U-4 08
+
+    answers = {true, false}; // quit: yes; quit anyway: no
+    EXPECT_TRUE(Miscellenous::QuitApp());
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[1].contains(
+        QStringLiteral("banks (RIR5_all_data.dat): could not be read at start and was not overwritten")));
+    EXPECT_TRUE(questions[1].endsWith(QStringLiteral("Quit anyway?")));
+    EXPECT_FALSE(Miscellenous::QUITED);
+
+    answers = {true, true};
+    EXPECT_FALSE(Miscellenous::QuitApp());
+    EXPECT_EQ(questions.size(), 4);
+    EXPECT_TRUE(QFileInfo(store).isDir());
+    EXPECT_EQ(QDir(store).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("inside")});
+    EXPECT_EQ(QDir(App::path_Preferences()).entryList(QDir::Files), QStringList{});
 }
 
 // The store's folder is read-only: the quit names the store and the old file survives whole.

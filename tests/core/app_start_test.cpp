@@ -147,7 +147,7 @@ TEST_F(CoreStart, VoiceMenuShowsTheMainWindow)
 }
 
 // A saved store that is there but cannot be read is never replaced: the factory banks are used
-// for the run, the user is told once, and the quit leaves the store as it is.
+// for the run, the user is told once, and the store's writer leaves it as it is and says so.
 TEST_F(CoreStart, UnreadableStoreIsLeftAsItIs)
 {
     const QString folder = App::path_Preferences();
@@ -161,7 +161,7 @@ TEST_F(CoreStart, UnreadableStoreIsLeftAsItIs)
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().contains(QStringLiteral("could not be read")));
 
-    EXPECT_TRUE(Declaration_Module::SaveAllData()); // nothing to write back
+    EXPECT_FALSE(Declaration_Module::SaveAllData()); // this run's banks have no home: a failure
     EXPECT_TRUE(QFileInfo(store).isDir());
     EXPECT_FALSE(QFile::exists(store + QStringLiteral(".bad")));
 }

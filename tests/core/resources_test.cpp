@@ -103,6 +103,10 @@ TEST_F(CoreResources, EveryPictureOfTheTableIsGeneratedAndLoads)
     RIR5_PICTURE_TABLE(RIR5_CHECK_PICTURE)
 #undef RIR5_CHECK_PICTURE
     EXPECT_EQ(pictures.size(), 80);
+    // Kept in the painter's fast format: premultiplied alpha, or opaque.
+    for (const QImage &p : pictures)
+        EXPECT_TRUE(p.format() == QImage::Format_ARGB32_Premultiplied || p.format() == QImage::Format_RGB32)
+            << p.format();
     EXPECT_EQ(Resources::MoLCD().size(), QSize(240, 48));
     EXPECT_EQ(Resources::ParGBack().size(), QSize(960, 630));
 
@@ -246,6 +250,7 @@ TEST_F(CoreResources, KnobFilmComposesFromTheFileOrIsDrawn)
     ASSERT_FALSE(film.isNull());
     EXPECT_EQ(film.width(), 56 * 55);
     EXPECT_EQ(film.height(), 56);
+    EXPECT_EQ(film.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(qAlpha(film.pixel(0, 0)), 0);          // corner of frame 0: clear
     EXPECT_EQ(qAlpha(film.pixel(28, 28)), 255);      // middle of the knob: opaque
     // The painters centre a frame's x 23 on the control and write the value text over the
@@ -274,5 +279,6 @@ TEST_F(CoreResources, KnobFilmComposesFromTheFileOrIsDrawn)
     Miscellenous::KnobFilmImage = QImage();
     App::Load_Knob_PH();
     EXPECT_EQ(Miscellenous::KnobFilmImage.size(), QSize(56 * 55, 56));
+    EXPECT_EQ(Miscellenous::KnobFilmImage.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(told.size(), 1);
 }

@@ -1,12 +1,16 @@
-// What the controls draw for their values: lit LEDs by value, buttons only for 0 and 1, and a
-// section that goes on painting when a picture is missing. The LED picture is replaced by one
+// What the controls draw for their values: lit LEDs by value, buttons only for 0 and 1, a
+// section that goes on painting when a picture is missing, a repaint of one control's box that
+// draws that box as a whole repaint would (and little else), and pictures kept premultiplied
+// that draw every section exactly as the pictures of the files do. The LED picture is replaced by one
 // whose unlit and lit halves have plain colours, so a drawn LED tells its state.
 #include "PanelTestRig.h"
 #include "SectionTestKit.h"
 
 #include "core/Miscellenous.h"
+#include "core/ResourceTable.h"
 #include "core/Resources.h"
 #include "editor/Section_Class.h"
+#include "editor/SectionTables.h"
 #include "params/RIR_5_Module.h"
 
 #include <QDir>
@@ -194,6 +198,62 @@ private slots:
             for (qint64 x = keyOn.Left - 20; x < keyOn.Left + keyOn.Width + 20 && !text; ++x)
                 text = face.pixelColor(int(x), int(y)).lightness() > 200;
         QVERIFY(text);
+    }
+
+    // A repaint of one control's box draws what a whole repaint draws there, and skips the
+    // controls it does not touch (the modulation matrix has forty-eight of them).
+    void oneControlsBoxRepaintsLikeTheWholeSection()
+    {
+        App::setResourceFolder(m_resources);
+        Resources::resetCaches();
+        int fewest = 1000;
+        for (int n = 1; n <= 20; ++n) {
+            auto section = showSection(n);
+            const QImage whole = section->renderImage();
+            const int all = section->paintedControls();
+            for (int number : SectionTables::parameterList(n)) {
+                const QvLVirCont &c = par(number);
+                const QRect box = QRect(int(c.Left), int(c.Top), int(c.Width), int(c.Height)) & section->rect();
+                if (!c.isDrawn() || box.isEmpty())
+                    continue;
+                QImage part(section->size(), QImage::Format_ARGB32_Premultiplied);
+                part.fill(Qt::magenta);
+                section->render(&part, box.topLeft(), QRegion(box)); // the region lands at the offset
+                QVERIFY2(part.copy(box) == whole.copy(box),
+                         qPrintable(QStringLiteral("section %1 parameter %2").arg(n).arg(number)));
+                if (n == 13)
+                    fewest = std::min(fewest, section->paintedControls());
+                QVERIFY(section->paintedControls() <= all);
+            }
+        }
+        QVERIFY2(fewest <= 4, qPrintable(QStringLiteral("one knob of the matrix painted %1 controls").arg(fewest)));
+    }
+
+    // The pictures as the files hold them (straight alpha) and as the editor keeps them
+    // (premultiplied) draw every section to the same pixels at three zooms.
+    void premultipliedPicturesDrawTheSamePixels()
+    {
+        App::setResourceFolder(m_resources);
+        const QImage film = Miscellenous::KnobFilmImage;
+        for (float zoom : {0.5f, 1.0f, 1.5f}) {
+            reset(zoom);
+            Resources::resetCaches();
+            QList<QImage> kept;
+            for (int n = 1; n <= 20; ++n)
+                kept << showSection(n)->renderImage();
+
+            // The same sections drawn with the files' own pictures, unconverted.
+#define RIR5_RAW_PICTURE(item, file) \
+    Resources::setCachedPicture(QStringLiteral(file), QImage(m_resources + QStringLiteral("/" file)));
+            RIR5_PICTURE_TABLE(RIR5_RAW_PICTURE)
+#undef RIR5_RAW_PICTURE
+            Miscellenous::KnobFilmImage = film.convertToFormat(QImage::Format_ARGB32);
+            for (int n = 1; n <= 20; ++n)
+                QVERIFY2(showSection(n)->renderImage() == kept[n - 1],
+                         qPrintable(QStringLiteral("section %1 at zoom %2").arg(n).arg(double(zoom))));
+            Miscellenous::KnobFilmImage = film;
+        }
+        Resources::resetCaches();
     }
 };
 

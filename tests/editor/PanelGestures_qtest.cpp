@@ -1,5 +1,5 @@
 // The panel's knobs turned with real mouse and wheel events: what lands in the edit program and
-// what goes out to the instrument.
+// what goes out to the instrument, and in which order.
 #include "PanelTestRig.h"
 #include "SectionTestKit.h"
 
@@ -50,6 +50,25 @@ private slots:
         // Each pixel on the way sends its value; the last message set is the final value.
         QVERIFY(sent().size() >= 4);
         QCOMPARE(sent().mid(sent().size() - 4), nrpn(95, 84));
+    }
+
+    // An envelope knob: the instrument hears the value before the envelope graph is redrawn.
+    void envelopeKnobSendsBeforeTheGraphRedraws()
+    {
+        receive(81, 10); // ENV 1 attack
+        QList<int> sentAtRedraw;
+        Services::envelopeSetValue = [&](int envelope, int stage, int) {
+            if (envelope == 0 && stage == 1)
+                sentAtRedraw << sent().size();
+        };
+        auto section = showSection(7);
+        const QPoint start = centreOf(81);
+        QTest::mousePress(section.get(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(section.get(), start - QPoint(0, 1));
+        QTest::mouseRelease(section.get(), Qt::LeftButton, {}, start - QPoint(0, 1));
+        QCOMPARE(editByte(81), 11);
+        QCOMPARE(sent(), nrpn(81, 11));
+        QCOMPARE(sentAtRedraw, QList<int>{4});
     }
 
     void dragBackToTheStartGivesTheStartValue()

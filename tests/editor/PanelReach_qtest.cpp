@@ -2,12 +2,20 @@
 // changed with the mouse: for each descriptor with a section 1..20 and a control kind, in both
 // instrument layouts and at two zooms, the hit test at the control's centre finds it, one wheel step and the
 // control's own press gesture (real events on the section canvas) change the program byte and
-// send the parameter's NRPN through the loopback port.
+// send the parameter's NRPN through the loopback port. In the editor area of a window of 800 × 600
+// and of 1600 × 1000, at every zoom step, each placed control can be scrolled into view and the
+// panel never draws outside its pane.
 #include "PanelTestRig.h"
 #include "SectionTestKit.h"
 
+#include "editor/EditACon.h"
+#include "editor/P3_FunctionsModule.h"
 #include "editor/Section_Class.h"
 #include "editor/SectionTables.h"
+#include "editor/VoicesCont.h"
+#include "editor/Wood_Class.h"
+#include "widgets/Hor_ScrollClass.h"
+#include "widgets/ScrollCont.h"
 #include "params/RIR_5_Module.h"
 
 #include <QApplication>
@@ -115,6 +123,105 @@ void verifySentValue(const QvLVirCont &c)
     const QList<QByteArray> out = sent();
     QVERIFY2(out.size() >= 4, qPrintable(QStringLiteral("parameter %1 sent nothing").arg(c.xIndex)));
     QCOMPARE(out.mid(out.size() - 4), nrpn(int(c.NRPN), programValue(c.xIndex)));
+}
+
+// The editor area as the main window lays it out in a window whose content is `size`: the two
+// side panels and the editor container, registered as the work area and wired to the panel.
+class EditorWindow
+{
+public:
+    explicit EditorWindow(const QSize &size)
+    {
+        m_content = std::make_unique<QWidget>();
+        m_content->resize(size);
+        P3_FunctionsModule::WorkArea a;
+        a.content = m_content.get();
+        a.WoodL = new Wood_Class(m_content.get());
+        a.WoodR = new Wood_Class(m_content.get());
+        a.WoodR->woodType = 1;
+        a.VOC = voc = new VoicesCont(m_content.get());
+        P3_FunctionsModule::setWorkArea(a);
+        PanelWiring::installWindowHooks();
+        Group_Module::iLOADED = true;
+        Group_Module::PanelScrollTop = 0;
+        m_content->show();
+        voc->Show_Voice();
+        voc->show();
+        P3_FunctionsModule::ResizeAll();
+    }
+    ~EditorWindow()
+    {
+        P3_FunctionsModule::setWorkArea({});
+        PanelHooks::resetToDefaults();
+        Group_Module::PanelScrollTop = 0;
+    }
+
+    EditACon *area() const { return voc->EdP(); }
+    Hor_ScrollClass *sections() const { return voc->Scroll_C()->HorEScr(); }
+    Hor_ScrollClass *vertical() const { return voc->PanelScroll(); }
+    // The pane: the container above its bottom bar.
+    QRect pane() const { return QRect(0, 0, voc->width(), voc->height() - voc->Scroll_C()->height()); }
+
+    VoicesCont *voc = nullptr;
+
+private:
+    std::unique_ptr<QWidget> m_content;
+};
+
+// Every control placed on a panel section (parameters and function controls) with the section
+// that draws it, as the edit program shows them now.
+struct Placed
+{
+    QString name;
+    qint64 section;
+    const ControlRect *rect;
+};
+
+std::vector<Placed> placedControls()
+{
+    std::vector<Placed> out;
+    for (qint64 n = 0; n < Ror_2_Module::ParameterCount; ++n) {
+        const QvLVirCont *c = Ror_2_Module::Par(n);
+        if (c != nullptr && c->Section >= kFirstSection && c->Section <= kLastPanelSection && c->isDrawn()
+            && kInert.count(n) == 0)
+            out.push_back({QStringLiteral("%1 %2").arg(n).arg(c->get_Label()), c->Section, c});
+    }
+    std::vector<const QvLOtherCont *> others = {Ror_2_Module::VolCntr.get(), Ror_2_Module::SeqPlayCntr.get(),
+                                                Ror_2_Module::SeqRecCntr.get(), Ror_2_Module::TapCntr.get(),
+                                                Ror_2_Module::HoldCntr.get(), Ror_2_Module::FactCntr.get(),
+                                                Ror_2_Module::BankCntr.get(), Ror_2_Module::ManCntr.get()};
+    for (const auto &p : Ror_2_Module::ProgCntr)
+        others.push_back(p.get());
+    for (const QvLOtherCont *o : others)
+        if (o != nullptr && o->Visible)
+            out.push_back({o->Caption + QStringLiteral(" (%1)").arg(o->xIndex), o->Group, o});
+    return out;
+}
+
+// True when the control's centre lies inside the visible pane (and inside its section).
+bool inSight(const EditorWindow &w, const Placed &p)
+{
+    const Section_Class *s = Section_Class::section(p.section);
+    const QPoint centre = SectionTestKit::centreOf(*p.rect);
+    if (s == nullptr || !s->isVisibleTo(w.area()) || !s->rect().contains(centre))
+        return false;
+    return w.area()->rect().contains(s->mapTo(w.area(), centre));
+}
+
+// The panel stays inside its pane, beside the vertical bar, and the bars show their own pixels.
+void verifyDrawnInsideThePane(const EditorWindow &w, const QString &where)
+{
+    const QRect area = w.area()->geometry();
+    QVERIFY2(w.pane().contains(area), qPrintable(where + QStringLiteral(": the panel reaches out of its pane")));
+    QVERIFY2(!w.vertical()->isVisible() || !area.intersects(w.vertical()->geometry()),
+             qPrintable(where + QStringLiteral(": the panel lies under the vertical bar")));
+    const QImage shot = w.voc->grab().toImage();
+    for (QWidget *bar : {static_cast<QWidget *>(w.voc->Scroll_C()), static_cast<QWidget *>(w.vertical())}) {
+        if (!bar->isVisible())
+            continue;
+        const QImage own = bar->grab().toImage().convertToFormat(shot.format());
+        QVERIFY2(shot.copy(bar->geometry()) == own, qPrintable(where + QStringLiteral(": drawn over a scroll bar")));
+    }
 }
 
 } // namespace
@@ -269,6 +376,75 @@ private slots:
         QCOMPARE(clock->FindControl(tap.x(), tap.y()), Section_Class::kNothing);
         QTest::mouseClick(clock.get(), Qt::LeftButton, {}, tap);
         QVERIFY(sent().isEmpty());
+    }
+
+    // Every zoom step the editor offers, in a small and a large window: walking the section bar
+    // and the vertical bar brings each placed control's centre into the pane, and the panel never
+    // draws outside it.
+    void everyControlCanBeScrolledIntoViewAtEveryZoom_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("1600x1000") << QSize(1600, 1000);
+    }
+
+    void everyControlCanBeScrolledIntoViewAtEveryZoom()
+    {
+        QFETCH(QSize, window);
+        reset(1.0f);
+        RIR_5_Module::Reset_Model(ModelSelect::ModelModule);
+        EditorWindow w(window);
+        w.voc->ScaleVoice(VoicesCont::kMinZoom);
+        int zooms = 0;
+        for (float zoom = 0.0f; zoom != Group_Module::ScaleEdit; w.voc->ZoomIn(VoicesCont::kZoomStep)) {
+            zoom = Group_Module::ScaleEdit;
+            ++zooms;
+            const QString where = QStringLiteral("zoom %1").arg(double(zoom));
+            std::vector<Placed> missing = placedControls();
+            QVERIFY(missing.size() > 150);
+            for (int p = 0; p <= w.sections()->Max; ++p) {
+                w.sections()->SetPosition(p, true);
+                const int bottom = w.vertical()->isVisible() ? w.vertical()->Max : 0;
+                const int step = std::max(1, w.pane().height() / 2);
+                for (int top = 0;; top = std::min(top + step, bottom)) {
+                    if (w.vertical()->isVisible())
+                        w.vertical()->SetPosition(top, true);
+                    missing.erase(std::remove_if(missing.begin(), missing.end(),
+                                                 [&](const Placed &c) { return inSight(w, c); }),
+                                  missing.end());
+                    if (top >= bottom)
+                        break;
+                }
+                if (p == 0 || p == w.sections()->Max)
+                    verifyDrawnInsideThePane(w, where + QStringLiteral(" position %1").arg(p));
+            }
+            QStringList names;
+            for (const Placed &c : missing)
+                names << c.name;
+            QVERIFY2(missing.empty(), qPrintable(where + QStringLiteral(": never in sight: ") + names.join(", ")));
+        }
+        QCOMPARE(zooms, 26); // 25 % .. 150 % in steps of 5
+    }
+
+    // After a zoom the view stays filled: the far end of the panel lies at the pane's right edge
+    // when the panel is wider than the pane, and the whole panel from its left edge when it fits.
+    void zoomingKeepsTheViewFilled()
+    {
+        reset(1.0f);
+        RIR_5_Module::Reset_Model(ModelSelect::ModelModule);
+        EditorWindow w(QSize(1600, 1000));
+        w.voc->ScaleVoice(0.75f);
+        w.sections()->SetPosition(12, true); // the modulation matrix
+        const Section_Class *modulation = Section_Class::section(13);
+        for (float zoom : {1.0f, 0.5f, 0.3f, 0.25f}) {
+            w.voc->ScaleVoice(zoom);
+            const int panel = int(Group_Module::panelWidth() * zoom);
+            if (panel > w.area()->width())
+                QVERIFY(std::abs(modulation->x() + modulation->width() - w.area()->width()) <= 1);
+            else
+                QCOMPARE(Section_Class::section(5)->x(), 0);
+            QCOMPARE(Ror_2_Module::DispIndex, qint64(12));
+        }
     }
 
     // The deliberately unreachable control lies outside its canvas, so no point of the panel

@@ -9,6 +9,7 @@
 #include "widgets/ScrollCont.h"
 
 #include <QMenuBar>
+#include <algorithm>
 #include <QScreen>
 #include <utility>
 
@@ -46,9 +47,14 @@ private slots:
         QCOMPARE(w.DSPL()->geometry(), QRect(22, 0, W - 44, 22));
         QCOMPARE(w.VOC()->geometry(), QRect(22, 22, W - 44, H - 22));
         QVERIFY(w.VOC()->isVisible());
-        // Inside the editor container: the edit panel on top at the zoom's height, the bar below.
+        // Inside the editor container: the edit panel on top at the zoom's height, the bar below;
+        // a panel taller than the room above the bar is cut to it, beside a vertical bar.
         const int E = VoicesCont::editHeightFor(Group_Module::ScaleEdit);
-        QCOMPARE(w.VOC()->EdP()->geometry(), QRect(0, 0, W - 44, E));
+        const int pane = std::max(1, H - 22 - w.VOC()->Scroll_C()->height());
+        const bool tall = E > pane;
+        QCOMPARE(w.VOC()->EdP()->geometry(), tall ? QRect(0, 0, W - 44 - VoicesCont::kPanelScrollWidth, pane)
+                                                  : QRect(0, 0, W - 44, E));
+        QCOMPARE(w.VOC()->PanelScroll()->isVisible(), tall);
         QCOMPARE(w.VOC()->Scroll_C()->geometry().bottom(), H - 22 - 1);
         QCOMPARE(w.VOC()->Scroll_C()->width(), W - 44);
         QVERIFY(w.WoodR()->woodType != 0);
@@ -108,7 +114,10 @@ private slots:
         menuAction(w, QStringLiteral("Zoom In"))->trigger();
         QCOMPARE(Group_Module::ScaleEdit, 1.5f);
         QCOMPARE(zoomBar->mValue, 125);
-        QCOMPARE(voc->EdP()->height(), 1102);
+        // 1102 pixels of panel in 752 above the bar: the rest is a vertical scroll away.
+        QCOMPARE(voc->EdP()->height(), 752);
+        QVERIFY(voc->PanelScroll()->isVisible());
+        QCOMPARE(voc->PanelScroll()->Max, 1102 - 752);
     }
 
     void zoomStepsSnapToTheStep_data()

@@ -207,7 +207,7 @@ TEST_F(Dispatch, EditBufferDumpServesFollowUpsInOrder)
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(dialogs.shown()[0].save);
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Save RIR-5 Program"));
-    EXPECT_EQ(dialogs.shown()[0].suggested, File_Manager::checkFileName(expected.trimName()));
+    EXPECT_EQ(dialogs.shown()[0].suggested, File_Manager::checkFileName(expected.trimName()) + QStringLiteral(".rir5_prog"));
     EXPECT_EQ(spoken, QStringList{QStringLiteral("Received ") + expected.nameText() + QStringLiteral(" program")});
     EXPECT_EQ(Declaration_Module::EVL_EDIT.byteAt(179), 0);
     EXPECT_EQ(online, 1);

@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -214,7 +216,7 @@ TEST_F(FileOps, BankFileIsSixteenDumps)
     dialogs.push(at("bank4.rir5_bank"));
     ASSERT_TRUE(File_Manager::Save_Single_Bank_As(4, QStringLiteral("RIR-5 Bank U-5")));
     EXPECT_EQ(dialogs.shown().last().title, QStringLiteral("Save RIR-5 Program Bank"));
-    EXPECT_EQ(dialogs.shown().last().suggested, QStringLiteral("RIR-5 Bank U-5"));
+    EXPECT_EQ(dialogs.shown().last().suggested, QStringLiteral("RIR-5 Bank U-5.rir5_bank"));
     const QByteArray file = readFile(at("bank4.rir5_bank"));
     ASSERT_EQ(file.size(), 75120);
     for (int p = 0; p < 16; ++p)
@@ -397,6 +399,48 @@ TEST_F(FileOps, ChangedNameAsksBeforeReplacing)
     box.push(QuestionBox::Ok);
     Files_Module::F_SAVE(Files_Module::KindSysex, QString(), 0, QByteArray());
     EXPECT_EQ(readFile(at("mine.syx")).size(), 2403840);
+}
+
+// Every save dialog proposes its type's extension once and adds it to a name typed without
+// one, so the load filter shows the file again; a name that has a known extension keeps it.
+TEST_F(FileOps, SaveDialogsAddTheirExtension)
+{
+    SysexHooks::snapshots = [&] { return QList<QByteArray>{randomRecord(1)}; };
+    const QByteArray dump = ZZZZZ::Format_T5_PROGRAM_Edit(program(7));
+    const struct Case {
+        const char *what;
+        std::function<void()> save;
+        const char *proposed;
+        const char *typed;
+        const char *written;
+    } cases[] = {
+        {"program", [&] { File_Manager::Save_Single_Program_As(dump, QStringLiteral("Pad 2.5")); },
+         "Pad 2 5.rir5_prog", "myprog", "myprog.rir5_prog"},
+        {"program, raw sysex typed", [&] { File_Manager::Save_Single_Program_As(dump, QStringLiteral("Pad")); },
+         "Pad.rir5_prog", "mine.syx", "mine.syx"},
+        {"bank", [] { File_Manager::Save_Single_Bank_As(1, QStringLiteral("RIR-5 Bank U-2")); },
+         "RIR-5 Bank U-2.rir5_bank", "RIR-5 Bank U-2", "RIR-5 Bank U-2.rir5_bank"},
+        {"library", [] { File_Manager::Save_Snap_Shots(QStringLiteral("Snaps")); },
+         "Snaps.rir5_lib", "snaps", "snaps.rir5_lib"},
+        {"all banks as sysex", [] {
+             Files_Module::Save_Sysex_As(QStringLiteral("RIR-5 All Banks.syx"), ZUV_FileL_Module::SaveAllBanksasSysexFile());
+         }, "RIR-5 All Banks.syx", "RIR-5 All Banks", "RIR-5 All Banks.syx"},
+        {"all data", [] { File_Manager::App_Save_ALL_UserData(); }, "", "everything", "everything.rir5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.push(at(QString::fromLatin1(c.typed)));
+        c.save();
+        ASSERT_FALSE(dialogs.shown().isEmpty());
+        EXPECT_TRUE(dialogs.shown().last().save);
+        EXPECT_EQ(dialogs.shown().last().suggested, QString::fromLatin1(c.proposed));
+        EXPECT_TRUE(QFileInfo(at(QString::fromLatin1(c.written))).size() > 0);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QString::fromLatin1(c.written)});
+        QFile::remove(at(QString::fromLatin1(c.written)));
+    }
+    EXPECT_EQ(File_Manager::proposedName(QString(), QStringLiteral(".syx")), QString());
+    EXPECT_EQ(File_Manager::firstExtension(T5FileType::join({&T5_FileTypes::T5_SingleProgram(), &T5_FileTypes::RawSysex()})),
+              QStringLiteral(".rir5_prog"));
 }
 
 TEST(FileTypes, TheElevenTypes)

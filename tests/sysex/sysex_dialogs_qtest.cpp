@@ -1,5 +1,9 @@
-// The question dialog, the pop-up menu of texts, driven with real mouse and key events.
+// The question dialog, the pop-up menu of texts and the platform's save dialog, driven with real
+// mouse and key events.
+#include "sysex/FileDialogs.h"
+#include "sysex/File_Manager.h"
 #include "sysex/ZZZZZ.h"
+#include "sysex/ui/QtFileDialogs.h"
 #include "sysex/ui/DialogQuestionBox.h"
 #include "sysex/ui/MesQ.h"
 #include "sysex/ui/PopMenu.h"
@@ -7,9 +11,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -26,6 +35,19 @@ void whenModalShown(std::function<void(QWidget *)> step)
             return;
         }
         step(w);
+    });
+}
+
+// Runs `step` on the file dialog once it is shown.
+void whenFileDialogShown(std::function<void(QFileDialog *)> step)
+{
+    QTimer::singleShot(20, [step] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible()) {
+                step(dialog);
+                return;
+            }
+        whenFileDialogShown(step);
     });
 }
 
@@ -124,6 +146,37 @@ private slots:
 
         whenPopupShown([](QMenu *m) { QTest::keyClick(m, Qt::Key_Escape); });
         QCOMPARE(Program_Module::PopMenu({}, 100, 100), qint64(-1));
+    }
+
+    // The platform's own save dialog: it shows the proposed name with its extension, and a name
+    // given without one is saved with it.
+    void realSaveDialogAddsTheExtension()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QtFileDialogs dialogs;
+        FileDialogsHost::set(&dialogs);
+        QVL_PROGRAM program;
+        program.INITIALIZE();
+        QString proposed;
+        whenFileDialogShown([&](QFileDialog *dialog) {
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (edit == nullptr) {
+                dialog->reject();
+                return;
+            }
+            proposed = edit->text();
+            // The name as a user gives it: no extension.
+            dialog->selectFile(dir.filePath(QStringLiteral("myprog")));
+            QMetaObject::invokeMethod(dialog, "accept"); // what the Save button does
+        });
+        const bool saved = File_Manager::Save_Single_Program_As(ZZZZZ::Format_T5_PROGRAM_Edit(program),
+                                                                QStringLiteral("Init Pad"));
+        FileDialogsHost::set(nullptr);
+        QVERIFY(saved);
+        QCOMPARE(proposed, QStringLiteral("Init Pad.rir5_prog"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("myprog.rir5_prog")});
+        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("myprog.rir5_prog"))).size(), qint64(4693));
     }
 };
 
