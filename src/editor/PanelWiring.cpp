@@ -154,9 +154,13 @@ void installWindowHooks()
     };
     PanelHooks::setEditFrameRange = [](int last) {
         if (const VoicesCont *voc = P3_FunctionsModule::workArea().VOC.data())
-            if (ScrollCont *bar = voc->Scroll_C())
-                if (bar->HorEScr()->Max != last)
-                    bar->HorEScr()->SetMax(last);
+            if (ScrollCont *bar = voc->Scroll_C()) {
+                Hor_ScrollClass *sections = bar->HorEScr();
+                if (sections->Max != last)
+                    sections->SetMax(last);
+                if (sections->mValue > last) // a wider pane needs fewer positions
+                    sections->SetPosition(last, false);
+            }
     };
     PanelHooks::editPaneSize = [] {
         const EditACon *edp = editArea();
