@@ -418,6 +418,14 @@ private slots:
                 if (p == 0 || p == w.sections()->Max)
                     verifyDrawnInsideThePane(w, where + QStringLiteral(" position %1").arg(p));
             }
+            if (std::abs(zoom - 1.0f) < 0.001f) { // for a reviewer: scrolled down and along
+                w.sections()->SetPosition(2, true);
+                if (w.vertical()->isVisible())
+                    w.vertical()->SetPosition(w.vertical()->Max, true);
+                w.voc->grab().save(TestSupport::outputDir()
+                                   + QStringLiteral("/editor_area_%1x%2_zoom100_scrolled.png")
+                                         .arg(window.width()).arg(window.height()));
+            }
             QStringList names;
             for (const Placed &c : missing)
                 names << c.name;
