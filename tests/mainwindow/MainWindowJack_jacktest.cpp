@@ -14,6 +14,7 @@
 #include "prefs/Preferences_Module.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
+#include "support/JackProbe.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +35,8 @@ private slots:
     {
         QVERIFY2(!qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty(),
                  "RIR5_JACK_SERVER is not set: this test needs the JACK server the test script starts");
+        const QString problem = JackProbe::dumpEventProblem();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void introRequestsOncePanelShowsTheAnswerAndQuitAsksFirst()

@@ -3,6 +3,7 @@
 #include "midi/RtMidiTransport.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
+#include "support/JackProbe.h"
 #include "support/TestSupport.h"
 #include "sysex/ZUV_Zip.h"
 
@@ -33,6 +34,8 @@ void requireServer()
 {
     ASSERT_FALSE(qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty())
         << "RIR5_JACK_SERVER is not set: these tests need the JACK server the test script starts";
+    const QString problem = JackProbe::dumpEventProblem();
+    ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
 }
 
 QByteArray programRequest(int bank, int prog)
@@ -70,7 +73,7 @@ QByteArray requestAndWait(RtMidiTransport &editor, const QByteArray &request)
 
 TEST(MidiJack, ProgramRequestToInProcessInstrumentBringsTheProgramDump)
 {
-    requireServer();
+    ASSERT_NO_FATAL_FAILURE(requireServer());
     SimInstrument instrument;
     SimMidiPorts ports(&instrument);
     ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
@@ -89,7 +92,7 @@ TEST(MidiJack, ProgramRequestToInProcessInstrumentBringsTheProgramDump)
 
 TEST(MidiJack, OurOwnPortsAreNeverListed)
 {
-    requireServer();
+    ASSERT_NO_FATAL_FAILURE(requireServer());
     RtMidiTransport editor(QStringLiteral("Rir5JackTestB"));
     ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
     SimInstrument instrument;
@@ -105,7 +108,7 @@ TEST(MidiJack, OurOwnPortsAreNeverListed)
 
 TEST(MidiJack, ProgramRequestToTheSimulatorProgram)
 {
-    requireServer();
+    ASSERT_NO_FATAL_FAILURE(requireServer());
     QProcess sim;
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim.start(QStringLiteral(RIR5_SIM_EXE), {QStringLiteral("--module")});
@@ -141,7 +144,7 @@ TEST(MidiJack, ProgramRequestToTheSimulatorProgram)
 
 TEST(MidiJack, EditorFindsTheInstrumentGoesOnLineAndFollowsItsKnobs)
 {
-    requireServer();
+    ASSERT_NO_FATAL_FAILURE(requireServer());
     Ror_2_Module::Load_P12_Parameters();
     ASSERT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
     SimInstrument instrument;

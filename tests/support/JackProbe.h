@@ -1,0 +1,16 @@
+#pragma once
+// Checks, before the JACK tests talk to the instrument, that the running JACK server carries a
+// program dump as one MIDI event. An old JACK, or a server with a small MIDI buffer, drops such
+// an event without an error; the tests would then wait for an answer that never comes.
+#include <QString>
+
+namespace JackProbe {
+
+// The size of the largest dump the tests exchange (a program dump with its envelope).
+constexpr int kDumpEventSize = 4695;
+
+// Empty when a kDumpEventSize-byte SysEx event went from one client of the server to another;
+// otherwise what went wrong and its likely cause. Probed once per process.
+QString dumpEventProblem();
+
+} // namespace JackProbe
