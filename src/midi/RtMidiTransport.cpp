@@ -23,7 +23,7 @@ QString defaultClientName()
 struct RtMidiTransport::InPort {
     RtMidiTransport *owner = nullptr;
     Input which = Input::Instrument;
-    std::unique_ptr<RtMidiIn> in;
+    std::unique_ptr<MidiPortClient> in;
     QString name;
     std::string rtName;
     // Bumped at every close, so messages still queued from an earlier connection are dropped.
@@ -52,10 +52,28 @@ void RtMidiTransport::post(InPort &port, const unsigned char *bytes, std::size_t
     }, Qt::QueuedConnection);
 }
 
+namespace {
+
+RtMidiPorts::Service serviceOf(RtMidiTransport::Backend backend)
+{
+    if (backend == RtMidiTransport::Backend::Alsa)
+        return RtMidiPorts::Service::Alsa;
+    if (backend == RtMidiTransport::Backend::Jack)
+        return RtMidiPorts::Service::Jack;
+    return RtMidiPorts::systemService();
+}
+
+} // namespace
+
 RtMidiTransport::RtMidiTransport(const QString &clientName, Backend backend, QObject *parent)
+    : RtMidiTransport(clientName, rtMidiPortLayer(serviceOf(backend)), parent)
+{
+}
+
+RtMidiTransport::RtMidiTransport(const QString &clientName, std::unique_ptr<MidiPortLayer> layer, QObject *parent)
     : MidiTransport(parent)
     , m_clientName(clientName.isEmpty() ? defaultClientName() : clientName)
-    , m_backend(backend)
+    , m_layer(std::move(layer))
 {
     m_instrument = std::make_unique<InPort>();
     m_instrument->owner = this;
@@ -76,34 +94,40 @@ bool RtMidiTransport::create()
     // Errors are reported on the thread that made the failing RtMidi call, which is ours: RtMidi
     // reports nothing from its own callback thread.
     m_status = {};
-    using RtMidiPorts::Service;
-    Service service = Service::Jack;
-    if (m_backend == Backend::Alsa)
-        service = Service::Alsa;
-    else if (m_backend == Backend::Auto)
-        service = RtMidiPorts::systemService();
     const std::string client = m_clientName.toStdString();
     try {
-        for (InPort *p : {m_instrument.get(), m_keyboard.get()})
-            p->in = RtMidiPorts::newInput(service, client, m_status, &RtMidiTransport::inputCallback, p);
-        m_out = RtMidiPorts::newOutput(service, client, m_status);
+        m_instrument->in = m_layer->newInput(client, m_status, &RtMidiTransport::inputCallback, m_instrument.get());
+        m_out = m_layer->newOutput(client, m_status);
         // A JACK client that cannot reach its server only warns while it is built; asking for
         // the ports retries the connection and now reports the failure to our callback.
-        m_instrument->in->getPortCount();
-        m_keyboard->in->getPortCount();
-        m_out->getPortCount();
+        m_instrument->in->portCount();
+        m_out->portCount();
     } catch (const RtMidiError &e) {
         m_status.fail(QString::fromStdString(e.getMessage()));
     }
     if (m_status.failed) {
         m_instrument->in.reset();
-        m_keyboard->in.reset();
         m_out.reset();
         m_client = false;
         return false;
     }
     m_client = true;
     return true;
+}
+
+bool RtMidiTransport::createKeyboardClient()
+{
+    m_status.failed = false;
+    try {
+        m_keyboard->in = m_layer->newInput(m_clientName.toStdString(), m_status,
+                                           &RtMidiTransport::inputCallback, m_keyboard.get());
+        m_keyboard->in->portCount();
+    } catch (const RtMidiError &e) {
+        m_status.fail(QString::fromStdString(e.getMessage()));
+    }
+    if (m_status.failed)
+        m_keyboard->in.reset();
+    return m_keyboard->in != nullptr;
 }
 
 bool RtMidiTransport::hasClient() const
@@ -132,12 +156,11 @@ QString RtMidiTransport::clientPart(const QString &displayName)
     return colon < 0 ? displayName : displayName.left(colon);
 }
 
-template <typename Api>
-static void listPorts(Api &api, const QString &ours, QStringList &names, std::vector<std::string> &rtNames)
+static void listPorts(MidiPortClient &api, const QString &ours, QStringList &names, std::vector<std::string> &rtNames)
 {
-    const unsigned int count = api.getPortCount();
+    const unsigned int count = api.portCount();
     for (unsigned int i = 0; i < count; ++i) {
-        const std::string rt = api.getPortName(i);
+        const std::string rt = api.portName(i);
         if (rt.empty())
             continue;
         const QString shown = RtMidiTransport::displayName(QString::fromStdString(rt));
@@ -198,12 +221,11 @@ const RtMidiTransport::InPort &RtMidiTransport::port(Input which) const
 
 // RtMidi opens by index into its own current list; the list may have changed since our listing,
 // so the index is looked up again by the port's full name.
-template <typename Api>
-static int currentIndex(Api &api, const std::string &rtName)
+static int currentIndex(MidiPortClient &api, const std::string &rtName)
 {
-    const unsigned int count = api.getPortCount();
+    const unsigned int count = api.portCount();
     for (unsigned int i = 0; i < count; ++i) {
-        if (api.getPortName(i) == rtName)
+        if (api.portName(i) == rtName)
             return static_cast<int>(i);
     }
     return -1;
@@ -225,13 +247,16 @@ bool RtMidiTransport::openInputAt(Input which, int index)
     } else if (m_keyboard->rtName == rt) {
         closeInput(Input::Keyboard);
     }
+    if (which == Input::Keyboard && !createKeyboardClient())
+        return false;
     InPort &p = port(which);
     const int now = currentIndex(*p.in, rt);
-    if (now < 0)
-        return false;
     const char *ourName = which == Input::Instrument ? kInstrumentPortName : kKeyboardPortName;
-    if (!RtMidiPorts::openPort(*p.in, static_cast<unsigned int>(now), ourName, m_status))
+    if (now < 0 || !p.in->openPort(static_cast<unsigned int>(now), ourName, m_status)) {
+        if (which == Input::Keyboard)
+            m_keyboard->in.reset();
         return false;
+    }
     p.name = name;
     p.rtName = rt;
     return true;
@@ -246,7 +271,7 @@ bool RtMidiTransport::openOutputAt(int index)
     const int now = currentIndex(*m_out, rt);
     if (now < 0)
         return false;
-    if (!RtMidiPorts::openPort(*m_out, static_cast<unsigned int>(now), kOutputPortName, m_status))
+    if (!m_out->openPort(static_cast<unsigned int>(now), kOutputPortName, m_status))
         return false;
     m_outName = m_destinations.names.at(index);
     return true;
@@ -257,6 +282,9 @@ void RtMidiTransport::closeInput(Input which)
     InPort &p = port(which);
     if (p.in && p.in->isPortOpen())
         p.in->closePort();
+    // No keyboard port, no keyboard client: the port first, then its client.
+    if (which == Input::Keyboard)
+        p.in.reset();
     ++p.generation;
     p.name.clear();
     p.rtName.clear();
@@ -283,7 +311,7 @@ bool RtMidiTransport::send(const QByteArray &message)
 {
     if (!m_client || !m_out || !m_out->isPortOpen() || message.isEmpty())
         return false;
-    return RtMidiPorts::send(*m_out, message, m_status);
+    return m_out->send(message, m_status);
 }
 
 void RtMidiTransport::shutdown()
@@ -293,7 +321,6 @@ void RtMidiTransport::shutdown()
     closeInput(Input::Instrument);
     closeInput(Input::Keyboard);
     m_instrument->in.reset();
-    m_keyboard->in.reset();
     m_out.reset();
     m_client = false;
     m_sources = {};

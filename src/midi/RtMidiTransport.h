@@ -4,15 +4,15 @@
 // queued, to the object's (main) thread, so messages arrive in order and every handler runs on
 // the main thread. Display names are "client:port" with the parts that change between runs
 // dropped (ALSA's client and port numbers, JACK's "-NN" suffix for a repeated client name).
+// The keyboard input has a client only while a keyboard port is open: each client of the
+// service is a thread of its own that wakes at every period.
+#include "midi/MidiPortLayer.h"
 #include "midi/MidiTransport.h"
 #include "midi/RtMidiPorts.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class RtMidiIn;
-class RtMidiOut;
 
 class RtMidiTransport : public MidiTransport
 {
@@ -24,6 +24,8 @@ public:
     // ours and is left out of the listings. A failure to create the client is not fatal.
     explicit RtMidiTransport(const QString &clientName = QString(), Backend backend = Backend::Auto,
                              QObject *parent = nullptr);
+    // The same over another port layer (tests put a stand-in here).
+    RtMidiTransport(const QString &clientName, std::unique_ptr<MidiPortLayer> layer, QObject *parent = nullptr);
     ~RtMidiTransport() override;
 
     bool hasClient() const override;
@@ -60,18 +62,19 @@ private:
     };
 
     bool create();
+    bool createKeyboardClient();
     Listing listSources();
     Listing listDestinations();
     InPort &port(Input which);
     const InPort &port(Input which) const;
 
     QString m_clientName;
-    Backend m_backend;
+    std::unique_ptr<MidiPortLayer> m_layer;
     // Written by the clients' error callback: declared before them, so it outlives them.
     RtMidiPorts::Status m_status;
     std::unique_ptr<InPort> m_instrument;
     std::unique_ptr<InPort> m_keyboard;
-    std::unique_ptr<RtMidiOut> m_out;
+    std::unique_ptr<MidiPortClient> m_out;
     QString m_outName;
     Listing m_sources;
     Listing m_destinations;

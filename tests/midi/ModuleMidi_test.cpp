@@ -286,3 +286,46 @@ TEST_F(ModuleMidi, EditBufferAndGlobalDumpsFromTheInstrumentReachTheEditor)
     EXPECT_TRUE(N_o_t_e_s::ON_LINE);
     EXPECT_EQ(Module_MIDI::controller().statusText(), QStringLiteral("VANTORI:  VEV 5 ON-LINE"));
 }
+
+namespace {
+
+// Logs the order in which the ports and the client are closed.
+class ClosingOrderTransport : public LoopbackTransport
+{
+public:
+    QStringList order;
+    void closeInput(Input which) override
+    {
+        order << (which == Input::Instrument ? QStringLiteral("close in") : QStringLiteral("close keyboard"));
+        LoopbackTransport::closeInput(which);
+    }
+    void closeOutput() override
+    {
+        order << QStringLiteral("close out");
+        LoopbackTransport::closeOutput();
+    }
+    void shutdown() override
+    {
+        order << QStringLiteral("close client");
+        LoopbackTransport::shutdown();
+    }
+};
+
+} // namespace
+
+TEST_F(ModuleMidi, ShutdownClosesThePortsBeforeTheClient)
+{
+    ClosingOrderTransport t;
+    t.setSources(kSources);
+    t.setDestinations(kDestinations);
+    MIDI_Module::setTransport(&t);
+    MIDI_RT_Module::KillMIDI();
+    MIDI_Module::setTransport(loop.get());
+    const qsizetype client = t.order.indexOf(QStringLiteral("close client"));
+    ASSERT_GE(client, 0);
+    for (const QString port : {QStringLiteral("close in"), QStringLiteral("close keyboard"), QStringLiteral("close out")}) {
+        const qsizetype closed = t.order.indexOf(port);
+        EXPECT_GE(closed, 0) << qPrintable(port);
+        EXPECT_LT(closed, client) << qPrintable(t.order.join(QStringLiteral(", ")));
+    }
+}

@@ -1,5 +1,7 @@
 // The RtMidi service without a MIDI server: no client, nothing listed, nothing sent, no crash;
-// and the display names it builds from RtMidi's port names.
+// the display names it builds from RtMidi's port names; and, over a recording port layer, which
+// clients it keeps and the order in which it closes ports and clients.
+#include "midi/MidiPortLayer.h"
 #include "midi/RtMidiTransport.h"
 
 #include <QtGlobal>
@@ -40,4 +42,114 @@ TEST(RtMidiTransportTest, DisplayNamesDropWhatChangesBetweenRuns)
     for (auto [rt, shown] : cases)
         EXPECT_EQ(RtMidiTransport::displayName(QString::fromLatin1(rt)), QString::fromLatin1(shown)) << rt;
     EXPECT_EQ(RtMidiTransport::clientPart(QStringLiteral("RIR5:SOUND")), QStringLiteral("RIR5"));
+}
+
+namespace {
+
+// A port layer that records, in one log, every client made and released and every port opened
+// and closed, over a fixed list of the service's ports.
+struct PortLog {
+    std::vector<std::string> ports = {"Keys:out", "RIR5:KBD/KNOB", "RIR5:SOUND"};
+    QStringList events;
+    int liveClients = 0;
+};
+
+class RecordingClient : public MidiPortClient
+{
+public:
+    RecordingClient(PortLog &log, QString name) : m_log(log), m_name(std::move(name))
+    {
+        ++m_log.liveClients;
+        m_log.events << QStringLiteral("new ") + m_name;
+    }
+    ~RecordingClient() override
+    {
+        --m_log.liveClients;
+        m_log.events << QStringLiteral("release ") + m_name;
+    }
+    unsigned int portCount() override { return static_cast<unsigned int>(m_log.ports.size()); }
+    std::string portName(unsigned int index) override { return m_log.ports.at(index); }
+    bool openPort(unsigned int index, const char *, RtMidiPorts::Status &) override
+    {
+        m_open = index < m_log.ports.size();
+        if (m_open)
+            m_log.events << QStringLiteral("open ") + m_name;
+        return m_open;
+    }
+    bool isPortOpen() const override { return m_open; }
+    void closePort() override
+    {
+        m_open = false;
+        m_log.events << QStringLiteral("close ") + m_name;
+    }
+    bool send(const QByteArray &, RtMidiPorts::Status &) override { return m_open; }
+
+private:
+    PortLog &m_log;
+    QString m_name;
+    bool m_open = false;
+};
+
+class RecordingLayer : public MidiPortLayer
+{
+public:
+    explicit RecordingLayer(PortLog &log) : m_log(log) {}
+    std::unique_ptr<MidiPortClient> newInput(const std::string &, RtMidiPorts::Status &,
+                                             RtMidiPorts::MessageCallback, void *) override
+    {
+        return std::make_unique<RecordingClient>(m_log, QStringLiteral("in%1").arg(++m_inputs));
+    }
+    std::unique_ptr<MidiPortClient> newOutput(const std::string &, RtMidiPorts::Status &) override
+    {
+        return std::make_unique<RecordingClient>(m_log, QStringLiteral("out"));
+    }
+
+private:
+    PortLog &m_log;
+    int m_inputs = 0;
+};
+
+} // namespace
+
+TEST(RtMidiTransportTest, TheKeyboardInputHasAClientOnlyWhileItsPortIsOpen)
+{
+    PortLog log;
+    RtMidiTransport t(QStringLiteral("Rir5LayerTest"), std::make_unique<RecordingLayer>(log));
+    ASSERT_TRUE(t.hasClient());
+    // The instrument input and the output.
+    EXPECT_EQ(log.liveClients, 2) << qPrintable(log.events.join(QStringLiteral(", ")));
+    t.sources();
+    ASSERT_TRUE(t.openInputAt(MidiTransport::Input::Keyboard, 0));
+    EXPECT_EQ(log.liveClients, 3);
+    EXPECT_EQ(t.inputName(MidiTransport::Input::Keyboard), QStringLiteral("Keys:out"));
+    t.closeInput(MidiTransport::Input::Keyboard);
+    EXPECT_EQ(log.liveClients, 2);
+    EXPECT_EQ(log.events.mid(log.events.size() - 2), (QStringList{QStringLiteral("close in2"), QStringLiteral("release in2")}));
+    // A refused choice makes no client either.
+    ASSERT_TRUE(t.openInputAt(MidiTransport::Input::Instrument, 1));
+    EXPECT_FALSE(t.openInputAt(MidiTransport::Input::Keyboard, 1));
+    EXPECT_EQ(log.liveClients, 2);
+}
+
+TEST(RtMidiTransportTest, ShutdownClosesEveryPortBeforeItsClient)
+{
+    PortLog log;
+    RtMidiTransport t(QStringLiteral("Rir5LayerTest"), std::make_unique<RecordingLayer>(log));
+    t.sources();
+    t.destinations();
+    ASSERT_TRUE(t.openInputAt(MidiTransport::Input::Instrument, 1));
+    ASSERT_TRUE(t.openInputAt(MidiTransport::Input::Keyboard, 0));
+    ASSERT_TRUE(t.openOutputAt(2));
+    log.events.clear();
+    t.shutdown();
+    EXPECT_EQ(log.liveClients, 0);
+    for (const QString client : {QStringLiteral("in1"), QStringLiteral("in2"), QStringLiteral("out")}) {
+        const qsizetype closed = log.events.indexOf(QStringLiteral("close ") + client);
+        const qsizetype released = log.events.indexOf(QStringLiteral("release ") + client);
+        EXPECT_GE(closed, 0) << qPrintable(client) << " never closed: " << qPrintable(log.events.join(QStringLiteral(", ")));
+        EXPECT_LT(closed, released) << qPrintable(log.events.join(QStringLiteral(", ")));
+    }
+    // A restart makes the instrument input and the output again, not the keyboard's client.
+    EXPECT_TRUE(t.restart());
+    EXPECT_EQ(log.liveClients, 2);
 }
