@@ -117,6 +117,36 @@ private slots:
         QCOMPARE(loop->outputRow(), -1);
     }
 
+    void listingThePortsKeepsTheEchoGuardAsItFoundIt_data()
+    {
+        QTest::addColumn<bool>("activate");
+        QTest::addColumn<bool>("raised");
+        QTest::newRow("display, guard down") << false << false;
+        QTest::newRow("display, guard up") << false << true;
+        QTest::newRow("activate, guard down") << true << false;
+        QTest::newRow("activate, guard up") << true << true;
+    }
+    void listingThePortsKeepsTheEchoGuardAsItFoundIt()
+    {
+        // The window may list the ports while incoming data is being applied (guard up): lowering
+        // the guard then would echo the rest of that data back to the instrument.
+        QFETCH(bool, activate);
+        QFETCH(bool, raised);
+        start(QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("RIR5:SOUND"), QStringLiteral("Keys:out"));
+        MIDI_IO *w = shown();
+        const int opens = loop->openCount();
+        Declarations::GONOT = raised;
+        if (activate)
+            w->ActivateMe();
+        else
+            w->DisplayDevices();
+        QCOMPARE(Declarations::GONOT, raised);
+        Declarations::GONOT = false;
+        // Showing the saved rows reopens nothing.
+        QCOMPARE(loop->openCount(), opens);
+        QCOMPARE(w->CB_KB()->selectedRow(), 0);
+    }
+
     void clickingAnOutputRowReopensBothPortsAndPolls()
     {
         start(QStringLiteral("Keys:out"), QStringLiteral("Synth:in"), QString());
