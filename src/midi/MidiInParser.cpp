@@ -181,12 +181,13 @@ void MidiInParser::controlChange(int controller, int value, bool fromRun)
 
 void MidiInParser::SepMess(const QByteArray &packet)
 {
-    // Whole three-byte control changes only; a trailing incomplete group is left alone.
+    // The packet is a run of three-byte control changes. Each group's first byte is not looked
+    // at: the instrument sends such runs whole, so a group is taken as a control change whatever
+    // its status byte says. A trailing incomplete group is left alone.
     for (int p = 0; p + 2 < packet.size(); p += 3) {
-        const int status = byteAt(packet, p);
         const int cc = byteAt(packet, p + 1);
         const int v = byteAt(packet, p + 2);
-        if ((status & StatusMask) != ControlChange || !isData(cc) || !isData(v))
+        if (!isData(cc) || !isData(v))
             continue;
         controlChange(cc, v, true);
     }

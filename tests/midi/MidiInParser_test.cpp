@@ -160,6 +160,25 @@ TEST_F(Parser, RunsOfControlChangesAreReadGroupByGroup)
     EXPECT_EQ(parser.PAR_MSB, 1);
 }
 
+TEST_F(Parser, EveryGroupOfARunIsAControlChangeWhateverItsStatusByte)
+{
+    const struct {
+        const char *run;
+        int msb, lsb;
+    } cases[] = {
+        {"B06301C06205", 1, 5},       // a program-change status byte in the second group
+        {"B0630490620AB00600", 4, 10}, // a note-on status byte
+        {"B06307B16208", 7, 8},       // another channel
+    };
+    for (const auto &c : cases) {
+        parser.resetNrpn();
+        feed({c.run});
+        EXPECT_EQ(parser.PAR_MSB, c.msb) << c.run;
+        EXPECT_EQ(parser.PAR_LSB, c.lsb) << c.run;
+    }
+    EXPECT_EQ(rec.lamps, 0);
+}
+
 TEST_F(Parser, BankAndProgramOutsideTheInstrumentChangeNothing)
 {
     Program_Module::Cur_SBn = 2;
