@@ -1,5 +1,6 @@
 // The simulated instrument: its answers, what it stores, and its packing against the fixed
 // vectors.
+#include "core/ProgramLayout.h"
 #include "midi/LoopbackTransport.h"
 #include "siminstrument/SimInstrument.h"
 #include "support/TestSupport.h"
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -87,6 +89,23 @@ TEST(SimInstrumentTest, AnswersEachRequestWithItsDump)
     w.sim.receive(hexBytes("F0105A050010F7"));
     w.sim.receive(hexBytes("F0115A06F7"));
     EXPECT_TRUE(w.out.isEmpty());
+}
+
+TEST(SimInstrumentTest, EveryProgramHasAPrintableNameOfItsOwn)
+{
+    SimInstrument sim;
+    QSet<QByteArray> names;
+    for (int bank = 0; bank < SimInstrument::kBanks; ++bank) {
+        for (int prog = 0; prog < SimInstrument::kPrograms; ++prog) {
+            const QByteArray name = sim.program(bank, prog).mid(ProgramLayout::NameStart, ProgramLayout::NameLength);
+            ASSERT_EQ(name.size(), ProgramLayout::NameLength);
+            for (const char c : name)
+                ASSERT_TRUE(quint8(c) >= ProgramLayout::NameCharMin && quint8(c) <= ProgramLayout::NameCharMax)
+                    << bank << "/" << prog << ": " << qPrintable(TestSupport::hex(name));
+            names.insert(name);
+        }
+    }
+    EXPECT_EQ(names.size(), SimInstrument::kBanks * SimInstrument::kPrograms);
 }
 
 TEST(SimInstrumentTest, IdentityReplyNamesKeyboardOrModule)

@@ -1,5 +1,6 @@
 #include "siminstrument/SimInstrument.h"
 
+#include "core/ProgramLayout.h"
 #include "sysex/ZUV_Zip.h"
 
 #include <QTimer>
@@ -94,6 +95,11 @@ QByteArray SimInstrument::initialProgram(int bank, int prog)
     const int seed = bank * kPrograms + prog;
     for (int i = 0; i < kProgramSize; ++i)
         data[i] = char((i * 37 + seed * 131 + (i >> 5) * seed) & 0xFF);
+    // A name as the instrument's own programs carry: printable, padded with blanks.
+    const QByteArray name = QStringLiteral("Sim %1-%2").arg(bank, 2, 10, QLatin1Char('0'))
+                                .arg(prog, 3, 10, QLatin1Char('0')).toLatin1()
+                                .leftJustified(ProgramLayout::NameLength, ' ', true);
+    data.replace(ProgramLayout::NameStart, ProgramLayout::NameLength, name);
     return data;
 }
 
