@@ -103,22 +103,45 @@ private slots:
         QCOMPARE(d.Label->text(), QStringLiteral("Replace?"));
     }
 
-    void returnAnswersOkAndEscapeNothing()
+    void returnAnswersOkAndEscapeCancels_data()
     {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("return") << int(Qt::Key_Return) << 1;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << 0;
+    }
+    void returnAnswersOkAndEscapeCancels()
+    {
+        QFETCH(int, key);
+        QFETCH(int, answer);
         DialogQuestionBox box;
         ZZZZZ::setQuestionBox(&box);
-        whenModalShown([](QWidget *w) {
+        bool closedAtOnce = false;
+        whenModalShown([key, &closedAtOnce](QWidget *w) {
             auto *dialog = qobject_cast<MesQ *>(w);
             QVERIFY(!dialog->cmdOK[2]->isVisible());
+            QTest::keyClick(w, Qt::Key(key));
+            closedAtOnce = !w->isVisible();
+            if (!closedAtOnce)
+                dialog->cmdOK[1]->click(); // do not leave the question hanging
+        });
+        QCOMPARE(ZZZZZ::MOKBox(QStringLiteral("Data not received or received incomplete - request again?"), true, true,
+                               false),
+                 answer);
+        QVERIFY(closedAtOnce); // one press
+        QCOMPARE(Declaration_Module::OKSelect, qint64(answer));
+        ZZZZZ::setQuestionBox(nullptr);
+    }
+
+    void escapeDoesNothingWithoutCancel()
+    {
+        MesQ d;
+        whenModalShown([](QWidget *w) {
             QTest::keyClick(w, Qt::Key_Escape);
             QVERIFY(w->isVisible()); // still asking
             QTest::keyClick(w, Qt::Key_Return);
         });
-        QCOMPARE(ZZZZZ::MOKBox(QStringLiteral("Data not received or received incomplete - request again?"), true, true,
-                               false),
-                 1);
-        QCOMPARE(Declaration_Module::OKSelect, qint64(1));
-        ZZZZZ::setQuestionBox(nullptr);
+        QCOMPARE(d.ask(QStringLiteral("Check connection."), false, true, false), 1);
     }
 
     void popMenuReturnsTheTextsIndex()

@@ -62,8 +62,12 @@ int MesQ::ask(const QString &text, bool showCancel, bool showOk, bool showNo)
 
 void MesQ::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape)
-        return; // no button answers Escape
+    if (event->key() == Qt::Key_Escape) {
+        // The musician's way out of a question is Cancel; a question without it must be answered.
+        if (cmdOK[0]->isVisible())
+            press(0);
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && cmdOK[1]->isVisible()) {
         press(1);
         return;
