@@ -22,6 +22,8 @@ bool isOneBank(qint64 type)
 BankReceiveRun::BankReceiveRun(QObject *parent) : QObject(parent)
 {
     m_timer1.setSingleShot(true);
+    // The pause is a promise to the instrument: a coarse timer may fire up to 5 % early.
+    m_timer1.setTimerType(Qt::PreciseTimer);
     m_timer1.setInterval(kInitialPauseMs);
     m_timerRec.setSingleShot(true);
     m_timerRec.setInterval(TimeoutMs);

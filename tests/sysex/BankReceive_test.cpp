@@ -4,6 +4,7 @@
 
 #include "sysex/BankReceiveRun.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -207,6 +208,28 @@ TEST_F(BankReceive, HeadingsStatusAndPause)
     again.Event_Activate();
     EXPECT_EQ(again.pause(), 100);
     EXPECT_EQ(again.pauseTimer().interval(), 1001);
+}
+
+TEST_F(BankReceive, NoRequestGoesOutBeforeThePauseHasPassed)
+{
+    // The pause protects a slow instrument: a timer that fires a few milliseconds early (as a
+    // coarse one may) asks again too soon.
+    QElapsedTimer clock;
+    QList<qint64> at;
+    Services::sendSysex = [&](const QByteArray &m) {
+        at.append(clock.elapsed());
+        instrument.receive(m);
+    };
+    run.setPause(10);
+    const int pauseMs = run.pauseTimer().interval();
+    bool closed = false;
+    QObject::connect(&run, &BankReceiveRun::closed, [&] { closed = true; });
+    clock.start();
+    run.ShowREC(2);
+    ASSERT_TRUE(spinUntil([&] { return closed; }));
+    ASSERT_EQ(at.size(), 16);
+    for (int i = 1; i < at.size(); ++i)
+        EXPECT_GE(at[i] - at[i - 1], pauseMs) << "request " << i;
 }
 
 TEST_F(BankReceive, DumpAfterCloseTakesTheNormalPath)
