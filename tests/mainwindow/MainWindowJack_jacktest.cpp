@@ -60,6 +60,7 @@ private slots:
                                  kGuardMs);
         QVERIFY(editor->openInput(MidiTransport::Input::Instrument, kKnob));
         QVERIFY(editor->openOutput(kSound));
+        QVERIFY2(JackProbe::waitUntilAnswering(*editor), "the instrument never answered the device inquiry");
 
         // The real window with its real request path; the intro closes as soon as it shows.
         delete EditX::instance();

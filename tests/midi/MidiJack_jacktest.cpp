@@ -54,6 +54,7 @@ void connectEditor(RtMidiTransport &editor)
         << " destinations: " << qPrintable(editor.destinations().join(QStringLiteral(", ")));
     ASSERT_TRUE(editor.openInput(MidiTransport::Input::Instrument, kKnob));
     ASSERT_TRUE(editor.openOutput(kSound));
+    ASSERT_TRUE(JackProbe::waitUntilAnswering(editor)) << "the instrument never answered the device inquiry";
 }
 
 QByteArray requestAndWait(RtMidiTransport &editor, const QByteArray &request)
@@ -81,6 +82,7 @@ TEST(MidiJack, ProgramRequestToInProcessInstrumentBringsTheProgramDump)
     connectEditor(editor);
     if (HasFatalFailure())
         return;
+    instrument.clearReceived();
 
     const QByteArray answer = requestAndWait(editor, programRequest(3, 7));
     ASSERT_EQ(answer.size(), ZUV_Zip::kProgramDumpSize);

@@ -1,10 +1,13 @@
 #include "support/JackProbe.h"
 
+#include "midi/MidiTransport.h"
 #include "midi/RtMidiPorts.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <rtmidi/RtMidi.h>
 #include <vector>
 
@@ -12,19 +15,28 @@ namespace {
 
 const char *const kClient = "Rir5DumpProbe";
 const char *const kInPort = "in";
+// A new connection carries events only from the server's next graph change on: small notes are
+// sent until one arrives, so that the path is known to be live before the dump goes out.
+const std::vector<unsigned char> kPing = {0x90, 0x3B, 0x40};
 // A note sent after the dump: once it has arrived, the dump has either arrived before it or is
 // lost, so a dropped event is told at once rather than after a time-out.
 const std::vector<unsigned char> kMarker = {0x90, 0x3C, 0x40};
 constexpr int kGuardMs = 5000; // only against a server that delivers nothing at all
+constexpr int kPingEveryMs = 10;
 
 struct Received {
     std::atomic<int> largest{0};
+    std::atomic<bool> ping{false};
     std::atomic<bool> marker{false};
 };
 
 void onMessage(double, std::vector<unsigned char> *message, void *user)
 {
     auto *r = static_cast<Received *>(user);
+    if (*message == kPing) {
+        r->ping = true;
+        return;
+    }
     if (*message == kMarker) {
         r->marker = true;
         return;
@@ -60,14 +72,21 @@ QString probe()
             return QStringLiteral("The JACK server cannot be reached or lists no probe port: %1").arg(status.error);
         if (!RtMidiPorts::openPort(*out, static_cast<unsigned int>(index), "out", status))
             return QStringLiteral("Cannot connect two clients of the JACK server: %1").arg(status.error);
+        QDeadlineTimer guard(kGuardMs);
+        while (!received.ping && !guard.hasExpired()) {
+            out->sendMessage(&kPing);
+            QThread::msleep(kPingEveryMs);
+        }
+        if (!received.ping)
+            return QStringLiteral("The JACK server delivered no MIDI event between two of its clients.");
         const std::vector<unsigned char> dump = dumpSizedSysex();
         out->sendMessage(&dump);
         out->sendMessage(&kMarker);
-        QDeadlineTimer guard(kGuardMs);
+        guard.setRemainingTime(kGuardMs);
         while (!received.marker && !guard.hasExpired())
             QThread::msleep(2);
         if (!received.marker)
-            return QStringLiteral("The JACK server delivered no MIDI event between two of its clients.");
+            return QStringLiteral("The JACK server stopped delivering MIDI events between two of its clients.");
     } catch (const RtMidiError &e) {
         return QStringLiteral("JACK MIDI failed: %1").arg(QString::fromStdString(e.getMessage()));
     }
@@ -89,6 +108,39 @@ QString dumpEventProblem()
 {
     static const QString problem = probe();
     return problem;
+}
+
+bool waitUntilAnswering(MidiTransport &editor, int guardMs)
+{
+    const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
+    const QByteArray replyHead = QByteArray::fromHex("F07E");
+    constexpr int kIdentityReplyAt = 3; // F0 7E <device> 06 02 ...
+    int sent = 0;
+    int replies = 0;
+    QObject context;
+    QObject::connect(&editor, &MidiTransport::messageReceived, &context,
+                     [&](MidiTransport::Input which, const QByteArray &m) {
+                         if (which == MidiTransport::Input::Instrument && m.startsWith(replyHead)
+                             && m.mid(kIdentityReplyAt, 2) == QByteArray::fromHex("0602"))
+                             ++replies;
+                     });
+    auto spin = [](int ms, const std::function<bool()> &done) {
+        QDeadlineTimer until(ms);
+        while (!done() && !until.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+    };
+    QDeadlineTimer guard(guardMs);
+    while (replies == 0 && !guard.hasExpired()) {
+        editor.send(inquiry);
+        ++sent;
+        spin(kPingEveryMs * 5, [&] { return replies > 0; });
+    }
+    // The replies to inquiries still under way come in before the caller's own exchange; those
+    // sent before the path was live never come.
+    spin(kPingEveryMs * 20, [&] { return replies >= sent; });
+    return replies > 0;
 }
 
 } // namespace JackProbe

@@ -4,6 +4,8 @@
 // an event without an error; the tests would then wait for an answer that never comes.
 #include <QString>
 
+class MidiTransport;
+
 namespace JackProbe {
 
 // The size of the largest dump the tests exchange (a program dump with its envelope).
@@ -12,5 +14,11 @@ constexpr int kDumpEventSize = 4695;
 // Empty when a kDumpEventSize-byte SysEx event went from one client of the server to another;
 // otherwise what went wrong and its likely cause. Probed once per process.
 QString dumpEventProblem();
+
+// A connection just made carries events only from the server's next graph change on. Sends the
+// device inquiry on `editor`'s open output until the instrument's identity reply comes back on
+// its instrument input, so that the messages a test then sends travel a live path (and a lost
+// one is a real failure). False when no reply came within `guardMs`.
+bool waitUntilAnswering(MidiTransport &editor, int guardMs = 5000);
 
 } // namespace JackProbe
