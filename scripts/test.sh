@@ -23,7 +23,9 @@ export JACK_DEFAULT_SERVER=${RIR5_JACK_NAME:-rir5test}
 export JACK_NO_AUDIO_RESERVATION=1
 export JACK_NO_START_SERVER=1
 jack_log=build/jackd.log
-jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 256 >"$jack_log" 2>&1 &
+# Synchronous mode: on a busy machine the server waits for a late client instead of going on
+# without it, which loses the MIDI events of that cycle (seen as lost dumps under load).
+jackd -n "$JACK_DEFAULT_SERVER" -S -r -d dummy -r 48000 -p 256 >"$jack_log" 2>&1 &
 JACK_PID=$!
 stop_jack() { kill "$JACK_PID" 2>/dev/null || true; wait "$JACK_PID" 2>/dev/null || true; }
 trap stop_jack EXIT
