@@ -5,6 +5,7 @@
 #include "LibraryWiring.h"
 #include "MenusWiring.h"
 #include "PerformanceWiring.h"
+#include "PrefsWiring.h"
 #include "SequencerWiring.h"
 #include "TransferWiring.h"
 
@@ -110,6 +111,7 @@ void connectAll()
     TransferWiring::connect();
     GlobalsWiring::connect();
     PerformanceWiring::connect();
+    PrefsWiring::connect();
 }
 
 } // namespace AppWiring

@@ -9,6 +9,9 @@
 class App
 {
 public:
+    // The application's short version text, shown on the splash and in the about panel.
+    static QString shortVersion() { return QStringLiteral("1.1.5"); }
+
     // Start sequence, run once before the main window is created. A failure in one step
     // never skips the later steps.
     static void Event_Open();

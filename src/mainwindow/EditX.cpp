@@ -17,6 +17,7 @@
 #include "midi/Key_Play_Module.h"
 #include "midi/MIDI_Module.h"
 #include "prefs/Preferences_Module.h"
+#include "prefs/ui/IntroCon.h"
 #include "sysex/ZZZZZ.h"
 #include "sysex/ZUV_MIDI_Module.h"
 
@@ -218,7 +219,10 @@ void Window::makePanes()
     m_glbC->hide();
     m_voc = new VoicesCont(c);
     place(m_voc, kVOC);
-    m_intro = pane(QStringLiteral("Larkspire"), kIntroPanel);
+    // The splash and about panel comes last, so that it lies above everything else.
+    m_intro = new IntroCon(c);
+    place(m_intro, kIntroPanel);
+    m_intro->hide();
     m_intro->setObjectName(QStringLiteral("IntroPanel"));
 }
 

@@ -31,9 +31,9 @@ struct Hooks
 {
     // ZUV_MIDI_Module.Dump_Request(type, b1, b2).
     std::function<void(int type, int b1, int b2)> dumpRequest = [](int, int, int) {};
-    // Splach_Support.ShowSplash: shows the intro in the intro panel; when the intro closes it
-    // must call Window::introClosed(). Default: a plain intro that closes after a moment.
-    std::function<void(Window &)> showSplash;
+    // Splach_Support.ShowSplash: shows the splash in the intro panel; when the splash closes it
+    // calls Window::introClosed().
+    std::function<void(Window &)> showSplash = [](Window &) {};
     // MIDI_Module.set_CC: shows the received volumes.
     // Module_V_I_M.SpeakNow with the waiting text.
     std::function<void()> speakWaitingText = [] {};
@@ -78,12 +78,11 @@ class Window : public QMainWindow
 public:
     static constexpr int kDesignWidth = 1024;
     static constexpr int kDesignHeight = 670;
-    // Timer periods in milliseconds, and how long the stand-in intro shows.
+    // Timer periods in milliseconds.
     static constexpr int kTimer1Ms = 100;
     static constexpr int kTimerIntrMs = 200;
     static constexpr int kTimerNoteMs = 10;
     static constexpr int kSpeakMs = 10;
-    static constexpr int kDefaultIntroMs = 1500;
     // The edit-buffer request type, and the key codes the note release scans (0..127).
     static constexpr int kRequestEditBuffer = 6;
     static constexpr int kHighestScannedKey = 127;

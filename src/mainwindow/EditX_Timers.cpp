@@ -8,29 +8,6 @@
 
 namespace EditX {
 
-namespace {
-
-// Where the intro panel goes when it is put away.
-constexpr int kIntroParkLeft = -100;
-constexpr int kIntroParkTop = -1000;
-constexpr int kIntroParkSize = 10;
-
-void defaultSplash(Window &w)
-{
-    QWidget *intro = w.IntroPanel();
-    intro->setGeometry(0, 0, w.content()->width(), w.content()->height());
-    intro->show();
-    intro->raise();
-    QTimer::singleShot(Window::kDefaultIntroMs, &w, [&w] {
-        QWidget *p = w.IntroPanel();
-        p->hide();
-        p->setGeometry(kIntroParkLeft, kIntroParkTop, kIntroParkSize, kIntroParkSize);
-        w.introClosed();
-    });
-}
-
-} // namespace
-
 void Window::introClosed()
 {
     m_timer1.start();
@@ -50,10 +27,7 @@ void Window::Timer1_Action()
 
 void Window::TimerIntr_Action()
 {
-    if (hooks().showSplash)
-        hooks().showSplash(*this);
-    else
-        defaultSplash(*this);
+    hooks().showSplash(*this);
 }
 
 void Window::TimerNote_Action()

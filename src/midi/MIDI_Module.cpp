@@ -10,6 +10,7 @@
 #include "params/Ror_2_Module.h"
 #include "sysex/Program_Module_Receive.h"
 
+#include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -40,6 +41,8 @@ int Value_SeqRec = 0;
 namespace {
 
 QPointer<MidiTransport> g_transport;
+bool g_held = false;
+QList<std::pair<MidiTransport::Input, QByteArray>> g_waiting;
 constexpr int kVolumeDelayMs = 10;
 
 int slotOfNrpn(int number)
@@ -86,7 +89,16 @@ MidiSender makeSender()
     s.setOutputName([] { return MIDI_OUT_STRING; });
     s.setLamp([] { MidiHooks::outputLamp(); });
     s.setShowVolume([](int value) { MidiHooks::panelVolume(value); });
+    s.setHeld([] { return g_held; });
     return s;
+}
+
+void deliver(MidiTransport::Input which, const QByteArray &message)
+{
+    if (which == MidiTransport::Input::Instrument)
+        SysexFilter(message);
+    else
+        KeyboardThru(message);
 }
 
 } // namespace
@@ -100,10 +112,10 @@ void setTransport(MidiTransport *transport)
         return;
     routed = QObject::connect(transport, &MidiTransport::messageReceived, transport,
                               [](MidiTransport::Input which, const QByteArray &message) {
-                                  if (which == MidiTransport::Input::Instrument)
-                                      SysexFilter(message);
+                                  if (g_held)
+                                      g_waiting.append({which, message});
                                   else
-                                      KeyboardThru(message);
+                                      deliver(which, message);
                               });
 }
 
@@ -206,9 +218,29 @@ bool Send_sysex(const QByteArray &message)
     return sender().Send_sysex(message);
 }
 
-bool Send_sysex_os(const QByteArray &data)
+bool Send_sysex_os(const QByteArray &message)
 {
-    return sender().Send_sysex_os(data);
+    return sender().Send_sysex_os(message);
+}
+
+void holdPort()
+{
+    g_held = true;
+}
+
+void releasePort()
+{
+    g_held = false;
+    // A message handled here may hold the port again; the rest then waits once more.
+    while (!g_held && !g_waiting.isEmpty()) {
+        const auto [which, message] = g_waiting.takeFirst();
+        deliver(which, message);
+    }
+}
+
+bool portHeld()
+{
+    return g_held;
 }
 
 void Show_MIDI_Setup()
@@ -227,6 +259,8 @@ void RestoreInitialValues()
     MIDIPORT_IN_COUNT = MIDIPORT_OUT_COUNT = 0;
     ClockOn = RealTmCnt = VsysexOn = false;
     SYSEXSTR.clear();
+    g_held = false;
+    g_waiting.clear();
     Receive_TYPE = 0;
     Win_MIDI_IO = 0;
     Value_SeqPlay = Value_SeqRec = 0;

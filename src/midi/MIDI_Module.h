@@ -66,7 +66,15 @@ void Send_Volume(int channel, int value, bool send);
 // The editor's channel; anything outside 0..15 becomes 0.
 void set_MIDI_cH(int channel);
 bool Send_sysex(const QByteArray &message);
-bool Send_sysex_os(const QByteArray &data);
+// One OS-update message, sent whole even while the port is held (see holdPort).
+bool Send_sysex_os(const QByteArray &message);
+
+// ---- the OS update's hold on the port ----
+// While held, nothing but Send_sysex_os reaches the output, and received messages wait; the
+// release hands the waiting ones on in their order of arrival.
+void holdPort();
+void releasePort();
+bool portHeld();
 
 // Device inquiry F0 7E 7F 06 01 F7, after marking the setup window off line and starting an
 // online check.

@@ -2,8 +2,6 @@
 
 #include "midi/MidiBytes.h"
 
-#include <QThread>
-
 using namespace MidiBytes;
 
 MidiSender::MidiSender()
@@ -12,7 +10,7 @@ MidiSender::MidiSender()
     , m_outputName([] { return QString(); })
     , m_lamp([] {})
     , m_showVolume([](int) {})
-    , m_pause([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); })
+    , m_held([] { return false; })
 {
 }
 
@@ -22,8 +20,10 @@ int MidiSender::channel() const
     return ch >= 0 && ch <= MaxChannel ? ch : 0;
 }
 
-bool MidiSender::emitMessage(const QByteArray &message)
+bool MidiSender::emitMessage(const QByteArray &message, bool fromHolder)
 {
+    if (!fromHolder && m_held())
+        return false;
     const bool ok = m_sink(message);
     if (ok)
         m_lamp();
@@ -76,21 +76,20 @@ bool MidiSender::Send_sysex(const QByteArray &message)
     return emitMessage(message);
 }
 
-bool MidiSender::Send_sysex_os(const QByteArray &data)
+bool MidiSender::Send_sysex_os(const QByteArray &message)
 {
-    int start = -1;
-    for (int i = 0; i < data.size(); ++i) {
-        const int b = static_cast<quint8>(data.at(i));
-        if (b == SysexStart) {
-            start = i;
-        } else if (b == SysexEnd && start >= 0) {
-            if (!emitMessage(data.mid(start, i - start + 1)))
-                return false;
-            m_pause(PauseMs);
-            start = -1;
-        }
-    }
-    return true;
+    if (message.isEmpty())
+        return false;
+    return emitMessage(message, true);
+}
+
+int MidiSender::osPauseMs(int length) const
+{
+    if (length <= 0)
+        return 0;
+    const bool wide = m_outputName().left(2).compare(QStringLiteral("pr"), Qt::CaseInsensitive) == 0;
+    const int piece = wide ? WideChunk : SmallChunk;
+    return (length + piece - 1) / piece * PauseMs;
 }
 
 QList<MidiSender::Chunk> MidiSender::chunkPlan(int length, const QString &outputName, bool osUpdate)

@@ -1,7 +1,8 @@
 #pragma once
 // Every byte the editor sends to the instrument leaves here: control change, program change,
-// NRPN (four control changes), the volume, SysEx messages and the OS-update file. The bytes go
-// to a sink (the MIDI transport's send); each send lights the output lamp.
+// NRPN (four control changes), the volume, SysEx messages and the OS-update messages. The bytes
+// go to a sink (the MIDI transport's send); each send lights the output lamp. While the OS
+// update holds the output, every other send is refused.
 //
 // Channels outside 0..15 become 0, data bytes are masked to 7 bits, and an NRPN number or value
 // outside 0..16383 is not sent. RtMidi takes whole messages only, so SysEx leaves whole; the
@@ -31,8 +32,8 @@ public:
     void setOutputName(std::function<QString()> name) { m_outputName = std::move(name); }
     void setLamp(std::function<void()> lamp) { m_lamp = std::move(lamp); }
     void setShowVolume(std::function<void(int)> show) { m_showVolume = std::move(show); }
-    // The blocking pause of the OS-update sender (milliseconds).
-    void setPause(std::function<void(int)> pause) { m_pause = std::move(pause); }
+    // True while the OS update holds the output: only its own messages go out then.
+    void setHeld(std::function<bool()> held) { m_held = std::move(held); }
 
     bool Send_CC(int status, int data1, int data2);
     bool Send_PR(int status, int program);
@@ -43,9 +44,12 @@ public:
     void Send_Volume(int channel, int value, bool send);
     // One complete SysEx message, sent whole. False when it did not go out.
     bool Send_sysex(const QByteArray &message);
-    // The OS-update data: every complete F0..F7 message in it, whole, in order, with a short
-    // pause after each; bytes outside a complete message are not sent. Stops at a failure.
-    bool Send_sysex_os(const QByteArray &data);
+    // One message of the OS update, sent whole, also while the output is held for it. The
+    // caller waits osPauseMs() before the next one (on a timer: nothing here blocks).
+    bool Send_sysex_os(const QByteArray &message);
+    // The wait after an OS-update message of `length` bytes: 1 ms for every piece a packet port
+    // would cut it into (12 bytes when the output's name begins with "pr", any case, else 3).
+    int osPauseMs(int length) const;
 
     // How a port that takes packets would cut a message of `length` bytes: whole below 50
     // bytes, else 12-byte chunks when the output's name begins with "pr" (any case), 3-byte
@@ -61,7 +65,7 @@ public:
     static constexpr int PauseMs = 1;
 
 private:
-    bool emitMessage(const QByteArray &message);
+    bool emitMessage(const QByteArray &message, bool fromHolder = false);
     int channel() const;
 
     Sink m_sink;
@@ -69,5 +73,5 @@ private:
     std::function<QString()> m_outputName;
     std::function<void()> m_lamp;
     std::function<void(int)> m_showVolume;
-    std::function<void(int)> m_pause;
+    std::function<bool()> m_held;
 };

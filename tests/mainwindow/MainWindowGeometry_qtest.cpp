@@ -156,6 +156,15 @@ private slots:
         QTest::newRow("too wide") << QSize(1600, 700) << QSize(1440, 875) << QRect(40, 30, 1074, 700);
         QTest::newRow("width 499 is missing") << QSize(499, 700) << QSize(1440, 875) << QRect(40, 30, 1074, 670);
         QTest::newRow("too tall keeps height") << QSize(1100, 860) << QSize(1440, 875) << QRect(170, 30, 1100, 670);
+        QTest::newRow("1200 x 800 centred on 1440 x 877") << QSize(1200, 800) << QSize(1440, 877) << QRect(120, 30, 1200, 800);
+        QTest::newRow("odd difference drops the half pixel") << QSize(1201, 800) << QSize(1440, 877) << QRect(119, 30, 1201, 800);
+        QTest::newRow("width equal to the screen: left 0") << QSize(1440, 800) << QSize(1440, 877) << QRect(0, 30, 1440, 800);
+        QTest::newRow("too wide keeps left, height fits") << QSize(1600, 800) << QSize(1440, 877) << QRect(40, 30, 1074, 800);
+        QTest::newRow("height 870 above 877 - 20") << QSize(1200, 870) << QSize(1440, 877) << QRect(120, 30, 1200, 670);
+        QTest::newRow("height 857 is the last that fits") << QSize(1200, 857) << QSize(1440, 877) << QRect(120, 30, 1200, 857);
+        QTest::newRow("499 x 900: neither applied") << QSize(499, 900) << QSize(1440, 1200) << QRect(40, 30, 1074, 670);
+        QTest::newRow("narrow screen 1000, no settings") << QSize(0, 0) << QSize(1000, 700) << QRect(40, 30, 1024, 670);
+        QTest::newRow("screen 1025 gets the wide fallback") << QSize(1600, 800) << QSize(1025, 877) << QRect(40, 30, 1074, 800);
     }
     void savedGeometryRule()
     {

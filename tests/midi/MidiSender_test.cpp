@@ -72,21 +72,56 @@ TEST_F(Sender, VolumeIsSentAndShownOnlyOnTheEditorsChannel)
     EXPECT_EQ(shownVolume, 100);
 }
 
-TEST_F(Sender, SysexLeavesWholeAndTheOsUpdateMessageByMessage)
+TEST_F(Sender, SysexLeavesWhole)
 {
     QByteArray dump = bytes("F0105A03");
     dump.append(QByteArray(4688, '\x11')).append(char(0xF7));
     EXPECT_TRUE(MIDI_Module::Send_sysex(dump));
     ASSERT_EQ(loop->sent().size(), 1);
     EXPECT_EQ(loop->sent()[0].size(), 4693);
-    loop->clearSent();
-    int pauses = 0;
-    MIDI_Module::sender().setPause([&](int ms) { pauses += ms; });
-    EXPECT_TRUE(MIDI_Module::Send_sysex_os(bytes("F00102F7 0304 F00506F7F0")));
-    EXPECT_EQ(loop->sent(), (QList<QByteArray>{bytes("F00102F7"), bytes("F00506F7")}));
-    EXPECT_EQ(pauses, 2);
     loop->setSendFails(true);
     EXPECT_FALSE(MIDI_Module::Send_sysex(dump));
+}
+
+// While the OS update holds the port only its messages go out, and what arrives waits for the
+// release, in order.
+TEST_F(Sender, HeldPortSendsOnlyTheUpdateAndKeepsInputWaiting)
+{
+    loop->setSources({QStringLiteral("RIR5:KBD/KNOB")});
+    loop->sources();
+    ASSERT_TRUE(loop->openInputAt(MidiTransport::Input::Instrument, 0));
+    QList<std::pair<int, int>> globals;
+    MidiHooks::mainParameter = [&](int n, int v) { globals.append({n, v}); };
+
+    MIDI_Module::holdPort();
+    EXPECT_FALSE(MIDI_Module::Send_NRPN(5, 6));
+    EXPECT_FALSE(MIDI_Module::Send_sysex(bytes("F0105A06F7")));
+    EXPECT_TRUE(MIDI_Module::Send_sysex_os(bytes("F07F01F7")));
+    EXPECT_EQ(loop->sent(), QList<QByteArray>{bytes("F07F01F7")});
+    EXPECT_EQ(lamps, 1);
+    for (const char *cc : {"B06320", "B06204", "B00600", "B02605"})
+        loop->inject(MidiTransport::Input::Instrument, bytes(cc));
+    EXPECT_TRUE(globals.isEmpty());
+
+    MIDI_Module::releasePort();
+    EXPECT_EQ(globals, (QList<std::pair<int, int>>{{4100, 5}}));
+    EXPECT_TRUE(MIDI_Module::Send_NRPN(5, 6));
+}
+
+TEST_F(Sender, OsUpdatePauseIsOneMillisecondPerPiece)
+{
+    struct Case {
+        const char *port;
+        int length;
+        int ms;
+    };
+    const Case cases[] = {{"RIR5:SOUND", 1, 1}, {"RIR5:SOUND", 3, 1}, {"RIR5:SOUND", 4, 2},
+                          {"RIR5:SOUND", 100, 34}, {"PreSonus", 100, 9}, {"pRo", 12, 1},
+                          {"pr", 13, 2}, {"", 0, 0}};
+    for (const Case &c : cases) {
+        MIDI_Module::MIDI_OUT_STRING = QString::fromLatin1(c.port);
+        EXPECT_EQ(MIDI_Module::sender().osPauseMs(c.length), c.ms) << c.port << " " << c.length;
+    }
 }
 
 TEST(ChunkPlan, CutsAsAPacketPortWould)

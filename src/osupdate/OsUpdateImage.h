@@ -1,0 +1,22 @@
+#pragma once
+// An OS update file, checked and cut into its SysEx messages. Only a well-formed file is taken:
+// it begins with F0 and ends with F7, its messages follow each other directly, each closed by
+// F7 before the next F0, and no other byte of 80 or above stands inside a message. Anything
+// else (an empty, foreign or truncated file) is refused whole, so that nothing of it is sent.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace OsUpdateImage {
+
+inline constexpr char NotSysexText[] = "This file is not a valid SysEx file.";
+
+struct Split
+{
+    QList<QByteArray> messages; // empty when refused
+    bool ok() const { return !messages.isEmpty(); }
+};
+
+Split split(const QByteArray &file);
+
+} // namespace OsUpdateImage

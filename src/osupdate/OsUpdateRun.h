@@ -1,0 +1,56 @@
+#pragma once
+// One transfer of an OS update, step by step on a clock so that the event loop keeps running:
+// half a second after start() the messages go out one by one, each followed by its wait
+// (MidiSender::osPauseMs); then the instrument gets 30 seconds, and 10 seconds later the run
+// is finished. From the first message to the end of the 30 seconds the MIDI port is held:
+// nothing else goes to the instrument and received MIDI waits. A message that cannot be sent
+// (no output open) ends the run as failed, with the port released.
+#include "osupdate/OsUpdateClock.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+class OsUpdateRun : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Ready, Armed, Sending, Pausing, FollowUp, Finished, Failed };
+    Q_ENUM(State)
+
+    static constexpr int StartDelayMs = 500;
+    static constexpr int PauseMs = 30000;
+    static constexpr int PauseTickMs = 1000; // the pause counts down in whole seconds
+    static constexpr int FollowUpMs = 10000;
+
+    OsUpdateRun(QList<QByteArray> messages, OsUpdateClock &clock, QObject *parent = nullptr);
+    ~OsUpdateRun() override;
+
+    // Ready -> Armed; the sending begins StartDelayMs later. Later calls do nothing.
+    void start();
+    // Ends the run where it stands (nothing more is sent) and releases the port.
+    void abort();
+
+    State state() const { return m_state; }
+    qint64 bytesSent() const { return m_sent; }
+    qint64 totalBytes() const { return m_total; }
+    // Whole seconds of the pause still to run (while Pausing).
+    int pauseSecondsLeft() const { return m_pauseLeftMs / 1000; }
+
+signals:
+    void stateChanged(OsUpdateRun::State state);
+    void progress();
+
+private:
+    void setState(State s);
+    void sendNext();
+    void pauseTick();
+
+    QList<QByteArray> m_messages;
+    OsUpdateClock &m_clock;
+    State m_state = State::Ready;
+    int m_next = 0;
+    qint64 m_sent = 0;
+    qint64 m_total = 0;
+    int m_pauseLeftMs = 0;
+};
