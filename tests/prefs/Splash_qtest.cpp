@@ -55,7 +55,7 @@ class SplashTest : public QObject
     LoopbackTransport *loop = nullptr;
 
     // A fresh main window opened as at start; records when each edit-buffer request left.
-    StartRecord startWindow(bool clickDuringSplash)
+    StartRecord startWindow(bool clickDuringSplash, bool aboutDuringSplash = false)
     {
         WindowFixture::prepareModel();
         delete EditX::instance();
@@ -88,6 +88,8 @@ class SplashTest : public QObject
                 QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(3, 3));
             r.visibleAfterClicks = panel->isVisible();
         }
+        if (aboutDuringSplash)
+            Splach_Support::ShowAbout();
         while (clock.elapsed() < 4000)
             QTest::qWait(50);
         disconnect(c);
@@ -140,15 +142,20 @@ private slots:
         panel->HideMe();
     }
 
-    void withoutThePictureTheRequestStillGoesOutOnce()
+    void withoutThePictureTheSplashStillEndsInOneRequest()
     {
         const QString folder = App::resourceFolder();
         App::setResourceFolder(TestSupport::makeTempDir(QStringLiteral("no-pictures")));
         Resources::resetCaches();
-        const StartRecord r = startWindow(false);
+        // The about panel opened during the splash is hidden by the splash's end, as it stands.
+        const StartRecord r = startWindow(false, true);
         App::setResourceFolder(folder);
         Resources::resetCaches();
         QCOMPARE(r.requestTimes.size(), 1);
+        auto *panel = qobject_cast<IntroCon *>(EditX::EditX().IntroPanel());
+        QVERIFY(!panel->isVisible());
+        QVERIFY(panel->AboutOn);
+        QVERIFY(!panel->TimerCredit()->isActive());
     }
 
     void splashDrawsTheVersion()
