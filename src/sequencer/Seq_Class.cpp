@@ -182,5 +182,7 @@ void Seq_Class::Note_xDelete(qint64 track, qint64 step)
 
 void Seq_Class::Constructor()
 {
+    Seq_S.Constructor();
+    Seq_S.Initialise_SURF(0);
     SeqNote_Module::PlayNotes_Enabled = false;
 }

@@ -7,6 +7,8 @@
 //
 // Addressing: track 0..4, step 0..63. A call outside those ranges writes and sends nothing and
 // reads 0, so no caller can reach the bytes of another parameter.
+#include "sequencer/SeqSurf_Class.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <array>
@@ -27,6 +29,8 @@ public:
     qint64 SeqFunStart = 0; // first step of that range
     // Element t: track t is selected for the functions (the window uses 0..4).
     std::array<bool, 7> Track_E{};
+    // The sequence surface: the note objects behind the editor's centring on the notes.
+    SeqSurf_Class Seq_S;
 
     // ---- step access --------------------------------------------------------------------
     qint64 get_NOTE(qint64 track, qint64 step) const; // 0..127 (bit 7 of the byte dropped)
@@ -81,7 +85,7 @@ public:
     // Writes the notes and velocities of such a block; a shorter block writes what it holds.
     void PS_PasteToTrack(qint64 track, const QByteArray &block);
 
-    // Start-up: the model keeps no sequence data, so only the audition flag is cleared.
+    // Start-up: the sequence surface bound to its steps, the audition flag cleared.
     void Constructor();
 
     static bool validTrack(qint64 track) { return track >= 0 && track < Tracks; }

@@ -6,6 +6,7 @@
 
 #include "core/Seqen_Module.h"
 #include "sequencer/SeqNote_Module.h"
+#include "sequencer/Sequen_Module.h"
 #include "sequencer/SequencerHooks.h"
 #include "sequencer/newUpdateModule.h"
 
@@ -40,6 +41,8 @@ inline void reset()
     SequencerHooks::gridMarkStepRange = [](bool) { ++recorded().marks; };
     SequencerHooks::gridRedraw = [] { ++recorded().redraws; };
     Seqen_Module::SeqWin_ON = false;
+    Sequen_Module::Cur_Track = 0;
+    SeqNote_Module::NotesPlayed = {};
     seq() = Seq_Class();
     seq().Constructor();
     newUpdateModule::UNDO_PARAM = UndoClass();
