@@ -3,6 +3,7 @@
 // each records, the range scroll bars and captions, the warning line, and a screenshot.
 #include "SequencerFixture.h"
 
+#include "menus/ui/Menus.h"
 #include "sequencer/ui/FlatListBox.h"
 #include "sequencer/ui/GF_CheckClass.h"
 #include "sequencer/ui/SeqPFun.h"
@@ -254,10 +255,15 @@ private slots:
         tick(3);
         clickRow(w->List2(), QStringLiteral("Transpose Oct. Up"));
         w->Warning(false);
-        QImage shot = w->grab().toImage();
-        QCOMPARE(shot.size(), QSize(654, 353));
+        const QImage window = w->grab().toImage();
         const QString path = QDir(TestSupport::outputDir()).filePath(QStringLiteral("sequencer_functions_window.png"));
-        QVERIFY(shot.save(path));
+        QVERIFY(window.save(path));
+        // The shared tool bar stands above the 654 × 353 face.
+        QVERIFY(Menus::item(w, QStringLiteral("FileExit")) != nullptr);
+        QVERIFY(Menus::item(w, QStringLiteral("SequencerArpOnOff")) != nullptr);
+        QCOMPARE(w->face()->y() + 353, w->height());
+        const QImage shot = w->face()->grab().toImage();
+        QCOMPARE(shot.size(), QSize(654, 353));
         // The face is the dark panel, not a light system dialog.
         const QColor corner = shot.pixelColor(640, 340);
         QVERIFY2(corner.lightness() < 90, qPrintable(corner.name()));

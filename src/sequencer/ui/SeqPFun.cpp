@@ -3,7 +3,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Seqen_Module.h"
 #include "midi/Key_Piano_Module.h"
-#include "midi/MIDI_Module.h"
+#include "menus/ui/ToolWindowMenus.h"
 #include "sequencer/PolySeq_Functions_Module.h"
 #include "sequencer/SeqNote_Module.h"
 #include "sequencer/SequencerHooks.h"
@@ -116,6 +116,10 @@ Window::Window(QWidget *parent)
     m_face = new Face(this);
     setFixedSize(T::WindowWidth, T::WindowHeight);
     CreateControls();
+    // The tool windows' shared bar: File > Exit (Esc), Sequencer Play, Record, Arp On/Off.
+    ToolWindowMenus::install(this);
+    if (auto *bar = findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly))
+        setMenuBar(bar);
 }
 
 Window::~Window()
@@ -200,7 +204,8 @@ void Window::CreateControls()
 void Window::setMenuBar(QMenuBar *bar)
 {
     m_menuBar = bar;
-    bar->setParent(this);
+    if (bar->parentWidget() != this)
+        bar->setParent(this);
     const int h = bar->sizeHint().height();
     bar->setGeometry(0, 0, T::WindowWidth, h);
     m_face->move(0, h);
@@ -337,32 +342,6 @@ void Window::Timer1_Action()
     m_stat->move(m_stat->x(), T::StatHiddenTop);
 }
 
-// ---- menu commands -----------------------------------------------------------------------
-
-bool Window::_FileExit_Action()
-{
-    close();
-    return true;
-}
-
-bool Window::_SequencerSequencerPlay_Action()
-{
-    MIDI_Module::Toggle_SeqPlay();
-    return true;
-}
-
-bool Window::_SequencerSequencerRecord_Action()
-{
-    MIDI_Module::Toggle_Record();
-    return true;
-}
-
-bool Window::_SequencerArpOnOff_Action()
-{
-    MIDI_Module::Toggle_Arp();
-    return true;
-}
-
 // ---- window events -----------------------------------------------------------------------
 
 void Window::paintFace(QPainter &g) const
@@ -416,7 +395,7 @@ void Window::keyPressEvent(QKeyEvent *event)
     // marking goes too. The note keys play while this window is in front.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
-        _FileExit_Action();
+        close();
         return;
     }
     if (Key_Piano_Module::isShortcut(event->text(), true)) {

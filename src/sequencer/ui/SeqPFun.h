@@ -2,7 +2,8 @@
 // The "Sequencer Functions" window: bulk edits of the edit program's five sequencer tracks.
 // A function list, a riff list, five track boxes and two range scroll bars; every choice acts
 // at once through the sequence model, is recorded for undo and sent. The window exists at most
-// once, as a dialog of the window that opens it (the step-sequencer window).
+// once, as a dialog of the window that opens it (the step-sequencer window), and carries the
+// tool windows' shared menu bar.
 #include <QDialog>
 #include <QString>
 #include <QTimer>
@@ -39,7 +40,7 @@ public:
     // With ok false: the no-track message on the status line for two seconds.
     void Warning(bool ok);
 
-    // ---- controls (tests and the menu bar reach them here) ------------------------------
+    // ---- controls (tests reach them here) ----------------------------------------------
     FlatListBox *List2() const { return m_list2; }
     FlatListBox *List11() const { return m_list11; }
     GF_CheckClass *TrE(int index) const { return m_tre.at(std::size_t(index)); }
@@ -54,12 +55,6 @@ public:
     QWidget *face() const { return m_face; }
     // Puts a menu bar above the face; the window grows by its height.
     void setMenuBar(QMenuBar *bar);
-
-    // ---- menu commands ------------------------------------------------------------------
-    bool _FileExit_Action();
-    bool _SequencerSequencerPlay_Action();
-    bool _SequencerSequencerRecord_Action();
-    bool _SequencerArpOnOff_Action();
 
     // The face's painting (the tiled panel and the drawn texts), also for screenshots.
     void paintFace(QPainter &g) const;
