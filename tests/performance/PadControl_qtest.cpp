@@ -2,6 +2,7 @@
 // its parameters through their panel descriptors (the bytes at the loopback port), a record
 // whose position lies past the parameter list, and records handed to the pad by its host.
 #include "core/Declaration_Module.h"
+#include "performance/PadRecord.h"
 #include "core/Declarations.h"
 #include "editor/PanelWiring.h"
 #include "editor/Group_Module.h"
@@ -17,18 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray record(const QByteArray &name, const QByteArray &ax, const QByteArray &ay, const QByteArray &bx,
-                  const QByteArray &by)
-{
-    QByteArray r(PadPresetClass::RecordSize, '\0');
-    r.replace(0, name.size(), name);
-    r.replace(60, 2, QByteArray::fromHex(ax));
-    r.replace(70, 2, QByteArray::fromHex(ay));
-    r.replace(80, 2, QByteArray::fromHex(bx));
-    r.replace(90, 2, QByteArray::fromHex(by));
-    return r;
-}
 
 QString nrpn(qint64 number, qint64 value)
 {
@@ -129,7 +118,7 @@ private slots:
 
     void positionPastTheListIsNone()
     {
-        pad->LoadPad(record("Far", "270F", "FFFF", "FFFF", "FFFF"));
+        pad->LoadPad(padRecord("Far", "270F", "FFFF", "FFFF", "FFFF"));
         QCOMPARE(pad->Presets()->Caption, QStringLiteral("Far"));
         QCOMPARE(pad->Pad_X_assign_A()->Caption, QStringLiteral("NONE"));
         QWidget *p = pad->P_A_D();
@@ -142,12 +131,12 @@ private slots:
 
     void recordsFromTheHostAndThePresetButton()
     {
-        pad->LoadPad(record("Mixer", "000A", "000C", "0001", "FFFF"));
+        pad->LoadPad(padRecord("Mixer", "000A", "000C", "0001", "FFFF"));
         QCOMPARE(pad->Presets()->tag, 7);
         QCOMPARE(pad->Presets()->Caption, QStringLiteral("Mixer"));
-        pad->LoadPad(record("Second", "0001", "0002", "0003", "0004"));
+        pad->LoadPad(padRecord("Second", "0001", "0002", "0003", "0004"));
         QCOMPARE(pad->Presets()->tag, 8);
-        QCOMPARE(pad->SavePad(), record("Second", "0001", "0002", "0003", "0004"));
+        QCOMPARE(pad->SavePad(), padRecord("Second", "0001", "0002", "0003", "0004"));
         pad->LoadPad(QByteArray(99, '\0'));
         QCOMPARE(pad->Presets()->tag, 8);
         QCOMPARE(pad->PadPC().Size(), 8);

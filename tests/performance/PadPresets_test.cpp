@@ -1,6 +1,7 @@
 // The XY pad's presets and their 100-byte record: the factory table, the record written and read
 // byte for byte, and records that are short, strange or point past the parameter list.
 #include "performance/PadPresetClass.h"
+#include "performance/PadRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,6 @@ namespace {
 qint64 listed(const PadPresetClass &p, int position)
 {
     return p.GPC.GenPar_Inx.at(size_t(position));
-}
-
-QByteArray record(const QByteArray &name, const QByteArray &ax, const QByteArray &ay, const QByteArray &bx,
-                  const QByteArray &by)
-{
-    QByteArray r(PadPresetClass::RecordSize, '\0');
-    r.replace(0, name.size(), name);
-    r.replace(60, 2, QByteArray::fromHex(ax));
-    r.replace(70, 2, QByteArray::fromHex(ay));
-    r.replace(80, 2, QByteArray::fromHex(bx));
-    r.replace(90, 2, QByteArray::fromHex(by));
-    return r;
 }
 
 } // namespace
@@ -53,7 +42,7 @@ TEST(PadPresets, MixerRecordByteForByteAndBack)
     PadPresetClass p;
     p.set_CurPad(2);
     const QByteArray r = p.Pad_Collect();
-    EXPECT_EQ(r, record("Mixer", "000A", "000C", "0001", "FFFF"));
+    EXPECT_EQ(r, padRecord("Mixer", "000A", "000C", "0001", "FFFF"));
 
     PadPresetClass q;
     q.Pad_Add(r);
@@ -74,11 +63,11 @@ TEST(PadPresets, StrangeRecords)
 {
     struct Case { const char *what; QByteArray block; qint64 size, xa, ya; QByteArray name; };
     const Case cases[] = {
-        {"10000 is a position", record("A", "2710", "2711", "0000", "0000"), 7, 10000, -1, "A"},
+        {"10000 is a position", padRecord("A", "2710", "2711", "0000", "0000"), 7, 10000, -1, "A"},
         {"all zero: position 0, not none", QByteArray(100, '\0'), 7, 0, 0, ""},
-        {"zero inside the name", record(QByteArray::fromHex("41420043"), "0001", "0002", "0000", "0000"), 7, 1, 2,
+        {"zero inside the name", padRecord(QByteArray::fromHex("41420043"), "0001", "0002", "0000", "0000"), 7, 1, 2,
          QByteArray::fromHex("41420043")},
-        {"longer block: first 100 bytes", record("B", "0003", "0004", "0000", "0000") + "tail", 7, 3, 4, "B"},
+        {"longer block: first 100 bytes", padRecord("B", "0003", "0004", "0000", "0000") + "tail", 7, 3, 4, "B"},
         {"99 bytes: nothing", QByteArray(99, '\x01'), 6, 34, 36, "Effect"},
     };
     for (const Case &c : cases) {
@@ -93,7 +82,7 @@ TEST(PadPresets, StrangeRecords)
     PadPresetClass p;
     const int last = int(p.GPC.GenPar_Inx.size()) - 1;
     const QByteArray end = QByteArray::number(last + 1, 16).rightJustified(4, '0');
-    p.Pad_Add(record("Far", "270F", end, "0005", "0000"));
+    p.Pad_Add(padRecord("Far", "270F", end, "0005", "0000"));
     EXPECT_EQ(p.get_Pad_XA(), 9999);
     EXPECT_LT(p.Par_Pad_XA(), 0);
     EXPECT_LT(p.Par_Pad_YA(), 0);
@@ -103,15 +92,15 @@ TEST(PadPresets, StrangeRecords)
 TEST(PadPresets, LongNamesApplyAndListing)
 {
     PadPresetClass p;
-    p.Pad_Add(record(QByteArray(70, 'n').left(100), "0001", "0002", "0003", "0004"));
+    p.Pad_Add(padRecord(QByteArray(70, 'n').left(100), "0001", "0002", "0003", "0004"));
     EXPECT_EQ(p.get_Pad_Name().size(), 60);
     p.AddPreset(QByteArray(70, 'm'), 1, 2, 3, 4);
     p.set_CurPad(8);
     EXPECT_EQ(p.Pad_Collect().left(60), QByteArray(60, 'm'));
     EXPECT_EQ(p.Pad_Collect().at(60), '\0');
 
-    p.Pad_Apply(record("Applied", "0007", "0008", "0009", "FFFF"), 1);
-    p.Pad_Apply(record("Ignored", "0007", "0008", "0009", "FFFF"), 9);
+    p.Pad_Apply(padRecord("Applied", "0007", "0008", "0009", "FFFF"), 1);
+    p.Pad_Apply(padRecord("Ignored", "0007", "0008", "0009", "FFFF"), 9);
     p.Pad_Apply(QByteArray(50, '\0'), 0);
     EXPECT_EQ(p.curPad(), 8);
     p.set_CurPad(1);
@@ -127,5 +116,5 @@ TEST(PadPresets, LongNamesApplyAndListing)
     EXPECT_TRUE(PadPresetClass::XY_fileName().endsWith(QStringLiteral("/XY_zor5ezu.ini")));
     p.PST_Clear();
     EXPECT_EQ(p.Size(), -1);
-    EXPECT_EQ(p.Pad_Collect(), record("", "FFFF", "FFFF", "FFFF", "FFFF"));
+    EXPECT_EQ(p.Pad_Collect(), padRecord("", "FFFF", "FFFF", "FFFF", "FFFF"));
 }
