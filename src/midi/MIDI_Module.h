@@ -79,6 +79,8 @@ bool portHeld();
 // Device inquiry F0 7E 7F 06 01 F7, after marking the setup window off line and starting an
 // online check.
 bool Poll();
+// The device inquiry alone: the status line and the online check stay as they are.
+bool SendIdentityRequest();
 // Shows the MIDI setup window.
 void Show_MIDI_Setup();
 

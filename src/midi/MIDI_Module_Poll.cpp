@@ -6,12 +6,17 @@
 
 namespace MIDI_Module {
 
-bool Poll()
+bool SendIdentityRequest()
 {
     static const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
+    return Send_sysex(inquiry);
+}
+
+bool Poll()
+{
     Module_MIDI::controller().SetOffLine();
     N_o_t_e_s::OnLine_test();
-    return Send_sysex(inquiry);
+    return SendIdentityRequest();
 }
 
 } // namespace MIDI_Module

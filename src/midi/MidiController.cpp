@@ -43,6 +43,7 @@ void MidiController::SetOffLine()
 {
     m_visible = true;
     m_text = QStringLiteral("Not Connected");
+    m_quietTicks = 0;
     m_color = OffLineColor;
     m_bold = true;
     m_conn.setInterval(StatusTickMs);
@@ -71,12 +72,20 @@ void MidiController::statusTick()
     if (!N_o_t_e_s::ON_LINE) {
         m_visible = !m_visible;
         if (MIDI_RT_Module::DeviceList_Changed()) {
+            m_quietTicks = 0;
             if (isSignalConnected(QMetaMethod::fromSignal(&MidiController::deviceListChanged))) {
                 emit deviceListChanged();
             } else {
                 MIDI_RT_Module::GetDeviceNames();
                 MIDI_Module::Poll();
             }
+        } else if (++m_quietTicks >= RepollTicks) {
+            // An identity request lost on the way (a connection still settling, an instrument
+            // switched on after the editor, behind an interface whose ports never change) would
+            // otherwise leave the editor off line for good. Only the request goes out again: the
+            // status line keeps what an answering device put there.
+            m_quietTicks = 0;
+            MIDI_Module::SendIdentityRequest();
         }
         MidiHooks::talkCont(QStringLiteral("Status Off line"));
     } else {

@@ -14,6 +14,9 @@ class MidiController : public QObject
 public:
     static constexpr int SearchDelayMs = 1000;
     static constexpr int StatusTickMs = 500;
+    // While off line with nothing changed, the identity request goes out again every this many
+    // status ticks (2 s).
+    static constexpr int RepollTicks = 4;
     static constexpr int SpeechFirstTickMs = 2000;
     static constexpr int ResetLockMs = 3000;
     static constexpr int ReinitDelayMs = 500;
@@ -58,6 +61,7 @@ private:
     QTimer m_conn;
     QTimer m_rst;
     QTimer m_init;
+    int m_quietTicks = 0;
     QString m_text = QStringLiteral("Not connected");
     unsigned m_color = NormalColor;
     bool m_bold = false;

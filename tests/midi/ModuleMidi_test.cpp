@@ -187,6 +187,36 @@ TEST_F(ModuleMidi, TheInstrumentsIdentityReplyPutsTheEditorOnLine)
         << qPrintable(Module_MIDI::controller().statusText());
 }
 
+TEST_F(ModuleMidi, ALostIdentityRequestIsAskedAgainWhileOffLine)
+{
+    // The first request goes nowhere (a connection still settling, the instrument still off).
+    Module_MIDI::MIDI_INITIALIZE();
+    Module_MIDI::MIDI_SEARCH();
+    ASSERT_FALSE(N_o_t_e_s::ON_LINE);
+    const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
+    ASSERT_EQ(loop->sent().count(inquiry), 1);
+
+    // Now the instrument listens; nothing about the ports changes.
+    SimInstrument sim;
+    QObject::connect(loop.get(), &LoopbackTransport::transmitted, &sim, &SimInstrument::receive);
+    QObject::connect(&sim, &SimInstrument::transmit, loop.get(),
+                     [&](const QByteArray &m) { loop->inject(MidiTransport::Input::Instrument, m); });
+    MidiController &c = Module_MIDI::controller();
+    const QString shown = c.statusText();
+    for (int tick = 1; tick < MidiController::RepollTicks; ++tick)
+        c.statusTick();
+    EXPECT_EQ(loop->sent().count(inquiry), 1) << "asked again too soon";
+    EXPECT_FALSE(N_o_t_e_s::ON_LINE);
+    EXPECT_EQ(c.statusText(), shown);
+    c.statusTick();
+    EXPECT_EQ(loop->sent().count(inquiry), 2);
+    EXPECT_TRUE(N_o_t_e_s::ON_LINE);
+    // On line: the ticks stop asking.
+    for (int tick = 0; tick < 2 * MidiController::RepollTicks; ++tick)
+        c.statusTick();
+    EXPECT_EQ(loop->sent().count(inquiry), 2);
+}
+
 TEST_F(ModuleMidi, ControllerNamesAreFilled)
 {
     // The application's open step fills them through its MIDI start-up hook.
