@@ -34,6 +34,7 @@
     RIR5_PICTURE(Scroll_Slv_VB,      "Scroll_Slv_VB.png")                   \
     RIR5_PICTURE(Scroll_Slv_VT,      "Scroll_Slv_VT.png")                   \
     RIR5_PICTURE(Thumb_Hor_60,       "Thumb_Hor_60.png")                    \
+    RIR5_PICTURE(Thumb_Ver_60,       "Thumb_Ver_60.png")                    \
     RIR5_PICTURE(ButtSver,           "ButtSver.png")                        \
     RIR5_PICTURE(ButtSver_B,         "ButtSver_B.png")                      \
     RIR5_PICTURE(ButtSver_T,         "ButtSver_T.png")                      \

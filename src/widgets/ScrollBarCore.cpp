@@ -12,7 +12,6 @@
 #include <QTableView>
 
 namespace {
-constexpr int BothEnds = 2 * ScrollBarCore::EndLength;
 constexpr int CaptionPixelSize = 11;
 constexpr int CaptionBaseline = 12;
 // The stretched column of ButtSlvL: x 5, y 0, 2 wide, 15 high.
@@ -31,7 +30,7 @@ ScrollBarCore::ScrollBarCore(QWidget *parent)
 
 float ScrollBarCore::scaleFor(int length) const
 {
-    const int travel = length - thumbLength() - BothEnds;
+    const int travel = length - thumbLength() - 2 * endLength();
     if (Max <= 0 || travel <= 0)
         return 0.0f;
     return static_cast<float>(static_cast<double>(travel) / Max);
@@ -47,7 +46,7 @@ float ScrollBarCore::trackScale(int trackLength) const
 
 int ScrollBarCore::CalculateTop() const
 {
-    return static_cast<int>(static_cast<double>(Value) * static_cast<double>(scale()) + EndLength);
+    return static_cast<int>(static_cast<double>(Value) * static_cast<double>(scale()) + endLength());
 }
 
 void ScrollBarCore::SetValue(int n)
@@ -140,15 +139,16 @@ bool ScrollBarCore::Mouse_Down(int x, int y)
 
 void ScrollBarCore::Mouse_Drag(int x, int y)
 {
-    const int p = isHorizontal() ? x : y;
+    positionFromUser(clampPosition(static_cast<int>(dragPosition(isHorizontal() ? x : y))));
+}
+
+float ScrollBarCore::dragPosition(int p) const
+{
     const float perUnit = scale();
-    int n = 0;
-    if (perUnit != 0.0f) {
-        const float a = static_cast<float>(p - thumbLength() / 2.0 - EndLength);
-        const float q = static_cast<float>(static_cast<double>(a) / static_cast<double>(perUnit));
-        n = static_cast<int>(q);
-    }
-    positionFromUser(clampPosition(n));
+    if (perUnit == 0.0f)
+        return 0.0f;
+    const float a = static_cast<float>(p - dragCentre());
+    return static_cast<float>(static_cast<double>(a) / static_cast<double>(perUnit));
 }
 
 bool ScrollBarCore::Mouse_Wheel(int deltaX, int deltaY)
@@ -232,10 +232,15 @@ void ScrollBarCore::drawSilverColumn(QPainter &g, const QRect &target)
 
 void ScrollBarCore::drawThumbCaption(QPainter &g, int thumbStart, const QColor &color)
 {
-    const QString text = GetCaption ? GetCaption() : QString();
+    drawThumbCaption(g, thumbStart, color, GetCaption ? GetCaption() : QString(), false);
+}
+
+void ScrollBarCore::drawThumbCaption(QPainter &g, int thumbStart, const QColor &color, const QString &text,
+                                     bool bold)
+{
     if (text.isEmpty())
         return;
-    const QFont f = systemFont(CaptionPixelSize);
+    const QFont f = systemFont(CaptionPixelSize, bold);
     g.setFont(f);
     g.setPen(color);
     const int tw = QFontMetrics(f).horizontalAdvance(text);
@@ -244,10 +249,10 @@ void ScrollBarCore::drawThumbCaption(QPainter &g, int thumbStart, const QColor &
 
 QImage ScrollBarCore::verticalTrack(const QImage &thumb, int shortLength) const
 {
-    int length = height() - 2 * EndLength;
+    int length = height() - 2 * endLength();
     if (length <= 0)
         length = shortLength;
-    QImage pic = PictureKit::NewPicture(TrackThickness, length);
+    QImage pic = PictureKit::NewPicture(endLength(), length);
     pic.fill(TrackFill);
     QPainter g(&pic);
     const int y = static_cast<int>(static_cast<double>(Value) * static_cast<double>(scale()));
@@ -257,12 +262,13 @@ QImage ScrollBarCore::verticalTrack(const QImage &thumb, int shortLength) const
 
 QImage ScrollBarCore::horizontalTrack(const QImage &thumb, const QColor &captionColor)
 {
-    const int length = qMax(ShortHorizontalTrack, width() - 2 * EndLength);
-    QImage pic = PictureKit::NewPicture(length, TrackThickness);
+    const int length = qMax(ShortHorizontalTrack, width() - 2 * endLength());
+    const int thickness = endLength();
+    QImage pic = PictureKit::NewPicture(length, thickness);
     pic.fill(TrackFill);
     QPainter g(&pic);
     g.setPen(TrackFrame);
-    g.drawRect(0, 0, length - 1, TrackThickness - 1);
+    g.drawRect(0, 0, length - 1, thickness - 1);
     const int x = static_cast<int>(static_cast<double>(Value) * static_cast<double>(trackScale(length)));
     rev_Module::draw_picture(g, thumb, x, 0);
     drawThumbCaption(g, x, captionColor);
@@ -272,13 +278,13 @@ QImage ScrollBarCore::horizontalTrack(const QImage &thumb, const QColor &caption
 void ScrollBarCore::paintEndsAndTrack(QPainter &g, const QImage &first, const QImage &last,
                                       const QImage &track) const
 {
-    const int lastStart = barLength() - EndLength;
+    const int lastStart = barLength() - endLength();
     rev_Module::draw_picture(g, first, 0, 0);
     if (isHorizontal()) {
         rev_Module::draw_picture(g, last, lastStart, 0);
-        rev_Module::draw_picture(g, track, EndLength, 0);
+        rev_Module::draw_picture(g, track, endLength(), 0);
     } else {
         rev_Module::draw_picture(g, last, 0, lastStart);
-        rev_Module::draw_picture(g, track, 0, EndLength);
+        rev_Module::draw_picture(g, track, 0, endLength());
     }
 }

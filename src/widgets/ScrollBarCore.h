@@ -5,9 +5,11 @@
 // in their thumb length, in when SetPosition raises Changed (ChangedOrder), and in their
 // pictures; the two silver-thumb bars share SilverScrollBar.
 //
-// The pixel scale is (length - thumb - 32) / Max, divided in double precision and stored as a
-// 32-bit float; every later step uses that float with its rounding. A bar with Max <= 0, or a
-// track shorter than its thumb, has scale 0: its thumb stands at the start and a drag gives 0.
+// The pixel scale is (length - thumb - both ends) / Max, divided in double precision and stored
+// as a 32-bit float; every later step uses that float with its rounding. A bar with Max <= 0, or
+// a track shorter than its thumb, has scale 0: its thumb stands at the start and a drag gives 0.
+// The ends are 16 pixels long unless a bar says otherwise (endLength); the track is as thick as
+// an end is long.
 #include "widgets/DrawnControl.h"
 
 #include <QAbstractItemView>
@@ -21,7 +23,7 @@ class ScrollBarCore : public DrawnControl
     Q_OBJECT
 public:
     static constexpr int EndLength = 16;  // each end of the bar
-    static constexpr int TrackThickness = 16;
+    static constexpr int TrackThickness = 16;  // of the 16-pixel bars
 
     explicit ScrollBarCore(QWidget *parent = nullptr);
 
@@ -40,6 +42,11 @@ public:
     int barThickness() const { return isHorizontal() ? height() : width(); }
 
     virtual int thumbLength() const = 0;
+    // Length of each end along the bar (and thickness of the track).
+    virtual int endLength() const { return EndLength; }
+    // Where the pointer holds the thumb during a drag, from the bar's start: the first end plus
+    // half the thumb.
+    virtual double dragCentre() const { return thumbLength() / 2.0 + endLength(); }
     // Pixels per position for a bar of the given length (the thumb and both ends taken off).
     float scaleFor(int length) const;
     float scale() const { return scaleFor(barLength()); }
@@ -52,6 +59,8 @@ public:
     // The zone logic of a press; true only on the thumb (which starts a drag).
     bool Mouse_Down(int x, int y);
     void Mouse_Drag(int x, int y);
+    // The position a thumb drag to p (along the bar) asks for, before truncation and clamping.
+    float dragPosition(int p) const;
     bool Mouse_Wheel(int deltaX, int deltaY);
     void Increase(int delta);
 
@@ -87,6 +96,7 @@ protected:
     static void drawSilverColumn(QPainter &g, const QRect &target);
     // A caption centred on the thumb at offset thumbStart, baseline 12, in the given colour.
     void drawThumbCaption(QPainter &g, int thumbStart, const QColor &color);
+    void drawThumbCaption(QPainter &g, int thumbStart, const QColor &color, const QString &text, bool bold);
 
     // The gray vertical track between the ends with the thumb picture at the position; a bar
     // too short to have a track gets one of shortLength pixels.

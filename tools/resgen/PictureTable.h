@@ -28,7 +28,7 @@ struct Row
 };
 
 //                       file                        width  height look                   clear
-inline constexpr std::array<Row, 80> Rows{{
+inline constexpr std::array<Row, 81> Rows{{
     {"rir_5_Splash.png",            520,   440, Look::Splash,          false},
     {"Ledpro3_off.png",              21,    19, Look::LedOff,          true },
     {"Ledpro3_on.png",               21,    19, Look::LedOn,           true },
@@ -59,6 +59,7 @@ inline constexpr std::array<Row, 80> Rows{{
     {"Scroll_Slv_VB.png",            36,    18, Look::ArrowDownPair,   false},
     {"Scroll_Slv_VT.png",            36,    18, Look::ArrowUpPair,     false},
     {"Thumb_Hor_60.png",             60,    18, Look::ThumbH,          false},
+    {"Thumb_Ver_60.png",             18,    60, Look::ThumbV,          false},
     {"ButtSver.png",                 16,    50, Look::ThumbV,          false},
     {"ButtSver_B.png",               16,    16, Look::ArrowDown,       false},
     {"ButtSver_T.png",               16,    16, Look::ArrowUp,         false},
