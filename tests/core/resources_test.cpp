@@ -102,7 +102,7 @@ TEST_F(CoreResources, EveryPictureOfTheTableIsGeneratedAndLoads)
     EXPECT_FALSE(pictures.last().isNull()) << file;
     RIR5_PICTURE_TABLE(RIR5_CHECK_PICTURE)
 #undef RIR5_CHECK_PICTURE
-    EXPECT_EQ(pictures.size(), 80);
+    EXPECT_EQ(pictures.size(), 81);
     // Kept in the painter's fast format: premultiplied alpha, or opaque.
     for (const QImage &p : pictures)
         EXPECT_TRUE(p.format() == QImage::Format_ARGB32_Premultiplied || p.format() == QImage::Format_RGB32)
