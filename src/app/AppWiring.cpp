@@ -1,5 +1,6 @@
 #include "AppWiring.h"
 
+#include "BanksWiring.h"
 #include "GeneratorWiring.h"
 #include "GlobalsWiring.h"
 #include "LibraryWiring.h"
@@ -112,6 +113,8 @@ void connectAll()
     GlobalsWiring::connect();
     PerformanceWiring::connect();
     PrefsWiring::connect();
+    // Last: it adds the bank manager's part to hooks that the wiring above has set.
+    BanksWiring::connect();
 }
 
 } // namespace AppWiring

@@ -1,0 +1,312 @@
+// The bank manager's control handlers: the bank-select buttons and bank buttons, the two
+// program lists' questions, the library buttons, the arrows, the category boxes and their menu.
+#include "banks/ui/P_BANK.h"
+
+#include "banks/ui/P_BANKHooks.h"
+
+#include "core/Declaration_Module.h"
+#include "core/Program_Module.h"
+#include "library/LibraryImport.h"
+#include "library/LibraryOps.h"
+#include "library/Library_Class.h"
+#include "library/NewLibrary_Module.h"
+#include "library/drag_Class_Prg.h"
+#include "library/ui/ListBox_ProgLib_Class.h"
+#include "library/ui/ListBox_Prog_Class.h"
+#include "sysex/ZUV_MIDI_Module.h"
+#include "sysex/ZZZZZ.h"
+#include "sysex/ui/PopMenu.h"
+#include "widgets/LedCheckClassLb.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace P_BANK {
+
+namespace {
+
+// Command of the main window: the program editor view at its first section.
+constexpr qint64 kCmdEditorFirstSection = 1000;
+constexpr int kLedCaptionSize = 10;
+constexpr int kActionEditProgram = 11;
+
+// Category box menu positions.
+enum MenuRow { RowPaste = 1, RowClear = 2, RowRename = 6, RowReset = 7, MenuRows = 9 };
+
+Library_Class &lib()
+{
+    return NewLibrary_Module::PLIB();
+}
+
+qint64 bank()
+{
+    return Program_Module::Cur_SBn;
+}
+
+} // namespace
+
+// ---- The library list ----
+
+bool Window::LibGrid_isAUTO()
+{
+    return m_autoLAA->Value;
+}
+
+qint64 Window::LibGrid_getParentHeight()
+{
+    return m_face->height();
+}
+
+qint64 Window::LibGrid_getCurProgram()
+{
+    return m_prgGrid->listIndex();
+}
+
+void Window::LibGrid_MouseEnter()
+{
+    CatText_Hide();
+}
+
+void Window::LibGrid_ChangeCategory()
+{
+    DISPLAY_CATS();
+}
+
+void Window::AutoLAA_OpenMe()
+{
+    m_autoLAA->Caption = QStringLiteral("Auto Audition");
+    m_autoLAA->tSize = kLedCaptionSize;
+}
+
+// Repaints every row of the list: the send spots follow the switch. The list stays hidden or
+// shown as it was (an empty category keeps it hidden).
+void Window::AutoLAA_Clicked()
+{
+    m_libGrid->viewport()->update();
+}
+
+void Window::NotifyT_MouseEnter()
+{
+    CatText_Hide();
+}
+
+// ---- The bank list ----
+
+bool Window::PrgGrid_isAUTO()
+{
+    return m_autoBLD->Value;
+}
+
+void Window::PrgGrid_MouseEnter()
+{
+    CatText_Hide();
+}
+
+void Window::AutoBLD_OpenMe()
+{
+    m_autoBLD->Caption = QStringLiteral("Use Loaded Data");
+    m_autoBLD->tSize = kLedCaptionSize;
+}
+
+// Edits the current program (Cur_SBn, Cur_SPr), not a selected row; a slot without a whole
+// program is not sent, so the editor never takes a malformed dump.
+void Window::PushEdB_Changed()
+{
+    const QVL_PROGRAM &program = Declaration_Module::RA5_PROG(int(bank()), int(Program_Module::Cur_SPr));
+    if (!program.OK())
+        return;
+    hooks().sendCommandMessage(0, kCmdEditorFirstSection, 0, 0);
+    hooks().programListMenu(kActionEditProgram, bank(), Program_Module::Cur_SPr);
+    hide();
+    hooks().showMainWindow();
+}
+
+// ---- Bank selection and the bank buttons ----
+
+void Window::ButB_OpenMe(QvLBut *button)
+{
+    button->SetMe(QString(), QvLBut::CommandRaisesChanged, QvLBut::StyleSilver18);
+    button->SetCaption(Declaration_Module::FormatBankSmall(button->index()));
+}
+
+void Window::ButB_Changed(QvLBut *button)
+{
+    Program_Module::Cur_SBn = button->index();
+    DISPLAY_BANK();
+}
+
+void Window::but_Bank_LOAD_Changed()
+{
+    hooks().loadBank(int(bank()));
+}
+
+void Window::but_Bank_SAVE_Changed()
+{
+    hooks().saveBank(int(bank()));
+}
+
+void Window::but_Bank_REC_Changed()
+{
+    hooks().receiveBank(int(bank()));
+}
+
+void Window::but_Bank_TRAN_Changed()
+{
+    hooks().transmitBank(int(bank()));
+}
+
+// ---- Library buttons and arrows ----
+
+void Window::but_Lib_LOAD_Changed()
+{
+    LibraryImport::Load_LibraryPrg_As();
+}
+
+void Window::but_Lib_AddCur_Changed()
+{
+    ZUV_MIDI_Module::req_DUMP_toLIB();
+}
+
+void Window::but_Lib_NEW_Changed()
+{
+    m_libGrid->fun_New_Library();
+}
+
+void Window::but_Lib_SAVE_Changed()
+{
+    lib().file_Save_Library_As(QString());
+}
+
+void Window::but_Lib_IMPORT_Changed()
+{
+    LibraryImport::Load_LibraryPrg_Import_As();
+}
+
+void Window::PushEdL_Changed()
+{
+    const qint64 r = m_libGrid->listIndex();
+    if (m_libGrid->notAsserted(r))
+        return;
+    hooks().sendCommandMessage(0, kCmdEditorFirstSection, 0, 0);
+    m_libGrid->SEND(r);
+    hide();
+    hooks().showMainWindow();
+}
+
+void Window::but_ARROW_toLib_Action()
+{
+    if (m_prgGrid->assert_())
+        Add_FromBankToLib();
+}
+
+void Window::but_ARROW_toBank_Action()
+{
+    m_libGrid->fun_WriteProgramsFromLib();
+}
+
+void Window::but_ARROW_LibtoCatx_Action()
+{
+    m_libGrid->fun_MoveFromCurCatToOtherCat(m_libGrid->Cur_MoveTo);
+}
+
+// ---- Category boxes ----
+
+QString Window::CatBox_getNumOfItems(int cat)
+{
+    return m_libGrid->fun_getCatSizeString(cat);
+}
+
+QString Window::CatBox_GetCaption(int cat)
+{
+    return lib().Cat_Label[size_t(cat)];
+}
+
+qint64 Window::CatBox_getCurCat()
+{
+    return lib().Current_Cat;
+}
+
+QColor Window::CatBox_getBackColor()
+{
+    return m_background;
+}
+
+void Window::CatBox_MouseDown_Name(int cat)
+{
+    if (!m_libGrid->isEnabled())
+        return;
+    if (m_catText->isVisible() && cat != CatToChange)
+        CatText_Hide();
+    m_libGrid->Select_CurCat(cat);
+}
+
+void Window::CatBox_MouseDown_NUM(int cat)
+{
+    if (!m_libGrid->isEnabled())
+        return;
+    CatText_Hide();
+    m_libGrid->Cur_MoveTo = cat;
+}
+
+void Window::CatBox_Notify(int cat, const QString &text)
+{
+    m_notifyT->setText(text + lib().Cat_Label[size_t(cat)]);
+}
+
+// Only a live program drag of this process reaches here (the box refuses anything else): a
+// library drag moves the list's selection into the box's category, any other list's programs
+// are appended to it.
+void Window::CatBox_DropObject(int cat, const QString &tag)
+{
+    if (tag == drag_Class_Prg::TagLib) {
+        m_libGrid->fun_MoveFromCurCatToOtherCat(cat);
+        Miscellenous::DRAG_P().reset();
+        return;
+    }
+    Miscellenous::DRAG_P().drop_toLibList(tag, cat, -1, tag);
+}
+
+QStringList Window::categoryMenuRows(int cat) const
+{
+    QStringList rows(MenuRows);
+    const QString name = lib().Cat_Label[size_t(cat)];
+    const QString fixed = NewLibrary_Module::Default_Category(cat);
+    if (lib().COPY_COUNT() > 0)
+        rows[RowPaste] = QStringLiteral("Paste: ") + lib().Copy_RangeString(true);
+    if (lib().getCatSize(cat) > 0)
+        rows[RowClear] = QStringLiteral("Clear ") + name + QStringLiteral(" Category");
+    rows[RowRename] = QStringLiteral("Rename -") + name + QStringLiteral("- Category");
+    if (name.compare(fixed, Qt::CaseInsensitive) != 0)
+        rows[RowReset] = QStringLiteral("Reset Category Name to -") + fixed + QStringLiteral("-");
+    return rows;
+}
+
+void Window::CatBox_PopUp_Name(int cat, int x, int y)
+{
+    CatBox_Class *box = m_catBox[size_t(cat)];
+    const QPoint at = box->mapToGlobal(QPoint(x, y));
+    switch (Program_Module::PopMenu(categoryMenuRows(cat), at.x(), at.y())) {
+    case RowPaste:
+        LibraryOps::fun_Add_FromCopyToLib(cat);
+        // One program pasted: the list follows it into its new category.
+        if (lib().COPY_COUNT() == 1)
+            lib().Current_Cat = cat;
+        DISPLAY_CATS();
+        break;
+    case RowClear:
+        lib().ClearCat(cat);
+        DISPLAY_CATS();
+        break;
+    case RowRename:
+        CatToChange = cat;
+        CatText_Show();
+        break;
+    case RowReset:
+        RenameCategory(NewLibrary_Module::Default_Category(cat), cat);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace P_BANK
