@@ -1,9 +1,11 @@
 #include "BanksWiring.h"
 
 #include "banks/ui/P_BANK.h"
+#include "banks/ui/PRBK_cont.h"
 #include "core/Program_Module.h"
 #include "core/Services.h"
 #include "editor/PanelHooks.h"
+#include "editor/VoicesCont.h"
 #include "library/LibraryHooks.h"
 #include "library/ui/ListBox_Prog_Class.h"
 #include "sysex/SysexHooks.h"
@@ -28,6 +30,12 @@ P_BANK::Window *openWindow()
 
 void connect()
 {
+    // The editor container's browser pane is the bank browser.
+    VoicesCont::hooks().makeBrowser = [](QWidget *container) { return new PRBK_cont(container); };
+    VoicesCont::hooks().setBrowserBounds = [](QWidget *browser, int l, int t, int w, int h) {
+        if (auto *prx = qobject_cast<PRBK_cont *>(browser))
+            prx->set_PrxBounds(l, t, w, h);
+    };
     // Each hook keeps what earlier wiring put there and adds the bank manager's part.
     auto access = PanelHooks::accessPRO;
     PanelHooks::accessPRO = [access](int code, int a, int b) {

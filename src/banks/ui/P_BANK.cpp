@@ -18,6 +18,7 @@
 #include "sysex/QuestionBox.h"
 #include "sysex/ZZZZZ.h"
 #include "widgets/ArrowButton.h"
+#include "widgets/DarkPanelStyle.h"
 #include "widgets/LedCheckClassLb.h"
 
 #include <QApplication>
@@ -92,6 +93,9 @@ Window::Window()
     g_window = this;
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_background = kFormBackground;
+    // The dark look of the bank views for what the window does not draw itself (menu bar,
+    // scroll bars).
+    DarkPanelStyle::apply(*this);
     m_face = new Face(this);
     m_face->setObjectName(QStringLiteral("face"));
     m_face->setFocusPolicy(Qt::ClickFocus);

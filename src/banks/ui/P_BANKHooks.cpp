@@ -1,6 +1,8 @@
 #include "banks/ui/P_BANKHooks.h"
 
+#include "banks/ui/CatBankCont.h"
 #include "banks/ui/P_BANK.h"
+#include "banks/ui/PRBK_cont.h"
 #include "core/Declaration_Module.h"
 #include "core/Program_Module.h"
 #include "core/Services.h"
@@ -11,6 +13,7 @@
 #include "library/NewLibrary_Module.h"
 #include "library/ui/ListBox_ProgLib_Class.h"
 #include "library/ui/ListBox_Prog_Class.h"
+#include "library/ui/List_Box_Class.h"
 #include "midi/MIDI_Module.h"
 #include "prefs/ui/AboutTexts.h"
 #include "prefs/ui/IntroCon.h"
@@ -20,6 +23,7 @@
 #include "sysex/ZZZZZ.h"
 #include "sysex/ui/M_REC.h"
 #include "transfer/Transmit_Support.h"
+#include "widgets/QvLBut.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -59,6 +63,8 @@ void viewMode(int mode)
     if (mode < 0 || mode > 2)
         return;
     NewLibrary_Module::RowsHeight = kRowHeights[mode];
+    if (PRBK_cont *browser = PRBK_cont::instance())
+        browser->CatBank()->PrCat()->Change_View(mode);
     if (Window *w = instance()) {
         w->PrgGrid()->setRowHeight(int(NewLibrary_Module::RowsHeight));
         w->LibGrid()->setRowHeight(int(NewLibrary_Module::RowsHeight));
@@ -102,7 +108,12 @@ Hooks::Hooks()
     seqRecord = [] { MIDI_Module::Toggle_Record(); };
     arpOnOff = [] { MIDI_Module::Toggle_Arp(); };
     viewMode = &P_BANK::viewMode;
-    setBrowserCategoryCaption = [](qint64, const QString &) {};
+    setBrowserCategoryCaption = [](qint64 cat, const QString &name) {
+        if (PRBK_cont *browser = PRBK_cont::instance()) {
+            if (QvLBut *button = browser->CatBank()->ButC(int(cat)))
+                button->SetCaption(name);
+        }
+    };
 }
 
 Hooks &hooks()

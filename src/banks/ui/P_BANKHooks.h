@@ -45,11 +45,12 @@ struct Hooks
     std::function<void()> arpOnOff;
 
     // Every program list's look: 0 expanded, 1 names only, 2 names and categories
-    // (NewLibrary_Module::Change_List_View_Mode).
+    // (NewLibrary_Module::Change_List_View_Mode). Default: the row height of the lists, this
+    // window's and the browser's lists.
     std::function<void(int mode)> viewMode;
 
     // Caption of category button `cat` in the main window's category and bank browser (its
-    // ButC array), after a category was renamed here.
+    // ButC array), after a category was renamed here. Default: that browser's button.
     std::function<void(qint64 cat, const QString &name)> setBrowserCategoryCaption;
 
     Hooks();

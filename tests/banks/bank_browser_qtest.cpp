@@ -1,0 +1,152 @@
+// The bank browser under the program editor, in the running main window against the simulated
+// instrument: the category and bank browser filled by its buttons, a row chosen with a real
+// click, the bank strip scrolled by USER, FACTORY and the scroller, the list views, and a
+// category renamed in the bank manager.
+#include "BankManagerFixture.h"
+
+#include "banks/ui/CatBankCont.h"
+#include "banks/ui/PRBK_cont.h"
+#include "editor/P3_FunctionsModule.h"
+#include "editor/VoicesCont.h"
+#include "library/ui/List_Box_Class.h"
+#include "widgets/HorScrollClass.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace BankManagerFixture;
+using namespace LibraryTestUi;
+
+class BankBrowserTest : public QObject
+{
+    Q_OBJECT
+
+    LoopbackTransport *loop = nullptr;
+    SimInstrument *sim = nullptr;
+    ScriptedQuestionBox box;
+    ScriptedFileDialogs dialogs;
+
+    PRBK_cont *prx() const { return PRBK_cont::instance(); }
+    CatBankCont *pane() const { return prx()->CatBank(); }
+
+private slots:
+    void initTestCase()
+    {
+        loop = startMidi(this, sim);
+        QVERIFY(loop);
+        // As the application wires it: the editor container makes this browser.
+        VoicesCont::hooks().makeBrowser = [](QWidget *c) { return new PRBK_cont(c); };
+        VoicesCont::hooks().setBrowserBounds = [](QWidget *b, int l, int t, int w, int h) {
+            static_cast<PRBK_cont *>(b)->set_PrxBounds(l, t, w, h);
+        };
+    }
+
+    void init()
+    {
+        freshBankManager(box, dialogs);
+        delete P_BANK::instance();
+        EditX::Window &w = EditX::EditX();
+        w.setContentSize(1254, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeBanks);
+        QVERIFY(prx() && prx()->isVisible());
+        loop->clearSent();
+    }
+
+    void cleanup() { closeBankManager(); }
+
+    // CATEGORY, then a bank and a category: the rows and the status text; a row of F-5 chosen
+    // with a real click selects it on the instrument, a second click on it sends nothing.
+    void categoryAndBankBrowser()
+    {
+        QCOMPARE(pane()->Stat()->text(), QStringLiteral("-"));
+        click(prx()->BUT_CT());
+        QVERIFY(pane()->isVisible());
+        QCOMPARE(pane()->pos(), QPoint(0, 26));
+        QVERIFY(!prx()->BankHolder()->isVisible());
+        QVERIFY(pane()->ButC(19)->isVisible() && pane()->ButC(20)->isHidden());
+        QVERIFY(pane()->ButUNIS()->isHidden() && pane()->ButARP()->isHidden());
+        QCOMPARE(pane()->ButB(31)->Caption, QStringLiteral("F-G"));
+
+        click(pane()->ButB(2));
+        QCOMPARE(pane()->Stat()->text(), QStringLiteral("Bank: U-3   (16)"));
+        int bass = 0;
+        for (int b = 0; b < 32; ++b)
+            for (int p = 0; p < 16; ++p)
+                bass += Declaration_Module::RA5_PROG(b, p).Cat() == 3 ? 1 : 0;
+        click(pane()->ButC(3));
+        QCOMPARE(pane()->ButC(3)->Caption, QStringLiteral("Bass"));
+        QCOMPARE(pane()->Stat()->text(), QStringLiteral("Caregory: Bass   (%1)").arg(bass));
+        QCOMPARE(pane()->PrCat()->rowCount(), bass);
+
+        click(pane()->ButB(20));
+        loop->clearSent();
+        List_Box_Class *list = pane()->PrCat();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 3));
+        QCOMPARE(sent(*loop), (QStringList{"B0 20 14", "C0 03", "F0 10 5A 05 14 03 F7"}));
+        QCOMPARE(Program_Module::Cur_SBn, qint64(20));
+        QCOMPARE(Program_Module::Cur_SPr, qint64(3));
+        loop->clearSent();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 3));
+        QVERIFY(loop->sent().isEmpty());
+        // The instrument's answer shows on the panel.
+        QVL_PROGRAM answer;
+        answer.SetData(sim->program(20, 3));
+        QTRY_COMPARE(Declaration_Module::EVL_EDIT.trimName(), answer.trimName());
+        prx()->grab().save(TestSupport::outputDir() + QStringLiteral("/bank_browser_categories.png"));
+    }
+
+    // USER, FACTORY and the scroller move the strip; the scroller brings it back from the
+    // category browser.
+    void strip()
+    {
+        click(prx()->BUT_FB());
+        QCOMPARE(prx()->BankHolder()->pos(), QPoint(-3840, 26));
+        QCOMPARE(prx()->HorScr()->Value, 16);
+        QCOMPARE(prx()->HorScr()->Max, 31);
+        click(prx()->BUT_CT());
+        QVERIFY(prx()->BankHolder()->isHidden());
+        prx()->HorScr()->SetPosition(5, true);
+        QVERIFY(prx()->BankHolder()->isVisible());
+        QVERIFY(pane()->isHidden());
+        QCOMPARE(prx()->BankHolder()->x(), -1200);
+        click(prx()->BUT_UB());
+        QCOMPARE(prx()->BankHolder()->pos(), QPoint(0, 26));
+        QCOMPARE(prx()->HorScr()->x() + prx()->HorScr()->width(), prx()->width());
+    }
+
+    // VIEW ▸ "Names only " gives every program list 20-pixel rows; a dismissed menu nothing.
+    void listViews()
+    {
+        MenuAnswer dismissed;
+        dismissed.arm(prx());
+        click(prx()->BUT_LVIEW());
+        QVERIFY(dismissed.shown);
+        QCOMPARE(dismissed.texts, (QStringList{"Names only ", "Names and Categories", "Expanded"}));
+        QCOMPARE(NewLibrary_Module::RowsHeight, qint64(48));
+        MenuAnswer names;
+        names.arm(prx(), QStringLiteral("Names only "));
+        click(prx()->BUT_LVIEW());
+        QCOMPARE(NewLibrary_Module::RowsHeight, qint64(20));
+        QCOMPARE(pane()->PrCat()->rowHeight(), 20);
+        P_BANK::Window &bank = P_BANK::P_BANK();
+        QCOMPARE(bank.PrgGrid()->rowHeight(), 20);
+        QCOMPARE(bank.LibGrid()->rowHeight(), 20);
+        P_BANK::hooks().viewMode(0);
+        QCOMPARE(pane()->PrCat()->rowHeight(), 48);
+    }
+
+    // A category renamed in the bank manager names the browser's category button.
+    void renamedCategoryNamesTheButton()
+    {
+        P_BANK::Window &bank = P_BANK::P_BANK();
+        bank.CatToChange = 5;
+        bank.CatText_Show();
+        QTest::keyClicks(bank.CatText(), QStringLiteral("Wobble"));
+        QTest::keyClick(bank.CatText(), Qt::Key_Return);
+        QCOMPARE(pane()->ButC(5)->Caption, QStringLiteral("Wobble"));
+    }
+};
+
+QTEST_MAIN(BankBrowserTest)
+#include "bank_browser_qtest.moc"
