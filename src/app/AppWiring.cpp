@@ -8,6 +8,7 @@
 #include "PerformanceWiring.h"
 #include "PrefsWiring.h"
 #include "SequencerWiring.h"
+#include "TemplatesWiring.h"
 #include "TransferWiring.h"
 
 #include "core/Services.h"
@@ -107,6 +108,7 @@ void connectAll()
     connectViewCommands();
     GeneratorWiring::connect();
     SequencerWiring::connect();
+    TemplatesWiring::connect();
     MenusWiring::connect();
     LibraryWiring::connect();
     TransferWiring::connect();

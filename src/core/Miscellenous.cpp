@@ -79,6 +79,7 @@ bool QuitApp()
         {"library (zedave.ini)", Services::saveLibrary},
         {"program settings (zor5ezu.ini)", Services::writeProgramSettings},
         {"phantom banks (rir5phantombanks.dat)", Services::savePhantomBanks},
+        {"sequencer templates (rir5seqlib.ini)", Services::saveSequencerTemplates},
     };
     QStringList failed;
     for (const Store &store : stores)

@@ -109,8 +109,15 @@ void QVL_PROGRAM::Paste_Sequencer(const QVL_PROGRAM &source, bool turnOn, bool s
 {
     if (!source.OK() || !OK())
         return;
-    for (int i = SeqCopyStart; i < Size; ++i)
-        setByte(i, source.byteAt(i));
+    // A record from a file or a template may hold values the instrument cannot take: each
+    // sequencer byte is brought into its parameter's range before it is stored and sent.
+    for (int i = SeqCopyStart; i < Size; ++i) {
+        int v = source.byteAt(i);
+        if (i <= SeqEnd)
+            if (const QvLVirCont *d = Ror_2_Module::Par(i))
+                v = int(d->clampToRange(v));
+        setByte(i, v);
+    }
     if (turnOn)
         TurnOn_Seq();
     if (send)

@@ -65,6 +65,7 @@ std::function<bool()> saveAllData;
 std::function<bool()> saveLibrary;
 std::function<bool()> writeProgramSettings;
 std::function<bool()> savePhantomBanks;
+std::function<bool()> saveSequencerTemplates;
 std::function<void()> showMainWindow;
 
 void resetToDefaults()
@@ -111,6 +112,7 @@ void resetToDefaults()
     saveLibrary = [] { return true; };
     writeProgramSettings = [] { return true; };
     savePhantomBanks = [] { return true; };
+    saveSequencerTemplates = [] { return true; };
     showMainWindow = [] {};
 }
 

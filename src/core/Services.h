@@ -91,6 +91,7 @@ extern std::function<bool()> saveAllData;         // default: the bank memory to
 extern std::function<bool()> saveLibrary;         // zedave.ini
 extern std::function<bool()> writeProgramSettings;// zor5ezu.ini
 extern std::function<bool()> savePhantomBanks;    // rir5phantombanks.dat
+extern std::function<bool()> saveSequencerTemplates; // rir5seqlib.ini (when its window was opened)
 
 // ---- windows --------------------------------------------------------------------------------
 // Shows the main window, creating it when needed, and brings it forward (Edit ▸ Voice).

@@ -28,6 +28,8 @@ const T5FileType *typeOfKind(int kind)
         return &T5_FileTypes::RawSysex();
     case KindFltTemplates:
         return &T5_FileTypes::T5FilterTemplates();
+    case KindDuro5SeqTemplates:
+        return &T5_FileTypes::duro5SequencerTemplates();
     case KindAllData:
         return &T5_FileTypes::T5_AllData();
     default:
@@ -120,7 +122,7 @@ void F_LOAD(int kind, const QString &name, int target, int /*spare*/)
     if (!FILEMANData || FILEMANData->size() < kMinLoaded)
         return;
     const QByteArray &data = *FILEMANData;
-    if (kind == KindSeqTemplates)
+    if (kind == KindSeqTemplates || kind == KindDuro5SeqTemplates)
         ZUV_FileL_Module::Load_Sequencer_Templates(data);
     else if (kind == KindFltTemplates)
         ZUV_FileL_Module::Load_Flt_Templates(data);

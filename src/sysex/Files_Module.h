@@ -8,6 +8,7 @@
 namespace Files_Module {
 
 inline constexpr int KindSeqTemplates = 12;
+inline constexpr int KindDuro5SeqTemplates = 53; // read by the sequencer template loader
 inline constexpr int KindSysex = 15;
 inline constexpr int KindFltTemplates = 17;
 inline constexpr int KindAllData = 77;

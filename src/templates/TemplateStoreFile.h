@@ -1,0 +1,27 @@
+#pragma once
+// The template stores' files in the data folder ("rir5seqlib.ini", "rir5fltlib.ini"): one
+// tagged container of whole records, 26 + 4096 N bytes. A file of another size is kept beside
+// as "<name>.bad" and the user told (once per run and file); its whole records still load.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace TemplateStoreFile {
+
+inline constexpr char SequencerStoreName[] = "rir5seqlib.ini";
+inline constexpr char FilterStoreName[] = "rir5fltlib.ini";
+// Shorter contents hold no template and load nothing.
+inline constexpr int MinimumLoad = 100;
+inline constexpr int MarkersSize = 26;
+
+// True for the size of a whole container of records.
+bool wholeSize(qint64 size);
+
+// Reads the store and hands its content to load when it is long enough to hold a template;
+// a store of the wrong size is kept as "<name>.bad" first.
+void load(const QString &fileName, const std::function<void(const QByteArray &)> &load);
+
+// Writes the content through the save helper; false (told unless tellUser is false) on failure.
+bool save(const QString &fileName, const QByteArray &content, bool tellUser = true);
+
+} // namespace TemplateStoreFile
