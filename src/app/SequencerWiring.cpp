@@ -1,10 +1,15 @@
 #include "SequencerWiring.h"
 
+#include "core/Seqen_Module.h"
 #include "core/Services.h"
+#include "editor/P3_FunctionsModule.h"
 #include "mainwindow/EditX.h"
 #include "sequencer/SeqNote_Module.h"
 #include "sequencer/SequencerHooks.h"
 #include "sequencer/newUpdateModule.h"
+#include "sequencer/ui/SeqEditCon.h"
+#include "sequencer/ui/SeqGP.h"
+#include "sequencer/ui/SqS_Surface_Control.h"
 
 namespace SequencerWiring {
 
@@ -25,6 +30,29 @@ void connect()
     SequencerHooks::redoCaption = [](const QString &caption) {
         if (EditX::Window *w = EditX::instance())
             w->SetMenu_Redo(caption);
+    };
+
+    // The step-sequencer window: opened by "Show Sequencer"; everything else touches it only
+    // while it is open and never creates it.
+    P3_FunctionsModule::hooks().showSequencer = [](int layer) { SeqGP::showSequencer(layer); };
+    Services::sequencerWindowRefresh = [] {
+        if (SeqGP::Window *w = SeqGP::existing(); w && Seqen_Module::SeqWin_ON)
+            w->Sequencer_SetValue_All();
+    };
+    SequencerHooks::currentTrackChanged = [](qint64) {
+        if (SeqGP::Window *w = SeqGP::existing()) {
+            w->SeqPE()->SetCurTrackButtons();
+            w->SeqPE()->SetTracks();
+        }
+    };
+    SequencerHooks::gridMarkStepRange = [](bool marked) {
+        if (SeqGP::Window *w = SeqGP::existing())
+            w->SeqPE()->SqS_Surf->HasStepsSelected = marked;
+    };
+    // After the functions window changed the sequence, every lane shows it again.
+    SequencerHooks::gridRedraw = [] {
+        if (SeqGP::Window *w = SeqGP::existing())
+            w->SeqPE()->SetTracks();
     };
 }
 

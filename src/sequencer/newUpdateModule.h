@@ -8,5 +8,10 @@ namespace newUpdateModule {
 extern UndoClass UNDO_PARAM;
 // True while the "Sequencer Functions" window is open.
 extern bool SeqPFun_Win;
+// The step-sequencer window's frame at its last close (memory only; all 0 until then).
+extern qint64 SeqGP_Left;
+extern qint64 SeqGP_Top;
+extern qint64 SeqGP_Width;
+extern qint64 SeqGP_Height;
 
 } // namespace newUpdateModule
