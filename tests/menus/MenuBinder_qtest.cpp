@@ -182,10 +182,13 @@ private slots:
         QVERIFY(actionOf(&plain, QStringLiteral("FileQuit"))->isEnabled());
         QTest::keyClick(&plain, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(quits, 1);
-        // A handler that answers false passes the choice on to the own action.
-        Menus::addHandler(&plain, QStringLiteral("FileQuit"), [] { return false; });
+        // A handler that answers false has quit its own way (the main window's close asks its
+        // question): the application's quit is not run a second time.
+        int served = 0;
+        Menus::addHandler(&plain, QStringLiteral("FileQuit"), [&served] { ++served; return false; });
         QTest::keyClick(&plain, Qt::Key_Q, Qt::ControlModifier);
-        QCOMPARE(quits, 2);
+        QCOMPARE(served, 1);
+        QCOMPARE(quits, 1);
     }
 
     void aPlainWindowGetsOneBarAboveItsLayout()

@@ -239,7 +239,10 @@ bool choose(QWidget *window, const MenuItem &item)
         if (h(index))
             return true;
     }
-    if (item.kind() == MenuItem::Kind::Quit) {
+    // The application's quit path stands in only for a quit item nobody serves: a handler that
+    // passed the choice on has done the quitting its own way (the main window's close asks its
+    // question once).
+    if (item.kind() == MenuItem::Kind::Quit && handlers.empty()) {
         if (state().quit)
             state().quit();
         return true;

@@ -16,7 +16,7 @@
 // registered a handler under its name; the quit item always is. It is recomputed when a window
 // is activated, when a bar is installed, when registrations change and before a menu opens.
 //
-// Quitting: a quit item whose handlers do not take the choice runs quitApplication().
+// Quitting: a quit item that no handler serves runs quitApplication().
 #include "menus/MenuBar.h"
 
 #include <QString>

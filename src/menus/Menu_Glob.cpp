@@ -1,0 +1,21 @@
+#include "menus/Menu_Glob.h"
+
+namespace Menu_Glob {
+
+namespace {
+
+constexpr MenuRow kRows[] = {
+    {"",         "FileMenu",                     "&File",                  ""},
+    {"FileMenu", "FileRIR5BankManagerLibrarian", "Bank Manager/Librarian", "Cmd+B"},
+    {"FileMenu", "FileExitGlobals",              "Exit Globals",           "Cmd+W"},
+};
+
+} // namespace
+
+MenuBar &Menu_Glob()
+{
+    static MenuBar bar(QStringLiteral("Menu_Glob"), kRows);
+    return bar;
+}
+
+} // namespace Menu_Glob
