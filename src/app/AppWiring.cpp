@@ -4,6 +4,7 @@
 #include "GeneratorWiring.h"
 #include "GlobalsWiring.h"
 #include "LibraryWiring.h"
+#include "MainWindowWiring.h"
 #include "MenusWiring.h"
 #include "PerformanceWiring.h"
 #include "PrefsWiring.h"
@@ -13,8 +14,6 @@
 
 #include "core/Services.h"
 #include "editor/Group_Module.h"
-#include "editor/P3_FunctionsModule.h"
-#include "editor/PanelHooks.h"
 #include "editor/PanelWiring.h"
 #include "mainwindow/EditX.h"
 #include "midi/Key_Piano_Module.h"
@@ -37,9 +36,6 @@ constexpr int kWheelDirection = 1;
 constexpr int kNoBankReception = -1;
 constexpr int kStartVelocity = 100;
 constexpr int kStartOctave = 36;
-// Panel command codes of the generator and the morpher buttons.
-constexpr int kCmdGenerator = 503;
-constexpr int kCmdMorpher = 505;
 
 QWidget *dialogParent()
 {
@@ -79,23 +75,6 @@ void connectModelSteps()
     SysexHooks::receiveTypeChanged = [](qint64 type) { MIDI_Module::Receive_TYPE = int(type); };
 }
 
-// Panel buttons that request a view, until the main window's command module takes them.
-void connectViewCommands()
-{
-    PanelHooks::editorsListMenu = [](const QString &name) {
-        if (name == QLatin1String("Banks"))
-            P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeBanks);
-        else if (name == QLatin1String("Global"))
-            P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeGlobals);
-    };
-    PanelHooks::accessPRO = [](int code, int, int) {
-        if (code == kCmdGenerator)
-            P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeGenerator);
-        else if (code == kCmdMorpher)
-            P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
-    };
-}
-
 } // namespace
 
 void connectAll()
@@ -105,7 +84,7 @@ void connectAll()
     MidiUi::ConnectServices();
     PanelWiring::install();
     SysexUi::install();
-    connectViewCommands();
+    MainWindowWiring::connect();
     GeneratorWiring::connect();
     SequencerWiring::connect();
     TemplatesWiring::connect();

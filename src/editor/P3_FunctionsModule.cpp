@@ -285,8 +285,10 @@ void Organize_V_Edit(int type)
     case kTypeEditor:
         if (hooks().switchToSpeechEdit)
             hooks().switchToSpeechEdit();
-        else
+        else {
             defaultSpeechSwitch(g_area.V_EDIT, g_area.GlbC, g_area.V_BANK);
+            hooks().installSpeechMenus(kTypeEditor);
+        }
         break;
     case kTypeBanks:
         if (hooks().switchToSpeechBank)
@@ -297,8 +299,10 @@ void Organize_V_Edit(int type)
     case kTypeGlobals:
         if (hooks().switchToSpeechGlobals)
             hooks().switchToSpeechGlobals();
-        else
+        else {
+            hooks().installSpeechMenus(kTypeGlobals);
             defaultSpeechSwitch(g_area.GlbC, g_area.V_EDIT, g_area.V_BANK);
+        }
         break;
     case kTypeGenerator:
         showGenerator();

@@ -39,12 +39,8 @@ void resetAll()
     initializeProgramsInBank = [](qint64, const QString &, const QString &, const QList<qint64> &) { notBuilt(); };
     addToTopOffspring = [](const QVL_PROGRAM &) {};
     popCategory = [] { return qint64(-1); };
-    renameLibraryItem = [](qint64, qint64) {
-        ZZZZZ::Notice(QStringLiteral("Renaming library programs is not built yet."));
-    };
-    renameBankProgram = [](qint64, qint64) {
-        ZZZZZ::Notice(QStringLiteral("Renaming bank programs from this list is not built yet."));
-    };
+    renameLibraryItem = [](qint64, qint64) {};
+    renameBankProgram = [](qint64, qint64) {};
     selectBankProgram = [](qint64, qint64, bool) {};
     libraryChanged = [] {};
 }

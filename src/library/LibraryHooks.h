@@ -33,8 +33,8 @@ extern std::function<void(qint64 bank, const QString &title, const QString &text
 extern std::function<void(const QVL_PROGRAM &program)> addToTopOffspring;
 // The category pop-up at the pointer: 0..15 or -1. Default: -1.
 extern std::function<qint64()> popCategory;
-// Opens the rename dialog for item `index` of `category` (renwin Set_RenameLib, mode "LL").
-// Default: tells the user the dialog is not built yet.
+// Opens the rename dialog for item `index` of `category` (renwin Set_RenameLib, mode "LL");
+// the application points it at the main window's dialog.
 extern std::function<void(qint64 category, qint64 index)> renameLibraryItem;
 // Opens the rename dialog for the program in a bank slot (renwin Set_Rename, mode "BN").
 extern std::function<void(qint64 bank, qint64 slot)> renameBankProgram;

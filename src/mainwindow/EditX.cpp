@@ -16,6 +16,7 @@
 #include "midi/Key_Piano_Module.h"
 #include "midi/Key_Play_Module.h"
 #include "midi/MIDI_Module.h"
+#include "menus/MenuItem.h"
 #include "prefs/Preferences_Module.h"
 #include "prefs/ui/IntroCon.h"
 #include "sysex/ZZZZZ.h"
@@ -160,7 +161,8 @@ Window::Window()
     g_window = this;
     setWindowTitle(QStringLiteral("Larkspire"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    buildMenus();
+    installEditorMenus();
+    AddMenuHandlers();
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));
     content->setAutoFillBackground(true);
@@ -185,6 +187,7 @@ Window::~Window()
         g_window = nullptr;
     P3_FunctionsModule::setWorkArea({});
     P3_FunctionsModule::hooks().installEditorMenus = [] {};
+    P3_FunctionsModule::hooks().installSpeechMenus = [](int) {};
     EditXWiring::disconnectWindow();
 }
 
@@ -255,6 +258,7 @@ void Window::registerWorkArea()
     a.WoodR = m_woodR;
     P3_FunctionsModule::setWorkArea(a);
     P3_FunctionsModule::hooks().installEditorMenus = [this] { installEditorMenus(); };
+    P3_FunctionsModule::hooks().installSpeechMenus = [this](int type) { installSpeechMenus(type); };
 }
 
 void Window::WoodR_Open()
@@ -332,7 +336,10 @@ void Window::Event_Open()
     if (m_opened)
         return;
     m_opened = true;
-    m_speechItem->setVisible(false);
+    installEditorMenus();
+    // The speech switch lives on its shortcut alone: its item leaves the menu for good.
+    if (MenuItem *speech = OptionsSpeechEnable())
+        speech->setVisible(false);
     const bool speech = hooks().speechOn();
     if (speech)
         applyOpeningWidth();

@@ -13,7 +13,7 @@
 
 class VoicesCont;
 class Wood_Class;
-class QMenu;
+class MenuItem;
 
 namespace EditX {
 
@@ -125,31 +125,41 @@ public:
 
     // The intro panel closed: the edit-buffer request follows 100 ms later.
     void introClosed();
-    // The menus of the program editor (after speech mode put its own in place).
+    // The program editor's bar (MenuEdit), at creation, at the open and after speech mode.
     void installEditorMenus();
+    // The bar of the speech view of display type 2 (program view) or 6 (globals), until the
+    // speech views install their bars themselves.
+    void installSpeechMenus(int type);
 
     void setBounds(int left, int top, int width, int height);
     void setSize(int width, int height);
     // Sizes the window so that its content area is width x height.
     void setContentSize(int width, int height);
 
-    // Menu commands.
-    void _FileQuit_Action();
-    void _DisplayFullScreen_Action();
-    void _ProgramLoadSingleProgram_Action();
-    void _ProgramSaveSingleProgram_Action();
-    void _FileSaveAllDataasSysexfile_Action();
-    void _SaveProgramBankFrom_Action(int bank);
-    void _EditCopyArp_Action();
-    void _EditPasteArp_Action();
-    void _EditInitializeProgram_Action();
-    void _meuMIDISet_Action();
-    void _MIDIReceiveCurrentProgram_Action();
-    void _MIDITransmitCurrentProgram_Action();
-    void _ReceiveBank_Action(int receiveType);
-    void _Debug_Window_Action();
-    void _EditCopySequencer_Action();
-    void _EditPasteSequencer_Action();
+    // Menu commands: handlers registered under their items' names (AddMenuHandlers); each
+    // answers whether it handled the choice (false passes it on).
+    bool _FileQuit_Action();
+    bool _FileProgramBanks_Action();
+    bool _DisplayFullScreen_Action();
+    bool _ProgramLoadSingleProgram_Action();
+    bool _ProgramSaveSingleProgram_Action();
+    bool _FileSaveAllDataasSysexfile_Action();
+    bool _SaveProgramBankFrom_Action(int bank);
+    bool _EditCopyArp_Action();
+    bool _EditPasteArp_Action();
+    bool _EditInitializeProgram_Action();
+    bool _meuMIDISet_Action();
+    bool _mueMainSet_Action();
+    bool _MIDIReceiveCurrentProgram_Action();
+    bool _MIDITransmitCurrentProgram_Action();
+    bool _ReceiveBank_Action(int receiveType);
+    bool _Debug_Window_Action();
+    bool _EditCopySequencer_Action();
+    bool _EditPasteSequencer_Action();
+    bool _OptionsSpeechEnable_Action(int index);
+    // The speech item in the bar the window shows now, found by name whatever its Index; null
+    // when that bar has none (the caller skips it).
+    MenuItem *OptionsSpeechEnable() const;
     void SetMenu_Redo(const QString &) {}
     void SetMenu_Undo(const QString &) {}
 
@@ -165,12 +175,17 @@ private:
     void makePanes();
     void makeTimers();
     void registerWorkArea();
-    void buildMenus();
-    void addFileCommands(QMenu *file);
-    void addEditMenu(QMenu *edit);
-    void addMidiMenu(QMenu *midi);
-    void addVoiceMenu(QMenu *voice);
-    void addSequencerCommands(QMenu *seq);
+    void AddMenuHandlers();
+    void addFileHandlers();
+    void addEditMidiHandlers();
+    void addPanelHandlers();
+    void addViewHandlers();
+    void addProgramHandlers();
+    void addTransferHandlers();
+    void addWindowHandlers();
+    void addSpeechHandlers();
+    // The editor container shows the bank list: the program commands act on the current slot.
+    bool inBankView() const;
     void applyOpeningWidth();
     void applySavedGeometry();
     void syncContentGeometry();
@@ -195,7 +210,6 @@ private:
     VoicesCont *m_voc = nullptr;
     QWidget *m_intro = nullptr;
     QTimer m_timer1, m_timerIntr, m_timerNote, m_speakTmr;
-    QAction *m_speechItem = nullptr;
     bool m_blocked = true;
     bool m_opened = false;
     bool m_closing = false;

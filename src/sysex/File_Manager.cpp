@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace File_Manager {
 
 QString FILEMAN_FileName;
@@ -140,17 +142,22 @@ bool Load_Single_Bank_As(int targetBank)
 {
     const auto data = File_Load_As(QStringLiteral("Load RIR-5 Program Bank"),
                                    filterOf(T5_FileTypes::T5_ProgramBank(), T5_FileTypes::RawSysex()), QString());
-    if (!data || data->size() < kMinBankFile)
+    if (!data)
         return false;
-    if (ZUV_FileL_Module::SortSysexFile(*data) != kBankMessages)
+    // A bank file is 16 program dumps and nothing else; anything short of that is refused
+    // whole, so that a bank never takes a partial or foreign file.
+    auto isProgramDump = [](const QByteArray &m) {
+        return m.size() == ZUV_Zip::kProgramDumpSize && m.startsWith(QByteArray::fromHex("F0105A02")) && m.endsWith('\xF7');
+    };
+    if (data->size() < kMinBankFile || ZUV_FileL_Module::SortSysexFile(*data) != kBankMessages
+        || !std::all_of(ZUV_FileL_Module::SysexCol.cbegin(), ZUV_FileL_Module::SysexCol.cend(), isProgramDump)) {
+        ZZZZZ::Notice(QStringLiteral("No RIR-5 Program Bank found in this file!"));
         return false;
-    QByteArray bank;
-    for (const QByteArray &m : ZUV_FileL_Module::SysexCol) {
-        if (m.size() == ZUV_Zip::kProgramDumpSize)
-            bank += ZUV_Zip::UnPackData(m);
     }
-    if (!bank.isEmpty())
-        SysexHooks::loadBanksToBanks(bank, FILEMAN_FileName, targetBank);
+    QByteArray bank;
+    for (const QByteArray &m : ZUV_FileL_Module::SysexCol)
+        bank += ZUV_Zip::UnPackData(m);
+    SysexHooks::loadBanksToBanks(bank, FILEMAN_FileName, targetBank);
     return true;
 }
 

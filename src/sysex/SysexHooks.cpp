@@ -1,6 +1,7 @@
 #include "sysex/SysexHooks.h"
 
 #include "params/RIR_5_Module.h"
+#include "sysex/ZZZZZ.h"
 
 namespace SysexHooks {
 
@@ -48,7 +49,7 @@ void resetAll()
     beep = [] {};
     addToLibrary = [](const QByteArray &, int) {};
     addToPhantom = [](const QString &, int) {};
-    showWriteDialog = [] {};
+    showWriteDialog = [] { ZZZZZ::Notice(QStringLiteral("The Write Program window is not built yet.")); };
     copyToLibraryBuffer = [](const QByteArray &) {};
     globalDump = [](const QByteArray &) {};
     playListData = [](int, const QByteArray &) {};

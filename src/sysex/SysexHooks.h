@@ -31,7 +31,7 @@ extern std::function<void(const QByteArray &, int)> addToLibrary;
 // Stores the edit program with name and category in the selected phantom slot
 // (FileH::PhC.EXE_AddCurrentProg(name, cat, true)).
 extern std::function<void(const QString &, int)> addToPhantom;
-// Opens the write-program dialog (writesnd::writesnd).
+// Opens the write-program dialog (writesnd::writesnd); until it is wired, says it is not built yet.
 extern std::function<void()> showWriteDialog;
 // Empties the library's copy buffer and puts the program in it (PLIB.copy_Add_OneProgram).
 extern std::function<void(const QByteArray &)> copyToLibraryBuffer;

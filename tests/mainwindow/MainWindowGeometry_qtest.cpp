@@ -4,6 +4,8 @@
 
 #include "editor/EditACon.h"
 #include "editor/Wood_Class.h"
+#include "menus/MenuItem.h"
+#include "menus/ui/Menus.h"
 #include "support/TestSupport.h"
 #include "widgets/Hor_ScrollClass.h"
 #include "widgets/ScrollCont.h"
@@ -17,13 +19,15 @@ class MainWindowGeometryTest : public QObject
 {
     Q_OBJECT
 
-    static QAction *menuAction(EditX::Window &w, const QString &text)
+    // The action of the named item, with the window made active (a choice runs in the active
+    // window).
+    static QAction *menuAction(EditX::Window &w, const QString &name)
     {
-        for (QAction *a : w.menuBar()->findChildren<QAction *>()) {
-            if (a->text() == text)
-                return a;
-        }
-        return nullptr;
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            return nullptr;
+        MenuItem *item = Menus::item(&w, name);
+        return item ? Menus::action(*item) : nullptr;
     }
 
 private slots:
@@ -80,7 +84,7 @@ private slots:
         VoicesCont *voc = w.VOC();
         Hor_ScrollClass *zoomBar = voc->Scroll_C()->HorScale();
 
-        QAction *view75 = menuAction(w, QStringLiteral("75%"));
+        QAction *view75 = menuAction(w, QStringLiteral("View75"));
         QVERIFY(view75);
         view75->trigger();
         QCOMPARE(Group_Module::ScaleEdit, 0.75f);
@@ -101,17 +105,17 @@ private slots:
         QCOMPARE(Group_Module::ScaleEdit, 0.77f);
         QCOMPARE(voc->lastScale(), 0.77f);
 
-        menuAction(w, QStringLiteral("Zoom In"))->trigger();
+        menuAction(w, QStringLiteral("ViewZoomIn"))->trigger();
         QCOMPARE(Group_Module::ScaleEdit, 0.8f);
         QCOMPARE(zoomBar->mValue, 55);
-        menuAction(w, QStringLiteral("Zoom Out"))->trigger();
+        menuAction(w, QStringLiteral("ViewZoomOut"))->trigger();
         QCOMPARE(Group_Module::ScaleEdit, 0.75f);
         QCOMPARE(zoomBar->mValue, 50);
         QVERIFY(voc->EdP()->isVisible());
 
-        menuAction(w, QStringLiteral("150%"))->trigger();
+        menuAction(w, QStringLiteral("View150"))->trigger();
         QCOMPARE(zoomBar->mValue, 125);
-        menuAction(w, QStringLiteral("Zoom In"))->trigger();
+        menuAction(w, QStringLiteral("ViewZoomIn"))->trigger();
         QCOMPARE(Group_Module::ScaleEdit, 1.5f);
         QCOMPARE(zoomBar->mValue, 125);
         // 1102 pixels of panel in 752 above the bar: the rest is a vertical scroll away.
@@ -211,22 +215,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         int toggles = 0;
         EditX::hooks().toggleSpeech = [&toggles] { ++toggles; };
-        QAction *item = w.menuBar()->findChild<QAction *>(QStringLiteral("OptionsSpeechEnable"));
+        MenuItem *item = w.OptionsSpeechEnable();
         QVERIFY(item);
-        QVERIFY(!item->isVisible());
+        QVERIFY(!item->Visible());
         QTest::keyClick(&w, Qt::Key_Slash, Qt::ControlModifier);
         QCOMPARE(toggles, 1);
-        // The editor's menus put back (after speech mode): the same menus and no stale copies,
+        // The editor's bar put back (after speech mode): the same menus and no stale copies,
         // the item still hidden and its shortcut still working.
         // (The bar also owns an untitled overflow menu of its own, which must survive.)
         const qsizetype children = w.menuBar()->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size();
         w.installEditorMenus();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(w.menuBar()->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), children);
-        QCOMPARE(w.menuBar()->actions().size(), qsizetype(7));
-        item = w.menuBar()->findChild<QAction *>(QStringLiteral("OptionsSpeechEnable"));
-        QVERIFY(item);
-        QVERIFY(!item->isVisible());
+        QCOMPARE(w.menuBar()->actions().size(), qsizetype(12));
+        QCOMPARE(w.OptionsSpeechEnable(), item);
+        QVERIFY(!item->Visible());
         QTest::keyClick(&w, Qt::Key_Slash, Qt::ControlModifier);
         QCOMPARE(toggles, 2);
         EditX::hooks().toggleSpeech = [] {};

@@ -233,16 +233,20 @@ TEST_F(FileOps, BankFileIsSixteenDumps)
     EXPECT_EQ(loaded.left(4096), randomRecord(400));
     EXPECT_EQ(loaded.right(4096), randomRecord(415));
 
-    // 15 or 17 messages are refused without a word.
+    // 15 or 17 messages, or 16 messages of which one is no program dump, are refused whole,
+    // with a word; a cancelled dialog says nothing.
     loaded.clear();
     writeFile(at("fifteen.syx"), file.left(15 * 4695));
     writeFile(at("seventeen.syx"), file + file.left(4695));
-    dialogs.push(at("fifteen.syx"));
-    dialogs.push(at("seventeen.syx"));
-    EXPECT_FALSE(File_Manager::Load_Single_Bank_As(0));
+    writeFile(at("fifteen-and-one.syx"), file.left(15 * 4695) + QByteArray::fromHex("F0105A06F7"));
+    for (const char *name : {"fifteen.syx", "seventeen.syx", "fifteen-and-one.syx"}) {
+        dialogs.push(at(name));
+        EXPECT_FALSE(File_Manager::Load_Single_Bank_As(0)) << name;
+    }
+    dialogs.push(QString());
     EXPECT_FALSE(File_Manager::Load_Single_Bank_As(0));
     EXPECT_TRUE(loaded.isEmpty());
-    EXPECT_TRUE(box.notices().isEmpty());
+    EXPECT_EQ(box.notices(), QStringList(3, QStringLiteral("No RIR-5 Program Bank found in this file!")));
 }
 
 TEST_F(FileOps, LoadingAProgramFileByLength)

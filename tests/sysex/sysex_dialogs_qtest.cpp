@@ -80,6 +80,11 @@ private slots:
         QCOMPARE(d.cmdOK[2]->geometry(), QRect(130, 59, 75, 20));
         QCOMPARE(d.cmdOK[1]->geometry(), QRect(217, 59, 75, 20));
         QVERIFY(d.cmdOK[1]->isDefault());
+        QCOMPARE(d.windowTitle(), QStringLiteral("Larkspire"));
+        QCOMPARE(d.Label->font().pointSize(), 12);
+        QCOMPARE(d.cmdOK[2]->font().pointSize(), 11);
+        QCOMPARE(d.cmdOK[0]->nextInFocusChain(), d.cmdOK[2]);
+        QCOMPARE(d.cmdOK[2]->nextInFocusChain(), d.cmdOK[1]);
     }
 
     void buttonsAnswerTheirIndex_data()
@@ -103,17 +108,17 @@ private slots:
         QCOMPARE(d.Label->text(), QStringLiteral("Replace?"));
     }
 
-    void returnAnswersOkAndEscapeCancels_data()
+    void returnAnswersOkAndEscapeDoesNothing_data()
     {
         QTest::addColumn<int>("key");
-        QTest::addColumn<int>("answer");
-        QTest::newRow("return") << int(Qt::Key_Return) << 1;
-        QTest::newRow("escape") << int(Qt::Key_Escape) << 0;
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("return") << int(Qt::Key_Return) << true;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << false;
     }
-    void returnAnswersOkAndEscapeCancels()
+    void returnAnswersOkAndEscapeDoesNothing()
     {
         QFETCH(int, key);
-        QFETCH(int, answer);
+        QFETCH(bool, closes);
         DialogQuestionBox box;
         ZZZZZ::setQuestionBox(&box);
         bool closedAtOnce = false;
@@ -127,9 +132,9 @@ private slots:
         });
         QCOMPARE(ZZZZZ::MOKBox(QStringLiteral("Data not received or received incomplete - request again?"), true, true,
                                false),
-                 answer);
-        QVERIFY(closedAtOnce); // one press
-        QCOMPARE(Declaration_Module::OKSelect, qint64(answer));
+                 1);
+        QCOMPARE(closedAtOnce, closes);
+        QCOMPARE(Declaration_Module::OKSelect, qint64(1));
         ZZZZZ::setQuestionBox(nullptr);
     }
 

@@ -11,7 +11,8 @@ constexpr int kHeight = 88;
 constexpr int kButtonTop = 59;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 20;
-constexpr int kFontPx = 12;
+constexpr int kLabelPoints = 12;
+constexpr int kButtonPoints = 11;
 // index: 0 Cancel, 1 OK, 2 NO
 constexpr int kButtonLeft[3] = {43, 217, 130};
 const char *const kCaption[3] = {"&Cancel", "&OK", "&NO"};
@@ -19,12 +20,13 @@ const char *const kCaption[3] = {"&Cancel", "&OK", "&NO"};
 
 MesQ::MesQ(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    setWindowTitle(QStringLiteral("Larkspire"));
     setFixedSize(kWidth, kHeight);
     setModal(true);
-    QFont font = this->font();
-    font.setPixelSize(kFontPx);
-    setFont(font);
     Label = new QLabel(this);
+    QFont labelFont = Label->font();
+    labelFont.setPointSize(kLabelPoints);
+    Label->setFont(labelFont);
     Label->setGeometry(7, 5, 316, 48);
     Label->setAlignment(Qt::AlignCenter);
     Label->setWordWrap(true);
@@ -32,10 +34,16 @@ MesQ::MesQ(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHi
         auto *b = new QPushButton(QString::fromLatin1(kCaption[i]), this);
         b->setGeometry(kButtonLeft[i], kButtonTop, kButtonWidth, kButtonHeight);
         b->setAutoDefault(false);
+        QFont buttonFont = b->font();
+        buttonFont.setPointSize(kButtonPoints);
+        b->setFont(buttonFont);
         connect(b, &QPushButton::clicked, this, [this, i] { press(i); });
         cmdOK[i] = b;
     }
     cmdOK[1]->setDefault(true);
+    // Left to right: Cancel, NO, OK.
+    setTabOrder(cmdOK[0], cmdOK[2]);
+    setTabOrder(cmdOK[2], cmdOK[1]);
 }
 
 void MesQ::press(int index)
@@ -62,12 +70,9 @@ int MesQ::ask(const QString &text, bool showCancel, bool showOk, bool showNo)
 
 void MesQ::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        // The musician's way out of a question is Cancel; a question without it must be answered.
-        if (cmdOK[0]->isVisible())
-            press(0);
+    // No button is the cancel button: a question is answered with one of its buttons.
+    if (event->key() == Qt::Key_Escape)
         return;
-    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && cmdOK[1]->isVisible()) {
         press(1);
         return;

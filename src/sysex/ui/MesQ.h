@@ -1,7 +1,7 @@
 #pragma once
-// The application's question dialog: a centred text and up to three buttons, Cancel (0), NO (2)
-// and OK (1, the default), left to right. It closes only through a visible button: Escape
-// presses Cancel when Cancel is shown and does nothing otherwise; the window has no close button.
+// The application's question dialog ("Larkspire"): a centred text and up to three buttons,
+// Cancel (0), NO (2) and OK (1, the default), left to right. It closes only through a visible
+// button: Escape does nothing and the window has no close button.
 #include <QDialog>
 #include <array>
 

@@ -1,0 +1,40 @@
+#include "MainWindowWiring.h"
+
+#include "core/Services.h"
+#include "editor/PanelHooks.h"
+#include "library/LibraryHooks.h"
+#include "mainwindow/ModPop.h"
+#include "mainwindow/StatWin.h"
+#include "mainwindow/renwin.h"
+#include "midi/MidiHooks.h"
+#include "performance/ui/VPiano.h"
+
+namespace MainWindowWiring {
+
+namespace {
+
+constexpr int kRenameSlot = 9;
+
+} // namespace
+
+void connect()
+{
+    PanelHooks::editorsListMenu = [](const QString &name) { ModPop::EditorsListMenu(name); };
+    PanelHooks::accessPRO = [](int code, int a, int b) { ModPop::AccessPRO(code, a, b); };
+    ModPop::hooks().showPiano = [] { VPiano::openFromCommand(); };
+    MidiHooks::statusWindow = [](const QString &text) { StatWin::showText(text); };
+
+    LibraryHooks::renameLibraryItem = [](qint64 category, qint64 index) {
+        renwin::get().Set_RenameLib(int(category), int(index));
+    };
+    LibraryHooks::renameBankProgram = [](qint64 bank, qint64 slot) {
+        ModPop::ProgramListMenu(kRenameSlot, int(bank), int(slot));
+    };
+    renwin::hooks().libraryRenamed = [] { LibraryHooks::libraryChanged(); };
+    Services::renameDialogCategory = [](int category) {
+        if (renwin *dialog = renwin::instance())
+            dialog->setCategory(category);
+    };
+}
+
+} // namespace MainWindowWiring

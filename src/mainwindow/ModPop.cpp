@@ -1,0 +1,109 @@
+#include "mainwindow/ModPop.h"
+
+#include "core/Declaration_Module.h"
+#include "core/Services.h"
+#include "editor/P3_FunctionsModule.h"
+#include "midi/MIDI_Module.h"
+#include "sysex/File_Manager.h"
+#include "sysex/ZUV_MIDI_Module.h"
+#include "sysex/ZZZZZ.h"
+
+namespace ModPop {
+
+namespace {
+
+constexpr int kRequestEditBuffer = 6;
+
+// Runs the hook, or says that its window does not exist yet.
+void run(const std::function<void()> &hook, const char *what)
+{
+    if (hook)
+        hook();
+    else
+        ZZZZZ::Notice(QLatin1String(what) + QStringLiteral(" is not built yet."));
+}
+
+bool speechOn()
+{
+    return Services::speechOn && Services::speechOn();
+}
+
+} // namespace
+
+Hooks &hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+void resetHooks()
+{
+    hooks() = Hooks();
+}
+
+void EditorsListMenu(const QString &name)
+{
+    using P3_FunctionsModule::OrganizeEdit;
+    if (name == QLatin1String("Receive"))
+        ZUV_MIDI_Module::Dump_Request(kRequestEditBuffer, 0, 0);
+    else if (name == QLatin1String("Send"))
+        // Shown again first, so that a display out of step with the program is mended.
+        ZZZZZ::Send_Edit_Program(Declaration_Module::EVL_EDIT, true);
+    else if (name == QLatin1String("Snap"))
+        AccessPRO(kAddSnapshot, 0, 0);
+    else if (name == QLatin1String("Write"))
+        ZUV_MIDI_Module::req_DUMP_toWRITE();
+    else if (name == QLatin1String("Layer A")) {
+        if (Services::showMainWindow)
+            Services::showMainWindow();
+    } else if (name == QLatin1String("Controls"))
+        return;
+    else if (name == QLatin1String("Global"))
+        OrganizeEdit(P3_FunctionsModule::kTypeGlobals);
+    else if (name == QLatin1String("Piano"))
+        run(hooks().showPiano, "The V-Piano window");
+    else if (name == QLatin1String("Pad"))
+        run(hooks().showPad, "The X-Y Pad window");
+    else if (name == QLatin1String("MIDI"))
+        MIDI_Module::Show_MIDI_Setup();
+    else if (name == QLatin1String("Save All"))
+        File_Manager::App_Save_ALL_UserData();
+    else if (name == QLatin1String("Load All"))
+        File_Manager::App_Load_ALL_UserData();
+    else if (name == QLatin1String("Morpher"))
+        AccessPRO(kMorpher, 0, 0);
+    else if (name == QLatin1String("Genetics"))
+        AccessPRO(kGenerator, 0, 0);
+    else if (name == QLatin1String("Banks"))
+        OrganizeEdit(P3_FunctionsModule::kTypeBanks);
+}
+
+void AccessPRO(int code, int, int)
+{
+    switch (code) {
+    case kBankManager:
+        // In speech mode the speech bank view stands in for the window.
+        if (!speechOn())
+            run(hooks().showBankManager, "The Program Bank Manager window");
+        break;
+    case kGenerator:
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeGenerator);
+        break;
+    case kMorpher:
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
+        break;
+    case kSnapshots:
+        run(hooks().showSnapshots, "The Snapshots window");
+        break;
+    case kPhantomBanks:
+        run(hooks().showPhantomBanks, "The Phantom Banks window");
+        break;
+    case kAddSnapshot:
+        run(hooks().addSnapshot, "The snapshot store");
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace ModPop
