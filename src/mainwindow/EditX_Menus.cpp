@@ -5,6 +5,7 @@
 #include "editor/Group_Module.h"
 #include "editor/P3_FunctionsModule.h"
 #include "editor/VoicesCont.h"
+#include "mainwindow/MenuAnswers.h"
 #include "mainwindow/ModPop.h"
 #include "menus/MenuEdit.h"
 #include "menus/Menu_Glob.h"
@@ -24,15 +25,6 @@ constexpr int kPosGlide = 0;
 constexpr int kPosOscillators = 2;
 constexpr int kPosEnvelopes = 9;
 constexpr int kPosModulation = 12;
-
-// A command that always counts as handled.
-Menus::Handler done(void (*action)())
-{
-    return [action] {
-        action();
-        return true;
-    };
-}
 
 } // namespace
 
@@ -97,7 +89,7 @@ void Window::addPanelHandlers()
         {"SequencerShowSequencer", P3_FunctionsModule::ShowSequencer},
     };
     for (const auto &[name, step] : steps)
-        Menus::addHandler(this, QLatin1String(name), done(step));
+        Menus::addHandler(this, QLatin1String(name), answer(true, step));
     Menus::addHandler(this, QStringLiteral("EditCopySequencer"), &Window::_EditCopySequencer_Action);
     Menus::addHandler(this, QStringLiteral("EditPasteSequencer"), &Window::_EditPasteSequencer_Action);
     // The generators take the work area; the choice is passed on.
@@ -132,7 +124,7 @@ void Window::addViewHandlers()
     });
     Menus::addHandler(this, QStringLiteral("DisplayFullScreen"), &Window::_DisplayFullScreen_Action);
     Menus::addIndexHandler(this, QStringLiteral("OptionsSpeechEnable"), &Window::_OptionsSpeechEnable_Action);
-    Menus::addHandler(this, QStringLiteral("AppleAbout"), done(Splach_Support::ShowAbout));
+    Menus::addHandler(this, QStringLiteral("AppleAbout"), answer(true, Splach_Support::ShowAbout));
 }
 
 bool Window::_OptionsSpeechEnable_Action(int)

@@ -3,12 +3,13 @@
 // its item shows disabled.
 #include "mainwindow/EditX.h"
 
+#include "core/Declaration_Module.h"
 #include "core/Program_Module.h"
 #include "editor/P3_FunctionsModule.h"
 #include "editor/VoicesCont.h"
+#include "mainwindow/MenuAnswers.h"
 #include "mainwindow/ModPop.h"
 #include "mainwindow/renwin.h"
-#include "core/Declaration_Module.h"
 #include "menus/ui/Menus.h"
 #include "sysex/File_Manager.h"
 #include "sysex/Files_Module.h"
@@ -33,15 +34,6 @@ constexpr int kToBankLoader = 98;
 
 const QUrl kUserGuide(QStringLiteral("https://larkspire.app/guide"));
 const QUrl kHomePage(QStringLiteral("https://larkspire.app/"));
-
-// A command that runs `action` and answers `result`.
-Menus::Handler answer(bool result, std::function<void()> action)
-{
-    return [result, action = std::move(action)] {
-        action();
-        return result;
-    };
-}
 
 // Registers `name` only when its window exists (the hook is wired).
 void addIfWired(QObject *owner, const char *name, const std::function<void()> &hook, bool result,

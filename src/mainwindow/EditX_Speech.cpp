@@ -10,6 +10,7 @@
 #include "editor/P3_FunctionsModule.h"
 #include "library/NewLibrary_Module.h"
 #include "library/Library_Class.h"
+#include "mainwindow/MenuAnswers.h"
 #include "mainwindow/ModPop.h"
 #include "menus/ui/Menus.h"
 #include "midi/MIDI_Module.h"
@@ -33,14 +34,6 @@ constexpr int kLoadProgramFile = 15;
 int currentBank()
 {
     return int(Program_Module::Cur_SBn);
-}
-
-Menus::Handler answer(bool result, std::function<void()> action)
-{
-    return [result, action = std::move(action)] {
-        action();
-        return result;
-    };
 }
 
 } // namespace

@@ -19,7 +19,7 @@ constexpr int kLabelLeft = 15;
 constexpr int kLabelTop = 1;
 constexpr int kLabelWidth = 240;
 constexpr int kLabelHeight = 20;
-constexpr int kFontPoints = 12;
+constexpr int kFontPx = 12;
 
 } // namespace
 
@@ -37,7 +37,7 @@ StatWin::StatWin()
     m_stat->setObjectName(QStringLiteral("Stat"));
     m_stat->setGeometry(kLabelLeft, kLabelTop, kLabelWidth, kLabelHeight);
     QFont font = m_stat->font();
-    font.setPointSize(kFontPoints);
+    font.setPixelSize(kFontPx);
     font.setBold(true);
     m_stat->setFont(font);
     m_stat->setAlignment(Qt::AlignCenter);

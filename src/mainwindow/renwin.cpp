@@ -21,12 +21,13 @@ QPointer<renwin> g_dialog;
 
 // The category name is drawn in a light colour that reads on the dark dialog.
 const QColor kCategoryText(235, 235, 235);
-constexpr int kFieldPoints = 12;
-constexpr int kButtonPoints = 11;
+constexpr int kFieldPx = 12;
+constexpr int kButtonPx = 11;
 
-QFont sized(QFont f, int points, bool bold = false)
+// Sizes in pixels: the dialog's layout is drawn for 12 and 11 pixel type.
+QFont sized(QFont f, int pixels, bool bold = false)
 {
-    f.setPointSize(points);
+    f.setPixelSize(pixels);
     f.setBold(bold);
     return f;
 }
@@ -46,17 +47,17 @@ renwin::renwin()
     EText = new QLineEdit(this);
     EText->setObjectName(QStringLiteral("EText"));
     EText->setGeometry(42, 14, 209, 23);
-    EText->setFont(sized(EText->font(), kFieldPoints));
+    EText->setFont(sized(EText->font(), kFieldPx));
     // Printable ASCII only: a name is stored byte for byte and never cut inside a character.
     EText->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ -~]*")), EText));
 
     Categ1 = new QLabel(QStringLiteral("Program Category:"), this);
     Categ1->setGeometry(40, 40, 111, 20);
-    Categ1->setFont(sized(Categ1->font(), kFieldPoints));
+    Categ1->setFont(sized(Categ1->font(), kFieldPx));
     Categ = new QLabel(QStringLiteral("Category"), this);
     Categ->setObjectName(QStringLiteral("Categ"));
     Categ->setGeometry(163, 40, 108, 20);
-    Categ->setFont(sized(Categ->font(), kFieldPoints, true));
+    Categ->setFont(sized(Categ->font(), kFieldPx, true));
     QPalette pal = Categ->palette();
     pal.setColor(QPalette::WindowText, kCategoryText);
     Categ->setPalette(pal);
@@ -67,7 +68,9 @@ renwin::renwin()
     PushButton2 = new QPushButton(QStringLiteral("OK"), this);
     PushButton2->setGeometry(152, 68, 69, 22);
     for (QPushButton *b : {PushButton1, PushButton2}) {
-        b->setFont(QFont(QStringLiteral("Arial"), kButtonPoints));
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPixelSize(kButtonPx);
+        b->setFont(arial);
         b->setAutoDefault(false);
     }
     PushButton2->setDefault(true);

@@ -142,7 +142,8 @@ bool Load_Single_Bank_As(int targetBank)
 {
     const auto data = File_Load_As(QStringLiteral("Load RIR-5 Program Bank"),
                                    filterOf(T5_FileTypes::T5_ProgramBank(), T5_FileTypes::RawSysex()), QString());
-    if (!data)
+    // Unreadable (already told) or cancelled (no file name): nothing to say.
+    if (!data || FILEMAN_FileName.isEmpty())
         return false;
     // A bank file is 16 program dumps and nothing else; anything short of that is refused
     // whole, so that a bank never takes a partial or foreign file.

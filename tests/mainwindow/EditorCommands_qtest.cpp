@@ -327,6 +327,7 @@ private slots:
         QStringList shown;
         for (int press = 0; press < 3; ++press) {
             QTest::keyClick(w, Qt::Key_P);
+            QTest::qWait(40); // the player lets go of the key on its next release scan
             QVERIFY(StatWin::instance());
             shown << StatWin::instance()->Stat()->text();
             QVERIFY(StatWin::instance()->Timer1()->isActive());

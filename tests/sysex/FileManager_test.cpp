@@ -246,7 +246,8 @@ TEST_F(FileOps, BankFileIsSixteenDumps)
     dialogs.push(QString());
     EXPECT_FALSE(File_Manager::Load_Single_Bank_As(0));
     EXPECT_TRUE(loaded.isEmpty());
-    EXPECT_EQ(box.notices(), QStringList(3, QStringLiteral("No RIR-5 Program Bank found in this file!")));
+    EXPECT_EQ(box.notices(), QStringList(3, QStringLiteral("No RIR-5 Program Bank found in this file!")))
+        << box.notices().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(FileOps, LoadingAProgramFileByLength)

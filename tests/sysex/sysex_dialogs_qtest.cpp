@@ -81,8 +81,8 @@ private slots:
         QCOMPARE(d.cmdOK[1]->geometry(), QRect(217, 59, 75, 20));
         QVERIFY(d.cmdOK[1]->isDefault());
         QCOMPARE(d.windowTitle(), QStringLiteral("Larkspire"));
-        QCOMPARE(d.Label->font().pointSize(), 12);
-        QCOMPARE(d.cmdOK[2]->font().pointSize(), 11);
+        QCOMPARE(d.Label->font().pixelSize(), 12);
+        QCOMPARE(d.cmdOK[2]->font().pixelSize(), 11);
         QCOMPARE(d.cmdOK[0]->nextInFocusChain(), d.cmdOK[2]);
         QCOMPARE(d.cmdOK[2]->nextInFocusChain(), d.cmdOK[1]);
     }

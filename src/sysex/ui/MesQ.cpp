@@ -11,8 +11,8 @@ constexpr int kHeight = 88;
 constexpr int kButtonTop = 59;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 20;
-constexpr int kLabelPoints = 12;
-constexpr int kButtonPoints = 11;
+constexpr int kLabelPx = 12;
+constexpr int kButtonPx = 11;
 // index: 0 Cancel, 1 OK, 2 NO
 constexpr int kButtonLeft[3] = {43, 217, 130};
 const char *const kCaption[3] = {"&Cancel", "&OK", "&NO"};
@@ -25,7 +25,7 @@ MesQ::MesQ(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHi
     setModal(true);
     Label = new QLabel(this);
     QFont labelFont = Label->font();
-    labelFont.setPointSize(kLabelPoints);
+    labelFont.setPixelSize(kLabelPx);
     Label->setFont(labelFont);
     Label->setGeometry(7, 5, 316, 48);
     Label->setAlignment(Qt::AlignCenter);
@@ -35,7 +35,7 @@ MesQ::MesQ(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHi
         b->setGeometry(kButtonLeft[i], kButtonTop, kButtonWidth, kButtonHeight);
         b->setAutoDefault(false);
         QFont buttonFont = b->font();
-        buttonFont.setPointSize(kButtonPoints);
+        buttonFont.setPixelSize(kButtonPx);
         b->setFont(buttonFont);
         connect(b, &QPushButton::clicked, this, [this, i] { press(i); });
         cmdOK[i] = b;
