@@ -1,5 +1,6 @@
 #include "MainWindowWiring.h"
 
+#include "banks/ui/P_BANK.h"
 #include "core/Services.h"
 #include "editor/PanelHooks.h"
 #include "library/LibraryHooks.h"
@@ -22,6 +23,7 @@ void connect()
     PanelHooks::editorsListMenu = [](const QString &name) { ModPop::EditorsListMenu(name); };
     PanelHooks::accessPRO = [](int code, int a, int b) { ModPop::AccessPRO(code, a, b); };
     ModPop::hooks().showPiano = [] { VPiano::openFromCommand(); };
+    ModPop::hooks().showBankManager = [] { P_BANK::P_BANK().ShowMe(); };
     MidiHooks::statusWindow = [](const QString &text) { StatWin::showText(text); };
 
     LibraryHooks::renameLibraryItem = [](qint64 category, qint64 index) {
