@@ -9,6 +9,7 @@
 #include "mainwindow/renwin.h"
 #include "midi/MidiHooks.h"
 #include "performance/ui/VPiano.h"
+#include "templates/ui/Seq_Lib_Win.h"
 
 namespace MainWindowWiring {
 
@@ -24,6 +25,7 @@ void connect()
     PanelHooks::accessPRO = [](int code, int a, int b) { ModPop::AccessPRO(code, a, b); };
     ModPop::hooks().showPiano = [] { VPiano::openFromCommand(); };
     ModPop::hooks().showBankManager = [] { P_BANK::P_BANK().ShowMe(); };
+    ModPop::hooks().showSequencerTemplates = [] { Seq_Lib_Win::ShowMe(); };
     MidiHooks::statusWindow = [](const QString &text) { StatWin::showText(text); };
 
     LibraryHooks::renameLibraryItem = [](qint64 category, qint64 index) {

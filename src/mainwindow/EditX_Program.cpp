@@ -100,6 +100,7 @@ void Window::addWindowHandlers()
     addIfWired(this, "SnapShotViewSnapShots", h.showSnapshots, false, [] { AccessPRO(ModPop::kSnapshots, 0, 0); });
     addIfWired(this, "OptionsVPiano", h.showPiano, false, [] { ModPop::EditorsListMenu(QStringLiteral("Piano")); });
     addIfWired(this, "OptionsXYPad", h.showPad, true, [] { ModPop::EditorsListMenu(QStringLiteral("Pad")); });
+    addIfWired(this, "FileSequencerTemplates", h.showSequencerTemplates, true, [] { ModPop::hooks().showSequencerTemplates(); });
     Menus::addHandler(this, QStringLiteral("HelpHelpOnLine"), answer(false, [] { QDesktopServices::openUrl(kUserGuide); }));
     Menus::addHandler(this, QStringLiteral("HelpEditorHomePage"), answer(true, [] { QDesktopServices::openUrl(kHomePage); }));
     // The globals view of speech mode leads back to the bank view.

@@ -33,6 +33,7 @@ struct Hooks
     std::function<void()> addSnapshot;      // QSnapShots::AddSnapShot(edit program), then a beep
     std::function<void()> showPiano;        // VPiano: centred the first time, else where it was
     std::function<void()> showPad;          // MousePad: the same
+    std::function<void()> showSequencerTemplates; // Seq_Lib_Win
 };
 Hooks &hooks();
 // Puts every hook back to its default (tests).
