@@ -7,6 +7,7 @@
 #include "MainWindowWiring.h"
 #include "MenusWiring.h"
 #include "PerformanceWiring.h"
+#include "PhantomWiring.h"
 #include "PrefsWiring.h"
 #include "SequencerWiring.h"
 #include "TemplatesWiring.h"
@@ -94,8 +95,9 @@ void connectAll()
     GlobalsWiring::connect();
     PerformanceWiring::connect();
     PrefsWiring::connect();
-    // Last: it adds the bank manager's part to hooks that the wiring above has set.
+    // Last: these add their part to hooks that the wiring above has set.
     BanksWiring::connect();
+    PhantomWiring::connect();
 }
 
 } // namespace AppWiring

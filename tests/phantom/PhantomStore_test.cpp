@@ -1,0 +1,179 @@
+// The collection file: the start-up store, what a file must look like to be taken, names, and
+// what a rejected file leaves behind.
+#include "PhantomFixture.h"
+
+#include <QDir>
+
+namespace {
+
+QByteArray names(const QList<QByteArray> &lines)
+{
+    QByteArray b;
+    for (const QByteArray &l : lines)
+        b += l + "\r\n";
+    return b;
+}
+
+} // namespace
+
+using PhantomStore = PhantomFixture;
+
+TEST_F(PhantomStore, EmptyDataFolderStartsWithOneInitialBankSavedAs65564Bytes)
+{
+    EXPECT_EQ(phc().uCount, 0);
+    EXPECT_EQ(phc().BANK_NAME.value(0), QStringLiteral("INITIAL PROGRAMS"));
+    ASSERT_TRUE(phc().PreSave_PHANTOM(storePath()));
+    const QByteArray file = readFile(storePath());
+    ASSERT_EQ(file.size(), 65564);
+    EXPECT_EQ(file.mid(65536, 10), QByteArray("endofbanks"));
+    EXPECT_EQ(file.mid(65546, 16), QByteArray("INITIAL PROGRAMS"));
+    EXPECT_EQ(file.mid(65562), QByteArray("\r\n"));
+    QVL_PROGRAM blank;
+    blank.INITIALIZE();
+    EXPECT_EQ(file.left(4096), blank.Data());
+    EXPECT_TRUE(box.notices().isEmpty());
+}
+
+TEST_F(PhantomStore, StoreAtStartIsTakenOrKeptAsBad)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        int banks;          // -1: rejected
+        QStringList bankNames;
+    };
+    const QByteArray b0 = bank(1), b1 = bank(2);
+    const QList<Case> cases = {
+        {"marker at 65,535", b0.left(65535) + "endofbanks" + names({"A"}), -1, {}},
+        {"marker at 65,536", b0 + "endofbanks" + names({"Pads"}), 1, {"Pads"}},
+        {"no name line", b0 + "endofbanks", 1, {"BANK 1"}},
+        {"third name empty", b0 + b1 + b0 + "endofbanks" + names({"One", "Two", ""}), 3, {"One", "Two", "BANK 3"}},
+        {"trailing partial bank ignored", b0 + b1.left(100) + "endofbanks" + names({"X"}), -1, {}},
+        {"no marker", b0 + b1, -1, {}},
+        {"short", QByteArray(100, 'x'), -1, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        box.clear();
+        QFile::remove(storePath() + QStringLiteral(".bad"));
+        writeFile(storePath(), c.bytes);
+        FileH::makePhC();
+        if (c.banks < 0) {
+            EXPECT_EQ(phc().uCount, 0);
+            EXPECT_EQ(phc().BANK_NAME.value(0), QStringLiteral("INITIAL PROGRAMS"));
+            EXPECT_EQ(box.notices().size(), 1);
+            EXPECT_EQ(readFile(storePath() + QStringLiteral(".bad")), c.bytes);
+            EXPECT_FALSE(QFile::exists(storePath()));
+        } else {
+            EXPECT_EQ(phc().uCount, c.banks - 1);
+            EXPECT_EQ(phc().BANK_NAME, c.bankNames);
+            EXPECT_TRUE(box.notices().isEmpty());
+            EXPECT_EQ(phc().DATA.value(0), b0);
+        }
+    }
+}
+
+TEST_F(PhantomStore, ProgramNamedEndofbanksSurvivesSaveAndLoad)
+{
+    QByteArray b = bank(3);
+    b.replace(2 * 4096 + 159, 20, QByteArray("endofbanks").leftJustified(20, ' '));
+    b.replace(0, 10, "endofbanks"); // also at the very start of the bank
+    phc().add_Bank(b, QStringLiteral("Tricky"));
+    phc().add_Bank(bank(4), QStringLiteral("Élan"));
+    ASSERT_TRUE(phc().PreSave_PHANTOM(storePath()));
+    FileH::makePhC();
+    ASSERT_EQ(phc().uCount, 2);
+    EXPECT_EQ(phc().DATA.at(1), b);
+    EXPECT_EQ(phc().DATA.at(2), bank(4));
+    EXPECT_EQ(phc().BANK_NAME, QStringList({"INITIAL PROGRAMS", "Tricky", "Élan"}));
+}
+
+TEST_F(PhantomStore, AddBankChecksSizeNamesShortNamesByNumberAndKeepsLineBreaksOut)
+{
+    phc().add_Bank(QByteArray(65535, 'a'), QStringLiteral("short"));
+    phc().add_Bank(QByteArray(65537, 'a'), QStringLiteral("long"));
+    EXPECT_EQ(phc().uCount, 0);
+    phc().add_Bank(bank(5), QStringLiteral("ab"));
+    phc().add_Bank(bank(6), QStringLiteral("line\r\nbreak"));
+    EXPECT_EQ(phc().BANK_NAME.value(1), QStringLiteral("2"));
+    EXPECT_EQ(phc().BANK_NAME.value(2), QStringLiteral("line  break"));
+    EXPECT_EQ(phc().get_prgData(1, 15), bank(5).mid(61440));
+}
+
+TEST_F(PhantomStore, EmptyCollectionLeavesStoreUntouched)
+{
+    writeFile(storePath(), "previous");
+    phc().uCount = -1;
+    phc().DATA.clear();
+    phc().BANK_NAME.clear();
+    EXPECT_TRUE(phc().PreSave_PHANTOM(storePath()));
+    EXPECT_EQ(readFile(storePath()), QByteArray("previous"));
+}
+
+TEST_F(PhantomStore, FailedSaveIsReportedToTheCaller)
+{
+    // A folder where the file should be makes the write fail.
+    const QString dirAsFile = tempPath(QStringLiteral("blocked"));
+    QDir().mkpath(dirAsFile);
+    EXPECT_FALSE(phc().PreSave_PHANTOM(dirAsFile, true));
+    EXPECT_EQ(box.notices().size(), 1);
+}
+
+TEST_F(PhantomStore, LoadingANonCollectionChangesNothingAndTellsSo)
+{
+    bind();
+    phc().add_Bank(bank(7), QStringLiteral("Keep"));
+    const QList<QByteArray> before = phc().DATA;
+    const QString bad = tempPath(QStringLiteral("bad.rir_5_banks"));
+    writeFile(bad, bank(8)); // a raw bank, not a collection
+    dialogs.push(bad);
+    phc().menu_FileLoadBankCollectionFile();
+    EXPECT_EQ(phc().DATA, before);
+    EXPECT_EQ(phc().uCount, 1);
+    EXPECT_EQ(bankList.RowCount(), 2);
+    ASSERT_EQ(box.notices().size(), 1);
+    EXPECT_EQ(box.notices().first(), QStringLiteral("This file is not a bank collection."));
+
+    // A real collection file replaces the collection and rebuilds the lists.
+    const QString good = tempPath(QStringLiteral("good.rir_5_banks"));
+    writeFile(good, bank(1) + bank(2) + bank(3) + "endofbanks" + names({"A", "B", "C"}));
+    dialogs.push(good);
+    phc().menu_FileLoadBankCollectionFile();
+    EXPECT_EQ(phc().uCount, 2);
+    ASSERT_EQ(bankList.RowCount(), 3);
+    EXPECT_EQ(bankList.Cell(2, 0), QStringLiteral("3."));
+    EXPECT_EQ(bankList.Cell(2, 1), QStringLiteral("C"));
+    EXPECT_GE(bankList.ListIndex(), 0);
+}
+
+TEST_F(PhantomStore, NewCollectionOnlyAfterNoOrARealSave)
+{
+    bind();
+    phc().add_Bank(bank(7), QStringLiteral("Keep"));
+    const QList<QByteArray> before = phc().DATA;
+
+    box.push(QuestionBox::Cancel);
+    phc().menu_EditNewCollection();
+    EXPECT_EQ(phc().DATA, before);
+
+    box.push(QuestionBox::Ok); // Yes, then the save dialog cancelled
+    dialogs.push(QString());
+    phc().menu_EditNewCollection();
+    EXPECT_EQ(phc().DATA, before);
+
+    const QString saved = tempPath(QStringLiteral("kept.rir_5_banks"));
+    box.push(QuestionBox::Ok);
+    dialogs.push(saved);
+    phc().menu_EditNewCollection();
+    EXPECT_EQ(readFile(saved).size(), 2 * 65536 + 10 + 18 + 6);
+    EXPECT_EQ(phc().uCount, 0);
+    EXPECT_EQ(bankList.RowCount(), 1);
+
+    phc().add_Bank(bank(9), QStringLiteral("Again"));
+    box.push(QuestionBox::No);
+    phc().menu_EditNewCollection();
+    EXPECT_EQ(phc().uCount, 0);
+    EXPECT_EQ(phc().BANK_NAME, QStringList({"INITIAL PROGRAMS"}));
+    EXPECT_EQ(progList.RowCount(), 16);
+}
