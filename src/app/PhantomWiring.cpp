@@ -2,15 +2,21 @@
 
 #include "core/Services.h"
 #include "editor/ModuleNew.h"
+#include "editor/PanelHooks.h"
 #include "phantom/FileH.h"
 #include "phantom/PhantomHooks.h"
+#include "phantom/ui/PhanSnd.h"
 #include "sysex/SysexHooks.h"
+#include "transfer/ui/writesnd.h"
+#include "widgets/PopupMenu.h"
 
 namespace PhantomWiring {
 
 namespace {
 // The panel command that shows the program editor in its first arrangement.
 constexpr qint64 kCmdProgramEditor = 1000;
+// The window code of the phantom banks window.
+constexpr int kCmdPhantom = 508;
 } // namespace
 
 void connect()
@@ -23,9 +29,26 @@ void connect()
     SysexHooks::addToPhantom = [](const QString &name, int category) {
         FileH::PhC().EXE_AddCurrentProg(name, category, true);
     };
+    SysexHooks::showWriteDialog = [] { writesnd::showWindow(); };
+    Services::writeDialogCategory = [](int category) { writesnd::setCategory(category); };
     PhantomHooks::showProgramEditor = [] {
         ModuleNew::SendCommandMessage(0, kCmdProgramEditor, 0, 0);
         Services::showMainWindow();
+    };
+    PhantomHooks::popMenu = [](const QList<PhantomHooks::MenuItem> &items, int x, int y) {
+        QList<PopupEntry> entries;
+        for (const PhantomHooks::MenuItem &item : items)
+            entries.append(PopupEntry{item.text, item.tag, false});
+        const int chosen = PopupMenu::show(entries, QPoint(x, y));
+        return chosen == PopupMenu::NoChoice ? 0 : chosen;
+    };
+    // Window code 508 opens the phantom banks window; every other code goes where it went.
+    const auto previous = PanelHooks::accessPRO;
+    PanelHooks::accessPRO = [previous](int code, int a, int b) {
+        if (code == kCmdPhantom)
+            PhanSnd::showWindow();
+        else if (previous)
+            previous(code, a, b);
     };
 }
 

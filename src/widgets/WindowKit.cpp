@@ -1,5 +1,6 @@
 #include "widgets/WindowKit.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -32,6 +33,12 @@ void darkControl(QWidget *control)
     p.setColor(QPalette::Highlight, LcdFill);
     p.setColor(QPalette::HighlightedText, Caption);
     control->setPalette(p);
+}
+
+bool darkAppearance()
+{
+    constexpr int kMidLightness = 128;
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < kMidLightness;
 }
 
 QLabel *label(QWidget *parent, const QString &text, const QRect &geometry, int pixels, Qt::Alignment align,

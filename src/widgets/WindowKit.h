@@ -19,6 +19,8 @@ inline const QColor LcdBack(0x0E, 0x16, 0x22);
 inline const QColor LcdFill(0x2C, 0x6C, 0x9C);
 inline const QColor LcdText(0xA8, 0xE0, 0xFF);
 
+// Whether the application shows the dark appearance (read from its palette).
+bool darkAppearance();
 // Gives a window the panel grey behind its controls and white text.
 void paintBackground(QWidget *window);
 // Dark fields, panes and lists for a framework control (tab panel, combo box) on such a window.

@@ -2,6 +2,7 @@
 // bank; dropping dragged programs.
 #include "PhantomFixture.h"
 
+#include "library/drag_Class_Prg.h"
 #include "sysex/ZZZZZ.h"
 
 class PhantomFill : public PhantomFixture
@@ -128,4 +129,35 @@ TEST_F(PhantomFill, DropsReplaceFromTheSelectedSlotAfterTheQuestion)
     progList.SetListIndex(-1);
     phc().EXE_drag_ToPhantom(QStringLiteral("Foreign text"));
     EXPECT_EQ(box.notices(), QStringList({"Select destination."}));
+}
+
+TEST_F(PhantomFill, ControllerDropsReplaceOrExchangeOnlyForALiveDrag)
+{
+    phc().add_Bank(bank(7, "Keys"), QStringLiteral("Keys"));
+    Miscellenous::makeDragController();
+    drag_Class_Prg &drag = Miscellenous::DRAG_P();
+
+    // One program of this list dropped on row 9: the two change places.
+    ASSERT_TRUE(drag.drag_row_PHAN({phc().PHAN_P[2]}, 2));
+    drag.Source_B(0, 9);
+    EXPECT_TRUE(phc().drop_toPhantom(drag_Class_Prg::TagPhan));
+    EXPECT_EQ(phc().get_prgData(1, 9), bank(7, "Keys").mid(2 * 4096, 4096));
+    EXPECT_EQ(phc().get_prgData(1, 2), bank(7, "Keys").mid(9 * 4096, 4096));
+    EXPECT_FALSE(drag.isLive());
+
+    // Top offspring dropped from slot 14 on: asked, then slots 14 and 15 only.
+    Declaration_Module::TopKidsCount = 3;
+    for (int i = 0; i < 3; ++i)
+        Declaration_Module::TopKids[size_t(i)].SetData(randomRecord(quint32(40 + i)));
+    ASSERT_TRUE(drag.drag_row_TOPKIDS({0, 1, 2}, 0));
+    progList.SetListIndex(14);
+    box.push(QuestionBox::Ok);
+    EXPECT_FALSE(phc().drop_toPhantom(QStringLiteral("some foreign text")));
+    EXPECT_TRUE(phc().drop_toPhantom(drag_Class_Prg::TagTop));
+    Declaration_Module::TopKidsCount = 0;
+    EXPECT_EQ(box.questions().value(0), QStringLiteral("Replace: 15 Keys14...  ...16 Keys15?"));
+    EXPECT_EQ(phc().get_prgData(1, 14), randomRecord(40));
+    EXPECT_EQ(phc().get_prgData(1, 15), randomRecord(41));
+    // The drag is over: dropping again does nothing.
+    EXPECT_FALSE(phc().drop_toPhantom(drag_Class_Prg::TagTop));
 }

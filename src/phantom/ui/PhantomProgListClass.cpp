@@ -8,7 +8,6 @@
 #include "phantom/FileH.h"
 #include "sysex/ZZZZZ.h"
 
-#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -58,11 +57,9 @@ bool contextual(const QMouseEvent *event)
 } // namespace
 
 PhantomProgListClass::PhantomProgListClass(QWidget *parent)
-    : List_BoxClass(parent)
+    : PhantomListBox(4, parent)
 {
     setItemDelegate(new ProgDelegate(this));
-    setColumnCount(4);
-    horizontalHeader()->hide();
     horizontalHeader()->setStretchLastSection(false);
     setColumnWidths(QStringLiteral("38,240,112,55"));
     horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
@@ -72,18 +69,11 @@ PhantomProgListClass::PhantomProgListClass(QWidget *parent)
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     viewport()->setAutoFillBackground(false);
-    connect(this, &QTableWidget::itemSelectionChanged, this, [this] {
-        viewport()->update();
-        // The chosen row is the collection's program (not while the rows are being refilled).
+    tracksProgram();
+    connect(this, &PhantomListBox::nameEdited, this, [this](int row) {
         PhantomClass &phc = FileH::PhC();
-        if (phc.LIST_PROG == this && rowCount() > 0)
-            phc.phan_PROG = ListIndex();
-    });
-    connect(this, &QTableWidget::cellChanged, this, &PhantomProgListClass::cellEdited);
-    connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        if (QTableWidgetItem *it = item(m_editRow, 1))
-            it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-        m_editRow = -1;
+        if (phc.LIST_PROG == this)
+            phc.EXE_renamePhantomRow(row);
     });
 }
 
@@ -101,45 +91,6 @@ QColor PhantomProgListClass::textColour(int column, bool highlighted)
     case 2: return QColor(96, 152, 215);
     default: return Qt::white;
     }
-}
-
-void PhantomProgListClass::DeleteAllRows()
-{
-    m_editRow = -1;
-    List_BoxClass::DeleteAllRows();
-}
-
-void PhantomProgListClass::AddRow(const QString &first)
-{
-    QSignalBlocker quiet(this);
-    List_BoxClass::AddRow({first, QString(), QString(), QString()});
-}
-
-void PhantomProgListClass::SetCell(int row, int column, const QString &text)
-{
-    QSignalBlocker quiet(this);
-    setCell(row, column, text);
-    viewport()->update();
-}
-
-void PhantomProgListClass::SetListIndex(int row)
-{
-    setListIndex(row);
-    if (row >= 0 && row < rowCount())
-        setCurrentCell(row, 1, QItemSelectionModel::NoUpdate);
-}
-
-bool PhantomProgListClass::Selected(int row) const
-{
-    return row >= 0 && row < rowCount() && selectionModel()->isRowSelected(row, QModelIndex());
-}
-
-void PhantomProgListClass::SetSelected(int row, bool on)
-{
-    if (row < 0 || row >= rowCount())
-        return;
-    const QItemSelection rowRange(model()->index(row, 0), model()->index(row, columnCount() - 1));
-    selectionModel()->select(rowRange, on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 void PhantomProgListClass::paintEvent(QPaintEvent *event)
@@ -207,24 +158,8 @@ void PhantomProgListClass::mouseDoubleClickEvent(QMouseEvent *event)
 {
     event->accept();
     const int row = currentRow() >= 0 && Selected(currentRow()) ? currentRow() : ListIndex();
-    if (row < 0 || row >= rowCount() || !FileH::PhC().PHAN_P[size_t(row)].OK())
-        return;
-    Lastrow = row;
-    QTableWidgetItem *it = item(row, 1);
-    if (!it)
-        return;
-    it->setFlags(it->flags() | Qt::ItemIsEditable);
-    m_editRow = row;
-    editItem(it);
-}
-
-void PhantomProgListClass::cellEdited(int row, int column)
-{
-    if (column != 1 || row != m_editRow)
-        return;
-    PhantomClass &phc = FileH::PhC();
-    if (phc.LIST_PROG == this)
-        phc.EXE_renamePhantomRow(row);
+    if (row >= 0 && row < PhantomClass::Programs && FileH::PhC().PHAN_P[size_t(row)].OK())
+        editName(row);
 }
 
 void PhantomProgListClass::startDrag(Qt::DropActions)

@@ -5,28 +5,15 @@
 // renames the program in place (the row edited is the row renamed), a contextual click opens
 // the program menu, and rows are dragged out and program drags dropped in through the one
 // drag controller.
-#include "phantom/PhantomList.h"
-#include "widgets/List_BoxClass.h"
+#include "phantom/ui/PhantomListBox.h"
 
-class PhantomProgListClass : public List_BoxClass, public PhantomList
+class PhantomProgListClass : public PhantomListBox
 {
     Q_OBJECT
 public:
     static constexpr int SendColumn = 3;
 
     explicit PhantomProgListClass(QWidget *parent = nullptr);
-
-    void DeleteAllRows() override;
-    void AddRow(const QString &first) override;
-    int RowCount() const override { return rowCount(); }
-    QString Cell(int row, int column) const override { return List_BoxClass::Cell(row, column); }
-    void SetCell(int row, int column, const QString &text) override;
-    int ListIndex() const override { return List_BoxClass::ListIndex(); }
-    void SetListIndex(int row) override;
-    bool Selected(int row) const override;
-    void SetSelected(int row, bool on) override;
-
-    qint64 Lastrow = 0;
 
     // Colours of the rows.
     static QColor stripe(int row);
@@ -47,8 +34,6 @@ protected:
 
 private:
     bool cellClick(int row, int column);
-    void cellEdited(int row, int column);
 
-    int m_editRow = -1;
     int m_pressRow = -1;
 };

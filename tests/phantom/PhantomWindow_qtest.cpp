@@ -1,0 +1,281 @@
+// The "Phantom Banks" window with real clicks: auditioning from the send column, renames in
+// place, the factory view and its menus, the dump after the write dialog was in front, the
+// lists unbound after the close box, the panel's geometry, and a screenshot for a reviewer.
+#include "core/Declaration_Module.h"
+#include "core/Program_Module.h"
+#include "core/Services.h"
+#include "library/Library_Class.h"
+#include "library/LibraryHooks.h"
+#include "library/NewLibrary_Module.h"
+#include "library/drag_Class_Prg.h"
+#include "menus/Menu_Phantom.h"
+#include "menus/ui/Menus.h"
+#include "midi/MidiTestSupport.h"
+#include "params/ModelSelect.h"
+#include "params/Ror_2_Module.h"
+#include "phantom/FileH.h"
+#include "phantom/ui/PhanSnd.h"
+#include "phantom/ui/PhantomBankListClass.h"
+#include "phantom/ui/PhantomProgListClass.h"
+#include "phantom/ui/Phantom_control.h"
+#include "support/TestSupport.h"
+#include "sysex/ScriptedQuestionBox.h"
+#include "sysex/SysexHooks.h"
+#include "sysex/ZZZZZ.h"
+#include "transfer/TransmitRun.h"
+#include "transfer/Transmit_Support.h"
+#include "transfer/ui/WritePhantomContainer.h"
+#include "transfer/ui/writesnd.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class PhantomWindow : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<LoopbackTransport> loop;
+    ScriptedQuestionBox box;
+
+    static QByteArray namedBank(const QByteArray &prefix)
+    {
+        QByteArray bank;
+        for (int s = 0; s < 16; ++s) {
+            QVL_PROGRAM p;
+            p.INITIALIZE();
+            p.SetNameA(prefix + QByteArray::number(s));
+            p.SetCat(s);
+            bank += p.Data();
+        }
+        return bank;
+    }
+    static PhanSnd::Window *openWindow()
+    {
+        PhanSnd::showWindow();
+        PhanSnd::Window *w = PhanSnd::instance();
+        if (!w || !QTest::qWaitForWindowActive(w))
+            return nullptr;
+        return w;
+    }
+    static QPoint cellCentre(QTableWidget *list, int row, int column)
+    {
+        return list->visualRect(list->model()->index(row, column)).center();
+    }
+    static QString slotName(int bank, int slot)
+    {
+        return QString::fromLatin1(FileH::PhC().get_prgData(bank, slot).mid(159, 20)).trimmed();
+    }
+    static QStringList visibleTexts(const char *menu)
+    {
+        QStringList out;
+        const MenuItem *m = Menu_Phantom::Menu_Phantom().find(QLatin1String(menu));
+        for (const auto &child : m->children())
+            if (child->Visible())
+                out << child->Text();
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ModelSelect::MODEL_ID = ModelSelect::ModelModule;
+        Ror_2_Module::Load_P12_Parameters();
+    }
+    void init()
+    {
+        Services::resetToDefaults();
+        SysexHooks::resetAll();
+        LibraryHooks::resetAll();
+        NewLibrary_Module::resetLibrary();
+        Miscellenous::makeDragController();
+        Declaration_Module::InitBankMemory();
+        Declaration_Module::EVL_EDIT.INITIALIZE();
+        ZZZZZ::setQuestionBox(&box);
+        box.clear();
+        loop = MidiTest::freshMidi({}, {QStringLiteral("RIR-5 In")});
+        MidiTest::openOutput(*loop);
+        Module_MIDI::ConnectServices();
+        QFile::remove(FileH::PhC().Path_PhantomData());
+        FileH::makePhC();
+        FileH::PhC().add_Bank(namedBank("Bass "), QStringLiteral("Basses"));
+        FileH::PhC().add_Bank(namedBank("Pad "), QStringLiteral("Pads"));
+        FileH::PhC().phan_BANK = 1;
+        Transmit_Support::clearAll();
+    }
+    void cleanup()
+    {
+        delete PhanSnd::instance();
+        delete writesnd::instance();
+        TransmitRun::presenter() = nullptr;
+        ZZZZZ::setQuestionBox(nullptr);
+        MIDI_Module::setTransport(nullptr);
+        loop.reset();
+        Services::resetToDefaults();
+        SysexHooks::resetAll();
+    }
+
+    void sendColumnAuditionsAndShowsTheStatus()
+    {
+        PhanSnd::Window *w = openWindow();
+        QVERIFY(w);
+        PhantomProgListClass *list = w->PCON->Combo_Prog;
+        QCOMPARE(list->RowCount(), 16);
+        QCOMPARE(w->PCON->Stat->text(), QStringLiteral("-"));
+        loop->clearSent();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 5, PhantomProgListClass::SendColumn));
+        const QList<QByteArray> sent = loop->sent();
+        QCOMPARE(sent.size(), 17);
+        QCOMPARE(sent.first().size(), 4693);
+        QCOMPARE(sent.first().left(4), QByteArray::fromHex("F0105A03"));
+        QCOMPARE(quint8(sent.first().back()), quint8(0xF7));
+        for (int ch = 0; ch < 16; ++ch)
+            QCOMPARE(sent.at(1 + ch), QByteArray::fromHex("B07B00").replace(0, 1, QByteArray(1, char(0xB0 + ch))));
+        QCOMPARE(w->PCON->Stat->text(), QStringLiteral("Sent: ") + QStringLiteral("Bass 5").leftJustified(20));
+        QCOMPARE(list->ListIndex(), 5);
+        QCOMPARE(Declaration_Module::EVL_EDIT.trimName(), QStringLiteral("Bass 5"));
+        QTRY_COMPARE_WITH_TIMEOUT(w->PCON->Stat->text(), QString(), 1500);
+    }
+
+    void renameGoesToTheRowEdited()
+    {
+        PhanSnd::Window *w = openWindow();
+        QVERIFY(w);
+        PhantomProgListClass *list = w->PCON->Combo_Prog;
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 3, 1));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 6, 1));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 3, 1));
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit *>(editor));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("Renamed Three"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(slotName(1, 3), QStringLiteral("Renamed Three"));
+        QCOMPARE(slotName(1, 6), QStringLiteral("Bass 6"));
+        QCOMPARE(list->Cell(3, 1), QStringLiteral("Renamed Three").leftJustified(20));
+
+        PhantomBankListClass *banks = w->PCON->Combo_Bank;
+        QTest::mouseClick(banks->viewport(), Qt::LeftButton, {}, cellCentre(banks, 0, 1));
+        QTest::mouseDClick(banks->viewport(), Qt::LeftButton, {}, cellCentre(banks, 0, 1));
+        QTest::mouseClick(banks->viewport(), Qt::LeftButton, {}, cellCentre(banks, 2, 1));
+        QTest::mouseDClick(banks->viewport(), Qt::LeftButton, {}, cellCentre(banks, 2, 1));
+        editor = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit *>(editor));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("Soft Pads"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(FileH::PhC().BANK_NAME, QStringList({"INITIAL PROGRAMS", "Basses", "Soft Pads"}));
+    }
+
+    void factoryViewMenusAndDumpAfterTheWriteDialog()
+    {
+        PhanSnd::Window *w = openWindow();
+        QVERIFY(w);
+        QCOMPARE(Menu_Phantom::Menu_Phantom().find(QStringLiteral("DumptoUserBank"), 9)->Text(), QStringLiteral("Bank U-A"));
+        QTest::mouseClick(w->PCON->But_Factory, Qt::LeftButton);
+        QVERIFY(!FileH::PhC().ACTIVE);
+        QVERIFY(w->PCON->FacList->isVisible());
+        QCOMPARE(w->PCON->FacList->x(), 10);
+        QCOMPARE(w->PCON->Combo_Bank->x(), -2000);
+        QCOMPARE(visibleTexts("FileMenu"), QStringList({"Export Bank as SysEx File ", "-", "Close"}));
+        QCOMPARE(visibleTexts("EditMenu"), QStringList({"Copy Program", "Initialize"}));
+        const QByteArray factory0 = FileH::PhC().PHAN_P[0].Data();
+        QCOMPARE(w->PCON->FacList->ListIndex(), 0);
+
+        // The write dialog binds its own lists and may leave a phantom bank in the working
+        // programs; the next activation here shows the factory bank again.
+        FileH::PhC().phan_BANK = 2;
+        writesnd::showWindow();
+        QVERIFY(QTest::qWaitForWindowActive(writesnd::instance()));
+        QVERIFY(FileH::PhC().LIST_PROG != w->PCON->Combo_Prog);
+        QCOMPARE(FileH::PhC().PHAN_P[0].trimName(), QStringLiteral("Pad 0"));
+        writesnd::instance()->close();
+        QTRY_VERIFY(writesnd::instance() == nullptr);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(FileH::PhC().PHAN_P[0].Data(), factory0);
+
+        QString caption;
+        QList<QByteArray> staged;
+        TransmitRun::presenter() = [&](TransmitRun &run) {
+            caption = run.caption();
+            for (const QVL_PROGRAM &p : Transmit_Support::P5_Bank[9]->PRG)
+                staged << p.Data();
+        };
+        QVERIFY(Menus::choose(w, *Menu_Phantom::Menu_Phantom().find(QStringLiteral("DumptoUserBank"), 9)));
+        QCOMPARE(caption, QStringLiteral("Transmit Program  Bank USER A"));
+        QCOMPARE(staged.value(0), factory0);
+        QCOMPARE(staged.size(), 16);
+
+        QTest::mouseClick(w->PCON->ButPhantomBanks, Qt::LeftButton);
+        QCOMPARE(visibleTexts("EditMenu").size(), 7);
+    }
+
+    void closeBoxUnbindsTheLists()
+    {
+        PhanSnd::Window *w = openWindow();
+        QVERIFY(w);
+        QCOMPARE(FileH::PhC().LIST_BANK, static_cast<PhantomList *>(w->PCON->Combo_Bank));
+        w->close();
+        QTRY_VERIFY(PhanSnd::instance() == nullptr);
+        QCOMPARE(FileH::PhC().LIST_BANK, nullptr);
+        QCOMPARE(FileH::PhC().LIST_PROG, nullptr);
+
+        // A phantom write, then the window again: both work on live lists.
+        FileH::PhC().WRITE_TYPE = true;
+        writesnd::showWindow();
+        writesnd::Window *dialog = writesnd::instance();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        dialog->WritePhan->Combo_Prog->SetListIndex(4);
+        dialog->WritePhan->sper->setText(QStringLiteral("Fresh"));
+        QTest::mouseClick(dialog->oks, Qt::LeftButton);
+        QTRY_VERIFY(writesnd::instance() == nullptr);
+        QCOMPARE(slotName(1, 4), QStringLiteral("Fresh"));
+        w = openWindow();
+        QVERIFY(w);
+        QCOMPARE(FileH::PhC().LIST_PROG, static_cast<PhantomList *>(w->PCON->Combo_Prog));
+        QCOMPARE(w->PCON->Combo_Prog->Cell(4, 1).trimmed(), QStringLiteral("Fresh"));
+        FileH::PhC().WRITE_TYPE = false;
+    }
+
+    void panelLayout_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("window") << 558 << 16;
+        QTest::newRow("design") << 476 << 13;
+        QTest::newRow("short") << 465 << 12;
+        QTest::newRow("no row") << 200 << 0;
+        QTest::newRow("tiny") << 100 << 0;
+    }
+    void panelLayout()
+    {
+        QFETCH(int, height);
+        QFETCH(int, rows);
+        Phantom_control panel;
+        panel.resize(465, height);
+        QCOMPARE(panel.LabelB->y(), 50);
+        QCOMPARE(panel.Combo_Bank->y(), 70);
+        QCOMPARE(panel.Combo_Bank->height(), 90);
+        QCOMPARE(panel.LabelP->y(), 160);
+        QCOMPARE(panel.Combo_Prog->y(), 180);
+        QCOMPARE(panel.Combo_Prog->height(), rows * 22 + 2);
+    }
+
+    void screenshot()
+    {
+        PhanSnd::Window *w = openWindow();
+        QVERIFY(w);
+        QTest::qWait(100);
+        QCOMPARE(w->PCON->size(), QSize(PhanSnd::Window::Width, PhanSnd::Window::Height));
+        w->PCON->Combo_Prog->SetListIndex(2);
+        QVERIFY(w->grab().toImage().save(TestSupport::outputDir() + QStringLiteral("/phantom_banks.png")));
+        QTest::mouseClick(w->PCON->But_Factory, Qt::LeftButton);
+        QVERIFY(w->grab().toImage().save(TestSupport::outputDir() + QStringLiteral("/phantom_banks_factory.png")));
+    }
+};
+
+QTEST_MAIN(PhantomWindow)
+#include "PhantomWindow_qtest.moc"

@@ -1,0 +1,294 @@
+// The write-program window with real clicks and keys: the edit-buffer road into it, a write into
+// a slot of the instrument and of the bank memory, a write into a phantom bank, the panes'
+// geometry, and a screenshot for a reviewer.
+#include "core/Declaration_Module.h"
+#include "core/Program_Module.h"
+#include "core/Services.h"
+#include "library/LibraryHooks.h"
+#include "library/NewLibrary_Module.h"
+#include "midi/MidiTestSupport.h"
+#include "params/ModelSelect.h"
+#include "params/Ror_2_Module.h"
+#include "phantom/FileH.h"
+#include "phantom/ui/PhantomBankListClass.h"
+#include "support/TestSupport.h"
+#include "sysex/Program_Module_Receive.h"
+#include "sysex/ScriptedQuestionBox.h"
+#include "sysex/SysexHooks.h"
+#include "sysex/ZUV_MIDI_Module.h"
+#include "sysex/ZUV_Zip.h"
+#include "sysex/ZZZZZ.h"
+#include "transfer/ui/WritePhantomContainer.h"
+#include "transfer/ui/WriteProgContainer.h"
+#include "transfer/ui/writesnd.h"
+#include "widgets/List_BoxClass.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class WriteDialog : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<LoopbackTransport> loop;
+    ScriptedQuestionBox box;
+    QList<QList<qint64>> selected; // (bank, slot, send) of each selectBankProgram
+
+    static QByteArray editDumpNamed(const QByteArray &name, int category)
+    {
+        QVL_PROGRAM p;
+        p.INITIALIZE();
+        p.SetNameA(name);
+        p.SetCat(category);
+        p.setByte(10, 77);
+        return ZZZZZ::Format_T5_PROGRAM_Edit(p);
+    }
+    writesnd::Window *waitForWindow()
+    {
+        if (!QTest::qWaitFor([] { return writesnd::instance() != nullptr; }, 3000))
+            return nullptr;
+        writesnd::Window *w = writesnd::instance();
+        if (!QTest::qWaitForWindowActive(w))
+            return nullptr;
+        return w;
+    }
+    static void clickRow(List_BoxClass *list, int row)
+    {
+        list->scrollToItem(list->item(row, 0));
+        const QRect r = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    QList<QByteArray> sentOfSize(int size) const
+    {
+        QList<QByteArray> out;
+        for (const QByteArray &m : loop->sent())
+            if (m.size() == size)
+                out << m;
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ModelSelect::MODEL_ID = ModelSelect::ModelModule;
+        Ror_2_Module::Load_P12_Parameters();
+    }
+    void init()
+    {
+        Services::resetToDefaults();
+        SysexHooks::resetAll();
+        LibraryHooks::resetAll();
+        NewLibrary_Module::resetLibrary();
+        Declaration_Module::InitBankMemory();
+        Declaration_Module::EVL_EDIT.INITIALIZE();
+        ZZZZZ::setQuestionBox(&box);
+        box.clear();
+        loop = MidiTest::freshMidi({}, {QStringLiteral("RIR-5 In")});
+        MidiTest::openOutput(*loop);
+        Module_MIDI::ConnectServices();
+        ZUV_MIDI_Module::clearFollowUps();
+        QFile::remove(FileH::PhC().Path_PhantomData());
+        FileH::makePhC();
+        SysexHooks::showWriteDialog = [] { writesnd::showWindow(); };
+        Services::writeDialogCategory = [](int c) { writesnd::setCategory(c); };
+        selected.clear();
+        LibraryHooks::selectBankProgram = [this](qint64 b, qint64 s, bool send) {
+            selected.append({b, s, send ? 1 : 0});
+            Program_Module::Cur_SBn = b;
+            Program_Module::Cur_SPr = s;
+        };
+        Program_Module::Cur_SBn = 3;
+        Program_Module::Cur_SPr = 7;
+    }
+    void cleanup()
+    {
+        if (writesnd::Window *w = writesnd::instance())
+            delete w;
+        ZUV_MIDI_Module::followUpTimer()->stop();
+        ZZZZZ::setQuestionBox(nullptr);
+        MIDI_Module::setTransport(nullptr);
+        loop.reset();
+        Services::resetToDefaults();
+        SysexHooks::resetAll();
+        LibraryHooks::resetAll();
+    }
+
+    // The walkthrough: request, answer, the window on the current slot, a write with OK.
+    void writeIntoTheInstrument()
+    {
+        ZUV_MIDI_Module::req_DUMP_toWRITE();
+        QCOMPARE(loop->sent().value(0), QByteArray::fromHex("F0105A06F7"));
+        Program_Module::Panel_Dump(editDumpNamed("Received", 2));
+        writesnd::Window *w = waitForWindow();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Write Program to RIR-5"));
+        QVERIFY(w->isModal());
+        QCOMPARE(w->WriteProg->Combo_BNK->ListIndex(), 3);
+        QCOMPARE(w->WriteProg->Combo_PRG->ListIndex(), 7);
+        QCOMPARE(w->WriteProg->sper->text(), QStringLiteral("Received"));
+        QCOMPARE(w->WriteProg->Categ->text(), Services::categoryName(2));
+        QCOMPARE(w->WriteProg->Combo_BNK->Cell(20, 1), QStringLiteral("BANK FACTORY 5"));
+
+        clickRow(w->WriteProg->Combo_BNK, 20);
+        QCOMPARE(w->WriteProg->Combo_PRG->Cell(0, 0), QStringLiteral("F-5 01"));
+        QCOMPARE(w->WriteProg->Combo_PRG->ListIndex(), 7); // the current program number again
+        clickRow(w->WriteProg->Combo_PRG, 15);
+        w->WriteProg->sper->selectAll();
+        QTest::keyClicks(w->WriteProg->sper, QStringLiteral("ABCD"));
+        writesnd::setCategory(3); // what the category pop-up's choice does
+        loop->clearSent();
+        QTest::mouseClick(w->oks, Qt::LeftButton);
+
+        QCOMPARE(loop->sent().size(), 1);
+        const QByteArray dump = loop->sent().first();
+        QCOMPARE(dump.size(), 4695);
+        QCOMPARE(dump.left(6), QByteArray::fromHex("F0105A02140F"));
+        const QByteArray record = ZUV_Zip::UnPackData(dump);
+        QCOMPARE(record.mid(159, 20), QByteArray("ABCD").leftJustified(20, ' '));
+        QCOMPARE(int(record.at(179)), 3);
+        QCOMPARE(Declaration_Module::RA5_PROG(20, 15).Data(), record);
+        QCOMPARE(selected, QList<QList<qint64>>({{20, 15, 0}}));
+        QTRY_VERIFY(writesnd::instance() == nullptr);
+    }
+
+    void noAnswerTellsThenOpens()
+    {
+        ZUV_MIDI_Module::req_DUMP_toWRITE();
+        QTest::qWait(900);
+        QVERIFY(writesnd::instance() == nullptr);
+        QVERIFY(waitForWindow());
+        QCOMPARE(box.notices(), QStringList({"Check connection."}));
+        // A late answer opens no second window.
+        Program_Module::Panel_Dump(editDumpNamed("Late", 0));
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(tops.cbegin(), tops.cend(),
+                               [](QWidget *t) { return qobject_cast<writesnd::Window *>(t) != nullptr; }),
+                 1);
+    }
+
+    void okWithoutASlotChangesNothing()
+    {
+        Declaration_Module::EVL_EDIT.SetNameA(QByteArray("Keep Me"));
+        writesnd::showWindow();
+        writesnd::Window *w = waitForWindow();
+        QVERIFY(w);
+        w->WriteProg->Combo_PRG->setListIndex(-1);
+        w->WriteProg->sper->setText(QStringLiteral("Other"));
+        loop->clearSent();
+        QTest::mouseClick(w->oks, Qt::LeftButton);
+        QVERIFY(loop->sent().isEmpty());
+        QCOMPARE(Declaration_Module::EVL_EDIT.trimName(), QStringLiteral("Keep Me"));
+        QVERIFY(writesnd::instance() != nullptr);
+        // Return presses OK too: still nothing.
+        QTest::keyClick(w, Qt::Key_Return);
+        QVERIFY(loop->sent().isEmpty());
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTRY_VERIFY(writesnd::instance() == nullptr);
+    }
+
+    void writeIntoAPhantomBank()
+    {
+        PhantomClass &phc = FileH::PhC();
+        phc.add_Bank(phc.DATA.at(0), QStringLiteral("Second"));
+        phc.add_Bank(phc.DATA.at(0), QStringLiteral("Third"));
+        writesnd::showWindow();
+        writesnd::Window *w = waitForWindow();
+        QVERIFY(w);
+        QTest::mouseClick(w->But_PHANTOM, Qt::LeftButton);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Write Program to Phantom Banks"));
+        QTest::mouseClick(w->scl, Qt::LeftButton);
+        QTRY_VERIFY(writesnd::instance() == nullptr);
+
+        writesnd::showWindow();
+        w = waitForWindow();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Write Program to Phantom Banks"));
+        QVERIFY(w->WritePhan->isVisible());
+        QCOMPARE(w->WritePhan->Combo_Bank->RowCount(), 3);
+        clickRow(w->WritePhan->Combo_Bank, 2);
+        QCOMPARE(w->WritePhan->Combo_Prog->RowCount(), 16);
+
+        // No slot: nothing stored, the window stays, ACTIVE as it was.
+        w->WritePhan->Combo_Prog->SetListIndex(-1);
+        QTest::mouseClick(w->oks, Qt::LeftButton);
+        QVERIFY(writesnd::instance() != nullptr);
+        QVERIFY(!phc.ACTIVE);
+
+        clickRow(w->WritePhan->Combo_Prog, 15);
+        w->WritePhan->sper->selectAll();
+        QTest::keyClicks(w->WritePhan->sper, QStringLiteral("PADSWEEPé"));
+        writesnd::setCategory(1);
+        loop->clearSent();
+        QTest::mouseClick(w->oks, Qt::LeftButton);
+        QTRY_VERIFY(writesnd::instance() == nullptr);
+        QVERIFY(loop->sent().isEmpty());
+        QVERIFY(!phc.ACTIVE);
+        const QString store = phc.Path_PhantomData();
+        QVERIFY(phc.PreSave_PHANTOM(store));
+        QFile f(store);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray saved = f.readAll();
+        QCOMPARE(saved.mid(192671, 20), QByteArray("PADSWEEP").leftJustified(20, ' '));
+        QCOMPARE(int(saved.at(192671 + 20)), 1);
+        for (char c : saved.mid(192671, 20))
+            QVERIFY(quint8(c) <= 126);
+
+        // The next opening shows the bank and slot just written.
+        writesnd::showWindow();
+        w = waitForWindow();
+        QVERIFY(w);
+        QCOMPARE(w->WritePhan->Combo_Bank->ListIndex(), 2);
+        QCOMPARE(w->WritePhan->Combo_Prog->ListIndex(), 15);
+        QCOMPARE(w->WritePhan->Combo_Prog->Cell(15, 1).trimmed(), QStringLiteral("PADSWEEP"));
+        QTest::mouseClick(w->But_BANKS, Qt::LeftButton);
+        QTest::mouseClick(w->scl, Qt::LeftButton);
+        QTRY_VERIFY(writesnd::instance() == nullptr);
+        QFile::remove(store);
+    }
+
+    void panesFollowTheHeight_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("design") << 554 << 524 << 16;
+        QTest::newRow("minimum") << 290 << 260 << 4;
+        QTest::newRow("tall") << 1000 << 970 << 37;
+    }
+    void panesFollowTheHeight()
+    {
+        QFETCH(int, height);
+        QFETCH(int, pane);
+        QFETCH(int, rows);
+        writesnd::showWindow();
+        writesnd::Window *w = waitForWindow();
+        QVERIFY(w);
+        w->setFaceHeight(height);
+        QTRY_COMPARE(w->face()->height(), height);
+        QCOMPARE(w->WriteProg->height(), pane);
+        QCOMPARE(w->WritePhan->height(), pane);
+        QCOMPARE(w->width(), writesnd::Window::Width);
+        QCOMPARE(w->WriteProg->Combo_BNK->height(), 90);
+        QCOMPARE(w->WriteProg->Combo_PRG->y(), 150);
+        QCOMPARE(w->WriteProg->Combo_PRG->height(), rows * 22 + 2);
+        QCOMPARE(w->WritePhan->Combo_Prog->height(), rows * 22 + 2);
+    }
+
+    void screenshot()
+    {
+        Declaration_Module::EVL_EDIT.SetNameA(QByteArray("Glass Pad"));
+        writesnd::showWindow();
+        writesnd::Window *w = waitForWindow();
+        QVERIFY(w);
+        QTest::qWait(150);
+        QVERIFY(w->grab().toImage().save(TestSupport::outputDir() + QStringLiteral("/write_program.png")));
+        QTest::mouseClick(w->But_PHANTOM, Qt::LeftButton);
+        QVERIFY(w->grab().toImage().save(TestSupport::outputDir() + QStringLiteral("/write_program_phantom.png")));
+        QTest::mouseClick(w->But_BANKS, Qt::LeftButton);
+    }
+};
+
+QTEST_MAIN(WriteDialog)
+#include "WriteDialog_qtest.moc"
