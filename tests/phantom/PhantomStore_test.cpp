@@ -2,6 +2,9 @@
 // what a rejected file leaves behind.
 #include "PhantomFixture.h"
 
+#include "core/App.h"
+#include "core/Miscellenous.h"
+
 #include <QDir>
 
 namespace {
@@ -176,4 +179,21 @@ TEST_F(PhantomStore, NewCollectionOnlyAfterNoOrARealSave)
     EXPECT_EQ(phc().uCount, 0);
     EXPECT_EQ(phc().BANK_NAME, QStringList({"INITIAL PROGRAMS"}));
     EXPECT_EQ(progList.RowCount(), 16);
+}
+
+TEST_F(PhantomStore, StartAndConfirmedQuitWriteTheStoreOfOneInitialBank)
+{
+    // As the application wires the two steps.
+    Services::makePhantomBanks = [] { FileH::makePhC(); };
+    Services::savePhantomBanks = [] { return FileH::PhC().PreSave_PHANTOM(FileH::PhC().Path_PhantomData()); };
+    Services::askYesNo = [](const QString &) { return true; };
+    QFile::remove(storePath());
+    Miscellenous::QUITED = false;
+    App::Event_Open();
+    EXPECT_EQ(phc().BANK_NAME, QStringList({"INITIAL PROGRAMS"}));
+    EXPECT_FALSE(Miscellenous::QuitApp());
+    Miscellenous::QUITED = false;
+    const QByteArray file = readFile(storePath());
+    ASSERT_EQ(file.size(), 65564);
+    EXPECT_EQ(file.mid(65536), QByteArray("endofbanksINITIAL PROGRAMS\r\n"));
 }

@@ -2,6 +2,7 @@
 // place, the factory view and its menus, the dump after the write dialog was in front, the
 // lists unbound after the close box, the panel's geometry, and a screenshot for a reviewer.
 #include "core/Declaration_Module.h"
+#include "core/Declarations.h"
 #include "core/Program_Module.h"
 #include "core/Services.h"
 #include "library/Library_Class.h"
@@ -26,6 +27,7 @@
 #include "transfer/Transmit_Support.h"
 #include "transfer/ui/WritePhantomContainer.h"
 #include "transfer/ui/writesnd.h"
+#include "widgets/QvLBut.h"
 
 #include <QFile>
 #include <QLabel>
@@ -63,6 +65,20 @@ private:
     static QPoint cellCentre(QTableWidget *list, int row, int column)
     {
         return list->visualRect(list->model()->index(row, column)).center();
+    }
+    // A real double click: press and release, then the double click and its release.
+    static void doubleClick(QTableWidget *list, int row, int column)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
+    }
+    // The name editor the list has open (a closed one may wait for its deletion).
+    static QLineEdit *openEditor(QTableWidget *list)
+    {
+        for (QLineEdit *e : list->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
     }
     static QString slotName(int bank, int slot)
     {
@@ -144,29 +160,28 @@ private slots:
         PhanSnd::Window *w = openWindow();
         QVERIFY(w);
         PhantomProgListClass *list = w->PCON->Combo_Prog;
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 3, 1));
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 6, 1));
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 3, 1));
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(qobject_cast<QLineEdit *>(editor));
+        doubleClick(list, 3, 1);
+        doubleClick(list, 6, 1);
+        QCOMPARE(list->ListIndex(), 6); // the press of a double click moves on from the edited row
+        doubleClick(list, 3, 1);
+        QWidget *editor = openEditor(list);
+        QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, QStringLiteral("Renamed Three"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(slotName(1, 3), QStringLiteral("Renamed Three"));
+        QTest::keyClick(editor, Qt::Key_Return); // the delegate commits on its next turn
+        QTRY_COMPARE(slotName(1, 3), QStringLiteral("Renamed Three"));
         QCOMPARE(slotName(1, 6), QStringLiteral("Bass 6"));
         QCOMPARE(list->Cell(3, 1), QStringLiteral("Renamed Three").leftJustified(20));
 
         PhantomBankListClass *banks = w->PCON->Combo_Bank;
-        QTest::mouseClick(banks->viewport(), Qt::LeftButton, {}, cellCentre(banks, 0, 1));
-        QTest::mouseDClick(banks->viewport(), Qt::LeftButton, {}, cellCentre(banks, 0, 1));
-        QTest::mouseClick(banks->viewport(), Qt::LeftButton, {}, cellCentre(banks, 2, 1));
-        QTest::mouseDClick(banks->viewport(), Qt::LeftButton, {}, cellCentre(banks, 2, 1));
-        editor = QApplication::focusWidget();
-        QVERIFY(qobject_cast<QLineEdit *>(editor));
+        doubleClick(banks, 0, 1);
+        doubleClick(banks, 2, 1);
+        editor = openEditor(banks);
+        QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, QStringLiteral("Soft Pads"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(FileH::PhC().BANK_NAME, QStringList({"INITIAL PROGRAMS", "Basses", "Soft Pads"}));
+        QTRY_COMPARE(FileH::PhC().BANK_NAME, QStringList({"INITIAL PROGRAMS", "Basses", "Soft Pads"}));
     }
 
     void factoryViewMenusAndDumpAfterTheWriteDialog()
@@ -256,6 +271,8 @@ private slots:
         QFETCH(int, rows);
         Phantom_control panel;
         panel.resize(465, height);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QCOMPARE(panel.LabelB->y(), 50);
         QCOMPARE(panel.Combo_Bank->y(), 70);
         QCOMPARE(panel.Combo_Bank->height(), 90);

@@ -24,6 +24,7 @@
 #include "widgets/List_BoxClass.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -218,7 +219,10 @@ private slots:
 
         clickRow(w->WritePhan->Combo_Prog, 15);
         w->WritePhan->sper->selectAll();
-        QTest::keyClicks(w->WritePhan->sper, QStringLiteral("PADSWEEPé"));
+        QTest::keyClicks(w->WritePhan->sper, QStringLiteral("PADSWEEP"));
+        QTest::sendKeyEvent(QTest::Press, w->WritePhan->sper, Qt::Key_Eacute, QStringLiteral("é"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w->WritePhan->sper, Qt::Key_Eacute, QStringLiteral("é"), Qt::NoModifier);
+        QCOMPARE(w->WritePhan->sper->text(), QStringLiteral("PADSWEEPé"));
         writesnd::setCategory(1);
         loop->clearSent();
         QTest::mouseClick(w->oks, Qt::LeftButton);
@@ -267,7 +271,8 @@ private slots:
         QVERIFY(w);
         w->setFaceHeight(height);
         QTRY_COMPARE(w->face()->height(), height);
-        QCOMPARE(w->WriteProg->height(), pane);
+        // The first fit comes with the resize tick, 100 ms after opening.
+        QTRY_COMPARE(w->WriteProg->height(), pane);
         QCOMPARE(w->WritePhan->height(), pane);
         QCOMPARE(w->width(), writesnd::Window::Width);
         QCOMPARE(w->WriteProg->Combo_BNK->height(), 90);

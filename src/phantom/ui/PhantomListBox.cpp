@@ -3,6 +3,9 @@
 #include "phantom/FileH.h"
 
 #include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QHeaderView>
 
 PhantomListBox::PhantomListBox(int columns, QWidget *parent)
@@ -26,7 +29,11 @@ PhantomListBox::PhantomListBox(int columns, QWidget *parent)
 void PhantomListBox::DeleteAllRows()
 {
     m_editRow = -1;
-    List_BoxClass::DeleteAllRows();
+    {
+        // The change is reported once the rows are gone, never while they are being removed.
+        const QSignalBlocker quiet(this);
+        List_BoxClass::DeleteAllRows();
+    }
     selectionMoved();
 }
 
@@ -47,9 +54,14 @@ void PhantomListBox::SetCell(int row, int column, const QString &text)
 
 void PhantomListBox::SetListIndex(int row)
 {
-    setListIndex(row);
-    if (row >= 0 && row < rowCount())
-        setCurrentCell(row, 1, QItemSelectionModel::NoUpdate);
+    {
+        // One change for the whole move, never a passing "no row" between two rows.
+        const QSignalBlocker quiet(this);
+        setListIndex(row);
+        if (row >= 0 && row < rowCount())
+            setCurrentCell(row, 1, QItemSelectionModel::NoUpdate);
+    }
+    selectionMoved();
 }
 
 bool PhantomListBox::Selected(int row) const
@@ -93,4 +105,32 @@ void PhantomListBox::tracksProgram()
         if (phc.LIST_PROG == this && rowCount() > 0)
             phc.phan_PROG = ListIndex();
     });
+}
+
+void PhantomListBox::finishEditing()
+{
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (m_editRow < 0 || !editor || editor->parentWidget() != viewport())
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void PhantomListBox::mousePressEvent(QMouseEvent *event)
+{
+    finishEditing();
+    pressSelect(event);
+    List_BoxClass::mousePressEvent(event);
+}
+
+void PhantomListBox::pressSelect(const QMouseEvent *event)
+{
+    // A plain press on a row not yet selected selects it at once (a press on a selected row
+    // keeps a multi-row selection for dragging).
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier || !at.isValid()
+        || Selected(at.row()))
+        return;
+    SetListIndex(at.row());
+    setCurrentIndex(at);
 }

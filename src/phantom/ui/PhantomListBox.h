@@ -34,6 +34,10 @@ signals:
     void nameEdited(int row);
 
 protected:
+    // Commits and closes an open name editor, so that the next press acts on the list as usual.
+    void finishEditing();
+    void mousePressEvent(QMouseEvent *event) override;
+    void pressSelect(const QMouseEvent *event);
     // Makes the name cell (column 1) of `row` editable and opens its editor.
     void editName(int row);
 

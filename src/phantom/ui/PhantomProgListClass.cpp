@@ -132,6 +132,8 @@ bool PhantomProgListClass::cellClick(int row, int column)
 
 void PhantomProgListClass::mousePressEvent(QMouseEvent *event)
 {
+    finishEditing();
+    pressSelect(event);
     const QModelIndex at = indexAt(event->position().toPoint());
     m_pressRow = at.isValid() ? at.row() : -1;
     if (Declarations::GONOT) {
@@ -151,7 +153,7 @@ void PhantomProgListClass::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    List_BoxClass::mousePressEvent(event);
+    List_BoxClass::mousePressEvent(event); // the list's own selection, past the editing step
 }
 
 void PhantomProgListClass::mouseDoubleClickEvent(QMouseEvent *event)
