@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QWidget>
 
 namespace WindowKit {
 
@@ -33,6 +34,13 @@ void darkControl(QWidget *control)
     p.setColor(QPalette::Highlight, LcdFill);
     p.setColor(QPalette::HighlightedText, Caption);
     control->setPalette(p);
+}
+
+void showInFront(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 bool darkAppearance()

@@ -21,6 +21,8 @@ inline const QColor LcdText(0xA8, 0xE0, 0xFF);
 
 // Whether the application shows the dark appearance (read from its palette).
 bool darkAppearance();
+// Shows a window, brings it to the front and makes it the active one.
+void showInFront(QWidget *window);
 // Gives a window the panel grey behind its controls and white text.
 void paintBackground(QWidget *window);
 // Dark fields, panes and lists for a framework control (tab panel, combo box) on such a window.

@@ -11,7 +11,7 @@
 #include "library/drag_Class_Prg.h"
 #include "menus/Menu_Phantom.h"
 #include "menus/ui/Menus.h"
-#include "midi/MidiTestSupport.h"
+#include "phantom/PhantomUiSetup.h"
 #include "params/ModelSelect.h"
 #include "params/Ror_2_Module.h"
 #include "phantom/FileH.h"
@@ -95,27 +95,10 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        ModelSelect::MODEL_ID = ModelSelect::ModelModule;
-        Ror_2_Module::Load_P12_Parameters();
-    }
+    void initTestCase() { PhantomUiSetup::loadCatalogue(); }
     void init()
     {
-        Services::resetToDefaults();
-        SysexHooks::resetAll();
-        LibraryHooks::resetAll();
-        NewLibrary_Module::resetLibrary();
-        Miscellenous::makeDragController();
-        Declaration_Module::InitBankMemory();
-        Declaration_Module::EVL_EDIT.INITIALIZE();
-        ZZZZZ::setQuestionBox(&box);
-        box.clear();
-        loop = MidiTest::freshMidi({}, {QStringLiteral("RIR-5 In")});
-        MidiTest::openOutput(*loop);
-        Module_MIDI::ConnectServices();
-        QFile::remove(FileH::PhC().Path_PhantomData());
-        FileH::makePhC();
+        loop = PhantomUiSetup::reset(box);
         FileH::PhC().add_Bank(namedBank("Bass "), QStringLiteral("Basses"));
         FileH::PhC().add_Bank(namedBank("Pad "), QStringLiteral("Pads"));
         FileH::PhC().phan_BANK = 1;
@@ -126,11 +109,7 @@ private slots:
         delete PhanSnd::instance();
         delete writesnd::instance();
         TransmitRun::presenter() = nullptr;
-        ZZZZZ::setQuestionBox(nullptr);
-        MIDI_Module::setTransport(nullptr);
-        loop.reset();
-        Services::resetToDefaults();
-        SysexHooks::resetAll();
+        PhantomUiSetup::release(loop);
     }
 
     void sendColumnAuditionsAndShowsTheStatus()

@@ -6,7 +6,7 @@
 #include "core/Services.h"
 #include "library/LibraryHooks.h"
 #include "library/NewLibrary_Module.h"
-#include "midi/MidiTestSupport.h"
+#include "phantom/PhantomUiSetup.h"
 #include "params/ModelSelect.h"
 #include "params/Ror_2_Module.h"
 #include "phantom/FileH.h"
@@ -71,27 +71,10 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        ModelSelect::MODEL_ID = ModelSelect::ModelModule;
-        Ror_2_Module::Load_P12_Parameters();
-    }
+    void initTestCase() { PhantomUiSetup::loadCatalogue(); }
     void init()
     {
-        Services::resetToDefaults();
-        SysexHooks::resetAll();
-        LibraryHooks::resetAll();
-        NewLibrary_Module::resetLibrary();
-        Declaration_Module::InitBankMemory();
-        Declaration_Module::EVL_EDIT.INITIALIZE();
-        ZZZZZ::setQuestionBox(&box);
-        box.clear();
-        loop = MidiTest::freshMidi({}, {QStringLiteral("RIR-5 In")});
-        MidiTest::openOutput(*loop);
-        Module_MIDI::ConnectServices();
-        ZUV_MIDI_Module::clearFollowUps();
-        QFile::remove(FileH::PhC().Path_PhantomData());
-        FileH::makePhC();
+        loop = PhantomUiSetup::reset(box);
         SysexHooks::showWriteDialog = [] { writesnd::showWindow(); };
         Services::writeDialogCategory = [](int c) { writesnd::setCategory(c); };
         selected.clear();
@@ -108,12 +91,7 @@ private slots:
         if (writesnd::Window *w = writesnd::instance())
             delete w;
         ZUV_MIDI_Module::followUpTimer()->stop();
-        ZZZZZ::setQuestionBox(nullptr);
-        MIDI_Module::setTransport(nullptr);
-        loop.reset();
-        Services::resetToDefaults();
-        SysexHooks::resetAll();
-        LibraryHooks::resetAll();
+        PhantomUiSetup::release(loop);
     }
 
     // The walkthrough: request, answer, the window on the current slot, a write with OK.

@@ -5,6 +5,7 @@
 #include "midi/Key_Piano_Module.h"
 #include "phantom/FileH.h"
 #include "phantom/ui/Phantom_control.h"
+#include "widgets/WindowKit.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -141,10 +142,7 @@ Window *instance()
 
 void showWindow()
 {
-    Window &w = PhanSnd();
-    w.show();
-    w.raise();
-    w.activateWindow();
+    WindowKit::showInFront(&PhanSnd());
 }
 
 } // namespace PhanSnd

@@ -11,6 +11,8 @@
 #include "transfer/ui/WriteProgContainer.h"
 #include "widgets/List_BoxClass.h"
 
+#include "widgets/WindowKit.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -204,10 +206,7 @@ Window *instance()
 
 void showWindow()
 {
-    Window &w = writesnd();
-    w.show();
-    w.raise();
-    w.activateWindow();
+    WindowKit::showInFront(&writesnd());
 }
 
 void setCategory(int category)
