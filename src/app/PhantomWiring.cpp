@@ -2,7 +2,7 @@
 
 #include "core/Services.h"
 #include "editor/ModuleNew.h"
-#include "editor/PanelHooks.h"
+#include "mainwindow/ModPop.h"
 #include "phantom/FileH.h"
 #include "phantom/PhantomHooks.h"
 #include "phantom/ui/PhanSnd.h"
@@ -15,8 +15,6 @@ namespace PhantomWiring {
 namespace {
 // The panel command that shows the program editor in its first arrangement.
 constexpr qint64 kCmdProgramEditor = 1000;
-// The window code of the phantom banks window.
-constexpr int kCmdPhantom = 508;
 } // namespace
 
 void connect()
@@ -42,14 +40,8 @@ void connect()
         const int chosen = PopupMenu::show(entries, QPoint(x, y));
         return chosen == PopupMenu::NoChoice ? 0 : chosen;
     };
-    // Window code 508 opens the phantom banks window; every other code goes where it went.
-    const auto previous = PanelHooks::accessPRO;
-    PanelHooks::accessPRO = [previous](int code, int a, int b) {
-        if (code == kCmdPhantom)
-            PhanSnd::showWindow();
-        else if (previous)
-            previous(code, a, b);
-    };
+    // Window code 508 (panel command, menus, the browser's phantom button) opens the window.
+    ModPop::hooks().showPhantomBanks = [] { PhanSnd::showWindow(); };
 }
 
 } // namespace PhantomWiring
