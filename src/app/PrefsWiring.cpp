@@ -2,6 +2,8 @@
 
 #include "editor/P3_FunctionsModule.h"
 #include "mainwindow/EditX.h"
+#include "mainwindow/TopFrame.h"
+#include "midi/ui/OnLineClass.h"
 #include "osupdate/ui/ADOSUP.h"
 #include "prefs/ui/IntroCon.h"
 #include "sysex/SysexHooks.h"
@@ -10,17 +12,15 @@ namespace PrefsWiring {
 
 namespace {
 
-// The top frame's indicators, by name, where the top frame has them.
+// The top frame's online indicator and lamps move to their working places.
 void placeIndicators(int onLineLeft, int onLineTop, int lampTop)
 {
     EditX::Window *w = EditX::instance();
-    QWidget *frame = w ? w->DSPL() : nullptr;
+    TopFrame *frame = w ? w->DSPL() : nullptr;
     if (!frame)
         return;
-    if (auto *onLine = frame->findChild<QWidget *>(QStringLiteral("STAT_OnLine")))
-        onLine->move(onLineLeft, onLineTop);
-    if (auto *lamp = frame->findChild<QWidget *>(QStringLiteral("M_INDI")))
-        lamp->move(lamp->x(), lampTop);
+    frame->STAT_OnLine()->move(onLineLeft, onLineTop);
+    frame->M_INDI()->move(frame->M_INDI()->x(), lampTop);
 }
 
 } // namespace

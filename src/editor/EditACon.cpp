@@ -1,5 +1,7 @@
 #include "editor/EditACon.h"
 
+#include "editor/OLEDClass.h"
+
 #include "core/Declaration_Module.h"
 #include "core/Resources.h"
 #include "core/Services.h"
@@ -49,69 +51,6 @@ constexpr int kBorderHeight = 40;
 constexpr int kAreaDesignWidth = 900;
 constexpr int kAreaDesignHeight = 700;
 const QColor kEditBackground(36, 36, 36);
-
-// The display's place at zoom 1, before the layout centres it.
-constexpr int kOledLeft = 60;
-constexpr int kOledTop = 10;
-constexpr int kOledWidth = 240;
-constexpr int kOledHeight = 62;
-
-// The display's look until the top frame's display widget is wired in.
-const QColor kDisplayGlass(8, 12, 14);
-const QColor kDisplayFrame(60, 70, 75);
-const QColor kDisplayText(110, 200, 230);
-constexpr int kDisplaySmallText = 11;
-constexpr int kDisplayLargeText = 22;
-
-
-// The emulated display until the top frame's display widget is wired in: a dark glass panel.
-class DisplayStandIn : public QWidget
-{
-public:
-    explicit DisplayStandIn(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_NoSystemBackground); }
-    void ScaleMe(float f)
-    {
-        if (f == m_factor)
-            return;
-        m_factor = f;
-        setGeometry(int(kOledLeft * f), int(kOledTop * f), int(kOledWidth * f), int(kOledHeight * f));
-        update();
-    }
-
-    void setTexts(const QString &name, const QString &category, const QString &position)
-    {
-        m_name = name;
-        m_category = category;
-        m_position = position;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), kDisplayGlass);
-        p.setPen(kDisplayFrame);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-        if (m_factor <= 0.0f)
-            return;
-        // Position and category on the top line, the name large below them.
-        QFont f = p.font();
-        f.setPixelSize(std::max(1, int(kDisplaySmallText * m_factor)));
-        p.setFont(f);
-        p.setPen(kDisplayText);
-        const QRect top = rect().adjusted(int(6 * m_factor), int(4 * m_factor), -int(6 * m_factor), 0);
-        p.drawText(top, Qt::AlignLeft | Qt::AlignTop, m_position);
-        p.drawText(top, Qt::AlignRight | Qt::AlignTop, m_category);
-        f.setPixelSize(std::max(1, int(kDisplayLargeText * m_factor)));
-        p.setFont(f);
-        p.drawText(rect().adjusted(int(6 * m_factor), int(14 * m_factor), 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_name);
-    }
-
-private:
-    float m_factor = 0.0f;
-    QString m_name, m_category, m_position;
-};
 
 QImage drawnBorder()
 {
@@ -170,7 +109,7 @@ EditACon::EditACon(QWidget *parent)
     auto place = [](QWidget *w, const DesignRect &d) { w->setGeometry(d.left, d.top, d.width, d.height); };
     for (const DesignRect &d : kSectionRows) {
         if (n == kSectionsBeforeDisplay) {
-            auto *oled = new DisplayStandIn(this);
+            auto *oled = new OLEDClass(this);
             place(oled, kDisplay);
             m_oled = oled;
         }
@@ -210,7 +149,7 @@ Section_Class *EditACon::ParSection(qint64 index) const
 
 void EditACon::setDisplayTexts(const QString &name, const QString &category, const QString &position)
 {
-    static_cast<DisplayStandIn *>(m_oled)->setTexts(name, category, position);
+    m_oled->setLCD(name, category, position);
 }
 
 void EditACon::set_EdBounds(int left, int top, int width, int height)
@@ -233,7 +172,7 @@ void EditACon::ScaleSections(float factor)
     if (factor == mSC)
         return;
     mSC = factor;
-    static_cast<DisplayStandIn *>(m_oled)->ScaleMe(factor);
+    m_oled->ScaleMe(factor);
     m_envA->ScaleMe(factor);
     m_envB->ScaleMe(factor);
     for (int i = 1; i <= kSections; ++i)

@@ -10,6 +10,7 @@
 
 class EnvClass;
 class Section_Class;
+class OLEDClass;
 
 class EditACon : public QWidget
 {
@@ -43,7 +44,7 @@ public:
 
     // Controls (live; nothing is created here). ParSection answers null outside 1..20.
     Section_Class *ParSection(qint64 index) const;
-    QWidget *OLED() const { return m_oled; }
+    OLEDClass *OLED() const { return m_oled; }
     EnvClass *EnvA() const { return m_envA; }
     EnvClass *EnvB() const { return m_envB; }
 
@@ -73,7 +74,7 @@ private:
     bool sectionInSight(int index) const;
 
     std::array<Section_Class *, kSections + 1> m_sections{};
-    QWidget *m_oled = nullptr;
+    OLEDClass *m_oled = nullptr;
     EnvClass *m_envA = nullptr;
     EnvClass *m_envB = nullptr;
     float mSC = 0.0f;

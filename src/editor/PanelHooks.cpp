@@ -1,6 +1,5 @@
 #include "editor/PanelHooks.h"
 
-#include "editor/PanelFallbacks.h"
 #include "midi/Key_Piano_Module.h"
 #include "midi/MIDI_Module.h"
 #include "params/ui/Ror_2_Module_Menus.h"
@@ -60,7 +59,7 @@ void resetToDefaults()
     showMidiSetup = [] { MIDI_Module::Show_MIDI_Setup(); };
     showSequencer = [] {};
     lastChanged = [] {};
-    selectBankProgram = &PanelFallbacks::SelectBankProgram;
+    selectBankProgram = [](qint64, qint64, bool) {};
     sendVolume = [](qint64 channel, qint64 value, bool send) {
         MIDI_Module::Send_Volume(int(channel), int(value), send);
     };

@@ -49,10 +49,8 @@ extern std::function<void()> showSequencer;                      // P3_Functions
 extern std::function<void()> lastChanged;                        // EditACon::LastChanged
 
 // ---- panel function controls ----
-// NewLibrary_Module::SelectBankProgram(bank, program, send). The default
-// (PanelFallbacks::SelectBankProgram) makes bank and program current, shows that program of the
-// bank memory and, when send is set and no received data is being applied, sends bank select,
-// program change and the program request.
+// NewLibrary_Module::SelectBankProgram(bank, program, send): the library lives above the panel,
+// so the application points this at it. Default: nothing.
 extern std::function<void(qint64 bank, qint64 program, bool send)> selectBankProgram;
 // MIDI_Module::Send_Volume(channel, value, send).
 extern std::function<void(qint64 channel, qint64 value, bool send)> sendVolume;

@@ -5,6 +5,7 @@
 #include "editor/EnvClass.h"
 #include "editor/Group_Module.h"
 #include "editor/ModuleNew.h"
+#include "editor/OLEDClass.h"
 #include "editor/P3_FunctionsModule.h"
 #include "editor/PanelHooks.h"
 #include "editor/PanelRules.h"

@@ -6,6 +6,7 @@
 #include "library/LibraryOps.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
+#include "library/QSnapShots.h"
 #include "sysex/SysexHooks.h"
 
 namespace LibraryServices {
@@ -29,6 +30,13 @@ void install()
     };
     SysexHooks::librarySysexImport = [](const QByteArray &data, const QString &) {
         LibraryImport::Import_Data(data);
+    };
+    // The snapshot file's writer and reader, and the paste of the copy buffer, use the list.
+    SysexHooks::snapshots = [] { return QSnapShots::records(); };
+    SysexHooks::addSnapshot = [](const QByteArray &record) {
+        QVL_PROGRAM program;
+        if (program.SetData(record))
+            QSnapShots::AddSnapShot(program);
     };
 }
 

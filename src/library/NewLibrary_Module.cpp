@@ -43,6 +43,21 @@ QString Format_BankProg(qint64 bank, qint64 program)
     return Declaration_Module::FormatBankSmall(bank) + QStringLiteral(" Prog ") + QString::number(program + 1);
 }
 
+QString Bank_Name_Short(qint64 bank)
+{
+    return Declaration_Module::FormatBankSmall(bank);
+}
+
+QString Bank_Name_Long(qint64 bank)
+{
+    return Declaration_Module::FormatBank(bank);
+}
+
+QString Bank_Prog_Name_Short(qint64 bank, qint64 program)
+{
+    return Declaration_Module::FormatPrg(bank, program);
+}
+
 WriteQuestion writeQuestion(qint64 bank, qint64 first, qint64 last)
 {
     if (first == last) {

@@ -23,6 +23,11 @@ inline constexpr qint64 RowNamesCategory = 32;
 inline constexpr qint64 RowNamesOnly = 20;
 // "U-1 Prog 5": the bank's short name, " Prog ", program + 1.
 QString Format_BankProg(qint64 bank, qint64 program);
+// "U-1".."U-G", "F-1".."F-G" and "USER 1".."FACTORY G" for banks 0..31.
+QString Bank_Name_Short(qint64 bank);
+QString Bank_Name_Long(qint64 bank);
+// "U-1 03": the short bank name, a blank and program + 1 as two digits (progress and captions).
+QString Bank_Prog_Name_Short(qint64 bank, qint64 program);
 
 // The title and question of a write into slots first..last of a bank: for one slot it names
 // the program there now ("U-1 Prog 5 Warm Pad in the Bank?"), for several the first and last slot.

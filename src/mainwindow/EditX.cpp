@@ -13,6 +13,7 @@
 #include "mainwindow/EditXPaneTable.h"
 #include "mainwindow/EditXWiring.h"
 #include "mainwindow/PlaceholderPane.h"
+#include "mainwindow/TopFrame.h"
 #include "midi/Key_Piano_Module.h"
 #include "midi/Key_Play_Module.h"
 #include "midi/MIDI_Module.h"
@@ -207,9 +208,8 @@ void Window::makePanes()
     };
     m_vBank = pane(QStringLiteral("Bank Manager"), kV_BANK);
     m_vEdit = pane(QStringLiteral("Program Editor"), kV_EDIT);
-    m_dspl = pane(QString(), kDSPL);
-    m_dspl->setObjectName(QStringLiteral("DSPL"));
-    m_dspl->show();
+    m_dspl = new TopFrame(c);
+    place(m_dspl, kDSPL);
     m_sndMut = pane(QStringLiteral("Program Genetics"), kSndMut);
     m_morpher = pane(QStringLiteral("Morpher"), kMorpher);
     m_woodL = new Wood_Class(c);

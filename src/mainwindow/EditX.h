@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+class TopFrame;
 class VoicesCont;
 class Wood_Class;
 class MenuItem;
@@ -93,7 +94,7 @@ public:
     // Panes.
     QWidget *V_BANK() const { return m_vBank; }
     QWidget *V_EDIT() const { return m_vEdit; }
-    QWidget *DSPL() const { return m_dspl; }
+    TopFrame *DSPL() const { return m_dspl; }
     QWidget *SndMut() const { return m_sndMut; }
     QWidget *Morpher() const { return m_morpher; }
     Wood_Class *WoodL() const { return m_woodL; }
@@ -201,7 +202,7 @@ private:
 
     QWidget *m_vBank = nullptr;
     QWidget *m_vEdit = nullptr;
-    QWidget *m_dspl = nullptr;
+    TopFrame *m_dspl = nullptr;
     QWidget *m_sndMut = nullptr;
     QWidget *m_morpher = nullptr;
     Wood_Class *m_woodL = nullptr;

@@ -31,4 +31,10 @@ void apply(QWidget &window)
     window.setAutoFillBackground(true);
 }
 
+bool isDark(const QWidget &window)
+{
+    constexpr int kHalfLightness = 128;
+    return window.palette().color(QPalette::Window).lightness() < kHalfLightness;
+}
+
 } // namespace DarkPanelStyle

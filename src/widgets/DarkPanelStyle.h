@@ -6,5 +6,8 @@ class QWidget;
 namespace DarkPanelStyle {
 
 void apply(QWidget &window);
+// Whether a window is drawn dark (its palette's window colour is dark): the system's dark mode,
+// or this look applied.
+bool isDark(const QWidget &window);
 
 } // namespace DarkPanelStyle

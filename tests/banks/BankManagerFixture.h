@@ -72,8 +72,7 @@ inline P_BANK::Window &freshBankManager(ScriptedQuestionBox &box, ScriptedFileDi
     dialogs.clear();
     FileDialogsHost::set(&dialogs);
     Services::showMainWindow = [] {};
-    // As the application wires them: the list's selection, and the library's changes.
-    LibraryHooks::selectBankProgram = [](qint64 b, qint64 s, bool send) { PanelHooks::selectBankProgram(b, s, send); };
+    // As the application wires it: the library's changes.
     LibraryHooks::libraryChanged = [] {
         if (P_BANK::instance())
             P_BANK::instance()->DISPLAY_CATS();

@@ -12,6 +12,7 @@
 #include "editor/ModuleNew.h"
 #include "editor/PanelHooks.h"
 #include "editor/PanelWiring.h"
+#include "library/ui/NewLibrary_Lists.h"
 #include "midi/Key_Piano_Module.h"
 #include "midi/LoopbackTransport.h"
 #include "midi/MIDI_Module.h"
@@ -54,6 +55,7 @@ inline void reset(float zoom = 1.0f)
     Services::resetToDefaults();
     PanelHooks::resetToDefaults();
     PanelWiring::installModelHooks();
+    PanelHooks::selectBankProgram = &NewLibrary_Module::SelectBankProgram;
     Services::sendSysex = [](const QByteArray &m) { MIDI_Module::Send_sysex(m); };
     Services::sendNRPN = [](int n, int v) { MIDI_Module::Send_NRPN(n, v); };
     ModuleNew::setValuePopup(nullptr);

@@ -46,6 +46,16 @@ private:
             NewLibrary_Module::PLIB().AddItem(r, category);
         }
     }
+    // The slots of the program requests (F0 10 5A 05 bank slot F7) that selections sent.
+    QList<qint64> requestedSlots() const
+    {
+        QList<qint64> slotList;
+        for (const QByteArray &m : sent) {
+            if (m.size() == 7 && m.startsWith(QByteArray::fromHex("F0105A05")))
+                slotList << qint64(quint8(m.at(5)));
+        }
+        return slotList;
+    }
     int editDumps() const
     {
         int n = 0;
@@ -197,17 +207,13 @@ private slots:
             initTexts << text;
             selections << slotList;
         };
-        QList<qint64> selected;
-        LibraryHooks::selectBankProgram = [&](qint64, qint64 slot, bool send) {
-            if (send)
-                selected << slot;
-        };
         for (int s = 0; s < 16; ++s)
             Declaration_Module::RA5_PROG(0, s).SetNameA("Slot " + QByteArray::number(s));
         ListBox_Prog_Class *list = host->bankList;
         QCOMPARE(list->count(), 16);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 4));
-        QCOMPARE(selected, QList<qint64>{4});
+        QCOMPARE(requestedSlots(), QList<qint64>{4});
+        QCOMPARE(Program_Module::Cur_SPr, 4);
         const QString name4 = QStringLiteral("Slot 4").leftJustified(20);
         MenuAnswer one;
         one.arm(this);
@@ -237,16 +243,14 @@ private slots:
     // auditions (one edit-buffer dump, GONOT back to 0).
     void bankListSelectionAndAudition()
     {
-        int selects = 0;
-        LibraryHooks::selectBankProgram = [&](qint64, qint64, bool) { ++selects; };
         ListBox_Prog_Class *list = host->bankList;
         list->setListindex(5);
         QCOMPARE(list->listIndex(), 5);
-        QCOMPARE(selects, 0);
+        QVERIFY(requestedSlots().isEmpty());
         QVERIFY(!list->blocked);
         list->host().isAUTO = [] { return true; };
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 7));
-        QCOMPARE(selects, 0);
+        QVERIFY(requestedSlots().isEmpty());
         QCOMPARE(editDumps(), 1);
         QCOMPARE(Program_Module::Cur_SPr, 7);
         QVERIFY(!Declarations::GONOT);

@@ -6,6 +6,7 @@
 #include "editor/EditACon.h"
 #include "editor/EnvClass.h"
 #include "editor/ModuleNew.h"
+#include "editor/OLEDClass.h"
 #include "params/QvLVirCont.h"
 #include "editor/Section_Class.h"
 #include "editor/Wood_Class.h"

@@ -1,6 +1,7 @@
 // The main window's panes at two window sizes and at the minimum, the editor's zoom steps by
 // menu and by the zoom bar, and a screenshot of the window at its default size.
 #include "WindowFixture.h"
+#include "mainwindow/TopFrame.h"
 
 #include "editor/EditACon.h"
 #include "editor/Wood_Class.h"

@@ -4,7 +4,9 @@
 #include "PrefsWiring.h"
 #include "core/App.h"
 #include "core/Resources.h"
+#include "mainwindow/TopFrame.h"
 #include "mainwindow/WindowFixture.h"
+#include "midi/ui/OnLineClass.h"
 #include "prefs/ui/AboutTexts.h"
 #include "prefs/ui/CreditClass.h"
 #include "prefs/ui/IntroCon.h"
@@ -72,12 +74,8 @@ class SplashTest : public QObject
         clock.start();
         EditX::Window &w = EditX::EditX();
         w.show();
-        auto *online = new QWidget(w.DSPL());
-        online->setObjectName(QStringLiteral("STAT_OnLine"));
-        online->setGeometry(700, 40, 60, 12);
-        auto *lamp = new QWidget(w.DSPL());
-        lamp->setObjectName(QStringLiteral("M_INDI"));
-        lamp->setGeometry(800, 40, 30, 12);
+        QWidget *online = w.DSPL()->STAT_OnLine();
+        QWidget *lamp = w.DSPL()->M_INDI();
         QWidget *panel = w.IntroPanel();
         if (!QTest::qWaitFor([panel] { return panel->isVisible(); }, 1000))
             return r;
@@ -119,7 +117,7 @@ private slots:
         QCOMPARE(panel->g3, 6);
         QVERIFY(!panel->TimerCredit()->isActive());
         QCOMPARE(r.onLine, QPoint(260, 5));
-        QCOMPARE(r.lamp, QPoint(800, 6));
+        QCOMPARE(r.lamp, QPoint(7, 6));
         QVERIFY(r.splashShot.save(TestSupport::outputDir() + QStringLiteral("/splash-start.png")));
     }
 

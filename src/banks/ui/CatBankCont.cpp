@@ -6,6 +6,7 @@
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
 #include "library/ui/List_Box_Class.h"
+#include "library/ui/NewLibrary_Lists.h"
 #include "widgets/QvLBut.h"
 #include "widgets/WindowKit.h"
 
@@ -163,7 +164,7 @@ void CatBankCont::ButARP_Changed()
 
 void CatBankCont::PrCat_ACTION(qint64 bank, qint64 program)
 {
-    LibraryHooks::selectBankProgram(bank, program, true);
+    NewLibrary_Module::SelectBankProgram(bank, program, true);
 }
 
 void CatBankCont::paintEvent(QPaintEvent *)

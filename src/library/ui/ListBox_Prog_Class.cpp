@@ -6,6 +6,7 @@
 #include "library/LibraryHooks.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
+#include "library/ui/NewLibrary_Lists.h"
 #include "library/WinSend_supportModule.h"
 #include "library/drag_Class_Prg.h"
 #include "library/ui/LibraryRows.h"
@@ -76,7 +77,7 @@ void ListBox_Prog_Class::Action(qint64 row)
     Program_Module::Cur_SPr = row;
     const bool audition = m_host.isAUTO && m_host.isAUTO();
     if (!audition) {
-        LibraryHooks::selectBankProgram(bank(), row, true);
+        NewLibrary_Module::SelectBankProgram_B(bank(), row, true);
         return;
     }
     const QVL_PROGRAM program = slot(row);
