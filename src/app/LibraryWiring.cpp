@@ -26,7 +26,9 @@
 #include "library/ui/NewLibrary_Lists.h"
 #include "library/ui/ProgSearch.h"
 #include "library/ui/SNAP.h"
+#include "editor/OLEDClass.h"
 #include "mainwindow/ModPop.h"
+#include "mainwindow/renwin.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ui/PopMenu.h"
 
@@ -88,6 +90,7 @@ void connect()
         return Program_Module::PopMenu(names, at.x(), at.y());
     };
     PanelHooks::selectBankProgram = &NewLibrary_Module::SelectBankProgram;
+    LibraryHooks::selectBankProgram = &NewLibrary_Module::SelectBankProgram;
     connectBankManager();
     SysexHooks::beep = [] { QApplication::beep(); };
     // The snapshot commands: the Snapshots window, and a snapshot of the edit program.
@@ -97,6 +100,8 @@ void connect()
         w->raise();
     };
     ModPop::hooks().addSnapshot = [] { QSnapShots::AddSnapShot(Declaration_Module::EVL_EDIT); };
+    // A click on the display renames the edit program.
+    OLEDClass::renameEditProgram() = [] { renwin::get().Set_Rename(Declaration_Module::EVL_EDIT, 0, 0, QStringLiteral("ED")); };
     // The generator's "Add to Lib" opens the add-to-library dialog on the program it passes.
     GeneratorHooks::addToLib = [](const QVL_PROGRAM &program) { AddToWin::instance()->AddToLib(program); };
     SysexHooks::updateProgramBanks = [](int bank) { NewLibrary_Module::UpdateProgramBanks(bank); };

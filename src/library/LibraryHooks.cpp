@@ -15,6 +15,7 @@ std::function<void(const QVL_PROGRAM &)> addToTopOffspring;
 std::function<qint64()> popCategory;
 std::function<void(qint64, qint64)> renameLibraryItem;
 std::function<void(qint64, qint64)> renameBankProgram;
+std::function<void(qint64, qint64, bool)> selectBankProgram;
 std::function<void()> libraryChanged;
 
 namespace {
@@ -40,6 +41,7 @@ void resetAll()
     popCategory = [] { return qint64(-1); };
     renameLibraryItem = [](qint64, qint64) {};
     renameBankProgram = [](qint64, qint64) {};
+    selectBankProgram = [](qint64, qint64, bool) {};
     libraryChanged = [] {};
 }
 
