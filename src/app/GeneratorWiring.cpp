@@ -1,12 +1,12 @@
 #include "GeneratorWiring.h"
 
-#include "generator/ui/PadMenuView.h"
+#include "generator/ui/GeneratorUi.h"
 
 namespace GeneratorWiring {
 
 void connect()
 {
-    PadMenuView::install();
+    GeneratorUi::install();
 }
 
 } // namespace GeneratorWiring

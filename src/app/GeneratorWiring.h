@@ -1,5 +1,7 @@
 #pragma once
-// Joins the generator engine to its widgets: Pad_Pop shows the grouped parameter menu.
+// Joins the generator to the rest: Pad_Pop shows the grouped parameter menu, the view switching
+// drives the sound generator and morpher panes, drops reach "Top Offspring", and the quit saves
+// the panes' settings.
 namespace GeneratorWiring {
 
 void connect();

@@ -9,6 +9,8 @@
 #include "core/Declaration_Module.h"
 #include "core/Miscellenous.h"
 #include "core/Services.h"
+#include "generator/ui/MorpherCont.h"
+#include "generator/ui/SndMutCont.h"
 #include "globals/ui/Glob_Con.h"
 #include "mainwindow/EditXPaneTable.h"
 #include "mainwindow/EditXWiring.h"
@@ -210,8 +212,12 @@ void Window::makePanes()
     m_vEdit = pane(QStringLiteral("Program Editor"), kV_EDIT);
     m_dspl = new TopFrame(c);
     place(m_dspl, kDSPL);
-    m_sndMut = pane(QStringLiteral("Program Genetics"), kSndMut);
-    m_morpher = pane(QStringLiteral("Morpher"), kMorpher);
+    m_sndMut = new SndMutCont(c);
+    place(m_sndMut, kSndMut);
+    m_sndMut->hide();
+    m_morpher = new MorpherCont(c);
+    place(m_morpher, kMorpher);
+    m_morpher->hide();
     m_woodL = new Wood_Class(c);
     place(m_woodL, kWoodL);
     m_woodR = new Wood_Class(c);

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <functional>
 
+class MorpherCont;
+class SndMutCont;
 class TopFrame;
 class VoicesCont;
 class Wood_Class;
@@ -95,8 +97,8 @@ public:
     QWidget *V_BANK() const { return m_vBank; }
     QWidget *V_EDIT() const { return m_vEdit; }
     TopFrame *DSPL() const { return m_dspl; }
-    QWidget *SndMut() const { return m_sndMut; }
-    QWidget *Morpher() const { return m_morpher; }
+    SndMutCont *SndMut() const { return m_sndMut; }
+    MorpherCont *Morpher() const { return m_morpher; }
     Wood_Class *WoodL() const { return m_woodL; }
     Wood_Class *WoodR() const { return m_woodR; }
     QWidget *GlbC() const { return m_glbC; }
@@ -203,8 +205,8 @@ private:
     QWidget *m_vBank = nullptr;
     QWidget *m_vEdit = nullptr;
     TopFrame *m_dspl = nullptr;
-    QWidget *m_sndMut = nullptr;
-    QWidget *m_morpher = nullptr;
+    SndMutCont *m_sndMut = nullptr;
+    MorpherCont *m_morpher = nullptr;
     Wood_Class *m_woodL = nullptr;
     Wood_Class *m_woodR = nullptr;
     QWidget *m_glbC = nullptr;

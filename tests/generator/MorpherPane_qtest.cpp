@@ -1,0 +1,234 @@
+// The morpher pane in the main window, end to end on a loopback port to the simulated
+// instrument: the first showing's default preset and its one delayed send, the send timer's
+// debounce (driven by hand: the timer is fired by the test, never by the clock), the choice of
+// A and B with the reset lamps, the sizing, and the layout of its two button arrays.
+#include "mainwindow/WindowFixture.h"
+
+#include "banks/ui/QvlGridCont.h"
+#include "core/App.h"
+#include "core/Services.h"
+#include "generator/GeneratParClass.h"
+#include "generator/ui/GenFilters_cont.h"
+#include "generator/ui/GeneratorUi.h"
+#include "generator/ui/MorphScreenClass.h"
+#include "generator/ui/MorpherCont.h"
+#include "siminstrument/SimInstrument.h"
+#include "support/TestSupport.h"
+#include "sysex/ZUV_Zip.h"
+#include "widgets/LedCheckClass.h"
+#include "widgets/LscrollClass.h"
+#include "widgets/QvLBut.h"
+
+#include <QFile>
+#include <algorithm>
+#include <QLabel>
+
+namespace {
+
+constexpr int P = 5; // a listed parameter of range 0..127
+
+QVL_PROGRAM withByte(int value, const QByteArray &name)
+{
+    QVL_PROGRAM p;
+    p.INITIALIZE();
+    p.setByte(P, value);
+    p.SetNameA(name);
+    return p;
+}
+
+} // namespace
+
+class MorpherPaneTest : public QObject
+{
+    Q_OBJECT
+
+    LoopbackTransport *loop = nullptr;
+    SimInstrument *sim = nullptr;
+    EditX::Window *w = nullptr;
+
+    MorpherCont *pane() const { return w->Morpher(); }
+    QByteArray sent() const { return loop->sentBytes(); }
+    static int sentByte(const QByteArray &dump) { return quint8(ZUV_Zip::UnPackData(dump).at(P)); }
+
+    // The send timer's firing, by hand: it must be armed.
+    void fire()
+    {
+        QVERIFY(pane()->TimerMF().isActive());
+        pane()->TimerMF().stop();
+        pane()->TimerMF_Action();
+    }
+    void click(QWidget *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5)); }
+    void clickRow(QvlGridCont *g, int row, int x)
+    {
+        QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(x, row * g->RowHeight + g->RowHeight / 2));
+    }
+    static bool isOneEditDump(const QByteArray &b)
+    {
+        return b.size() == 4693 && b.startsWith(QByteArray::fromHex("F0105A03")) && b.endsWith(char(0xF7));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        loop = WindowFixture::startLoopbackMidi();
+        QVERIFY(loop);
+        sim = new SimInstrument(SimInstrument::Model::Keyboard, this);
+        connect(loop, &LoopbackTransport::transmitted, sim, &SimInstrument::receive);
+        connect(sim, &SimInstrument::transmit, this,
+                [this](const QByteArray &m) { loop->inject(MidiTransport::Input::Instrument, m); });
+        for (int b = 0; b < 32; ++b)
+            for (int s = 0; s < 16; ++s)
+                Declaration_Module::RA5_PROG(b, s) = withByte(s * 5, QStringLiteral(" Prog %1-%2 ").arg(b).arg(s).toLatin1());
+        Declaration_Module::RA5_PROG(4, 2) = withByte(0, "  Start ");
+        Declaration_Module::RA5_PROG(4, 3) = withByte(100, "End");
+    }
+
+    void init()
+    {
+        QFile::remove(App::path_Preferences() + QStringLiteral("soundMorphT5.prfn"));
+        w = &WindowFixture::freshWindow();
+        w->setContentSize(1254, 800);
+        QTRY_COMPARE(w->content()->size(), QSize(1254, 800));
+        P3_FunctionsModule::hooks().generator = {};
+        P3_FunctionsModule::hooks().morpher = {};
+        GeneratorUi::install();
+        P3_FunctionsModule::hooks().speechOn = [] { return false; };
+        loop->clearSent();
+        sim->clearReceived();
+    }
+
+    // The first showing: nothing at once, one dump of the 41 % program after 100 ms.
+    void firstShowingSendsThePresetOnce()
+    {
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
+        QVERIFY(pane()->isVisible());
+        QVERIFY(sent().isEmpty());
+        QVERIFY(pane()->TimerMF().isActive());
+        QCOMPARE(pane()->TimerMF().interval(), 100);
+        QTRY_VERIFY(!sent().isEmpty());
+        QVERIFY(isOneEditDump(sent()));
+        QCOMPARE(sentByte(sent()), 41);
+        QTRY_COMPARE(sim->editBuffer().at(P), char(41));
+        QCOMPARE(pane()->mLabelT()->text(), QStringLiteral("U-5 03  Start"));
+        QCOMPARE(pane()->mLabelM()->text(), QStringLiteral(" to -> "));
+        QCOMPARE(pane()->mLabelB()->text(), QStringLiteral("U-5 04  End"));
+        QCOMPARE(pane()->SCR_GetCaption(), QStringLiteral("41 %"));
+        QVERIFY(pane()->ResetMBut()->Value);
+        QVERIFY(pane()->ResetDBut()->Value);
+        QVERIFY(!pane()->TimerMF().isActive());
+        QVERIFY(pane()->grab().save(TestSupport::outputDir() + QStringLiteral("/morpher-pane.png")));
+    }
+
+    // Many steps without the clock moving send one dump, of the last position; away and back
+    // sends the start once; an exclusion switch rebuilds at the position, A's value excluded.
+    void debounce()
+    {
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
+        fire();
+        loop->clearSent();
+        for (int i = 1; i <= 100; ++i)
+            pane()->SCR()->SetPosition(i);
+        QVERIFY(sent().isEmpty());
+        fire();
+        QVERIFY(isOneEditDump(sent()));
+        QCOMPARE(sentByte(sent()), 100);
+
+        loop->clearSent();
+        pane()->SCR()->SetPosition(60);
+        pane()->SCR()->SetPosition(100);
+        QVERIFY(pane()->TimerMF().isActive());
+        fire();
+        QCOMPARE(sentByte(sent()), 100);
+
+        pane()->SCR()->SetPosition(60);
+        fire();
+        loop->clearSent();
+        GeneratParClass &engine = *pane()->GFT()->GEN_OBJ;
+        const int entry = int(std::find(engine.GenPar_Inx.begin(), engine.GenPar_Inx.end(), P) - engine.GenPar_Inx.begin());
+        bool found = false;
+        for (int led = 0; led < 24 && !found; ++led) {
+            LedCheckClass *l = pane()->GFT()->EXCLF(led);
+            if (!l || !l->isVisible())
+                continue;
+            click(l);
+            found = engine.isExcluded(entry);
+            if (!found)
+                click(l);
+        }
+        QVERIFY(found);
+        QCOMPARE(pane()->SCR()->Value, 60);
+        fire();
+        QVERIFY(isOneEditDump(sent()));
+        QCOMPARE(sentByte(sent()), 0);
+    }
+
+    // Picks with the reset lamps on and off; a bank listing chooses nothing and sends nothing.
+    void choosingAandB()
+    {
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
+        fire();
+        loop->clearSent();
+        clickRow(pane()->PrGB(), 3, 40);
+        QCOMPARE(pane()->SCR()->Value, 100);
+        fire();
+        QCOMPARE(sentByte(sent()), 100);
+
+        click(pane()->ResetDBut());
+        QVERIFY(!pane()->ResetDBut()->Value);
+        pane()->SCR()->SetPosition(37);
+        fire();
+        loop->clearSent();
+        clickRow(pane()->PrGB(), 3, 90);
+        QCOMPARE(pane()->SCR()->Value, 37);
+        fire();
+        QCOMPARE(sentByte(sent()), 37);
+
+        loop->clearSent();
+        click(pane()->BUT_A(31));
+        QCOMPARE(pane()->BUT_A(31)->Caption, QStringLiteral("F-G"));
+        QCOMPARE(pane()->PrGA()->Rows, 16);
+        QCOMPARE(pane()->PrGA()->Row, -1);
+        for (int r = 0; r < 16; ++r)
+            QCOMPARE(pane()->PrGA()->GetCaption(r, 0), QStringLiteral("F-G %1").arg(r + 1, 2, 10, QLatin1Char('0')));
+        QVERIFY(!pane()->TimerMF().isActive());
+        QVERIFY(sent().isEmpty());
+    }
+
+    void setBoundsFitsPickersAndExclusions()
+    {
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
+        pane()->setBounds(pane()->x(), pane()->y(), pane()->width(), 600);
+        pane()->setBounds(pane()->x(), pane()->y(), pane()->width(), 304);
+        QCOMPARE(pane()->PrGA()->height(), 305);
+        QCOMPARE(pane()->GFT()->height(), 600);
+        pane()->setBounds(pane()->x(), pane()->y(), pane()->width(), 305);
+        QCOMPARE(pane()->PrGA()->height(), 10);
+        QCOMPARE(pane()->PrGB()->height(), 10);
+        QCOMPARE(pane()->GFT()->height(), 305);
+    }
+
+    // The two button arrays: the grid of banks, the source row, no 32 or 33.
+    void layout()
+    {
+        for (int i = 0; i < 32; ++i) {
+            QCOMPARE(pane()->BUT_A(i)->geometry(), QRect(11 + 27 * (i % 8), 175 + 21 * (i / 8), 26, 18));
+            QCOMPARE(pane()->BUT_B(i)->geometry(), QRect(418 + 27 * (i % 8), 175 + 21 * (i / 8), 26, 18));
+        }
+        for (int i : {32, 33}) {
+            QVERIFY(!pane()->BUT_A(i));
+            QVERIFY(!pane()->BUT_B(i));
+        }
+        QCOMPARE(pane()->BUT_A(35)->geometry(), QRect(54, 259, 83, 18));
+        QCOMPARE(pane()->BUT_B(35)->geometry(), QRect(460, 259, 82, 18));
+        QCOMPARE(pane()->BUT_B(34)->Caption, QStringLiteral("Arps"));
+        QCOMPARE(pane()->BUT_B(35)->Caption, QStringLiteral("By Category"));
+        QCOMPARE(pane()->PrGA()->width(), 216);
+        QCOMPARE(pane()->PrGB()->width(), 210);
+        QCOMPARE(pane()->Morph_Screen()->geometry(), QRect(10, 10, 607, 130));
+        QCOMPARE(pane()->SCR()->Max, 100);
+        QCOMPARE(pane()->SCR()->LargeChange, 10);
+    }
+};
+
+QTEST_MAIN(MorpherPaneTest)
+#include "MorpherPane_qtest.moc"
