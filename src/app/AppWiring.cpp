@@ -6,6 +6,7 @@
 #include "LibraryWiring.h"
 #include "MainWindowWiring.h"
 #include "MenusWiring.h"
+#include "PatchmakerWiring.h"
 #include "PerformanceWiring.h"
 #include "PhantomWiring.h"
 #include "PrefsWiring.h"
@@ -87,6 +88,7 @@ void connectAll()
     SysexUi::install();
     MainWindowWiring::connect();
     GeneratorWiring::connect();
+    PatchmakerWiring::connect();
     SequencerWiring::connect();
     TemplatesWiring::connect();
     MenusWiring::connect();
