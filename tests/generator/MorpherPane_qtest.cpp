@@ -2,17 +2,15 @@
 // instrument: the first showing's default preset and its one delayed send, the send timer's
 // debounce (driven by hand: the timer is fired by the test, never by the clock), the choice of
 // A and B with the reset lamps, the sizing, and the layout of its two button arrays.
-#include "mainwindow/WindowFixture.h"
+#include "PaneFixture.h"
 
 #include "banks/ui/QvlGridCont.h"
 #include "core/App.h"
 #include "core/Services.h"
 #include "generator/GeneratParClass.h"
 #include "generator/ui/GenFilters_cont.h"
-#include "generator/ui/GeneratorUi.h"
 #include "generator/ui/MorphScreenClass.h"
 #include "generator/ui/MorpherCont.h"
-#include "siminstrument/SimInstrument.h"
 #include "support/TestSupport.h"
 #include "sysex/ZUV_Zip.h"
 #include "widgets/LedCheckClass.h"
@@ -62,20 +60,14 @@ class MorpherPaneTest : public QObject
     {
         QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(x, row * g->RowHeight + g->RowHeight / 2));
     }
-    static bool isOneEditDump(const QByteArray &b)
-    {
-        return b.size() == 4693 && b.startsWith(QByteArray::fromHex("F0105A03")) && b.endsWith(char(0xF7));
-    }
 
 private slots:
     void initTestCase()
     {
         loop = WindowFixture::startLoopbackMidi();
         QVERIFY(loop);
-        sim = new SimInstrument(SimInstrument::Model::Keyboard, this);
-        connect(loop, &LoopbackTransport::transmitted, sim, &SimInstrument::receive);
-        connect(sim, &SimInstrument::transmit, this,
-                [this](const QByteArray &m) { loop->inject(MidiTransport::Input::Instrument, m); });
+        sim = PaneFixture::connectInstrument(loop, this);
+        Declaration_Module::LIVEEDIT = true; // as after start-up
         for (int b = 0; b < 32; ++b)
             for (int s = 0; s < 16; ++s)
                 Declaration_Module::RA5_PROG(b, s) = withByte(s * 5, QStringLiteral(" Prog %1-%2 ").arg(b).arg(s).toLatin1());
@@ -86,13 +78,8 @@ private slots:
     void init()
     {
         QFile::remove(App::path_Preferences() + QStringLiteral("soundMorphT5.prfn"));
-        w = &WindowFixture::freshWindow();
-        w->setContentSize(1254, 800);
+        w = &PaneFixture::freshWindow();
         QTRY_COMPARE(w->content()->size(), QSize(1254, 800));
-        P3_FunctionsModule::hooks().generator = {};
-        P3_FunctionsModule::hooks().morpher = {};
-        GeneratorUi::install();
-        P3_FunctionsModule::hooks().speechOn = [] { return false; };
         loop->clearSent();
         sim->clearReceived();
     }
@@ -106,7 +93,7 @@ private slots:
         QVERIFY(pane()->TimerMF().isActive());
         QCOMPARE(pane()->TimerMF().interval(), 100);
         QTRY_VERIFY(!sent().isEmpty());
-        QVERIFY(isOneEditDump(sent()));
+        QVERIFY(PaneFixture::isOneEditDump(sent()));
         QCOMPARE(sentByte(sent()), 41);
         QTRY_COMPARE(sim->editBuffer().at(P), char(41));
         QCOMPARE(pane()->mLabelT()->text(), QStringLiteral("U-5 03  Start"));
@@ -130,7 +117,7 @@ private slots:
             pane()->SCR()->SetPosition(i);
         QVERIFY(sent().isEmpty());
         fire();
-        QVERIFY(isOneEditDump(sent()));
+        QVERIFY(PaneFixture::isOneEditDump(sent()));
         QCOMPARE(sentByte(sent()), 100);
 
         loop->clearSent();
@@ -158,7 +145,7 @@ private slots:
         QVERIFY(found);
         QCOMPARE(pane()->SCR()->Value, 60);
         fire();
-        QVERIFY(isOneEditDump(sent()));
+        QVERIFY(PaneFixture::isOneEditDump(sent()));
         QCOMPARE(sentByte(sent()), 0);
     }
 

@@ -70,6 +70,7 @@ private slots:
         sim = new SimInstrument(SimInstrument::Model::Keyboard, this);
         connect(loop, &LoopbackTransport::transmitted, sim, &SimInstrument::receive);
         Key_Piano_Module::MIDI_CH = 0;
+        Declaration_Module::LIVEEDIT = true; // as after start-up
     }
 
     void init()
@@ -121,7 +122,7 @@ private slots:
     {
         GroupPrgClass *p = pm().GroupPrgA(0);
         for (int i = 0; i < 3; ++i) {
-            QWheelEvent e(QPointF(20, 10), p->mapToGlobal(QPointF(20, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+            QWheelEvent e(QPointF(20, 10), p->mapToGlobal(QPointF(20, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(p, &e);
         }
@@ -175,6 +176,8 @@ private slots:
         pm().GroupPrgA(7)->SelectItem(1, 4);
         QTest::mouseClick(pm().ARPX_L(), Qt::LeftButton, {}, QPoint(1, 1));
         PatchMaker *first = &pm();
+        QApplication::setActiveWindow(first);
+        QTRY_VERIFY(first->isActiveWindow());
         QTest::keyClick(first, Qt::Key_Escape);
         QTRY_VERIFY(!PatchMaker::instance());
         pm().ShowMe();
