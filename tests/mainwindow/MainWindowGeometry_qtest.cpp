@@ -5,6 +5,8 @@
 
 #include "editor/EditACon.h"
 #include "editor/Wood_Class.h"
+#include "generator/ui/MorpherCont.h"
+#include "generator/ui/SndMutCont.h"
 #include "menus/MenuItem.h"
 #include "menus/ui/Menus.h"
 #include "support/TestSupport.h"
