@@ -13,6 +13,8 @@
 #include "generator/ui/GenFilters_cont.h"
 #include "generator/ui/SndMutCont.h"
 #include "library/LibraryTestHost.h"
+#include "menus/MenuItem.h"
+#include "menus/ui/Menus.h"
 #include "performance/ui/PadControl.h"
 #include "support/TestSupport.h"
 #include "sysex/ZUV_Zip.h"
@@ -307,10 +309,9 @@ private slots:
         pane()->PrGM()->setFocus();
         QTRY_VERIFY(pane()->PrGM()->hasFocus());
         // The menu's Quit with the focus in the pane (the offscreen platform binds no key to it).
-        QAction *quit = nullptr;
-        for (QAction *a : w->findChildren<QAction *>())
-            if (a->text() == QStringLiteral("Quit"))
-                quit = a;
+        MenuItem *item = Menus::item(w, QStringLiteral("FileQuit"));
+        QVERIFY(item);
+        QAction *quit = Menus::action(*item);
         QVERIFY(quit);
         quit->trigger();
         QCOMPARE(asked.size(), 1);
