@@ -1,21 +1,36 @@
 #include "TransferWiring.h"
 
-#include "core/Services.h"
+#include "library/LibraryHooks.h"
+#include "mainwindow/EditX.h"
+#include "midi/MidiHooks.h"
 #include "prefs/SettingsLinks.h"
 #include "sysex/SysexHooks.h"
 #include "transfer/TransmitRun.h"
-#include "transfer/Transmit_Support.h"
+#include "transfer/WinPrgSendSpool.h"
 #include "transfer/WinPrgSend_supportModule.h"
 #include "transfer/ui/M_TRN.h"
+#include "transfer/ui/MIDIIndicator.h"
+#include "transfer/ui/PstLoader.h"
+#include "transfer/ui/WinPrgSend.h"
 
 namespace TransferWiring {
 
 namespace {
 
-// The bank loader window that lists and sends what a file put into the staging banks.
-void bankLoaderNotBuilt()
+// The top frame's lamps (M_INDI). A frame that does not hold them yet gets them at their place.
+MIDIIndicator *lamps()
 {
-    Services::tellUser(QStringLiteral("The Bank Loader window is not built yet: the programs were staged but cannot be shown."));
+    EditX::Window *w = EditX::instance();
+    QWidget *frame = w ? w->DSPL() : nullptr;
+    if (!frame)
+        return nullptr;
+    if (auto *found = frame->findChild<MIDIIndicator *>(QStringLiteral("M_INDI")))
+        return found;
+    QWidget *place = frame->findChild<QWidget *>(QStringLiteral("M_INDI"));
+    auto *made = new MIDIIndicator(place ? place : frame);
+    made->move(place ? QPoint(0, 0) : QPoint(7, 1));
+    made->show();
+    return made;
 }
 
 } // namespace
@@ -24,13 +39,36 @@ void connect()
 {
     SettingsLinks::values().TimerSpoolPeriod = &WinPrgSend_supportModule::TimerSpoolPeriod;
     TransmitRun::presenter() = [](TransmitRun &run) { M_TRN::present(run); };
-    SysexHooks::loadBanksToBanks = [](const QByteArray &data, const QString &, int) {
-        Transmit_Support::LoadBankColection(data);
-        bankLoaderNotBuilt();
+    WinPrgSendSpool::presenter() = [](WinPrgSendSpool &spool) { WinPrgSend::present(spool); };
+
+    // Every load of banks from a file (and the factory presets) ends in the bank loader.
+    SysexHooks::loadBanksToBanks = [](const QByteArray &data, const QString &name, int start) {
+        PstLoader::PstLoader().Load_BanksToBanks(data, name, start);
     };
-    SysexHooks::loadSysexToBanks = [](const QList<QByteArray> &messages, const QString &, int) {
-        Transmit_Support::LoadSysexColection(messages);
-        bankLoaderNotBuilt();
+    SysexHooks::loadSysexToBanks = [](const QList<QByteArray> &messages, const QString &name, int start) {
+        PstLoader::PstLoader().Load_SysexToBanks(messages, name, start);
+    };
+    LibraryHooks::pstLoaderSelection = [](qint64 bank) {
+        PstLoader::Window *loader = PstLoader::instance();
+        return loader ? loader->selectedPrograms(int(bank)) : QList<QVL_PROGRAM>();
+    };
+
+    // The timed program writes of the bank and library lists.
+    LibraryHooks::pasteToProgramBank = &WinPrgSendSpool::EXE_PasteToProgramBank;
+    LibraryHooks::writeProgramsFromLib = &WinPrgSendSpool::EXE_WriteProgramsFromLib;
+    LibraryHooks::initializeProgramsInBank = &WinPrgSendSpool::EXE_Initialize_Programs_In_Bank;
+
+    MidiHooks::inputLamp = [] {
+        if (MIDIIndicator *m = lamps())
+            m->Trigger_IN();
+    };
+    MidiHooks::outputLamp = [] {
+        if (MIDIIndicator *m = lamps())
+            m->Trigger_OUT();
+    };
+    MidiHooks::keyboardLamp = [] {
+        if (MIDIIndicator *m = lamps())
+            m->Trigger_KBD();
     };
 }
 

@@ -106,7 +106,9 @@ void MidiInParser::SysexFilter(const QByteArray &packet)
     }
     const int s = byteAt(packet, 0);
     const int kind = s & StatusMask;
-    bool lamp = s < FirstSystemCommon;
+    // The IN lamp shows messages, not bytes: a channel message or the start of a SysEx message,
+    // never a data-byte or F7 continuation of a long dump, nor a system byte.
+    bool lamp = (s >= StatusBit && s < SysexStart) || s == SysexStart;
     if (kind == ControlChange) {
         if (packet.size() > 3) {
             SepMess(packet);

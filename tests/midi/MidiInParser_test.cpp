@@ -231,6 +231,7 @@ TEST_F(Parser, SysexIsJoinedDispatchedOnceAndForgotten)
     feed({"F0105A", "0102", "03F7"});
     ASSERT_EQ(rec.sysex.size(), 1);
     EXPECT_EQ(rec.sysex[0], bytes("F0105A010203F7"));
+    EXPECT_EQ(rec.lamps, 1);   // the message's first packet only, not its continuations
     EXPECT_TRUE(parser.sMIDIMes.isEmpty());
     // A stray continuation after a complete message is ignored.
     feed({"0405F7"});

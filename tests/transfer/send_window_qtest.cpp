@@ -1,0 +1,183 @@
+// The Send window with real clicks: a paste of the copy buffer written one dump per tick, stored
+// where the dumps were addressed even when the current bank changes meanwhile; DONE, Cancel,
+// Escape and background presses in each state; the shared interval.
+#include "core/Declaration_Module.h"
+#include "core/Program_Module.h"
+#include "core/Services.h"
+#include "library/LibraryHooks.h"
+#include "library/Library_Class.h"
+#include "library/NewLibrary_Module.h"
+#include "support/TestSupport.h"
+#include "sysex/SysexHooks.h"
+#include "transfer/TransmitRun.h"
+#include "transfer/WinPrgSendSpool.h"
+#include "transfer/WinPrgSend_supportModule.h"
+#include "transfer/ui/WinPrgSend.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QtTest>
+
+namespace {
+
+QVL_PROGRAM named(const QByteArray &name)
+{
+    QVL_PROGRAM p;
+    p.Initialize_Zero();
+    p.SetNameA(name);
+    return p;
+}
+
+} // namespace
+
+class SendWindowTest : public QObject
+{
+    Q_OBJECT
+
+    QList<QByteArray> sent;
+
+    // Runs `step` once the modal window is up.
+    static void whenShown(std::function<void(WinPrgSend &)> step)
+    {
+        QTimer::singleShot(0, [step] {
+            QTRY_VERIFY(WinPrgSend::instance() && WinPrgSend::instance()->isVisible());
+            step(*WinPrgSend::instance());
+        });
+    }
+    static void paste(qint64 first)
+    {
+        NewLibrary_Module::PLIB().copy_PasteToBank(0, first);
+    }
+
+private slots:
+    void init()
+    {
+        Services::resetToDefaults();
+        SysexHooks::resetAll();
+        LibraryHooks::resetAll();
+        Declaration_Module::InitBankMemory();
+        Program_Module::Cur_SBn = 0;
+        sent.clear();
+        Services::sendSysex = [this](const QByteArray &m) { sent << m; };
+        WinPrgSend_supportModule::TimerSpoolPeriod = 0;   // no settings file
+        LibraryHooks::pasteToProgramBank = &WinPrgSendSpool::EXE_PasteToProgramBank;
+        WinPrgSendSpool::presenter() = [](WinPrgSendSpool &spool) { WinPrgSend::present(spool); };
+        NewLibrary_Module::PLIB().copy_Add_Programs({named("Warm Pad"), named(" Deep Bass"), named("Bright Lead")}, true);
+    }
+    void cleanup()
+    {
+        WinPrgSendSpool::presenter() = nullptr;
+        Services::resetToDefaults();
+        LibraryHooks::resetAll();
+        SysexHooks::resetAll();
+    }
+
+    void aPasteIsWrittenTickByTickAndStoredWhereItWasAddressed()
+    {
+        QString first, second, readout, logRow;
+        int afterOk = -1;
+        whenShown([&](WinPrgSend &w) {
+            first = w.Label_A->text();
+            second = w.Label_B->text();
+            readout = w.ButTM->text();
+            w.grab().save(TestSupport::outputDir() + QStringLiteral("/send_window.png"));
+            QTest::mouseClick(w.PushOK, Qt::LeftButton);
+            afterOk = int(sent.size());
+            Program_Module::Cur_SBn = 3;   // a bank select from the instrument during the send
+            QTest::mouseClick(w.PushCAN, Qt::LeftButton);                    // ignored while sending
+            QTest::keyClick(&w, Qt::Key_Escape);                              // presses nothing
+            QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(200, 85));       // the background
+            QVERIFY(WinPrgSend::instance());
+            logRow = w.LB->item(0)->text();
+        });
+        paste(14);
+        QCOMPARE(first, QStringLiteral("Write/Replace Programs: "));
+        QVERIFY2(second.startsWith(QStringLiteral("U-1 Prog 15  . . . U-1 Prog 16")), qPrintable(second));
+        QCOMPARE(readout, QStringLiteral("150 mS"));
+        QCOMPARE(afterOk, 1);
+        QCOMPARE(sent.size(), 2);   // the third program has no slot left
+        QCOMPARE(sent[0].left(6), QByteArray::fromHex("F0105A02000E"));
+        QCOMPARE(sent[1].left(6), QByteArray::fromHex("F0105A02000F"));
+        QCOMPARE(logRow, QStringLiteral("To:  U-1 15  Transmitting... U-1 15  Warm Pad"));
+        QCOMPARE(Declaration_Module::RA5_PROG(0, 14).trimName(), QStringLiteral("Warm Pad"));
+        QCOMPARE(Declaration_Module::RA5_PROG(0, 15).trimName(), QStringLiteral("Deep Bass"));
+        QVERIFY(Declaration_Module::RA5_PROG(3, 14).trimName() != QStringLiteral("Warm Pad"));
+        QCOMPARE(WinPrgSend_supportModule::TimerSpoolPeriod, 150);
+        QCOMPARE(TransmitRun::openInterval(), 150);   // a later transmit window keeps it
+    }
+
+    void theTimerIsArmedWithTheSharedInterval()
+    {
+        int period = -1;
+        bool armed = false;
+        WinPrgSendSpool::presenter() = [&](WinPrgSendSpool &spool) {
+            spool.Transmit_Start_PRG();
+            armed = spool.TimerSpool().isActive();
+            period = spool.TimerSpool().interval();
+            spool.TimerSpool().stop();
+            spool.Transmit_Stop_Prg();
+        };
+        WinPrgSend_supportModule::TimerSpoolPeriod = 0;
+        paste(14);
+        QVERIFY(armed);
+        QCOMPARE(period, 150);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(Declaration_Module::RA5_PROG(0, 14).trimName(), QStringLiteral("Warm Pad"));
+        QVERIFY(Declaration_Module::RA5_PROG(0, 15).trimName() != QStringLiteral("Deep Bass"));   // never sent
+    }
+
+    void doneBeforeOkStoresAndSendsNothing()
+    {
+        const QString before = Declaration_Module::RA5_PROG(0, 14).trimName();
+        whenShown([](WinPrgSend &w) {
+            QTest::mouseClick(w.PushMORE, Qt::LeftButton);
+            QCOMPARE(w.height(), 400);
+            QVERIFY(w.TM->isVisible());
+            QTest::mouseClick(w.ButDone, Qt::LeftButton);
+        });
+        paste(14);
+        QVERIFY(sent.isEmpty());
+        QCOMPARE(Declaration_Module::RA5_PROG(0, 14).trimName(), before);
+    }
+
+    void anUnfoldedSendEndedWithCancelStoresWhatWasSent()
+    {
+        WinPrgSend_supportModule::TimerSpoolPeriod = 1;
+        bool doneShown = false;
+        int rows = 0;
+        whenShown([&](WinPrgSend &w) {
+            QTest::mouseClick(w.PushMORE, Qt::LeftButton);
+            QTest::mouseClick(w.PushOK, Qt::LeftButton);
+            QVERIFY(!w.ButDone->isVisible());
+            QTRY_VERIFY(w.ButDone->isVisible());   // the send ended and waits
+            doneShown = true;
+            rows = w.LB->count();
+            QTest::mouseClick(w.PushMORE, Qt::LeftButton);
+            QCOMPARE(w.height(), 90);
+            QTest::mouseClick(w.PushCAN, Qt::LeftButton);
+        });
+        paste(14);
+        QVERIFY(doneShown);
+        QCOMPARE(rows, 2);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(Declaration_Module::RA5_PROG(0, 14).trimName(), QStringLiteral("Warm Pad"));
+        QCOMPARE(Declaration_Module::RA5_PROG(0, 15).trimName(), QStringLiteral("Deep Bass"));
+    }
+
+    void aProgramWithoutAWholeRecordIsLeftOut()
+    {
+        NewLibrary_Module::PLIB().copy_Clear();
+        WinPrgSendSpool spool;
+        spool.queue(QVL_PROGRAM(), 0, 2);       // no record: no entry, no backup
+        spool.queue(named("Whole"), 0, 3);
+        spool.queue(named("Far"), 32, 3);       // outside the instrument's banks
+        QCOMPARE(spool.DATA_COUNT, 1);
+        QVERIFY(!spool.BCKP[2].OK());
+        QCOMPARE(spool.DATA_DAT.first().size(), 4695);
+    }
+};
+
+QTEST_MAIN(SendWindowTest)
+#include "send_window_qtest.moc"
