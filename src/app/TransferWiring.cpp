@@ -11,6 +11,7 @@
 #include "transfer/ui/M_TRN.h"
 #include "transfer/ui/MIDIIndicator.h"
 #include "transfer/ui/PstLoader.h"
+#include "transfer/ui/PstSaver.h"
 #include "transfer/ui/WinPrgSend.h"
 
 namespace TransferWiring {
@@ -51,6 +52,10 @@ void connect()
     LibraryHooks::pstLoaderSelection = [](qint64 bank) {
         PstLoader::Window *loader = PstLoader::instance();
         return loader ? loader->selectedPrograms(int(bank)) : QList<QVL_PROGRAM>();
+    };
+    LibraryHooks::pstSaverSelection = [](qint64 bank) {
+        PstSaver::Window *saver = PstSaver::instance();
+        return saver ? saver->selectedPrograms(int(bank)) : QList<QVL_PROGRAM>();
     };
 
     // The timed program writes of the bank and library lists.

@@ -18,25 +18,14 @@ std::function<void(qint64, qint64)> renameBankProgram;
 std::function<void(qint64, qint64, bool)> selectBankProgram;
 std::function<void()> libraryChanged;
 
-namespace {
-
-void notBuilt()
-{
-    ZZZZZ::Notice(QStringLiteral("The program-write window is not built yet; nothing was written."));
-}
-
-} // namespace
-
 void resetAll()
 {
     pstLoaderSelection = [](qint64) { return QList<QVL_PROGRAM>(); };
     pstSaverSelection = [](qint64) { return QList<QVL_PROGRAM>(); };
     snapSelection = [] { return QList<QVL_PROGRAM>(); };
-    pasteToProgramBank = [](qint64, qint64, qint64, const QString &, const QString &) { notBuilt(); };
-    writeProgramsFromLib = [](qint64, qint64, qint64, const QString &, const QString &, const QList<qint64> &) {
-        notBuilt();
-    };
-    initializeProgramsInBank = [](qint64, const QString &, const QString &, const QList<qint64> &) { notBuilt(); };
+    pasteToProgramBank = [](qint64, qint64, qint64, const QString &, const QString &) {};
+    writeProgramsFromLib = [](qint64, qint64, qint64, const QString &, const QString &, const QList<qint64> &) {};
+    initializeProgramsInBank = [](qint64, const QString &, const QString &, const QList<qint64> &) {};
     addToTopOffspring = [](const QVL_PROGRAM &) {};
     popCategory = [] { return qint64(-1); };
     renameLibraryItem = [](qint64, qint64) {};

@@ -12,14 +12,14 @@
 namespace LibraryHooks {
 
 // The programs selected in the bank loader's / SysEx-save window's list of staging bank `bank`,
-// in row order. Default: none (the windows are not built yet).
+// in row order (the application points them at the two windows). Default: none.
 extern std::function<QList<QVL_PROGRAM>(qint64 bank)> pstLoaderSelection;
 extern std::function<QList<QVL_PROGRAM>(qint64 bank)> pstSaverSelection;
 // The snapshots selected in the snapshot window, in row order. Default: none.
 extern std::function<QList<QVL_PROGRAM>()> snapSelection;
 // Opens the program-write window prepared with copy-buffer programs 0.. for slotList first..last
-// of `bank` (NewLibrary_Module::EXE_PasteToProgramBank). Default: tells the user the
-// window is not built yet.
+// of `bank` (NewLibrary_Module::EXE_PasteToProgramBank; the application points the three at the
+// Send window). Default: nothing.
 extern std::function<void(qint64 bank, qint64 first, qint64 last, const QString &title, const QString &text)>
     pasteToProgramBank;
 // Opens the program-write window prepared with library items (EXE_WriteProgramsFromLib).

@@ -2,6 +2,7 @@
 // sending and the contents list are in PstLoaderActions.cpp.
 #include "transfer/ui/PstLoader.h"
 #include "transfer/ui/PstLoaderLayout.h"
+#include "transfer/ui/BankWindowKit.h"
 
 #include "core/Declaration_Module.h"
 #include "menus/MenuPst.h"
@@ -12,7 +13,6 @@
 #include "widgets/DarkPanelStyle.h"
 #include "widgets/List_BoxClass.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -26,64 +26,9 @@ namespace PstLoader {
 namespace {
 
 namespace L = PstLoaderLayout;
+namespace K = BankWindowKit;
 
 QPointer<Window> g_window;
-
-const QColor kContListBack(0, 0, 0);
-const QColor kLDbankSelected(0, 128, 192);
-
-QFont pixelFont(const QFont &base, int px, const QString &family = QString())
-{
-    QFont f = base;
-    if (!family.isEmpty())
-        f.setFamily(family);
-    f.setPixelSize(px);
-    return f;
-}
-
-QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &geometry)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    label->setFont(pixelFont(label->font(), L::LabelPx));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &text, const QRect &geometry)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setGeometry(geometry);
-    button->setFont(pixelFont(button->font(), L::LabelPx));
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-void setupContList(QTableWidget &list)
-{
-    list.setGeometry(L::ContList);
-    list.setColumnCount(3);
-    list.horizontalHeader()->hide();
-    list.verticalHeader()->hide();
-    list.verticalHeader()->setDefaultSectionSize(L::ContListRowHeight);
-    list.horizontalHeader()->setStretchLastSection(true);
-    list.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list.setFont(pixelFont(list.font(), L::ListPx, QStringLiteral("Arial")));
-    list.setShowGrid(false);
-    list.setSelectionBehavior(QAbstractItemView::SelectRows);
-    list.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list.setFocusPolicy(Qt::NoFocus);
-    // Every cell on black; selected rows in black text on the highlight.
-    QPalette pal = list.palette();
-    pal.setColor(QPalette::Base, kContListBack);
-    pal.setColor(QPalette::HighlightedText, Qt::black);
-    list.setPalette(pal);
-    list.hide();
-}
 
 } // namespace
 
@@ -133,9 +78,7 @@ void Window::createOne(int kindNumber, int i)
     switch (L::Kind(kindNumber)) {
     case L::Kind::PushL: {
         auto *b = new PstLoaderControls::PushL(i, content);
-        b->setGeometry(L::PushLLeft, 0, L::ButtonWidth, L::RowControlHeight);
-        b->setFont(pixelFont(b->font(), L::PushLPx));
-        b->setText(QStringLiteral("Bank ") + BankNameShort(i));
+        K::setUpBankButton(*b, L::PushLLeft, L::PushLPx);
         b->setVisible(i < L::PushLBuiltVisible);
         connect(b, &QPushButton::clicked, this, [this, i] { button_Source(i); });
         m_pushL[i] = b;
@@ -144,9 +87,7 @@ void Window::createOne(int kindNumber, int i)
     }
     case L::Kind::PushA: {
         auto *b = new PstLoaderControls::PushA(i, content);
-        b->setGeometry(i < 24 ? L::PushALeft : L::PushALeftLastBlock, 0, L::ButtonWidth, L::RowControlHeight);
-        b->setFont(pixelFont(b->font(), L::PushAPx));
-        b->setText(QStringLiteral("Bank ") + BankNameShort(i));
+        K::setUpBankButton(*b, i < 24 ? L::PushALeft : L::PushALeftLastBlock, L::PushAPx);
         connect(b, &QPushButton::clicked, this, [this, i] { button_Destination(i); });
         m_pushA[i] = b;
         made = b;
@@ -154,10 +95,7 @@ void Window::createOne(int kindNumber, int i)
     }
     case L::Kind::NoP: {
         auto *n = new PstLoaderControls::NoP(i, content);
-        n->setGeometry(L::NoPLeft, 0, L::NoPWidth, L::RowControlHeight);
-        n->setFont(pixelFont(n->font(), L::LabelPx));
-        n->setAlignment(Qt::AlignCenter);
-        n->setText(QStringLiteral("0"));
+        K::countLabel(n);
         n->setVisible(i < L::NoPBuiltVisible);
         m_noP[i] = n;
         made = n;
@@ -165,54 +103,41 @@ void Window::createOne(int kindNumber, int i)
     }
     case L::Kind::LDbank: {
         m_ldBank = new List_BoxClass(content);
-        m_ldBank->setGeometry(L::LDbank);
-        m_ldBank->setFont(pixelFont(m_ldBank->font(), L::ListPx, QStringLiteral("Arial")));
-        m_ldBank->setColumnCount(3);
-        m_ldBank->setHeadings({QStringLiteral("No."), QStringLiteral("Program"), QStringLiteral("Category")});
-        m_ldBank->ColorOfSelected = kLDbankSelected;
-        m_ldBank->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_ldBank->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        m_ldBank->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_ldBank->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_ldBank->setFocusPolicy(Qt::NoFocus);
-        m_ldBank->horizontalHeader()->setSectionsClickable(false);
-        connect(m_ldBank, &List_BoxClass::OpenMe, this, [this] { m_ldBank->setColumnWidths(QStringLiteral("70,160,150")); });
+        K::setUpContentsList(*m_ldBank);
         m_ldBank->viewport()->installEventFilter(this);
-        m_ldBank->hide();
         made = m_ldBank;
         break;
     }
     case L::Kind::ContList:
         m_contList = new QTableWidget(content);
-        setupContList(*m_contList);
-        m_contList->horizontalHeader()->setSectionsClickable(false);
+        K::setUpSummaryList(*m_contList);
         made = m_contList;
         break;
     case L::Kind::StaticText1:
-        made = m_static[0] = makeLabel(content, QStringLiteral("Data:"), L::StaticText1);
+        made = m_static[0] = K::label(content, QStringLiteral("Data:"), L::StaticText1);
         break;
     case L::Kind::StaticText2:
-        made = m_static[1] = makeLabel(content, QStringLiteral("Contents:"), L::StaticText2);
+        made = m_static[1] = K::label(content, QStringLiteral("Contents:"), L::StaticText2);
         break;
     case L::Kind::StaticText3:
-        made = m_static[2] = makeLabel(content, QStringLiteral("Load to:"), L::StaticText3);
+        made = m_static[2] = K::label(content, QStringLiteral("Load to:"), L::StaticText3);
         break;
     case L::Kind::StatC:
-        made = m_statC = makeLabel(content, QStringLiteral("-"), L::StatC);
+        made = m_statC = K::label(content, QStringLiteral("-"), L::StatC);
         break;
     case L::Kind::PushSend:
-        m_pushSend = makeButton(content, QStringLiteral("SEND"), L::PushSend);
+        m_pushSend = K::button(content, QStringLiteral("SEND"), L::PushSend);
         connect(m_pushSend, &QPushButton::clicked, this, &Window::PushSend_Action);
         m_pushSend->hide();
         made = m_pushSend;
         break;
     case L::Kind::PushAll:
-        m_pushAll = makeButton(content, QStringLiteral("Send to Original Locations"), L::PushAll);
+        m_pushAll = K::button(content, QStringLiteral("Send to Original Locations"), L::PushAll);
         connect(m_pushAll, &QPushButton::clicked, this, &Window::PushAll_Action);
         made = m_pushAll;
         break;
     case L::Kind::ButClose:
-        m_butClose = makeButton(content, QStringLiteral("Done"), L::ButClose);
+        m_butClose = K::button(content, QStringLiteral("Done"), L::ButClose);
         m_butClose->setDefault(true);
         connect(m_butClose, &QPushButton::clicked, this, &Window::ButClose_Action);
         made = m_butClose;
@@ -225,7 +150,7 @@ void Window::Event_Open()
 {
     const int top = m_contList->y();
     for (int i = 0; i < L::Rows; ++i) {
-        const int y = L::rowTop(top, i);
+        const int y = K::rowTop(top, i);
         m_pushL[i]->move(m_pushL[i]->x(), y);
         m_pushA[i]->move(m_pushA[i]->x(), y);
         m_noP[i]->move(m_noP[i]->x(), y);

@@ -2,14 +2,13 @@
 // with its copy and audition menu.
 #include "transfer/ui/PstLoader.h"
 #include "transfer/ui/PstLoaderLayout.h"
-#include "transfer/ui/WinSend_supportModuleRange.h"
+#include "transfer/ui/BankWindowKit.h"
 
 #include "core/Declaration_Module.h"
 #include "library/NewLibrary_Module.h"
 #include "library/Library_Class.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ZZZZZ.h"
-#include "sysex/ui/PopMenu.h"
 #include "transfer/Transmit_Support.h"
 #include "widgets/List_BoxClass.h"
 
@@ -23,7 +22,6 @@ namespace {
 
 namespace L = PstLoaderLayout;
 
-const QString kEmptySlot = QStringLiteral("          empty");
 const QColor kContListColumn[3] = {{181, 139, 15}, {10, 210, 245}, {96, 152, 215}};
 
 BankClass *staging(int bank)
@@ -183,34 +181,24 @@ void Window::Send_All()
 
 // ---- contents list -------------------------------------------------------------------------------
 
+// The programs of a staging bank as the shared contents list reads them.
+static std::function<QVL_PROGRAM *(int)> stagedPrograms(int bank)
+{
+    return [bank](int slot) -> QVL_PROGRAM * {
+        BankClass *staged = staging(bank);
+        return staged && slot >= 0 && slot < BankClass::Programs ? &staged->PRG[slot] : nullptr;
+    };
+}
+
 void Window::display_Content(int bank)
 {
     m_contList->hide();
-    m_ldBank->DeleteAllRows();
-    m_ldBank->hide();
-    m_ldBank->setColumnCount(3);
-    m_ldBank->setColumnWidths(QStringLiteral("80,160,140"));
-    BankClass *staged = staging(bank);
-    for (int r = 0; r < BankClass::Programs; ++r) {
-        QVL_PROGRAM *program = staged ? &staged->PRG[r] : nullptr;
-        if (program && program->OK())
-            m_ldBank->AddRow({staged->get_Prog_Format(r), program->nameText(), program->Category()});
-        else
-            m_ldBank->AddRow({QString(), QString(), kEmptySlot});
-    }
-    m_ldBank->show();
+    BankWindowKit::showPrograms(*m_ldBank, bank, stagedPrograms(bank));
 }
 
 QList<QVL_PROGRAM> Window::selectedPrograms(int bank) const
 {
-    QList<QVL_PROGRAM> out;
-    const BankClass *staged = staging(bank);
-    if (!staged)
-        return out;
-    for (qint64 r : WinSend_supportModule::Get_ProgramRange(*m_ldBank, -1))
-        if (r < BankClass::Programs && staged->PRG[r].OK())
-            out.append(staged->PRG[r]);
-    return out;
+    return BankWindowKit::selectedPrograms(*m_ldBank, stagedPrograms(bank));
 }
 
 void Window::CopyFrom_Bank(int bank)
@@ -228,28 +216,9 @@ bool Window::LDbank_MouseDown(int x, int y, bool contextual)
     for (int i = L::Rows - 1; i >= 0 && source < 0; --i)
         if (m_pushL[i]->isChecked() && !m_pushL[i]->isHidden())
             source = i;
-    const int r = m_ldBank->ListIndex();
-    BankClass *staged = staging(source);
-    if (!staged || r < 0)
+    if (!staging(source))
         return false;
-    const QList<qint64> rows = WinSend_supportModule::Get_ProgramRange(*m_ldBank, -1);
-    QStringList entries;
-    if (rows.size() == 1) {
-        const QVL_PROGRAM &program = staged->PRG[r];
-        if (!program.OK())
-            return true;   // an absent slot: nothing to copy or audition
-        entries << QStringLiteral("Copy  ") + Declaration_Module::FormatPrg(source, r) + QStringLiteral("  ") + program.trimName()
-                << QStringLiteral("-") << QStringLiteral("Audit - send to edit buffer");
-    } else {
-        entries << QStringLiteral("Copy  Programs");
-    }
-    const QPoint at = m_ldBank->viewport()->mapToGlobal(QPoint(x, y));
-    const qint64 chosen = Program_Module::PopMenu(entries, at.x(), at.y());
-    if (chosen == 0)
-        CopyFrom_Bank(source);
-    else if (chosen == 2)
-        ZZZZZ::Send_Edit_Program(staged->PRG[r], true);
-    return true;
+    return BankWindowKit::contentsMenu(*m_ldBank, x, y, source, stagedPrograms(source), [this, source] { CopyFrom_Bank(source); });
 }
 
 } // namespace PstLoader

@@ -7,42 +7,27 @@ namespace PstLoaderLayout {
 
 inline constexpr int Width = 710;
 inline constexpr int Height = 696;
-inline constexpr int MinHeight = 680;
 inline constexpr int Rows = 32;
 
-// Single controls               left  top  width height
+// Single controls (the two lists: BankWindowKit)
+//                                left  top  width height
 inline constexpr QRect StatC      { 11,   3, 655, 14};
 inline constexpr QRect StaticText1{ 11,  19,  75, 16};
 inline constexpr QRect StaticText2{145,  19, 117, 16};
 inline constexpr QRect StaticText3{511,  19,  75, 16};
-inline constexpr QRect LDbank     {145,  38, 350, 608};
-inline constexpr QRect ContList   {140,  39, 346, 605};
 inline constexpr QRect PushSend   {617,  40,  80, 18};
 inline constexpr QRect PushAll    {391, 666, 200, 24};
 inline constexpr QRect ButClose   {610, 666,  80, 24};
-inline constexpr int LabelPx = 11;
-inline constexpr int ListPx = 12;
-inline constexpr int ContListRowHeight = 18;
 
-// Row arrays: left, width, height, font; tops follow the row rule below.
+// Row arrays (80 × 17 buttons, count labels at 100: BankWindowKit); tops follow its row rule.
 inline constexpr int PushLLeft = 11;
-inline constexpr int NoPLeft = 100;
 inline constexpr int PushALeft = 511;
 inline constexpr int PushALeftLastBlock = 510;   // rows 24..31
-inline constexpr int ButtonWidth = 80;
-inline constexpr int NoPWidth = 35;
-inline constexpr int RowControlHeight = 17;
 inline constexpr int PushLPx = 10;
 inline constexpr int PushAPx = 11;
 // Built visible: PushL 0..4, NoP 0..7, every PushA.
 inline constexpr int PushLBuiltVisible = 5;
 inline constexpr int NoPBuiltVisible = 8;
-
-// Row i stands at the list's top + 19·i + 2·(i div 8): four blocks of eight rows.
-inline constexpr int RowStep = 19;
-inline constexpr int BlockGap = 2;
-inline constexpr int BlockRows = 8;
-constexpr int rowTop(int listTop, int i) { return listTop + RowStep * i + BlockGap * (i / BlockRows); }
 
 // Creation (and tab) order: each entry makes `kind` members first..last (single controls: 0..0).
 enum class Kind { PushL, PushA, NoP, LDbank, StaticText1, StaticText2, StaticText3, ButClose, StatC, PushSend, PushAll, ContList };
