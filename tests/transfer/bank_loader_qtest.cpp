@@ -18,6 +18,7 @@
 #include "transfer/Transmit_Support.h"
 #include "transfer/WinPrgSend_supportModule.h"
 #include "transfer/ui/PstLoader.h"
+#include "transfer/ui/WinSend_supportModuleRange.h"
 #include "widgets/List_BoxClass.h"
 
 #include <QApplication>
@@ -262,6 +263,17 @@ private slots:
         QCOMPARE(dumps().first().left(6), QByteArray::fromHex("F0105A021000"));
     }
 
+    void theFactoryPresetsListSixteenUserRows()
+    {
+        NewLibrary_Module::ProgLib_Load_Factory_Presets();
+        PstLoader::Window &w = loader();
+        QCOMPARE(w.StatC()->text(), QStringLiteral("Factory Presets"));
+        QCOMPARE(shownSources().size(), 16);
+        QCOMPARE(shownSources().last(), 15);
+        QCOMPARE(w.source_Bank, -1);   // sixteen banks: nothing proposed
+        QVERIFY(!w.PushAll()->isHidden());
+    }
+
     void sendNeedsASourceThenADestination()
     {
         PstLoader::Window &w = loader();
@@ -324,6 +336,23 @@ private slots:
         QCOMPARE(many.texts, QStringList{"Copy  Programs"});
         QCOMPARE(NewLibrary_Module::PLIB().COPY_COUNT(), 2);
         QCOMPARE(NewLibrary_Module::PLIB().COPY().at(1).trimName(), QStringLiteral("Loaded 4"));
+    }
+
+    void programRangeReadsTheSelectedRows()
+    {
+        QTableWidget list(10, 2);
+        list.setSelectionBehavior(QAbstractItemView::SelectRows);
+        list.setSelectionMode(QAbstractItemView::MultiSelection);
+        QCOMPARE(WinSend_supportModule::Get_ProgramRange(list, -1), QList<qint64>());
+        const QPair<int, QString> cells[] = {{1, "12"}, {4, "7.9"}, {9, "abc"}};
+        for (const auto &c : cells) {
+            list.setItem(c.first, 0, new QTableWidgetItem(c.second));
+            list.selectRow(c.first);
+        }
+        QCOMPARE(WinSend_supportModule::Get_ProgramRange(list, -1), (QList<qint64>{1, 4, 9}));
+        QCOMPARE(WinSend_supportModule::Get_ProgramRange(list, 0), (QList<qint64>{12, 7, 0}));
+        QTableWidget empty;
+        QCOMPARE(WinSend_supportModule::Get_ProgramRange(empty, -1), QList<qint64>());
     }
 
     void escapeAndQuitCloseTheLoaderOnly()

@@ -6,6 +6,7 @@
 #include "transfer/ui/BankChoiceButton.h"
 #include "transfer/ui/WinSend_supportModuleRange.h"
 #include "widgets/List_BoxClass.h"
+#include "widgets/WindowKit.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -50,19 +51,12 @@ void plainListSettings(QTableWidget &list)
 
 QLabel *label(QWidget *parent, const QString &text, const QRect &geometry)
 {
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(geometry);
-    l->setFont(pixelFont(l->font(), LabelPx));
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
+    return WindowKit::label(parent, text, geometry, LabelPx);
 }
 
 QPushButton *button(QWidget *parent, const QString &text, const QRect &geometry)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setGeometry(geometry);
-    b->setFont(pixelFont(b->font(), LabelPx));
-    b->setAutoDefault(false);
+    QPushButton *b = WindowKit::button(parent, text, geometry, LabelPx);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }

@@ -7,17 +7,12 @@
 #include "core/Declaration_Module.h"
 #include "menus/MenuPst.h"
 #include "menus/ui/Menus.h"
-#include "midi/Key_Play_Module.h"
 #include "sysex/File_Manager.h"
 #include "sysex/Files_Module.h"
-#include "widgets/DarkPanelStyle.h"
 #include "widgets/List_BoxClass.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -34,11 +29,7 @@ QPointer<Window> g_window;
 
 Window &PstLoader()
 {
-    if (!g_window) {
-        g_window = new Window;
-        g_window->show();
-    }
-    return *g_window;
+    return BankWindow::single(g_window);
 }
 
 Window *instance()
@@ -47,15 +38,9 @@ Window *instance()
 }
 
 Window::Window()
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : BankWindow(QStringLiteral("Bank Loader"), MenuPst::MenuPst())
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Bank Loader"));
-    DarkPanelStyle::apply(*this);
-    Menus::setMenuBar(this, MenuPst::MenuPst());
-    auto *content = new QWidget(this);
-    content->setFixedSize(L::Width, L::Height);
-    setCentralWidget(content);
+    content()->setFixedSize(L::Width, L::Height);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     CreateControls();
     AddMenuHandlers();
@@ -73,11 +58,11 @@ void Window::CreateControls()
 
 void Window::createOne(int kindNumber, int i)
 {
-    QWidget *content = centralWidget();
+    QWidget *const parent = content();
     QWidget *made = nullptr;
     switch (L::Kind(kindNumber)) {
     case L::Kind::PushL: {
-        auto *b = new PstLoaderControls::PushL(i, content);
+        auto *b = new PstLoaderControls::PushL(i, parent);
         K::setUpBankButton(*b, L::PushLLeft, L::PushLPx);
         b->setVisible(i < L::PushLBuiltVisible);
         connect(b, &QPushButton::clicked, this, [this, i] { button_Source(i); });
@@ -86,7 +71,7 @@ void Window::createOne(int kindNumber, int i)
         break;
     }
     case L::Kind::PushA: {
-        auto *b = new PstLoaderControls::PushA(i, content);
+        auto *b = new PstLoaderControls::PushA(i, parent);
         K::setUpBankButton(*b, i < 24 ? L::PushALeft : L::PushALeftLastBlock, L::PushAPx);
         connect(b, &QPushButton::clicked, this, [this, i] { button_Destination(i); });
         m_pushA[i] = b;
@@ -94,7 +79,7 @@ void Window::createOne(int kindNumber, int i)
         break;
     }
     case L::Kind::NoP: {
-        auto *n = new PstLoaderControls::NoP(i, content);
+        auto *n = new PstLoaderControls::NoP(i, parent);
         K::countLabel(n);
         n->setVisible(i < L::NoPBuiltVisible);
         m_noP[i] = n;
@@ -102,43 +87,44 @@ void Window::createOne(int kindNumber, int i)
         break;
     }
     case L::Kind::LDbank: {
-        m_ldBank = new List_BoxClass(content);
+        m_ldBank = new List_BoxClass(parent);
         K::setUpContentsList(*m_ldBank);
-        m_ldBank->viewport()->installEventFilter(this);
+        watchContents(m_ldBank);
         made = m_ldBank;
         break;
     }
     case L::Kind::ContList:
-        m_contList = new QTableWidget(content);
+        m_contList = new QTableWidget(parent);
         K::setUpSummaryList(*m_contList);
         made = m_contList;
         break;
     case L::Kind::StaticText1:
-        made = m_static[0] = K::label(content, QStringLiteral("Data:"), L::StaticText1);
+        made = m_static[0] = K::label(parent, QStringLiteral("Data:"), L::StaticText1);
         break;
     case L::Kind::StaticText2:
-        made = m_static[1] = K::label(content, QStringLiteral("Contents:"), L::StaticText2);
+        made = m_static[1] = K::label(parent, QStringLiteral("Contents:"), L::StaticText2);
         break;
     case L::Kind::StaticText3:
-        made = m_static[2] = K::label(content, QStringLiteral("Load to:"), L::StaticText3);
+        made = m_static[2] = K::label(parent, QStringLiteral("Load to:"), L::StaticText3);
         break;
     case L::Kind::StatC:
-        made = m_statC = K::label(content, QStringLiteral("-"), L::StatC);
+        made = m_statC = K::label(parent, QStringLiteral("-"), L::StatC);
         break;
     case L::Kind::PushSend:
-        m_pushSend = K::button(content, QStringLiteral("SEND"), L::PushSend);
+        m_pushSend = K::button(parent, QStringLiteral("SEND"), L::PushSend);
         connect(m_pushSend, &QPushButton::clicked, this, &Window::PushSend_Action);
         m_pushSend->hide();
         made = m_pushSend;
         break;
     case L::Kind::PushAll:
-        m_pushAll = K::button(content, QStringLiteral("Send to Original Locations"), L::PushAll);
+        m_pushAll = K::button(parent, QStringLiteral("Send to Original Locations"), L::PushAll);
         connect(m_pushAll, &QPushButton::clicked, this, &Window::PushAll_Action);
         made = m_pushAll;
         break;
     case L::Kind::ButClose:
-        m_butClose = K::button(content, QStringLiteral("Done"), L::ButClose);
+        m_butClose = K::button(parent, QStringLiteral("Done"), L::ButClose);
         m_butClose->setDefault(true);
+        setDefaultButton(m_butClose);
         connect(m_butClose, &QPushButton::clicked, this, &Window::ButClose_Action);
         made = m_butClose;
         break;
@@ -171,10 +157,6 @@ void Window::AddMenuHandlers()
         File_Manager::App_Load_ALL_UserData();
         return true;
     });
-    Menus::addHandler(this, QStringLiteral("FileQuit"), [this] {
-        close();
-        return true;
-    });
 }
 
 QString Window::BankNameShort(int bank)
@@ -185,37 +167,6 @@ QString Window::BankNameShort(int bank)
 void Window::ButClose_Action()
 {
     close();
-}
-
-bool Window::Event_KeyDown(const QString &text, int key)
-{
-    if (key == Qt::Key_Home || (!text.isEmpty() && text.at(0).unicode() == 1))
-        return false;
-    if (key == Qt::Key_Escape) {
-        close();
-        return false;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        m_butClose->click();   // the default button
-        return true;
-    }
-    return !text.isEmpty() && Key_Play_Module::PlayNoteON(text);
-}
-
-void Window::keyPressEvent(QKeyEvent *event)
-{
-    if (!Event_KeyDown(event->text(), event->key()))
-        event->ignore();
-}
-
-bool Window::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_ldBank && watched == m_ldBank->viewport() && event->type() == QEvent::MouseButtonPress) {
-        auto *press = static_cast<QMouseEvent *>(event);
-        const QPoint p = press->position().toPoint();
-        return LDbank_MouseDown(p.x(), p.y(), press->button() == Qt::RightButton);
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace PstLoader

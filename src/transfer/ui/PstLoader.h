@@ -8,11 +8,11 @@
 //
 // PstLoader::PstLoader() is the accessor of the one window, made on first use.
 #include "core/QVL_PROGRAM.h"
+#include "transfer/ui/BankWindow.h"
 #include "transfer/ui/PstLoaderControls.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QMainWindow>
 #include <array>
 
 class List_BoxClass;
@@ -29,7 +29,7 @@ Window &PstLoader();
 // The window when it exists, else null.
 Window *instance();
 
-class Window : public QMainWindow
+class Window : public BankWindow
 {
     Q_OBJECT
 public:
@@ -81,11 +81,9 @@ public:
     void ButClose_Action();
     // A contextual press in the contents list: the copy / audition menu; true when taken.
     bool LDbank_MouseDown(int x, int y, bool contextual);
-    bool Event_KeyDown(const QString &text, int key);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool contentsMouseDown(int x, int y, bool contextual) override { return LDbank_MouseDown(x, y, contextual); }
 
 private:
     void CreateControls();

@@ -5,18 +5,13 @@
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
 #include "menus/MenuAppSx.h"
-#include "menus/ui/Menus.h"
-#include "midi/Key_Play_Module.h"
 #include "sysex/Files_Module.h"
 #include "sysex/ZZZZZ.h"
-#include "widgets/DarkPanelStyle.h"
 #include "widgets/List_BoxClass.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -32,11 +27,7 @@ QPointer<Window> g_window;
 
 Window &PstSaver()
 {
-    if (!g_window) {
-        g_window = new Window;
-        g_window->show();
-    }
-    return *g_window;
+    return BankWindow::single(g_window);
 }
 
 Window *instance()
@@ -45,15 +36,10 @@ Window *instance()
 }
 
 Window::Window()
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : BankWindow(QStringLiteral("Save As SysEx File"), MenuAppSx::MenuAppSx())
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Save As SysEx File"));
-    DarkPanelStyle::apply(*this);
-    Menus::setMenuBar(this, MenuAppSx::MenuAppSx());
-    auto *content = new QWidget(this);
+    QWidget *const content = BankWindow::content();
     content->setMinimumSize(MinWidth, Height);
-    setCentralWidget(content);
     resize(Width, Height + menuBar()->sizeHint().height());
 
     m_statC = K::label(content, QStringLiteral("-"), QRect(11, 3, 655, 14));
@@ -67,16 +53,13 @@ Window::Window()
     }
     m_ldBank = new List_BoxClass(content);
     K::setUpContentsList(*m_ldBank);
-    m_ldBank->viewport()->installEventFilter(this);
+    watchContents(m_ldBank);
     m_contList = new QTableWidget(content);
     K::setUpSummaryList(*m_contList);
     m_butClose = K::button(content, QStringLiteral("Save Selected Banks"), QRect(352, 653, 143, 24));
     m_butClose->setDefault(true);
+    setDefaultButton(m_butClose);
     connect(m_butClose, &QPushButton::clicked, this, &Window::ButClose_Action);
-    Menus::addHandler(this, QStringLiteral("FileQuit"), [this] {
-        close();
-        return true;
-    });
     for (int i = 0; i < K::Rows; ++i) {
         const int top = K::rowTop(m_contList->y(), i);
         m_pushL[i]->move(m_pushL[i]->x(), top);
@@ -184,30 +167,6 @@ bool Window::LDbank_MouseDown(int x, int y, bool contextual)
         return false;
     return K::contentsMenu(*m_ldBank, x, y, bank, [bank](int slot) { return &Declaration_Module::RA5_PROG(bank, slot); },
                            [this, bank] { CopyFrom_Bank(bank); });
-}
-
-void Window::keyPressEvent(QKeyEvent *event)
-{
-    const int key = event->key();
-    if (key == Qt::Key_Escape) {
-        close();
-    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        m_butClose->click();
-        return;
-    } else if (key != Qt::Key_Home && !event->text().isEmpty() && Key_Play_Module::PlayNoteON(event->text())) {
-        return;
-    }
-    event->ignore();
-}
-
-bool Window::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_ldBank && watched == m_ldBank->viewport() && event->type() == QEvent::MouseButtonPress) {
-        auto *press = static_cast<QMouseEvent *>(event);
-        const QPoint p = press->position().toPoint();
-        return LDbank_MouseDown(p.x(), p.y(), press->button() == Qt::RightButton);
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace PstSaver

@@ -8,9 +8,9 @@
 // PstSaver::PstSaver() is the accessor of the one window; the main window's command calls
 // PstSaver::PstSaver().ShowMe().
 #include "core/QVL_PROGRAM.h"
+#include "transfer/ui/BankWindow.h"
 #include "transfer/ui/PstLoaderControls.h"
 
-#include <QMainWindow>
 #include <array>
 
 class List_BoxClass;
@@ -25,7 +25,7 @@ class Window;
 Window &PstSaver();
 Window *instance();
 
-class Window : public QMainWindow
+class Window : public BankWindow
 {
     Q_OBJECT
 public:
@@ -54,8 +54,7 @@ public:
     QPushButton *ButClose() const { return m_butClose; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool contentsMouseDown(int x, int y, bool contextual) override { return LDbank_MouseDown(x, y, contextual); }
 
 private:
     void reset_ALL();

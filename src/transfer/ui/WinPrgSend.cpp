@@ -2,6 +2,7 @@
 
 #include "transfer/WinPrgSend_supportModule.h"
 #include "widgets/DarkPanelStyle.h"
+#include "widgets/WindowKit.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -18,25 +19,10 @@ constexpr int kButtonPx = 11;
 constexpr int kPageStep = 20;
 QPointer<WinPrgSend> g_window;
 
-QPushButton *button(QWidget *parent, const QString &text, const QRect &geometry, int px)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setGeometry(geometry);
-    QFont f = b->font();
-    f.setPixelSize(px);
-    b->setFont(f);
-    b->setAutoDefault(false);
-    return b;
-}
-
+// A caption line: centred, wrapping onto further lines when long.
 QLabel *caption(QWidget *parent, const QRect &geometry)
 {
-    auto *l = new QLabel(QStringLiteral("-"), parent);
-    l->setGeometry(geometry);
-    QFont f = l->font();
-    f.setPixelSize(kCaptionPx);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QLabel *l = WindowKit::label(parent, QStringLiteral("-"), geometry, kCaptionPx, Qt::AlignHCenter);
     l->setWordWrap(true);
     return l;
 }
@@ -74,16 +60,16 @@ WinPrgSend::WinPrgSend(WinPrgSendSpool &spool, QWidget *parent)
     TM->setPageStep(kPageStep);
     TM->setTracking(false);
     TM->setValue(WinPrgSendSpool::openInterval());
-    ButTM = button(this, QStringLiteral("100 mS"), QRect(234, 115, 80, 22), kButtonPx);
+    ButTM = WindowKit::button(this, QStringLiteral("100 mS"), QRect(234, 115, 80, 22), kButtonPx);
     LB = new QListWidget(this);
     LB->setGeometry(20, 149, 409, 189);
     LB->setSelectionMode(QAbstractItemView::SingleSelection);
     LB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ButDone = button(this, QStringLiteral("DONE"), QRect(178, 350, 80, 22), kButtonPx);
+    ButDone = WindowKit::button(this, QStringLiteral("DONE"), QRect(178, 350, 80, 22), kButtonPx);
     Label_A = caption(this, QRect(0, 5, 436, 17));
-    PushCAN = button(this, QStringLiteral("&Cancel"), QRect(274, 62, 75, 20), kButtonPx);
-    PushMORE = button(this, QStringLiteral("&More"), QRect(13, 62, 75, 20), kButtonPx);
-    PushOK = button(this, QStringLiteral("&OK"), QRect(361, 62, 75, 20), kButtonPx);
+    PushCAN = WindowKit::button(this, QStringLiteral("&Cancel"), QRect(274, 62, 75, 20), kButtonPx);
+    PushMORE = WindowKit::button(this, QStringLiteral("&More"), QRect(13, 62, 75, 20), kButtonPx);
+    PushOK = WindowKit::button(this, QStringLiteral("&OK"), QRect(361, 62, 75, 20), kButtonPx);
     PushOK->setDefault(true);
     Label_B = caption(this, QRect(0, 32, 436, 18));
     intTM = new QLabel(QStringLiteral("Interval "), this);
