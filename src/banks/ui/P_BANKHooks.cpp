@@ -84,9 +84,9 @@ Hooks::Hooks()
     };
     receiveBank = [](int bank) { M_REC::ShowREC(bank); };
     transmitBank = [](int bank) { Transmit_Support::Transmit_One_Bank(bank); };
-    loadAllData = notBuilt(QStringLiteral("Loading all data into the bank loader"));
+    loadAllData = [] { File_Manager::App_Load_ALL_UserData(); };
     saveAllData = notBuilt(QStringLiteral("Saving all data from the bank manager"));
-    loadFactoryPresets = notBuilt(QStringLiteral("Loading the factory presets into the bank loader"));
+    loadFactoryPresets = [] { NewLibrary_Module::ProgLib_Load_Factory_Presets(); };
     showSearch = notBuilt(QStringLiteral("The program search window"));
     showAbout = [] { Splach_Support::ShowAbout(); };
     osUpdater = [] { ZUV_FileL_Module::OSUPDATER(); };
