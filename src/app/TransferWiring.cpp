@@ -2,6 +2,7 @@
 
 #include "library/LibraryHooks.h"
 #include "mainwindow/EditX.h"
+#include "mainwindow/TopFrame.h"
 #include "midi/MidiHooks.h"
 #include "prefs/SettingsLinks.h"
 #include "sysex/SysexHooks.h"
@@ -18,18 +19,18 @@ namespace TransferWiring {
 
 namespace {
 
-// The top frame's lamps (M_INDI). A frame that does not hold them yet gets them at their place.
+// The lamps, inside the top frame's lamp place M_INDI (made there on first use).
 MIDIIndicator *lamps()
 {
     EditX::Window *w = EditX::instance();
-    QWidget *frame = w ? w->DSPL() : nullptr;
-    if (!frame)
+    TopFrame *frame = w ? w->DSPL() : nullptr;
+    QWidget *place = frame ? frame->M_INDI() : nullptr;
+    if (!place)
         return nullptr;
-    if (auto *found = frame->findChild<MIDIIndicator *>(QStringLiteral("M_INDI")))
+    if (auto *found = place->findChild<MIDIIndicator *>())
         return found;
-    QWidget *place = frame->findChild<QWidget *>(QStringLiteral("M_INDI"));
-    auto *made = new MIDIIndicator(place ? place : frame);
-    made->move(place ? QPoint(0, 0) : QPoint(7, 1));
+    auto *made = new MIDIIndicator(place);
+    made->move(0, 0);
     made->show();
     return made;
 }

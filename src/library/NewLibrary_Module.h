@@ -38,8 +38,4 @@ struct WriteQuestion
 };
 WriteQuestion writeQuestion(qint64 bank, qint64 first, qint64 last);
 
-// The 16 factory banks of the resources into the bank loader, named "Factory Presets", with
-// F-1 as the proposed destination.
-void ProgLib_Load_Factory_Presets();
-
 } // namespace NewLibrary_Module

@@ -263,17 +263,6 @@ private slots:
         QCOMPARE(dumps().first().left(6), QByteArray::fromHex("F0105A021000"));
     }
 
-    void theFactoryPresetsListSixteenUserRows()
-    {
-        NewLibrary_Module::ProgLib_Load_Factory_Presets();
-        PstLoader::Window &w = loader();
-        QCOMPARE(w.StatC()->text(), QStringLiteral("Factory Presets"));
-        QCOMPARE(shownSources().size(), 16);
-        QCOMPARE(shownSources().last(), 15);
-        QCOMPARE(w.source_Bank, -1);   // sixteen banks: nothing proposed
-        QVERIFY(!w.PushAll()->isHidden());
-    }
-
     void sendNeedsASourceThenADestination()
     {
         PstLoader::Window &w = loader();

@@ -11,6 +11,7 @@
 #include "editor/PanelHooks.h"
 #include "library/LibraryHooks.h"
 #include "library/NewLibrary_Module.h"
+#include "library/ui/NewLibrary_Lists.h"
 #include "library/ui/ListBox_ProgLib_Class.h"
 #include "library/ui/ListBox_Prog_Class.h"
 #include "library/ui/List_Box_Class.h"
