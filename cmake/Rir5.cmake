@@ -12,6 +12,9 @@
 set(RIR5_WARNINGS -Wall -Wextra)
 # Single-precision arithmetic must come out the same on every machine: no fused multiply-add.
 set(RIR5_FP_FLAGS -ffp-contract=off)
+# Test code is compiled for a short build rather than fast running (it takes half the time): the
+# code under test lives in the folder libraries, which keep the release flags.
+set(RIR5_TEST_FLAGS "$<$<NOT:$<CONFIG:Debug>>:-O1;-g0>")
 
 function(rir5_folder_library folder)
   cmake_parse_arguments(ARG "" "" "QT;LINKS" ${ARGN})
@@ -72,7 +75,7 @@ function(rir5_gtest name)
                  ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   rir5_test_definitions(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
-  target_compile_options(${name} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
+  target_compile_options(${name} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS} ${RIR5_TEST_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} rir5_testsupport GTest::gtest Qt6::Core)
   rir5_test_environment(_env)
   # gtest_discover_tests flattens its PROPERTIES list, so the environment list is escaped.
@@ -94,7 +97,7 @@ function(rir5_qtests)
     add_executable(${_n} ${f} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
     rir5_test_definitions(${_n})
     target_include_directories(${_n} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
-    target_compile_options(${_n} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
+    target_compile_options(${_n} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS} ${RIR5_TEST_FLAGS})
     target_link_libraries(${_n} PRIVATE ${ARG_LINKS} rir5_testsupport Qt6::Test Qt6::Widgets)
     add_test(NAME ${_n} COMMAND ${_n})
     set_tests_properties(${_n} PROPERTIES ENVIRONMENT "${_env}" LABELS "${ARG_LABELS}")

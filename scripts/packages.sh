@@ -10,6 +10,8 @@ PACKAGES=(
   libjack-jackd2-dev jackd2 librtmidi-dev libasound2-dev libgtest-dev libbenchmark-dev
   # libFuzzer with AddressSanitizer and UBSan for the protocol fuzz runs
   clang libclang-rt-dev
+  # a faster linker for the many test programs
+  lld
   # a virtual X display for the desktop screenshots, and a font for the drawn texts
   xvfb xauth fonts-dejavu-core
 )
