@@ -183,6 +183,30 @@ private slots:
         }
     }
 
+    void searchAndSysexSaverItemsOpenTheirWindowsOnceWired()
+    {
+        static int search = 0, saver = 0;
+        search = saver = 0;
+        ModPop::hooks().showSearch = [] { ++search; };
+        ModPop::hooks().showSysexSaver = [] { ++saver; };
+        struct Unwire {
+            ~Unwire()
+            {
+                ModPop::hooks().showSearch = nullptr;
+                ModPop::hooks().showSysexSaver = nullptr;
+            }
+        } unwire;
+        w = &WindowFixture::freshWindow();
+        for (const char *name : {"EditSearch", "FileSaveAppendedBanksasSysExFile"}) {
+            MenuItem *item = Menus::item(w, QLatin1String(name));
+            QVERIFY(item);
+            QVERIFY2(Menus::isEnabledIn(w, *item), name);
+            QVERIFY2(Menus::choose(w, *item), name);
+        }
+        QCOMPARE(search, 1);
+        QCOMPARE(saver, 1);
+    }
+
     void theBankSlotMenuActsOnTheClickedSlot()
     {
         Library_Class &lib = NewLibrary_Module::PLIB();
