@@ -65,8 +65,10 @@ function(rir5_test_definitions target)
     RIR5_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
 endfunction()
 
+# LOCK names a resource (a store file in the shared test home) that the cases of this program
+# use one at a time: CTest runs each case as its own process, in parallel.
 function(rir5_gtest name)
-  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK" "LINKS;LABELS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT _src)
     return()
@@ -83,6 +85,9 @@ function(rir5_gtest name)
   set(_props ENVIRONMENT "${_env}")
   if(ARG_LABELS)
     list(APPEND _props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_LOCK)
+    list(APPEND _props RESOURCE_LOCK "${ARG_LOCK}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ${_props})
