@@ -12,6 +12,7 @@
 #include "library/LibraryHooks.h"
 #include "library/NewLibrary_Module.h"
 #include "library/ui/NewLibrary_Lists.h"
+#include "library/ui/ProgSearch.h"
 #include "library/ui/ListBox_ProgLib_Class.h"
 #include "library/ui/ListBox_Prog_Class.h"
 #include "library/ui/List_Box_Class.h"
@@ -38,11 +39,6 @@ constexpr int kEditProgram = 11;
 constexpr int kLoadProgramFile = 15;
 // Row heights of the three list looks, by view mode.
 constexpr qint64 kRowHeights[] = {48, 20, 32};
-
-std::function<void()> notBuilt(const QString &what)
-{
-    return [what] { Services::tellUser(what + QStringLiteral(" is not built yet.")); };
-}
 
 // The program-list actions the bank manager uses, until the main window's dispatcher takes them.
 void programListMenu(int action, qint64 bank, qint64 slot)
@@ -86,9 +82,9 @@ Hooks::Hooks()
     receiveBank = [](int bank) { M_REC::ShowREC(bank); };
     transmitBank = [](int bank) { Transmit_Support::Transmit_One_Bank(bank); };
     loadAllData = [] { File_Manager::App_Load_ALL_UserData(); };
-    saveAllData = notBuilt(QStringLiteral("Saving all data from the bank manager"));
+    saveAllData = [] { NewLibrary_Module::ProgLib_Save_All_Data(); };
     loadFactoryPresets = [] { NewLibrary_Module::ProgLib_Load_Factory_Presets(); };
-    showSearch = notBuilt(QStringLiteral("The program search window"));
+    showSearch = [] { ProgSearch::instance()->show(); };
     showAbout = [] { Splach_Support::ShowAbout(); };
     osUpdater = [] { ZUV_FileL_Module::OSUPDATER(); };
     openUrl = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
