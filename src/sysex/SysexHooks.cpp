@@ -1,7 +1,6 @@
 #include "sysex/SysexHooks.h"
 
 #include "params/RIR_5_Module.h"
-#include "sysex/ZZZZZ.h"
 
 namespace SysexHooks {
 
@@ -49,7 +48,7 @@ void resetAll()
     beep = [] {};
     addToLibrary = [](const QByteArray &, int) {};
     addToPhantom = [](const QString &, int) {};
-    showWriteDialog = [] { ZZZZZ::Notice(QStringLiteral("The Write Program window is not built yet.")); };
+    showWriteDialog = [] {};
     copyToLibraryBuffer = [](const QByteArray &) {};
     globalDump = [](const QByteArray &) {};
     playListData = [](int, const QByteArray &) {};

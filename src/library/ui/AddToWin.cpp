@@ -135,13 +135,13 @@ void AddToWin::PushButton2_Action()
         if (list) {
             list->fun_Add_Program(image, category);
         } else if (image.size() == QVL_PROGRAM::Size) {
-            // No bank manager to show it yet: the store takes the program directly.
+            // The bank manager has not been opened in this run: the store takes the program directly.
             Library_Class &lib = NewLibrary_Module::PLIB();
             lib.AddItem(image, category);
             lib.Current_Cat = category;
             LibraryHooks::libraryChanged();
             ZZZZZ::Notice(QStringLiteral("Added to the library in \"") + lib.Cat_Label[int(category)]
-                          + QStringLiteral("\". The bank manager that lists it is not built yet."));
+                          + QStringLiteral("\"."));
         }
     }
     close();
