@@ -31,7 +31,8 @@ extern std::function<void(const QByteArray &, int)> addToLibrary;
 // Stores the edit program with name and category in the selected phantom slot
 // (FileH::PhC.EXE_AddCurrentProg(name, cat, true)).
 extern std::function<void(const QString &, int)> addToPhantom;
-// Opens the write-program dialog (writesnd::writesnd); until it is wired, says it is not built yet.
+// Opens the write-program dialog (writesnd::writesnd), which lives above this layer; the
+// application wires it. Default: nothing.
 extern std::function<void()> showWriteDialog;
 // Empties the library's copy buffer and puts the program in it (PLIB.copy_Add_OneProgram).
 extern std::function<void(const QByteArray &)> copyToLibraryBuffer;
