@@ -9,6 +9,7 @@
 #include "PatchmakerWiring.h"
 #include "PerformanceWiring.h"
 #include "PhantomWiring.h"
+#include "PlaylistsWiring.h"
 #include "PrefsWiring.h"
 #include "SequencerWiring.h"
 #include "TemplatesWiring.h"
@@ -100,6 +101,7 @@ void connectAll()
     // Last: these add their part to hooks that the wiring above has set.
     BanksWiring::connect();
     PhantomWiring::connect();
+    PlaylistsWiring::connect();
 }
 
 } // namespace AppWiring

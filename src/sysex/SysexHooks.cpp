@@ -51,8 +51,9 @@ void resetAll()
     showWriteDialog = [] {};
     copyToLibraryBuffer = [](const QByteArray &) {};
     globalDump = [](const QByteArray &) {};
-    playListData = [](int, const QByteArray &) {};
-    displayPlayList = [] {};
+    // The play lists live above this layer; until the application wires them a dump goes nowhere.
+    playListData = nullptr;
+    displayPlayList = nullptr;
     receiveTypeChanged = [](qint64) {};
     resetModel = [](qint64 model) { RIR_5_Module::Reset_Model(model); };
     loadBanksToBanks = [](const QByteArray &, const QString &, int) {};

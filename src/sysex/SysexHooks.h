@@ -40,7 +40,8 @@ extern std::function<void(const QByteArray &)> copyToLibraryBuffer;
 // ---- Other dumps ----
 // Global-settings dump (Global_Module::Main_Dump), whole message.
 extern std::function<void(const QByteArray &)> globalDump;
-// Hands the 320 play-list bytes to play list 0..3 (Ror_2_Module::PLAY_LIST), then redraws.
+// Hands the 320 play-list bytes to play list 0..3 (Ror_2_Module::PLAY_LIST), then redraws the
+// play-list panel. Empty until the application wires them (src/app/PlaylistsWiring.cpp).
 extern std::function<void(int, const QByteArray &)> playListData;
 extern std::function<void()> displayPlayList;
 // Switches the panel to model 90 (keyboard) or 91 (module); default RIR_5_Module::Reset_Model.

@@ -185,9 +185,11 @@ void PlyList_Dump(const QByteArray &message)
     if (message.size() < kPlayListMinLength)
         return;
     const QByteArray block = message.mid(kPlayListAt, kPlayListBytes);
-    for (int j = 0; j < kPlayLists; ++j)
-        SysexHooks::playListData(j, block);
-    SysexHooks::displayPlayList();
+    if (SysexHooks::playListData)
+        for (int j = 0; j < kPlayLists; ++j)
+            SysexHooks::playListData(j, block);
+    if (SysexHooks::displayPlayList)
+        SysexHooks::displayPlayList();
 }
 
 } // namespace ZUV_MIDI_Module

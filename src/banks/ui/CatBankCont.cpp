@@ -7,6 +7,7 @@
 #include "library/NewLibrary_Module.h"
 #include "library/ui/List_Box_Class.h"
 #include "library/ui/NewLibrary_Lists.h"
+#include "playlists/ui/PlayListCont.h"
 #include "widgets/QvLBut.h"
 #include "widgets/WindowKit.h"
 
@@ -78,9 +79,7 @@ CatBankCont::CatBankCont(QWidget *parent) : QWidget(parent)
     };
     for (int i = 0; i < 8; ++i)
         bank(i);
-    // The play lists are not built yet: an empty pane stands in their place, hidden.
-    m_playList = new QWidget(this);
-    m_playList->setObjectName(QStringLiteral("PlayListC"));
+    m_playList = new PlayListCont(this);
     m_playList->setGeometry(kPlayList);
     m_playList->hide();
     m_catText = new QLineEdit(this);

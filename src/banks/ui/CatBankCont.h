@@ -3,13 +3,14 @@
 // of bank-memory programs on the left, and on the right 32 bank buttons (user, factory) above 20
 // category buttons. A button fills the list with that bank's or category's programs; a chosen
 // row becomes the current program of the editor and of the instrument. The unison and
-// arpeggiator filter buttons, six category buttons, the text field and the play-list pane exist
-// but stay hidden.
+// arpeggiator filter buttons, six category buttons, the text field and the play-list panel exist
+// but stay hidden (the play-list panel is still redrawn by every play-list dump).
 #include <QWidget>
 #include <array>
 #include <functional>
 
 class List_Box_Class;
+class PlayListCont;
 class QLabel;
 class QLineEdit;
 class QvLBut;
@@ -30,7 +31,7 @@ public:
     QvLBut *ButC(int index) const;
     QLabel *Stat() const { return m_stat; }
     QvLBut *ButB(int index) const;
-    QWidget *PlayListC() const { return m_playList; }
+    PlayListCont *PlayListC() const { return m_playList; }
     QLineEdit *CatText() const { return m_catText; }
     QvLBut *ButUNIS() const { return m_unison; }
     QvLBut *ButARP() const { return m_arp; }
@@ -53,7 +54,7 @@ private:
     std::array<QvLBut *, kCatButtons> m_butC{};
     std::array<QvLBut *, kBankButtons> m_butB{};
     QLabel *m_stat = nullptr;
-    QWidget *m_playList = nullptr;
+    PlayListCont *m_playList = nullptr;
     QLineEdit *m_catText = nullptr;
     QvLBut *m_unison = nullptr;
     QvLBut *m_arp = nullptr;

@@ -5,6 +5,7 @@
 #include "editor/Group_Module.h"
 #include "library/ui/CurtContainer.h"
 #include "midi/Key_Piano_Module.h"
+#include "playlists/ui/PlayListCont.h"
 #include "core/Program_Module.h"
 #include "sysex/ui/PopMenu.h"
 #include "widgets/HorScrollClass.h"

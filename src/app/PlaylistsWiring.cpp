@@ -1,0 +1,30 @@
+#include "PlaylistsWiring.h"
+
+#include "banks/ui/CatBankCont.h"
+#include "banks/ui/PRBK_cont.h"
+#include "editor/VoicesCont.h"
+#include "mainwindow/EditX.h"
+#include "playlists/ui/PlayListDumps.h"
+
+namespace PlaylistsWiring {
+
+namespace {
+
+// The panel inside the main window's bank browser, when the window exists.
+PlayListCont *browserPanel()
+{
+    EditX::Window *w = EditX::instance();
+    if (!w || !w->VOC())
+        return nullptr;
+    auto *browser = qobject_cast<PRBK_cont *>(w->VOC()->PRX());
+    return browser && browser->CatBank() ? browser->CatBank()->PlayListC() : nullptr;
+}
+
+} // namespace
+
+void connect()
+{
+    PlayListDumps::install(&browserPanel);
+}
+
+} // namespace PlaylistsWiring
