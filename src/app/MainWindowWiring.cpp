@@ -12,6 +12,7 @@
 #include "mainwindow/renwin.h"
 #include "midi/MidiHooks.h"
 #include "performance/ui/VPiano.h"
+#include "templates/ui/Flt_Lib_Win.h"
 #include "templates/ui/Seq_Lib_Win.h"
 #include "transfer/ui/PstSaver.h"
 
@@ -30,6 +31,7 @@ void connect()
     ModPop::hooks().showPiano = [] { VPiano::openFromCommand(); };
     ModPop::hooks().showBankManager = [] { P_BANK::P_BANK().ShowMe(); };
     ModPop::hooks().showSequencerTemplates = [] { Seq_Lib_Win::ShowMe(); };
+    ModPop::hooks().showFilterTemplates = [] { Flt_Lib_Win::ShowMe(); };
     ModPop::hooks().showSysexSaver = [] { PstSaver::PstSaver().ShowMe(); };
     ModPop::hooks().showSearch = [] { ProgSearch::instance()->show(); };
     MidiHooks::statusWindow = [](const QString &text) { StatWin::showText(text); };

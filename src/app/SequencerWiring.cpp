@@ -2,16 +2,28 @@
 
 #include "core/Seqen_Module.h"
 #include "core/Services.h"
+#include "editor/HostedOtherCont.h"
 #include "editor/P3_FunctionsModule.h"
 #include "mainwindow/EditX.h"
+#include "midi/MidiHooks.h"
 #include "sequencer/SeqNote_Module.h"
 #include "sequencer/SequencerHooks.h"
 #include "sequencer/newUpdateModule.h"
 #include "sequencer/ui/SeqEditCon.h"
 #include "sequencer/ui/SeqGP.h"
 #include "sequencer/ui/SqS_Surface_Control.h"
+#include "widgets/BarIndicClass.h"
 
 namespace SequencerWiring {
+
+namespace {
+// The editor of the open sequencer window; null while it is closed (nothing is created).
+SeqEditCon *openEditor()
+{
+    SeqGP::Window *w = SeqGP::existing();
+    return w && Seqen_Module::SeqWin_ON ? w->SeqPE() : nullptr;
+}
+} // namespace
 
 void connect()
 {
@@ -48,6 +60,30 @@ void connect()
     SequencerHooks::gridMarkStepRange = [](bool marked) {
         if (SeqGP::Window *w = SeqGP::existing())
             w->SeqPE()->SqS_Surf->HasStepsSelected = marked;
+    };
+    // The PLAY / REC lamps of the sequencer windows are the panel's own switches.
+    HostedOtherCont::install();
+    // The instrument's start, stop and clock drive the run position; its play and record
+    // states light the lamps.
+    MidiHooks::seqBarStart = [] {
+        if (SeqEditCon *e = openEditor())
+            e->BIC->Runner_START();
+    };
+    MidiHooks::seqBarStop = [] {
+        if (SeqEditCon *e = openEditor())
+            e->BIC->Runner_STOP();
+    };
+    MidiHooks::seqBarClock = [] {
+        if (SeqEditCon *e = openEditor())
+            e->BIC->Runner_RUN();
+    };
+    MidiHooks::seqWindowPlay = [](int value) {
+        if (SeqEditCon *e = openEditor())
+            e->showPlayState(value);
+    };
+    MidiHooks::seqWindowRec = [](int value) {
+        if (SeqEditCon *e = openEditor())
+            e->showRecordState(value);
     };
     // After the functions window changed the sequence, every lane shows it again.
     SequencerHooks::gridRedraw = [] {

@@ -80,6 +80,7 @@ bool QuitApp()
         {"program settings (zor5ezu.ini)", Services::writeProgramSettings},
         {"phantom banks (rir5phantombanks.dat)", Services::savePhantomBanks},
         {"sequencer templates (rir5seqlib.ini)", Services::saveSequencerTemplates},
+        {"filter templates (rir5fltlib.ini)", Services::saveFilterTemplates},
         {"generator settings (soundGenT5.prfn, soundMorphT5.prfn)", Services::saveGeneratorSettings},
     };
     QStringList failed;

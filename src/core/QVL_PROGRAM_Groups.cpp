@@ -14,7 +14,7 @@ namespace {
 enum class PastePath { None, Control, Record };
 
 // How a section's paste reaches the program: through each parameter's control (clamped,
-// one NRPN each) or straight into the record (unclamped, no NRPN).
+// one NRPN each) or straight into the record (clamped, no NRPN; the caller sends the program).
 //   section   path
 PastePath pathOf(int section)
 {
@@ -84,9 +84,16 @@ void QVL_PROGRAM::Paste_Fun_Group(const QByteArray &source, int section, bool sh
             continue;
         const int v = quint8(source.at(n));
         if (path == PastePath::Record) {
-            setByte(n, v);
-            if (isTwoByteLow(n))
-                setByte(n + 1, quint8(source.at(n + 1)));
+            // A template or a clipboard slot may hold values the instrument refuses: each one
+            // lands within its parameter's range (a two-byte value as a whole).
+            if (isTwoByteLow(n)) {
+                const int whole = v + 256 * quint8(source.at(n + 1));
+                const int kept = d->Max > d->Min ? int(d->clampToRange(whole)) : whole;
+                setByte(n + 1, kept / 256);
+                setByte(n, kept % 256);
+            } else {
+                setByte(n, d->Max > d->Min ? int(d->clampToRange(v)) : v);
+            }
         } else if (onEdit) {
             Services::paramChangeDispatch(n, int(d->NRPN), int(d->clampToRange(v)));
         } else {

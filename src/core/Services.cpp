@@ -66,6 +66,7 @@ std::function<bool()> saveLibrary;
 std::function<bool()> writeProgramSettings;
 std::function<bool()> savePhantomBanks;
 std::function<bool()> saveSequencerTemplates;
+std::function<bool()> saveFilterTemplates;
 std::function<bool()> saveGeneratorSettings;
 std::function<void()> showMainWindow;
 
@@ -114,6 +115,7 @@ void resetToDefaults()
     writeProgramSettings = [] { return true; };
     savePhantomBanks = [] { return true; };
     saveSequencerTemplates = [] { return true; };
+    saveFilterTemplates = [] { return true; };
     saveGeneratorSettings = [] { return true; };
     showMainWindow = [] {};
 }

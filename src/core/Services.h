@@ -92,6 +92,7 @@ extern std::function<bool()> saveLibrary;         // zedave.ini
 extern std::function<bool()> writeProgramSettings;// zor5ezu.ini
 extern std::function<bool()> savePhantomBanks;    // rir5phantombanks.dat
 extern std::function<bool()> saveSequencerTemplates; // rir5seqlib.ini (when its window was opened)
+extern std::function<bool()> saveFilterTemplates;    // rir5fltlib.ini (when its window was made)
 // soundGenT5.prfn / soundMorphT5.prfn of each generator pane whose settings were loaded this run
 extern std::function<bool()> saveGeneratorSettings;
 

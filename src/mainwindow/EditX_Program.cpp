@@ -101,6 +101,7 @@ void Window::addWindowHandlers()
     addIfWired(this, "OptionsVPiano", h.showPiano, false, [] { ModPop::EditorsListMenu(QStringLiteral("Piano")); });
     addIfWired(this, "OptionsXYPad", h.showPad, true, [] { ModPop::EditorsListMenu(QStringLiteral("Pad")); });
     addIfWired(this, "FileSequencerTemplates", h.showSequencerTemplates, true, [] { ModPop::hooks().showSequencerTemplates(); });
+    addIfWired(this, "FileFilterTemplates", h.showFilterTemplates, true, [] { ModPop::hooks().showFilterTemplates(); });
     addIfWired(this, "FileSaveAppendedBanksasSysExFile", h.showSysexSaver, true, [] { if (ModPop::hooks().showSysexSaver) ModPop::hooks().showSysexSaver(); });
     addIfWired(this, "EditSearch", h.showSearch, true, [] { if (ModPop::hooks().showSearch) ModPop::hooks().showSearch(); });
     Menus::addHandler(this, QStringLiteral("HelpHelpOnLine"), answer(false, [] { QDesktopServices::openUrl(kUserGuide); }));

@@ -34,6 +34,7 @@ struct Hooks
     std::function<void()> showPiano;        // VPiano: centred the first time, else where it was
     std::function<void()> showPad;          // MousePad: the same
     std::function<void()> showSequencerTemplates; // Seq_Lib_Win
+    std::function<void()> showFilterTemplates;    // Flt_Lib_Win
     std::function<void()> showSysexSaver;   // PstSaver: banks chosen there, saved as one SysEx file
     std::function<void()> showSearch;       // ProgSearch
 };

@@ -72,7 +72,10 @@ MidiInParser::Hooks editorHooks()
     h.showVolume = [](int value) { Send_Volume(Key_Piano_Module::MIDI_CH, value, false); };
     h.noteOn = [](int note) { MidiHooks::pianoNoteOn(note); };
     h.noteOff = [](int note) { MidiHooks::pianoNoteOff(note); };
-    h.clock = [] { MidiHooks::seqBarClock(); };
+    h.clock = [] {
+        if (MidiHooks::seqBarClock)
+            MidiHooks::seqBarClock();
+    };
     h.sysex = [](const QByteArray &message) { Program_Module::MIDIExclRec(message); };
     h.inputLamp = [] { MidiHooks::inputLamp(); };
     h.channel = [] { return Key_Piano_Module::MIDI_CH; };

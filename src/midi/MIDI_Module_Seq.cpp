@@ -58,16 +58,19 @@ void flip(int parameter)
 void Seq_Start_Stop(int play, bool send)
 {
     Value_SeqPlay = play != 0 ? 1 : 0;
-    if (Value_SeqPlay == 1 && Seqen_Module::SeqWin_ON)
+    if (Value_SeqPlay == 1 && Seqen_Module::SeqWin_ON && MidiHooks::seqBarStart)
         MidiHooks::seqBarStart();
     if (Seqen_Module::SeqWin_ON) {
-        if (Value_SeqPlay == 1)
+        // Playing ends a recording; with none running there is nothing to switch off or send.
+        if (Value_SeqPlay == 0) {
+            if (MidiHooks::seqBarStop)
+                MidiHooks::seqBarStop();
+        } else if (Value_SeqRec != 0) {
             Seq_Record(0, true);
-        else
-            MidiHooks::seqBarStop();
+        }
     }
     MidiHooks::panelSeqPlay(Value_SeqPlay);
-    if (Seqen_Module::SeqWin_ON)
+    if (Seqen_Module::SeqWin_ON && MidiHooks::seqWindowPlay)
         MidiHooks::seqWindowPlay(Value_SeqPlay);
     if (Seqen_Module::Seq_LibWin_ON)
         MidiHooks::seqLibPlay(Value_SeqPlay);
@@ -82,7 +85,7 @@ void Seq_Record(int rec, bool send)
     if (Value_SeqRec == 1)
         Seq_Start_Stop(0, true);
     MidiHooks::panelSeqRec(Value_SeqRec);
-    if (Seqen_Module::SeqWin_ON)
+    if (Seqen_Module::SeqWin_ON && MidiHooks::seqWindowRec)
         MidiHooks::seqWindowRec(Value_SeqRec);
     if (send)
         Send_NRPN(NrpnSeqRecord, Value_SeqRec);

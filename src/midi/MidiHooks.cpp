@@ -35,11 +35,12 @@ void resetAll()
     panelVolume = [](int) {};
     panelSeqPlay = [](int) {};
     panelSeqRec = [](int) {};
-    seqBarStart = [] {};
-    seqBarStop = [] {};
-    seqBarClock = [] {};
-    seqWindowPlay = [](int) {};
-    seqWindowRec = [](int) {};
+    // The sequencer window's hooks have no stand-in: the callers skip them until wired.
+    seqBarStart = nullptr;
+    seqBarStop = nullptr;
+    seqBarClock = nullptr;
+    seqWindowPlay = nullptr;
+    seqWindowRec = nullptr;
     seqLibPlay = [](int) {};
     mainParameter = [](int, int) {};
     setMidiChan = [](int) {};

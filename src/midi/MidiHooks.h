@@ -14,7 +14,8 @@ extern std::function<void(int value)> panelVolume;
 extern std::function<void(int value)> panelSeqPlay;
 extern std::function<void(int value)> panelSeqRec;
 
-// Step-sequencer window (only called while Seqen_Module::SeqWin_ON): running bar and buttons.
+// Step-sequencer window (only called while Seqen_Module::SeqWin_ON, and only when set):
+// running bar and buttons.
 extern std::function<void()> seqBarStart;
 extern std::function<void()> seqBarStop;
 extern std::function<void()> seqBarClock;

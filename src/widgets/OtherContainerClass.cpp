@@ -1,11 +1,12 @@
 #include "widgets/OtherContainerClass.h"
 
-#include "widgets/SeqLedButton.h"
 #include "widgets/WidgetHooks.h"
 
 #include <QPainter>
 
 namespace {
+constexpr int CodePlay = 7777;
+constexpr int CodeRecord = 8888;
 // Set-up values of the hosted button (both PLAY and REC).
 constexpr int SequencerGroup = 18;
 constexpr int UnscaledWidth = 49;
@@ -37,9 +38,11 @@ void OtherContainerClass::setFactory(Factory f)
 
 void OtherContainerClass::make(int code, const QString &caption, int initialValue)
 {
-    m_control = factory() ? factory()() : std::make_unique<SeqLedButton>();
-    if (!m_control)
-        m_control = std::make_unique<SeqLedButton>();
+    m_control = factory() ? factory()() : nullptr;
+    if (!m_control) {
+        resize(0, 0);
+        return;
+    }
     m_control->InitializeMe(code, SequencerGroup, caption, 0, 0, UnscaledWidth, UnscaledHeight, Minimum,
                             Maximum, KindWideLed, ParameterOnOff);
     m_control->Scale_Me(HostScale);
@@ -50,12 +53,12 @@ void OtherContainerClass::make(int code, const QString &caption, int initialValu
 
 void OtherContainerClass::Make_Play_Cnt()
 {
-    make(SeqLedButton::CodePlay, QStringLiteral("PLAY"), WidgetHooks::SeqPlayState());
+    make(CodePlay, QStringLiteral("PLAY"), WidgetHooks::SeqPlayState());
 }
 
 void OtherContainerClass::Make_Rec_Cnt()
 {
-    make(SeqLedButton::CodeRecord, QStringLiteral("REC"), WidgetHooks::SeqRecState());
+    make(CodeRecord, QStringLiteral("REC"), WidgetHooks::SeqRecState());
 }
 
 void OtherContainerClass::paintEvent(QPaintEvent *)

@@ -17,7 +17,8 @@ public:
     explicit OtherContainerClass(QWidget *parent = nullptr);
     ~OtherContainerClass() override;
 
-    // Makes the hosted controls; an empty factory restores the built-in SeqLedButton.
+    // Makes the hosted controls (the application supplies the panel's switch); without a
+    // factory the canvas carries nothing and takes no size.
     static void setFactory(Factory factory);
 
     OtherHostedControl *oControl() const { return m_control.get(); }

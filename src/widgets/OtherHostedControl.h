@@ -1,7 +1,7 @@
 #pragma once
 // What the sequencer's PLAY / REC canvas needs of the front panel's function control it hosts
 // (the panel's QvLOtherCont with its drawing and mouse behaviour). The application supplies the
-// real control through OtherContainerClass's factory; SeqLedButton stands in until then.
+// real control through OtherContainerClass's factory.
 #include <QString>
 
 class QPainter;

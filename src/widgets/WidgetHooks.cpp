@@ -11,8 +11,6 @@ std::function<QString(int)> SectionName = [](int) { return QString(); };
 std::function<void(float)> ScaleVoice = [](float) {};
 std::function<int()> SeqPlayState = [] { return 0; };
 std::function<int()> SeqRecState = [] { return 0; };
-std::function<void(int, bool)> Seq_Start_Stop = [](int, bool) {};
-std::function<void(int, bool)> Seq_Record = [](int, bool) {};
 std::function<int()> ClockDivider = [] { return Declaration_Module::EVL_EDIT.getClockDivider(); };
 std::function<int()> SequencerLen = [] { return Declaration_Module::EVL_EDIT.SequencerLen(); };
 

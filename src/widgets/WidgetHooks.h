@@ -25,9 +25,6 @@ extern std::function<void(float)> ScaleVoice;
 // MIDI_Module::Value_SeqPlay / Value_SeqRec (default 0).
 extern std::function<int()> SeqPlayState;
 extern std::function<int()> SeqRecState;
-// MIDI_Module::Seq_Start_Stop(state, send) / MIDI_Module::Seq_Record(state, send).
-extern std::function<void(int, bool)> Seq_Start_Stop;
-extern std::function<void(int, bool)> Seq_Record;
 // The edit program's ticks per step and last step index (default: Declaration_Module::EVL_EDIT's
 // getClockDivider() and SequencerLen()).
 extern std::function<int()> ClockDivider;

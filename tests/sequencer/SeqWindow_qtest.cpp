@@ -1,11 +1,17 @@
 // The step-sequencer window opened as the main window opens it, offscreen: the editor's layout
 // for the window's size, the request for the edit buffer after activation, track selection,
-// the length bar held on its arrow with the repeat timer, the quick mute of a step, and the
-// editor brought to the notes in use.
+// the length bar held on its arrow with the repeat timer and taken back with Ctrl+Z, the quick
+// mute of a step, the editor brought to the notes in use, the PLAY / REC lamps (the panel's own
+// switches) and the run position driven by the instrument's clock.
 #include "SequencerFixture.h"
 
+#include "core/Miscellenous.h"
 #include "core/Resources.h"
+#include "core/Services.h"
+#include "editor/HostedOtherCont.h"
 #include "menus/ui/Menus.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MidiHooks.h"
 #include "sequencer/ui/SQ_ScrollClass.h"
 #include "sequencer/ui/Scroll_Timer.h"
 #include "sequencer/ui/SeqEditCon.h"
@@ -15,6 +21,9 @@
 #include "sequencer/ui/SqS_Hor_Control.h"
 #include "sequencer/ui/SqS_Surface_Control.h"
 #include "sequencer/ui/SqS_Velocity_Control.h"
+#include "widgets/BarIndicClass.h"
+#include "widgets/LedCheckClassLb.h"
+#include "widgets/OtherContainerClass.h"
 #include "widgets/QvLBut.h"
 
 #include <QDir>
@@ -31,6 +40,43 @@ bool choose(QWidget *window, const char *name)
 {
     MenuItem *item = Menus::item(window, QString::fromLatin1(name));
     return item && Menus::choose(window, *item);
+}
+
+SeqEditCon *openEditor()
+{
+    SeqGP::Window *w = SeqGP::existing();
+    return w && Seqen_Module::SeqWin_ON ? w->SeqPE() : nullptr;
+}
+
+// What the application wires for the open window (src/app).
+void wireTheOpenWindow()
+{
+    HostedOtherCont::install();
+    Services::sequencerWindowRefresh = [] {
+        if (SeqGP::Window *w = SeqGP::existing(); w && Seqen_Module::SeqWin_ON)
+            w->Sequencer_SetValue_All();
+    };
+    MidiHooks::seqBarStart = [] { if (SeqEditCon *e = openEditor()) e->BIC->Runner_START(); };
+    MidiHooks::seqBarStop = [] { if (SeqEditCon *e = openEditor()) e->BIC->Runner_STOP(); };
+    MidiHooks::seqBarClock = [] { if (SeqEditCon *e = openEditor()) e->BIC->Runner_RUN(); };
+    MidiHooks::seqWindowPlay = [](int v) { if (SeqEditCon *e = openEditor()) e->showPlayState(v); };
+    MidiHooks::seqWindowRec = [](int v) { if (SeqEditCon *e = openEditor()) e->showRecordState(v); };
+}
+
+// The NRPNs sent, without the edit-buffer requests of activations.
+QList<QByteArray> sentControls()
+{
+    QList<QByteArray> out;
+    for (const QByteArray &m : sent())
+        if (!m.startsWith(char(0xF0)))
+            out << m;
+    return out;
+}
+
+void activate(QWidget *w)
+{
+    QApplication::setActiveWindow(w);
+    QTRY_VERIFY(w->isActiveWindow());
 }
 
 } // namespace
@@ -56,6 +102,7 @@ private slots:
                 win->SeqPE()->SetTracks();
             }
         };
+        wireTheOpenWindow();
     }
 
     void cleanup()
@@ -88,6 +135,16 @@ private slots:
         ed()->resize(1000, 600);
         QCOMPARE(ed()->SqS_Surf->size(), QSize(900, 310));
         QCOMPARE(ed()->Slider_L->y(), 551);
+
+        // The widest window: the grid shows all 64 steps and no more; lanes keep its width.
+        w->resize(3200, w->height());
+        QCOMPARE(ed()->width(), 3200);
+        QCOMPARE(ed()->SqS_Surf->width(), 1920);
+        for (QWidget *lane : {static_cast<QWidget *>(ed()->SHC), static_cast<QWidget *>(ed()->SqS_Vel),
+                              static_cast<QWidget *>(ed()->SqS_CapR), static_cast<QWidget *>(ed()->Slider_L)})
+            QCOMPARE(lane->width(), 1920);
+        QCOMPARE(ed()->Slider_L->Max, 0);
+        QCOMPARE(ed()->Slider_T->x(), 76 + 1920 + 3);
     }
 
     void emptySequenceOpensAtTheBottomRowAndTheWheelMovesIt()
@@ -145,6 +202,16 @@ private slots:
         QVERIFY(!ed()->Scroll_Tm->isActive());
         QCOMPARE(newUpdateModule::UNDO_PARAM.undoCount(), undoBefore + 1);
         QCOMPARE(ed()->SHC->pLen, 17);
+
+        // The whole press is one step back, and forward again; the editor shows each program.
+        QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(byteAt(189), 16);
+        QCOMPARE(len->Value, 15);
+        QCOMPARE(ed()->SHC->pLen, 15);
+        QTest::keyClick(w, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(byteAt(189), 18);
+        QCOMPARE(len->Value, 17);
+        QCOMPARE(ed()->SqS_CapR->pLen, 17);
     }
 
     void velocityCaptionMutesAndRestoresAStep()
@@ -164,6 +231,132 @@ private slots:
         w = SeqGP::existing();
         QApplication::setActiveWindow(w);
         QTRY_VERIFY_WITH_TIMEOUT(sent().contains(bytes({0xF0, 0x10, 0x5A, 0x06, 0xF7})), 2000);
+    }
+
+    void declinedQuitSwallowsOneRequestAndTheAnswerRedrawsTheLanes()
+    {
+        const QByteArray request = bytes({0xF0, 0x10, 0x5A, 0x06, 0xF7});
+        SeqGP::showSequencer(0);
+        w = SeqGP::existing();
+        QWidget other;
+        other.show();
+        activate(&other);
+        Services::askYesNo = [](const QString &) { return false; };
+        QVERIFY(Miscellenous::QuitApp()); // declined
+        PanelTestRig::port()->clearSent();
+        activate(w);
+        QTest::qWait(250);
+        QVERIFY(!sent().contains(request));
+        activate(&other);
+        activate(w);
+        QTRY_COMPARE_WITH_TIMEOUT(sent().count(request), 1, 2000);
+
+        // The answer: a program of another length, shown on the panel, reaches every lane.
+        QVL_PROGRAM answer;
+        answer.INITIALIZE();
+        answer.setByte(189, 24);
+        Declaration_Module::EVL_EDIT.SetData(answer.Data());
+        Declaration_Module::EVL_EDIT.Display_Sound();
+        QCOMPARE(ed()->Scr_Len->Value, 23);
+        for (qint64 len : {ed()->SHC->pLen, ed()->SqS_Vel->pLen, ed()->SqS_CapV->pLen, ed()->SqS_CapT->pLen,
+                           ed()->SqS_CapR->pLen})
+            QCOMPARE(len, 23);
+    }
+
+    void trackKeyLightsItsButton()
+    {
+        SeqGP::showSequencer(0);
+        w = SeqGP::existing();
+        activate(w);
+        QTest::keyClick(w, Qt::Key_3);
+        QCOMPARE(Sequen_Module::Cur_Track, 2);
+        const QImage on = ed()->TRKcap[2]->grab().toImage();
+        QCOMPARE(on.pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(on.pixelColor(2, on.height() - 3), QColor(0x49, 0x49, 0x49));
+        const QImage off = ed()->TRKcap[0]->grab().toImage();
+        QCOMPARE(off.pixelColor(2, off.height() - 3), QColor(Qt::black));
+        // The caption is drawn in white on the lit button only.
+        auto hasWhiteText = [](const QImage &img) {
+            for (int y = 1; y < img.height() - 1; ++y)
+                for (int x = 1; x < img.width() - 1; ++x)
+                    if (img.pixelColor(x, y) == QColor(Qt::white))
+                        return true;
+            return false;
+        };
+        QVERIFY(hasWhiteText(on));
+        QVERIFY(!hasWhiteText(off));
+    }
+
+    void playLampAndRunPositionFollowTheSequencer()
+    {
+        setLength(4);
+        poke(158, 0);
+        SeqGP::showSequencer(0);
+        w = SeqGP::existing();
+        activate(w);
+        OtherContainerClass *play = ed()->OtherPlay;
+        OtherContainerClass *rec = ed()->OtherRec;
+        QVERIFY(dynamic_cast<HostedOtherCont *>(play->oControl()));
+        QCOMPARE(play->oControl()->xValue(), 0);
+        PanelTestRig::port()->clearSent();
+
+        // F3 from stopped: PLAY goes out and lights.
+        QTest::keyClick(w, Qt::Key_F3);
+        QCOMPARE(sentControls(), nrpn(4198, 1));
+        QCOMPARE(play->oControl()->xValue(), 1);
+        QVERIFY(ed()->BIC->is_Running);
+
+        // Each clock tick moves the line; one step's ticks bring it to the second column.
+        const int ticks = Declaration_Module::EVL_EDIT.getClockDivider();
+        for (int t = 0; t < ticks; ++t)
+            MIDI_Module::SysexFilter(bytes({0xF8}));
+        QCOMPARE(ed()->BIC->cur_position, 30);
+        QCOMPARE(ed()->BIC->x(), ed()->SHC->x());
+        const QImage grid = ed()->SqS_Surf->grab().toImage();
+        QCOMPARE(grid.pixelColor(30, grid.height() / 2), QColor(0xF0, 0xD7, 0x46));
+
+        // REC pressed with the mouse: playing stops, recording starts; the lamps follow.
+        PanelTestRig::port()->clearSent();
+        QTest::mouseClick(rec, Qt::LeftButton, {}, QPoint(rec->width() / 2, rec->height() / 2));
+        QCOMPARE(sentControls(), nrpn(4198, 0) + nrpn(4199, 1));
+        QCOMPARE(rec->oControl()->xValue(), 1);
+        QCOMPARE(play->oControl()->xValue(), 0);
+        QVERIFY(!ed()->BIC->is_Running);
+        const QImage stopped = ed()->SqS_Surf->grab().toImage();
+        QVERIFY(stopped.pixelColor(30, stopped.height() / 2) != QColor(0xF0, 0xD7, 0x46));
+        const QString shot = QDir(TestSupport::outputDir()).filePath(QStringLiteral("sequencer_window_recording.png"));
+        QVERIFY(w->grab().save(shot));
+        MIDI_Module::Seq_Record(0, false);
+    }
+
+    void clockWithTheWindowClosedTouchesNothing()
+    {
+        SeqGP::showSequencer(0);
+        w = SeqGP::existing();
+        BarIndicClass *bar = w->SeqPE()->BIC;
+        MIDI_Module::Seq_Start_Stop(1, false);
+        w->close();
+        QVERIFY(!Seqen_Module::SeqWin_ON);
+        const qint64 pos = bar->running_POS;
+        MIDI_Module::SysexFilter(bytes({0xF8}));
+        QCOMPARE(bar->running_POS, pos);
+        MIDI_Module::Seq_Start_Stop(0, false);
+        w = nullptr;
+    }
+
+    void reopenedEditorShowsTheAuditionAndKeepsItsScroll()
+    {
+        SeqNote_Module::PlayNotes_Enabled = true;
+        SeqGP::showSequencer(0);
+        w = SeqGP::existing();
+        QVERIFY(ed()->AutoNOTE->Value);
+
+        ed()->Slider_L->SetPosition(10, true);
+        QCOMPARE(ed()->SHC->pLeft, 10);
+        w->resize(1100, 650);
+        QCOMPARE(ed()->SqS_Surf->pLeft, 10);
+        QCOMPARE(ed()->SHC->pLeft, 10); // the ruler starts at step "11"
+        QCOMPARE(ed()->SqS_Vel->pLeft, 10);
     }
 };
 

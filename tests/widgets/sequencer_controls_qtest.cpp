@@ -2,7 +2,6 @@
 #include "WidgetTestKit.h"
 #include "widgets/BarIndicClass.h"
 #include "widgets/OtherContainerClass.h"
-#include "widgets/SeqLedButton.h"
 #include "widgets/WidgetHooks.h"
 
 #include <QPainter>
@@ -11,6 +10,45 @@
 
 using namespace WidgetTestKit;
 
+namespace {
+
+// A hosted control that records what the canvas hands it: a 49 x 29 switch drawn as a filled
+// box, lit when its value is 1; a press asks for the other value through `act`.
+struct Probe : OtherHostedControl
+{
+    int code = 0, value = 0, width = 0, height = 0;
+    float scale = 0;
+    QList<QPoint> presses;
+    std::function<void(int code, int value)> act;
+
+    void InitializeMe(int c, int, const QString &, int, int, int w, int h, int, int, int, int) override
+    {
+        code = c;
+        width = w;
+        height = h;
+    }
+    void Scale_Me(float s) override
+    {
+        scale = s;
+        width = int(s * float(width));
+        height = int(s * float(height));
+    }
+    void setValue(int v, bool) override { value = v; }
+    bool MouseDown(int x, int y) override
+    {
+        presses << QPoint(x, y);
+        if (act)
+            act(code, value == 0 ? 1 : 0);
+        return false;
+    }
+    void GetImage(QPainter &g) override { g.fillRect(0, 0, width, height, value ? Qt::yellow : Qt::darkGray); }
+    int Width() const override { return width; }
+    int Height() const override { return height; }
+    int xValue() const override { return value; }
+};
+
+} // namespace
+
 class SequencerControlsTest : public QObject
 {
     Q_OBJECT
@@ -18,9 +56,6 @@ class SequencerControlsTest : public QObject
 private:
     int play = 0;
     int rec = 0;
-    QList<QPair<int, bool>> playCalls, recCalls;
-    OtherContainerClass *playCanvas = nullptr;
-    OtherContainerClass *recCanvas = nullptr;
     int divider = 6;
     int lastStep = 15;
     std::function<int()> programDivider, programLastStep;
@@ -35,32 +70,10 @@ private slots:
     void init()
     {
         play = rec = 0;
-        playCalls.clear();
-        recCalls.clear();
-        playCanvas = recCanvas = nullptr;
         divider = 6;
         lastStep = 15;
         WidgetHooks::SeqPlayState = [this] { return play; };
         WidgetHooks::SeqRecState = [this] { return rec; };
-        // What the MIDI side does: store the state and set the canvases back.
-        WidgetHooks::Seq_Start_Stop = [this](int state, bool send) {
-            playCalls << qMakePair(state, send);
-            play = state;
-            if (state == 1 && recCanvas)
-                WidgetHooks::Seq_Record(0, true);
-            if (playCanvas) {
-                playCanvas->oControl()->setValue(play, false);
-                playCanvas->reDraw(true);
-            }
-        };
-        WidgetHooks::Seq_Record = [this](int state, bool send) {
-            recCalls << qMakePair(state, send);
-            if (state == 1)
-                WidgetHooks::Seq_Start_Stop(0, true);
-            rec = state;
-            if (recCanvas)
-                recCanvas->oControl()->setValue(rec, false);
-        };
         WidgetHooks::ClockDivider = [this] { return divider; };
         WidgetHooks::SequencerLen = [this] { return lastStep; };
     }
@@ -68,78 +81,61 @@ private slots:
     {
         WidgetHooks::SeqPlayState = [] { return 0; };
         WidgetHooks::SeqRecState = [] { return 0; };
-        WidgetHooks::Seq_Start_Stop = [](int, bool) {};
-        WidgetHooks::Seq_Record = [](int, bool) {};
         WidgetHooks::ClockDivider = programDivider;
         WidgetHooks::SequencerLen = programLastStep;
         OtherContainerClass::setFactory({});
     }
 
-    void playAndRecordCanvases()
+    // The canvas makes its switch from the factory, sizes itself to it, starts it from the
+    // sequencer's state, and hands it every press and paint; the switch changes only when
+    // its owner sets it back.
+    void canvasCarriesTheSuppliedSwitch()
     {
+        QList<QPair<int, int>> asked;
+        Probe *last = nullptr;
+        OtherContainerClass::setFactory([&] {
+            auto p = std::make_unique<Probe>();
+            p->act = [&asked](int code, int value) { asked << qMakePair(code, value); };
+            last = p.get();
+            return p;
+        });
         QWidget host;
+        auto *playCanvas = new OtherContainerClass(&host);
+        playCanvas->move(44, 3);
+        QTest::mouseClick(playCanvas, Qt::LeftButton, {}, QPoint(5, 5)); // nothing made yet
+        QVERIFY(asked.isEmpty());
+
         play = 1;
-        playCanvas = new OtherContainerClass(&host);
-        playCanvas->setGeometry(44, 3, 29, 14);
-        recCanvas = new OtherContainerClass(&host);
-        recCanvas->setGeometry(105, 3, 29, 14);
-        QVERIFY(!grab(playCanvas).isNull()); // nothing to draw before set-up
-        QTest::mouseClick(playCanvas, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(playCalls.isEmpty());
-
         playCanvas->Make_Play_Cnt();
-        recCanvas->Make_Rec_Cnt();
+        Probe *playSwitch = last;
+        QCOMPARE(playCanvas->oControl(), playSwitch);
+        QCOMPARE(playSwitch->code, 7777);
+        QCOMPARE(playSwitch->scale, 0.6f);
         QCOMPARE(playCanvas->size(), QSize(29, 17));
-        QCOMPARE(playCanvas->oControl()->Width(), 29);
-        QCOMPARE(playCanvas->oControl()->Height(), 17);
-        QCOMPARE(playCanvas->oControl()->xValue(), 1); // set up while playing
-        QCOMPARE(recCanvas->oControl()->xValue(), 0);
-        const QImage playOn = grab(playCanvas);
-        const QImage recOff = grab(recCanvas);
-        QVERIFY(playOn != recOff);
+        QCOMPARE(playSwitch->value, 1);
+        QCOMPARE(grab(playCanvas).pixelColor(10, 8), QColor(Qt::yellow));
 
-        // REC while not recording: the record call (which stops playing), and REC shows on.
+        auto *recCanvas = new OtherContainerClass(&host);
+        recCanvas->Make_Rec_Cnt();
+        QCOMPARE(last->code, 8888);
+        QCOMPARE(last->value, 0);
         QTest::mouseClick(recCanvas, Qt::LeftButton, {}, QPoint(20, 10));
-        QCOMPARE(recCalls.first(), qMakePair(1, true));
-        QCOMPARE(playCalls.last(), qMakePair(0, true));
-        QCOMPARE(recCanvas->oControl()->xValue(), 1);
-        QCOMPARE(playCanvas->oControl()->xValue(), 0);
-        QCOMPARE(grab(recCanvas), playOn);
-        QCOMPARE(grab(playCanvas), recOff);
+        QCOMPARE(asked, (QList<QPair<int, int>>{{8888, 1}}));
+        QCOMPARE(last->presses, QList<QPoint>{QPoint(20, 10)});
+        QCOMPARE(recCanvas->oControl()->xValue(), 0); // not until the owner sets it
 
-        // PLAY while stopped starts playing (and ends recording).
-        QTest::mouseClick(playCanvas, Qt::LeftButton, {}, QPoint(1, 1));
-        QCOMPARE(playCalls.last(), qMakePair(1, true));
-        QCOMPARE(recCalls.last(), qMakePair(0, true));
-        QCOMPARE(playCanvas->oControl()->xValue(), 1);
-        QCOMPARE(recCanvas->oControl()->xValue(), 0);
-
-        // A MIDI Stop turns PLAY off without a press.
-        WidgetHooks::Seq_Start_Stop(0, false);
-        QCOMPARE(playCanvas->oControl()->xValue(), 0);
-
-        // The hosted control alone never changes its value on a press.
-        SeqLedButton lone;
-        lone.InitializeMe(SeqLedButton::CodePlay, 18, QStringLiteral("PLAY"), 0, 0, 49, 29, 0, 1, 102, 12);
-        WidgetHooks::Seq_Start_Stop = [](int, bool) {};
-        QVERIFY(!lone.MouseDown(3, 3));
-        QCOMPARE(lone.xValue(), 0);
+        // A second set-up replaces the switch.
+        playCanvas->Make_Play_Cnt();
+        QVERIFY(playCanvas->oControl() != playSwitch);
     }
 
-    void factorySuppliesThePanelControl()
+    void withoutAFactoryTheCanvasCarriesNothing()
     {
-        struct Probe : SeqLedButton
-        {
-            int *made;
-            explicit Probe(int *m) : made(m) { ++*made; }
-        };
-        int made = 0;
-        OtherContainerClass::setFactory([&made] { return std::make_unique<Probe>(&made); });
         OtherContainerClass canvas;
+        canvas.resize(29, 14);
         canvas.Make_Play_Cnt();
-        canvas.Make_Play_Cnt(); // a second set-up replaces the control
-        QCOMPARE(made, 2);
-        QCOMPARE(canvas.size(), QSize(29, 17));
+        QVERIFY(!canvas.oControl());
+        QCOMPARE(canvas.size(), QSize(0, 0));
     }
 
     void positionLineFollowsTheClock()

@@ -19,6 +19,15 @@ void install(QWidget *window)
             guarded->close();
         return true;
     });
+    addSequencerTransport(window);
+    Menus::addHandler(window, QStringLiteral("SequencerArpOnOff"), [] {
+        MIDI_Module::Toggle_Arp();
+        return true;
+    });
+}
+
+void addSequencerTransport(QWidget *window)
+{
     // Play is an index handler although the item carries no Index; the index is not read.
     Menus::addIndexHandler(window, QStringLiteral("SequencerSequencerPlay"), [](int) {
         MIDI_Module::Toggle_SeqPlay();
@@ -26,10 +35,6 @@ void install(QWidget *window)
     });
     Menus::addHandler(window, QStringLiteral("SequencerSequencerRecord"), [] {
         MIDI_Module::Toggle_Record();
-        return true;
-    });
-    Menus::addHandler(window, QStringLiteral("SequencerArpOnOff"), [] {
-        MIDI_Module::Toggle_Arp();
         return true;
     });
 }

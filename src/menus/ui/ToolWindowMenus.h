@@ -9,4 +9,8 @@ namespace ToolWindowMenus {
 // Shows Menu_Generic on `window` and registers the four handlers for it.
 void install(QWidget *window);
 
+// "Sequencer Play" and "Sequencer Record" of any bar `window` shows: each toggles the
+// instrument's sequencer state and sends it.
+void addSequencerTransport(QWidget *window);
+
 } // namespace ToolWindowMenus

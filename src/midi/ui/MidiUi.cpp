@@ -15,8 +15,6 @@ void ConnectServices()
     // The sequencer's play and record buttons read and drive the transport.
     WidgetHooks::SeqPlayState = [] { return MIDI_Module::Value_SeqPlay; };
     WidgetHooks::SeqRecState = [] { return MIDI_Module::Value_SeqRec; };
-    WidgetHooks::Seq_Start_Stop = [](int state, bool send) { MIDI_Module::Seq_Start_Stop(state, send); };
-    WidgetHooks::Seq_Record = [](int state, bool send) { MIDI_Module::Seq_Record(state, send); };
 }
 
 } // namespace MidiUi

@@ -15,6 +15,7 @@
 #include "sequencer/ui/SqS_Surface_Control.h"
 #include "sequencer/ui/SqS_Velocity_Control.h"
 #include "sequencer/ui/SqS_Ver_Control.h"
+#include "widgets/BarIndicClass.h"
 #include "widgets/LedCheckClassLb.h"
 #include "widgets/OtherContainerClass.h"
 #include "widgets/QvLBut.h"
@@ -45,6 +46,8 @@ constexpr int TrackButtonLeft = 12;
 constexpr int FirstTrackButton = 20;
 constexpr int TrackButtonPitch = 18;
 constexpr int RepeatPeriodMs = 250;
+constexpr int MaxGridWidth = 64 * 30;
+constexpr int MaxGridHeight = 128 * 10;
 constexpr int SilverStyle = 202;
 const QString LengthUndo = QStringLiteral("Sequencer Lenght");
 
@@ -127,7 +130,8 @@ void SeqEditCon::CreateControls()
     AutoNOTE->setToolTip(QStringLiteral("If enabled, a  selected note will be played."));
     SqS_CapR = new SqS_CapRest_control(this);
     SqS_CapR->setGeometry(116, 534, 683, 20);
-    LabC_Rest = label(QStringLiteral("Rest"), QRect(44, 560, 24, 20), 12, true, LabelGrey);
+    // Wide enough for the word at its size; the right edge lines up with "Vel:" and "Tie:".
+    LabC_Rest = label(QStringLiteral("Rest"), QRect(36, 560, 32, 20), 12, true, LabelGrey);
     OtherPlay = new OtherContainerClass(this);
     OtherPlay->move(44, 3);
     OtherPlay->setToolTip(QStringLiteral("Play"));
@@ -136,8 +140,35 @@ void SeqEditCon::CreateControls()
     OtherRec->setToolTip(QStringLiteral("Record"));
     StaticText2 = label(QStringLiteral("Play"), QRect(16, 2, 25, 15), 11, false, HeaderGrey);
     StaticText3 = label(QStringLiteral("Rec"), QRect(80, 2, 25, 15), 11, false, HeaderGrey);
+    BIC = new BarIndicClass(this);
+    BIC->setGeometry(359, -22, 29, 14);
     bindGrid();
     bindBars();
+    bindRunner();
+}
+
+// The run position counts from the ruler's first visible step and is drawn over the grid at
+// the end of its paint; each clock tick that moves it asks the grid for a repaint.
+void SeqEditCon::bindRunner()
+{
+    BIC->RulerLeft = [this] { return SHC->x(); };
+    BIC->RulerPLeft = [this] { return int(SHC->pLeft); };
+    connect(BIC, &BarIndicClass::invalidate_ME, this, [this] { SqS_Surf->update(); });
+    connect(SqS_Surf, &SqS_Surface_Control::drawRunner, this, [this](QPainter &g) { BIC->Draw_PosB(g); });
+}
+
+void SeqEditCon::showPlayState(int value)
+{
+    if (OtherHostedControl *lamp = OtherPlay->oControl())
+        lamp->setValue(value, false);
+    OtherPlay->update();
+}
+
+void SeqEditCon::showRecordState(int value)
+{
+    if (OtherHostedControl *lamp = OtherRec->oControl())
+        lamp->setValue(value, false);
+    OtherRec->update();
 }
 
 void SeqEditCon::bindGrid()
@@ -291,7 +322,8 @@ void SeqEditCon::ResizeMe()
             - SqS_CapT->height() - LaneGap - SqS_CapR->height() - LaneGap - Slider_L->height() - BottomReserve;
     if (r < SmallestRemaining)
         r = ReplacedRemaining;
-    SqS_Surf->ResizeSurf(w - SqS_Surf->x() - GridMargin, r - GridMargin);
+    // All 64 steps and 128 notes at most: a wider window leaves room beside the lanes.
+    SqS_Surf->ResizeSurf(qMin(w - SqS_Surf->x() - GridMargin, MaxGridWidth), qMin(r - GridMargin, MaxGridHeight));
     const int gl = SqS_Surf->x();
     const int gt = SqS_Surf->y();
     const int gw = SqS_Surf->width();

@@ -1,12 +1,14 @@
 #pragma once
 // The step-sequencer editor: the note grid with its lanes, rulers and scroll bars, the five
-// track buttons, FUNCTIONS, "Play Notes" and the PLAY / REC lamps, in one container that lays
-// them out for its size and answers their events (alignment on the grid's position, refresh
-// after a tie, rest or length change, the quick mute, the length bar with its undo snapshot).
+// track buttons, FUNCTIONS, "Play Notes", the PLAY / REC lamps and the run-position line, in
+// one container that lays them out for its size and answers their events (alignment on the
+// grid's position, refresh after a tie, rest or length change, the quick mute, the length bar
+// with its undo snapshot, the run position drawn over the grid).
 #include <QImage>
 #include <QWidget>
 #include <array>
 
+class BarIndicClass;
 class LedCheckClassLb;
 class NoteVelCntr;
 class OtherContainerClass;
@@ -60,6 +62,7 @@ public:
     OtherContainerClass *OtherRec = nullptr;
     QLabel *StaticText2 = nullptr;
     QLabel *StaticText3 = nullptr;
+    BarIndicClass *BIC = nullptr;
 
     // ---- layout and refresh -------------------------------------------------------------------
     // Opening frames, the first layout, track 1 current, all tracks drawn. Runs once.
@@ -74,6 +77,9 @@ public:
     void SetCurTrackButtons();
     // Releases every auditioned note (the editor is hidden or closed).
     void stopAudition();
+    // The sequencer's play and record states on the PLAY / REC lamps, without acting.
+    void showPlayState(int value);
+    void showRecordState(int value);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -85,6 +91,7 @@ private:
     void bindGrid();
     void bindBars();
     QLabel *label(const QString &text, const QRect &r, int pixels, bool right, const QColor &colour);
+    void bindRunner();
     void init_BUFF();
     void AutoNOTE_Clicked();
     void SqS_CapV_ValueChanged(qint64 track, qint64 step);

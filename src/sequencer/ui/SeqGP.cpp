@@ -6,6 +6,7 @@
 #include "editor/PanelHooks.h"
 #include "menus/MenuSeqBar.h"
 #include "menus/ui/Menus.h"
+#include "menus/ui/ToolWindowMenus.h"
 #include "midi/Key_Piano_Module.h"
 #include "midi/MIDI_Module.h"
 #include "sequencer/Sequen_Module.h"
@@ -14,10 +15,13 @@
 #include "sequencer/ui/SeqEditCon.h"
 #include "sequencer/ui/SeqPFun.h"
 #include "sysex/ZUV_MIDI_Module.h"
+#include "widgets/OneWindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPaintEvent>
 
 namespace SeqGP {
 
@@ -27,6 +31,8 @@ constexpr int RequestDelayMs = 100;
 constexpr int EditBufferRequest = 6;
 constexpr int GlobalSettingsView = 6;
 const QString Title = QStringLiteral("Dadu Zuredezar ");
+// What shows of the window around the editor (the editor paints its own panel).
+const QColor WindowFill(20, 22, 24);
 } // namespace
 
 Window::Window(QWidget *parent)
@@ -60,8 +66,7 @@ void Window::AddMenuHandlers()
     Menus::addHandler(this, QStringLiteral("MIDIReceiveCurrentProgram"), &Window::_MIDIReceiveCurrentProgram_Action);
     Menus::addHandler(this, QStringLiteral("MIDITransmitCurrentProgram"), &Window::_MIDITransmitCurrentProgram_Action);
     Menus::addHandler(this, QStringLiteral("MIDIWriteProgram"), &Window::_MIDIWriteProgram_Action);
-    Menus::addIndexHandler(this, QStringLiteral("SequencerSequencerPlay"), &Window::_SequencerSequencerPlay_Action);
-    Menus::addHandler(this, QStringLiteral("SequencerSequencerRecord"), &Window::_SequencerSequencerRecord_Action);
+    ToolWindowMenus::addSequencerTransport(this);
     for (int t = 0; t < 5; ++t)
         Menus::addHandler(this, QStringLiteral("SequencerSelectTrack%1").arg(t + 1), [this, t] { return selectTrack(t); });
     Menus::addHandler(this, QStringLiteral("SequencerScrollDown"), &Window::_SequencerScrollDown_Action);
@@ -151,18 +156,6 @@ bool Window::_MIDIWriteProgram_Action()
     return true;
 }
 
-bool Window::_SequencerSequencerPlay_Action(int)
-{
-    MIDI_Module::Toggle_SeqPlay();
-    return true;
-}
-
-bool Window::_SequencerSequencerRecord_Action()
-{
-    MIDI_Module::Toggle_Record();
-    return true;
-}
-
 bool Window::selectTrack(int track)
 {
     Sequen_Module::SetCurTrack(track);
@@ -218,12 +211,40 @@ void Window::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
 }
 
+// The restored program is shown on the panel, which refreshes this editor while it is open.
+void Window::undo()
+{
+    newUpdateModule::UNDO_PARAM.Function_Undo();
+}
+
+void Window::redo()
+{
+    newUpdateModule::UNDO_PARAM.Function_Redo();
+}
+
 void Window::keyPressEvent(QKeyEvent *event)
 {
+    const bool ctrl = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    if (ctrl && event->key() == Qt::Key_Z) {
+        undo();
+        event->accept();
+        return;
+    }
+    if (ctrl && event->key() == Qt::Key_Y) {
+        redo();
+        event->accept();
+        return;
+    }
     if (Key_Piano_Module::isShortcut(event->text(), true))
         event->accept();
     else
         QMainWindow::keyPressEvent(event);
+}
+
+void Window::paintEvent(QPaintEvent *event)
+{
+    QPainter g(this);
+    g.fillRect(event->rect(), WindowFill);
 }
 
 void Window::resizeEvent(QResizeEvent *event)
@@ -236,12 +257,7 @@ void Window::resizeEvent(QResizeEvent *event)
 
 Window *instance()
 {
-    if (!g_window) {
-        g_window = new Window;
-        g_window->show();
-        g_window->Event_Open();
-    }
-    return g_window;
+    return OneWindow::make(g_window);
 }
 
 Window *existing()

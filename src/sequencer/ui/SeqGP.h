@@ -1,7 +1,7 @@
 #pragma once
 // The step-sequencer window "Dadu Zuredezar ": the sequencer editor filling it, the sequencer
 // window's menu bar, and the edit-buffer request 100 ms after every activation, so that the
-// editor shows what the instrument holds. It exists at most once; its frame is kept in memory
+// editor shows what the instrument holds. Ctrl+Z and Ctrl+Y undo and redo edits of the program. It exists at most once; its frame is kept in memory
 // between a close and the next opening of the same run.
 #include <QMainWindow>
 #include <QTimer>
@@ -39,18 +39,21 @@ public:
     bool _MIDIReceiveCurrentProgram_Action();
     bool _MIDITransmitCurrentProgram_Action();
     bool _MIDIWriteProgram_Action();
-    bool _SequencerSequencerPlay_Action(int index);
-    bool _SequencerSequencerRecord_Action();
     bool selectTrack(int track);
     bool _SequencerScrollDown_Action();
     bool _SequencerScrollUp_Action();
     bool _SequencerScrollLeft_Action();
     bool _SequencerScrollRight_Action();
+    // Ctrl+Z / Ctrl+Y: the edit program back to its last snapshot, or forward again, shown in
+    // the editor.
+    void undo();
+    void redo();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

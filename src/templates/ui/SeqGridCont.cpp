@@ -14,16 +14,12 @@ const QColor StripFill(0x20, 0x21, 0x24);
 // The part of the row picture that is stretched over a row.
 const QRect RowBackground(0, 0, 208, 45);
 
-struct ColumnStyle {
-    int width, textSize, left, top;
-    QRgb fore, foreSel;
-};
-//                                   width size left top  fore      selected
-constexpr ColumnStyle Style[] = {{40,  12,  6,   13, 0xEFEFEF, 0xFFFFFF},
-                                 {140, 12,  6,   27, 0xEFEFEF, 0xFFFFFF},
-                                 {140, 11,  116, 41, 0x61D0DA, 0x61D0DA},
-                                 {20,  10,  150, 13, 0xF0D6B3, 0xFFFFFF},
-                                 {20,  10,  184, 16, 0xE85757, 0xE85757}};
+//                                                 width size left top  fore      selected
+constexpr SeqGridCont::ColumnStyle Style[] = {{40,  12,  6,   13, 0xEFEFEF, 0xFFFFFF},
+                                              {140, 12,  6,   27, 0xEFEFEF, 0xFFFFFF},
+                                              {140, 11,  116, 41, 0x61D0DA, 0x61D0DA},
+                                              {20,  10,  150, 13, 0xF0D6B3, 0xFFFFFF},
+                                              {20,  10,  184, 16, 0xE85757, 0xE85757}};
 constexpr int StyleRowHeight = 46;
 } // namespace
 
@@ -55,17 +51,23 @@ void SeqGridCont::openEvent()
 
 void SeqGridCont::Set_Style()
 {
-    Cols = 4;
+    applyStyle(Style);
+}
+
+void SeqGridCont::applyStyle(const ColumnStyle (&style)[StyledColumns])
+{
+    Cols = StyledColumns - 1;
     Rows = 0;
     RowHeight = StyleRowHeight;
     for (int i = 0; i <= Cols; ++i) {
-        ColWidth[i] = Style[i].width;
-        TextSizes[i] = Style[i].textSize;
-        TextLefts[i] = Style[i].left;
-        TextTops[i] = Style[i].top;
-        Color_Fore[i] = QColor(Style[i].fore);
-        Color_ForeSel[i] = QColor(Style[i].foreSel);
+        ColWidth[std::size_t(i)] = style[i].width;
+        TextSizes[std::size_t(i)] = style[i].textSize;
+        TextLefts[std::size_t(i)] = style[i].left;
+        TextTops[std::size_t(i)] = style[i].top;
+        Color_Fore[std::size_t(i)] = QColor(style[i].fore);
+        Color_ForeSel[std::size_t(i)] = QColor(style[i].foreSel);
     }
+    Color_Back = QColor(0, 0, 0);
     Color_BackSel = QColor(0x4E, 0x4E, 0x4E);
     Color_Grid = QColor(0x7C, 0x7C, 0x7C);
 }

@@ -20,6 +20,14 @@ public:
     static constexpr int StripWidth = 20;   // the strip's share of the width (band + bar)
     static constexpr int BarWidth = 16;
     static constexpr int Columns = 6;
+    static constexpr int StyledColumns = 5;
+
+    // One column of a style: width (for hit tests), text size, text left, text baseline, and
+    // the text colours of plain and selected rows.
+    struct ColumnStyle {
+        int width, textSize, left, top;
+        QRgb fore, foreSel;
+    };
 
     // A grid of the sequencer templates, or of another store (the filter templates).
     explicit SeqGridCont(QWidget *parent = nullptr);
@@ -48,7 +56,8 @@ public:
     // The text of a cell, answered by the host; unset = every caption empty.
     std::function<QString(int row, int column)> GetCaption;
 
-    void Set_Style();
+    // The fixed look of the rows (sizes, places and colours of the five columns).
+    virtual void Set_Style();
     int find_column(int x) const;
     // The grid shows the store: visible with every template as a row when it holds any,
     // hidden otherwise.
@@ -91,6 +100,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+    // Columns 0..4 from a style table, rows of 46 pixels, the shared row and line colours.
+    void applyStyle(const ColumnStyle (&style)[StyledColumns]);
 
 private:
     void placeBar();

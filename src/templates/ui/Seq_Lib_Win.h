@@ -4,17 +4,15 @@
 // part into the edit program, switches the sequencer on and sends the program as one
 // edit-buffer dump. The window exists once; closing it only hides it while the application
 // runs. The store file "rir5seqlib.ini" is read when the window first opens and written at quit.
-#include <QMainWindow>
+#include "templates/ui/TemplateWindow.h"
 
 class OtherContainerClass;
-class QCheckBox;
 class QLabel;
-class QvLBut;
 class SeqGridCont;
 
 namespace Seq_Lib_Win {
 
-class Window : public QMainWindow
+class Window : public TemplateWindow
 {
     Q_OBJECT
 public:
@@ -24,17 +22,10 @@ public:
     explicit Window(QWidget *parent = nullptr);
     ~Window() override;
 
-    bool AutoSend = false;
-
-    SeqGridCont *SeqGrid() const { return m_grid; }
-    QvLBut *ButSend() const { return m_send; }
-    QCheckBox *CheckAuto() const { return m_auto; }
+    SeqGridCont *SeqGrid() const { return grid(); }
     OtherContainerClass *OtherPlay() const { return m_play; }
     QLabel *StaticText1() const { return m_playLabel; }
-    // The drawn content below the menu bar.
-    QWidget *face() const { return m_face; }
 
-    void ResizeMe();
     void PreLoad_Lib();
     // The store's container, for the store file and the quit sequence.
     static QByteArray PreSave_Lib();
@@ -54,35 +45,23 @@ public:
     bool _FileExit_Action();
     bool _SequencerSend_Action();
     bool _SequencerShowSequencer_Action();
-    bool _SequencerSequencerPlay_Action(int index);
-    bool _SequencerSequencerRecord_Action();
 
     // Seq_LibWin_ON, then the store file into the store, then the grid (once, at creation).
     void Event_Open();
 
     // The caption of a cell: number, name, category.
-    QString SeqGrid_GetCaption(int row, int column) const;
-    // The face's painting (background and the "Auto Send" label).
-    void paintFace(QPainter &g) const;
+    QString SeqGrid_GetCaption(int row, int column) const { return captionOf(row, column); }
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
+    void sendSelected() override { Send_sequencer(); }
+    QColor faceFill() const override;
+    void closingForGood() override;
 
 private:
     void CreateControls();
     void AddMenuHandlers();
-    void SeqGrid_ValueChanged(int row);
-    void CheckAuto_Action();
-    bool gridShown() const;
     void addBank(int bank);
 
-    QWidget *m_face = nullptr;
-    SeqGridCont *m_grid = nullptr;
-    QvLBut *m_send = nullptr;
-    QCheckBox *m_auto = nullptr;
     OtherContainerClass *m_play = nullptr;
     QLabel *m_playLabel = nullptr;
 };
