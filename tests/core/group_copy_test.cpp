@@ -43,8 +43,20 @@ TEST_F(CoreGroupCopy, SectionFourPasteTakesExactlyThatSectionAndSendsOneDump)
     ASSERT_TRUE(Extra_FunctionsModule::Copy_OK_GRP[4]);
     edit.Paste_Fun_Group(Extra_FunctionsModule::Copy_Group[4].Data(), 4, true, true);
 
-    for (int n = 0; n < 4096; ++n)
-        EXPECT_EQ(edit.byteAt(n), section.count(n) ? a.byteAt(n) : b.byteAt(n)) << n;
+    // Each value lands within its parameter's range; cutoff and filter state as whole values.
+    auto pasted = [&a](int n) {
+        const int low = (n == 35 || n == 39) ? n - 1 : n;
+        const QvLVirCont *d = Ror_2_Module::Par(low);
+        const int whole = low == 34 || low == 38 ? a.byteAt(low) + 256 * a.byteAt(low + 1) : a.byteAt(n);
+        const int kept = d->Max > d->Min ? clamped(low, whole) : whole;
+        return low == 34 || low == 38 ? (n == low ? kept % 256 : kept / 256) : kept;
+    };
+    int limited = 0;
+    for (int n = 0; n < 4096; ++n) {
+        EXPECT_EQ(edit.byteAt(n), section.count(n) ? pasted(n) : b.byteAt(n)) << n;
+        limited += section.count(n) && pasted(n) != a.byteAt(n);
+    }
+    EXPECT_GT(limited, 0); // the pattern holds values some switches refuse
     ASSERT_EQ(sysex.size(), 1u);
     EXPECT_EQ(sysex[0].size(), 4693);
     EXPECT_EQ(sysex[0].left(4), QByteArray::fromHex("F0105A03"));

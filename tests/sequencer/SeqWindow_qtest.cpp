@@ -12,6 +12,7 @@
 #include "menus/ui/Menus.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MidiHooks.h"
+#include "params/Ror_2_Module.h"
 #include "sequencer/ui/SQ_ScrollClass.h"
 #include "sequencer/ui/Scroll_Timer.h"
 #include "sequencer/ui/SeqEditCon.h"
@@ -219,10 +220,15 @@ private slots:
         putNote(0, 2, 60, 90);
         SeqGP::showSequencer(0);
         w = SeqGP::existing();
+        const int nrpnOfStep = int(Ror_2_Module::Par(590 + 2)->NRPN);
+        PanelTestRig::port()->clearSent();
         QTest::mouseClick(ed()->SqS_CapV, Qt::LeftButton, {}, QPoint(2 * 30 + 15, 10));
         QCOMPARE(byteAt(590 + 2), 0);
+        QCOMPARE(sentControls(), nrpn(nrpnOfStep, 0));
+        PanelTestRig::port()->clearSent();
         QTest::mouseClick(ed()->SqS_CapV, Qt::LeftButton, {}, QPoint(2 * 30 + 15, 10));
         QCOMPARE(byteAt(590 + 2), 90);
+        QCOMPARE(sentControls(), nrpn(nrpnOfStep, 90));
     }
 
     void activationAsksForTheEditBuffer()

@@ -298,6 +298,16 @@ private slots:
 
         w->face()->resize(414, 314);
         click(grid(), QPoint(60, 46 + 20));
+
+        // The grey face, except in dark mode, where the system's own background shows.
+        const QPoint bare(380, 100);
+        QCOMPARE(w->face()->grab().toImage().pixelColor(bare), QColor(65, 65, 65));
+        const QPalette light = w->palette();
+        QPalette dark = light;
+        dark.setColor(QPalette::Window, QColor(30, 30, 30));
+        w->setPalette(dark);
+        QCOMPARE(w->face()->grab().toImage().pixelColor(bare), QColor(30, 30, 30));
+        w->setPalette(light);
         const QString shot = QDir(TestSupport::outputDir()).filePath(QStringLiteral("filter_templates_window.png"));
         QVERIFY(w->grab().save(shot));
     }

@@ -10,7 +10,6 @@
 #include "widgets/QvLBut.h"
 #include "widgets/OneWindow.h"
 
-#include <QApplication>
 #include <QPalette>
 
 namespace Flt_Lib_Win {
@@ -47,9 +46,9 @@ Seq_Module::TemplateStore store()
 }
 
 // A dark palette means the system shows dark mode: the window keeps the system's background.
-bool darkMode()
+bool darkMode(const QWidget *w)
 {
-    return QApplication::palette().color(QPalette::Window).lightness() < 128;
+    return w->palette().color(QPalette::Window).lightness() < 128;
 }
 
 } // namespace
@@ -178,7 +177,7 @@ void Window::Send_Flt()
 
 QColor Window::faceFill() const
 {
-    return darkMode() ? QColor() : Background;
+    return darkMode(face()) ? QColor() : Background;
 }
 
 void Window::PreLoad_Lib()
