@@ -82,6 +82,7 @@ bool QuitApp()
         {"sequencer templates (rir5seqlib.ini)", Services::saveSequencerTemplates},
         {"filter templates (rir5fltlib.ini)", Services::saveFilterTemplates},
         {"generator settings (soundGenT5.prfn, soundMorphT5.prfn)", Services::saveGeneratorSettings},
+        {"X-Y pad (soundPadT.prfn)", Services::saveXYPad},
     };
     QStringList failed;
     for (const Store &store : stores)

@@ -68,6 +68,7 @@ std::function<bool()> savePhantomBanks;
 std::function<bool()> saveSequencerTemplates;
 std::function<bool()> saveFilterTemplates;
 std::function<bool()> saveGeneratorSettings;
+std::function<bool()> saveXYPad;
 std::function<void()> showMainWindow;
 
 void resetToDefaults()
@@ -117,6 +118,7 @@ void resetToDefaults()
     saveSequencerTemplates = [] { return true; };
     saveFilterTemplates = [] { return true; };
     saveGeneratorSettings = [] { return true; };
+    saveXYPad = [] { return true; };
     showMainWindow = [] {};
 }
 

@@ -95,6 +95,7 @@ extern std::function<bool()> saveSequencerTemplates; // rir5seqlib.ini (when its
 extern std::function<bool()> saveFilterTemplates;    // rir5fltlib.ini (when its window was made)
 // soundGenT5.prfn / soundMorphT5.prfn of each generator pane whose settings were loaded this run
 extern std::function<bool()> saveGeneratorSettings;
+extern std::function<bool()> saveXYPad;           // soundPadT.prfn (when the X-Y pad window was made)
 
 // ---- windows --------------------------------------------------------------------------------
 // Shows the main window, creating it when needed, and brings it forward (Edit ▸ Voice).

@@ -38,7 +38,7 @@ extern int ED_Bank_Mode; // bank list layout: 0 one row of 32 grids, 1 two rows 
 QString INI_File_Name();  // "zor5ezu.ini"
 QString MIDI_File_Name(); // "vudazidiz5.ini"
 QString PREF_File_Name(); // "rir5rf.ini"
-QString PAD_File_Name();  // "soundPadT.prfn", the XY pad presets (own format, not read here)
+QString PAD_File_Name();  // "soundPadT.prfn", the X-Y pad window's 100-byte pad record
 
 // mode "R" reads the program settings file, "W" writes it; any other mode does nothing.
 SettingsResult ReadWriteIni(const QString &mode);
