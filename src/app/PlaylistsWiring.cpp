@@ -4,6 +4,8 @@
 #include "banks/ui/PRBK_cont.h"
 #include "editor/VoicesCont.h"
 #include "mainwindow/EditX.h"
+#include "mainwindow/ModPop.h"
+#include "playlists/ui/BankPreview.h"
 #include "playlists/ui/PlayListDumps.h"
 
 namespace PlaylistsWiring {
@@ -25,6 +27,7 @@ PlayListCont *browserPanel()
 void connect()
 {
     PlayListDumps::install(&browserPanel);
+    ModPop::hooks().showBankNames = [] { BankPreview::open(); };
 }
 
 } // namespace PlaylistsWiring

@@ -1,6 +1,6 @@
 #pragma once
-// Connects play-list dumps to the play lists and the bank browser's play-list panel, the
-// "Program Bank Names" command to its window, and the X-Y pad to "Pad" and the quit's stores.
+// Connects play-list dumps to the play lists and the bank browser's play-list panel, and the
+// "Program Bank Names" command to its window.
 namespace PlaylistsWiring {
 
 void connect();

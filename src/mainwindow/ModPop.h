@@ -37,6 +37,7 @@ struct Hooks
     std::function<void()> showFilterTemplates;    // Flt_Lib_Win
     std::function<void()> showSysexSaver;   // PstSaver: banks chosen there, saved as one SysEx file
     std::function<void()> showSearch;       // ProgSearch
+    std::function<void()> showBankNames;    // BankPreview ("Program Bank Names")
 };
 Hooks &hooks();
 // Puts every hook back to its default (tests).
