@@ -185,19 +185,23 @@ private slots:
 
     void searchAndSysexSaverItemsOpenTheirWindowsOnceWired()
     {
-        static int search = 0, saver = 0;
-        search = saver = 0;
+        static int search = 0, saver = 0, names = 0, pad = 0;
+        search = saver = names = pad = 0;
         ModPop::hooks().showSearch = [] { ++search; };
         ModPop::hooks().showSysexSaver = [] { ++saver; };
+        ModPop::hooks().showBankNames = [] { ++names; };
+        ModPop::hooks().showPad = [] { ++pad; };
         struct Unwire {
             ~Unwire()
             {
                 ModPop::hooks().showSearch = nullptr;
                 ModPop::hooks().showSysexSaver = nullptr;
+                ModPop::hooks().showBankNames = nullptr;
+                ModPop::hooks().showPad = nullptr;
             }
         } unwire;
         w = &WindowFixture::freshWindow();
-        for (const char *name : {"EditSearch", "FileSaveAppendedBanksasSysExFile"}) {
+        for (const char *name : {"EditSearch", "FileSaveAppendedBanksasSysExFile", "FileProgramBankNames", "OptionsXYPad"}) {
             MenuItem *item = Menus::item(w, QLatin1String(name));
             QVERIFY(item);
             QVERIFY2(Menus::isEnabledIn(w, *item), name);
@@ -205,6 +209,8 @@ private slots:
         }
         QCOMPARE(search, 1);
         QCOMPARE(saver, 1);
+        QCOMPARE(names, 1);
+        QCOMPARE(pad, 1);
     }
 
     void theBankSlotMenuActsOnTheClickedSlot()
