@@ -12,6 +12,7 @@
 #include "PlaylistsWiring.h"
 #include "PrefsWiring.h"
 #include "SequencerWiring.h"
+#include "SpeechWiring.h"
 #include "TemplatesWiring.h"
 #include "TransferWiring.h"
 
@@ -98,6 +99,7 @@ void connectAll()
     GlobalsWiring::connect();
     PerformanceWiring::connect();
     PrefsWiring::connect();
+    SpeechWiring::connect();
     // Last: these add their part to hooks that the wiring above has set.
     BanksWiring::connect();
     PhantomWiring::connect();

@@ -59,12 +59,8 @@ void resetAll()
         if (Services::talkNow)
             Services::talkNow(text);
     };
-    // Only new texts are spoken; the last one is remembered here.
+    // Spoken after the speech in progress once speech is wired; until then as any text.
     talkCont = [](const QString &text) {
-        static QString last;
-        if (text.isEmpty() || text == last || !(Services::speechOn && Services::speechOn()))
-            return;
-        last = text;
         if (Services::talkNow)
             Services::talkNow(text);
     };

@@ -1,0 +1,139 @@
+#include "speech/Module_V_I_M.h"
+
+#include "params/QvLVirCont.h"
+#include "params/Ror_2_Module.h"
+
+#include <QTimer>
+
+namespace Module_V_I_M {
+
+bool SpeechON = false;
+QString Speaktext;
+QString Texttospeech;
+
+namespace {
+
+QTimer &ownTimer()
+{
+    static QTimer *t = [] {
+        auto *timer = new QTimer;
+        timer->setSingleShot(true);
+        timer->setInterval(kSpeakDelayMs);
+        QObject::connect(timer, &QTimer::timeout, [] { SpeakNow(Speaktext); });
+        return timer;
+    }();
+    return *t;
+}
+
+Hooks defaults()
+{
+    Hooks d;
+    d.armSpeakTimer = [] { ownTimer().start(); };
+    d.speak = [](const QString &, bool) {};
+    return d;
+}
+
+// The key's last byte, or -1 for an empty text.
+int lastByte(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return bytes.isEmpty() ? -1 : int(quint8(bytes.back()));
+}
+
+const QvLVirCont *descriptor(qint64 n)
+{
+    if (n < 0 || n >= qint64(Ror_2_Module::ParV.size()))
+        return nullptr;
+    return Ror_2_Module::ParV[size_t(n)].get();
+}
+
+QString joined(qint64 n, const QString &between)
+{
+    const QvLVirCont *d = descriptor(n);
+    return d ? d->get_Label() + between + d->get_Caption() : QString();
+}
+
+} // namespace
+
+Hooks &hooks()
+{
+    static Hooks h = defaults();
+    return h;
+}
+
+void reset()
+{
+    SpeechON = false;
+    Speaktext.clear();
+    Texttospeech.clear();
+    ownTimer().stop();
+    hooks() = defaults();
+}
+
+void TalkNow(const QString &text)
+{
+    if (!SpeechON)
+        return;
+    Speaktext = text;
+    hooks().armSpeakTimer();
+}
+
+void SpeakNow(const QString &text)
+{
+    if (text.isEmpty() || !SpeechON || text == Texttospeech)
+        return;
+    Texttospeech = text;
+    hooks().speak(text, true);
+}
+
+void TalkCont(const QString &text)
+{
+    if (!SpeechON || text.isEmpty() || text == Texttospeech)
+        return;
+    Texttospeech = text;
+    hooks().speak(text, false);
+}
+
+void Speech_Enable()
+{
+    SpeechON = !SpeechON;
+}
+
+bool is_TAB(const QString &key)
+{
+    return lastByte(key) == kKeyTab;
+}
+
+bool is_ENTER(const QString &key)
+{
+    const int b = lastByte(key);
+    return b == kKeyReturn || b == kKeyEnter;
+}
+
+bool is_ARR_Left(const QString &key)
+{
+    return lastByte(key) == kKeyLeft;
+}
+
+bool is_ARR_Right(const QString &key)
+{
+    return lastByte(key) == kKeyRight;
+}
+
+bool is_LETTER(const QString &key, const QString &letter)
+{
+    const int b = lastByte(key);
+    return b >= 0 && b == lastByte(letter);
+}
+
+QString get_Param_LV(qint64 n)
+{
+    return joined(n, QStringLiteral(" "));
+}
+
+QString get_Param_EQ(qint64 n)
+{
+    return joined(n, QStringLiteral(" Equal "));
+}
+
+} // namespace Module_V_I_M

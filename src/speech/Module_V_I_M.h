@@ -1,0 +1,60 @@
+#pragma once
+// Speech mode: the switch, the one road by which the editor speaks, the key tests of the
+// keyboard-driven views and the two spoken texts of a parameter.
+//
+// TalkNow keeps the text as the pending one and arms the main window's 10 ms single-shot speech
+// timer, so every request made while one event is handled ends in one utterance, the last.
+// Nothing is spoken while speech mode is off, for an empty text, or for a text equal to the
+// utterance just before it (that comparison is never reset).
+#include <QString>
+#include <functional>
+
+namespace Module_V_I_M {
+
+inline constexpr int kSpeakDelayMs = 10;
+
+// Key bytes the views test for (the last byte of a key text).
+inline constexpr int kKeyEnter = 3;
+inline constexpr int kKeyTab = 9;
+inline constexpr int kKeyReturn = 13;
+inline constexpr int kKeyLeft = 28;
+inline constexpr int kKeyRight = 29;
+inline constexpr int kKeyUp = 30;
+inline constexpr int kKeyDown = 31;
+
+extern bool SpeechON;       // starts off at every launch
+extern QString Speaktext;    // the pending text of the latest TalkNow made while speech was on
+extern QString Texttospeech; // the last text handed to the speech service
+
+struct Hooks
+{
+    // Arms the main window's single-shot speech timer, whose action calls SpeakNow(Speaktext).
+    // Default: a timer of this module with the same period.
+    std::function<void()> armSpeakTimer;
+    // The speech service: speaks text, cutting off the speech in progress (interrupt) or after
+    // it. Default: silence.
+    std::function<void(const QString &text, bool interrupt)> speak;
+};
+Hooks &hooks();
+// Puts the state and the hooks back to their start (tests).
+void reset();
+
+void TalkNow(const QString &text);
+void SpeakNow(const QString &text);
+void TalkCont(const QString &text);
+// Turns speech mode on or off. The main window's menu handler, its only caller, then hides the
+// switch's item in the bar in effect and sets its check mark.
+void Speech_Enable();
+
+bool is_TAB(const QString &key);
+bool is_ENTER(const QString &key);
+bool is_ARR_Left(const QString &key);
+bool is_ARR_Right(const QString &key);
+bool is_LETTER(const QString &key, const QString &letter);
+
+// "label value" (a row of the parameter list) and "label Equal value" (spoken); empty for a
+// number without a descriptor.
+QString get_Param_LV(qint64 n);
+QString get_Param_EQ(qint64 n);
+
+} // namespace Module_V_I_M

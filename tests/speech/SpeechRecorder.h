@@ -1,0 +1,38 @@
+#pragma once
+// Stands in for the speech engine in tests: records each text handed to the speech service.
+#include "speech/Module_V_I_M.h"
+
+#include <QStringList>
+
+namespace SpeechRecorder {
+
+struct Said
+{
+    QString text;
+    bool interrupt;
+};
+
+inline QList<Said> &said()
+{
+    static QList<Said> s;
+    return s;
+}
+
+inline QStringList texts()
+{
+    QStringList t;
+    for (const Said &s : said())
+        t << s.text;
+    return t;
+}
+
+// Resets the speech module, records what it speaks and sets speech mode as asked.
+inline void install(bool speechOn)
+{
+    Module_V_I_M::reset();
+    said().clear();
+    Module_V_I_M::hooks().speak = [](const QString &text, bool interrupt) { said().append({text, interrupt}); };
+    Module_V_I_M::SpeechON = speechOn;
+}
+
+} // namespace SpeechRecorder
