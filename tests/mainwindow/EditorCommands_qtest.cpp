@@ -183,14 +183,15 @@ private slots:
         }
     }
 
-    void searchAndSysexSaverItemsOpenTheirWindowsOnceWired()
+    void searchSysexSaverAndTemplateItemsOpenTheirWindowsOnceWired()
     {
-        static int search = 0, saver = 0, names = 0, pad = 0;
-        search = saver = names = pad = 0;
+        static int search = 0, saver = 0, names = 0, pad = 0, filters = 0;
+        search = saver = names = pad = filters = 0;
         ModPop::hooks().showSearch = [] { ++search; };
         ModPop::hooks().showSysexSaver = [] { ++saver; };
         ModPop::hooks().showBankNames = [] { ++names; };
         ModPop::hooks().showPad = [] { ++pad; };
+        ModPop::hooks().showFilterTemplates = [] { ++filters; };
         struct Unwire {
             ~Unwire()
             {
@@ -198,10 +199,12 @@ private slots:
                 ModPop::hooks().showSysexSaver = nullptr;
                 ModPop::hooks().showBankNames = nullptr;
                 ModPop::hooks().showPad = nullptr;
+                ModPop::hooks().showFilterTemplates = nullptr;
             }
         } unwire;
         w = &WindowFixture::freshWindow();
-        for (const char *name : {"EditSearch", "FileSaveAppendedBanksasSysExFile", "FileProgramBankNames", "OptionsXYPad"}) {
+        for (const char *name : {"EditSearch", "FileSaveAppendedBanksasSysExFile", "FileProgramBankNames", "OptionsXYPad",
+                                 "FileFilterTemplates"}) {
             MenuItem *item = Menus::item(w, QLatin1String(name));
             QVERIFY(item);
             QVERIFY2(Menus::isEnabledIn(w, *item), name);
@@ -211,6 +214,7 @@ private slots:
         QCOMPARE(saver, 1);
         QCOMPARE(names, 1);
         QCOMPARE(pad, 1);
+        QCOMPARE(filters, 1);
     }
 
     void theBankSlotMenuActsOnTheClickedSlot()

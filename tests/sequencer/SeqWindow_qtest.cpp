@@ -132,6 +132,10 @@ private slots:
         QVERIFY(ed()->TRKcap[0]->Value);
         const QString shot = QDir(TestSupport::outputDir()).filePath(QStringLiteral("sequencer_window.png"));
         QVERIFY(w->grab().save(shot));
+        // Around the editor the window shows its own dark fill.
+        ed()->hide();
+        QCOMPARE(w->grab().toImage().pixelColor(w->width() / 2, w->height() / 2), QColor(20, 22, 24));
+        ed()->show();
 
         ed()->resize(1000, 600);
         QCOMPARE(ed()->SqS_Surf->size(), QSize(900, 310));
