@@ -9,14 +9,26 @@ ROOT=$(pwd)
 FUZZ_DIR=build-fuzz
 # RIR5_JOBS limits parallel builds and tests (default: every core).
 JOBS=${RIR5_JOBS:-$(nproc)}
-./scripts/setup.sh
-if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DRIR5_FUZZ=ON -DRIR5_BENCH=OFF >/dev/null
+# Each step says what it cost (wall, then the CPU time of everything it ran).
+TIMEFORMAT="  %0R s wall, %0U s user, %0S s sys"
+# A CI run (RIR5_CI set, as .ci/run does) builds a fresh build folder without debug information,
+# which compiles about a fifth faster; an existing build folder keeps its own settings.
+config=()
+if [ -n "${RIR5_CI:-}" ]; then
+  config=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG")
 fi
-cmake --build "$FUZZ_DIR" --parallel "$JOBS" --target rir5_fuzzers
-cmake -S . -B build -DRIR5_FUZZ_BIN_DIR="$ROOT/$FUZZ_DIR/bin" >/dev/null
-cmake --build build --parallel "$JOBS"
+echo "set-up and editor build:"
+time ./scripts/setup.sh "${config[@]}"
+echo "fuzz build:"
+time {
+  if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DRIR5_FUZZ=ON -DRIR5_BENCH=OFF >/dev/null
+  fi
+  cmake --build "$FUZZ_DIR" --parallel "$JOBS" --target rir5_fuzzers
+  cmake -S . -B build -DRIR5_FUZZ_BIN_DIR="$ROOT/$FUZZ_DIR/bin" >/dev/null
+  cmake --build build --parallel "$JOBS"
+}
 
 # Several checkouts on one machine each name their own server (RIR5_JACK_NAME).
 export JACK_DEFAULT_SERVER=${RIR5_JACK_NAME:-rir5test}
@@ -37,4 +49,5 @@ done
 export RIR5_JACK_SERVER="$JACK_DEFAULT_SERVER"
 
 cd build
-ctest --output-on-failure --timeout 600 -j "$JOBS"
+echo "tests:"
+time ctest --output-on-failure --timeout 600 -j "$JOBS"
