@@ -6,6 +6,7 @@
 #   then fails the build. Widget folders name Widgets in QT.
 # rir5_gtest(<name> LINKS <targets>)
 #   One GoogleTest executable from tests/<folder>/*_test.cpp, each case its own CTest test.
+#   The shared main and test environment are compiled once (tests/CMakeLists.txt) and linked in.
 # rir5_qtests(LINKS <targets>)
 #   One QtTest executable per tests/<folder>/*_qtest.cpp, run on the offscreen platform.
 
@@ -73,12 +74,12 @@ function(rir5_gtest name)
   if(NOT _src)
     return()
   endif()
-  add_executable(${name} ${_src} ${CMAKE_SOURCE_DIR}/tests/support/gtest_main.cpp
-                 ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  add_executable(${name} ${_src})
   rir5_test_definitions(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   target_compile_options(${name} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS} ${RIR5_TEST_FLAGS})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} rir5_testsupport GTest::gtest Qt6::Core)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} rir5_gtest_main rir5_testenv rir5_testsupport
+                        GTest::gtest Qt6::Core)
   rir5_test_environment(_env)
   # gtest_discover_tests flattens its PROPERTIES list, so the environment list is escaped.
   string(REPLACE ";" "\\;" _env "${_env}")
@@ -99,11 +100,11 @@ function(rir5_qtests)
   rir5_test_environment(_env)
   foreach(f ${_src})
     get_filename_component(_n ${f} NAME_WE)
-    add_executable(${_n} ${f} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+    add_executable(${_n} ${f})
     rir5_test_definitions(${_n})
     target_include_directories(${_n} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
     target_compile_options(${_n} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS} ${RIR5_TEST_FLAGS})
-    target_link_libraries(${_n} PRIVATE ${ARG_LINKS} rir5_testsupport Qt6::Test Qt6::Widgets)
+    target_link_libraries(${_n} PRIVATE ${ARG_LINKS} rir5_testenv rir5_testsupport Qt6::Test Qt6::Widgets)
     add_test(NAME ${_n} COMMAND ${_n})
     set_tests_properties(${_n} PROPERTIES ENVIRONMENT "${_env}" LABELS "${ARG_LABELS}")
   endforeach()
