@@ -1,5 +1,7 @@
 #include "BanksWiring.h"
 
+#include "banks/Bank_ModuleExchange.h"
+#include "banks/ui/BankLista_cont.h"
 #include "banks/ui/P_BANK.h"
 #include "banks/ui/PRBK_cont.h"
 #include "core/Program_Module.h"
@@ -7,8 +9,13 @@
 #include "editor/PanelHooks.h"
 #include "editor/VoicesCont.h"
 #include "library/LibraryHooks.h"
+#include "library/ui/BankListViews.h"
+#include "library/ui/CurtContainer.h"
 #include "library/ui/ListBox_Prog_Class.h"
+#include "mainwindow/ModPop.h"
 #include "sysex/SysexHooks.h"
+
+#include <QTimer>
 
 namespace BanksWiring {
 
@@ -26,10 +33,43 @@ P_BANK::Window *openWindow()
     return P_BANK::instance();
 }
 
+// The bank list panel of the main window's browser, when there is one.
+BankLista_cont *bankPanel()
+{
+    return PRBK_cont::instance() ? PRBK_cont::instance()->BankHolder() : nullptr;
+}
+
+void dimBrowser(bool on)
+{
+    if (PRBK_cont *prx = PRBK_cont::instance())
+        prx->setDimmed(on);
+}
+
+// The bank list panel: its grids for the library's services, its slot menu, its exchange timer,
+// and the dimming of the browser for the editor's views and the curtain.
+void connectBankPanel()
+{
+    BankListViews::hosts().bankGrid = [](int bank) -> List_Box_Class * {
+        BankLista_cont *panel = bankPanel();
+        return panel ? panel->PgGrid(bank) : nullptr;
+    };
+    BankLista_cont::hooks().progBankMenu = [](const QString &name, int bank, int program) {
+        ModPop::ProgBankMenu(name, bank, program);
+    };
+    Bank_Module::armExchangeTimer() = [] {
+        if (BankLista_cont *panel = bankPanel())
+            panel->TimerEX()->start();
+    };
+    Bank_Module::set_PRX_DIMMER = &dimBrowser;
+    PanelHooks::setBankPanelDimmer = &dimBrowser;
+    PanelHooks::bankPanelDimmed = [] { return Bank_Module::DIMMER_PRX; };
+}
+
 } // namespace
 
 void connect()
 {
+    connectBankPanel();
     // The editor container's browser pane is the bank browser.
     VoicesCont::hooks().makeBrowser = [](QWidget *container) { return new PRBK_cont(container); };
     VoicesCont::hooks().setBrowserBounds = [](QWidget *browser, int l, int t, int w, int h) {

@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
 
     AppWiring::connectAll();
     App::Event_Open();
-    App::Load_Bank_Memory();
+    // The main window's bank list panel loads the bank memory while it is built.
 
     EditX::Window &window = EditX::EditX();
     window.show();

@@ -26,6 +26,7 @@ qint64 App::m_Ticks = 0;
 namespace {
 
 QString g_resourceFolder;
+bool g_bankLoadDue = false; // set by each start, taken by the bank list panel's open
 constexpr int MinDataFolderLength = 6;
 constexpr qint64 DoubleClickTicks = 30;
 constexpr qint64 DoubleClickReach = 2;
@@ -66,7 +67,10 @@ void App::Event_Open()
     wireModelHooks();
     runStep("model", [] { ModelSelect::MODEL_ID = ModelSelect::ModelModule; });
     runStep("drag controller", [] { Services::makeDragController(); });
-    runStep("curtain", [] { Services::makeCurtain(); });
+    runStep("curtain", [] {
+        if (Services::makeCurtain)
+            Services::makeCurtain();
+    });
     runStep("library", [] { Services::makeLibrary(); });
     runStep("phantom banks", [] { Services::makePhantomBanks(); });
     runStep("sequence model", [] { Services::makeSequenceModel(); });
@@ -80,7 +84,10 @@ void App::Event_Open()
     runStep("settings", [] { StartMeUp(); });
     runStep("edit program", [] { Declaration_Module::EVL_EDIT.INITIALIZE(); });
     // Every bank slot holds a valid program before MIDI can deliver anything.
-    runStep("bank memory", [] { Declaration_Module::InitBankMemory(); });
+    runStep("bank memory", [] {
+        Declaration_Module::InitBankMemory();
+        g_bankLoadDue = true; // the bank list panel loads the store when the main window is built
+    });
     runStep("undo store", [] { Services::makeUndoStore(); });
     runStep("SysEx header", [] { Declarations::QHEAD = Declarations::defaultHeader(); });
     runStep("MIDI", [] { Services::midiInitialize(); });
@@ -193,6 +200,14 @@ void App::Load_Knob_PH()
     Services::tellUser(QStringLiteral("The resource file \"%1\" is missing or damaged; "
                                       "a built-in copy is used instead.")
                            .arg(QString::fromLatin1(Resources::KnobFilmFileName)));
+}
+
+void App::Load_Bank_Memory_AtOpen()
+{
+    if (!g_bankLoadDue)
+        return;
+    g_bankLoadDue = false;
+    Load_Bank_Memory();
 }
 
 void App::Load_Bank_Memory()

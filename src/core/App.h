@@ -49,6 +49,9 @@ public:
     // Fills the bank memory at start: the all-data store when it is exactly 2,097,152 bytes,
     // else the factory data twice (a store of the wrong size is kept as "….bad" first).
     static void Load_Bank_Memory();
+    // The bank list panel's open: loads the bank memory once after each App::Event_Open (a
+    // second main window of the same start, or one built without a start, loads nothing).
+    static void Load_Bank_Memory_AtOpen();
 
     static qint64 DB_X;
     static qint64 DB_Y;

@@ -98,7 +98,7 @@ void resetToDefaults()
     writeDialogCategory = [](int) {};
     saveFile = Migration_Module::Save_File;
     makeDragController = [] {};
-    makeCurtain = [] {};
+    makeCurtain = nullptr; // set by the wiring of the curtain
     makeLibrary = [] {};
     makePhantomBanks = [] {};
     makeSequenceModel = [] {};

@@ -268,7 +268,7 @@ void ArrangeEdit(int position)
     const std::vector<int> stops = viewStops(view);
     const int offset = stops[size_t(std::min(position, int(stops.size()) - 1))];
     PanelHooks::setEditFrameRange(lastScrollPosition(view));
-    if (!PanelHooks::bankPanelDimmed())
+    if (PanelHooks::bankPanelDimmed && PanelHooks::setBankPanelDimmer && !PanelHooks::bankPanelDimmed())
         PanelHooks::setBankPanelDimmer(true);
     Ror_2_Module::DispIndex = position;
     PanelHooks::organizeEdit(kEditorDisplay);

@@ -41,8 +41,9 @@ std::function<QPoint()> popupPosition;
 
 void resetToDefaults()
 {
-    bankPanelDimmed = [] { return false; };
-    setBankPanelDimmer = [](bool) {};
+    // Set by the bank list panel's wiring; empty until then.
+    bankPanelDimmed = nullptr;
+    setBankPanelDimmer = nullptr;
     organizeEdit = [](int) {};
     hideEnvelopes = [] {};
     placeEnvelope = [](int, const QRect &) {};

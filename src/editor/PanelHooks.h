@@ -14,7 +14,8 @@
 namespace PanelHooks {
 
 // ---- arrangement of the editor (Group_Module::ArrangeEdit) ----
-// Bank_Module::DIMMER_PRX and Bank_Module::set_PRX_DIMMER.
+// Bank_Module::DIMMER_PRX and Bank_Module::set_PRX_DIMMER (empty until the bank list panel is
+// wired; callers then skip the dimming).
 extern std::function<bool()> bankPanelDimmed;
 extern std::function<void(bool dim)> setBankPanelDimmer;
 // P3_FunctionsModule::OrganizeEdit(type): the work area shows the program editor for type 2.

@@ -40,7 +40,10 @@ VoicesCont::Hooks &VoicesCont::hooks()
     static Hooks h = [] {
         Hooks d;
         // The same dimmer the editor's arrangement uses.
-        d.dimBrowser = [](bool on) { PanelHooks::setBankPanelDimmer(on); };
+        d.dimBrowser = [](bool on) {
+            if (PanelHooks::setBankPanelDimmer)
+                PanelHooks::setBankPanelDimmer(on);
+        };
         return d;
     }();
     return h;

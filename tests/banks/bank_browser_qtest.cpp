@@ -4,6 +4,7 @@
 // category renamed in the bank manager.
 #include "BankManagerFixture.h"
 
+#include "banks/ui/BankLista_cont.h"
 #include "banks/ui/CatBankCont.h"
 #include "banks/ui/PRBK_cont.h"
 #include "editor/P3_FunctionsModule.h"

@@ -1,10 +1,12 @@
 #include "banks/ui/PRBK_cont.h"
 
+#include "banks/ui/BankLista_cont.h"
 #include "banks/ui/CatBankCont.h"
 #include "banks/ui/P_BANKHooks.h"
 #include "editor/Group_Module.h"
 #include "library/ui/CurtContainer.h"
 #include "midi/Key_Piano_Module.h"
+#include "core/Declarations.h"
 #include "playlists/ui/PlayListCont.h"
 #include "core/Program_Module.h"
 #include "sysex/ui/PopMenu.h"
@@ -14,13 +16,14 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
 PRBK_cont *g_browser = nullptr;
 
 constexpr QRect kCatBank{-512, 522, 961, 473};
-constexpr QRect kBankHolder{2, 14, BankStripStandIn::kWidth, BankStripStandIn::kHeight};
+constexpr QRect kBankHolder{2, 14, 9000, 416};
 constexpr QRect kCT{204, 4, 80, 15};
 constexpr QRect kUB{40, 4, 80, 15};
 constexpr QRect kFB{122, 4, 80, 15};
@@ -41,17 +44,6 @@ constexpr int kViewModes[] = {1, 2, 0};
 
 } // namespace
 
-BankStripStandIn::BankStripStandIn(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("BankHolder"));
-}
-
-void BankStripStandIn::paintEvent(QPaintEvent *event)
-{
-    QPainter g(this);
-    g.fillRect(event->rect(), QColor(10, 10, 10));
-}
-
 PRBK_cont::PRBK_cont(QWidget *parent) : QWidget(parent)
 {
     g_browser = this;
@@ -61,8 +53,9 @@ PRBK_cont::PRBK_cont(QWidget *parent) : QWidget(parent)
     m_catBank = new CatBankCont(this);
     m_catBank->setGeometry(kCatBank);
     m_catBank->hide();
-    m_bankHolder = new BankStripStandIn(this);
+    m_bankHolder = new BankLista_cont(this);
     m_bankHolder->setGeometry(kBankHolder);
+    m_bankHolder->show();
     m_ct = makeButton(kCT, QStringLiteral("CATEGORY"), &PRBK_cont::BUT_CT_Changed);
     m_ub = makeButton(kUB, QStringLiteral("USER"), &PRBK_cont::BUT_UB_Changed);
     m_fb = makeButton(kFB, QStringLiteral("FACTORY"), &PRBK_cont::BUT_FB_Changed);
@@ -83,6 +76,8 @@ PRBK_cont::PRBK_cont(QWidget *parent) : QWidget(parent)
     m_curtain->hide();
     // HorScr_Open: the positions are the bank numbers.
     m_horScr->SetMax(kLastBank);
+    // The bank list panel opens while the main window is built: it loads the bank memory.
+    m_bankHolder->Event_Open();
 }
 
 PRBK_cont::~PRBK_cont()
@@ -202,4 +197,44 @@ void PRBK_cont::keyPressEvent(QKeyEvent *event)
 {
     Key_Piano_Module::isShortcut(event->text(), false);
     event->accept();
+}
+
+// The browser takes the keyboard focus whenever its window becomes active: after the window's
+// own activation, which focuses the window itself.
+bool PRBK_cont::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::WindowActivate) {
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow() && isVisible())
+                setFocus(Qt::ActiveWindowFocusReason);
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PRBK_cont::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (window() != this) {
+        window()->removeEventFilter(this);
+        window()->installEventFilter(this);
+    }
+}
+
+void PRBK_cont::setDimmed(bool on)
+{
+    if (!Declarations::MACX)
+        return;
+    Bank_Module::DIMMER_PRX = on;
+    for (int i = 0; i < BankLista_cont::kGrids; ++i)
+        m_bankHolder->PgGrid(i)->setEnabled(!on);
+    m_curtain->setVisible(on);
+    if (on) {
+        m_curtain->setGeometry(0, 0, width(), height());
+        m_curtain->raise();
+    } else {
+        m_curtain->resize(2, 2);
+    }
+    // The captions change colour with the state.
+    m_bankHolder->update();
 }

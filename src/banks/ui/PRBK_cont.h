@@ -5,27 +5,11 @@
 // the category and bank browser. A curtain can lie over it all. One per main window.
 #include <QWidget>
 
+class BankLista_cont;
 class CatBankCont;
 class CurtContainer;
 class HorScrollClass;
 class QvLBut;
-
-// Stands in for the bank list panel (the strip of 32 bank grids, each 230 wide) until that
-// panel is built: an empty strip of its size, grid i at x 240·i.
-class BankStripStandIn : public QWidget
-{
-    Q_OBJECT
-public:
-    static constexpr int kWidth = 9000;
-    static constexpr int kHeight = 416;
-    static constexpr int kGridStep = 240;
-    explicit BankStripStandIn(QWidget *parent = nullptr);
-    // Left edge of bank `bank`'s grid within the strip.
-    int gridLeft(int bank) const { return bank * kGridStep; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
 
 class PRBK_cont : public QWidget
 {
@@ -42,7 +26,7 @@ public:
     static PRBK_cont *instance();
 
     CatBankCont *CatBank() const { return m_catBank; }
-    BankStripStandIn *BankHolder() const { return m_bankHolder; }
+    BankLista_cont *BankHolder() const { return m_bankHolder; }
     QvLBut *BUT_CT() const { return m_ct; }
     QvLBut *BUT_UB() const { return m_ub; }
     QvLBut *BUT_FB() const { return m_fb; }
@@ -54,6 +38,9 @@ public:
     CurtContainer *COURTAIN() const { return m_curtain; }
 
     void setBanks(int bank);
+    // Dims (true) or undims the browser: the curtain over it all and the 32 grids disabled
+    // while dimmed; undimmed, the hidden curtain shrinks to 2 × 2 where it stands.
+    void setDimmed(bool on);
     void set_PrxBounds(int left, int top, int width, int height);
 
     void BUT_CT_Changed();
@@ -64,6 +51,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QvLBut *makeButton(const QRect &geometry, const QString &caption, void (PRBK_cont::*changed)());
@@ -74,7 +63,7 @@ private:
     void BUT_SEARCH_Changed();
 
     CatBankCont *m_catBank = nullptr;
-    BankStripStandIn *m_bankHolder = nullptr;
+    BankLista_cont *m_bankHolder = nullptr;
     QvLBut *m_ct = nullptr;
     QvLBut *m_ub = nullptr;
     QvLBut *m_fb = nullptr;

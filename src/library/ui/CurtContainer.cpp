@@ -7,6 +7,7 @@ namespace Bank_Module {
 
 QImage COURTBCK;
 std::function<void(bool)> set_PRX_DIMMER;
+bool DIMMER_PRX = false;
 
 void make_COURTAIN(int width, int height)
 {

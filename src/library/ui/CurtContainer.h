@@ -11,9 +11,11 @@ namespace Bank_Module {
 // Black, drawn at half strength (the mask's grey 0x808080).
 extern QImage COURTBCK;
 void make_COURTAIN(int width, int height);
-// Dims (true) or undims the program bank browser; the bank list panel sets it (until then,
-// undimming only hides the curtain that asked for it).
+// Dims (true) or undims the program bank browser: the bank browser's routine, set by its wiring
+// (until then, undimming only hides the curtain that asked for it).
 extern std::function<void(bool on)> set_PRX_DIMMER;
+// True while the bank browser is dimmed; only the routine behind set_PRX_DIMMER writes it.
+extern bool DIMMER_PRX;
 
 } // namespace Bank_Module
 

@@ -113,7 +113,7 @@ void List_Box_Class::paintRow(QPainter &g, int row, bool selected, int w, int h)
     QVL_PROGRAM &p = Declaration_Module::RA5_PROG(int(bank), int(program));
     switch (LibraryRows::kindFor(h)) {
     case QVL_PROGRAM::RowKind::Expanded:
-        p.ROW_DRAW_exp(selected, int(bank), int(program), g, w, h, 0);
+        p.ROW_DRAW_exp(selected, int(bank), int(program), g, w, h, m_expandedInset);
         break;
     case QVL_PROGRAM::RowKind::NamesOnly:
         p.ROW_DRAW_nn(selected, int(bank), int(program), g, w, h);

@@ -49,6 +49,8 @@ public:
     // Makes the list one of the bank list panel's grids: its drags carry "drag prx prg" with
     // `bank`, and drops on it go to the controller's bank drop.
     void routeAsBankGrid(qint64 bank);
+    // Room kept at the right of the expanded rows for their marks (the bank grids keep 24).
+    void setExpandedInset(int inset) { m_expandedInset = inset; }
 
 protected:
     void paintRow(QPainter &g, int row, bool selected, int w, int h) override;
@@ -64,4 +66,5 @@ private:
     template <typename Test>
     void populate(Test test);
     Host m_host;
+    int m_expandedInset = 0;
 };
