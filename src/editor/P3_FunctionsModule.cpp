@@ -293,8 +293,10 @@ void Organize_V_Edit(int type)
     case kTypeBanks:
         if (hooks().switchToSpeechBank)
             hooks().switchToSpeechBank();
-        else
+        else {
             defaultSpeechSwitch(g_area.V_BANK, g_area.GlbC, g_area.V_EDIT);
+            hooks().installSpeechMenus(kTypeBanks);
+        }
         break;
     case kTypeGlobals:
         if (hooks().switchToSpeechGlobals)

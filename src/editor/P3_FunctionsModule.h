@@ -72,8 +72,8 @@ struct Hooks
     std::function<void()> switchToSpeechGlobals;
     // Puts the program editor's menu bar back after speech mode.
     std::function<void()> installEditorMenus = [] {};
-    // Installs the bar of speech display type 2 (program view) or 6 (globals) where the speech
-    // views' own switches are not wired; those switches install their bars themselves.
+    // Installs the bar of speech display type 1 (bank view), 2 (program view) or 6 (globals): the
+    // speech views' switches call it as their last step, and so does the default switch.
     std::function<void(int type)> installSpeechMenus = [](int) {};
     // The top frame's and global settings' placement (default: set what differs).
     std::function<void(int, int, int, int)> setTopFrameBounds;

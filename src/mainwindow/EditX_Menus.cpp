@@ -9,6 +9,7 @@
 #include "mainwindow/ModPop.h"
 #include "menus/MenuEdit.h"
 #include "menus/Menu_Glob.h"
+#include "menus/Menu_V_Bank.h"
 #include "menus/Menu_V_Edit.h"
 #include "menus/ui/Menus.h"
 #include "midi/MIDI_Module.h"
@@ -39,6 +40,8 @@ void Window::installSpeechMenus(int type)
         Menus::setMenuBar(this, Menu_V_Edit::Menu_V_Edit());
     else if (type == P3_FunctionsModule::kTypeGlobals)
         Menus::setMenuBar(this, Menu_Glob::Menu_Glob());
+    else if (type == P3_FunctionsModule::kTypeBanks)
+        Menus::setMenuBar(this, Menu_V_Bank::Menu_V_Bank());
 }
 
 MenuItem *Window::OptionsSpeechEnable() const

@@ -88,6 +88,11 @@ static_assert(std::size(kRows) == 72, "the bank manager's bar has 72 items");
 
 } // namespace
 
+std::span<const MenuRow> rows()
+{
+    return kRows;
+}
+
 MenuBar &Menu_Bank()
 {
     static MenuBar bar(QStringLiteral("Menu_Bank"), kRows);

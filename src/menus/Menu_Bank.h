@@ -10,5 +10,7 @@
 namespace Menu_Bank {
 
 MenuBar &Menu_Bank();
+// The bar's table, row by row (the speech bank view's bar is this one with a few rows left out).
+std::span<const MenuRow> rows();
 
 } // namespace Menu_Bank

@@ -7,15 +7,14 @@
 #include "core/Declaration_Module.h"
 #include "core/Miscellenous.h"
 #include "core/Program_Module.h"
-#include "library/LibraryOps.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
+#include "library/ui/BankLibraryOps.h"
 #include "library/ui/ListBox_ProgLib_Class.h"
 #include "library/ui/ListBox_Prog_Class.h"
 #include "menus/Menu_Bank.h"
 #include "menus/ui/Menus.h"
 #include "midi/Key_Piano_Module.h"
-#include "sysex/QuestionBox.h"
 #include "sysex/ZZZZZ.h"
 #include "widgets/ArrowButton.h"
 #include "widgets/DarkPanelStyle.h"
@@ -49,8 +48,6 @@ constexpr int kArrowGap = 16;      // between the bank list, the arrows and the 
 constexpr int kBoxStep = 23;       // category boxes, top to top
 constexpr int kCountArea = 40;     // right part of a category box, left out when centring the add button
 constexpr int kBottomGap = 20;     // the lists end this far above the window's bottom edge
-constexpr int kNameMinBytes = 2;
-constexpr int kNameMaxBytes = 20;
 constexpr int kCatTextWidth = 170;
 
 Library_Class &lib()
@@ -263,14 +260,9 @@ void Window::CatText_Hide()
 
 void Window::RenameCategory(const QString &name, qint64 cat)
 {
-    if (!Library_Class::validCategory(cat))
+    const QString stored = BankLibraryOps::RenameCategory(name, cat);
+    if (stored.isNull())
         return;
-    QByteArray bytes = name.toLatin1();
-    if (bytes.size() < kNameMinBytes)
-        return;
-    bytes.truncate(kNameMaxBytes);
-    const QString stored = QString::fromLatin1(bytes);
-    lib().Cat_Label[size_t(cat)] = stored;
     if (CatBox_Class *box = CatBox(int(cat)))
         box->refreshMe();
     DISPLAY_BANK();
@@ -280,22 +272,7 @@ void Window::RenameCategory(const QString &name, qint64 cat)
 
 void Window::Add_FromBankToLib()
 {
-    const QList<qint64> rows = m_prgGrid->get_Selected();
-    const qint64 bank = Program_Module::Cur_SBn;
-    if (rows.isEmpty())
-        return;
-    if (rows.size() == 1) {
-        // Cat() reads a byte above 15 as 0 and writes that back into the bank program.
-        const qint64 category = Declaration_Module::RA5_PROG(int(bank), int(rows.first())).Cat();
-        LibraryOps::fun_Add_ProgramsFromBankToLIB(rows, bank, category);
-        return;
-    }
-    const int answer =
-        ZZZZZ::MOKBox(QStringLiteral("Sort programs into corresponding library categories?"), true, true, true);
-    if (answer == QuestionBox::Ok)
-        LibraryOps::fun_Add_ProgramsFromBankToLIB(rows, bank, -1);
-    else if (answer == QuestionBox::No)
-        LibraryOps::fun_Add_ProgramsFromBankToLIB(rows, bank, 0);
+    BankLibraryOps::Add_FromBankToLib(m_prgGrid->get_Selected(), Program_Module::Cur_SBn);
 }
 
 // ---- Window events ----

@@ -7,15 +7,13 @@
 #include "core/Declaration_Module.h"
 #include "core/Program_Module.h"
 #include "library/LibraryImport.h"
-#include "library/LibraryOps.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
-#include "library/drag_Class_Prg.h"
+#include "library/ui/BankLibraryOps.h"
 #include "library/ui/ListBox_ProgLib_Class.h"
 #include "library/ui/ListBox_Prog_Class.h"
 #include "sysex/ZUV_MIDI_Module.h"
 #include "sysex/ZZZZZ.h"
-#include "sysex/ui/PopMenu.h"
 #include "widgets/LedCheckClassLb.h"
 
 #include <QLabel>
@@ -29,9 +27,6 @@ namespace {
 constexpr qint64 kCmdEditorFirstSection = 1000;
 constexpr int kLedCaptionSize = 10;
 constexpr int kActionEditProgram = 11;
-
-// Category box menu positions.
-enum MenuRow { RowPaste = 1, RowClear = 2, RowRename = 6, RowReset = 7, MenuRows = 9 };
 
 Library_Class &lib()
 {
@@ -253,58 +248,34 @@ void Window::CatBox_Notify(int cat, const QString &text)
     m_notifyT->setText(text + lib().Cat_Label[size_t(cat)]);
 }
 
-// Only a live program drag of this process reaches here (the box refuses anything else): a
-// library drag moves the list's selection into the box's category, any other list's programs
-// are appended to it.
+// Only a live program drag of this process reaches here (the box refuses anything else).
 void Window::CatBox_DropObject(int cat, const QString &tag)
 {
-    if (tag == drag_Class_Prg::TagLib) {
-        m_libGrid->fun_MoveFromCurCatToOtherCat(cat);
-        Miscellenous::DRAG_P().reset();
-        return;
-    }
-    Miscellenous::DRAG_P().drop_toLibList(tag, cat, -1, tag);
+    BankLibraryOps::dropOnCategory(*m_libGrid, cat, tag);
 }
 
 QStringList Window::categoryMenuRows(int cat) const
 {
-    QStringList rows(MenuRows);
-    const QString name = lib().Cat_Label[size_t(cat)];
-    const QString fixed = NewLibrary_Module::Default_Category(cat);
-    if (lib().COPY_COUNT() > 0)
-        rows[RowPaste] = QStringLiteral("Paste: ") + lib().Copy_RangeString(true);
-    if (lib().getCatSize(cat) > 0)
-        rows[RowClear] = QStringLiteral("Clear ") + name + QStringLiteral(" Category");
-    rows[RowRename] = QStringLiteral("Rename -") + name + QStringLiteral("- Category");
-    if (name.compare(fixed, Qt::CaseInsensitive) != 0)
-        rows[RowReset] = QStringLiteral("Reset Category Name to -") + fixed + QStringLiteral("-");
-    return rows;
+    return BankLibraryOps::categoryMenuRows(cat);
 }
 
 void Window::CatBox_PopUp_Name(int cat, int x, int y)
 {
+    using BankLibraryOps::CategoryChoice;
     CatBox_Class *box = m_catBox[size_t(cat)];
-    const QPoint at = box->mapToGlobal(QPoint(x, y));
-    switch (Program_Module::PopMenu(categoryMenuRows(cat), at.x(), at.y())) {
-    case RowPaste:
-        LibraryOps::fun_Add_FromCopyToLib(cat);
-        // One program pasted: the list follows it into its new category.
-        if (lib().COPY_COUNT() == 1)
-            lib().Current_Cat = cat;
+    switch (BankLibraryOps::categoryMenu(cat, box->mapToGlobal(QPoint(x, y)))) {
+    case CategoryChoice::Pasted:
+    case CategoryChoice::Cleared:
         DISPLAY_CATS();
         break;
-    case RowClear:
-        lib().ClearCat(cat);
-        DISPLAY_CATS();
-        break;
-    case RowRename:
+    case CategoryChoice::Rename:
         CatToChange = cat;
         CatText_Show();
         break;
-    case RowReset:
+    case CategoryChoice::Reset:
         RenameCategory(NewLibrary_Module::Default_Category(cat), cat);
         break;
-    default:
+    case CategoryChoice::None:
         break;
     }
 }

@@ -13,13 +13,11 @@
 #include "library/LibraryOps.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
+#include "library/ui/BankLibraryOps.h"
 #include "library/ui/ListBox_ProgLib_Class.h"
 #include "library/ui/ListBox_Prog_Class.h"
 #include "menus/ui/Menus.h"
-#include "sysex/File_Manager.h"
 #include "sysex/Files_Module.h"
-#include "sysex/QuestionBox.h"
-#include "sysex/SysexHooks.h"
 #include "sysex/ZZZZZ.h"
 
 namespace P_BANK {
@@ -32,7 +30,6 @@ constexpr int kLoadProgramFile = 15;
 constexpr int kBankManager = 501;
 constexpr int kGenerator = 503;
 constexpr int kPhantomBanks = 508;
-constexpr int kBankSlots = 16;
 
 Library_Class &lib()
 {
@@ -205,32 +202,14 @@ bool Window::_Bank_EditProgramFromBank_Action()
 // keeps its bank until it is transmitted. Every view of the bank shows it again.
 bool Window::_Bank_NewBank_Action()
 {
-    ZZZZZ::MOKBox(QStringLiteral("Would you like to save changes to the  ") + NewLibrary_Module::SYNTH_NAME
-                      + QStringLiteral("  Bank?"),
-                  true, true, true);
-    Declaration_Module::BULL = Bank_Warning();
-    if (!Declaration_Module::BULL)
-        return false;
-    const int b = bank();
-    for (int p = 0; p < kBankSlots; ++p)
-        Declaration_Module::RA5_PROG(b, p).INITIALIZE();
-    DISPLAY_BANK();
-    SysexHooks::updateProgramBanks(b);
+    if (BankLibraryOps::NewBank(bank()))
+        DISPLAY_BANK();
     return false;
 }
 
-// "&OK" goes on only when the bank file was really written: a cancelled or failed save keeps
-// the bank as it is.
 bool Window::Bank_Warning()
 {
-    switch (Declaration_Module::OKSelect) {
-    case QuestionBox::Ok:
-        return File_Manager::Save_Single_Bank_As(bank(), Declaration_Module::FormatBank(bank()));
-    case QuestionBox::No:
-        return true;
-    default:
-        return false;
-    }
+    return BankLibraryOps::Bank_Warning(bank());
 }
 
 bool Window::_Bank_LoadUserBank_Action()
@@ -336,23 +315,10 @@ bool Window::_Librarian_AddTopOffspring_Action()
     return false;
 }
 
-// Only the entries the top-offspring store really holds, and only whole programs, are added.
 void Window::CopyFromTopToLib()
 {
-    const qint64 count =
-        qMin<qint64>(Declaration_Module::TopKidsCount, qint64(Declaration_Module::TopKids.size()));
-    if (Declaration_Module::Win_GENE == 0 || count <= 0) {
-        ZZZZZ::Notice(QStringLiteral("Nothing to paste!"));
+    if (!BankLibraryOps::CopyFromTopToLib())
         return;
-    }
-    const qint64 category = lib().Current_Cat;
-    for (qint64 i = 0; i < count; ++i) {
-        const QVL_PROGRAM &kid = Declaration_Module::TopKids[size_t(i)];
-        if (!kid.OK())
-            continue;
-        QByteArray block = kid.GetData();
-        lib().AddItem(block, category);
-    }
     DISPLAY_CATS();
     hooks().accessPRO(kBankManager, 0, 0);
 }

@@ -201,6 +201,16 @@ void removeHandlers(QObject *owner)
     updateEnabling();
 }
 
+QList<const QObject *> handlerOwners(const QWidget *window, const QString &name)
+{
+    QList<const QObject *> out;
+    for (const Registrant *r : chain(window)) {
+        if (r->handlers.contains(key(name)))
+            out << r->owner.data();
+    }
+    return out;
+}
+
 bool isEnabledIn(const QWidget *window, const MenuItem &item)
 {
     if (!item.isCommand() || menuBar(window) != item.bar())

@@ -19,6 +19,7 @@
 // Quitting: a quit item that no handler serves runs quitApplication().
 #include "menus/MenuBar.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -61,6 +62,9 @@ void addIndexHandler(T *owner, const QString &name, bool (T::*method)(int))
     addIndexHandler(static_cast<QObject *>(owner), name, IndexHandler([owner, method](int i) { return (owner->*method)(i); }));
 }
 
+// The owners along `window`'s dispatch chain (null for the application) that registered a
+// handler under `name`, in the order a choice would reach them.
+QList<const QObject *> handlerOwners(const QWidget *window, const QString &name);
 // Whether `item` is enabled while `window` is the active window (the rule above).
 bool isEnabledIn(const QWidget *window, const MenuItem &item);
 // Recomputes the enabled states for the active window (done automatically; see above).
