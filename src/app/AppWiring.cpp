@@ -1,6 +1,7 @@
 #include "AppWiring.h"
 
 #include "BanksWiring.h"
+#include "SpeechBankWiring.h"
 #include "GeneratorWiring.h"
 #include "GlobalsWiring.h"
 #include "LibraryWiring.h"
@@ -104,6 +105,7 @@ void connectAll()
     BanksWiring::connect();
     PhantomWiring::connect();
     PlaylistsWiring::connect();
+    SpeechBankWiring::connect();
 }
 
 } // namespace AppWiring

@@ -1,4 +1,5 @@
 #include "mainwindow/EditX.h"
+#include "speech/ui/VBANK_class.h"
 
 #include "editor/EditACon.h"
 #include "editor/Group_Module.h"
@@ -208,7 +209,9 @@ void Window::makePanes()
         p->hide();
         return p;
     };
-    m_vBank = pane(QStringLiteral("Bank Manager"), kV_BANK);
+    m_vBank = new VBANK_class(c);
+    place(m_vBank, kV_BANK);
+    m_vBank->hide();
     m_vEdit = pane(QStringLiteral("Program Editor"), kV_EDIT);
     m_dspl = new TopFrame(c);
     place(m_dspl, kDSPL);

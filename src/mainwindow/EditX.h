@@ -5,6 +5,8 @@
 // answers the window's events (open, activation, keys, resize, the quit question, close).
 //
 // EditX::EditX() is the accessor of the one window, made on first use.
+class VBANK_class;
+
 #include <QMainWindow>
 #include <QRect>
 #include <QSet>
@@ -94,7 +96,8 @@ public:
     ~Window() override;
 
     // Panes.
-    QWidget *V_BANK() const { return m_vBank; }
+    // The speech bank view: its lists are what the bank bars' commands work on.
+    VBANK_class *V_BANK() const { return m_vBank; }
     QWidget *V_EDIT() const { return m_vEdit; }
     TopFrame *DSPL() const { return m_dspl; }
     SndMutCont *SndMut() const { return m_sndMut; }
@@ -187,6 +190,7 @@ private:
     void addTransferHandlers();
     void addWindowHandlers();
     void addSpeechHandlers();
+    void addSpeechBankListHandlers();
     // The editor container shows the bank list: the program commands act on the current slot.
     bool inBankView() const;
     void applyOpeningWidth();
@@ -202,7 +206,7 @@ private:
     void SpeakTmr_Action();
     void WoodR_Open();
 
-    QWidget *m_vBank = nullptr;
+    VBANK_class *m_vBank = nullptr;
     QWidget *m_vEdit = nullptr;
     TopFrame *m_dspl = nullptr;
     SndMutCont *m_sndMut = nullptr;

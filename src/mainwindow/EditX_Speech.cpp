@@ -1,14 +1,17 @@
-// The main window's handlers of the speech views' bars that need no list of the speech bank
-// view: files, the current bank's transfers, the current slot, MIDI setup, generator and help.
-// The commands that work on the bank view's selections (Bank Copy/Paste/Rename/New Bank,
-// Librarian Copy/Paste/Cut/Delete/Rename/New/Clear/Load/From Bank/Top Offspring) come with it.
+// The main window's handlers of the speech bank view's bar: files, the current bank's transfers,
+// the current slot, MIDI setup, generator and help, and the commands that work on the bank
+// view's two lists (Bank Copy/Paste/Rename/New Bank, the Librarian menu). Each name has this one
+// handler; the view itself registers only the names the window lacks (User Guide, the list looks).
 #include "mainwindow/EditX.h"
 
 #include "core/Declaration_Module.h"
 #include "core/Program_Module.h"
 #include "core/Services.h"
 #include "editor/P3_FunctionsModule.h"
+#include "library/LibraryImport.h"
 #include "library/NewLibrary_Module.h"
+#include "library/ui/ListBox_ProgLib_Class.h"
+#include "library/ui/ListBox_Prog_Class.h"
 #include "library/Library_Class.h"
 #include "mainwindow/MenuAnswers.h"
 #include "mainwindow/ModPop.h"
@@ -19,6 +22,7 @@
 #include "sysex/Files_Module.h"
 #include "sysex/ZUV_FileL_Module.h"
 #include "sysex/ui/M_REC.h"
+#include "speech/ui/VBANK_class.h"
 #include "transfer/Transmit_Support.h"
 
 namespace EditX {
@@ -30,6 +34,7 @@ constexpr int kToBankLoader = 98;
 constexpr int kInitializeSlot = 7;
 constexpr int kEditCurrent = 11;
 constexpr int kLoadProgramFile = 15;
+constexpr int kRenameSlot = 9;
 
 int currentBank()
 {
@@ -70,6 +75,43 @@ void Window::addSpeechHandlers()
     add("Generator_Genetics", true, [] { ModPop::AccessPRO(ModPop::kGenerator, 0, 0); });
     add("Help_About", true, Splach_Support::ShowAbout);
     add("Help_OSUpdate", false, ZUV_FileL_Module::OSUPDATER);
+    addSpeechBankListHandlers();
+}
+
+// The commands on the bank view's lists. Each reads the selection before any question: a modal
+// dialog re-activates the window, whose activation resets the program list's selection.
+void Window::addSpeechBankListHandlers()
+{
+    auto add = [this](const char *name, bool result, std::function<void()> action) {
+        Menus::addHandler(this, QLatin1String(name), answer(result, std::move(action)));
+    };
+    add("Bank_Copy", false, [this] { m_vBank->PrgGrid()->EXE_CopyFromBank(); });
+    add("Bank_Paste", true, [this] { m_vBank->PrgGrid()->EXE_PasteToBank(); });
+    Menus::addHandler(this, QStringLiteral("Bank_Rename"), [this] {
+        if (!m_vBank->PrgGrid()->assert_())
+            return true;
+        ModPop::ProgramListMenu(kRenameSlot, currentBank(), int(Program_Module::Cur_SPr));
+        return false;
+    });
+    // Resets only after "&NO" or a save that was really written; every view of the bank is
+    // redrawn, not only the bank view's list.
+    add("Bank_NewBank", false, [this] { m_vBank->NewBank(); });
+    if (ModPop::hooks().showSearch)
+        add("Bank_Search", true, [] { ModPop::hooks().showSearch(); });
+    add("Librarian_Copy", false, [this] { m_vBank->LibGrid()->fun_CopyProgramsFromLib(); });
+    add("Librarian_Paste", true,
+        [this] { m_vBank->LibGrid()->fun_Add_FromCopyToLib(NewLibrary_Module::PLIB().Current_Cat); });
+    add("Librarian_Cut", false, [this] {
+        m_vBank->LibGrid()->fun_CopyProgramsFromLib();
+        m_vBank->LibGrid()->fun_DeleteSelected();
+    });
+    add("Librarian_Delete", true, [this] { m_vBank->LibGrid()->fun_DeleteSelected(); });
+    add("Librarian_Rename", false, [this] { m_vBank->LibGrid()->RenameItem(); });
+    add("Librarian_New", false, [this] { m_vBank->LibGrid()->fun_New_Library(); });
+    add("Librarian_ClearCategory", false, [this] { m_vBank->LibGrid()->fun_DeleteCurrentCat(); });
+    add("Librarian_LoadFile", true, [] { LibraryImport::Load_LibraryPrg_Import_As(); });
+    add("Librarian_LoadFromUserBank", true, [this] { m_vBank->LibGrid()->fun_Add_BankToLib(); });
+    add("Librarian_AddTopOffspring", false, [this] { m_vBank->CopyFromTopToLib(); });
 }
 
 } // namespace EditX

@@ -6,6 +6,7 @@
 
 #include "core/Miscellenous.h"
 #include "core/Program_Module.h"
+#include "speech/ui/VBANK_class.h"
 #include "core/Services.h"
 #include "menus/ui/Menus.h"
 #include "midi/LoopbackTransport.h"
