@@ -2,6 +2,8 @@
 // and the global settings, in the normal and in speech mode, and the re-layout after a resize.
 #include "WindowFixture.h"
 
+#include "speech/ui/VBANK_class.h"
+
 #include "editor/EditACon.h"
 #include "editor/PanelHooks.h"
 #include "editor/Wood_Class.h"
