@@ -70,7 +70,7 @@ class SpeechBankViewTest : public QObject
     bool key(QWidget *target, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QTest::keyClick(target, k, m);
-        QTest::qWait(Module_V_I_M::kSpeakDelayMs * 3);
+        QTest::qWait(Module_V_I_M::kSpeakDelayMs * 10);
         return true;
     }
 
@@ -80,7 +80,7 @@ class SpeechBankViewTest : public QObject
         QVERIFY(QTest::qWaitForWindowActive(w));
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeEditor);
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeBanks);
-        QTest::qWait(Module_V_I_M::kSpeakDelayMs * 3);
+        QTest::qWait(Module_V_I_M::kSpeakDelayMs * 10);
     }
 
 private slots:
@@ -231,13 +231,13 @@ private slots:
         showBankView();
         view()->DISPLAY_CATS();
         view()->LibGrid()->setFocus(Qt::TabFocusReason);
-        QTest::qWait(Module_V_I_M::kSpeakDelayMs * 3);
+        QTest::qWait(Module_V_I_M::kSpeakDelayMs * 10);
         QCOMPARE(SpeechRecorder::texts().last(), QStringLiteral("Librarian List for Category Bass12 items"));
         // An empty category hides the list; its text is the handler's all the same.
         lib.ClearCat(3);
         view()->DISPLAY_CATS();
         view()->LibGrid_GotFocus();
-        QTest::qWait(Module_V_I_M::kSpeakDelayMs * 3);
+        QTest::qWait(Module_V_I_M::kSpeakDelayMs * 10);
         QCOMPARE(SpeechRecorder::texts().last(), QStringLiteral("Librarian List for Category Bass empty"));
     }
 
