@@ -62,8 +62,10 @@ void EditorsListMenu(const QString &name)
         OrganizeEdit(P3_FunctionsModule::kTypeGlobals);
     else if (name == QLatin1String("Piano"))
         run(hooks().showPiano, "The V-Piano window");
-    else if (name == QLatin1String("Pad"))
-        run(hooks().showPad, "The X-Y Pad window");
+    else if (name == QLatin1String("Pad")) {
+        if (hooks().showPad)
+            hooks().showPad();
+    }
     else if (name == QLatin1String("MIDI"))
         MIDI_Module::Show_MIDI_Setup();
     else if (name == QLatin1String("Save All"))
