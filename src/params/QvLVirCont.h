@@ -89,4 +89,6 @@ public:
     qint64 CaptionTop = 60;    // 70 for knobs
     bool hasLab = false;       // knob with a clickable value label under it
     float ScaleP = 1.0f;       // zoom last applied by ScaleMe
+    qint64 ParentLeft = 0;     // where the control hosting this descriptor stands in its window
+    qint64 ParentTop = 0;      // (0 unless the host records it)
 };

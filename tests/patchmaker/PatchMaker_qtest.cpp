@@ -5,6 +5,7 @@
 #include "mainwindow/WindowFixture.h"
 
 #include "banks/ui/GroupPrgClass.h"
+#include "editor/OLEDClass.h"
 #include "midi/Key_Piano_Module.h"
 #include "params/QvLVirCont.h"
 #include "patchmaker/PatchAssembly.h"
@@ -85,6 +86,39 @@ private slots:
         loop->clearSent();
     }
     void cleanup() { closeWindow(); }
+
+    // The display is the editor's own: it moves itself from where the form built it, and each
+    // activation shows the edit program's trimmed name and category, never a number. The
+    // knobs' descriptors know where their knobs stand.
+    void openingPlacesTheDisplayAndActivationFillsIt()
+    {
+        QCOMPARE(pm().OLED()->geometry(), QRect(60, 10, 240, 62));
+        QCOMPARE(pm().OLED()->ScaleWN, 1.0f);
+        const struct {
+            Single_Class *knob;
+            QPoint at;
+        } knobs[] = {{pm().VOLX(), {381, 77}}, {pm().BPMX(), {577, 77}}, {pm().ARPX(), {657, 88}}};
+        for (const auto &k : knobs)
+            QCOMPARE(QPoint(int(k.knob->XarV()->ParentLeft), int(k.knob->XarV()->ParentTop)), k.at);
+        QVERIFY(!pm().SEQX()->XarV());
+
+        pm().OLED()->setNum(QStringLiteral("F-1 01"));
+        Declaration_Module::EVL_EDIT.SetNameA(QByteArray("  Bright Lead "));
+        Declaration_Module::EVL_EDIT.SetCat(3);
+        Ror_2_Module::ParV[93]->xValue = 77;
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QTRY_VERIFY(!pm().isActiveWindow());
+        QApplication::setActiveWindow(&pm());
+        QTRY_VERIFY(pm().isActiveWindow());
+        QCOMPARE(pm().OLED()->CurSndT, QStringLiteral("Bright Lead"));
+        QCOMPARE(pm().OLED()->CurSndC, Declaration_Module::EVL_EDIT.Category());
+        QVERIFY(pm().OLED()->CurSndN.isEmpty());
+        QCOMPARE(pm().VOLX()->XarV()->xValue, qint64(77));
+        QVERIFY(sent().isEmpty());
+        QVERIFY(pm().grab().save(TestSupport::outputDir() + QStringLiteral("/patch-maker-display.png")));
+    }
 
     // A MIXER pick: its bytes only, the status text, one dump 200 ms later.
     void groupPickAndTimedSend()

@@ -4,6 +4,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/Resources.h"
+#include "editor/OLEDClass.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
 #include "menus/ui/ToolWindowMenus.h"
@@ -13,7 +14,6 @@
 #include "params/Ror_2_Module.h"
 #include "patchmaker/PatchAssembly.h"
 #include "patchmaker/ui/PM_lock_Class.h"
-#include "patchmaker/ui/PatchDisplay.h"
 #include "patchmaker/ui/PatchMakerLayout.h"
 #include "patchmaker/ui/Single_Class.h"
 #include "sysex/ZUV_MIDI_Module.h"
@@ -173,8 +173,11 @@ void PatchMaker::createControls()
         b->open();
         m_buttons[size_t(i)] = b;
     }
-    m_oled = new PatchDisplay(f);
-    m_oled->setGeometry(L::Oled);
+    // The editor's program display: built where the form puts it, it moves itself to its
+    // zoom-1 place when it opens.
+    m_oled = new OLEDClass(f);
+    m_oled->setGeometry(L::OledBuilt);
+    m_oled->open();
     auto knob = [f](const QRect &place) {
         auto *s = new Single_Class(f);
         s->setGeometry(place);
@@ -202,12 +205,20 @@ void PatchMaker::createControls()
 
 void PatchMaker::Event_Open()
 {
+    // Each knob's descriptor records where its knob stands in the window.
+    auto placed = [](Single_Class *knob) {
+        knob->XarV()->ParentLeft = knob->x();
+        knob->XarV()->ParentTop = knob->y();
+    };
     m_volx->InitializeSC(L::Volume, L::KnobSection, QStringLiteral("Voice Volume"), 0, 20, 68, 68, 0, 127,
                          QvLVirCont::KindKnob, 0, L::Volume);
+    placed(m_volx);
     m_bpmx->InitializeSC(L::Tempo, L::KnobSection, QStringLiteral("BPM"), 0, 20, 70, 65, 30, 250,
                          QvLVirCont::KindKnob, 6, L::Tempo);
+    placed(m_bpmx);
     m_arpx->InitializeSC(L::Arpeggiator, L::KnobSection, QStringLiteral("Arpeggiator"), 0, 20, 65, 48, 0, 1,
                          QvLVirCont::KindLedButton, 12, L::Arpeggiator);
+    placed(m_arpx);
     StatPic = QImage(L::Status.size(), QImage::Format_ARGB32_Premultiplied);
     Stat(QString());
     for (int i = 0; i < Pickers; ++i)

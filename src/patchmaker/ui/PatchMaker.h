@@ -12,7 +12,7 @@
 
 class GroupPrgClass;
 class PM_lock_Class;
-class PatchDisplay;
+class OLEDClass;
 class QLabel;
 class QvLBut;
 class Single_Class;
@@ -36,7 +36,7 @@ public:
     QTimer &TimerSend() { return m_timer; }
     QLabel *StatH() const { return m_statH; }
     QvLBut *ButF(int index) const;
-    PatchDisplay *OLED() const { return m_oled; }
+    OLEDClass *OLED() const { return m_oled; }
     Single_Class *VOLX() const { return m_volx; }
     Single_Class *BPMX() const { return m_bpmx; }
     Single_Class *ARPX() const { return m_arpx; }
@@ -78,7 +78,7 @@ private:
     std::array<QLabel *, Pickers> m_labels{};
     std::array<QvLBut *, 3> m_buttons{};
     QLabel *m_statH = nullptr;
-    PatchDisplay *m_oled = nullptr;
+    OLEDClass *m_oled = nullptr;
     Single_Class *m_volx = nullptr;
     Single_Class *m_bpmx = nullptr;
     Single_Class *m_arpx = nullptr;

@@ -35,7 +35,7 @@ inline constexpr QRect StatH{417, 18, 324, 28};
 inline constexpr QRect ButClose{657, 518, 60, 18};
 inline constexpr QRect ButWrite{547, 3, 80, 18};
 inline constexpr QRect ButAdd{417, 3, 120, 18};
-inline constexpr QRect Oled{60, 10, 240, 62};
+inline constexpr QRect OledBuilt{113, 3, 240, 70};
 inline constexpr QRect VOLX{381, 77, 68, 88};
 inline constexpr QRect BPMX{577, 77, 68, 88};
 inline constexpr QRect ARPX{657, 88, 65, 50};
