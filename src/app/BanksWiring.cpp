@@ -4,11 +4,11 @@
 #include "banks/ui/BankLista_cont.h"
 #include "banks/ui/P_BANK.h"
 #include "banks/ui/PRBK_cont.h"
-#include "core/Program_Module.h"
 #include "core/Services.h"
 #include "editor/PanelHooks.h"
 #include "editor/VoicesCont.h"
 #include "library/LibraryHooks.h"
+#include "library/NewLibrary_Module.h"
 #include "library/ui/BankListViews.h"
 #include "library/ui/CurtContainer.h"
 #include "library/ui/ListBox_Prog_Class.h"
@@ -28,7 +28,7 @@ constexpr int kCmdBankManager = 501;
 // outside keep a hidden window up to date and never create one.
 P_BANK::Window *openWindow()
 {
-    if (!P_BANK::Win_Lib_prg || Services::speechOn())
+    if (!NewLibrary_Module::Win_Lib_prg || Services::speechOn())
         return nullptr;
     return P_BANK::instance();
 }
@@ -93,13 +93,6 @@ void connect()
             changed();
         if (P_BANK::Window *w = openWindow())
             w->DISPLAY_CATS();
-    };
-    auto update = SysexHooks::updateProgramBanks;
-    SysexHooks::updateProgramBanks = [update](int bank) {
-        if (update)
-            update(bank);
-        if (P_BANK::Window *w = openWindow(); w && bank == Program_Module::Cur_SBn)
-            w->PrgGrid()->RefreshMe();
     };
 }
 

@@ -46,7 +46,6 @@ namespace {
 void connectBankManager()
 {
     BankListViews::Hosts &h = BankListViews::hosts();
-    h.bankManagerOpen = [] { return P_BANK::Win_Lib_prg && P_BANK::instance(); };
     h.bankManagerPrgGrid = []() -> ListBox_Prog_Class * {
         return P_BANK::instance() ? P_BANK::instance()->PrgGrid() : nullptr;
     };

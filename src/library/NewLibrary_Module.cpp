@@ -10,6 +10,7 @@ namespace NewLibrary_Module {
 
 QString SYNTH_NAME = QStringLiteral("RIR-5");
 qint64 RowsHeight = RowExpanded;
+bool Win_Lib_prg = false;
 
 namespace {
 std::unique_ptr<Library_Class> g_store;

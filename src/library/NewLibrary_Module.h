@@ -18,6 +18,9 @@ void resetLibrary();
 QString Default_Category(qint64 category);
 extern QString SYNTH_NAME;   // "RIR-5"
 extern qint64 RowsHeight;    // row height of every program list: 48, 32 or 20
+// True from the bank manager window's open to its close (its close box only hides it, so it
+// stays set until the quit): the library's refreshes reach that window only while it is set.
+extern bool Win_Lib_prg;
 inline constexpr qint64 RowExpanded = 48;
 inline constexpr qint64 RowNamesCategory = 32;
 inline constexpr qint64 RowNamesOnly = 20;

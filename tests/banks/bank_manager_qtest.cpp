@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(w->AutoBLD()->Caption, QStringLiteral("Use Loaded Data"));
         QCOMPARE(w->AutoLAA()->Caption, QStringLiteral("Auto Audition"));
         QVERIFY(w->AutoLAA()->toolTip().contains(QStringLiteral("sent to automatically to")));
-        QVERIFY(P_BANK::Win_Lib_prg);
+        QVERIFY(NewLibrary_Module::Win_Lib_prg);
 
         // The focusable controls in creation order: Tab goes from the library list to the bank list.
         addToLibrary("Focus", 0);
@@ -385,7 +385,7 @@ private slots:
         P_BANK::P_BANK().ShowMe();
         QVERIFY(w->isVisible());
         QCOMPARE(w->CatToChange, qint64(7));
-        QVERIFY(P_BANK::Win_Lib_prg);
+        QVERIFY(NewLibrary_Module::Win_Lib_prg);
     }
 };
 

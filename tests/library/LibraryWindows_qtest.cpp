@@ -79,6 +79,7 @@ private slots:
         resetModel(&box);
         LibraryServices::install();
         BankListViews::reset();
+        NewLibrary_Module::Win_Lib_prg = false;
         FileDialogsHost::set(&dialogs);
         sim = std::make_unique<SimInstrument>();
         connect(loop, &LoopbackTransport::transmitted, sim.get(), &SimInstrument::receive);
@@ -124,7 +125,7 @@ private slots:
         BankListViews::hosts().bankGrid = [this](int bank) -> List_Box_Class * {
             return bank == 1 ? host->gridA : bank == 18 ? host->gridB : nullptr;
         };
-        BankListViews::hosts().bankManagerOpen = [] { return true; };
+        NewLibrary_Module::Win_Lib_prg = true;
         BankListViews::hosts().bankManagerPrgGrid = [this] { return host->bankList; };
         int actions = 0;
         host->gridA->host().ACTION = [&](qint64, qint64) { ++actions; };
@@ -176,7 +177,7 @@ private slots:
         QCOMPARE(host->gridB->rowHeight(), 20);
         QCOMPARE(host->bankList->rowHeight(), 48);
         QCOMPARE(redisplays, 0);
-        BankListViews::hosts().bankManagerOpen = [] { return true; };
+        NewLibrary_Module::Win_Lib_prg = true;
         NewLibrary_Module::Change_List_View_Mode(-1);
         QCOMPARE(host->gridA->rowHeight(), 32);
         QCOMPARE(host->bankList->rowHeight(), 32);
@@ -206,7 +207,7 @@ private slots:
         QVERIFY(asked.isEmpty());
         QCOMPARE(managerAsked, 0);
         browserShown = true;
-        BankListViews::hosts().bankManagerOpen = [] { return true; };
+        NewLibrary_Module::Win_Lib_prg = true;
         NewLibrary_Module::UpdateProgramBanks(18);
         NewLibrary_Module::UpdateProgramBanks(40);
         QCOMPARE(asked, QList<int>{18});

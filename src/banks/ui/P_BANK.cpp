@@ -32,7 +32,6 @@
 
 namespace P_BANK {
 
-bool Win_Lib_prg = false;
 
 namespace {
 
@@ -172,7 +171,7 @@ void Window::Event_Open()
     m_libLoad->setToolTip(QStringLiteral("Load Library File"));
     m_libSave->setToolTip(QStringLiteral("Save Library File"));
     m_libImport->setToolTip(QStringLiteral("Import/Add programs from files"));
-    Win_Lib_prg = true;
+    NewLibrary_Module::Win_Lib_prg = true;
 
     const int x0 = m_prgGrid->x() + m_prgGrid->width();
     m_arrowToLib->move(x0 + kArrowGap, m_arrowToLib->y());
@@ -290,7 +289,7 @@ void Window::Event_Deactivate()
 
 void Window::Event_Close()
 {
-    Win_Lib_prg = false;
+    NewLibrary_Module::Win_Lib_prg = false;
 }
 
 void Window::Event_KeyDown(const QString &key)

@@ -25,10 +25,6 @@ class QPushButton;
 
 namespace P_BANK {
 
-// True from the window's first open until the application quits (a hidden window counts as
-// open): the refreshes from outside touch the window only while it is set.
-extern bool Win_Lib_prg;
-
 // Bank-select button i shows bank i.
 class ButB : public QvLBut
 {

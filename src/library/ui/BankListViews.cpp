@@ -1,6 +1,7 @@
 #include "library/ui/BankListViews.h"
 
 #include "core/Services.h"
+#include "library/NewLibrary_Module.h"
 
 namespace BankListViews {
 
@@ -42,7 +43,7 @@ bool browserVisible()
 
 bool bankManagerOpen()
 {
-    return g_hosts.bankManagerOpen && g_hosts.bankManagerOpen();
+    return NewLibrary_Module::Win_Lib_prg;
 }
 
 bool speechOn()

@@ -18,9 +18,8 @@ struct Hosts
     // The grid of bank 0..31 of the bank list panel, and the browser's category/bank list.
     std::function<List_Box_Class *(int bank)> bankGrid;
     std::function<List_Box_Class *()> browserList;
-    // The bank manager window is open (its own flag); its lists and category redisplay
-    // (DISPLAY_CATS) are reached only then, except openBankManagerLibrary, which opens it.
-    std::function<bool()> bankManagerOpen;
+    // The bank manager window's lists and category redisplay (DISPLAY_CATS), reached only while
+    // NewLibrary_Module::Win_Lib_prg is set, except openBankManagerLibrary, which opens it.
     std::function<ListBox_Prog_Class *()> bankManagerPrgGrid;
     std::function<ListBox_ProgLib_Class *()> bankManagerLibGrid;
     std::function<void()> bankManagerDisplayCats;
@@ -44,6 +43,7 @@ ListBox_ProgLib_Class *bankManagerLibGrid();
 ListBox_Prog_Class *speechPrgGrid();
 ListBox_ProgLib_Class *speechLibGrid();
 bool browserVisible();
+// NewLibrary_Module::Win_Lib_prg.
 bool bankManagerOpen();
 bool speechOn();
 
