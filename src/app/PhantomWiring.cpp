@@ -3,6 +3,7 @@
 #include "core/Services.h"
 #include "editor/ModuleNew.h"
 #include "mainwindow/ModPop.h"
+#include "mainwindow/renwin.h"
 #include "phantom/FileH.h"
 #include "phantom/PhantomHooks.h"
 #include "phantom/ui/PhanSnd.h"
@@ -39,6 +40,10 @@ void connect()
             entries.append(PopupEntry{item.text, item.tag, false});
         const int chosen = PopupMenu::show(entries, QPoint(x, y));
         return chosen == PopupMenu::NoChoice ? 0 : chosen;
+    };
+    // The rename dialog in its phantom mode: the name only; the category stays the program's.
+    PhantomHooks::renameProgram = [](QVL_PROGRAM &program) {
+        renwin::get().Set_Rename(program, 0, int(FileH::PhC().phan_PROG), QStringLiteral("PHAN"));
     };
     // Window code 508 (panel command, menus, the browser's phantom button) opens the window.
     ModPop::hooks().showPhantomBanks = [] { PhanSnd::showWindow(); };

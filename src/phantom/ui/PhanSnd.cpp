@@ -119,6 +119,9 @@ void Window::AddMenuHandlers()
     bind(this, "EditInitialize", [](PhantomClass &c) { c.menu_EditInitialize(); });
     bind(this, "EditClearBank", [](PhantomClass &c) { c.menu_EditClearBank(); });
     bind(this, "EditAddIntializedbank", [](PhantomClass &c) { c.menu_EditAddIntializedbank(); });
+    // The rename dialog on the selected program; no item of the bar carries this name, the
+    // lists rename in place.
+    bind(this, "EditRename", [](PhantomClass &c) { c.menu_EditRename(); });
     // "Close" hides the window; it keeps its view and selections.
     Menus::addHandler(this, QStringLiteral("FileClose"), [this] {
         hide();
