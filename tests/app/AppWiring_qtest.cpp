@@ -1,0 +1,261 @@
+// The application's wiring in the running main window, offscreen, with real clicks and keys: the
+// patch maker from the main bar, a snapshot renamed through the rename dialog, the bank manager's
+// one open flag, and a phantom program renamed through the dialog's phantom mode.
+#include "AppWiring.h"
+#include "mainwindow/WindowFixture.h"
+
+#include "banks/ui/P_BANK.h"
+#include "core/Program_Module.h"
+#include "library/NewLibrary_Module.h"
+#include "library/QSnapShots.h"
+#include "library/ui/ListBox_Prog_Class.h"
+#include "widgets/List_BoxClass.h"
+#include "library/ui/SNAP.h"
+#include "mainwindow/renwin.h"
+#include "menus/ui/Menus.h"
+#include "patchmaker/ui/PatchMaker.h"
+#include "phantom/FileH.h"
+#include "phantom/ui/PhanSnd.h"
+#include "phantom/ui/PhantomProgListClass.h"
+#include "phantom/ui/Phantom_control.h"
+#include "support/TestSupport.h"
+#include "sysex/SysexHooks.h"
+#include "widgets/PopupMenu.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+// Runs `step` on the rename dialog once it is shown (it is modal: the opener waits).
+void whenRenameShown(std::function<void(renwin &)> step)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, step] {
+        renwin *d = renwin::instance();
+        if (!d || !d->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        step(*d);
+    });
+    poll->start(10);
+}
+
+QVL_PROGRAM named(const QByteArray &name, int category = 0)
+{
+    QVL_PROGRAM p;
+    p.INITIALIZE();
+    p.SetNameA(name);
+    p.SetCat(category);
+    return p;
+}
+
+QAction *entry(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == text)
+            return a;
+    }
+    return nullptr;
+}
+
+// Clicks the bar's title, then the item, as a user does.
+bool clickItem(QMainWindow &w, const QString &title, const QString &text)
+{
+    QMenuBar *bar = w.menuBar();
+    QAction *t = nullptr;
+    for (QAction *a : bar->actions()) {
+        if (a->text() == title)
+            t = a;
+    }
+    if (!t)
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(t).center());
+    QMenu *menu = t->menu();
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+        return false;
+    QAction *item = entry(menu, text);
+    if (!item)
+        return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    return true;
+}
+
+} // namespace
+
+class AppWiringTest : public QObject
+{
+    Q_OBJECT
+
+    LoopbackTransport *loop = nullptr;
+    EditX::Window *w = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        AppWiring::connectAll();
+        loop = WindowFixture::startLoopbackMidi();
+        QVERIFY(loop);
+        FileH::makePhC();
+        w = &WindowFixture::freshWindow();
+        w->Event_Open();
+    }
+
+    void init()
+    {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        loop->clearSent();
+    }
+
+    // Sound Generators › Patch Maker by mouse opens the patch maker; choosing it again brings
+    // the same window to the front.
+    void thePatchMakerOpensFromTheMainBar()
+    {
+        QVERIFY(!PatchMaker::instance());
+        QVERIFY(clickItem(*w, QStringLiteral("Sound Generators"), QStringLiteral("Patch Maker")));
+        QTRY_VERIFY(PatchMaker::instance() && PatchMaker::instance()->isVisible());
+        PatchMaker *first = PatchMaker::instance();
+        QCOMPARE(first->windowTitle(), QStringLiteral("Patch Maker"));
+        QTRY_VERIFY(first->isActiveWindow());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(Menus::choose(w, *Menus::item(w, QStringLiteral("SoundGeneratorsPatchMaker"))));
+        QCOMPARE(PatchMaker::instance(), first);
+        QTRY_VERIFY(first->isActiveWindow());
+        QVERIFY(loop->sent().isEmpty());
+        first->close();
+        QTRY_VERIFY(!PatchMaker::instance());
+    }
+
+    // The snapshot window's contextual Rename opens the rename dialog in its snapshot mode; OK
+    // renames that snapshot (name and category), rewrites its row and sends nothing.
+    void aSnapshotIsRenamedInTheRenameDialog()
+    {
+        QSnapShots::clear();
+        QSnapShots::AddSnapShot(named("Snap One"));
+        QSnapShots::AddSnapShot(named("Snap Two", 3));
+        SNAP *snap = SNAP::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(snap));
+        List_BoxClass *grid = snap->SnGrid();
+        QCOMPARE(grid->rowCount(), 2);
+        PopupMenu::setRunner([](const QList<PopupEntry> &entries, const QPoint &) {
+            for (const PopupEntry &e : entries) {
+                if (e.text.startsWith(QLatin1String("Rename")))
+                    return e.tag;
+            }
+            return PopupMenu::NoChoice;
+        });
+        QString mode;
+        int index = -1;
+        bool categoryShown = false;
+        whenRenameShown([&](renwin &d) {
+            mode = d.Typex;
+            index = d.ProgX;
+            categoryShown = d.Categ->isVisible();
+            d.EText->clear();
+            QTest::keyClicks(d.EText, QStringLiteral("Glass Choir"));
+            QTest::mouseClick(d.PushButton2, Qt::LeftButton);
+        });
+        const QPoint cell = grid->visualItemRect(grid->item(1, SNAP::ColProgram)).center();
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, cell);
+        PopupMenu::setRunner({});
+        QCOMPARE(mode, QStringLiteral("SN"));
+        QCOMPARE(index, 1);
+        QVERIFY(categoryShown);
+        QCOMPARE(QSnapShots::SnapPrg[1].trimName(), QStringLiteral("Glass Choir"));
+        QCOMPARE(QSnapShots::SnapPrg[1].Cat(), 3);
+        QCOMPARE(QSnapShots::SnapPrg[0].trimName(), QStringLiteral("Snap One"));
+        QCOMPARE(grid->Cell(1, SNAP::ColProgram).trimmed(), QStringLiteral("Glass Choir"));
+        QVERIFY(loop->sent().isEmpty());
+        snap->close();
+    }
+
+    // One flag tells the library whether the bank manager is open: before its first opening a
+    // bank refresh builds no window; from the bar on, the flag is set and stays set while the
+    // window is only hidden, and a refresh of any bank repaints its list.
+    void theBankManagerHasOneOpenFlag()
+    {
+        QVERIFY(!P_BANK::instance());
+        QVERIFY(!NewLibrary_Module::Win_Lib_prg);
+        SysexHooks::updateProgramBanks(int(Program_Module::Cur_SBn));
+        QVERIFY(!P_BANK::instance());
+
+        QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
+        QTRY_VERIFY(P_BANK::instance() && P_BANK::instance()->isVisible());
+        P_BANK::Window *manager = P_BANK::instance();
+        QVERIFY(NewLibrary_Module::Win_Lib_prg);
+        manager->close();
+        QTRY_VERIFY(!manager->isVisible());
+        QCOMPARE(P_BANK::instance(), manager);
+        QVERIFY(NewLibrary_Module::Win_Lib_prg);
+
+        manager->ShowMe();
+        QTRY_VERIFY(manager->isVisible());
+        QWidget *list = manager->PrgGrid()->viewport();
+        QTest::qWait(50);
+        int paints = 0;
+        struct Counter : QObject {
+            int *n;
+            explicit Counter(int *count) : n(count) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++*n;
+                return false;
+            }
+        } counter(&paints);
+        list->installEventFilter(&counter);
+        SysexHooks::updateProgramBanks(int((Program_Module::Cur_SBn + 5) % 32));
+        QTRY_VERIFY(paints > 0);
+        list->removeEventFilter(&counter);
+        manager->close();
+    }
+
+    // The phantom window's rename command opens the rename dialog in its phantom mode on the
+    // selected program: OK renames it, keeps its category and stores it back into its bank.
+    void aPhantomProgramIsRenamedInTheRenameDialog()
+    {
+        PhantomClass &phc = FileH::PhC();
+        QByteArray bank;
+        for (int s = 0; s < 16; ++s)
+            bank += named("Phantom " + QByteArray::number(s), 4).Data();
+        phc.add_Bank(bank, QStringLiteral("Pads"));
+        phc.phan_BANK = phc.DATA.size() - 1;
+        PhanSnd::showWindow();
+        PhanSnd::Window *phantom = PhanSnd::instance();
+        QVERIFY(phantom && QTest::qWaitForWindowExposed(phantom));
+        QVERIFY(phc.ACTIVE);
+        PhantomProgListClass *list = phantom->PCON->Combo_Prog;
+        const QPoint cell = list->visualRect(list->model()->index(2, 1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+        QCOMPARE(list->ListIndex(), 2);
+        QString mode, shown;
+        bool categoryShown = true;
+        whenRenameShown([&](renwin &d) {
+            mode = d.Typex;
+            categoryShown = d.Categ->isVisible();
+            shown = d.EText->text();
+            d.EText->clear();
+            QTest::keyClicks(d.EText, QStringLiteral("Dark Strings"));
+            QTest::keyClick(d.EText, Qt::Key_Return);
+        });
+        phc.menu_EditRename();
+        QCOMPARE(mode, QStringLiteral("PHAN"));
+        QCOMPARE(shown, QStringLiteral("Phantom 2"));
+        QVERIFY(!categoryShown);
+        QCOMPARE(phc.PHAN_P[2].trimName(), QStringLiteral("Dark Strings"));
+        QCOMPARE(phc.PHAN_P[2].Cat(), 4);
+        const QByteArray stored = phc.get_prgData(int(phc.phan_BANK), 2);
+        QCOMPARE(QString::fromLatin1(stored.mid(159, 20)).trimmed(), QStringLiteral("Dark Strings"));
+        QCOMPARE(list->Cell(2, 1).trimmed(), QStringLiteral("Dark Strings"));
+        phantom->close();
+    }
+};
+
+QTEST_MAIN(AppWiringTest)
+#include "AppWiring_qtest.moc"
