@@ -166,6 +166,58 @@ private slots:
         QCOMPARE(Declaration_Module::RA5_PROG(0, 15).trimName(), QStringLiteral("Deep Bass"));
     }
 
+    // A run of slots longer than the copy buffer, and library indexes past the category's end,
+    // prepare nothing for those slots: the window lists, sends and stores only the real programs.
+    void slotsWithoutAProgramArePreparedForNothing_data()
+    {
+        QTest::addColumn<bool>("fromLibrary");
+        QTest::newRow("paste run past the buffer") << false;
+        QTest::newRow("library indexes past the category") << true;
+    }
+    void slotsWithoutAProgramArePreparedForNothing()
+    {
+        QFETCH(bool, fromLibrary);
+        WinPrgSend_supportModule::TimerSpoolPeriod = 1;
+        Library_Class &lib = NewLibrary_Module::PLIB();
+        const int category = 5;
+        lib.ClearCat(category);
+        for (const char *name : {"Lib One", "Lib Two"}) {
+            QByteArray item = named(name).Data();
+            QVERIFY(lib.AddItem(item, category));
+        }
+        for (int s = 0; s < 16; ++s)
+            Declaration_Module::RA5_PROG(0, s) = named("Keep " + QByteArray::number(s));
+        int rows = -1;
+        whenShown([&rows](WinPrgSend &w) {
+            rows = w.LB->count();
+            QTest::mouseClick(w.PushMORE, Qt::LeftButton);
+            QTest::mouseClick(w.PushOK, Qt::LeftButton);
+            QTRY_VERIFY(w.ButDone->isVisible());
+            rows = w.LB->count();
+            QTest::mouseClick(w.ButDone, Qt::LeftButton);
+        });
+        QStringList expected;
+        if (fromLibrary) {
+            // Slots 4..7 from items 0, 9, 1, 2 of a category of two: items 0 and 1 reach slots 4 and 6.
+            WinPrgSendSpool::EXE_WriteProgramsFromLib(4, 7, category, QStringLiteral("t"), QStringLiteral("x"),
+                                                      {0, 9, 1, 2});
+            expected = {"Lib One", "Keep 5", "Lib Two", "Keep 7"};
+        } else {
+            // Slots 4..9 asked of a buffer of three: slots 4..6 only.
+            WinPrgSendSpool::EXE_PasteToProgramBank(0, 4, 9, QStringLiteral("t"), QStringLiteral("x"));
+            expected = {"Warm Pad", "Deep Bass", "Bright Lead", "Keep 7", "Keep 8", "Keep 9"};
+        }
+        const int programs = fromLibrary ? 2 : 3;
+        QCOMPARE(rows, programs);
+        QCOMPARE(sent.size(), programs);
+        for (const QByteArray &m : sent)
+            QCOMPARE(m.size(), 4695);
+        QStringList names;
+        for (int s = 4; s < 4 + expected.size(); ++s)
+            names << Declaration_Module::RA5_PROG(0, s).trimName();
+        QCOMPARE(names, expected);
+    }
+
     void aProgramWithoutAWholeRecordIsLeftOut()
     {
         NewLibrary_Module::PLIB().copy_Clear();
