@@ -1,17 +1,14 @@
 #include "PatchmakerWiring.h"
 
-#include "menus/ui/Menus.h"
+#include "mainwindow/ModPop.h"
 #include "patchmaker/ui/PatchMaker.h"
 
 namespace PatchmakerWiring {
 
 void connect()
 {
-    // Served for the whole application: the item lives on the main window's bar.
-    Menus::addHandler(nullptr, QStringLiteral("SoundGeneratorsPatchMaker"), [] {
-        PatchMaker::window().ShowMe();
-        return true;
-    });
+    // Sound Generators › Patch Maker: the main window's handler opens it.
+    ModPop::hooks().showPatchMaker = [] { PatchMaker::window().ShowMe(); };
 }
 
 } // namespace PatchmakerWiring

@@ -105,6 +105,7 @@ void Window::addWindowHandlers()
     addIfWired(this, "FileSaveAppendedBanksasSysExFile", h.showSysexSaver, true, [] { if (ModPop::hooks().showSysexSaver) ModPop::hooks().showSysexSaver(); });
     addIfWired(this, "EditSearch", h.showSearch, true, [] { if (ModPop::hooks().showSearch) ModPop::hooks().showSearch(); });
     addIfWired(this, "FileProgramBankNames", h.showBankNames, true, [] { if (ModPop::hooks().showBankNames) ModPop::hooks().showBankNames(); });
+    addIfWired(this, "SoundGeneratorsPatchMaker", h.showPatchMaker, true, [] { ModPop::hooks().showPatchMaker(); });
     Menus::addHandler(this, QStringLiteral("HelpHelpOnLine"), answer(false, [] { QDesktopServices::openUrl(kUserGuide); }));
     Menus::addHandler(this, QStringLiteral("HelpEditorHomePage"), answer(true, [] { QDesktopServices::openUrl(kHomePage); }));
     // The globals view of speech mode leads back to the bank view.

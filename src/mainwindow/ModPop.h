@@ -38,6 +38,7 @@ struct Hooks
     std::function<void()> showSysexSaver;   // PstSaver: banks chosen there, saved as one SysEx file
     std::function<void()> showSearch;       // ProgSearch
     std::function<void()> showBankNames;    // BankPreview ("Program Bank Names")
+    std::function<void()> showPatchMaker;   // PatchMaker: built when none exists, brought to the front
 };
 Hooks &hooks();
 // Puts every hook back to its default (tests).
