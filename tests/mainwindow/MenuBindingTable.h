@@ -104,9 +104,9 @@ inline bool awaited(const char *name)
     return false;
 }
 
-// Items that run no handler of the window: submenu titles, separators, and the speech bank bar's
-// own user-guide item (its view binds it on itself).
+// Items that run no handler of the window: submenu titles and separators. (The speech bank bar's
+// own user-guide item is bound by its view, which lives inside the window.)
 inline constexpr const char *kUnbound[] = {"FileLoadProgramBankTo", "FileSaveProgramBank", "MIDIReceiveBank",
-                                           "MIDITransmitBank", "UntitledSeparator", "Help_HelpOnLine"};
+                                           "MIDITransmitBank", "UntitledSeparator"};
 
 } // namespace MenuBindingTable
