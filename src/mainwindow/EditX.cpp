@@ -15,7 +15,6 @@
 #include "globals/ui/Glob_Con.h"
 #include "mainwindow/EditXPaneTable.h"
 #include "mainwindow/EditXWiring.h"
-#include "mainwindow/PlaceholderPane.h"
 #include "mainwindow/TopFrame.h"
 #include "midi/Key_Piano_Module.h"
 #include "midi/Key_Play_Module.h"
@@ -23,6 +22,8 @@
 #include "menus/MenuItem.h"
 #include "prefs/Preferences_Module.h"
 #include "prefs/ui/IntroCon.h"
+#include "speech/Module_V_I_M.h"
+#include "speech/ui/VEDIT_Class.h"
 #include "sysex/ZZZZZ.h"
 #include "sysex/ZUV_MIDI_Module.h"
 
@@ -106,6 +107,8 @@ Hooks &hooks()
             return r.ok ? QString() : Preferences_Module::WriteFailureText(r);
         };
         d.speechOn = [] { return Services::speechOn(); };
+        d.toggleSpeech = [] { Module_V_I_M::Speech_Enable(); };
+        d.speakWaitingText = [] { Module_V_I_M::SpeakNow(Module_V_I_M::Speaktext); };
         d.playKey = [](const QString &key) { return Key_Piano_Module::isShortcut(key, true); };
         d.playerKeyCode = [](const QString &key) { return Key_Play_Module::keyCodeOf(key.toLower()); };
         d.keyHeld = [](int code) {
@@ -192,6 +195,7 @@ Window::~Window()
     P3_FunctionsModule::setWorkArea({});
     P3_FunctionsModule::hooks().installEditorMenus = [] {};
     P3_FunctionsModule::hooks().installSpeechMenus = [](int) {};
+    Module_V_I_M::hooks().armSpeakTimer = Module_V_I_M::armOwnTimer;
     EditXWiring::disconnectWindow();
 }
 
@@ -203,16 +207,13 @@ void Window::makePanes()
         w->setGeometry(d.left, d.top, d.width, d.height);
         w->setFocusPolicy(d.takesFocus ? Qt::StrongFocus : Qt::NoFocus);
     };
-    auto pane = [c, &place](const QString &title, const PaneDesign &d) {
-        auto *p = new PlaceholderPane(title, c);
-        place(p, d);
-        p->hide();
-        return p;
-    };
     m_vBank = new VBANK_class(c);
     place(m_vBank, kV_BANK);
     m_vBank->hide();
-    m_vEdit = pane(QStringLiteral("Program Editor"), kV_EDIT);
+    m_vEdit = new VEDIT_Class(c);
+    m_vEdit->setObjectName(QStringLiteral("V_EDIT"));
+    place(m_vEdit, kV_EDIT);
+    m_vEdit->hide();
     m_dspl = new TopFrame(c);
     place(m_dspl, kDSPL);
     m_sndMut = new SndMutCont(c);
@@ -249,6 +250,8 @@ void Window::makeTimers()
     arm(m_timerIntr, Window::kTimerIntrMs, true, &Window::TimerIntr_Action);
     arm(m_timerNote, Window::kTimerNoteMs, false, &Window::TimerNote_Action);
     arm(m_speakTmr, Window::kSpeakMs, true, &Window::SpeakTmr_Action);
+    // Every speech request of the editor arms this window's timer.
+    Module_V_I_M::hooks().armSpeakTimer = [this] { m_speakTmr.start(); };
 }
 
 void Window::registerWorkArea()

@@ -41,7 +41,7 @@ struct Hooks
     std::function<void(Window &)> showSplash = [](Window &) {};
     // MIDI_Module.set_CC: shows the received volumes.
     // Module_V_I_M.SpeakNow with the waiting text.
-    std::function<void()> speakWaitingText = [] {};
+    std::function<void()> speakWaitingText;
     // A message with an OK button (ZZZZZ.MOKBox).
     std::function<void(const QString &)> tell;
     // The computer-keyboard note player: plays the key (Key_Piano_Module.isShortcut).
@@ -62,7 +62,7 @@ struct Hooks
     std::function<QString()> writeViewSettings = [] { return QString(); };
     // Speech mode on, and the menu command that switches it.
     std::function<bool()> speechOn = [] { return false; };
-    std::function<void()> toggleSpeech = [] {};
+    std::function<void()> toggleSpeech;
     // Uses up the one-shot request suppression of a declined quit question when the
     // re-activation sends nothing (bank view).
     std::function<void()> consumeRequestSuppression;

@@ -28,7 +28,7 @@ QTimer &ownTimer()
 Hooks defaults()
 {
     Hooks d;
-    d.armSpeakTimer = [] { ownTimer().start(); };
+    d.armSpeakTimer = armOwnTimer;
     d.speak = [](const QString &, bool) {};
     return d;
 }
@@ -54,6 +54,11 @@ QString joined(qint64 n, const QString &between)
 }
 
 } // namespace
+
+void armOwnTimer()
+{
+    ownTimer().start();
+}
 
 Hooks &hooks()
 {

@@ -36,6 +36,8 @@ struct Hooks
     std::function<void(const QString &text, bool interrupt)> speak;
 };
 Hooks &hooks();
+// Arms the module's own timer (the hook's default, until a main window exists).
+void armOwnTimer();
 // Puts the state and the hooks back to their start (tests).
 void reset();
 

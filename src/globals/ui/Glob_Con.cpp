@@ -1,6 +1,7 @@
 #include "globals/ui/Glob_Con.h"
 
 #include "core/Resources.h"
+#include "core/Services.h"
 #include "editor/PanelPaint.h"
 #include "globals/GlobalStore.h"
 #include "globals/VirMainContGesture.h"
@@ -8,6 +9,7 @@
 #include "midi/Key_Piano_Module.h"
 #include "params/Global_Module.h"
 #include "sequencer/ui/Sequen_Module.h"
+#include "speech/ui/SpeechParLists.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,6 +63,7 @@ Glob_Con::Glob_Con(QWidget *parent)
     m_timerStat.setSingleShot(true);
     m_timerStat.setInterval(StatMs);
     connect(&m_timerStat, &QTimer::timeout, this, &Glob_Con::TimerStat_Action);
+    makeSpeechControls();
     InitializeMe();
     Display_Main();
 }
@@ -90,6 +93,8 @@ void Glob_Con::Display_Main()
 {
     for (qint64 n : m_cntNo)
         Par_SetValue(n, Global_Module::MAIN_PAR[size_t(n)]);
+    if (Services::speechOn && Services::speechOn() && m_parList)
+        m_parList->Load_ALL();
 }
 
 void Glob_Con::MAIN_Parameter(qint64 nrpn, qint64 value)

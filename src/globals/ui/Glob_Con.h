@@ -11,8 +11,11 @@
 #include <QWidget>
 #include <vector>
 
+class GLB_PAR_Class;
+class GLB_VAL_Class;
 class QLabel;
 class QPainter;
+class VButton_Class;
 
 class Glob_Con : public QWidget
 {
@@ -41,6 +44,13 @@ public:
     // The shown global whose rectangle strictly contains (x, y), or -1.
     qint64 FindControl(qint64 x, qint64 y) const;
 
+    // The speech-mode controls: the list of the globals, the values of one global, and the
+    // button to the bank view. Created hidden; the speech switch brings out the list and the
+    // button, and the pane puts them away when it is shown outside speech mode.
+    GLB_PAR_Class *PAR_LIST() const { return m_parList; }
+    GLB_VAL_Class *VAL_LIST() const { return m_valList; }
+    VButton_Class *PushBanks() const { return m_pushBanks; }
+
     const std::vector<qint64> &CntNo() const { return m_cntNo; }
     QLabel *Stat() const { return m_stat; }
     QTimer &TimerStat() { return m_timerStat; }
@@ -57,9 +67,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void InitializeMe();
+    void makeSpeechControls();
+    bool PAR_LIST_KeyDown(const QString &key);
+    void PAR_LIST_Hide_Par_List();
+    void PAR_LIST_show_Values(qint64 global);
+    bool VAL_LIST_KeyDown(const QString &key);
+    void PushBanks_GotFocus();
+    bool PushBanks_KeyDown(const QString &key);
+    void PushBanks_Action();
     void PaintBUFF(QPainter &g);
     void PrintCap(QPainter &g, const QString &text, int x, int y, int w);
     void PrintLabels(QPainter &g);
@@ -72,6 +91,9 @@ private:
     qint64 msX = 0;
     qint64 msY = 0;
     QLabel *m_stat = nullptr;
+    GLB_PAR_Class *m_parList = nullptr;
+    GLB_VAL_Class *m_valList = nullptr;
+    VButton_Class *m_pushBanks = nullptr;
     QTimer m_timerStat;
     WheelAccumulator m_wheel;
 };

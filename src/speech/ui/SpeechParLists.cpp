@@ -1,0 +1,220 @@
+#include "speech/ui/SpeechParLists.h"
+
+#include "editor/QvLVirContGesture.h"
+#include "globals/VirMainContGesture.h"
+#include "params/Global_Module.h"
+#include "params/QvLVirCont.h"
+#include "params/Ror_2_Module.h"
+#include "speech/Module_V_I_M.h"
+
+namespace {
+
+QvLVirCont *param(qint64 n)
+{
+    return n >= 0 && n < qint64(Ror_2_Module::ParV.size()) ? Ror_2_Module::ParV[size_t(n)].get() : nullptr;
+}
+
+VirMainCont *global(qint64 g)
+{
+    return g >= 0 && g < qint64(Global_Module::MprV.size()) ? Global_Module::MprV[size_t(g)].get() : nullptr;
+}
+
+} // namespace
+
+// ---- shared base ----------------------------------------------------------------------------
+
+SpeechParList::SpeechParList(QWidget *parent)
+    : SpeechListBox(parent)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void SpeechParList::Add_Param(qint64 n, qint64)
+{
+    const qint64 r = ListCount();
+    if (n < 0 || n >= MapSize || r >= MapSize)
+        return;
+    AddRow(rowText(n));
+    m_listGroup[size_t(r)] = groupOf(n);
+    m_listToPar[size_t(r)] = n;
+    m_parToList[size_t(n)] = r;
+}
+
+qint64 SpeechParList::selectedItem() const
+{
+    const int row = ListIndex();
+    return row < 0 ? -1 : List_to_Par(row);
+}
+
+void SpeechParList::Action()
+{
+    const qint64 n = selectedItem();
+    if (n >= 0)
+        Module_V_I_M::TalkNow(spokenText(n));
+}
+
+void SpeechParList::ShowValues()
+{
+    const qint64 n = selectedItem();
+    if (n >= 0)
+        emit show_Values(n);
+}
+
+void SpeechParList::rewriteRow(qint64 n)
+{
+    if (n < 0 || n >= MapSize)
+        return;
+    const qint64 r = Par_to_List(n);
+    if (r < 0 || r >= ListCount() || List_to_Par(r) != n || List_Group(r) != groupOf(n))
+        return;
+    setCell(int(r), rowText(n));
+}
+
+void SpeechParList::Event_Change()
+{
+    if (ListIndex() >= 0)
+        Action();
+    else
+        emit Hide_Par_List();
+}
+
+void SpeechParList::Event_GotFocus()
+{
+    const int row = ListIndex();
+    Module_V_I_M::TalkNow(row < 0 ? title() : title() + QLatin1Char(' ') + Cell(row));
+}
+
+bool SpeechParList::Event_MouseWheel(int delta)
+{
+    const qint64 n = selectedItem();
+    if (n < 0)
+        return false;
+    const bool answer = stepItem(n, delta);
+    // The row shows what was stored, so focus speech never reads an old value.
+    rewriteRow(n);
+    return answer;
+}
+
+// ---- program parameters -----------------------------------------------------------------------
+
+LIST_PAR_Class::LIST_PAR_Class(QWidget *parent)
+    : SpeechParList(parent)
+{
+    AddRow(QStringLiteral(" "));
+    for (qint64 n = 0; n <= 3; ++n)
+        Add_Param(n, n);
+}
+
+void LIST_PAR_Class::Load_ALL()
+{
+    for (qint64 n = 1; n <= LastListed; ++n)
+        Add_Param(n, n - 1);
+}
+
+void LIST_PAR_Class::Load_GROUP(qint64 group)
+{
+    DeleteAllRows();
+    if (group == 0) {
+        Load_ALL();
+        return;
+    }
+    qint64 count = 0;
+    for (qint64 n = 1; n <= GroupScanLimit; ++n) {
+        if (groupOf(n) == group)
+            Add_Param(n, count++);
+    }
+}
+
+void LIST_PAR_Class::set_Program_par()
+{
+    emit set_Program();
+}
+
+QString LIST_PAR_Class::rowText(qint64 n) const
+{
+    return Module_V_I_M::get_Param_LV(n);
+}
+
+QString LIST_PAR_Class::spokenText(qint64 n) const
+{
+    return Module_V_I_M::get_Param_EQ(n);
+}
+
+qint64 LIST_PAR_Class::groupOf(qint64 n) const
+{
+    const QvLVirCont *d = param(n);
+    return d ? d->Group : 0;
+}
+
+QString LIST_PAR_Class::title() const
+{
+    return QStringLiteral("Parameter List ");
+}
+
+bool LIST_PAR_Class::stepItem(qint64 n, int delta)
+{
+    QvLVirCont *d = param(n);
+    return d ? QvLVirContGesture::MouseWheel(*d, delta) : false;
+}
+
+// ---- global settings --------------------------------------------------------------------------
+
+GLB_PAR_Class::GLB_PAR_Class(QWidget *parent)
+    : SpeechParList(parent)
+{
+    Load_ALL();
+}
+
+void GLB_PAR_Class::Load_ALL()
+{
+    DeleteAllRows();
+    qint64 k = 0;
+    for (qint64 g = 0; g <= LastScanned; ++g) {
+        if (groupOf(g) == GlobalGroup)
+            Add_Param(g, k++);
+    }
+}
+
+QString GLB_PAR_Class::get_MAIN_LV(qint64 g)
+{
+    const VirMainCont *d = global(g);
+    if (!d)
+        return QString();
+    return QStringLiteral("(") + QString::number(g) + QStringLiteral(") ") + d->Caption + QLatin1Char(' ')
+           + Global_Module::MainValDes(d->xIndex, d->xValue);
+}
+
+QString GLB_PAR_Class::get_MAIN_EQ(qint64 g)
+{
+    const VirMainCont *d = global(g);
+    if (!d)
+        return QString();
+    return d->Caption + QStringLiteral(" Equal ") + Global_Module::MainValDes(d->xIndex, d->xValue);
+}
+
+QString GLB_PAR_Class::rowText(qint64 n) const
+{
+    return get_MAIN_LV(n);
+}
+
+QString GLB_PAR_Class::spokenText(qint64 n) const
+{
+    return get_MAIN_EQ(n);
+}
+
+qint64 GLB_PAR_Class::groupOf(qint64 n) const
+{
+    const VirMainCont *d = global(n);
+    return d ? d->Group : 0;
+}
+
+QString GLB_PAR_Class::title() const
+{
+    return QStringLiteral("Global Parameter List ");
+}
+
+bool GLB_PAR_Class::stepItem(qint64 n, int delta)
+{
+    VirMainCont *d = global(n);
+    return d ? VirMainContGesture::MouseWheel(*d, delta) : false;
+}

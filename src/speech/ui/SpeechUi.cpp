@@ -1,0 +1,44 @@
+#include "speech/ui/SpeechUi.h"
+
+#include "core/Services.h"
+#include "editor/P3_FunctionsModule.h"
+#include "midi/MidiHooks.h"
+#include "speech/Module_V_I_M.h"
+#include "speech/SpeechEngine.h"
+#include "speech/ui/SpeechParLists.h"
+#include "speech/ui/SpeechSwitch.h"
+#include "speech/ui/VEDIT_Class.h"
+
+namespace SpeechUi {
+
+namespace {
+
+SpeechEngine &engine()
+{
+    static SpeechEngine *e = new SpeechEngine;
+    return *e;
+}
+
+} // namespace
+
+void install()
+{
+    Services::speechOn = [] { return Module_V_I_M::SpeechON; };
+    Services::talkNow = [](const QString &text) { Module_V_I_M::TalkNow(text); };
+    // A program shown in speech mode: the program view's parameter list follows it.
+    Services::speechProgramChanged = [] {
+        if (auto *view = qobject_cast<VEDIT_Class *>(P3_FunctionsModule::workArea().V_EDIT.data()))
+            view->PAR_LIST()->set_Program_par();
+    };
+    MidiHooks::talkNow = [](const QString &text) { Module_V_I_M::TalkNow(text); };
+    MidiHooks::talkCont = [](const QString &text) { Module_V_I_M::TalkCont(text); };
+    MidiHooks::speechOn = [] { return Module_V_I_M::SpeechON; };
+
+    P3_FunctionsModule::hooks().switchToSpeechEdit = Module_V_I_M::SwitchTo_Edit;
+    P3_FunctionsModule::hooks().switchToSpeechBank = Module_V_I_M::SwitchTo_Bank;
+    P3_FunctionsModule::hooks().switchToSpeechGlobals = Module_V_I_M::SwitchTo_Globals;
+
+    Module_V_I_M::hooks().speak = [](const QString &text, bool interrupt) { engine().say(text, interrupt); };
+}
+
+} // namespace SpeechUi
