@@ -23,6 +23,7 @@
 #include "speech/ui/SpeechValLists.h"
 #include "speech/ui/VButton_Class.h"
 #include "speech/ui/VEDIT_Class.h"
+#include "speech/ui/VBANK_class.h"
 #include "support/TestSupport.h"
 
 namespace {
