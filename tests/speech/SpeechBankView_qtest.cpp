@@ -1,8 +1,9 @@
 // The speech bank view: its form read back from one table, its layout at open, the bound
 // events reaching the view's handlers (the category boxes with their index), the keyboard
-// chain and its spoken texts in the running main window, and the commands of its bar that
-// work on its lists, against the loopback port.
+// chain and its spoken texts in the running main window, programs dragged onto its lists, and
+// the commands of its bar that work on its lists, against the loopback port.
 #include "SpeechRecorder.h"
+#include "library/LibraryTestHost.h"
 #include "mainwindow/WindowFixture.h"
 
 #include "core/Declarations.h"
@@ -13,17 +14,22 @@
 #include "library/LibraryHooks.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
+#include "library/ui/BankListViews.h"
 #include "library/ui/CatBox_Class.h"
+#include "library/ui/NewLibrary_Lists.h"
 #include "library/ui/ListBox_ProgLib_Class.h"
 #include "library/ui/ListBox_Prog_Class.h"
 #include "mainwindow/ModPop.h"
 #include "menus/Menu_V_Bank.h"
 #include "menus/ui/Menus.h"
 #include "midi/LoopbackTransport.h"
+#include "speech/ui/LIST_GRP_Class.h"
 #include "speech/ui/SpeechPickLists.h"
+#include "speech/ui/SpeechUi.h"
 #include "speech/ui/VBANKFormTable.h"
 #include "speech/ui/VBANK_class.h"
 #include "speech/ui/VButton_Class.h"
+#include "speech/ui/VEDIT_Class.h"
 #include "support/TestSupport.h"
 #include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
@@ -38,6 +44,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace LibraryTestUi;
 using namespace VBANKFormTable;
 
 namespace {
@@ -54,6 +61,31 @@ void fillLibrary(int category, int count)
     }
 }
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject
+{
+    explicit PaintCounter(QWidget *target) { target->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+// The program dumps sent, each as its first six bytes and the program's name.
+QStringList sentDumps(const LoopbackTransport &loop)
+{
+    QStringList out;
+    for (const QByteArray &m : loop.sent()) {
+        QVL_PROGRAM p;
+        p.SetData(ZUV_Zip::UnPackData(m));
+        out << TestSupport::hex(m.left(6)) + QLatin1Char(' ') + p.trimName();
+    }
+    return out;
+}
+
 } // namespace
 
 class SpeechBankViewTest : public QObject
@@ -64,6 +96,9 @@ class SpeechBankViewTest : public QObject
     EditX::Window *w = nullptr;
     ScriptedQuestionBox box;
     ScriptedFileDialogs dialogs;
+    HeldDrag held;
+    QStringList asked;
+    std::function<bool(const QString &)> askYesNo;
 
     VBANK_class *view() const { return w->V_BANK(); }
 
@@ -88,6 +123,7 @@ private slots:
     {
         loop = WindowFixture::startLoopbackMidi();
         QVERIFY(loop);
+        SpeechUi::install(); // the switches between the speech views
         QDir().mkpath(TestSupport::outputDir());
     }
 
@@ -111,10 +147,20 @@ private slots:
         dialogs.clear();
         FileDialogsHost::set(&dialogs);
         loop->clearSent();
+        held.mime.reset();
+        ProgramDrag::setRunner(&held);
+        asked.clear();
+        askYesNo = Services::askYesNo;
+        Services::askYesNo = [this](const QString &q) {
+            asked << q;
+            return true;
+        };
     }
 
     void cleanup()
     {
+        ProgramDrag::setRunner(nullptr);
+        Services::askYesNo = askYesNo;
         Module_V_I_M::SpeechON = false;
         Services::speechOn = [] { return false; };
     }
@@ -220,6 +266,83 @@ private slots:
         key(view()->PushEdit(), Qt::Key_Return);
         QCOMPARE(P3_FunctionsModule::Display_Type(), P3_FunctionsModule::kTypeEditor);
         QVERIFY(!view()->isVisible());
+        auto *edit = qobject_cast<VEDIT_Class *>(w->V_EDIT());
+        QVERIFY(edit && edit->isVisible());
+        QCOMPARE(static_cast<QObject *>(QApplication::focusWidget()), static_cast<QObject *>(edit->GRP_LIST()));
+        QCOMPARE(SpeechRecorder::texts().last(), QStringLiteral("Group MIXER"));
+    }
+
+    // A slot dragged onto another in the program list exchanges the two, each written to the
+    // instrument with the other's old program; three programs of another list dropped on slot
+    // 14 replace slots 14 and 15 after the question, the third falling off the end of the bank.
+    void programListDrops()
+    {
+        for (int s = 0; s < 16; ++s)
+            Declaration_Module::RA5_PROG(0, s).SetNameA(QByteArray("Slot ") + QByteArray::number(s));
+        showBankView();
+        view()->DISPLAY_BANK();
+        ListBox_Prog_Class *prg = view()->PrgGrid();
+        pressAndMove(prg, 2);
+        QCOMPARE(ProgramDrag::tagOf(held.mime.get()), drag_Class_Prg::TagBank);
+        loop->clearSent();
+        deliver(prg->viewport(), held.mime.get(), {rowCentre(prg, 5), rowCentre(prg, 7)});
+        QCOMPARE(sentDumps(*loop), (QStringList{"F0 10 5A 02 00 07 Slot 2", "F0 10 5A 02 00 02 Slot 7"}));
+        QCOMPARE(Declaration_Module::RA5_PROG(0, 7).trimName(), QStringLiteral("Slot 2"));
+        QCOMPARE(Declaration_Module::RA5_PROG(0, 2).trimName(), QStringLiteral("Slot 7"));
+
+        // Three slots of bank 5 from a bank grid of the bank list panel.
+        List_Box_Class grid;
+        grid.resize(300, 400);
+        grid.routeAsBankGrid(5);
+        grid.Populate_Bank(5);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        for (int r = 0; r < 3; ++r) {
+            Declaration_Module::RA5_PROG(5, r).SetNameA(QByteArray("Other ") + QByteArray::number(r));
+            grid.item(r)->setSelected(true);
+        }
+        pressAndMove(&grid, 0);
+        QCOMPARE(Miscellenous::DRAG_P().DRAG_COUNT(), 3);
+        loop->clearSent();
+        deliver(prg->viewport(), held.mime.get(), {rowCentre(prg, 14)});
+        QCOMPARE(asked, QStringList{"Replace Presets: U-1 Prog 15 Slot 14... to  U-1 Prog 16 Slot 15?"});
+        QCOMPARE(sentDumps(*loop), (QStringList{"F0 10 5A 02 00 0E Other 0", "F0 10 5A 02 00 0F Other 1"}));
+        QCOMPARE(Declaration_Module::RA5_PROG(0, 15).trimName(), QStringLiteral("Other 1"));
+        QCOMPARE(Declaration_Module::RA5_PROG(0, 13).trimName(), QStringLiteral("Slot 13"));
+    }
+
+    // Only the live drag of this process drops: text from outside that reads like a library
+    // drag, and the data of a library drag released elsewhere, send, add and move nothing on
+    // the program list, the library list or a category box; a live one moves into the box.
+    void onlyALiveDragDrops()
+    {
+        Library_Class &lib = NewLibrary_Module::PLIB();
+        const int cat = int(lib.Current_Cat);
+        fillLibrary(cat, 2);
+        showBankView();
+        view()->DISPLAY_CATS();
+        pressAndMove(view()->LibGrid(), 0);
+        Miscellenous::DRAG_P().dragEnded(); // released over the desktop
+        QMimeData text;
+        text.setText(QStringLiteral("drag lib  prg"));
+        const QByteArray slot0 = Declaration_Module::RA5_PROG(0, 0).GetData();
+        ListBox_Prog_Class *prg = view()->PrgGrid();
+        loop->clearSent();
+        for (const QMimeData *data : {static_cast<const QMimeData *>(&text), static_cast<const QMimeData *>(held.mime.get())}) {
+            deliver(prg->viewport(), data, {rowCentre(prg, 0)});
+            deliver(view()->LibGrid()->viewport(), data, {rowCentre(view()->LibGrid(), 1)});
+            deliver(view()->CatBox(5), data, {QPoint(20, 10)});
+        }
+        QVERIFY(loop->sent().isEmpty());
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(Declaration_Module::RA5_PROG(0, 0).GetData(), slot0);
+        QCOMPARE(lib.getCatSize(cat), qint64(2));
+        QCOMPARE(lib.getCatSize(5), qint64(0));
+
+        pressAndMove(view()->LibGrid(), 0);
+        deliver(view()->CatBox(5), held.mime.get(), {QPoint(20, 10)});
+        QCOMPARE(lib.getCatSize(5), qint64(1));
+        QCOMPARE(lib.getCatSize(cat), qint64(1));
     }
 
     void libraryListSpeaksItsCategory()
@@ -257,7 +380,7 @@ private slots:
     }
 
     // Initialize writes the blank program into (3, 5) without a question; New Bank resets only
-    // after "&NO" or a save that was written, and every view of the bank hears of it.
+    // after "&NO" or a save that was written, and every view of the bank is repainted.
     void initializeAndNewBank()
     {
         showBankView();
@@ -277,8 +400,23 @@ private slots:
 
         for (int s = 0; s < 16; ++s)
             Declaration_Module::RA5_PROG(3, s).SetNameA(QByteArray("Keep ") + QByteArray::number(s));
+        // A second view of bank 3, as the bank list panel shows it in the program bank browser:
+        // it must be repainted when the bank is reset from here.
+        List_Box_Class grid;
+        grid.resize(300, 400);
+        grid.Populate_Bank(3);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        BankListViews::hosts().browserVisible = [] { return true; };
+        BankListViews::hosts().bankGrid = [&grid](int bank) { return bank == 3 ? &grid : nullptr; };
+        PaintCounter paints(grid.viewport());
         QList<int> redrawn;
-        SysexHooks::updateProgramBanks = [&redrawn](int bank) { redrawn << bank; };
+        SysexHooks::updateProgramBanks = [&redrawn](int bank) {
+            redrawn << bank;
+            NewLibrary_Module::UpdateProgramBanks(bank);
+        };
         loop->clearSent();
         MenuItem *newBank = Menus::item(w, QStringLiteral("Bank_NewBank"));
         QVERIFY(newBank);
@@ -287,8 +425,11 @@ private slots:
         Menus::choose(w, *newBank);
         QCOMPARE(Declaration_Module::RA5_PROG(3, 9).trimName(), QStringLiteral("Keep 9"));
         QVERIFY(redrawn.isEmpty());
+        QTest::qWait(20);
+        paints.count = 0;
         box.push(QuestionBox::No);
         Menus::choose(w, *newBank);
+        QTRY_VERIFY(paints.count > 0);
         const QString q = QStringLiteral("Would you like to save changes to the  RIR-5  Bank?");
         QCOMPARE(box.questions(), (QStringList{q, q}));
         for (int s = 0; s < 16; ++s)
@@ -296,6 +437,7 @@ private slots:
         QCOMPARE(redrawn, QList<int>{3});
         QVERIFY(loop->sent().isEmpty());
         SysexHooks::updateProgramBanks = [](int) {};
+        BankListViews::reset();
     }
 
     void screenshot()

@@ -149,12 +149,17 @@ CategoryChoice categoryMenu(int cat, const QPoint &globalPos)
 
 void dropOnCategory(ListBox_ProgLib_Class &libGrid, int cat, const QString &tag)
 {
+    drag_Class_Prg &c = Miscellenous::DRAG_P();
+    // The box sees only the data's tag: programs of a drag that already ended (released over
+    // the desktop, say) carry the same tag but must move nothing.
+    if (!c.isLive() || c.tag() != tag || c.DRAG_COUNT() == 0)
+        return;
     if (tag == drag_Class_Prg::TagLib) {
         libGrid.fun_MoveFromCurCatToOtherCat(cat);
-        Miscellenous::DRAG_P().reset();
+        c.reset();
         return;
     }
-    Miscellenous::DRAG_P().drop_toLibList(tag, cat, -1, tag);
+    c.drop_toLibList(tag, cat, -1, tag);
 }
 
 } // namespace BankLibraryOps

@@ -35,7 +35,8 @@ enum class CategoryChoice { None, Pasted, Cleared, Rename, Reset };
 QStringList categoryMenuRows(int cat);
 CategoryChoice categoryMenu(int cat, const QPoint &globalPos);
 // A program drag dropped on category box cat: library programs move into that category, any
-// other list's programs are appended to it (only live drags of this process get this far).
+// other list's programs are appended to it. Nothing happens unless the controller still holds
+// the live drag of this process that carries the tag.
 void dropOnCategory(ListBox_ProgLib_Class &libGrid, int cat, const QString &tag);
 
 } // namespace BankLibraryOps

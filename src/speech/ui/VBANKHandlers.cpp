@@ -222,7 +222,7 @@ void VBANK_class::CatBox_Notify(int cat, const QString &text)
     m_notifyT->setText(text + lib().Cat_Label[size_t(cat)]);
 }
 
-// Only a live program drag of this process reaches here (the box refuses anything else).
+// The box passes on program drags only; the shared step refuses any that is no longer live.
 void VBANK_class::CatBox_DropObject(int cat, const QString &tag)
 {
     BankLibraryOps::dropOnCategory(*m_libGrid, cat, tag);
