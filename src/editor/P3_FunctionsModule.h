@@ -2,9 +2,10 @@
 // The main window's work area: the measures of its regions, the re-layout after a resize
 // (ResizeAll) and the one entry for every change of view (OrganizeEdit).
 //
-// The main window registers its panes here (WorkArea) when it is made. Panes of subsystems that
-// are not built yet are plain widgets; what a view switch asks of them goes through Hooks, each
-// with a default that only places, shows or hides the pane.
+// The main window registers its panes here (WorkArea) when it is made. Panes of the folders above
+// this one (generator, morpher, speech views) are plain widgets here; what a view switch asks of
+// them goes through Hooks, which the application sets; a window test without that wiring gets a
+// default that only places, shows or hides the pane.
 #include <QByteArray>
 #include <QPointer>
 #include <QWidget>

@@ -14,13 +14,13 @@ namespace {
 
 constexpr int kRequestEditBuffer = 6;
 
-// Runs the hook, or says that its window does not exist yet.
+// Runs the hook, or says that the window cannot be opened here (an unwired test window).
 void run(const std::function<void()> &hook, const char *what)
 {
     if (hook)
         hook();
     else
-        ZZZZZ::Notice(QLatin1String(what) + QStringLiteral(" is not built yet."));
+        ZZZZZ::Notice(QLatin1String(what) + QStringLiteral(" is not available."));
 }
 
 bool speechOn()

@@ -22,9 +22,9 @@ void EditorsListMenu(const QString &name);
 // 508 phantom banks, 800 a snapshot of the edit program. `a` and `b` are not read.
 void AccessPRO(int code, int a, int b);
 
-// The windows of other subsystems that the dispatchers open. The application wires those that
-// exist; an empty hook tells the user that its window is not built yet (and the main window
-// leaves its menu item without a handler, so the item shows disabled).
+// The windows of other subsystems that the dispatchers open (those folders link above this one).
+// The application wires every hook; only a test that builds the main window alone leaves one
+// unset, and then the main window leaves its menu item without a handler (shown disabled).
 struct Hooks
 {
     std::function<void()> showBankManager;  // P_BANK

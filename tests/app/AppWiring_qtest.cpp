@@ -3,6 +3,7 @@
 // one open flag, and a phantom program renamed through the dialog's phantom mode.
 #include "AppWiring.h"
 #include "mainwindow/WindowFixture.h"
+#include "mainwindow/RenameDialogSteps.h"
 
 #include "banks/ui/P_BANK.h"
 #include "core/Program_Module.h"
@@ -29,21 +30,6 @@
 #include <QPushButton>
 
 namespace {
-
-// Runs `step` on the rename dialog once it is shown (it is modal: the opener waits).
-void whenRenameShown(std::function<void(renwin &)> step)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, step] {
-        renwin *d = renwin::instance();
-        if (!d || !d->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        step(*d);
-    });
-    poll->start(10);
-}
 
 QVL_PROGRAM named(const QByteArray &name, int category = 0)
 {

@@ -14,6 +14,7 @@
 #include "midi/MidiHooks.h"
 #include "menus/MenuEdit.h"
 #include "menus/ui/Menus.h"
+#include "mainwindow/RenameDialogSteps.h"
 #include "support/TestSupport.h"
 #include "sysex/ZUV_MIDI_Module.h"
 #include "sysex/ZUV_Zip.h"
@@ -28,21 +29,6 @@
 #include <QPushButton>
 
 namespace {
-
-// Runs `step` on the rename dialog once it is shown (it is modal: the opener waits).
-void whenRenameShown(std::function<void(renwin &)> step)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, step] {
-        renwin *d = renwin::instance();
-        if (!d || !d->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        step(*d);
-    });
-    poll->start(10);
-}
 
 QVL_PROGRAM named(const char *name)
 {

@@ -88,22 +88,6 @@ inline constexpr std::array<Row, 115> kRows{{
     {Bar::Globals, "FileExitGlobals", T},
 }};
 
-// Names whose handlers work on a window that is not built yet (the speech bank view's
-// selections): until then no handler is bound and the row is skipped.
-inline constexpr const char *kAwaited[] = {
-    "Bank_Copy", "Bank_Paste", "Bank_Rename", "Bank_NewBank", "Bank_Search",
-    "Librarian_Copy", "Librarian_Paste", "Librarian_Cut", "Librarian_Delete", "Librarian_Rename", "Librarian_New",
-    "Librarian_ClearCategory", "Librarian_LoadFile", "Librarian_LoadFromUserBank", "Librarian_AddTopOffspring"};
-
-inline bool awaited(const char *name)
-{
-    for (const char *a : kAwaited) {
-        if (std::string_view(a) == name)
-            return true;
-    }
-    return false;
-}
-
 // Items that run no handler of the window: submenu titles and separators. (The speech bank bar's
 // own user-guide item is bound by its view, which lives inside the window.)
 inline constexpr const char *kUnbound[] = {"FileLoadProgramBankTo", "FileSaveProgramBank", "MIDIReceiveBank",

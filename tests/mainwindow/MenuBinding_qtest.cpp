@@ -146,8 +146,6 @@ private slots:
         MenuItem *item = r.index < 0 ? Menus::item(w, name) : Menus::item(w, name, r.index);
         QVERIFY(item);
         // Nothing but the window (and what it holds) serves the name here.
-        if (!Menus::isEnabledIn(w, *item) && MenuBindingTable::awaited(r.name))
-            QSKIP("bound once the window it works on is built");
         QVERIFY(Menus::isEnabledIn(w, *item));
         // An application-level handler after the window's shows whether the choice was passed on.
         int passedOn = 0;
