@@ -6,6 +6,7 @@
 #include "library/ui/CatBox_Class.h"
 #include "library/ui/ListBox_ProgLib_Class.h"
 #include "library/ui/ListBox_Prog_Class.h"
+#include "speech/ui/SpeechLook.h"
 #include "speech/ui/SpeechPickLists.h"
 #include "speech/ui/VButton_Class.h"
 #include "widgets/ArrowButton.h"
@@ -87,6 +88,7 @@ void VBANK_class::_CreateControls0()
     setPixels(m_bankSel, kListPixels);
     m_bankSel->keyDown = [this](const QString &key) { return BankSel_List_KeyDown(key); };
     connect(m_bankSel, &Bank_V_Select::Action, this, &VBANK_class::BankSel_List_Action);
+    SpeechLook::apply(*m_bankSel);
     m_controls << m_bankSel;
 
     m_prgGrid = new ListBox_Prog_Class(this);
@@ -109,6 +111,7 @@ void VBANK_class::_CreateControls0()
     m_pushEdit->keyDown = [this](const QString &key) { return PushEdit_KeyDown(key); };
     connect(m_pushEdit, &VButton_Class::GotFocus, this, &VBANK_class::PushEdit_GotFocus);
     connect(m_pushEdit, &VButton_Class::Action, this, &VBANK_class::PushEdit_Action);
+    SpeechLook::apply(*m_pushEdit);
     m_controls << m_pushEdit;
 
     m_catSel = new Cat_V_Select(this);
@@ -117,6 +120,7 @@ void VBANK_class::_CreateControls0()
     setPixels(m_catSel, kListPixels);
     m_catSel->hide();
     connect(m_catSel, &Cat_V_Select::Action, this, &VBANK_class::CatSel_List_Action);
+    SpeechLook::apply(*m_catSel);
     m_controls << m_catSel;
 
     m_libGrid = new ListBox_ProgLib_Class(this);
