@@ -13,6 +13,7 @@
 #include "library/ui/BankListViews.h"
 #include "library/ui/CurtContainer.h"
 #include "library/ui/NewLibrary_Lists.h"
+#include "mainwindow/ModPop.h"
 #include "prefs/Preferences_Module.h"
 #include "sysex/SysexHooks.h"
 #include "widgets/PopupMenu.h"
@@ -49,6 +50,9 @@ void wireBankPanel()
     Bank_Module::set_PRX_DIMMER = dim;
     PanelHooks::setBankPanelDimmer = dim;
     PanelHooks::bankPanelDimmed = [] { return Bank_Module::DIMMER_PRX; };
+    BankLista_cont::hooks().progBankMenu = [](const QString &name, int bank, int program) {
+        ModPop::ProgBankMenu(name, bank, program);
+    };
 }
 
 // A store naming program (b, p) "B<b>P<p>".
@@ -255,6 +259,40 @@ private slots:
         for (const QPoint at : {QPoint(160, 30), QPoint(170, 20)})
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell + at);
         QCOMPARE(menus, 1);
+    }
+
+    // A right click on a slot opens the slot menu titled with that slot's program; its
+    // "Initialize " writes the blank program into that slot of the instrument and the bank memory.
+    void slotMenu()
+    {
+        List_Box_Class *g = grid(9);
+        // Chosen first, so the instrument's answer to the choice is in the slot before the menu.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rowCentre(g, 4));
+        answered();
+        const QString name = Declaration_Module::RA5_PROG(9, 4).trimName();
+        QList<PopupEntry> shown;
+        int menus = 0;
+        PopupMenu::setRunner([&](const QList<PopupEntry> &entries, const QPoint &) {
+            ++menus;
+            shown = entries;
+            return 7;
+        });
+        loop->clearSent();
+        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, rowCentre(g, 4));
+        QCOMPARE(menus, 1);
+        QCOMPARE(shown.first().text, QStringLiteral("Copy ") + name);
+        QCOMPARE(shown.last().text, QStringLiteral("Initialize "));
+        QVL_PROGRAM blank;
+        blank.INITIALIZE();
+        QCOMPARE(Declaration_Module::RA5_PROG(9, 4).GetData(), blank.GetData());
+        int writes = 0;
+        for (const QByteArray &m : loop->sent()) {
+            if (m.size() == 4695 && TestSupport::hex(m.left(6)) == QStringLiteral("F0 10 5A 02 09 04")) {
+                ++writes;
+                QCOMPARE(ZUV_Zip::UnPackData(m).left(blank.GetData().size()), blank.GetData());
+            }
+        }
+        QCOMPARE(writes, 1);
     }
 
     // Row 2 of grid 3 dragged onto row 7 of grid 20: both slots written, swapped in the bank
