@@ -47,7 +47,6 @@ constexpr int kArrowGap = 16;      // between the bank list, the arrows and the 
 constexpr int kBoxStep = 23;       // category boxes, top to top
 constexpr int kCountArea = 40;     // right part of a category box, left out when centring the add button
 constexpr int kBottomGap = 20;     // the lists end this far above the window's bottom edge
-constexpr int kCatTextWidth = 170;
 
 Library_Class &lib()
 {
@@ -238,13 +237,7 @@ void Window::CatText_Show()
     const qint64 c = CatToChange;
     if (c < 1 || c >= kCatBoxes)
         return;
-    CatBox_Class *box = m_catBox[size_t(c)];
-    m_catText->setText(lib().Cat_Label[size_t(c)]);
-    m_catText->setGeometry(box->x(), box->y(), kCatTextWidth, box->height());
-    m_catText->selectAll();
-    m_catText->show();
-    m_catText->raise();
-    m_catText->setFocus();
+    BankLibraryOps::openCategoryField(*m_catText, *m_catBox[size_t(c)], c);
 }
 
 void Window::CatText_Hide()

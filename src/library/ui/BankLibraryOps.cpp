@@ -14,6 +14,8 @@
 #include "sysex/ZZZZZ.h"
 #include "sysex/ui/PopMenu.h"
 
+#include <QLineEdit>
+
 namespace BankLibraryOps {
 
 namespace {
@@ -96,6 +98,17 @@ void Add_FromBankToLib(const QList<qint64> &rows, qint64 bank)
         LibraryOps::fun_Add_ProgramsFromBankToLIB(rows, bank, -1);
     else if (answer == QuestionBox::No)
         LibraryOps::fun_Add_ProgramsFromBankToLIB(rows, bank, 0);
+}
+
+void openCategoryField(QLineEdit &field, const QWidget &box, qint64 cat)
+{
+    constexpr int kFieldWidth = 170;
+    field.setText(lib().Cat_Label[size_t(cat)]);
+    field.setGeometry(box.x(), box.y(), kFieldWidth, box.height());
+    field.selectAll();
+    field.show();
+    field.raise();
+    field.setFocus();
 }
 
 QString RenameCategory(const QString &name, qint64 cat)

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 class ListBox_ProgLib_Class;
+class QLineEdit;
+class QWidget;
 
 namespace BankLibraryOps {
 
@@ -26,6 +28,9 @@ void Add_FromBankToLib(const QList<qint64> &rows, qint64 bank);
 // Stores a category's new name (2 to 20 bytes, longer cut); the stored name, or a null string
 // when the name or the category was refused.
 QString RenameCategory(const QString &name, qint64 cat);
+// Opens a window's category rename field over `box`, 170 wide, holding the category's name all
+// selected and focused.
+void openCategoryField(QLineEdit &field, const QWidget &box, qint64 cat);
 
 // A category box's name menu: "Paste: …" (with a copy buffer), "Clear <name> Category" (when
 // it holds programs), "Rename -<name>- Category", "Reset Category Name to -<default>-" (when

@@ -34,7 +34,6 @@ constexpr int kGap = 16;
 constexpr int kBottomGap = 20;
 constexpr int kBoxStep = 23;
 constexpr int kParked = -1000;
-constexpr int kCatTextWidth = 170;
 
 Library_Class &lib()
 {
@@ -236,13 +235,7 @@ void VBANK_class::CatText_Show()
     const qint64 c = CatToChange;
     if (c < 1 || c >= kCatBoxes)
         return;
-    CatBox_Class *box = m_catBox[size_t(c)];
-    m_catText->setText(lib().Cat_Label[size_t(c)]);
-    m_catText->setGeometry(box->x(), box->y(), kCatTextWidth, box->height());
-    m_catText->selectAll();
-    m_catText->show();
-    m_catText->raise();
-    m_catText->setFocus();
+    BankLibraryOps::openCategoryField(*m_catText, *m_catBox[size_t(c)], c);
 }
 
 void VBANK_class::CatText_Hide()
