@@ -24,6 +24,10 @@ float textWidth(const QFont &f, const QString &text);
 // Draws text with its left edge at x and its baseline at y.
 void drawText(QPainter &g, float x, float y, const QFont &f, const QColor &colour,
               const QString &text);
+// The panel draws the same few hundred captions at every repaint: their shaping (glyphs,
+// positions and width) is kept per font and text, so that a repaint only places glyphs.
+// Switched off, every text is shaped where it is drawn (the same pixels, more slowly).
+void setTextCacheEnabled(bool on);
 // Draws the source rectangle of the picture into the destination; false when the picture is
 // missing (nothing drawn).
 bool drawPicture(QPainter &g, const QImage &picture, const QRectF &destination,

@@ -9,6 +9,7 @@
 #include "core/Miscellenous.h"
 #include "core/ResourceTable.h"
 #include "core/Resources.h"
+#include "editor/PanelPaint.h"
 #include "editor/Section_Class.h"
 #include "editor/SectionTables.h"
 #include "params/RIR_5_Module.h"
@@ -254,6 +255,27 @@ private slots:
             Miscellenous::KnobFilmImage = film;
         }
         Resources::resetCaches();
+    }
+
+    // Captions drawn from their kept shaping land on the same pixels as text shaped where it
+    // is drawn, in every section at three zooms, and the kept widths centre them alike.
+    void keptTextShapingDrawsTheSamePixels()
+    {
+        App::setResourceFolder(m_resources);
+        Resources::resetCaches();
+        for (float zoom : {0.5f, 1.0f, 1.5f}) {
+            reset(zoom);
+            PanelPaint::setTextCacheEnabled(false);
+            QList<QImage> direct;
+            for (int n = 1; n <= 20; ++n)
+                direct << showSection(n)->renderImage();
+            PanelPaint::setTextCacheEnabled(true);
+            for (int pass = 0; pass < 2; ++pass) // the first pass fills the cache, the second reads it
+                for (int n = 1; n <= 20; ++n)
+                    QVERIFY2(showSection(n)->renderImage() == direct[n - 1],
+                             qPrintable(QStringLiteral("section %1 at zoom %2, pass %3")
+                                            .arg(n).arg(double(zoom)).arg(pass)));
+        }
     }
 };
 
