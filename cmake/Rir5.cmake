@@ -17,6 +17,70 @@ set(RIR5_FP_FLAGS -ffp-contract=off)
 # code under test lives in the folder libraries, which keep the release flags.
 set(RIR5_TEST_FLAGS "$<$<NOT:$<CONFIG:Debug>>:-O1;-g0>")
 
+# Precompiled headers (GCC): the Qt, STL and test-framework headers that nearly every file
+# includes are parsed once per kind of target (model library, widget library, GoogleTest
+# program, QtTest program) instead of once per file: a clean build takes about a third less
+# CPU time. The headers are few on purpose: GCC pays for every declaration of a precompiled
+# header in every file that loads it, so whole Qt modules would cost more than they save.
+# Each kind has one owner target whose flags its users share; GCC checks that they match (a
+# mismatch only costs the time: -Winvalid-pch says so and the header is parsed as usual).
+# A file still includes what it uses: builds without them (RIR5_PCH=OFF, the clang fuzz
+# build) must compile too.
+option(RIR5_PCH "Precompile the common headers (GCC builds)" ON)
+set(RIR5_USE_PCH FALSE)
+if(RIR5_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT RIR5_FUZZ)
+  set(RIR5_USE_PCH TRUE)
+endif()
+
+# Qt's test library without its per-folder test-data definitions (QT_TESTCASE_SOURCEDIR and
+# ..._BUILDDIR differ in every test folder, which would make one precompiled header per folder;
+# no test looks its data up through them: the vectors folder has its own definition).
+add_library(rir5_qttest INTERFACE)
+target_link_libraries(rir5_qttest INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Widgets)
+target_include_directories(rir5_qttest SYSTEM INTERFACE
+                           $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(rir5_qttest INTERFACE QT_TESTLIB_LIB)
+
+if(RIR5_USE_PCH)
+  # Some targets get -pthread through RtMidi or GoogleTest and some not; a header compiled one
+  # way is refused the other (it defines _REENTRANT), so every target is compiled with it.
+  add_compile_options(-pthread)
+  add_library(rir5_pch_model OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_compile_options(rir5_pch_model PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
+  target_link_libraries(rir5_pch_model PRIVATE Qt6::Core)
+  target_precompile_headers(rir5_pch_model PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/model.h)
+  set_target_properties(rir5_pch_model PROPERTIES AUTOMOC OFF)
+
+  add_library(rir5_pch_widgets OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_compile_options(rir5_pch_widgets PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
+  target_link_libraries(rir5_pch_widgets PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
+  target_precompile_headers(rir5_pch_widgets PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/widgets.h)
+  set_target_properties(rir5_pch_widgets PROPERTIES AUTOMOC OFF)
+
+  add_library(rir5_pch_gtest OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_compile_options(rir5_pch_gtest PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS} ${RIR5_TEST_FLAGS})
+  target_link_libraries(rir5_pch_gtest PRIVATE GTest::gtest Qt6::Core)
+  target_precompile_headers(rir5_pch_gtest PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/gtest.h)
+  set_target_properties(rir5_pch_gtest PROPERTIES AUTOMOC OFF)
+
+  add_library(rir5_pch_qtest OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_compile_options(rir5_pch_qtest PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS} ${RIR5_TEST_FLAGS})
+  target_link_libraries(rir5_pch_qtest PRIVATE rir5_qttest Qt6::Widgets)
+  target_precompile_headers(rir5_pch_qtest PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/qtest.h)
+  set_target_properties(rir5_pch_qtest PROPERTIES AUTOMOC OFF)
+endif()
+
+# rir5_use_pch(<target> <kind>): the target takes the precompiled header of its kind.
+function(rir5_use_pch target kind)
+  if(RIR5_USE_PCH)
+    target_precompile_headers(${target} REUSE_FROM rir5_pch_${kind})
+    # The generated file that gathers the target's moc output is small: loading the header
+    # would cost it more than it saves.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 function(rir5_folder_library folder)
   cmake_parse_arguments(ARG "" "" "QT;LINKS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -35,6 +99,11 @@ function(rir5_folder_library folder)
   endforeach()
   if(ARG_LINKS)
     target_link_libraries(${_t} PUBLIC ${ARG_LINKS})
+  endif()
+  if("Widgets" IN_LIST ARG_QT)
+    rir5_use_pch(${_t} widgets)
+  else()
+    rir5_use_pch(${_t} model)
   endif()
   # Static libraries of this project may reference each other both ways (the program model
   # and the catalogue, for example); the linker walks the group a few times.
@@ -80,6 +149,7 @@ function(rir5_gtest name)
   target_compile_options(${name} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS} ${RIR5_TEST_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} rir5_gtest_main rir5_testenv rir5_testsupport
                         GTest::gtest Qt6::Core)
+  rir5_use_pch(${name} gtest)
   rir5_test_environment(_env)
   # gtest_discover_tests flattens its PROPERTIES list, so the environment list is escaped.
   string(REPLACE ";" "\\;" _env "${_env}")
@@ -104,7 +174,8 @@ function(rir5_qtests)
     rir5_test_definitions(${_n})
     target_include_directories(${_n} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
     target_compile_options(${_n} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS} ${RIR5_TEST_FLAGS})
-    target_link_libraries(${_n} PRIVATE ${ARG_LINKS} rir5_testenv rir5_testsupport Qt6::Test Qt6::Widgets)
+    target_link_libraries(${_n} PRIVATE ${ARG_LINKS} rir5_testenv rir5_testsupport rir5_qttest Qt6::Widgets)
+    rir5_use_pch(${_n} qtest)
     add_test(NAME ${_n} COMMAND ${_n})
     set_tests_properties(${_n} PROPERTIES ENVIRONMENT "${_env}" LABELS "${ARG_LABELS}")
   endforeach()
@@ -123,6 +194,7 @@ function(rir5_ui_library folder)
   target_include_directories(${_t} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${_t} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
   target_link_libraries(${_t} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets rir5_${folder} ${ARG_LINKS})
+  rir5_use_pch(${_t} widgets)
   set_property(TARGET ${_t} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
   set_property(GLOBAL APPEND PROPERTY RIR5_FOLDER_LIBS ${_t})
 endfunction()
