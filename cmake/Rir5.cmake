@@ -74,10 +74,13 @@ endif()
 function(rir5_use_pch target kind)
   if(RIR5_USE_PCH)
     target_precompile_headers(${target} REUSE_FROM rir5_pch_${kind})
-    # The generated file that gathers the target's moc output is small: loading the header
-    # would cost it more than it saves.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-                                TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    # A test program's meta-object code is included by its own source, so the generated file
+    # that gathers the target's moc output is nearly empty there: loading the header would cost
+    # it more than it saves. A library's gathers the moc output of all its classes.
+    if(kind STREQUAL "gtest" OR kind STREQUAL "qtest")
+      set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                  TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
   endif()
 endfunction()
 
