@@ -98,7 +98,8 @@ void drawText(QPainter &g, float x, float y, const QFont &f, const QColor &colou
         return;
     g.setFont(f);
     g.setPen(colour);
-    if (!g_cacheOn) {
+    // A line break would make the kept layout a second line that this one-line draw leaves out.
+    if (!g_cacheOn || text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator)) {
         g.drawText(QPointF(x, y), text);
         return;
     }

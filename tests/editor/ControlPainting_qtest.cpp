@@ -15,6 +15,7 @@
 #include "params/RIR_5_Module.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QTest>
 
 using namespace PanelTestRig;
@@ -276,6 +277,21 @@ private slots:
                              qPrintable(QStringLiteral("section %1 at zoom %2, pass %3")
                                             .arg(n).arg(double(zoom)).arg(pass)));
         }
+        // Texts with a line break or none, drawn straight into a picture.
+        for (const QString &text : {QStringLiteral("CUTOFF"), QStringLiteral("ENV\nAMT")}) {
+            QImage drawn[2];
+            for (bool kept : {false, true}) {
+                PanelPaint::setTextCacheEnabled(kept);
+                QImage &image = drawn[kept ? 1 : 0];
+                image = QImage(120, 40, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::black);
+                QPainter g(&image);
+                for (int pass = 0; pass < 2; ++pass)
+                    PanelPaint::drawText(g, 10.5f, 20.0f, PanelPaint::font(13.5f), PanelPaint::kWhite, text);
+            }
+            QVERIFY2(drawn[0] == drawn[1], qPrintable(text));
+        }
+        PanelPaint::setTextCacheEnabled(true);
     }
 };
 
