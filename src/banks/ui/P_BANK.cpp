@@ -232,36 +232,6 @@ void Window::ShowMe()
     activateWindow();
 }
 
-void Window::CatText_Show()
-{
-    const qint64 c = CatToChange;
-    if (c < 1 || c >= kCatBoxes)
-        return;
-    BankLibraryOps::openCategoryField(*m_catText, *m_catBox[size_t(c)], c);
-}
-
-void Window::CatText_Hide()
-{
-    if (!m_catText->isVisible())
-        return;
-    const QString text = m_catText->text();
-    // Hidden first: the redisplays below must not see an open field (and so close it again).
-    m_catText->hide();
-    RenameCategory(text, CatToChange);
-}
-
-void Window::RenameCategory(const QString &name, qint64 cat)
-{
-    const QString stored = BankLibraryOps::RenameCategory(name, cat);
-    if (stored.isNull())
-        return;
-    if (CatBox_Class *box = CatBox(int(cat)))
-        box->refreshMe();
-    DISPLAY_BANK();
-    DISPLAY_CATS();
-    hooks().setBrowserCategoryCaption(cat, stored);
-}
-
 void Window::Add_FromBankToLib()
 {
     BankLibraryOps::Add_FromBankToLib(m_prgGrid->get_Selected(), Program_Module::Cur_SBn);
@@ -347,6 +317,11 @@ Window &P_BANK()
 Window *instance()
 {
     return g_window;
+}
+
+void Window::categoryRenamed(qint64 cat, const QString &name)
+{
+    hooks().setBrowserCategoryCaption(cat, name);
 }
 
 } // namespace P_BANK

@@ -8,6 +8,7 @@
 // The controls are created in one fixed order (P_BANKForm.cpp, which is also the tab order)
 // and each event is answered by the window's handler named after the control and the event
 // (P_BANKHandlers.cpp). The window's own events, layout and displays are in P_BANK.cpp.
+#include "library/ui/BankCategoryBoxes.h"
 #include "library/ui/CatBox_Class.h"
 #include "widgets/QvLBut.h"
 
@@ -41,7 +42,7 @@ public:
     CatBox(int index, QWidget *parent);
 };
 
-class Window : public QMainWindow
+class Window : public QMainWindow, public BankCategoryBoxes<Window>
 {
     Q_OBJECT
 public:
@@ -96,9 +97,6 @@ public:
     void DISPLAY_CATS();
     void ResizeMe();
     void ShowMe();
-    void CatText_Show();
-    void CatText_Hide();
-    void RenameCategory(const QString &name, qint64 cat);
     void Add_FromBankToLib();
     // The content area's size; the window's own parts (the menu bar) keep theirs.
     void setContentSize(int width, int height);
@@ -184,15 +182,6 @@ public:
     void AutoLAA_Clicked();
     void but_ARROW_toLib_Action();
     void but_ARROW_toBank_Action();
-    QString CatBox_getNumOfItems(int cat);
-    QString CatBox_GetCaption(int cat);
-    qint64 CatBox_getCurCat();
-    QColor CatBox_getBackColor();
-    void CatBox_MouseDown_Name(int cat);
-    void CatBox_MouseDown_NUM(int cat);
-    void CatBox_PopUp_Name(int cat, int x, int y);
-    void CatBox_Notify(int cat, const QString &text);
-    void CatBox_DropObject(int cat, const QString &tag);
     void NotifyT_MouseEnter();
     // The rows of a category box's menu (positions 0..8, empty where a row is absent).
     QStringList categoryMenuRows(int cat) const;
@@ -205,6 +194,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class BankCategoryBoxes<Window>;
+    // After a category was renamed: what else this window tells of it.
+    void categoryRenamed(qint64 cat, const QString &name);
     void Layout();
     void CreateControls();
     void _CreateControls0();

@@ -92,16 +92,7 @@ void Window::makeCatBox(int index)
     box->move(d.left, d.top);
     box->setVisible(index < kShownCatBoxes);
     box->setFocusPolicy(Qt::NoFocus);
-    CatBox_Class::Host &h = box->host();
-    h.getNumOfItems = [this, index] { return CatBox_getNumOfItems(index); };
-    h.GetCaption = [this, index] { return CatBox_GetCaption(index); };
-    h.getCurCat = [this] { return CatBox_getCurCat(); };
-    h.getBackColor = [this] { return CatBox_getBackColor(); };
-    h.MouseDown_Name = [this, index] { CatBox_MouseDown_Name(index); };
-    h.MouseDown_NUM = [this, index] { CatBox_MouseDown_NUM(index); };
-    h.PopUp_Name = [this, index](int x, int y) { CatBox_PopUp_Name(index, x, y); };
-    h.Notify = [this, index](const QString &text) { CatBox_Notify(index, text); };
-    h.drop = [this, index](const QString &tag) { CatBox_DropObject(index, tag); };
+    bindCategoryBox(*box, index);
     m_catBox[size_t(index)] = box;
     m_controls << box;
 }
@@ -246,7 +237,7 @@ void Window::_CreateControls2()
     m_catText->setStyleSheet(QStringLiteral("QLineEdit { color: #FFFFFF; background: transparent; "
                                             "border: 1px solid #808080; }"));
     m_catText->hide();
-    connect(m_catText, &QLineEdit::returnPressed, this, &Window::CatText_Hide);
+    connect(m_catText, &QLineEdit::returnPressed, this, [this] { CatText_Hide(); });
     m_controls << m_catText;
     // CatText_Open: opaque from now on.
     m_catText->setStyleSheet(QStringLiteral("QLineEdit { color: #FFFFFF; background: #000000; "

@@ -204,80 +204,11 @@ void Window::but_ARROW_LibtoCatx_Action()
     m_libGrid->fun_MoveFromCurCatToOtherCat(m_libGrid->Cur_MoveTo);
 }
 
-// ---- Category boxes ----
-
-QString Window::CatBox_getNumOfItems(int cat)
-{
-    return m_libGrid->fun_getCatSizeString(cat);
-}
-
-QString Window::CatBox_GetCaption(int cat)
-{
-    return lib().Cat_Label[size_t(cat)];
-}
-
-qint64 Window::CatBox_getCurCat()
-{
-    return lib().Current_Cat;
-}
-
-QColor Window::CatBox_getBackColor()
-{
-    return m_background;
-}
-
-void Window::CatBox_MouseDown_Name(int cat)
-{
-    if (!m_libGrid->isEnabled())
-        return;
-    if (m_catText->isVisible() && cat != CatToChange)
-        CatText_Hide();
-    m_libGrid->Select_CurCat(cat);
-}
-
-void Window::CatBox_MouseDown_NUM(int cat)
-{
-    if (!m_libGrid->isEnabled())
-        return;
-    CatText_Hide();
-    m_libGrid->Cur_MoveTo = cat;
-}
-
-void Window::CatBox_Notify(int cat, const QString &text)
-{
-    m_notifyT->setText(text + lib().Cat_Label[size_t(cat)]);
-}
-
-// The box passes on program drags only; the shared step refuses any that is no longer live.
-void Window::CatBox_DropObject(int cat, const QString &tag)
-{
-    BankLibraryOps::dropOnCategory(*m_libGrid, cat, tag);
-}
+// ---- Category boxes (their other handlers are the shared ones of BankCategoryBoxes) ----
 
 QStringList Window::categoryMenuRows(int cat) const
 {
     return BankLibraryOps::categoryMenuRows(cat);
-}
-
-void Window::CatBox_PopUp_Name(int cat, int x, int y)
-{
-    using BankLibraryOps::CategoryChoice;
-    CatBox_Class *box = m_catBox[size_t(cat)];
-    switch (BankLibraryOps::categoryMenu(cat, box->mapToGlobal(QPoint(x, y)))) {
-    case CategoryChoice::Pasted:
-    case CategoryChoice::Cleared:
-        DISPLAY_CATS();
-        break;
-    case CategoryChoice::Rename:
-        CatToChange = cat;
-        CatText_Show();
-        break;
-    case CategoryChoice::Reset:
-        RenameCategory(NewLibrary_Module::Default_Category(cat), cat);
-        break;
-    case CategoryChoice::None:
-        break;
-    }
 }
 
 } // namespace P_BANK

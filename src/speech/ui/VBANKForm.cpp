@@ -59,16 +59,7 @@ void VBANK_class::makeCatBox(int index)
     box->setVisible(index >= 1 && index < kShownCatBoxes);
     box->setEnabled(index != 0);
     box->setFocusPolicy(Qt::NoFocus);
-    CatBox_Class::Host &h = box->host();
-    h.getNumOfItems = [this, index] { return CatBox_getNumOfItems(index); };
-    h.GetCaption = [this, index] { return CatBox_GetCaption(index); };
-    h.getCurCat = [this] { return CatBox_getCurCat(); };
-    h.getBackColor = [this] { return CatBox_getBackColor(); };
-    h.MouseDown_Name = [this, index] { CatBox_MouseDown_Name(index); };
-    h.MouseDown_NUM = [this, index] { CatBox_MouseDown_NUM(index); };
-    h.PopUp_Name = [this, index](int x, int y) { CatBox_PopUp_Name(index, x, y); };
-    h.Notify = [this, index](const QString &text) { CatBox_Notify(index, text); };
-    h.drop = [this, index](const QString &tag) { CatBox_DropObject(index, tag); };
+    bindCategoryBox(*box, index);
     m_catBox[size_t(index)] = box;
     m_controls << box;
 }
@@ -198,7 +189,7 @@ void VBANK_class::_CreateControls1()
     m_catText->setStyleSheet(QStringLiteral("QLineEdit { color: #FFFFFF; background: #000000; "
                                             "border: 1px solid #808080; }"));
     m_catText->hide();
-    connect(m_catText, &QLineEdit::returnPressed, this, &VBANK_class::CatText_Hide);
+    connect(m_catText, &QLineEdit::returnPressed, this, [this] { CatText_Hide(); });
     m_controls << m_catText;
 
     auto led = [this](const char *name, const QRect &r, const QString &tip) {

@@ -230,35 +230,10 @@ void VBANK_class::ResizeMe()
 
 // ---- Category names ----
 
-void VBANK_class::CatText_Show()
+void VBANK_class::categoryRenamed(qint64 cat, const QString &name)
 {
-    const qint64 c = CatToChange;
-    if (c < 1 || c >= kCatBoxes)
-        return;
-    BankLibraryOps::openCategoryField(*m_catText, *m_catBox[size_t(c)], c);
-}
-
-void VBANK_class::CatText_Hide()
-{
-    if (!m_catText->isVisible())
-        return;
-    const QString text = m_catText->text();
-    // Hidden first: the redisplays below must not see an open field (and so close it again).
-    m_catText->hide();
-    RenameCategory(text, CatToChange);
-}
-
-void VBANK_class::RenameCategory(const QString &name, qint64 cat)
-{
-    const QString stored = BankLibraryOps::RenameCategory(name, cat);
-    if (stored.isNull())
-        return;
-    if (CatBox_Class *box = CatBox(int(cat)))
-        box->refreshMe();
-    DISPLAY_BANK();
-    DISPLAY_CATS();
     if (hooks().setBrowserCategoryCaption)
-        hooks().setBrowserCategoryCaption(cat, stored);
+        hooks().setBrowserCategoryCaption(cat, name);
 }
 
 // ---- Transfers between the bank and the library ----

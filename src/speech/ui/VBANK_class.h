@@ -6,9 +6,12 @@
 //
 // The controls are created in one fixed order (VBANKForm.cpp, also the tab order) and each
 // event is answered by the container's handler named after the control and the event
-// (VBANKHandlers.cpp). The container's own events, layout, displays and commands are in
+// (VBANKHandlers.cpp; the category boxes' and rename field's are shared with the bank manager
+// window, BankCategoryBoxes). The container's own events, layout, displays and commands are in
 // VBANK_class.cpp. The bank menus' commands are the main window's, working on PrgGrid and
 // LibGrid; the view registers only the few names the main window lacks.
+#include "library/ui/BankCategoryBoxes.h"
+
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -26,7 +29,7 @@ class QLineEdit;
 class QPushButton;
 class VButton_Class;
 
-class VBANK_class : public QWidget
+class VBANK_class : public QWidget, public BankCategoryBoxes<VBANK_class>
 {
     Q_OBJECT
 public:
@@ -90,15 +93,6 @@ public:
     void but_ARROW_LibtoCatx_Action();
     void but_ARROW_toLib_Action();
     void but_ARROW_toBank_Action();
-    QString CatBox_getNumOfItems(int cat);
-    QString CatBox_GetCaption(int cat);
-    qint64 CatBox_getCurCat();
-    QColor CatBox_getBackColor();
-    void CatBox_MouseDown_Name(int cat);
-    void CatBox_MouseDown_NUM(int cat);
-    void CatBox_PopUp_Name(int cat, int x, int y);
-    void CatBox_Notify(int cat, const QString &text);
-    void CatBox_DropObject(int cat, const QString &tag);
     void NotifyT_MouseEnter();
     void AutoLAA_OpenMe();
     void AutoLAA_Clicked();
@@ -116,9 +110,6 @@ public:
     void DISPLAY_BANK();
     void DISPLAY_CATS();
     void ResizeMe();
-    void CatText_Show();
-    void CatText_Hide();
-    void RenameCategory(const QString &name, qint64 cat);
     void Add_FromBankToLib();
     void CopyFromTopToLib();
     bool Bank_Warning();
@@ -142,6 +133,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class BankCategoryBoxes<VBANK_class>;
+    // After a category was renamed: what else this window tells of it.
+    void categoryRenamed(qint64 cat, const QString &name);
     void CreateControls();
     void _CreateControls0();
     void _CreateControls1();
