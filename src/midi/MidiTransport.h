@@ -47,7 +47,8 @@ public:
     virtual QString outputName() const = 0;
 
     // Sends one whole message (a channel message, a real-time byte or a complete SysEx).
-    // False when there is no open output or the send failed.
+    // False when there is no open output, the output cannot carry a message of that size, or
+    // the send failed: true only when every byte was handed on.
     virtual bool send(const QByteArray &message) = 0;
 
     // Disconnects every port, then closes the client. Later calls may create it again

@@ -63,6 +63,12 @@ bool openPort(RtMidi &client, unsigned int index, const char *ourName, Status &s
 bool send(RtMidiOut &out, const QByteArray &message, Status &status)
 {
     status.failed = false;
+    if (out.getCurrentApi() == RtMidi::UNIX_JACK && message.size() > JackLargestMessage) {
+        status.fail(QStringLiteral("A message of %1 bytes is larger than the JACK MIDI output can carry (%2 bytes at most).")
+                        .arg(message.size())
+                        .arg(JackLargestMessage));
+        return false;
+    }
     try {
         out.sendMessage(reinterpret_cast<const unsigned char *>(message.constData()),
                         static_cast<std::size_t>(message.size()));

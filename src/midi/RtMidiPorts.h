@@ -49,7 +49,13 @@ std::unique_ptr<RtMidiOut> newOutput(Service service, const std::string &client,
 // port closed again, status saying why) when it failed.
 bool openPort(RtMidi &client, unsigned int index, const char *ourName, Status &status);
 
-// Sends one message through an open output; false (with status saying why) when it failed.
+// The largest message RtMidi's JACK output carries. It queues every message in a ring buffer of
+// 16384 bytes (one of which always stays free) behind a 4-byte length, waiting for room when
+// the buffer is busy, but drops a message that can never fit without a word.
+inline constexpr int JackLargestMessage = 16384 - 1 - 4;
+
+// Sends one message through an open output; false (with status saying why) when it failed or
+// the output cannot carry a message of that size.
 bool send(RtMidiOut &out, const QByteArray &message, Status &status);
 
 } // namespace RtMidiPorts

@@ -92,6 +92,47 @@ TEST(MidiJack, ProgramRequestToInProcessInstrumentBringsTheProgramDump)
     EXPECT_EQ(instrument.received().value(0), programRequest(3, 7));
 }
 
+// The output takes a message only when it can carry it whole: the largest one the JACK output
+// holds, and a program dump, arrive byte for byte; one byte more is refused and nothing of it
+// reaches the instrument.
+TEST(MidiJack, TheOutputRefusesAMessageItCannotCarryAndDeliversTheOthersWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    RtMidiTransport editor(QStringLiteral("Rir5JackTestE"));
+    connectEditor(editor);
+    if (HasFatalFailure())
+        return;
+    const auto sysex = [](int length) {
+        QByteArray m(length, char(0x2A));
+        m[0] = char(0xF0);
+        m[length - 1] = char(0xF7);
+        for (int i = 1; i < length - 1; ++i)
+            m[i] = char((i * 11) & 0x7F);
+        return m;
+    };
+    const QByteArray marker = QByteArray::fromHex("F07E7F0601F7");
+    struct Case {
+        int length;
+        bool carried;
+    };
+    for (const Case c : {Case{RtMidiPorts::JackLargestMessage + 1, false}, Case{20003, false},
+                         Case{RtMidiPorts::JackLargestMessage, true}, Case{ZUV_Zip::kProgramDumpSize, true}}) {
+        instrument.clearReceived();
+        const QByteArray message = sysex(c.length);
+        EXPECT_EQ(editor.send(message), c.carried) << c.length;
+        if (!c.carried)
+            EXPECT_TRUE(editor.lastError().contains(QString::number(c.length))) << qPrintable(editor.lastError());
+        // The inquiry sent after it comes back once everything before it has arrived.
+        ASSERT_TRUE(editor.send(marker));
+        ASSERT_TRUE(waitFor([&] { return instrument.received().contains(marker); })) << c.length;
+        const QList<QByteArray> expected = c.carried ? QList<QByteArray>{message, marker} : QList<QByteArray>{marker};
+        EXPECT_EQ(instrument.received(), expected) << c.length;
+    }
+}
+
 TEST(MidiJack, OurOwnPortsAreNeverListed)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
