@@ -19,12 +19,16 @@
 #include "prefs/Preferences_Module.h"
 #include "speech/ui/LIST_GRP_Class.h"
 #include "speech/ui/SpeechParLists.h"
+#include "speech/ui/SpeechLook.h"
+#include "speech/ui/SpeechPickLists.h"
 #include "speech/ui/SpeechUi.h"
 #include "speech/ui/SpeechValLists.h"
 #include "speech/ui/VButton_Class.h"
 #include "speech/ui/VEDIT_Class.h"
 #include "speech/ui/VBANK_class.h"
 #include "support/TestSupport.h"
+
+#include <QTextLayout>
 
 namespace {
 
@@ -40,6 +44,84 @@ void press(QWidget *target, Qt::Key key, int times = 1)
 {
     for (int i = 0; i < times; ++i)
         QTest::keyClick(target, key);
+}
+
+// The width a row's text has in a shown list before the item view cuts it with "…": the
+// viewport (inside the frame, beside a shown scroll bar), less the rows' padding of the speech
+// look and the margins the style keeps on each side of an item's text.
+int textRoom(const SpeechListBox &list)
+{
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    return list.viewport()->width() - 2 * SpeechLook::RowPadding - 2 * margin;
+}
+
+// The height a text takes when the list lays it out over its room: -1 when a line of it is
+// still wider than the room (a word too long to wrap), so that it would be cut.
+qreal wrappedHeight(const SpeechListBox &list, const QString &text)
+{
+    const int room = textRoom(list);
+    QTextLayout layout(text, list.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    bool fits = true;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        fits = fits && line.naturalTextWidth() <= room;
+        height += line.height();
+    }
+    layout.endLayout();
+    return fits ? height : -1;
+}
+
+// Texts that would be cut in the list (empty when none), each with its width and room: a text
+// cut across (a word wider than the room), or a row's own text taller than its row.
+QStringList cut(const SpeechListBox &list, const QStringList &texts, int row = -1)
+{
+    QStringList out;
+    const QFontMetricsF metrics(list.font());
+    for (const QString &t : texts) {
+        const qreal height = wrappedHeight(list, t);
+        if (height < 0)
+            out << QStringLiteral("%1 \"%2\" (%3 > %4 px)").arg(list.objectName(), t).arg(metrics.horizontalAdvance(t)).arg(textRoom(list));
+    }
+    if (row >= 0) {
+        const QRect r = list.visualItemRect(list.item(row));
+        const qreal need = wrappedHeight(list, list.Cell(row));
+        if (need > r.height() - SpeechLook::RowTextInset)
+            out << QStringLiteral("%1 row %2 \"%3\" (%4 px high in a %5 px row)").arg(list.objectName()).arg(row).arg(list.Cell(row)).arg(need).arg(r.height());
+    }
+    return out;
+}
+
+// A list's own rows, each against its row.
+QStringList cutRows(const SpeechListBox &list)
+{
+    QStringList out;
+    for (int r = 0; r < list.ListCount(); ++r)
+        out << cut(list, {list.Cell(r)}, r);
+    return out;
+}
+
+// Every value text a parameter row can show, after its label.
+QStringList programRowTexts(qint64 n)
+{
+    const QvLVirCont &d = *Ror_2_Module::ParV[size_t(n)];
+    QStringList t;
+    for (qint64 v = d.Min; v <= d.Max; ++v)
+        t << d.get_Label() + QLatin1Char(' ') + d.captionFor(v);
+    return t;
+}
+
+QStringList globalRowTexts(qint64 g)
+{
+    const VirMainCont &c = *Global_Module::MprV[size_t(g)];
+    QStringList t;
+    for (qint64 v = c.Min; v <= c.Max; ++v)
+        t << QStringLiteral("(%1) ").arg(g) + c.Caption + QLatin1Char(' ') + Global_Module::MainValDes(c.xIndex, v);
+    return t;
 }
 
 } // namespace
@@ -234,6 +316,77 @@ private slots:
         QCOMPARE(w->V_BANK()->geometry(), QRect(QPoint(0, 0), w->content()->size()));
         QVERIFY(!view()->isVisible());
         QVERIFY(!globals()->isVisible());
+    }
+
+    // No text is cut: every row of every speech list, with any value it can read, fits its
+    // column at the width the layouts give, in the font the list draws with (12 px, 14 px in the
+    // global settings: the design's points are pixels). Each list is measured shown and focused,
+    // with its frame and scroll bar as the user sees them.
+    void everyRowFitsItsColumn()
+    {
+        QStringList tooWide;
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeEditor);
+        LIST_GRP_Class &groups = *view()->GRP_LIST();
+        LIST_PAR_Class &params = *view()->PAR_LIST();
+        LIST_VAL_Class &values = *view()->VAL_LIST();
+        QCOMPARE(params.font().pixelSize(), 12);
+        QCOMPARE(view()->PushBanks()->font().pixelSize(), 12);
+        QCOMPARE(params.width(), 171);
+        groups.setFocus();
+        QTRY_COMPARE(focused(), &groups);
+        tooWide << cutRows(groups);
+        groups.setListIndex(0);
+        QCOMPARE(params.ListCount(), 189);
+        params.setFocus();
+        QTRY_COMPARE(focused(), &params);
+        for (int r = 0; r < params.ListCount(); ++r)
+            tooWide << cut(params, programRowTexts(params.List_to_Par(r)));
+        tooWide << cutRows(params);
+        // A row whose value grows from the wire takes the lines it needs.
+        int modRow = 0;
+        while (modRow < params.ListCount()
+               && !params.Cell(modRow).startsWith(QStringLiteral("MOD 16 DESTINATION ")))
+            ++modRow;
+        QVERIFY(modRow < params.ListCount());
+        const qint64 mod = params.List_to_Par(modRow);
+        const QvLVirCont &d = *Ror_2_Module::ParV[size_t(mod)];
+        qint64 widest = d.Min;
+        for (qint64 v = d.Min; v <= d.Max; ++v)
+            if (d.captionFor(v).size() > d.captionFor(widest).size())
+                widest = v;
+        Declaration_Module::EVL_EDIT.SetParVoiceChange(int(mod), int(widest));
+        QCOMPARE(params.Cell(modRow), programRowTexts(mod).at(int(widest - d.Min)));
+        tooWide << cutRows(params);
+        params.scrollToItem(params.item(modRow));
+        saveShot(w, QStringLiteral("speech-program-all.png"));
+        for (qint64 n = 1; n <= LIST_PAR_Class::LastListed; ++n) {
+            values.Show(n);
+            QTRY_COMPARE(focused(), &values);
+            tooWide << cutRows(values);
+        }
+
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeGlobals);
+        GLB_PAR_Class &globalsList = *globals()->PAR_LIST();
+        GLB_VAL_Class &globalValues = *globals()->VAL_LIST();
+        QCOMPARE(globalsList.font().pixelSize(), 14);
+        QCOMPARE(globalValues.font().pixelSize(), 14);
+        QTRY_COMPARE(focused(), &globalsList);
+        saveShot(w, QStringLiteral("speech-globals-rows.png"));
+        for (int r = 0; r < globalsList.ListCount(); ++r)
+            tooWide << cut(globalsList, globalRowTexts(globalsList.List_to_Par(r)));
+        tooWide << cutRows(globalsList);
+        for (int r = 0; r < globalsList.ListCount(); ++r) {
+            globalValues.Show(globalsList.List_to_Par(r));
+            QTRY_COMPARE(focused(), &globalValues);
+            tooWide << cutRows(globalValues);
+        }
+
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeBanks);
+        Bank_V_Select &banks = *w->V_BANK()->BankSel_List();
+        QCOMPARE(banks.font().pixelSize(), 12);
+        QTRY_COMPARE(focused(), &banks);
+        tooWide << cutRows(banks);
+        QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(QLatin1Char('\n'))));
     }
 
     // The speech switch lives on its hidden item's shortcut.

@@ -9,6 +9,7 @@
 #include "core/Declarations.h"
 #include "playlists/ui/PlayListCont.h"
 #include "core/Program_Module.h"
+#include "core/Services.h"
 #include "sysex/ui/PopMenu.h"
 #include "widgets/HorScrollClass.h"
 #include "widgets/QvLBut.h"
@@ -200,12 +201,13 @@ void PRBK_cont::keyPressEvent(QKeyEvent *event)
 }
 
 // The browser takes the keyboard focus whenever its window becomes active: after the window's
-// own activation, which focuses the window itself.
+// own activation, which focuses the window itself. Not in speech mode: there the focus stays on
+// the speech view's list, the only place the user can hear where they are.
 bool PRBK_cont::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == window() && event->type() == QEvent::WindowActivate) {
         QTimer::singleShot(0, this, [this] {
-            if (isActiveWindow() && isVisible())
+            if (isActiveWindow() && isVisible() && !(Services::speechOn && Services::speechOn()))
                 setFocus(Qt::ActiveWindowFocusReason);
         });
     }

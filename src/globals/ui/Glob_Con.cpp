@@ -118,6 +118,9 @@ void Glob_Con::Par_SetValue(qint64 index, qint64 value)
         return;
     VirMainContGesture::setValue(*c, value, false);
     update(QRect(int(c->Left), int(c->Top), int(c->Width), int(c->Height)));
+    // The speech list's row reads the control, and shows the new value with it.
+    if (m_parList)
+        m_parList->set_Main_val(index);
 }
 
 void Glob_Con::TurnOnStat(const QString &text)

@@ -19,7 +19,8 @@ constexpr int kParLeft = 26;
 constexpr int kValLeft = 209;
 constexpr int kButtonTop = 311;
 constexpr int kButtonHeight = 22;
-constexpr int kListPoints = 14;
+// The pane's lists are laid out for 14-point text on a screen where a point is a pixel.
+constexpr int kListPixels = 14;
 
 const QString kHelp = QStringLiteral("h");
 
@@ -30,13 +31,6 @@ const QString kParHelp = QStringLiteral(
 const QString kValHelp = QStringLiteral(
     "Use left arrow to go back to Global Parameter selector. Use up and down Arrows to select value.");
 const QString kButtonHelp = QStringLiteral("Press Enter to switch to bank program select");
-
-void speechFont(QWidget *w)
-{
-    QFont f = w->font();
-    f.setPointSize(kListPoints);
-    w->setFont(f);
-}
 
 } // namespace
 
@@ -55,7 +49,7 @@ void Glob_Con::makeSpeechControls()
     m_valList->setGeometry(kValLeft, kListTop, kListWidth, kListHeight);
     m_valList->setToolTip(kValHelp);
     m_valList->keyDown = [this](const QString &k) { return VAL_LIST_KeyDown(k); };
-    // The changed row is rewritten, so the list never speaks an old value on focus.
+    // The chosen value's row is repainted at once.
     connect(m_valList, &SpeechValList::chosen, m_parList, &GLB_PAR_Class::set_Main_val);
 
     m_pushBanks = new VButton_Class(QStringLiteral("PROGRAM BANKS"), this);
@@ -71,8 +65,8 @@ void Glob_Con::makeSpeechControls()
         SpeechLook::apply(*w);
         w->hide();
     }
-    speechFont(m_parList);
-    speechFont(m_valList);
+    SpeechListBox::setFontPixels(*m_parList, kListPixels);
+    SpeechListBox::setFontPixels(*m_valList, kListPixels);
     setTabOrder(m_parList, m_valList);
     setTabOrder(m_valList, m_pushBanks);
 }

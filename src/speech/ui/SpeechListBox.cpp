@@ -5,7 +5,43 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWheelEvent>
+#include <QListWidgetItem>
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
+
+// A row that holds no text of its own: it asks its list for the text of its key each time the
+// view draws it or anyone reads it.
+class SpeechLiveRow : public QListWidgetItem
+{
+public:
+    explicit SpeechLiveRow(qint64 key)
+        : QListWidgetItem(nullptr, QListWidgetItem::UserType)
+        , m_key(key)
+    {
+    }
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::DisplayRole)
+            if (const auto *list = static_cast<const SpeechListBox *>(listWidget()))
+                return list->liveText(m_key);
+        return QListWidgetItem::data(role);
+    }
+
+private:
+    qint64 m_key;
+};
+
+namespace {
+
+std::vector<SpeechListBox *> &allLists()
+{
+    static std::vector<SpeechListBox *> lists;
+    return lists;
+}
+
+} // namespace
 
 SpeechListBox::SpeechListBox(QWidget *parent)
     : QListWidget(parent)
@@ -13,11 +49,45 @@ SpeechListBox::SpeechListBox(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The lists keep the layouts' fixed widths; a row wider than its list (a long name with a
+    // long value) goes on over a second line rather than being cut.
+    setWordWrap(true);
     setFocusPolicy(Qt::StrongFocus);
-    QFont f = font();
-    f.setPointSize(FontPoints);
-    setFont(f);
+    setFontPixels(*this, FontPixels);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] { Event_Change(); });
+    allLists().push_back(this);
+}
+
+SpeechListBox::~SpeechListBox()
+{
+    auto &lists = allLists();
+    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+}
+
+void SpeechListBox::setFontPixels(QWidget &w, int pixels)
+{
+    QFont f = w.font();
+    f.setPixelSize(pixels);
+    w.setFont(f);
+}
+
+void SpeechListBox::refreshRows()
+{
+    // A live text may now need another number of lines: the rows are measured again.
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+void SpeechListBox::refreshShown()
+{
+    for (SpeechListBox *list : allLists())
+        if (list->isVisible())
+            list->refreshRows();
+}
+
+QString SpeechListBox::liveText(qint64) const
+{
+    return QString();
 }
 
 int SpeechListBox::ListIndex() const
@@ -47,6 +117,11 @@ void SpeechListBox::AddRow(const QString &text)
     addItem(text);
 }
 
+void SpeechListBox::AddLiveRow(qint64 key)
+{
+    addItem(new SpeechLiveRow(key));
+}
+
 void SpeechListBox::DeleteAllRows()
 {
     // The selection is cleared first, so the change is reported while the rows still exist.
@@ -59,12 +134,6 @@ QString SpeechListBox::Cell(int row) const
 {
     const QListWidgetItem *it = item(row);
     return it ? it->text() : QString();
-}
-
-void SpeechListBox::setCell(int row, const QString &text)
-{
-    if (QListWidgetItem *it = item(row))
-        it->setText(text);
 }
 
 bool SpeechListBox::Event_MouseWheel(int)

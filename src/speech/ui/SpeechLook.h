@@ -7,6 +7,13 @@ class QWidget;
 
 namespace SpeechLook {
 
+// Room kept on each side of a list row's text, and above and below it, in pixels; a rule of
+// one pixel closes each row. No side padding: the style keeps its own text margin, and a padding
+// of the look's would narrow the drawn text below the width its wrapping was measured for.
+inline constexpr int RowPadding = 0;
+inline constexpr int RowPaddingV = 1;
+inline constexpr int RowTextInset = 2 * RowPaddingV + 1;
+
 // Style of a speech list or button.
 void apply(QWidget &control);
 // The background of a speech view.

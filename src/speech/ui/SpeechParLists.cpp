@@ -34,7 +34,7 @@ void SpeechParList::Add_Param(qint64 n, qint64)
     const qint64 r = ListCount();
     if (n < 0 || n >= MapSize || r >= MapSize)
         return;
-    AddRow(rowText(n));
+    AddLiveRow(n);
     m_listGroup[size_t(r)] = groupOf(n);
     m_listToPar[size_t(r)] = n;
     m_parToList[size_t(n)] = r;
@@ -60,14 +60,14 @@ void SpeechParList::ShowValues()
         emit show_Values(n);
 }
 
-void SpeechParList::rewriteRow(qint64 n)
+void SpeechParList::refreshRow(qint64 n)
 {
     if (n < 0 || n >= MapSize)
         return;
     const qint64 r = Par_to_List(n);
-    if (r < 0 || r >= ListCount() || List_to_Par(r) != n || List_Group(r) != groupOf(n))
+    if (r < 0 || r >= ListCount() || List_to_Par(r) != n)
         return;
-    setCell(int(r), rowText(n));
+    refreshRows();
 }
 
 void SpeechParList::Event_Change()
@@ -90,8 +90,7 @@ bool SpeechParList::Event_MouseWheel(int delta)
     if (n < 0)
         return false;
     const bool answer = stepItem(n, delta);
-    // The row shows what was stored, so focus speech never reads an old value.
-    rewriteRow(n);
+    refreshRow(n);
     return answer;
 }
 

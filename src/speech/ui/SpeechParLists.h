@@ -3,7 +3,9 @@
 // parameters (LIST_PAR_Class, in the speech program view) and the instrument's global settings
 // (GLB_PAR_Class, in the global-settings pane). They share the row maps, the spoken focus and
 // selection and the wheel, which steps the selected item through its descriptor; they differ
-// in their source and texts.
+// in their source and texts. Every row is live: its text is read from the item's descriptor
+// whenever it is drawn or spoken, so a value changed by a dump, the wire or an edit never
+// leaves a row reading an old value.
 #include "speech/ui/SpeechListBox.h"
 
 #include <array>
@@ -23,8 +25,8 @@ public:
     void Action();
     // Raises show_Values with the selected item; nothing with no row selected.
     void ShowValues();
-    // Rewrites the row of item n when it shows n with the group it was added with.
-    void rewriteRow(qint64 n);
+    // Repaints the row of item n when the list shows n there.
+    void refreshRow(qint64 n);
 
     // The maps (0 outside their range).
     qint64 Par_to_List(qint64 n) const { return at(m_parToList, n); }
@@ -45,6 +47,7 @@ protected:
     // One wheel step of item n's descriptor; its answer.
     virtual bool stepItem(qint64 n, int delta) = 0;
 
+    QString liveText(qint64 n) const override { return rowText(n); }
     void Event_Change() override;
     void Event_GotFocus() override;
     bool Event_MouseWheel(int delta) override;
@@ -71,7 +74,7 @@ public:
 
     void Load_ALL();
     void Load_GROUP(qint64 group);
-    void set_Param_val(qint64 n) { rewriteRow(n); }
+    void set_Param_val(qint64 n) { refreshRow(n); }
     void set_Program_par();
 
 signals:
@@ -96,7 +99,7 @@ public:
     explicit GLB_PAR_Class(QWidget *parent = nullptr);
 
     void Load_ALL();
-    void set_Main_val(qint64 g) { rewriteRow(g); }
+    void set_Main_val(qint64 g) { refreshRow(g); }
     static QString get_MAIN_LV(qint64 g);
     static QString get_MAIN_EQ(qint64 g);
 

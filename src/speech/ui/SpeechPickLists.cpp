@@ -64,9 +64,14 @@ QString Bank_V_Select::changeText(int row) const
 Cat_V_Select::Cat_V_Select(QWidget *parent)
     : SpeechPickList(parent)
 {
-    const Library_Class &lib = NewLibrary_Module::PLIB();
     for (int i = 0; i < Rows; ++i)
-        AddRow(lib.Cat_Label[size_t(i)]);
+        AddLiveRow(i);
+}
+
+QString Cat_V_Select::liveText(qint64 category) const
+{
+    const Library_Class &lib = NewLibrary_Module::PLIB();
+    return Library_Class::validCategory(category) ? lib.Cat_Label[size_t(category)] : QString();
 }
 
 int Cat_V_Select::currentItem() const

@@ -41,8 +41,9 @@ protected:
     QString changeText(int row) const override;
 };
 
-// The library's first 16 categories by their names when the list was made; the current one is
-// the library's Current_Cat. The item count is read when it is spoken.
+// The library's first 16 categories by their names as they are now (a renamed category reads
+// its new name); the current one is the library's Current_Cat. The item count is read when it
+// is spoken.
 class Cat_V_Select : public SpeechPickList
 {
     Q_OBJECT
@@ -51,6 +52,7 @@ public:
     explicit Cat_V_Select(QWidget *parent = nullptr);
 
 protected:
+    QString liveText(qint64 category) const override;
     int currentItem() const override;
     QString focusText(int row) const override;
     QString changeText(int row) const override;

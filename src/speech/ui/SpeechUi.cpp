@@ -30,6 +30,20 @@ void install()
         if (auto *view = qobject_cast<VEDIT_Class *>(P3_FunctionsModule::workArea().V_EDIT.data()))
             view->PAR_LIST()->set_Program_par();
     };
+    // Every value the panel is told to show (from the wire, a dump or an edit) shows in the
+    // speech lists too: their rows read the descriptors when drawn, so a repaint is enough.
+    auto showValue = Services::paramSetValue;
+    Services::paramSetValue = [showValue](int section, int number, int value) {
+        if (showValue)
+            showValue(section, number, value);
+        SpeechListBox::refreshShown();
+    };
+    auto showAll = Services::repaintEditArea;
+    Services::repaintEditArea = [showAll] {
+        if (showAll)
+            showAll();
+        SpeechListBox::refreshShown();
+    };
     MidiHooks::talkNow = [](const QString &text) { Module_V_I_M::TalkNow(text); };
     MidiHooks::talkCont = [](const QString &text) { Module_V_I_M::TalkCont(text); };
     MidiHooks::speechOn = [] { return Module_V_I_M::SpeechON; };

@@ -69,6 +69,8 @@ void VEDIT_Class::CreateControls()
     m_pushBanks->setObjectName(QStringLiteral("PushBanks"));
     m_pushBanks->setGeometry(kGroupLeft, kButtonTop, kListWidth, kButtonHeight);
     m_pushBanks->setToolTip(kButtonHelp);
+    // The lists take their size themselves; the button is set to the same.
+    SpeechListBox::setFontPixels(*m_pushBanks, SpeechListBox::FontPixels);
     m_pushBanks->keyDown = [this](const QString &k) { return PushBanks_KeyDown(k); };
     connect(m_pushBanks, &VButton_Class::GotFocus, this, &VEDIT_Class::PushBanks_GotFocus);
     connect(m_pushBanks, &VButton_Class::Action, this, &VEDIT_Class::PushBanks_Action);
@@ -79,7 +81,7 @@ void VEDIT_Class::CreateControls()
     m_val->setToolTip(kValueHelp);
     m_val->keyDown = [this](const QString &k) { return VAL_LIST_KeyDown(k); };
     connect(m_val, &SpeechListBox::lostFocus, this, &VEDIT_Class::VAL_LIST_LostFocus);
-    // The changed row is rewritten, so the list never speaks an old value on focus.
+    // The chosen value's row is repainted at once.
     connect(m_val, &SpeechValList::chosen, m_par, &LIST_PAR_Class::set_Param_val);
     m_val->hide();
 
