@@ -265,6 +265,7 @@ private slots:
 
     void init()
     {
+        sim->setAnswer(SimInstrument::Answer::Normal);
         SpeechRecorder::install(false);
         Preferences_Module::Pref_Control[Preferences_Module::WheelStepIndex] = 1;
         P3_FunctionsModule::GlbNoShow = 1; // the notice on leaving the globals has its own test
@@ -295,6 +296,8 @@ private slots:
         QTRY_COMPARE(Global_Module::MprV[kCoarse]->xCaption, QStringLiteral("0"));
         QCOMPARE(Global_Module::MprV[kFine]->xCaption, QStringLiteral("0"));
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeEditor);
+        // The instrument answers no further request: what the list reads is what arrived.
+        sim->setAnswer(SimInstrument::Answer::Silent);
 
         toggleSpeech();
         QTest::keyClick(w, Qt::Key_G, Qt::ControlModifier);
@@ -348,6 +351,8 @@ private slots:
             focusGlobalRow(focusedItem);
         SpeechParList &list = program ? static_cast<SpeechParList &>(*view()->PAR_LIST())
                                       : static_cast<SpeechParList &>(*pane()->PAR_LIST());
+        // From here on only the event itself brings values: no request is answered.
+        sim->setAnswer(SimInstrument::Answer::Silent);
         PaintCounter paints(list.viewport());
         const QString before = list.Cell(int(list.Par_to_List(focusedItem)));
 
