@@ -35,6 +35,7 @@
 #include "widgets/PopupMenu.h"
 #include "widgets/QvLBut.h"
 
+#include <QPointer>
 #include <functional>
 
 namespace {
@@ -138,7 +139,9 @@ class SpeechRowsFollow : public QObject
     // The text the engine was last given, once the speech timer has fired.
     static QString lastSpoken()
     {
-        QTest::qWait(40);
+        // The pending text has been handed on (or dropped as a repeat) once it is the last spoken.
+        QTest::qWait(15);
+        QTest::qWaitFor([] { return Module_V_I_M::Speaktext == Module_V_I_M::Texttospeech; }, 1000);
         return SpeechRecorder::said().isEmpty() ? QString() : SpeechRecorder::said().back().text;
     }
 
@@ -271,6 +274,8 @@ private slots:
         P3_FunctionsModule::GlbNoShow = 1; // the notice on leaving the globals has its own test
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
+        // What the activation moves about afterwards (the focus) settles before the case starts.
+        QTest::qWait(20);
     }
 
     // Speech mode off again from the program view, whose bar carries the switch's shortcut.
@@ -434,11 +439,14 @@ private slots:
         renamed.replace(159, 20, QByteArray("Fresh From The Wire "));
         QVERIFY(sim->setProgram(b, 4, renamed));
         PaintCounter paints(bank->PrgGrid()->viewport());
-        M_REC *receive = M_REC::ShowREC(b);
+        // The receive window closes itself when its run ends.
+        QPointer<M_REC> receive = M_REC::ShowREC(b);
         QVERIFY(receive);
         QTRY_COMPARE(Declaration_Module::RA5_PROG(b, 4).nameText(), QStringLiteral("Fresh From The Wire "));
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(b, 15).Data(), sim->program(b, 15));
         QTRY_VERIFY(paints.count > 0);
-        receive->close();
+        if (receive)
+            receive->close();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         // Down onto the program: the name spoken is the received one.
