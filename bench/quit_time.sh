@@ -21,7 +21,7 @@ trap cleanup EXIT
 export JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
 if [ -z "${JACK_DEFAULT_SERVER:-}" ] || ! jack_lsp >/dev/null 2>&1; then
   export JACK_DEFAULT_SERVER=rir5-quit-bench-$$
-  . "$(dirname "$0")/../scripts/jack-registry.sh"
+  . scripts/jack-registry.sh
   jack_reclaim_dead_servers
   jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
   jack_pid=$!
