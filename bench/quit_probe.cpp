@@ -1,12 +1,14 @@
 // The editor started and closed as a user does, every question answered Yes by a click on its
 // button (the real dialogs, as the editor shows them): prints the
-// moments (microseconds of the system clock) when the window is shown and when the close
-// (question, stores) has returned, so that bench/quit_time.sh can tell how long the process
-// still lives after its stores are written. Not a test: it measures.
+// moments (microseconds of the system clock) when the window is shown, when the start-up splash
+// has closed and when the close (question, stores) has returned, so that bench/quit_time.sh can
+// tell how long the process still lives after its stores are written and bench/online_time.sh
+// when the first requests should leave. Not a test: it measures.
 #include "AppWiring.h"
 
 #include "core/App.h"
 #include "mainwindow/EditX.h"
+#include "prefs/ui/IntroCon.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,6 +36,10 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     AppWiring::connectAll();
+    IntroCon::hooks().splashClosed = [closed = IntroCon::hooks().splashClosed] {
+        std::printf("splash %lld\n", nowUs());
+        closed();
+    };
     // Every dialog that opens is answered at once: Yes, else OK.
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [] {

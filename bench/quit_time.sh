@@ -11,27 +11,9 @@ RUNS=${2:-8}
 PROBE=$BUILD/bin/rir5-quit-probe
 [ -x "$PROBE" ] || { echo "build $PROBE first (cmake --build $BUILD --target rir5-quit-probe)" >&2; exit 1; }
 
-work=$(mktemp -d)
-jack_pid=""
-cleanup() {
-  [ -n "$jack_pid" ] && { kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true; }
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
-if [ -z "${JACK_DEFAULT_SERVER:-}" ] || ! jack_lsp >/dev/null 2>&1; then
-  export JACK_DEFAULT_SERVER=rir5-quit-bench-$$
-  . scripts/jack-registry.sh
-  jack_reclaim_dead_servers
-  jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
-  jack_pid=$!
-  for _ in $(seq 1 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
-fi
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
-export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source bench/probe_env.sh
+trap probe_env_cleanup EXIT
 
-us() { local t=${1/./}; echo "$t"; } # EPOCHREALTIME as microseconds
 printf '%4s %12s %12s %14s %12s\n' run "start→shown" "close→stored" "stored→exit" "total"
 lingers=()
 for run in $(seq 1 "$RUNS"); do
@@ -46,5 +28,5 @@ for run in $(seq 1 "$RUNS"); do
   printf '%4d %10d ms %10d ms %12d ms %9d ms\n' "$run" $(( (shown - start) / 1000 )) \
     $(( (stored - close) / 1000 )) "$linger" $(( (end - start) / 1000 ))
 done
-median=$(printf '%s\n' "${lingers[@]}" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2] + a[NR/2+1]) / 2)}')
+median=$(printf '%s\n' "${lingers[@]}" | median)
 echo "median stored→exit: $median ms over $RUNS runs"

@@ -209,6 +209,7 @@ void SimInstrument::receive(const QByteArray &message)
     if (message.isEmpty())
         return;
     m_received.append(message);
+    emit arrived(message);
     if (at(message, 0) == 0xF0)
         handleSysex(message);
     else

@@ -71,6 +71,8 @@ public slots:
 
 signals:
     void transmit(const QByteArray &message);
+    // Every message as it comes in, before it is handled.
+    void arrived(const QByteArray &message);
 
 private:
     void handleSysex(const QByteArray &message);

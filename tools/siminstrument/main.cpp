@@ -5,11 +5,14 @@
 //   --silent        never answer
 //   --damaged       answer with a damaged message (one byte missing)
 //   --os <a.b>      OS version in the identity reply (default 1.5)
+//   --log           print every SysEx message received: "rx <microseconds of the system clock>
+//                   <its first bytes in hex>" (the on-line bench times the editor's requests)
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <chrono>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -23,7 +26,8 @@ int main(int argc, char **argv)
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
     const QCommandLineOption damaged(QStringLiteral("damaged"), QStringLiteral("Answer with damaged messages."));
     const QCommandLineOption os(QStringLiteral("os"), QStringLiteral("OS version a.b."), QStringLiteral("version"));
-    parser.addOptions({module, late, silent, damaged, os});
+    const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every SysEx message received."));
+    parser.addOptions({module, late, silent, damaged, os, log});
     parser.process(app);
 
     SimInstrument instrument(parser.isSet(module) ? SimInstrument::Model::Module : SimInstrument::Model::Keyboard);
@@ -36,6 +40,16 @@ int main(int argc, char **argv)
     if (parser.isSet(os)) {
         const QStringList parts = parser.value(os).split(QLatin1Char('.'));
         instrument.setOsVersion(parts.value(0).toInt(), parts.value(1).toInt());
+    }
+    if (parser.isSet(log)) {
+        QObject::connect(&instrument, &SimInstrument::arrived, [](const QByteArray &m) {
+            if (m.isEmpty() || static_cast<unsigned char>(m.at(0)) != 0xF0)
+                return;
+            using namespace std::chrono;
+            const long long us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+            std::fprintf(stdout, "rx %lld %s\n", us, m.left(8).toHex().constData());
+            std::fflush(stdout);
+        });
     }
     SimMidiPorts ports(&instrument);
     if (!ports.isOpen()) {

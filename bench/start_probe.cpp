@@ -1,0 +1,65 @@
+// The editor started as its own main starts it, ended right after the first paint of the
+// program panel: bench/start_time.sh times it against bench/bare_window.cpp. It prints the
+// moment (microseconds of the system clock) when main began and when the first panel paint was
+// done. Not a test: it measures.
+#include "AppWiring.h"
+
+#include "core/App.h"
+#include "editor/Section_Class.h"
+#include "mainwindow/EditX.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+long long nowUs()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// Sees a panel section's first paint event; the loop ends once that paint (and the rest of the
+// window's frame painted with it) is done.
+class FirstPanelPaint : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint && qobject_cast<Section_Class *>(watched)) {
+            m_seen = true;
+            QTimer::singleShot(0, qApp, [] {
+                std::printf("painted %lld\n", nowUs());
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::printf("main %lld\n", nowUs());
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("RIR-5 Editor"));
+    QApplication::setApplicationVersion(App::shortVersion());
+    QApplication::setQuitOnLastWindowClosed(false);
+    FirstPanelPaint watch;
+    app.installEventFilter(&watch);
+
+    AppWiring::connectAll();
+    App::Event_Open();
+
+    EditX::Window &window = EditX::EditX();
+    window.show();
+    return app.exec();
+}
