@@ -34,7 +34,8 @@ protected:
             QTimer::singleShot(0, qApp, [] {
                 std::printf("painted %lld\n", nowUs());
                 std::fflush(stdout);
-                QCoreApplication::quit();
+                // exit, not quit: quit asks every window to close, and the editor would ask its question.
+                QCoreApplication::exit(0);
             });
         }
         return false;

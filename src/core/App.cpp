@@ -186,13 +186,12 @@ bool App::is_DoubleClick(qint64 x, qint64 y, qint64 ticks)
 void App::Load_Knob_PH()
 {
     const QByteArray file = Resources::basicez();
-    const QImage film = QImage::fromData(file.mid(Resources::KnobImageOffset, Resources::KnobImageLength));
-    const QImage mask = QImage::fromData(file.mid(Resources::KnobMaskOffset, Resources::KnobImageLength));
-    const int minWidth = Miscellenous::KnobFrameSize * Miscellenous::KnobFrames;
-    const bool usable = !film.isNull() && !mask.isNull() && film.size() == mask.size()
-        && film.width() >= minWidth && film.height() >= Miscellenous::KnobFrameSize;
-    if (usable) {
-        Miscellenous::KnobFilmImage = KnobFilm::compose(film, mask);
+    // Composed by the resource generator from this very file, when it is unchanged.
+    QImage film = Resources::packedPicture(QString::fromLatin1(Resources::KnobFilmFileName), file);
+    if (film.isNull())
+        film = KnobFilm::fromFile(file);
+    if (!film.isNull()) {
+        Miscellenous::KnobFilmImage = film;
         return;
     }
     // A damaged film never stops the start: draw the knobs ourselves and say so once.

@@ -94,7 +94,17 @@ bool FillFromFactory(const QByteArray &factoryPayload)
 {
     if (factoryPayload.size() != Resources::FactoryPayloadSize)
         return false;
-    return FillFromAllData(factoryPayload + factoryPayload);
+    // Both halves hold the factory banks. The user half shares the factory half's records
+    // (implicitly shared, each copied on its first write): the start touches 1 MB, not 2.
+    for (int bank = 0; bank < UserBanks; ++bank)
+        for (int slot = 0; slot < BankSlots; ++slot) {
+            const qint64 offset = bank * BankBytes + qint64(slot) * QVL_PROGRAM::Size;
+            QVL_PROGRAM &factory = g_bankMemory[bank + UserBanks][slot];
+            factory.SetData(factoryPayload.mid(offset, QVL_PROGRAM::Size));
+            g_bankMemory[bank][slot] = factory;
+        }
+    BankMemoryLoaded = true;
+    return true;
 }
 
 QByteArray AllBankBytes()

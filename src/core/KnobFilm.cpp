@@ -1,6 +1,7 @@
 #include "core/KnobFilm.h"
 
 #include "core/Miscellenous.h"
+#include "core/Resources.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -82,6 +83,15 @@ QImage compose(const QImage &film, const QImage &mask)
     }
     // Premultiplied once here, so that the scaled knob frames draw on the painter's fast path.
     return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage fromFile(const QByteArray &basicez)
+{
+    const QImage film = QImage::fromData(basicez.mid(Resources::KnobImageOffset, Resources::KnobImageLength));
+    const QImage mask = QImage::fromData(basicez.mid(Resources::KnobMaskOffset, Resources::KnobImageLength));
+    const bool usable = !film.isNull() && !mask.isNull() && film.size() == mask.size()
+        && film.width() >= Frame * Frames && film.height() >= Frame;
+    return usable ? compose(film, mask) : QImage();
 }
 
 } // namespace KnobFilm

@@ -12,5 +12,8 @@ QImage drawMask();
 // The film with the mask's darkness as its opacity (black opaque, white transparent),
 // premultiplied.
 QImage compose(const QImage &film, const QImage &mask);
+// The composed film from the bytes of "basicez" (film and mask decoded from their slots), or a
+// null image when the file is damaged.
+QImage fromFile(const QByteArray &basicez);
 
 } // namespace KnobFilm

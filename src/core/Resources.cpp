@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/ProgramFactory.h"
+#include "core/PicturePack.h"
 #include "core/ProgramLayout.h"
 #include "core/Services.h"
 
@@ -71,10 +72,21 @@ QImage picture(const QString &fileName)
     const auto it = g_pictures.constFind(fileName);
     if (it != g_pictures.constEnd())
         return it.value();
-    const QImage image = drawingFormat(QImage(pathOf(fileName)));
+    const QString path = pathOf(fileName);
+    QImage image;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        image = packedPicture(fileName, file.readAll());
+    if (image.isNull())
+        image = drawingFormat(QImage(path));
     if (!image.isNull())
         g_pictures.insert(fileName, image);
     return image;
+}
+
+QImage packedPicture(const QString &name, const QByteArray &source)
+{
+    return PicturePack::find(pathOf(QString::fromLatin1(PicturePack::FileName)), name, source);
 }
 
 void setCachedPicture(const QString &fileName, const QImage &image)

@@ -22,6 +22,10 @@ QImage picture(const QString &fileName);
 // RGB32, so that scaled drawing stays on the painter's fast path.
 QImage drawingFormat(const QImage &image);
 
+// The picture kept decoded under `name` in the resource folder's picture pack for a file of
+// exactly these bytes, else a null image.
+QImage packedPicture(const QString &name, const QByteArray &source);
+
 // Puts `image` into the picture cache as it is, unconverted (tests draw with the files' own
 // pictures to compare).
 void setCachedPicture(const QString &fileName, const QImage &image);

@@ -76,6 +76,14 @@ TEST_F(CoreLabels, AllDataFillsEveryBankAndRefusesOtherSizes)
     // The factory payload fills both halves.
     ASSERT_TRUE(Declaration_Module::FillFromFactory(Resources::FactoryPayload()));
     EXPECT_EQ(Declaration_Module::RA5_PROG(3, 7).Data(), Declaration_Module::RA5_PROG(19, 7).Data());
+    EXPECT_EQ(Declaration_Module::AllBankBytes(), Resources::FactoryPayload() + Resources::FactoryPayload());
+    // The halves are filled alike but stay apart: a change in one slot shows in no other.
+    const QByteArray factory = Declaration_Module::RA5_PROG(19, 7).Data();
+    Declaration_Module::RA5_PROG(3, 7).setByte(200, factory.at(200) ^ 0x55);
+    Declaration_Module::RA5_PROG(20, 1).SetNameA(QByteArray("CHANGED"));
+    EXPECT_EQ(Declaration_Module::RA5_PROG(19, 7).Data(), factory);
+    EXPECT_NE(Declaration_Module::RA5_PROG(3, 7).Data(), factory);
+    EXPECT_NE(Declaration_Module::RA5_PROG(4, 1).trimName(), QStringLiteral("CHANGED"));
     EXPECT_FALSE(Declaration_Module::FillFromFactory(QByteArray(1000, 'x')));
 }
 
