@@ -4,6 +4,8 @@
 
 #include "core/App.h"
 #include "core/KnobFilm.h"
+#include "core/Miscellenous.h"
+#include "core/PicturePack.h"
 #include "core/ProgramFactory.h"
 #include "core/Resources.h"
 
@@ -281,4 +283,53 @@ TEST_F(CoreResources, KnobFilmComposesFromTheFileOrIsDrawn)
     EXPECT_EQ(Miscellenous::KnobFilmImage.size(), QSize(56 * 55, 56));
     EXPECT_EQ(Miscellenous::KnobFilmImage.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(told.size(), 1);
+}
+
+// The picture pack is a cache of the files: what comes from it is exactly what decoding the
+// file gives; a changed file is decoded again; a damaged pack is ignored whole.
+TEST_F(CoreResources, PicturePackGivesTheFilesOwnPixelsAndOnlyForUnchangedFiles)
+{
+    const QDir generatedDir(App::resourceFolder());
+    ASSERT_TRUE(generatedDir.exists(QString::fromLatin1(PicturePack::FileName)));
+    Resources::resetCaches();
+#define RIR5_PACKED_PICTURE(item, file)                                                        \
+    {                                                                                          \
+        const QImage packed = Resources::packedPicture(QStringLiteral(file), generated(file)); \
+        ASSERT_FALSE(packed.isNull()) << file;                                                 \
+        EXPECT_EQ(packed, Resources::drawingFormat(QImage(generatedDir.filePath(QStringLiteral(file))))) \
+            << file;                                                                           \
+        EXPECT_EQ(Resources::item().constBits(), packed.constBits()) << file; /* not decoded */ \
+    }
+    RIR5_PICTURE_TABLE(RIR5_PACKED_PICTURE)
+#undef RIR5_PACKED_PICTURE
+    App::Load_Knob_PH();
+    EXPECT_EQ(Miscellenous::KnobFilmImage, KnobFilm::fromFile(generated("basicez")));
+
+    // A copy of the folder with one picture changed and the pack kept as it was.
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("pack"));
+    for (const QString &name : generatedDir.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(generatedDir.filePath(name), QDir(dir).filePath(name)));
+    QImage changed(240, 48, QImage::Format_RGB32);
+    changed.fill(Qt::darkRed);
+    QFile::remove(QDir(dir).filePath(QStringLiteral("MoLCD.bmp")));
+    ASSERT_TRUE(changed.save(QDir(dir).filePath(QStringLiteral("MoLCD.bmp"))));
+    App::setResourceFolder(dir);
+    Resources::resetCaches();
+    EXPECT_EQ(Resources::MoLCD(), changed);
+    EXPECT_FALSE(Resources::LabelRor2().isNull());
+
+    // The pack cut short: every picture is decoded from its file.
+    const QString pack = QDir(dir).filePath(QString::fromLatin1(PicturePack::FileName));
+    QFile f(pack);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(f.size() / 2));
+    f.close();
+    const QString other = TestSupport::makeTempDir(QStringLiteral("pack-cut"));
+    for (const QString &name : QDir(dir).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(dir).filePath(name), QDir(other).filePath(name)));
+    App::setResourceFolder(other);
+    Resources::resetCaches();
+    EXPECT_TRUE(Resources::packedPicture(QStringLiteral("LabelRor2.bmp"), generated("LabelRor2.bmp")).isNull());
+    EXPECT_EQ(Resources::LabelRor2(),
+              Resources::drawingFormat(QImage(generatedDir.filePath(QStringLiteral("LabelRor2.bmp")))));
 }
