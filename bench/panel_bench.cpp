@@ -1,5 +1,6 @@
 // What a musician feels on the drawn panel: a knob drag until its NRPN reaches the transport,
-// the whole panel repainted at three zooms, and one section repainted after one knob changed.
+// the whole panel repainted at three zooms (and the first repaint at a zoom, which scales every
+// picture anew), and one section repainted after one knob changed.
 // Runs on the offscreen platform with the generated pictures of build/Resources.
 #include "core/App.h"
 #include "core/Declaration_Module.h"
@@ -8,6 +9,7 @@
 #include "editor/EnvClass.h"
 #include "editor/Group_Module.h"
 #include "editor/PanelHooks.h"
+#include "editor/PanelPaint.h"
 #include "editor/PanelWiring.h"
 #include "editor/Section_Class.h"
 #include "midi/LoopbackTransport.h"
@@ -138,6 +140,20 @@ void BM_FullPanelRepaint(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FullPanelRepaint)->Arg(50)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
+
+// The first repaint at a zoom: every picture is scaled anew (the kept scaled pieces dropped).
+void BM_FirstPanelRepaintAtAZoom(benchmark::State &state)
+{
+    const float zoom = float(state.range(0)) / 100.0f;
+    layOut(zoom);
+    QImage image(g_area->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        PanelPaint::setPictureCacheEnabled(true);
+        g_area->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_FirstPanelRepaintAtAZoom)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
 
 // One knob of the modulation matrix changes: its section repaints the region it asked for.
 void BM_SectionRepaintAfterOneKnob(benchmark::State &state)

@@ -9,6 +9,7 @@
 #include "editor/EnvClass.h"
 #include "editor/Group_Module.h"
 #include "editor/ModuleNew.h"
+#include "editor/PanelPaint.h"
 #include "editor/Section_Class.h"
 #include "editor/VoicesCont.h"
 #include "params/Ror_2_Module.h"
@@ -244,10 +245,17 @@ void EditACon::Par_SetValue(qint64 parameter, qint64 value, bool send)
     hooks().setParameter(int(parameter), int(value), send);
 }
 
-void EditACon::paintEvent(QPaintEvent *)
+void EditACon::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.fillRect(rect(), kEditBackground);
+    // A shown section paints every pixel of its own box: the area fills only what lies between
+    // them (the panel at a large zoom is megabytes of pixels to fill for nothing).
+    QRegion exposed = event->region();
+    for (const Section_Class *section : m_sections)
+        if (section && !section->isHidden())
+            exposed -= section->geometry();
+    for (const QRect &r : exposed)
+        PanelPaint::fill(p, r, kEditBackground);
     const QImage border = hooks().border();
     if (border.isNull())
         return;

@@ -18,6 +18,9 @@ inline const QColor kBackground{34, 34, 34};
 inline const QColor kRule{0, 107, 167};
 inline const QColor kGrey{128, 128, 128};
 
+// Fills the rectangle with a plain colour, in bands that the raster engine blends on this
+// thread whatever the clip.
+void fill(QPainter &g, const QRect &r, const QColor &colour);
 // The panel's text face at `size` pixels (rounded to whole pixels, at least 1).
 QFont font(float size);
 float textWidth(const QFont &f, const QString &text);
@@ -29,8 +32,12 @@ void drawText(QPainter &g, float x, float y, const QFont &f, const QColor &colou
 // Switched off, every text is shaped where it is drawn (the same pixels, more slowly).
 void setTextCacheEnabled(bool on);
 // Draws the source rectangle of the picture into the destination; false when the picture is
-// missing (nothing drawn).
+// missing (nothing drawn). A scaled draw is kept as its scaled piece (per picture, part, size
+// and position within a pixel) and later draws blend that piece: the same pixels, without
+// scaling again at every repaint.
 bool drawPicture(QPainter &g, const QImage &picture, const QRectF &destination,
                  const QRectF &source);
+// Switched off, every picture is scaled where it is drawn (the same pixels, more slowly).
+void setPictureCacheEnabled(bool on);
 
 } // namespace PanelPaint

@@ -346,7 +346,7 @@ void Section_Class::Par_Set_SeqPlay(qint64 value)
 void Section_Class::Paint_Me(QPainter &g)
 {
     m_painted = 0;
-    g.fillRect(0, 0, width(), height(), PanelPaint::kBackground);
+    PanelPaint::fill(g, rect(), PanelPaint::kBackground);
     switch (GroupType) {
     case 1: SectionPainters::indii_01_osc(*this, g); break;
     case 2: SectionPainters::indii_02_xMod(*this, g); break;

@@ -50,6 +50,27 @@ QColor ledAt(const QImage &face, qint64 n, float dx, float dy)
     return face.pixelColor(int(float(par(n).Left) + dx * s + 6 * s), int(float(par(n).Top) + dy * s + 6 * s));
 }
 
+// A strip of the top left corner, as a neighbour covers it: the section painted under a clip of
+// two rectangles, or a picture of it with the strip blotted out.
+QRect cornerStrip(const QSize &size)
+{
+    return QRect(0, 0, 3, size.height() / 3);
+}
+
+QImage coveredAtItsCorner(Section_Class &section)
+{
+    QImage image(section.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    section.render(&image, QPoint(), QRegion(section.rect()) - cornerStrip(section.size()));
+    return image;
+}
+
+QImage coveredAtItsCorner(QImage image)
+{
+    QPainter(&image).fillRect(cornerStrip(image.size()), Qt::magenta);
+    return image;
+}
+
 } // namespace
 
 class ControlPainting : public QObject
@@ -256,6 +277,59 @@ private slots:
             Miscellenous::KnobFilmImage = film;
         }
         Resources::resetCaches();
+    }
+
+    // Pictures drawn from their kept scaled pieces land on the same pixels as pictures scaled
+    // where they are drawn: every section at zooms that put corners at every place within a
+    // pixel, with knobs turned through their frames, and a picture drawn by a painter shifted
+    // by part of a pixel (as a widget drawn at an offset is). A section partly covered by a
+    // neighbour draws what it shows as it does uncovered (scaled where they are drawn, the
+    // pictures took a row more or less under such a clip).
+    void keptScaledPicturesDrawTheSamePixels()
+    {
+        App::setResourceFolder(m_resources);
+        Resources::resetCaches();
+        for (float zoom : {0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.7f, 2.0f}) {
+            reset(zoom);
+            for (int turn = 0; turn < 2; ++turn) {
+                if (turn == 1)
+                    for (int n = 1; n <= 20; ++n)
+                        for (int number : SectionTables::parameterList(n)) {
+                            QvLVirCont &c = par(number);
+                            c.setValue(c.Min + (c.Max - c.Min) * 2 / 3, false);
+                        }
+                PanelPaint::setPictureCacheEnabled(false);
+                QList<QImage> direct;
+                for (int n = 1; n <= 20; ++n)
+                    direct << showSection(n)->renderImage();
+                PanelPaint::setPictureCacheEnabled(true);
+                for (int pass = 0; pass < 2; ++pass) // the first pass fills the cache, the second reads it
+                    for (int n = 1; n <= 20; ++n) {
+                        const QString where = QStringLiteral("section %1 at zoom %2, turn %3, pass %4")
+                                                  .arg(n).arg(double(zoom)).arg(turn).arg(pass);
+                        auto section = showSection(n);
+                        QVERIFY2(section->renderImage() == direct[n - 1], qPrintable(where));
+                        QVERIFY2(coveredAtItsCorner(*section) == coveredAtItsCorner(direct[n - 1]),
+                                 qPrintable(where + QStringLiteral(", corner covered")));
+                    }
+            }
+        }
+        const QImage film = Miscellenous::KnobFilmImage;
+        QImage drawn[2];
+        for (bool kept : {false, true}) {
+            PanelPaint::setPictureCacheEnabled(kept);
+            QImage &image = drawn[kept ? 1 : 0];
+            image = QImage(300, 200, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::darkGray);
+            QPainter g(&image);
+            g.translate(3.25, 7.5);
+            for (int pass = 0; pass < 2; ++pass)
+                for (int frame : {0, 17, 63})
+                    PanelPaint::drawPicture(g, film, QRectF(10.4 + frame, 20.7, 100.8, 100.8),
+                                            QRectF(56.0 * frame, 0, 56, 56));
+        }
+        QVERIFY(drawn[0] == drawn[1]);
+        PanelPaint::setPictureCacheEnabled(true);
     }
 
     // Captions drawn from their kept shaping land on the same pixels as text shaped where it
