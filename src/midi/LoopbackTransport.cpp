@@ -1,6 +1,21 @@
 #include "midi/LoopbackTransport.h"
 
+#include "midi/MidiBytes.h"
+
 #include <QMetaObject>
+
+namespace {
+
+// Bytes that a service taking whole messages only refuses: no status byte first, or a SysEx
+// message without its end.
+bool isPiece(const QByteArray &m)
+{
+    const int first = static_cast<quint8>(m.front());
+    return first < MidiBytes::StatusBit
+        || (first == MidiBytes::SysexStart && static_cast<quint8>(m.back()) != MidiBytes::SysexEnd);
+}
+
+} // namespace
 
 LoopbackTransport::LoopbackTransport(QObject *parent)
     : MidiTransport(parent)
@@ -98,6 +113,8 @@ QString LoopbackTransport::inputName(Input which) const
 bool LoopbackTransport::send(const QByteArray &message)
 {
     if (!m_client || m_outRow < 0 || message.isEmpty() || m_sendFails)
+        return false;
+    if (m_wholeOnly && isPiece(message))
         return false;
     m_sent.append(message);
     emit transmitted(message);

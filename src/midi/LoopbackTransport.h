@@ -20,6 +20,8 @@ public:
     void setDelivery(Delivery d) { m_delivery = d; }
     void setHasClient(bool on) { m_client = on; }
     void setSendFails(bool on) { m_sendFails = on; }
+    // Takes whole messages only, as the ALSA sequencer does: a piece of a SysEx message is refused.
+    void setWholeMessagesOnly(bool on) { m_wholeOnly = on; }
 
     // Delivers `message` on the input when that input is open; false (nothing delivered) when not.
     bool inject(Input which, const QByteArray &message);
@@ -42,6 +44,7 @@ public:
     QString inputName(Input which) const override;
     QString outputName() const override { return m_outName; }
     bool send(const QByteArray &message) override;
+    bool takesSysexPieces() const override { return !m_wholeOnly; }
     void shutdown() override;
     bool restart() override;
 
@@ -60,6 +63,7 @@ private:
     Delivery m_delivery = Delivery::Synchronous;
     bool m_client = true;
     bool m_sendFails = false;
+    bool m_wholeOnly = false;
     int m_inRow = -1;
     int m_kbdRow = -1;
     int m_outRow = -1;

@@ -93,6 +93,7 @@ MidiSender makeSender()
     s.setLamp([] { MidiHooks::outputLamp(); });
     s.setShowVolume([](int value) { MidiHooks::panelVolume(value); });
     s.setHeld([] { return g_held; });
+    s.setTakesPieces([] { return !g_transport || g_transport->takesSysexPieces(); });
     return s;
 }
 

@@ -28,6 +28,7 @@ public:
         (void)status;
         return false;
     }
+    bool takesSysexPieces() const override { return m_api->getCurrentApi() == RtMidi::UNIX_JACK; }
 
 private:
     std::unique_ptr<Api> m_api;

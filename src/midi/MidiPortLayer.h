@@ -22,6 +22,9 @@ public:
     virtual void closePort() = 0;
     // Output clients only: one whole message through the open port.
     virtual bool send(const QByteArray &message, RtMidiPorts::Status &status) = 0;
+    // Output clients only: whether a piece of a SysEx message can go out as a packet of its own
+    // (MidiTransport::takesSysexPieces).
+    virtual bool takesSysexPieces() const { return true; }
 };
 
 class MidiPortLayer

@@ -2,6 +2,8 @@
 
 #include "midi/MidiBytes.h"
 
+#include <limits>
+
 using namespace MidiBytes;
 
 MidiSender::MidiSender()
@@ -11,6 +13,7 @@ MidiSender::MidiSender()
     , m_lamp([] {})
     , m_showVolume([](int) {})
     , m_held([] { return false; })
+    , m_takesPieces([] { return true; })
 {
 }
 
@@ -76,11 +79,29 @@ bool MidiSender::Send_sysex(const QByteArray &message)
     return emitMessage(message);
 }
 
-bool MidiSender::Send_sysex_os(const QByteArray &message)
+bool MidiSender::Send_sysex_os(const QByteArray &packet)
 {
-    if (message.isEmpty())
+    if (packet.isEmpty())
         return false;
-    return emitMessage(message, true);
+    return emitMessage(packet, true);
+}
+
+QList<MidiSender::Chunk> MidiSender::osPlan(const QList<QByteArray> &messages) const
+{
+    qint64 total = 0;
+    for (const QByteArray &m : messages)
+        total += m.size();
+    if (total <= 0 || total > std::numeric_limits<int>::max())
+        return {};
+    if (m_takesPieces())
+        return chunkPlan(int(total), m_outputName(), true);
+    QList<Chunk> plan;
+    int offset = 0;
+    for (const QByteArray &m : messages) {
+        plan.append({offset, int(m.size()), osPauseMs(int(m.size()))});
+        offset += int(m.size());
+    }
+    return plan;
 }
 
 int MidiSender::osPauseMs(int length) const

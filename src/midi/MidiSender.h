@@ -1,12 +1,13 @@
 #pragma once
 // Every byte the editor sends to the instrument leaves here: control change, program change,
-// NRPN (four control changes), the volume, SysEx messages and the OS-update messages. The bytes
-// go to a sink (the MIDI transport's send); each send lights the output lamp. While the OS
-// update holds the output, every other send is refused.
+// NRPN (four control changes), the volume, SysEx messages and the packets of the OS update. The
+// bytes go to a sink (the MIDI transport's send), which is true only when it handed on every
+// byte; each send that went out lights the output lamp. While the OS update holds the output,
+// every other send is refused.
 //
 // Channels outside 0..15 become 0, data bytes are masked to 7 bits, and an NRPN number or value
-// outside 0..16383 is not sent. RtMidi takes whole messages only, so SysEx leaves whole; the
-// chunk plan that a packet-based port needs is kept as chunkPlan() for such a port.
+// outside 0..16383 is not sent. SysEx messages leave whole; the OS update leaves in the packets
+// of osPlan().
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -34,6 +35,9 @@ public:
     void setShowVolume(std::function<void(int)> show) { m_showVolume = std::move(show); }
     // True while the OS update holds the output: only its own messages go out then.
     void setHeld(std::function<bool()> held) { m_held = std::move(held); }
+    // Whether the output takes a piece of a SysEx message as a packet of its own
+    // (MidiTransport::takesSysexPieces).
+    void setTakesPieces(std::function<bool()> takes) { m_takesPieces = std::move(takes); }
 
     bool Send_CC(int status, int data1, int data2);
     bool Send_PR(int status, int program);
@@ -44,17 +48,23 @@ public:
     void Send_Volume(int channel, int value, bool send);
     // One complete SysEx message, sent whole. False when it did not go out.
     bool Send_sysex(const QByteArray &message);
-    // One message of the OS update, sent whole, also while the output is held for it. The
-    // caller waits osPauseMs() before the next one (on a timer: nothing here blocks).
-    bool Send_sysex_os(const QByteArray &message);
-    // The wait after an OS-update message of `length` bytes: 1 ms for every piece a packet port
-    // would cut it into (12 bytes when the output's name begins with "pr", any case, else 3).
+    // One packet of the OS update (a piece of osPlan()), sent as it stands, also while the
+    // output is held for it. False when the output did not take it. The caller waits the
+    // packet's pause before the next one (on a timer: nothing here blocks).
+    bool Send_sysex_os(const QByteArray &packet);
+    // How the OS update file, given as its messages, goes out: the whole file as one string cut
+    // by chunkPlan() (under 50 bytes one packet; else pieces of 3 bytes, 12 when the output's
+    // name begins with "pr", 1 ms after each). An output that takes whole messages only gets
+    // each message as one packet, followed by the time its pieces would have taken.
+    QList<Chunk> osPlan(const QList<QByteArray> &messages) const;
+    // The time the pieces of `length` bytes take: 1 ms for each (12 bytes when the output's
+    // name begins with "pr", any case, else 3).
     int osPauseMs(int length) const;
 
-    // How a port that takes packets would cut a message of `length` bytes: whole below 50
-    // bytes, else 12-byte chunks when the output's name begins with "pr" (any case), 3-byte
-    // chunks otherwise; 1 ms after each chunk for messages above 5000 bytes, and after every
-    // chunk of the OS-update file.
+    // How a port that takes packets cuts a string of `length` bytes: whole below 50 bytes, else
+    // 12-byte chunks when the output's name begins with "pr" (any case), 3-byte chunks
+    // otherwise; 1 ms after each chunk for strings above 5000 bytes, and after every chunk of
+    // the OS-update file.
     static QList<Chunk> chunkPlan(int length, const QString &outputName, bool osUpdate);
 
     // Bytes sent since the last reset, for tests and the debug log.
@@ -74,4 +84,5 @@ private:
     std::function<void()> m_lamp;
     std::function<void(int)> m_showVolume;
     std::function<bool()> m_held;
+    std::function<bool()> m_takesPieces;
 };

@@ -50,6 +50,10 @@ public:
     // False when there is no open output, the output cannot carry a message of that size, or
     // the send failed: true only when every byte was handed on.
     virtual bool send(const QByteArray &message) = 0;
+    // Whether send() also takes a piece cut out of a SysEx message as a packet of its own, as
+    // the OS update goes out. JACK carries bytes as they stand; the ALSA sequencer takes whole
+    // messages only (its encoder refuses an unfinished SysEx message).
+    virtual bool takesSysexPieces() const { return true; }
 
     // Disconnects every port, then closes the client. Later calls may create it again
     // (restart), which is what a MIDI reset does.

@@ -314,6 +314,11 @@ bool RtMidiTransport::send(const QByteArray &message)
     return m_out->send(message, m_status);
 }
 
+bool RtMidiTransport::takesSysexPieces() const
+{
+    return m_out && m_out->takesSysexPieces();
+}
+
 void RtMidiTransport::shutdown()
 {
     // Ports first, then the client: a client closed under connected ports may leave them behind.

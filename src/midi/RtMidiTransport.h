@@ -40,6 +40,7 @@ public:
     QString inputName(Input which) const override;
     QString outputName() const override;
     bool send(const QByteArray &message) override;
+    bool takesSysexPieces() const override;
     void shutdown() override;
     bool restart() override;
 

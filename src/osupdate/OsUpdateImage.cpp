@@ -1,6 +1,9 @@
 #include "osupdate/OsUpdateImage.h"
 
 #include "midi/MidiBytes.h"
+#include "sysex/Program_Module_Receive.h"
+
+#include <algorithm>
 
 namespace OsUpdateImage {
 
@@ -27,6 +30,11 @@ Split split(const QByteArray &file)
         return result;
     result.messages = messages;
     return result;
+}
+
+bool isInstrumentData(const QList<QByteArray> &messages)
+{
+    return !messages.isEmpty() && std::all_of(messages.begin(), messages.end(), &Program_Module::isInstrumentDump);
 }
 
 } // namespace OsUpdateImage

@@ -3,6 +3,8 @@
 // it begins with F0 and ends with F7, its messages follow each other directly, each closed by
 // F7 before the next F0, and no other byte of 80 or above stands inside a message. Anything
 // else (an empty, foreign or truncated file) is refused whole, so that nothing of it is sent.
+// A file of the instrument's own data dumps is well-formed SysEx but no update: sent, it would
+// overwrite programs or settings, so it is refused as well (isInstrumentData).
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -10,6 +12,8 @@
 namespace OsUpdateImage {
 
 inline constexpr char NotSysexText[] = "This file is not a valid SysEx file.";
+inline constexpr char InstrumentDataText[] =
+    "This file holds RIR-5 data (programs, settings or play lists), not an OS update. Nothing was sent.";
 
 struct Split
 {
@@ -18,5 +22,9 @@ struct Split
 };
 
 Split split(const QByteArray &file);
+
+// True when every message is one of the instrument's own data dumps (program, edit buffer,
+// globals, play lists: the dumps the editor reads).
+bool isInstrumentData(const QList<QByteArray> &messages);
 
 } // namespace OsUpdateImage

@@ -5,10 +5,10 @@
 OsUpdateRun::OsUpdateRun(QList<QByteArray> messages, OsUpdateClock &clock, QObject *parent)
     : QObject(parent)
     , m_messages(std::move(messages))
+    , m_image(m_messages.join())
     , m_clock(clock)
+    , m_total(m_image.size())
 {
-    for (const QByteArray &m : m_messages)
-        m_total += m.size();
 }
 
 OsUpdateRun::~OsUpdateRun()
@@ -34,28 +34,40 @@ void OsUpdateRun::start()
     m_clock.schedule(StartDelayMs, [this] {
         MIDI_Module::holdPort();
         setState(State::Sending);
+        // Cut when the sending begins, for the output open then.
+        m_plan = MIDI_Module::sender().osPlan(m_messages);
+        if (m_plan.isEmpty()) {
+            fail();
+            return;
+        }
         sendNext();
     });
 }
 
 void OsUpdateRun::sendNext()
 {
-    if (m_next >= m_messages.size()) {
+    if (m_next >= m_plan.size()) {
         m_pauseLeftMs = PauseMs;
         setState(State::Pausing);
         m_clock.schedule(PauseTickMs, [this] { pauseTick(); });
         return;
     }
-    const QByteArray &message = m_messages.at(m_next++);
-    if (!MIDI_Module::Send_sysex_os(message)) {
-        m_clock.cancel();
-        MIDI_Module::releasePort();
-        setState(State::Failed);
+    const MidiSender::Chunk packet = m_plan.at(m_next++);
+    if (!MIDI_Module::Send_sysex_os(m_image.mid(packet.offset, packet.length))) {
+        fail();
         return;
     }
-    m_sent += message.size();
+    m_sent += packet.length;
     emit progress();
-    m_clock.schedule(MIDI_Module::sender().osPauseMs(int(message.size())), [this] { sendNext(); });
+    m_clock.schedule(packet.pauseAfterMs, [this] { sendNext(); });
+}
+
+// Nothing more goes out: the rest of the file is not sent and the port is free again.
+void OsUpdateRun::fail()
+{
+    m_clock.cancel();
+    MIDI_Module::releasePort();
+    setState(State::Failed);
 }
 
 void OsUpdateRun::pauseTick()

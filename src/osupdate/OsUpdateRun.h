@@ -1,10 +1,12 @@
 #pragma once
 // One transfer of an OS update, step by step on a clock so that the event loop keeps running:
-// half a second after start() the messages go out one by one, each followed by its wait
-// (MidiSender::osPauseMs); then the instrument gets 30 seconds, and 10 seconds later the run
-// is finished. From the first message to the end of the 30 seconds the MIDI port is held:
-// nothing else goes to the instrument and received MIDI waits. A message that cannot be sent
-// (no output open) ends the run as failed, with the port released.
+// half a second after start() the file goes out packet by packet, each followed by its pause
+// (MidiSender::osPlan: pieces of 3 or 12 bytes, 1 ms apart); then the instrument gets 30
+// seconds, and 10 seconds later the run is finished. From the first packet to the end of the
+// 30 seconds the MIDI port is held: nothing else goes to the instrument and received MIDI
+// waits. A packet that the output does not take (none open, or one it cannot carry) ends the
+// run at once as failed, with the port released; bytesSent() then tells how far it came.
+#include "midi/MidiSender.h"
 #include "osupdate/OsUpdateClock.h"
 
 #include <QByteArray>
@@ -46,7 +48,11 @@ private:
     void sendNext();
     void pauseTick();
 
+    void fail();
+
     QList<QByteArray> m_messages;
+    QByteArray m_image; // the messages joined: the file as it is sent
+    QList<MidiSender::Chunk> m_plan;
     OsUpdateClock &m_clock;
     State m_state = State::Ready;
     int m_next = 0;

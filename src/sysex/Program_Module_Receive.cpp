@@ -27,6 +27,8 @@ constexpr int kDeviceAt = 2;
 constexpr int kTypeAt = 3;
 constexpr int kBankAt = 4;
 constexpr int kSlotAt = 5;
+constexpr unsigned char kSysexStart = 0xF0;
+constexpr unsigned char kSysexEnd = 0xF7;
 constexpr unsigned char kManufacturer = 0x10;
 constexpr unsigned char kDevice = 0x5A;
 constexpr unsigned char kUniversalNonRealtime = 0x7E;
@@ -105,6 +107,22 @@ void MIDIExclRec(const QByteArray &message)
         break;
     default:
         break;
+    }
+}
+
+bool isInstrumentDump(const QByteArray &message)
+{
+    if (message.size() < kMinMessage || byteAt(message, 0) != kSysexStart
+        || byteAt(message, int(message.size()) - 1) != kSysexEnd || !isOurHeader(message))
+        return false;
+    switch (byteAt(message, kTypeAt)) {
+    case kTypeProgramDump:
+    case kTypeEditDump:
+    case kTypeGlobalDump:
+    case kTypePlayListDump:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -16,6 +16,10 @@ extern bool Receive_ON;
 // every exit path.
 void MIDIExclRec(const QByteArray &message);
 
+// One of the instrument's own data dumps that the dispatcher reads: F0 10 5A, then type 02
+// (program), 03 (edit buffer), 0F (globals) or 5C (play lists), and F7 at the end.
+bool isInstrumentDump(const QByteArray &message);
+
 // Program dump (type 02, 4695 bytes).
 void Sound_Dump(const QByteArray &message);
 // Edit-buffer dump (type 03, 4693 bytes).

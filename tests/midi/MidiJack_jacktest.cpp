@@ -123,8 +123,9 @@ TEST(MidiJack, TheOutputRefusesAMessageItCannotCarryAndDeliversTheOthersWhole)
         instrument.clearReceived();
         const QByteArray message = sysex(c.length);
         EXPECT_EQ(editor.send(message), c.carried) << c.length;
-        if (!c.carried)
+        if (!c.carried) {
             EXPECT_TRUE(editor.lastError().contains(QString::number(c.length))) << qPrintable(editor.lastError());
+        }
         // The inquiry sent after it comes back once everything before it has arrived.
         ASSERT_TRUE(editor.send(marker));
         ASSERT_TRUE(waitFor([&] { return instrument.received().contains(marker); })) << c.length;

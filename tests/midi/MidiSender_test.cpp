@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <numeric>
 
 using MidiTest::bytes;
 
@@ -121,6 +122,48 @@ TEST_F(Sender, OsUpdatePauseIsOneMillisecondPerPiece)
     for (const Case &c : cases) {
         MIDI_Module::MIDI_OUT_STRING = QString::fromLatin1(c.port);
         EXPECT_EQ(MIDI_Module::sender().osPauseMs(c.length), c.ms) << c.port << " " << c.length;
+    }
+}
+
+// The OS update file goes out whole, in pieces taken from its start whatever its message
+// boundaries; an output that takes whole messages only gets each message with the pieces' time.
+TEST_F(Sender, OsUpdatePlanCutsTheWholeFileIntoPiecesOneMillisecondApart)
+{
+    struct Case {
+        const char *port;
+        bool wholeOnly;
+        QList<int> messages;
+        QList<int> lengths; // of the first packets, then of the last
+        int packets;
+        int pause;          // after every packet but the plan's last
+        int lastPause;
+    };
+    const Case cases[] = {
+        {"RIR5:SOUND", false, {20003}, {3, 3, 2}, 6668, 1, 1},
+        {"PreSonus", false, {16000, 17000, 100}, {12, 12, 4}, 2759, 1, 1},
+        {"pRo", false, {25, 4, 60}, {12, 12, 5}, 8, 1, 1},
+        {"RIR5:SOUND", false, {10, 20}, {30}, 1, 0, 0},
+        {"RIR5:SOUND", true, {16000, 17000, 100}, {16000, 17000, 100}, 3, 5334, 34},
+    };
+    for (const Case &c : cases) {
+        MIDI_Module::MIDI_OUT_STRING = QString::fromLatin1(c.port);
+        loop->setWholeMessagesOnly(c.wholeOnly);
+        QList<QByteArray> messages;
+        for (int length : c.messages)
+            messages.append(QByteArray(length, char(0x11)));
+        const QList<MidiSender::Chunk> plan = MIDI_Module::sender().osPlan(messages);
+        ASSERT_EQ(plan.size(), c.packets) << c.port << " " << c.messages.size();
+        int next = 0;
+        for (const MidiSender::Chunk &packet : plan) {
+            EXPECT_EQ(packet.offset, next) << c.port;
+            next += packet.length;
+        }
+        EXPECT_EQ(next, std::accumulate(c.messages.begin(), c.messages.end(), 0)) << c.port;
+        for (int i = 0; i + 1 < c.lengths.size(); ++i)
+            EXPECT_EQ(plan.at(i).length, c.lengths.at(i)) << c.port << " packet " << i;
+        EXPECT_EQ(plan.back().length, c.lengths.back()) << c.port;
+        EXPECT_EQ(plan.front().pauseAfterMs, c.pause) << c.port;
+        EXPECT_EQ(plan.back().pauseAfterMs, c.lastPause) << c.port;
     }
 }
 

@@ -1,5 +1,6 @@
 // Which files the OS update takes, and how it cuts them into messages.
 #include "osupdate/OsUpdateImage.h"
+#include "siminstrument/SimInstrument.h"
 
 #include <gtest/gtest.h>
 
@@ -52,4 +53,44 @@ TEST(OsUpdateImage, MessagesJoinBackIntoTheWholeFile)
     ASSERT_EQ(s.messages.size(), 5);
     EXPECT_EQ(s.messages.join(), file);
     EXPECT_EQ(s.messages[2].size(), 36);
+}
+
+// A file of nothing but the instrument's own dumps is its data, not an update; a file with
+// anything else in it, or with only requests, is left to the update.
+TEST(OsUpdateImage, AFileOfTheInstrumentsOwnDumpsIsData)
+{
+    SimInstrument instrument;
+    QList<QByteArray> bank;
+    for (int p = 0; p < 16; ++p)
+        bank.append(SimInstrument::programDump(0, p, SimInstrument::initialProgram(0, p)));
+    const QByteArray edit = SimInstrument::editBufferDump(SimInstrument::initialProgram(1, 1));
+    const QByteArray globals = instrument.globalDump();
+    const QByteArray playLists = instrument.playListDump();
+    const QByteArray update = hex("F07D0102030405F7");
+    struct Case {
+        const char *name;
+        QList<QByteArray> messages;
+        bool data;
+    };
+    const Case cases[] = {
+        {"a bank of 16 program dumps", bank, true},
+        {"one edit-buffer dump", {edit}, true},
+        {"the global dump", {globals}, true},
+        {"the play-list dump", {playLists}, true},
+        {"programs, globals and play lists", {bank.first(), globals, playLists, edit}, true},
+        {"a short dump of type 02", {hex("F0105A02F7")}, true},
+        {"an update message", {update}, false},
+        {"program dumps and an update message", {bank.first(), update, bank.last()}, false},
+        {"requests only", {hex("F0105A050000F7"), hex("F0105A06F7"), hex("F0105A0EF7")}, false},
+        {"a dump of another maker", {hex("F0115A02000001F7")}, false},
+        {"the device inquiry", {hex("F07E7F0601F7")}, false},
+        {"nothing", {}, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(OsUpdateImage::isInstrumentData(c.messages), c.data) << c.name;
+        // Every case that is a file at all is well-formed SysEx: the data check is a second one.
+        if (!c.messages.isEmpty()) {
+            EXPECT_EQ(OsUpdateImage::split(c.messages.join()).messages, c.messages) << c.name;
+        }
+    }
 }

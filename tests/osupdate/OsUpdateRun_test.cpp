@@ -1,5 +1,6 @@
 // One OS update run on a hand-driven clock against the loopback port: when each byte goes out,
-// how long the port is held, what waits meanwhile, and how a run without an output ends.
+// in which packets, how long the port is held, what waits meanwhile, and how a run ends whose
+// output is missing or refuses a packet.
 #include "ManualClock.h"
 #include "midi/MidiTestSupport.h"
 #include "osupdate/OsUpdateImage.h"
@@ -48,11 +49,15 @@ TEST_F(Run, HundredBytesGoOutAfterHalfASecondAndTheRunEndsAtFortyPointFiveSecond
     clock.advance(499);
     EXPECT_TRUE(loop->sent().isEmpty());
     clock.advance(1);
-    EXPECT_EQ(loop->sentBytes(), file);
-    EXPECT_EQ(run.bytesSent(), 100);
+    EXPECT_EQ(loop->sent(), QList<QByteArray>{file.left(3)});
+    EXPECT_EQ(run.bytesSent(), 3);
     EXPECT_TRUE(MIDI_Module::portHeld());
-    // 100 bytes in pieces of 3: 34 ms of sending, then 30 s for the instrument.
-    clock.advance(34 + 30000 - 1);
+    // 100 bytes in 34 pieces of 3, 1 ms after each; then 30 s for the instrument.
+    clock.advance(33);
+    EXPECT_EQ(loop->sentBytes(), file);
+    EXPECT_EQ(loop->sent().size(), 34);
+    EXPECT_EQ(run.bytesSent(), 100);
+    clock.advance(1 + 30000 - 1);
     EXPECT_EQ(run.state(), OsUpdateRun::State::Pausing);
     EXPECT_TRUE(MIDI_Module::portHeld());
     clock.advance(1);
@@ -63,25 +68,76 @@ TEST_F(Run, HundredBytesGoOutAfterHalfASecondAndTheRunEndsAtFortyPointFiveSecond
     clock.advance(1);
     EXPECT_EQ(run.state(), OsUpdateRun::State::Finished);
     EXPECT_EQ(clock.now(), 40534);
-    EXPECT_EQ(loop->sent().size(), 1);
+    EXPECT_EQ(loop->sent().size(), 34);
 }
 
-TEST_F(Run, MessagesGoOutWholeEachAfterTheWaitOfTheOneBefore)
+// The file is one string to the sender: pieces run across message boundaries, one every
+// millisecond, 12 bytes long when the output's name begins with "pr".
+TEST_F(Run, TheWholeFileGoesOutInPiecesOneMillisecondApart)
 {
     MIDI_Module::MIDI_OUT_STRING = QStringLiteral("PreSonus");
+    const QList<QByteArray> messages = {message(25, 1), message(4, 2), message(60, 3)};
+    const QByteArray file = messages.join();
+    OsUpdateRun run(messages, clock);
+    run.start();
+    clock.advance(500);
+    EXPECT_EQ(loop->sent(), QList<QByteArray>{file.left(12)});
+    for (int piece = 1; piece < 8; ++piece) {
+        clock.advance(1);
+        ASSERT_EQ(loop->sent().size(), piece + 1);
+        EXPECT_EQ(loop->sent().back(), file.mid(piece * 12, 12)) << piece;
+    }
+    EXPECT_EQ(loop->sent().back().size(), 5);
+    EXPECT_EQ(loop->sentBytes(), file);
+    EXPECT_EQ(run.bytesSent(), 89);
+    EXPECT_EQ(run.state(), OsUpdateRun::State::Sending);
+    clock.advance(1);
+    EXPECT_EQ(run.state(), OsUpdateRun::State::Pausing);
+}
+
+// An output that takes whole messages only (the ALSA sequencer) gets each message whole, each
+// followed by the time its pieces would have taken.
+TEST_F(Run, AnOutputOfWholeMessagesGetsEachMessageWholeAfterThePiecesTimeOfTheOneBefore)
+{
+    loop->setWholeMessagesOnly(true);
     const QList<QByteArray> messages = {message(25, 1), message(4, 2), message(60, 3)};
     OsUpdateRun run(messages, clock);
     run.start();
     clock.advance(500);
     EXPECT_EQ(loop->sent(), QList<QByteArray>{messages[0]});
-    // 25 bytes in pieces of 12: 3 ms.
-    clock.advance(2);
+    // 25 bytes in pieces of 3: 9 ms.
+    clock.advance(8);
     EXPECT_EQ(loop->sent().size(), 1);
     clock.advance(1);
     EXPECT_EQ(loop->sent().size(), 2);
-    clock.advance(1);
+    clock.advance(2);
     EXPECT_EQ(loop->sent(), messages);
     EXPECT_EQ(run.bytesSent(), 89);
+}
+
+// A packet the output does not take stops the run on the spot: nothing after it goes out, the
+// count says how far it came, and the run never reaches the pause ("Sent").
+TEST_F(Run, APacketTheOutputRefusesStopsTheRunThere)
+{
+    const QByteArray file = message(100, 4);
+    QObject::connect(loop.get(), &LoopbackTransport::transmitted, [this] {
+        if (loop->sent().size() == 4)
+            loop->setSendFails(true);
+    });
+    OsUpdateRun run({file}, clock);
+    QList<OsUpdateRun::State> states;
+    QObject::connect(&run, &OsUpdateRun::stateChanged, [&](OsUpdateRun::State s) { states.append(s); });
+    run.start();
+    clock.advance(500 + 4);
+    EXPECT_EQ(run.state(), OsUpdateRun::State::Failed);
+    EXPECT_EQ(run.bytesSent(), 12);
+    EXPECT_EQ(loop->sentBytes(), file.left(12));
+    EXPECT_FALSE(MIDI_Module::portHeld());
+    EXPECT_FALSE(clock.pending());
+    clock.advance(60000);
+    EXPECT_EQ(loop->sent().size(), 4);
+    EXPECT_EQ(states, (QList<OsUpdateRun::State>{OsUpdateRun::State::Armed, OsUpdateRun::State::Sending,
+                                                 OsUpdateRun::State::Failed}));
 }
 
 TEST_F(Run, NothingElseGoesOutAndReceivedMidiWaitsUntilThePauseEnds)

@@ -1,10 +1,12 @@
 // The OS update's two windows with real keys and clicks: the chooser refuses what is not SysEx
-// and hands a good file to the transmit window, which sends it on a hand-driven clock through
-// the loopback port and closes itself; Return starts, Escape presses nothing.
+// or is the instrument's own data and hands a good file to the transmit window, which sends it
+// on a hand-driven clock through the loopback port and closes itself, or stops and says so when
+// the output refuses a packet; Return starts, Escape presses nothing.
 #include "ManualClock.h"
 #include "midi/MidiTestSupport.h"
 #include "osupdate/ui/ADOSUP.h"
 #include "osupdate/ui/M_UP.h"
+#include "siminstrument/SimInstrument.h"
 #include "sysex/FileDialogs.h"
 #include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
@@ -138,7 +140,8 @@ private slots:
         QVERIFY(cancelHidden);
         QVERIFY(!startEnabled);
         QVERIFY(before500.isEmpty());
-        QCOMPARE(at500, file);
+        // The first 3-byte piece at 500 ms, the rest 1 ms apart.
+        QCOMPARE(at500, file.left(3));
         QCOMPARE(atEnd, file);
         QCOMPARE(MIDI_Module::SYSEXSTR, file);
         // The close asked for during the pause took effect when the pause ended.
@@ -155,7 +158,7 @@ private slots:
         QVERIFY(up.isVisible());
         clock->advance(1);
         QVERIFY(!up.isVisible());
-        QCOMPARE(loop->sent().size(), 1);
+        QCOMPARE(loop->sentBytes(), update100());
     }
 
     void closingBeforeTheSendSendsNothing_data()
@@ -184,15 +187,27 @@ private slots:
 
     void badFilesAreRefusedAndTheChooserStays_data()
     {
+        const QString notSysex = QStringLiteral("This file is not a valid SysEx file.");
+        const QString data = QStringLiteral(
+            "This file holds RIR-5 data (programs, settings or play lists), not an OS update. Nothing was sent.");
+        QByteArray bank;
+        for (int p = 0; p < 16; ++p)
+            bank += SimInstrument::programDump(0, p, SimInstrument::initialProgram(0, p));
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("one byte") << QByteArray(1, char(0xF0));
-        QTest::newRow("byte 90 inside a message") << QByteArray::fromHex("F0105A903C40F7");
-        QTest::newRow("truncated") << QByteArray::fromHex("F0105A7F0001");
-        QTest::newRow("empty") << QByteArray();
+        QTest::addColumn<QStringList>("notices");
+        QTest::newRow("one byte") << QByteArray(1, char(0xF0)) << QStringList{notSysex};
+        QTest::newRow("byte 90 inside a message") << QByteArray::fromHex("F0105A903C40F7") << QStringList{notSysex};
+        QTest::newRow("truncated") << QByteArray::fromHex("F0105A7F0001") << QStringList{notSysex};
+        QTest::newRow("a bank of 16 program dumps") << bank << QStringList{data};
+        QTest::newRow("globals and play lists")
+            << SimInstrument().globalDump() + SimInstrument().playListDump() << QStringList{data};
+        // An empty file is taken as a cancelled choice: no message.
+        QTest::newRow("empty") << QByteArray() << QStringList();
     }
     void badFilesAreRefusedAndTheChooserStays()
     {
         QFETCH(QByteArray, file);
+        QFETCH(QStringList, notices);
         MIDI_Module::SYSEXSTR = "earlier";
         dialogs.push(writeFile(QStringLiteral("bad.syx"), file));
         dialogs.push(QString()); // the second try is cancelled
@@ -215,7 +230,7 @@ private slots:
         QVERIFY(stayedAfterBad);
         QVERIFY(stayedAfterCancel);
         QVERIFY(keysPressedNothing);
-        QCOMPARE(questions.notices(), QStringList{QStringLiteral("This file is not a valid SysEx file.")});
+        QCOMPARE(questions.notices(), notices);
         QCOMPARE(MIDI_Module::SYSEXSTR, QByteArray("earlier"));
         QVERIFY(loop->sent().isEmpty());
         QCOMPARE(dialogs.shown().value(0).filter.contains(QStringLiteral("syx")), true);
@@ -228,8 +243,41 @@ private slots:
         up.show();
         QTest::keyClick(&up, Qt::Key_Return);
         clock->advance(500);
-        QVERIFY(up.Stat()->text().contains(QStringLiteral("no MIDI output")));
+        QCOMPARE(up.Stat()->text(), QStringLiteral("Update stopped: no MIDI output is open."));
+        QCOMPARE(up.progressText(), QStringLiteral("Stopped after 0 of 100 bytes"));
         QVERIFY(up.PushButton1()->isVisible());
+        QTest::mouseClick(up.PushButton1(), Qt::LeftButton);
+        QVERIFY(!up.isVisible());
+    }
+
+    // The output stops taking packets half-way: the update stops there, says how much went and
+    // never claims it was sent; nothing more goes out and Close ends the window.
+    void aPacketTheOutputRefusesStopsTheUpdateAndSaysHowFarItCame()
+    {
+        const QByteArray file = update100();
+        QObject::connect(loop.get(), &LoopbackTransport::transmitted, [this] {
+            if (loop->sent().size() == 10)
+                loop->setSendFails(true);
+        });
+        M_UP up(QList<QByteArray>{file});
+        QStringList shown;
+        QObject::connect(&up.run(), &OsUpdateRun::progress, [&] { shown << up.progressText(); });
+        QObject::connect(&up.run(), &OsUpdateRun::stateChanged, [&] { shown << up.progressText(); });
+        up.show();
+        QTest::keyClick(&up, Qt::Key_Return);
+        clock->advance(500 + 10);
+        QCOMPARE(up.run().state(), OsUpdateRun::State::Failed);
+        QCOMPARE(up.Stat()->text(), QStringLiteral("Update stopped: the MIDI output did not take the data."));
+        QCOMPARE(up.progressText(), QStringLiteral("Stopped after 30 of 100 bytes"));
+        QVERIFY(up.PushButton1()->isVisible());
+        QCOMPARE(up.PushButton1()->text(), QStringLiteral("Close"));
+        saveShot(&up, QStringLiteral("osupdate-transmit-stopped.png"));
+        clock->advance(60000);
+        QVERIFY(up.isVisible());
+        QCOMPARE(loop->sentBytes(), file.left(30));
+        for (const QString &text : shown)
+            QVERIFY2(!text.startsWith(QStringLiteral("Sent.")) && text != QStringLiteral("Done"), qPrintable(text));
+        QVERIFY(!MIDI_Module::portHeld());
         QTest::mouseClick(up.PushButton1(), Qt::LeftButton);
         QVERIFY(!up.isVisible());
     }

@@ -2,8 +2,16 @@
 
 #include "siminstrument/SimInstrument.h"
 
+#include <QList>
 #include <QMetaObject>
 #include <rtmidi/RtMidi.h>
+
+namespace {
+
+constexpr quint8 kSysexStart = 0xF0;
+constexpr quint8 kSysexEnd = 0xF7;
+
+} // namespace
 
 SimMidiPorts::SimMidiPorts(SimInstrument *instrument, const QString &client, QObject *parent)
     : QObject(parent)
@@ -40,14 +48,33 @@ SimMidiPorts::~SimMidiPorts()
         m_out->closePort();
 }
 
+// RtMidi joins SysEx that arrives in pieces until a piece ends with F7, so a piece holding the
+// end of one message and the start of the next ("... F7 F0 ...") gives both in one vector. The
+// instrument's input ends a message at every F7: so does this, handing each message on alone.
 void SimMidiPorts::inputCallback(double, std::vector<unsigned char> *message, void *user)
 {
     if (message == nullptr || message->empty())
         return;
     auto *self = static_cast<SimMidiPorts *>(user);
-    const QByteArray copy(reinterpret_cast<const char *>(message->data()), static_cast<qsizetype>(message->size()));
-    QMetaObject::invokeMethod(self->m_instrument, [inst = self->m_instrument, copy]() { inst->receive(copy); },
-                              Qt::QueuedConnection);
+    const QByteArray bytes(reinterpret_cast<const char *>(message->data()), static_cast<qsizetype>(message->size()));
+    QList<QByteArray> messages;
+    if (static_cast<quint8>(bytes.front()) == kSysexStart) {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            if (static_cast<quint8>(bytes.at(i)) == kSysexEnd) {
+                messages.append(bytes.mid(start, i - start + 1));
+                start = i + 1;
+            }
+        }
+        if (start < bytes.size())
+            messages.append(bytes.mid(start));
+    } else {
+        messages.append(bytes);
+    }
+    QMetaObject::invokeMethod(self->m_instrument, [inst = self->m_instrument, messages]() {
+        for (const QByteArray &m : messages)
+            inst->receive(m);
+    }, Qt::QueuedConnection);
 }
 
 bool SimMidiPorts::send(const QByteArray &message)

@@ -1,7 +1,8 @@
 #pragma once
 // Puts a SimInstrument on MIDI ports of its own (RtMidi virtual ports): the input "SOUND" and the
 // output "KBD/KNOB" of the client "RIR5", which the editor lists as "RIR5:SOUND" and
-// "RIR5:KBD/KNOB". RtMidi's callback copies each message and posts it to the main thread.
+// "RIR5:KBD/KNOB". RtMidi's callback copies each message and posts it to the main thread; SysEx
+// messages that RtMidi gives joined (sent in pieces across their boundaries) are parted first.
 // The MIDI service, the clients and sending are made as the editor's transport makes them
 // (RtMidiPorts), but the ports are the simulator's own: it stays a separate peer on the service.
 #include "midi/RtMidiPorts.h"

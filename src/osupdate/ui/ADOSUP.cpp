@@ -53,12 +53,17 @@ void ADOSUP::PushBut_Action()
 {
     ZUV_FileL_Module::FILEMANFileName.clear();
     const QByteArray data = OpenUpdate();
-    // Cancelled, or a file that could not be read (already reported): the chooser stays.
-    if (ZUV_FileL_Module::FILEMANFileName.isEmpty() || !Files_Module::FILEMANData)
+    // Cancelled, an empty file (taken as a cancel), or a file that could not be read (already
+    // reported): the chooser stays.
+    if (ZUV_FileL_Module::FILEMANFileName.isEmpty() || !Files_Module::FILEMANData || data.isEmpty())
         return;
     const OsUpdateImage::Split split = OsUpdateImage::split(data);
     if (!split.ok()) {
         ZZZZZ::Notice(QString::fromLatin1(OsUpdateImage::NotSysexText));
+        return;
+    }
+    if (OsUpdateImage::isInstrumentData(split.messages)) {
+        ZZZZZ::Notice(QString::fromLatin1(OsUpdateImage::InstrumentDataText));
         return;
     }
     MIDI_Module::SYSEXSTR = data;

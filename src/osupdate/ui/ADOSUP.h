@@ -2,8 +2,9 @@
 // The OS update's file chooser ("RIR-5 OS Update"), a small modal box without a title bar:
 // "OS Update From File..." loads a raw SysEx file whole, checks that it is well-formed SysEx
 // and hands it to the transmit window (M_UP), shown modally above; when that window closes the
-// chooser closes too. A cancelled dialog leaves the chooser open; a file that is not valid
-// SysEx is refused with a message and the chooser stays open. Return and Escape press nothing.
+// chooser closes too. A cancelled dialog or an empty file leaves the chooser open; a file that
+// is not valid SysEx, or holds only the instrument's own data dumps, is refused with a message
+// and the chooser stays open. Return and Escape press nothing.
 #include <QByteArray>
 #include <QDialog>
 

@@ -1,5 +1,7 @@
 #include "osupdate/ui/M_UP.h"
 
+#include "midi/MIDI_Module.h"
+#include "midi/MidiTransport.h"
 #include "widgets/WindowKit.h"
 
 #include <QCloseEvent>
@@ -13,8 +15,10 @@ namespace {
 constexpr int kButtonPixels = 11;
 constexpr int kLabelPixels = 12;
 constexpr int kNotePixels = 10;
-// The progress bar takes the place of the hidden Cancel button and the room left of it.
+// The progress bar takes the place of the hidden Cancel button and the room left of it; after a
+// failure it leaves that place to the Close button.
 const QRect kProgressBar(43, 39, 309, 18);
+const QRect kStoppedBar(43, 39, 225, 18);
 
 } // namespace
 
@@ -91,7 +95,7 @@ void M_UP::runStateChanged(OsUpdateRun::State state)
         finish();
         break;
     case OsUpdateRun::State::Failed:
-        m_stat->setText(QStringLiteral("The OS could not be sent: no MIDI output is open."));
+        m_stat->setText(failureText());
         m_cancel->setText(QStringLiteral("Close"));
         m_cancel->show();
         m_cancel->setFocus();
@@ -114,9 +118,19 @@ QString M_UP::progressText() const
     case OsUpdateRun::State::FollowUp:
     case OsUpdateRun::State::Finished:
         return QStringLiteral("Done");
+    case OsUpdateRun::State::Failed:
+        return QStringLiteral("Stopped after %1 of %2 bytes").arg(m_run->bytesSent()).arg(m_run->totalBytes());
     default:
         return QString();
     }
+}
+
+QString M_UP::failureText()
+{
+    const MidiTransport *transport = MIDI_Module::transport();
+    if (!transport || transport->outputName().isEmpty())
+        return QStringLiteral("Update stopped: no MIDI output is open.");
+    return QStringLiteral("Update stopped: the MIDI output did not take the data.");
 }
 
 void M_UP::paintEvent(QPaintEvent *event)
@@ -126,15 +140,16 @@ void M_UP::paintEvent(QPaintEvent *event)
     if (text.isEmpty())
         return;
     QPainter g(this);
-    g.fillRect(kProgressBar, WindowKit::LcdBack);
+    const QRect bar = m_run->state() == OsUpdateRun::State::Failed ? kStoppedBar : kProgressBar;
+    g.fillRect(bar, WindowKit::LcdBack);
     const qint64 total = qMax<qint64>(1, m_run->totalBytes());
-    const int filled = int(qint64(kProgressBar.width() - 2) * m_run->bytesSent() / total);
-    g.fillRect(QRect(kProgressBar.left() + 1, kProgressBar.top() + 1, filled, kProgressBar.height() - 2), WindowKit::LcdFill);
+    const int filled = int(qint64(bar.width() - 2) * m_run->bytesSent() / total);
+    g.fillRect(QRect(bar.left() + 1, bar.top() + 1, filled, bar.height() - 2), WindowKit::LcdFill);
     g.setPen(WindowKit::LcdText);
     QFont f = font();
     f.setPixelSize(kNotePixels);
     g.setFont(f);
-    g.drawText(kProgressBar, Qt::AlignCenter, text);
+    g.drawText(bar, Qt::AlignCenter, text);
 }
 
 void M_UP::keyPressEvent(QKeyEvent *event)

@@ -3,8 +3,10 @@
 // Return) arms the run; half a second later the update goes out message by message, the
 // instrument gets 30 seconds, and the window closes itself 10 seconds after that. While the
 // update is sent and during the 30 seconds it takes no input (a close asked for then waits for
-// the end of the pause) and shows how far it is. Escape presses nothing. Closing it before the
-// sending has begun sends nothing. A fresh window is made for every opening.
+// the end of the pause) and shows how far it is. When the output does not take a packet the
+// update stops there: the window says why and how many bytes went, and offers Close. Escape
+// presses nothing. Closing it before the sending has begun sends nothing. A fresh window is made
+// for every opening.
 #include "osupdate/OsUpdateRun.h"
 
 #include <QDialog>
@@ -40,8 +42,10 @@ public:
     void StartCom_Action();
     void PushButton1_Action();
 
-    // The progress line under the status (empty before Start).
+    // The progress line under the status (empty before Start; after a failure, how much went).
     QString progressText() const;
+    // The status line after a failure: why the update stopped.
+    static QString failureText();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
