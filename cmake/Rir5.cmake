@@ -167,6 +167,22 @@ function(rir5_gtest name)
     PROPERTIES ${_props})
 endfunction()
 
+# rir5_jack_gtest(<name> <source> LINKS <targets>)
+#   A GoogleTest program that talks over the JACK server the test script starts (label "jack",
+#   run alone). One CTest test for the whole program, so that the full test environment reaches
+#   it; it fails, never skips, when the server is not there.
+function(rir5_jack_gtest name source)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  add_executable(${name} ${source} ${CMAKE_SOURCE_DIR}/tests/support/JackProbe.cpp)
+  rir5_test_definitions(${name})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
+  target_compile_options(${name} PRIVATE ${RIR5_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} rir5_gtest_main rir5_testenv rir5_testsupport GTest::gtest Qt6::Core)
+  rir5_test_environment(_env)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" LABELS jack RUN_SERIAL TRUE)
+endfunction()
+
 function(rir5_qtests)
   cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_qtest.cpp)
