@@ -9,6 +9,8 @@
 #   The shared main and test environment are compiled once (tests/CMakeLists.txt) and linked in.
 # rir5_qtests(LINKS <targets>)
 #   One QtTest executable per tests/<folder>/*_qtest.cpp, run on the offscreen platform.
+# rir5_jack_test(<name> <source> [QTEST] LINKS <targets>)
+#   One test program over the JACK server of the test script (label "jack").
 
 set(RIR5_WARNINGS -Wall -Wextra)
 # Single-precision arithmetic must come out the same on every machine: no fused multiply-add.
@@ -167,17 +169,22 @@ function(rir5_gtest name)
     PROPERTIES ${_props})
 endfunction()
 
-# rir5_jack_gtest(<name> <source> LINKS <targets>)
-#   A GoogleTest program that talks over the JACK server the test script starts (label "jack",
-#   run alone). One CTest test for the whole program, so that the full test environment reaches
-#   it; it fails, never skips, when the server is not there.
-function(rir5_jack_gtest name source)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+# rir5_jack_test(<name> <source> [QTEST] LINKS <targets>)
+#   A test program that talks over the JACK server the test script starts (label "jack", run
+#   alone): GoogleTest, or QtTest with QTEST (for windows). One CTest test for the whole program,
+#   so that the full test environment reaches it; it fails, never skips, when the server is not
+#   there.
+function(rir5_jack_test name source)
+  cmake_parse_arguments(ARG "QTEST" "" "LINKS" ${ARGN})
   add_executable(${name} ${source} ${CMAKE_SOURCE_DIR}/tests/support/JackProbe.cpp)
   rir5_test_definitions(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
-  target_compile_options(${name} PRIVATE ${RIR5_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} rir5_gtest_main rir5_testenv rir5_testsupport GTest::gtest Qt6::Core)
+  target_compile_options(${name} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
+  if(ARG_QTEST)
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} rir5_testenv rir5_testsupport rir5_qttest Qt6::Widgets)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} rir5_gtest_main rir5_testenv rir5_testsupport GTest::gtest Qt6::Core)
+  endif()
   rir5_test_environment(_env)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" LABELS jack RUN_SERIAL TRUE)
