@@ -60,7 +60,7 @@ void connectModelSteps()
     Services::readProgramSettings = [] { Preferences_Module::ReadWriteIni(QStringLiteral("R")); };
     Services::readViewSettings = [] { Preferences_Module::ReadWrite_PREF(true); };
     Services::writeProgramSettings = [] { return Preferences_Module::ReadWriteIni(QStringLiteral("W")).ok; };
-    // The editor's zoom travels in the view settings (read at start, written at close).
+    // The editor's zoom travels in the view settings (read at start, written at quit).
     SettingsLinks::values().ScaleEdit = &Group_Module::ScaleEdit;
 
     Services::askYesNo = [](const QString &text) {

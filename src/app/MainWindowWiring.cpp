@@ -7,6 +7,7 @@
 #include "library/QSnapShots.h"
 #include "library/ui/ProgSearch.h"
 #include "library/ui/SNAP.h"
+#include "mainwindow/EditX.h"
 #include "mainwindow/ModPop.h"
 #include "mainwindow/StatWin.h"
 #include "mainwindow/renwin.h"
@@ -52,6 +53,7 @@ void connect()
         if (SNAP *window = SNAP::existing())
             window->SnapList(index);
     };
+    Services::writeViewSettings = [] { return EditX::writeViewSettingsAtQuit(); };
     Services::renameDialogCategory = [](int category) {
         if (renwin *dialog = renwin::instance())
             dialog->setCategory(category);

@@ -1,5 +1,6 @@
 #include "core/App.h"
 
+#include "core/DataStore.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/KnobFilm.h"
@@ -9,12 +10,10 @@
 #include "params/ModelSelect.h"
 #include "params/ParamHooks.h"
 #include "sysex/ZUV_FileL_Module.h"
-#include "sysex/ZZZZZ.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QStandardPaths>
 #include <exception>
@@ -27,7 +26,6 @@ namespace {
 
 QString g_resourceFolder;
 bool g_bankLoadDue = false; // set by each start, taken by the bank list panel's open
-constexpr int MinDataFolderLength = 6;
 constexpr qint64 DoubleClickTicks = 30;
 constexpr qint64 DoubleClickReach = 2;
 constexpr qint64 ResetPosition = -100;
@@ -65,6 +63,8 @@ void wireModelHooks()
 void App::Event_Open()
 {
     wireModelHooks();
+    // Before any store is read: what an interrupted write of the last run left beside a store.
+    runStep("leftovers", [] { DataStore::removeLeftovers(); });
     runStep("model", [] { ModelSelect::MODEL_ID = ModelSelect::ModelModule; });
     runStep("drag controller", [] { Services::makeDragController(); });
     runStep("curtain", [] {
@@ -132,28 +132,6 @@ QString App::path_Preferences()
     return QDir::cleanPath(base) + QStringLiteral("/Larkspire/");
 }
 
-std::optional<QByteArray> App::Preference_File_Load_Bin(const QString &fileName)
-{
-    const QString folder = path_Preferences();
-    if (folder.size() < MinDataFolderLength || fileName.isEmpty())
-        return QByteArray();
-    bool failed = false;
-    const QByteArray bytes = ZZZZZ::Open_File(folder + fileName, &failed);
-    if (failed)
-        return std::nullopt;
-    return bytes;
-}
-
-bool App::Preference_File_Save_Bin(const QString &fileName, const QByteArray &block)
-{
-    const QString folder = path_Preferences();
-    if (folder.size() < MinDataFolderLength || fileName.isEmpty())
-        return false;
-    if (!QDir().mkpath(folder))
-        return false;
-    return ZZZZZ::Save_Settings(folder + fileName, block);
-}
-
 qint64 App::ticksNow()
 {
     // Monotonic time since the system started, so the first click of a run is never taken
@@ -212,47 +190,40 @@ void App::Load_Bank_Memory_AtOpen()
 void App::Load_Bank_Memory()
 {
     const QString name = Declaration_Module::Data_All_File_Name();
-    const QString folder = path_Preferences();
-    const QString path = folder + name;
-    // True when a saved store stays on disk untouched: the factory banks of this run must then
-    // never be written over it at quit.
-    bool leaveStore = false;
-    Declaration_Module::BankStoreKeptUnread = false;
-    QFile file(path);
-    if (!folder.isEmpty() && file.exists()) {
-        QByteArray all;
-        bool read = file.open(QIODevice::ReadOnly);
-        if (read) {
-            all = file.readAll();
-            read = file.error() == QFileDevice::NoError;
-            file.close();
-        }
-        if (read && all.size() == Declaration_Module::ProgAllCount) {
-            ZUV_FileL_Module::PreLoad_ALL(all);
-            return;
-        }
-        if (!read) {
-            leaveStore = true;
-            Services::tellUser(QStringLiteral("The saved banks (%1) could not be read; the factory banks are "
-                                              "used and the saved file is left as it is.")
-                                   .arg(name));
-        } else if (!all.isEmpty()) {
-            // Keep the damaged store for the user before the factory banks take over.
-            const QString bad = path + QStringLiteral(".bad");
-            QFile::remove(bad);
-            const bool kept = QFile::rename(path, bad);
-            leaveStore = !kept;
-            Services::tellUser(kept
-                ? QStringLiteral("The saved banks (%1) have the wrong size. The file was kept as "
-                                 "\"%1.bad\" and the factory banks are used.")
-                      .arg(name)
-                : QStringLiteral("The saved banks (%1) have the wrong size; the factory banks are used "
-                                 "and the saved file is left as it is.")
-                      .arg(name));
-        }
+    const QString store = DataStore::path(name);
+    const DataStore::Reading r = DataStore::read(store, Declaration_Module::ProgAllCount);
+    if (r.outcome == DataStore::Outcome::Read && r.bytes.size() == Declaration_Module::ProgAllCount) {
+        ZUV_FileL_Module::PreLoad_ALL(r.bytes);
+        return;
     }
-    ZUV_FileL_Module::PreLoad_ALL(QByteArray());
-    Declaration_Module::BankStoreKeptUnread = leaveStore;
-    if (leaveStore)
+    if (r.outcome == DataStore::Outcome::Unreadable) {
+        // Told by the reader. The store stays as it is and this run's banks have no home: they
+        // count as never loaded, and the quit names the store.
+        ZUV_FileL_Module::PreLoad_ALL(QByteArray());
+        Declaration_Module::BankMemoryLoaded = false;
+        return;
+    }
+    if (r.outcome == DataStore::Outcome::Missing || (r.outcome == DataStore::Outcome::Read && r.bytes.isEmpty())) {
+        ZUV_FileL_Module::PreLoad_ALL(QByteArray());
+        return;
+    }
+    // The wrong size: kept for the user before the factory banks take over. A store cut short
+    // still gives its whole programs, in their slots; the factory banks fill the rest.
+    const qint64 whole = r.bytes.size() / QVL_PROGRAM::Size * QVL_PROGRAM::Size;
+    QByteArray image;
+    if (r.bytes.size() < Declaration_Module::ProgAllCount && whole > 0) {
+        Declaration_Module::FillFromFactory(Resources::FactoryPayload());
+        image = Declaration_Module::AllBankBytes().replace(0, whole, r.bytes.left(whole));
+    }
+    const bool kept = DataStore::setAside(store);
+    const QString used = whole > 0 && !image.isEmpty()
+        ? QStringLiteral("its %1 whole programs are used, the factory banks fill the rest").arg(whole / QVL_PROGRAM::Size)
+        : QStringLiteral("the factory banks are used");
+    Services::tellUser(kept ? QStringLiteral("The saved banks (%1) have the wrong size. The file was kept as "
+                                             "\"%1.bad\" and %2.").arg(name, used)
+                            : QStringLiteral("The saved banks (%1) have the wrong size; %2 and the saved file "
+                                             "is left as it is.").arg(name, used));
+    ZUV_FileL_Module::PreLoad_ALL(image);
+    if (!kept)
         Declaration_Module::BankMemoryLoaded = false;
 }

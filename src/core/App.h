@@ -1,10 +1,9 @@
 #pragma once
 // The application's model side: the start-up order, the quit question and its stores,
-// the resource folder, the data folder "…/Larkspire/", the binary settings files, the knob
-// film and the double-click test. Windows are reached only through Services hooks.
+// the resource folder, the data folder "…/Larkspire/" (its stores: DataStore), the knob film
+// and the double-click test. Windows are reached only through Services hooks.
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 class App
 {
@@ -31,12 +30,6 @@ public:
 
     // The data folder, ending in "Larkspire/"; empty when it cannot be formed. Never creates it.
     static QString path_Preferences();
-    // Whole binary settings file of the data folder; an empty block when missing or empty,
-    // no block after a read error.
-    static std::optional<QByteArray> Preference_File_Load_Bin(const QString &fileName);
-    // Writes the file whole (temporary file renamed into place), creating the data folder;
-    // false when anything failed (the old file is then untouched).
-    static bool Preference_File_Save_Bin(const QString &fileName, const QByteArray &block);
 
     // Double click: a second click within 30 ticks (1/60 s) and within 1 pixel of the last.
     static bool is_DoubleClick(qint64 x, qint64 y);
@@ -47,7 +40,8 @@ public:
     static void Load_Knob_PH();
 
     // Fills the bank memory at start: the all-data store when it is exactly 2,097,152 bytes,
-    // else the factory data twice (a store of the wrong size is kept as "….bad" first).
+    // else the factory data twice (a store of the wrong size is kept as "….bad" first; one cut
+    // short gives its whole programs first). An unreadable store is kept (DataStore).
     static void Load_Bank_Memory();
     // The bank list panel's open: loads the bank memory once after each App::Event_Open (a
     // second main window of the same start, or one built without a start, loads nothing).

@@ -1,11 +1,11 @@
 #include "core/Declaration_Module.h"
 
 #include "core/App.h"
+#include "core/DataStore.h"
 #include "core/Resources.h"
 #include "core/Services.h"
 #include "sysex/ZZZZZ.h"
 
-#include <QDir>
 #include <QPainter>
 #include <array>
 
@@ -34,7 +34,6 @@ QString bankSuffix(qint64 bank)
 
 QVL_PROGRAM EVL_EDIT;
 bool BankMemoryLoaded = false;
-bool BankStoreKeptUnread = false;
 
 QByteArray MIDIOutXBuffer;
 bool LIVEEDIT = false;
@@ -119,14 +118,11 @@ QByteArray AllBankBytes()
 
 bool SaveAllData()
 {
-    if (BankStoreKeptUnread)
-        return false; // the old store is kept as it is, and this run's banks are not in it
-    if (!BankMemoryLoaded)
+    const QString store = DataStore::path(Data_All_File_Name());
+    // A store kept unread goes to the writer, which refuses it and gives the quit its reason.
+    if (!BankMemoryLoaded && !DataStore::keptUnread(store))
         return true; // nothing was ever loaded: keep the store on disk as it is
-    const QString folder = App::path_Preferences();
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return false;
-    return Services::saveFile(folder + Data_All_File_Name(), AllBankBytes());
+    return Services::saveFile(store, AllBankBytes());
 }
 
 QString FormatBank(qint64 bank)

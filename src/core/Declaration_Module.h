@@ -38,12 +38,10 @@ bool FillFromFactory(const QByteArray &factoryPayload);
 QByteArray AllBankBytes();
 // True once rows 0..31 were loaded from the store or the factory data.
 extern bool BankMemoryLoaded;
-// True when a saved store was found at start but could not be used (unreadable, or damaged
-// and impossible to set aside): it stays on disk untouched, so this run's banks have no home.
-extern bool BankStoreKeptUnread;
 // Writes rows 0..31 as the all-data store of the data folder (through Services::saveFile).
 // Writes nothing and answers true while the bank memory was never loaded; writes nothing and
-// answers false while BankStoreKeptUnread, so the quit can tell the user the banks are not saved.
+// answers false while the store is kept unread (DataStore), so the quit can tell the user the
+// banks are not saved.
 bool SaveAllData();
 
 // Labels: "USER 1".."USER G", "FACTORY 1".."FACTORY G"; "U-1".."F-G"; "U-1 01".

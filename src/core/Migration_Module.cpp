@@ -1,6 +1,6 @@
 #include "core/Migration_Module.h"
 
-#include "sysex/ZZZZZ.h"
+#include "core/DataStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,8 +11,8 @@ bool Save_File(const QString &path, const QByteArray &content)
 {
     if (path.isEmpty())
         return false;
-    // The project's one save helper: temporary file, renamed only after a complete write.
-    return ZZZZZ::Save_Settings(path, content, ZZZZZ::Report::Silent);
+    // The project's one writer: temporary file, renamed only after a complete write.
+    return DataStore::write(path, content);
 }
 
 QString GetFolderPath(const QString &folder)

@@ -1,6 +1,6 @@
 #include "core/Miscellenous.h"
 
-#include "core/Declaration_Module.h"
+#include "core/DataStore.h"
 #include "core/Services.h"
 
 #include <QDateTime>
@@ -28,9 +28,8 @@ qint64 nowMs()
 
 struct Store
 {
-    const char *what;
     std::function<bool()> &write;
-    const char *why = nullptr; // said after the name when the store fails
+    QStringList files; // the data folder's files this store writes
 };
 
 bool runStore(const Store &store)
@@ -40,6 +39,21 @@ bool runStore(const Store &store)
     } catch (...) {
         return false;
     }
+}
+
+// One line per file of a store that was not written: its words, its name and why.
+QStringList notWritten(const Store &store)
+{
+    QStringList lines;
+    for (const QString &file : store.files) {
+        const QString why = DataStore::writeFailure(DataStore::path(file));
+        if (!why.isEmpty())
+            lines << QStringLiteral("%1 (%2): %3").arg(DataStore::label(file), file, why);
+    }
+    if (lines.isEmpty()) // failed before any file was written (or threw)
+        lines << QStringLiteral("%1 (%2): it could not be written")
+                     .arg(DataStore::label(store.files.constFirst()), store.files.join(QStringLiteral(", ")));
+    return lines;
 }
 
 } // namespace
@@ -69,26 +83,26 @@ bool QuitApp()
     QUITED = true;
     MIDI_DIS = false;
 
-    // Each store is written on its own, in this order; one failure never skips the others.
+    // Each store is written on its own, in this order; one failure never skips the others. The
+    // writes say nothing themselves: what was not written is told once, here, with its reason,
+    // so the user can stay and export what would otherwise be lost.
     const Store stores[] = {
-        {"MIDI settings (vudazidiz5.ini)", Services::killMidi},
-        // While the unreadable store is kept, this run's banks have nowhere to go: say why, so
-        // the user can stay and export them instead of losing them.
-        {"banks (RIR5_all_data.dat)", Services::saveAllData,
-         Declaration_Module::BankStoreKeptUnread ? "could not be read at start and was not overwritten" : nullptr},
-        {"library (zedave.ini)", Services::saveLibrary},
-        {"program settings (zor5ezu.ini)", Services::writeProgramSettings},
-        {"phantom banks (rir5phantombanks.dat)", Services::savePhantomBanks},
-        {"sequencer templates (rir5seqlib.ini)", Services::saveSequencerTemplates},
-        {"filter templates (rir5fltlib.ini)", Services::saveFilterTemplates},
-        {"generator settings (soundGenT5.prfn, soundMorphT5.prfn)", Services::saveGeneratorSettings},
-        {"X-Y pad (soundPadT.prfn)", Services::saveXYPad},
+        {Services::killMidi, {QStringLiteral("vudazidiz5.ini")}},
+        {Services::saveAllData, {QStringLiteral("RIR5_all_data.dat")}},
+        {Services::saveLibrary, {QStringLiteral("zedave.ini")}},
+        {Services::writeProgramSettings, {QStringLiteral("zor5ezu.ini")}},
+        {Services::savePhantomBanks, {QStringLiteral("rir5phantombanks.dat")}},
+        {Services::saveSequencerTemplates, {QStringLiteral("rir5seqlib.ini")}},
+        {Services::saveFilterTemplates, {QStringLiteral("rir5fltlib.ini")}},
+        {Services::saveGeneratorSettings, {QStringLiteral("soundGenT5.prfn"), QStringLiteral("soundMorphT5.prfn")}},
+        {Services::saveXYPad, {QStringLiteral("soundPadT.prfn")}},
+        {Services::writeViewSettings, {QStringLiteral("rir5rf.ini")}},
     };
+    DataStore::clearWriteFailures();
     QStringList failed;
     for (const Store &store : stores)
         if (!runStore(store))
-            failed << QString::fromLatin1(store.what)
-                    + (store.why ? QStringLiteral(": ") + QString::fromLatin1(store.why) : QString());
+            failed << notWritten(store);
 
     if (failed.isEmpty())
         return false;

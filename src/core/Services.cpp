@@ -69,6 +69,7 @@ std::function<bool()> saveSequencerTemplates;
 std::function<bool()> saveFilterTemplates;
 std::function<bool()> saveGeneratorSettings;
 std::function<bool()> saveXYPad;
+std::function<bool()> writeViewSettings;
 std::function<void()> showMainWindow;
 
 void resetToDefaults()
@@ -119,6 +120,7 @@ void resetToDefaults()
     saveFilterTemplates = [] { return true; };
     saveGeneratorSettings = [] { return true; };
     saveXYPad = [] { return true; };
+    writeViewSettings = [] { return true; };
     showMainWindow = [] {};
 }
 

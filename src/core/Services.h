@@ -86,6 +86,8 @@ extern std::function<void()> makeUndoStore;       // newUpdateModule::UNDO_PARAM
 extern std::function<void()> midiInitialize;      // Module_MIDI::MIDI_INITIALIZE
 
 // ---- quit stores (Miscellenous::QuitApp, in this order); each returns true when written ----
+// (or when it had nothing to write). They tell nothing: the quit names what was not written,
+// with the reason DataStore::write recorded.
 extern std::function<bool()> killMidi;            // writes the MIDI settings, closes the ports
 extern std::function<bool()> saveAllData;         // default: the bank memory to RIR5_all_data.dat
 extern std::function<bool()> saveLibrary;         // zedave.ini
@@ -96,6 +98,7 @@ extern std::function<bool()> saveFilterTemplates;    // rir5fltlib.ini (when its
 // soundGenT5.prfn / soundMorphT5.prfn of each generator pane whose settings were loaded this run
 extern std::function<bool()> saveGeneratorSettings;
 extern std::function<bool()> saveXYPad;           // soundPadT.prfn (when the X-Y pad window was made)
+extern std::function<bool()> writeViewSettings;   // rir5rf.ini (when the main window was made)
 
 // ---- windows --------------------------------------------------------------------------------
 // Shows the main window, creating it when needed, and brings it forward (Edit ▸ Voice).

@@ -1,7 +1,6 @@
 #include "generator/GeneratParClass.h"
 
-#include "core/App.h"
-#include "core/Services.h"
+#include "core/DataStore.h"
 #include "generator/GenParList.h"
 
 namespace {
@@ -66,22 +65,19 @@ bool GeneratParClass::File_Load_Instance(int instance)
     const QString name = instanceFileName(instance);
     if (name.isEmpty())
         return false;
-    const std::optional<QByteArray> read = App::Preference_File_Load_Bin(name);
-    // A missing file is the normal first start; a file that is there but cannot be read or is
-    // cut short is damaged, and the panel keeps its current settings.
-    if (read && read->isEmpty())
+    const QString path = DataStore::path(name);
+    const DataStore::Reading read = DataStore::read(path, DataStore::LargestSmallStore);
+    // A missing or empty file is the normal first start. An unreadable one is told and kept by
+    // the reader; the panel keeps its current settings.
+    if (read.outcome == DataStore::Outcome::Missing || read.outcome == DataStore::Outcome::Unreadable
+        || (read.outcome == DataStore::Outcome::Read && read.bytes.isEmpty()))
         return false;
-    if (!read)
-        return false; // the reader has told the user why
-    if (read->size() < InstanceFileSize) {
-        if (!m_toldDamaged) {
-            m_toldDamaged = true;
-            Services::tellUser(QStringLiteral("The settings file \"%1\" is damaged and was not loaded; "
-                                              "the current exclusions are kept.").arg(name));
-        }
+    // Cut short or far too large: damaged. Kept aside, so the quit's write loses nothing.
+    if (read.outcome == DataStore::Outcome::TooLarge || read.bytes.size() < InstanceFileSize) {
+        DataStore::setAsideDamaged(path, QStringLiteral("it was not loaded and the current exclusions are kept"));
         return false;
     }
-    const QByteArray &file = *read;
+    const QByteArray &file = read.bytes;
     const int filterBytes = qMin(GenPar_Count + 1, FilterBlockSize);
     GF_FILTER.replace(0, filterBytes, file.left(filterBytes));
     GF_BUTSET.replace(0, LastButtonRestored + 1, file.mid(FilterBlockSize, LastButtonRestored + 1));
@@ -100,8 +96,9 @@ bool GeneratParClass::File_Save_Instance(int instance)
         return false;
     const QByteArray file = GF_FILTER.left(FilterBlockSize) + GF_BUTSET.left(ButtonBlockSize)
                             + GF_PADSET.leftJustified(PadBlockSize, '\0', true);
-    // The save helper tells the user why a write failed; the old file is then untouched.
-    return App::Preference_File_Save_Bin(name, file);
+    // Silent: the quit names a file it could not write, with the reason; the old file is then
+    // untouched, and one that could not be read is never written over.
+    return DataStore::write(DataStore::path(name), file);
 }
 
 void GeneratParClass::default_MOMDAD(int)

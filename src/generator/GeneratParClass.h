@@ -54,11 +54,12 @@ public:
     // File of an instance number ("" for a number without one).
     static QString instanceFileName(int instance);
     // Takes over the instance file. False, with nothing changed, when it is missing, unreadable
-    // or shorter than a whole 2100-byte file; a file that is there but cut short is reported
-    // to the user once per engine (an unreadable one by the file reader).
+    // or shorter than a whole 2100-byte file; a file that is there but cut short (or far too
+    // large) is kept as "<name>.bad" and the user told once (an unreadable one by the reader).
     bool File_Load_Instance(int instance);
-    // Writes filter, LED and pad blocks as one 2100-byte file through the save helper; false
-    // when it could not be written (the helper tells the user) or the instance is unknown.
+    // Writes filter, LED and pad blocks as one 2100-byte file through DataStore::write; false,
+    // without a word (the quit names it), when it could not be written or the instance is
+    // unknown.
     bool File_Save_Instance(int instance);
     void default_MOMDAD(int instance);
 
@@ -121,5 +122,4 @@ private:
     // Writes a table into a new record, splitting the two whole values into their bytes.
     static QVL_PROGRAM programFrom(const std::vector<int> &values);
     static int clampToDescriptor(int parameter, int value);
-    bool m_toldDamaged = false;
 };

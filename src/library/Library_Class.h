@@ -77,7 +77,8 @@ public:
     bool file_Save_Library_As(const QString &suggestedName);
     bool file_Load_Library_As();
     // Writes "zedave.ini" (an empty file for an empty library). Writes nothing, and answers
-    // true, when the file found at start could not be read: it is left for the user.
+    // false, when the file found at start could not be read: it is left for the user, and the
+    // quit names it so that the user can stay and save the library elsewhere.
     bool PreSave_Lib();
     // Reads "zedave.ini" into the store (at start).
     void PreLoad_Lib();
@@ -127,5 +128,4 @@ private:
     std::array<QByteArray, Categories> m_datas;
     QList<QVL_PROGRAM> m_copy;
     QList<QVL_PROGRAM> m_drag;
-    bool m_leaveAutoSave = false; // "zedave.ini" could not be read at start: never overwrite it
 };

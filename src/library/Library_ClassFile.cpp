@@ -9,7 +9,7 @@
 // With the sixteen fixed names and empty names for 16..30 the file is N × 4096 + 427 bytes.
 #include "library/Library_Class.h"
 
-#include "core/App.h"
+#include "core/DataStore.h"
 #include "core/ProgramLayout.h"
 #include "library/NewLibrary_Module.h"
 #include "sysex/File_Manager.h"
@@ -17,7 +17,6 @@
 #include "sysex/ZUV_FileL_Module.h"
 #include "sysex/ZZZZZ.h"
 
-#include <QFile>
 
 namespace {
 
@@ -136,28 +135,20 @@ bool Library_Class::file_Load_Library_As()
 
 bool Library_Class::PreSave_Lib()
 {
-    if (m_leaveAutoSave)
-        return true;
-    // An empty library is stored too, so programs deleted in this run do not come back.
-    return App::Preference_File_Save_Bin(AutoSaveName(), file_LibCollect());
+    // An empty library is stored too, so programs deleted in this run do not come back. A store
+    // that could not be read at start is refused by the writer, and the quit names it.
+    return DataStore::write(DataStore::path(AutoSaveName()), file_LibCollect());
 }
 
 void Library_Class::PreLoad_Lib()
 {
-    const std::optional<QByteArray> text = App::Preference_File_Load_Bin(AutoSaveName());
-    if (!text) {
-        // Already told by the reader; the file stays for the user and is not written over.
-        m_leaveAutoSave = true;
-        return;
-    }
-    if (text->isEmpty() || file_Load(*text))
-        return;
+    // Read whatever its size: the library grows with every program the user keeps.
+    const QString path = DataStore::path(AutoSaveName());
+    const DataStore::Reading r = DataStore::read(path);
+    if (r.outcome != DataStore::Outcome::Read || r.bytes.isEmpty() || file_Load(r.bytes))
+        return; // missing or empty: an empty library; unreadable: told, and kept by the reader
     // Something that is no library: keep it for the user, then start empty.
-    const QString path = App::path_Preferences() + AutoSaveName();
-    const QString bad = path + QStringLiteral(".bad");
-    QFile::remove(bad);
-    const bool kept = QFile::rename(path, bad);
-    m_leaveAutoSave = !kept;
+    const bool kept = DataStore::setAside(path);
     ZZZZZ::Notice(kept ? QStringLiteral("The saved library (%1) is damaged. It was kept as \"%1.bad\" and "
                                         "the library starts empty.")
                              .arg(AutoSaveName())

@@ -34,7 +34,6 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScreen>
 
 namespace EditX {
@@ -132,6 +131,14 @@ Window &EditX()
 Window *instance()
 {
     return g_window;
+}
+
+bool writeViewSettingsAtQuit()
+{
+    if (!g_window)
+        return true;
+    hooks().storeGeometry(QRect(g_window->pos(), g_window->centralWidget()->size()));
+    return hooks().writeViewSettings().isEmpty();
 }
 
 int speechWidthFor(int aw)
@@ -472,16 +479,7 @@ void Window::closeEvent(QCloseEvent *event)
         return;
     }
     m_closing = true;
-    // Closing: the geometry goes into the view settings, which are written; a file that
-    // cannot be written is reported, and the program ends all the same.
-    hooks().storeGeometry(QRect(pos(), centralWidget()->size()));
-    const QString failure = hooks().writeViewSettings();
-    if (!failure.isEmpty()) {
-        if (hooks().tell)
-            hooks().tell(failure);
-        else
-            QMessageBox::warning(this, QString(), failure);
-    }
+    // The view settings were written with the other stores by the quit that let this close go.
     event->accept();
     if (hooks().exitApplication)
         hooks().exitApplication(0);

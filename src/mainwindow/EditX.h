@@ -59,6 +59,7 @@ struct Hooks
     std::function<QSize()> savedSize = [] { return QSize(); };
     std::function<void(const QRect &)> storeGeometry = [](const QRect &) {};
     // Writes the view settings file; an empty text on success, else the message for the user.
+    // Called by the quit's stores (writeViewSettingsAtQuit), which name a failure with the others.
     std::function<QString()> writeViewSettings = [] { return QString(); };
     // Speech mode on, and the menu command that switches it.
     std::function<bool()> speechOn = [] { return false; };
@@ -70,6 +71,10 @@ struct Hooks
     std::function<void(int code)> exitApplication;
 };
 Hooks &hooks();
+
+// The quit's store of the view settings: the window's geometry goes into them and they are
+// written; true when written, or when no main window was made (nothing changed).
+bool writeViewSettingsAtQuit();
 
 // The width the open handler gives the window in speech mode for an available width.
 int speechWidthFor(int availableWidth);

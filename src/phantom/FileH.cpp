@@ -25,9 +25,9 @@ void makePhC()
     g_phc->Constructor();
 }
 
-QByteArray Load_Binary_File(const QString &path)
+QByteArray Load_Binary_File(const QString &path, bool *failed)
 {
-    return ZZZZZ::Open_File(path);
+    return ZZZZZ::Open_File(path, failed);
 }
 
 QString Dialog_Load(const QString &title, const QString &filter, const QString &suggestedName)

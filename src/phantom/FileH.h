@@ -13,8 +13,9 @@ PhantomClass &PhC();
 // Makes the collection anew and runs its constructor (the start-up step; tests).
 void makePhC();
 
-// The whole file; empty for no file, an empty file or one that cannot be read (told).
-QByteArray Load_Binary_File(const QString &path);
+// The whole file; empty for no file, an empty file or one that cannot be read (told, and
+// *failed set).
+QByteArray Load_Binary_File(const QString &path, bool *failed = nullptr);
 // The chosen path, or empty after a cancel.
 QString Dialog_Load(const QString &title, const QString &filter, const QString &suggestedName);
 // The chosen path (the suggested name cleaned, the filter's first extension added to a name

@@ -1,11 +1,10 @@
 // The store: the collection file, its reading and writing, adding banks and raw access.
 #include "phantom/PhantomClass.h"
 
+#include "core/DataStore.h"
 #include "phantom/FileH.h"
 #include "sysex/NewRejModule.h"
 #include "sysex/ZZZZZ.h"
-
-#include <QFile>
 
 const QByteArray PhantomClass::EndMarker = QByteArrayLiteral("endofbanks");
 const QString PhantomClass::InitialName = QStringLiteral("INITIAL PROGRAMS");
@@ -25,23 +24,24 @@ void PhantomClass::Constructor()
     for (QVL_PROGRAM &p : PHAN_P)
         p = QVL_PROGRAM();
     const QString path = Path_PhantomData();
-    const QByteArray bytes = FileH::Load_Binary_File(path);
-    if (bytes.isEmpty() || !PreLoad_PHANTOM(path)) {
-        if (!bytes.isEmpty()) {
-            // Keep what could not be read: the next quit would otherwise overwrite it.
-            const QString bad = path + QStringLiteral(".bad");
-            QFile::remove(bad);
-            const bool kept = QFile::rename(path, bad);
-            ZZZZZ::Notice(kept ? QStringLiteral("The phantom banks store is not a bank collection. It was kept as "
-                                                "\"rir5phantombanks.dat.bad\" and a new collection was started.")
-                               : QStringLiteral("The phantom banks store is not a bank collection and a new "
-                                                "collection was started."));
-        }
-        uCount = -1;
-        DATA.clear();
-        BANK_NAME.clear();
-        EXE_AddInitializedBank();
+    // Read whatever its size: the collection grows with every bank the user keeps.
+    const DataStore::Reading r = DataStore::read(path);
+    if (r.outcome == DataStore::Outcome::Read && !r.bytes.isEmpty()) {
+        if (loadCollection(r.bytes))
+            return;
+        // Keep what could not be used: the next quit would otherwise overwrite it.
+        const bool kept = DataStore::setAside(path);
+        ZZZZZ::Notice(kept ? QStringLiteral("The phantom banks store is not a bank collection. It was kept as "
+                                            "\"rir5phantombanks.dat.bad\" and a new collection was started.")
+                           : QStringLiteral("The phantom banks store is not a bank collection and a new "
+                                            "collection was started."));
     }
+    // No store, one set aside, or one that could not be read (told, and kept by the reader so
+    // that it is never written over): a new collection of one bank to work with.
+    uCount = -1;
+    DATA.clear();
+    BANK_NAME.clear();
+    EXE_AddInitializedBank();
 }
 
 QString PhantomClass::Path_PhantomData() const
@@ -84,11 +84,20 @@ bool PhantomClass::parseCollection(const QByteArray &bytes, QList<QByteArray> &b
     return true;
 }
 
-bool PhantomClass::PreLoad_PHANTOM(const QString &path)
+bool PhantomClass::PreLoad_PHANTOM(const QString &path, bool *unread)
+{
+    bool failed = false;
+    const QByteArray bytes = FileH::Load_Binary_File(path, &failed);
+    if (unread)
+        *unread = failed;
+    return !failed && loadCollection(bytes);
+}
+
+bool PhantomClass::loadCollection(const QByteArray &bytes)
 {
     QList<QByteArray> banks;
     QStringList names;
-    if (!parseCollection(FileH::Load_Binary_File(path), banks, names))
+    if (!parseCollection(bytes, banks, names))
         return false;
     DATA = banks;
     BANK_NAME = names;
@@ -114,6 +123,7 @@ bool PhantomClass::PreSave_PHANTOM(const QString &path, bool tell)
 {
     if (uCount < 0)
         return true; // nothing to write; the file keeps its last content
+    // Through the one writer, which never writes over a store that could not be read.
     return ZZZZZ::Save_Settings(path, collectionBytes(), tell ? ZZZZZ::Report::Tell : ZZZZZ::Report::Silent);
 }
 

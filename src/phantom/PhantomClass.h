@@ -29,12 +29,16 @@ public:
     virtual ~PhantomClass();
 
     // ---- store and file ---------------------------------------------------------------------
-    // Loads the store (a non-empty store that is not a collection is kept as ".bad" and the user
-    // told once), else starts with one bank of initialized programs.
+    // Loads the store whatever its size (a non-empty store that is not a collection is kept as
+    // ".bad" and the user told once), else starts with one bank of initialized programs. A store
+    // that could not be read is kept by DataStore: never written over in this run.
     void Constructor();
     QString Path_PhantomData() const;
-    // Reads a collection file; false (and nothing changed) when it is not one.
-    bool PreLoad_PHANTOM(const QString &path);
+    // Reads a collection file; false (and nothing changed) when it is not one, or when it could
+    // not be read (then told by the reader, and *unread set).
+    bool PreLoad_PHANTOM(const QString &path, bool *unread = nullptr);
+    // Takes collection bytes as the collection; false (and nothing changed) when they are not one.
+    bool loadCollection(const QByteArray &bytes);
     // Writes the collection through the save helper; true when written or when there is no bank
     // (an empty collection leaves the file untouched). `tell`: a failed write is told.
     bool PreSave_PHANTOM(const QString &path, bool tell = false);

@@ -57,8 +57,10 @@ void PhantomClass::menu_FileLoadBankCollectionFile()
     const QString path = FileH::Dialog_Load(QStringLiteral("Load Program Banks Collection"), collectionFilter(), QString());
     if (path.isEmpty())
         return;
-    if (!PreLoad_PHANTOM(path)) {
-        if (QFileInfo(path).size() > 0)
+    bool unread = false;
+    if (!PreLoad_PHANTOM(path, &unread)) {
+        // A file that could not be read was told by the reader: one message, the true one.
+        if (!unread && QFileInfo(path).size() > 0)
             ZZZZZ::Notice(QStringLiteral("This file is not a bank collection."));
         return;
     }

@@ -1,5 +1,6 @@
 #include "prefs/Preferences_Module.h"
 
+#include "core/DataStore.h"
 #include "prefs/SettingsLinks.h"
 #include "prefs/SettingsText.h"
 
@@ -101,15 +102,23 @@ QString dataFolder()
     return folder ? folder() : QString();
 }
 
+// The lines of a settings file. Missing: nothing. Unreadable: told and kept by the reader, so
+// the quit never writes over it. Far too large or too many lines: not one of ours, set aside.
 std::optional<QStringList> readLines(const QString &name, qsizetype capacity)
 {
     const QString folder = dataFolder();
     if (folder.isEmpty())
         return std::nullopt;
-    const std::optional<QByteArray> bytes = readFile(QDir(folder).filePath(name));
-    if (!bytes)
+    const QString path = QDir(folder).filePath(name);
+    const DataStore::Reading r = DataStore::read(path, DataStore::LargestSmallStore);
+    if (r.outcome == DataStore::Outcome::Missing || r.outcome == DataStore::Outcome::Unreadable)
         return std::nullopt;
-    return splitLines(*bytes, capacity);
+    std::optional<QStringList> lines;
+    if (r.outcome == DataStore::Outcome::Read)
+        lines = splitLines(r.bytes, capacity);
+    if (!lines)
+        DataStore::setAsideDamaged(path, QStringLiteral("the settings it held are not used"));
+    return lines;
 }
 
 SettingsResult writeLines(const QString &name, const QStringList &lines)

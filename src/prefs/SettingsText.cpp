@@ -1,6 +1,5 @@
 #include "prefs/SettingsText.h"
 
-#include <QFile>
 #include <limits>
 
 namespace SettingsText {
@@ -92,18 +91,6 @@ QString oneLine(const QString &text)
     line.replace(u'\r', u' ');
     line.replace(u'\n', u' ');
     return line;
-}
-
-std::optional<QByteArray> readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // Read one byte past the limit so a too-large file is seen even where size() says nothing.
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (bytes.size() > MaxFileBytes || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
 }
 
 } // namespace SettingsText

@@ -9,8 +9,6 @@
 
 namespace SettingsText {
 
-// A settings file is a few hundred bytes; anything far larger is not one of ours.
-inline constexpr qint64 MaxFileBytes = 1 << 20;
 inline constexpr qsizetype NoLineLimit = -1;
 
 // Splits the bytes of a file into lines. An empty file is one empty line; a line end at the
@@ -36,8 +34,5 @@ QString switchText(bool on);
 // A value written as one line: line breaks inside it would shift every later line, so they
 // become spaces.
 QString oneLine(const QString &text);
-
-// Whole file in, or nothing when it is missing, unreadable or far too large.
-std::optional<QByteArray> readFile(const QString &path);
 
 } // namespace SettingsText

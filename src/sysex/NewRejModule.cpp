@@ -1,6 +1,7 @@
 #include "sysex/NewRejModule.h"
 
 #include "core/App.h"
+#include "core/DataStore.h"
 #include "sysex/ZZZZZ.h"
 
 #include <QDir>
@@ -39,7 +40,7 @@ QByteArray Load_PREFER(const QString &fileName)
     const QString folder = PREFER_FOLDER();
     if (folder.isEmpty() || fileName.isEmpty())
         return {};
-    return ZZZZZ::Open_File(folder + fileName);
+    return DataStore::read(folder + fileName).bytes;
 }
 
 bool Save_PREFER(const QString &fileName, const QByteArray &content, bool tellUser)

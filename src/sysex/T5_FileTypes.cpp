@@ -16,21 +16,24 @@ struct Row
     const char *name;
     const char *extensions;
     const char *creator;
+    bool anySize; // the editor writes it at whatever size its content has
 };
 
-// name                          extensions          creator
+// Programs, banks, SysEx and all-data files have a size bounded by the bank memory; a library,
+// a bank collection and the template files grow with what the user keeps in them.
+// name                          extensions          creator  any size
 const std::array<Row, Count> kRows = {{
-    {"RIR-5 Program",              ".rir5_prog",       ""},
-    {"RIR-5 Program Bank",         ".rir5_bank",       ""},
-    {"RIR-5 Program Library",      ".rir5_lib",        ""},
-    {"Raw Sysex Data",             ".syx",             "PE01"},
-    {"RIR-5 All Banks Data",       ".rir5",            ""},
-    {"RIR-5 Sequencer Templates",  ".rir5_seq",        ""},
-    {"RIR-5 Filter Templates",     ".rir5_filter",     ""},
-    {"RIR-5 Arp Templates",        ".rir5_arp",        ""},
-    {"RIR-5 Bank Collection",      ".rir_5_banks",     ""},
-    {"RIR-5 Banks",                ".syx;.rir5_bank",  ""},
-    {"DURO 5 Sequencer Templates", ".duro5_seq",       ""},
+    {"RIR-5 Program",              ".rir5_prog",       "",      false},
+    {"RIR-5 Program Bank",         ".rir5_bank",       "",      false},
+    {"RIR-5 Program Library",      ".rir5_lib",        "",      true},
+    {"Raw Sysex Data",             ".syx",             "PE01",  false},
+    {"RIR-5 All Banks Data",       ".rir5",            "",      false},
+    {"RIR-5 Sequencer Templates",  ".rir5_seq",        "",      true},
+    {"RIR-5 Filter Templates",     ".rir5_filter",     "",      true},
+    {"RIR-5 Arp Templates",        ".rir5_arp",        "",      false},
+    {"RIR-5 Bank Collection",      ".rir_5_banks",     "",      true},
+    {"RIR-5 Banks",                ".syx;.rir5_bank",  "",      false},
+    {"DURO 5 Sequencer Templates", ".duro5_seq",       "",      false},
 }};
 
 std::array<T5FileType, Count> &types()
@@ -69,6 +72,15 @@ const T5FileType &T5ArpTemplates() { return types()[ArpTemplates]; }
 const T5FileType &BankCollection() { return types()[Collection]; }
 const T5FileType &RIR5Banks() { return types()[Banks]; }
 const T5FileType &duro5SequencerTemplates() { return types()[Duro5Seq]; }
+
+bool writtenAtAnySize(const QString &path)
+{
+    for (int i = 0; i < Count; ++i) {
+        if (kRows[i].anySize && types()[i].matches(path))
+            return true;
+    }
+    return false;
+}
 
 QList<const T5FileType *> all()
 {

@@ -21,6 +21,10 @@ const T5FileType &BankCollection();          // "RIR-5 Bank Collection"     .rir
 const T5FileType &RIR5Banks();               // "RIR-5 Banks"               .syx;.rir5_bank
 const T5FileType &duro5SequencerTemplates(); // "DURO 5 Sequencer Templates" .duro5_seq
 
+// True when `path` names a file of a kind the editor writes at any size (library, bank
+// collection, sequencer and filter templates): such a file is read whatever its size.
+bool writtenAtAnySize(const QString &path);
+
 // All eleven in the order they are made.
 QList<const T5FileType *> all();
 

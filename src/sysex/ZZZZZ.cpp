@@ -3,7 +3,9 @@
 #include "sysex/QuestionBox.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
+#include "sysex/T5_FileTypes.h"
 #include "sysex/ZUV_Zip.h"
+#include "core/DataStore.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/Services.h"
@@ -12,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ZZZZZ {
 
@@ -31,8 +32,10 @@ public:
 };
 
 HeadlessBox g_headless;
-// Far above the largest file the editor reads (an all-banks SysEx file is 2,403,840 bytes).
-constexpr qint64 kLargestReadableFile = 64LL * 1024 * 1024;
+// Files of a kind the editor writes at any size are read whole; for every other file (programs,
+// banks, SysEx, all-data files, foreign files) this is far above the largest the editor writes
+// (an all-banks SysEx file is 2,403,840 bytes).
+constexpr qint64 kLargestForeignFile = 64LL * 1024 * 1024;
 QuestionBox *g_box = nullptr;
 QString g_lastError;
 
@@ -60,62 +63,39 @@ void Notice(const QString &text)
     questionBox()->notify(text);
 }
 
-namespace {
-QByteArray readFailure(const QString &path, const QString &reason, bool *failed)
-{
-    g_lastError = reason;
-    Notice(QStringLiteral("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
-    if (failed)
-        *failed = true;
-    return {};
-}
-} // namespace
-
 QByteArray Open_File(const QString &path, bool *failed)
 {
     if (failed)
         *failed = false;
     if (path.isEmpty())
         return {};
+    // A folder or another non-file was never picked as a document: nothing to read, nothing to say.
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile() || info.size() == 0)
+    if (!info.exists() || !info.isFile())
         return {};
-    if (info.size() > kLargestReadableFile)
-        return readFailure(path, QStringLiteral("the file is too large"), failed);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return readFailure(path, file.errorString(), failed);
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return readFailure(path, file.errorString(), failed);
-    return data;
+    const qint64 largest = T5_FileTypes::writtenAtAnySize(path) ? DataStore::AnySize : kLargestForeignFile;
+    DataStore::Reading r = DataStore::readFile(path, largest);
+    if (r.outcome == DataStore::Outcome::Read)
+        return std::move(r.bytes);
+    if (r.outcome == DataStore::Outcome::Missing)
+        return {};
+    g_lastError = r.reason;
+    Notice(QStringLiteral("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(path), r.reason));
+    if (failed)
+        *failed = true;
+    return {};
 }
 
 bool Save_Settings(const QString &path, const QByteArray &data, Report report)
 {
     g_lastError.clear();
-    auto fail = [&](const QString &reason) {
-        g_lastError = reason;
-        if (report == Report::Tell)
-            Notice(QStringLiteral("Could not save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
-        return false;
-    };
-    if (path.isEmpty())
-        return fail(QStringLiteral("no file name"));
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return fail(QStringLiteral("the folder could not be created"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(reason);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    QString reason;
+    if (DataStore::write(path, data, &reason))
+        return true;
+    g_lastError = reason;
+    if (report == Report::Tell)
+        Notice(QStringLiteral("Could not save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+    return false;
 }
 
 QString lastError()

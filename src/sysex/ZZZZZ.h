@@ -23,14 +23,16 @@ void Notice(const QString &text);
 
 // ---- Whole files --------------------------------------------------------------------------
 // The whole content of the file at `path`. Missing, empty and unnamed files give an empty array
-// without a word; a file that exists but cannot be read (or is far larger than any file of the
-// editor) is reported ("Could not read …") and also gives an empty array, with *failed set.
+// without a word; a file that exists but cannot be read is reported ("Could not read …") and
+// also gives an empty array, with *failed set. A file of a kind the editor writes at any size
+// (T5_FileTypes::writtenAtAnySize) is read whatever its size; any other file far larger than
+// the editor ever writes one counts as unreadable ("the file is too large").
 QByteArray Open_File(const QString &path, bool *failed = nullptr);
 
 enum class Report { Tell, Silent };
-// Writes `data` as the whole content of `path`: the folder is created when missing, the bytes
-// go to a temporary file that is renamed into place only when complete, so a failed write
-// keeps the old file. A failure is told to the user ("Could not save …" with the file and the
+// Writes `data` as the whole content of `path` through DataStore::write: the folder is created
+// when missing, the bytes go to a temporary file that is renamed into place only when complete,
+// so a failed write keeps the old file, and a store kept unread is never written over. A failure is told to the user ("Could not save …" with the file and the
 // reason) unless `report` is Silent, and the result is false. lastError() holds the reason.
 bool Save_Settings(const QString &path, const QByteArray &data, Report report = Report::Tell);
 QString lastError();

@@ -1,6 +1,6 @@
 #include "performance/ui/MousePad.h"
 
-#include "core/App.h"
+#include "core/DataStore.h"
 #include "core/Declaration_Module.h"
 #include "core/Miscellenous.h"
 #include "core/ui/DeclarationWidgets.h"
@@ -89,18 +89,27 @@ void MousePad::Event_Open()
 
 bool MousePad::File_Load_Pad()
 {
-    const std::optional<QByteArray> file = App::Preference_File_Load_Bin(Preferences_Module::PAD_File_Name());
-    if (!file || file->size() < PadPresetClass::RecordSize)
+    const QString path = DataStore::path(Preferences_Module::PAD_File_Name());
+    const DataStore::Reading file = DataStore::read(path, DataStore::LargestSmallStore);
+    // Missing or empty: the pad's presets as they are. Unreadable: told and kept by the reader.
+    if (file.outcome == DataStore::Outcome::Missing || file.outcome == DataStore::Outcome::Unreadable
+        || (file.outcome == DataStore::Outcome::Read && file.bytes.isEmpty()))
         return false;
-    GF_PADSET = QByteArray(file->size(), '\0');
-    GF_PADSET.replace(0, PadPresetClass::RecordSize, file->left(PadPresetClass::RecordSize));
+    // Cut short or far too large: damaged, kept aside so that the quit's write loses nothing.
+    if (file.outcome == DataStore::Outcome::TooLarge || file.bytes.size() < PadPresetClass::RecordSize) {
+        DataStore::setAsideDamaged(path, QStringLiteral("the pad starts from its presets"));
+        return false;
+    }
+    GF_PADSET = QByteArray(file.bytes.size(), '\0');
+    GF_PADSET.replace(0, PadPresetClass::RecordSize, file.bytes.left(PadPresetClass::RecordSize));
     return true;
 }
 
 bool MousePad::File_Save_Pad()
 {
     GF_PADSET = m_pad->SavePad();
-    return App::Preference_File_Save_Bin(Preferences_Module::PAD_File_Name(), GF_PADSET);
+    // Silent: the quit names a file it could not write, with the reason.
+    return DataStore::write(DataStore::path(Preferences_Module::PAD_File_Name()), GF_PADSET);
 }
 
 void MousePad::changeEvent(QEvent *event)

@@ -212,7 +212,9 @@ bool saveStoreAtQuit()
 {
     if (!g_opened)
         return true;
-    return TemplateStoreFile::save(QString::fromLatin1(TemplateStoreFile::FilterStoreName), Window::PreSave_Lib());
+    // Silent: the quit names a store it could not write, with the reason.
+    return TemplateStoreFile::save(QString::fromLatin1(TemplateStoreFile::FilterStoreName), Window::PreSave_Lib(),
+                                   false);
 }
 
 void addLoadedTemplate(const QByteArray &record)

@@ -1,0 +1,227 @@
+#include "core/DataStore.h"
+
+#include "core/App.h"
+#include "core/Services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+#include <new>
+
+namespace DataStore {
+
+namespace {
+
+// file name               the user's word for it
+const QList<Store> &table()
+{
+    static const QList<Store> rows = {
+        {QStringLiteral("RIR5_all_data.dat"),    QStringLiteral("banks")},
+        {QStringLiteral("zedave.ini"),           QStringLiteral("library")},
+        {QStringLiteral("rir5phantombanks.dat"), QStringLiteral("phantom banks")},
+        {QStringLiteral("rir5seqlib.ini"),       QStringLiteral("sequencer templates")},
+        {QStringLiteral("rir5fltlib.ini"),       QStringLiteral("filter templates")},
+        {QStringLiteral("soundGenT5.prfn"),      QStringLiteral("generator settings")},
+        {QStringLiteral("soundMorphT5.prfn"),    QStringLiteral("morpher settings")},
+        {QStringLiteral("soundPadT.prfn"),       QStringLiteral("X-Y pad")},
+        {QStringLiteral("zor5ezu.ini"),          QStringLiteral("program settings")},
+        {QStringLiteral("vudazidiz5.ini"),       QStringLiteral("MIDI settings")},
+        {QStringLiteral("rir5rf.ini"),           QStringLiteral("view settings")},
+    };
+    return rows;
+}
+
+// The temporary file a store write makes beside its target: "<name>." + six letters.
+constexpr int TemporarySuffixLetters = 6;
+
+QHash<QString, QString> g_kept;     // path → why it could not be read
+QHash<QString, QString> g_failures; // path → why its last write failed
+QSet<QString> g_told;               // stores whose trouble the user has heard of in this run
+
+Reading unreadable(const QString &reason)
+{
+    return {Outcome::Unreadable, QByteArray(), reason};
+}
+
+bool isTemporarySuffix(QStringView suffix)
+{
+    if (suffix.size() != TemporarySuffixLetters)
+        return false;
+    for (QChar c : suffix) {
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const QList<Store> &stores()
+{
+    return table();
+}
+
+QString label(const QString &fileName)
+{
+    for (const Store &s : table()) {
+        if (s.fileName == fileName)
+            return s.label;
+    }
+    return fileName;
+}
+
+QString path(const QString &fileName)
+{
+    const QString folder = App::path_Preferences();
+    return folder.isEmpty() || fileName.isEmpty() ? QString() : folder + fileName;
+}
+
+Reading readFile(const QString &path, qint64 largest)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    if (info.isDir())
+        return unreadable(QStringLiteral("a folder is in its place"));
+    if (!info.isFile())
+        return unreadable(QStringLiteral("it is not a regular file"));
+    if (largest >= 0 && info.size() > largest)
+        return {Outcome::TooLarge, QByteArray(), QStringLiteral("the file is too large")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(file.errorString());
+    Reading r;
+    try {
+        // One byte past the limit shows a file that grew since its size was asked.
+        r.bytes = largest >= 0 ? file.read(largest + 1) : file.readAll();
+    } catch (const std::bad_alloc &) {
+        return unreadable(QStringLiteral("there is not enough memory to read it"));
+    }
+    if (file.error() != QFileDevice::NoError)
+        return unreadable(file.errorString());
+    if (largest >= 0 && r.bytes.size() > largest)
+        return {Outcome::TooLarge, QByteArray(), QStringLiteral("the file is too large")};
+    r.outcome = Outcome::Read;
+    return r;
+}
+
+Reading read(const QString &path, qint64 largest)
+{
+    Reading r = readFile(path, largest);
+    if (r.outcome != Outcome::Unreadable) {
+        g_kept.remove(path);
+        return r;
+    }
+    keepUnread(path, r.reason);
+    if (!g_told.contains(path)) {
+        g_told.insert(path);
+        const QString name = QFileInfo(path).fileName();
+        Services::tellUser(QStringLiteral("The saved %1 (%2) could not be read: %3. The file is left as it is "
+                                          "and is not written over; what changes in this run cannot be kept there.")
+                               .arg(label(name), name, r.reason));
+    }
+    return r;
+}
+
+bool setAside(const QString &path, SetAside how)
+{
+    const QString bad = path + QStringLiteral(".bad");
+    QFile::remove(bad);
+    const bool done = how == SetAside::Move ? QFile::rename(path, bad) : QFile::copy(path, bad);
+    if (done)
+        g_kept.remove(path);
+    else
+        keepUnread(path, QStringLiteral("it is damaged and could not be kept as \"%1\"").arg(QFileInfo(bad).fileName()));
+    return done;
+}
+
+bool setAsideDamaged(const QString &path, const QString &consequence)
+{
+    const bool kept = setAside(path);
+    if (!g_told.contains(path)) {
+        g_told.insert(path);
+        const QString name = QFileInfo(path).fileName();
+        Services::tellUser(kept ? QStringLiteral("The saved %1 (%2) is damaged. It was kept as \"%2.bad\"; %3.")
+                                      .arg(label(name), name, consequence)
+                                : QStringLiteral("The saved %1 (%2) is damaged and is left as it is; %3.")
+                                      .arg(label(name), name, consequence));
+    }
+    return kept;
+}
+
+bool keptUnread(const QString &path)
+{
+    return g_kept.contains(path);
+}
+
+void keepUnread(const QString &path, const QString &reason)
+{
+    g_kept.insert(path, reason);
+}
+
+bool write(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    auto fail = [&](const QString &why) {
+        g_failures.insert(path, why);
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file name"));
+    if (const auto kept = g_kept.constFind(path); kept != g_kept.constEnd())
+        return fail(QStringLiteral("could not be read at start and was not overwritten (%1)").arg(kept.value()));
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return fail(QStringLiteral("the folder could not be created"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fail(why);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    g_failures.remove(path);
+    return true;
+}
+
+void clearWriteFailures()
+{
+    g_failures.clear();
+}
+
+QString writeFailure(const QString &path)
+{
+    return g_failures.value(path);
+}
+
+int removeLeftovers()
+{
+    const QString folder = App::path_Preferences();
+    if (folder.isEmpty())
+        return 0;
+    int removed = 0;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &info : files) {
+        const QString name = info.fileName();
+        for (const Store &s : table()) {
+            if (name.size() != s.fileName.size() + 1 + TemporarySuffixLetters || !name.startsWith(s.fileName)
+                || name.at(s.fileName.size()) != u'.')
+                continue;
+            if (isTemporarySuffix(QStringView(name).sliced(s.fileName.size() + 1)) && QFile::remove(info.filePath()))
+                ++removed;
+            break;
+        }
+    }
+    return removed;
+}
+
+} // namespace DataStore

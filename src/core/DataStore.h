@@ -1,0 +1,86 @@
+#pragma once
+// The stores the editor keeps in its data folder, and the one rule every store follows:
+//   read and accepted          → used;
+//   refused as damaged         → set aside as "<name>.bad" (the store tells the user once);
+//   could not be read (no permission, an I/O error, a folder in its place) → left as it is,
+//                                never written over in this run, told once, and named with its
+//                                reason by the quit, which asks "Quit anyway?".
+// Every store reads through read() and every whole file the editor writes goes through write(),
+// which refuses a store kept unread, so no path around the rule exists.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace DataStore {
+
+struct Store
+{
+    QString fileName; // "zedave.ini"
+    QString label;    // "library": how the user hears of it
+};
+// Every store of the data folder.
+const QList<Store> &stores();
+// The store's words for the user ("library"); the file name for a file that is no store.
+QString label(const QString &fileName);
+// The store's place in the data folder; empty when the data folder is not known.
+QString path(const QString &fileName);
+
+enum class Outcome {
+    Missing,    // nothing there: the store starts afresh
+    Read,       // the whole file is in `bytes` (empty for an empty file)
+    TooLarge,   // larger than the store's kind ever is: damaged, not read
+    Unreadable, // there, but could not be read: `reason` says why
+};
+
+struct Reading
+{
+    Outcome outcome = Outcome::Missing;
+    QByteArray bytes;
+    QString reason;
+};
+
+// Files the editor writes are read whatever size it gave them: no limit unless the caller
+// knows the largest size its kind can have.
+inline constexpr qint64 AnySize = -1;
+// Settings-sized stores (settings files, generator and pad files) are at most a few kilobytes;
+// one far larger is not the editor's.
+inline constexpr qint64 LargestSmallStore = 1 << 20;
+
+// One read of a whole file, in one piece; tells nothing and changes no store's state.
+Reading readFile(const QString &path, qint64 largest = AnySize);
+
+// Reads a store. Unreadable: the store is kept (write() refuses it for the rest of the run)
+// and the user told once. Anything else gives the store back to the editor.
+Reading read(const QString &path, qint64 largest = AnySize);
+
+// A store refused as damaged goes aside as "<path>.bad", replacing an older one: moved, or
+// copied when its whole records stay in use and the store is written again at quit. When it
+// cannot be set aside it is kept unread instead, so it is still never written over. True when
+// the ".bad" file holds it.
+enum class SetAside { Move, Copy };
+bool setAside(const QString &path, SetAside how = SetAside::Move);
+
+// setAside() for a store whose own words are enough, and the user told so once per store:
+// "The saved <label> (<file>) is damaged. It was kept as "<file>.bad"; <consequence>."
+bool setAsideDamaged(const QString &path, const QString &consequence);
+
+// True while the store at `path` is kept because it could not be read.
+bool keptUnread(const QString &path);
+// Marks a store kept (as read() does for an unreadable one), with the reason.
+void keepUnread(const QString &path, const QString &reason);
+
+// The one writer of whole files: a temporary file beside the target, renamed into place only
+// after a complete write, so the old file stays whole on any failure. Refuses a store kept
+// unread. On failure `reason` (when given) says why, and the quit can ask writeFailure().
+bool write(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
+
+// The quit's round of stores: failures recorded from here on are this quit's.
+void clearWriteFailures();
+// Why the last write of `path` failed since clearWriteFailures(); empty when it did not fail.
+QString writeFailure(const QString &path);
+
+// At start: removes what an interrupted store write left in the data folder (a regular file
+// named like a store plus the temporary file's six-letter suffix). The number removed.
+int removeLeftovers();
+
+} // namespace DataStore
