@@ -41,7 +41,6 @@ protected:
         Declaration_Module::EVL_EDIT.INITIALIZE();
         Miscellenous::QUITED = false;
         Miscellenous::MIDI_DIS = false;
-        Declaration_Module::BankStoreKeptUnread = false;
     }
 
     void TearDown() override { Services::resetToDefaults(); }

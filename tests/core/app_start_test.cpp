@@ -4,6 +4,7 @@
 #include "CoreFixture.h"
 
 #include "core/App.h"
+#include "core/DataStore.h"
 #include "core/Resources.h"
 #include "params/ModelSelect.h"
 
@@ -105,16 +106,18 @@ TEST_F(CoreStart, DataFolderAndBinarySettingsFiles)
     EXPECT_TRUE(folder.startsWith(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"))));
     EXPECT_FALSE(QDir(folder).exists()); // asking for the path creates nothing
 
-    const std::optional<QByteArray> missing = App::Preference_File_Load_Bin(QStringLiteral("soundPadT.prfn"));
-    ASSERT_TRUE(missing.has_value());
-    EXPECT_TRUE(missing->isEmpty());
+    const QString pad = DataStore::path(QStringLiteral("soundPadT.prfn"));
+    EXPECT_EQ(pad, folder + QStringLiteral("soundPadT.prfn"));
+    const DataStore::Reading missing = DataStore::read(pad);
+    EXPECT_EQ(missing.outcome, DataStore::Outcome::Missing);
+    EXPECT_TRUE(missing.bytes.isEmpty());
 
     const QByteArray presets("\x01\x02pad presets\x00\xFF", 15);
-    EXPECT_TRUE(App::Preference_File_Save_Bin(QStringLiteral("soundPadT.prfn"), presets));
+    EXPECT_TRUE(DataStore::write(pad, presets));
     EXPECT_TRUE(QDir(folder).exists());
-    EXPECT_EQ(App::Preference_File_Load_Bin(QStringLiteral("soundPadT.prfn")).value(), presets);
-    EXPECT_TRUE(App::Preference_File_Save_Bin(QStringLiteral("soundPadT.prfn"), QByteArray("x")));
-    EXPECT_EQ(App::Preference_File_Load_Bin(QStringLiteral("soundPadT.prfn")).value(), QByteArray("x"));
+    EXPECT_EQ(DataStore::read(pad).bytes, presets);
+    EXPECT_TRUE(DataStore::write(pad, QByteArray("x")));
+    EXPECT_EQ(DataStore::read(pad).bytes, QByteArray("x"));
 }
 
 TEST_F(CoreStart, DoubleClickNeedsTheSamePlaceWithinHalfASecond)

@@ -6,6 +6,7 @@
 
 #include "banks/ui/QvlGridCont.h"
 #include "core/App.h"
+#include "core/DataStore.h"
 #include "core/Declarations.h"
 #include "core/Miscellenous.h"
 #include "core/Services.h"
@@ -318,10 +319,10 @@ private slots:
         QVERIFY(pane()->isVisible());
         yes = true;
         quit->trigger();
-        const auto file = App::Preference_File_Load_Bin(QStringLiteral("soundGenT5.prfn"));
-        QVERIFY(file.has_value());
-        QCOMPARE(file->size(), 2100);
-        QCOMPARE(file->left(filter.size()), filter);
+        const DataStore::Reading file = DataStore::readFile(DataStore::path(QStringLiteral("soundGenT5.prfn")));
+        QVERIFY(file.outcome == DataStore::Outcome::Read);
+        QCOMPARE(file.bytes.size(), 2100);
+        QCOMPARE(file.bytes.left(filter.size()), filter);
         Miscellenous::QUITED = false;
     }
 };

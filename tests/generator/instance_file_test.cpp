@@ -2,11 +2,13 @@
 #include "GeneratorFixture.h"
 
 #include "core/App.h"
+#include "core/DataStore.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/ZZZZZ.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 class InstanceFileTest : public GeneratorTest
 {
@@ -96,19 +98,28 @@ TEST_F(InstanceFileTest, MissingShortOrUnreadableFilesChangeNothing)
         EXPECT_EQ(blocks(), before) << size;
     }
     ASSERT_EQ(told.size(), 1) << "the damaged file is reported once";
-    EXPECT_TRUE(told.first().contains(QStringLiteral("soundGenT5.prfn")));
+    EXPECT_TRUE(told.first().contains(QStringLiteral("soundGenT5.prfn.bad")));
+    // Kept aside, so the quit's write over the store loses nothing.
+    EXPECT_EQ(readFile(QStringLiteral("soundGenT5.prfn.bad")), numbered(2099));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("soundGenT5.prfn"))));
 
-    // A folder where the file should be counts as no file.
+    // A folder where the file should be cannot be read: told, and never written over.
     QDir().mkpath(path(QStringLiteral("soundMorphT5.prfn")));
     GeneratParClass other;
     EXPECT_FALSE(other.File_Load_Instance(88));
     EXPECT_EQ(other.GF_FILTER, QByteArray(1000, '\0'));
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told.last().contains(QStringLiteral("soundMorphT5.prfn"))) << qPrintable(told.last());
+    EXPECT_FALSE(other.File_Save_Instance(88));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("soundMorphT5.prfn"))).isDir());
 
     EXPECT_FALSE(engine->File_Load_Instance(12)) << "no file for an unknown instance";
     EXPECT_EQ(blocks(), before);
 }
 
-TEST_F(InstanceFileTest, AFailedSaveIsReportedAndKeepsWhatWasThere)
+// The quit writes the file and names it, with the reason, when that fails: the write itself says
+// nothing, so the user hears of it once.
+TEST_F(InstanceFileTest, AFailedSaveIsRecordedForTheQuitAndKeepsWhatWasThere)
 {
     ScriptedQuestionBox box;
     ZZZZZ::setQuestionBox(&box);
@@ -116,10 +127,12 @@ TEST_F(InstanceFileTest, AFailedSaveIsReportedAndKeepsWhatWasThere)
     const QString blocked = path(QStringLiteral("soundMorphT5.prfn"));
     QDir().mkpath(blocked);
     writeFile(QStringLiteral("soundMorphT5.prfn/keep"), numbered(10));
+    DataStore::clearWriteFailures();
     EXPECT_FALSE(engine->File_Save_Instance(88));
     ZZZZZ::setQuestionBox(nullptr);
-    ASSERT_EQ(box.notices().size(), 1);
-    EXPECT_TRUE(box.notices().first().contains(QStringLiteral("soundMorphT5.prfn")));
+    EXPECT_TRUE(box.notices().isEmpty());
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_FALSE(DataStore::writeFailure(blocked).isEmpty());
     EXPECT_EQ(readFile(QStringLiteral("soundMorphT5.prfn/keep")), numbered(10));
 
     EXPECT_FALSE(engine->File_Save_Instance(12)) << "no file for an unknown instance";

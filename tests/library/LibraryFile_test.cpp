@@ -217,15 +217,71 @@ TEST_F(LibraryFile, DamagedAutoSaveIsKeptAsBadAndToldOnce)
     EXPECT_EQ(readFile(autoSavePath()), lib().file_LibCollect());
 }
 
+// A store that is there but cannot be read is never written over, and the programs added in
+// the run are not dropped in silence: the quit names the store with its reason and asks, so the
+// user can stay and save the library elsewhere.
 TEST_F(LibraryFile, UnreadableAutoSaveIsNeverWrittenOver)
 {
-    // Larger than any file the editor reads: it exists but cannot be read.
-    writeFile(autoSavePath(), "x");
-    ASSERT_TRUE(QFile(autoSavePath()).resize(65LL * 1024 * 1024));
+    LibraryServices::install();
+    QStringList told;
+    Services::tellUser = [&told](const QString &t) { told << t; };
+    QStringList questions;
+    QList<bool> answers = {true, false, true, true}; // quit: yes; quit anyway: no; then yes, yes
+    Services::askYesNo = [&](const QString &q) {
+        questions << q;
+        return answers.takeFirst();
+    };
+    // A folder in its place cannot be read as a file (permissions do not stop root).
+    ASSERT_TRUE(QDir().mkpath(autoSavePath() + QStringLiteral("/inside")));
     NewLibrary_Module::makeLibrary();
-    EXPECT_EQ(box.notices().size(), 1);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QStringLiteral("zedave.ini"))) << qPrintable(told.first());
     add("Lost at quit", 1);
-    EXPECT_TRUE(lib().PreSave_Lib());
-    EXPECT_EQ(QFileInfo(autoSavePath()).size(), 65LL * 1024 * 1024);
+    EXPECT_FALSE(lib().PreSave_Lib());
+
+    Miscellenous::QUITED = false;
+    EXPECT_TRUE(Miscellenous::QuitApp()); // "Quit anyway?" → No: back to the editor
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[1].contains(QStringLiteral(
+        "library (zedave.ini): could not be read at start and was not overwritten (a folder is in its place)")))
+        << qPrintable(questions[1]);
+    // The library can still be saved elsewhere, then the quit goes on.
+    const QString elsewhere = TestSupport::makeTempDir(QStringLiteral("lib")) + QStringLiteral("/kept.rir5_lib");
+    dialogs.push(elsewhere);
+    EXPECT_TRUE(lib().file_Save_Library_As(QString()));
+    EXPECT_EQ(readFile(elsewhere), lib().file_LibCollect());
+    EXPECT_FALSE(Miscellenous::QuitApp());
+    Miscellenous::QUITED = false;
+    EXPECT_TRUE(QFileInfo(autoSavePath()).isDir());
+    EXPECT_TRUE(QFileInfo::exists(autoSavePath() + QStringLiteral("/inside")));
     EXPECT_FALSE(QFile::exists(autoSavePath() + QStringLiteral(".bad")));
+    QDir(autoSavePath()).removeRecursively();
+}
+
+// Whatever the editor writes it reads back: a library of 20,000 programs (82 MB, beyond the
+// 64 MiB once refused) is taken at start and written back byte for byte at quit.
+TEST_F(LibraryFile, TwentyThousandProgramsRoundTrip)
+{
+    constexpr int Programs = 20000;
+    constexpr int PerCategory = Programs / 16;
+    QByteArray file = kOpen;
+    file.reserve(qsizetype(Programs) * 4096 + 1000);
+    for (int c = 0; c < 16; ++c) {
+        QByteArray item = record("Many", c);
+        for (int k = 0; k < PerCategory; ++k) {
+            item[0] = char(k & 0x7F);
+            item[1] = char((k >> 7) & 0x7F);
+            file += item;
+        }
+    }
+    file += kClose + defaultRecords();
+    ASSERT_GT(file.size(), 64LL * 1024 * 1024);
+    writeFile(autoSavePath(), file);
+
+    NewLibrary_Module::makeLibrary();
+    for (int c = 0; c < 16; ++c)
+        EXPECT_EQ(lib().getCatSize(c), PerCategory) << c;
+    EXPECT_TRUE(box.notices().isEmpty());
+    ASSERT_TRUE(lib().PreSave_Lib());
+    EXPECT_TRUE(readFile(autoSavePath()) == file);
 }

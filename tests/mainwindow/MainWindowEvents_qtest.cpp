@@ -47,6 +47,11 @@ void scriptQuit(QList<bool> answers)
     Services::saveLibrary = store("library");
     Services::writeProgramSettings = store("program settings");
     Services::savePhantomBanks = store("phantom");
+    // As the application wires it: the window's geometry goes into the view settings at quit.
+    Services::writeViewSettings = [] {
+        script().stores << QStringLiteral("view settings");
+        return EditX::writeViewSettingsAtQuit();
+    };
     EditX::hooks().exitApplication = [](int code) { script().exits << code; };
 }
 
@@ -86,7 +91,8 @@ private slots:
         w._FileQuit_Action();
         QCOMPARE(script().questions.size(), 1);
         const QStringList order{QStringLiteral("midi"), QStringLiteral("banks"), QStringLiteral("library"),
-                                QStringLiteral("program settings"), QStringLiteral("phantom")};
+                                QStringLiteral("program settings"), QStringLiteral("phantom"),
+                                QStringLiteral("view settings")};
         QCOMPARE(script().stores, order);
         QCOMPARE(script().exits, QList<int>{0});
         QVERIFY(QFile::exists(viewSettings));
@@ -97,17 +103,22 @@ private slots:
         QCOMPARE(script().questions.size(), 1);
     }
 
-    void anUnwritableViewSettingsFileIsToldAndTheProgramStillEnds()
+    // The view settings are one of the quit's stores: one that cannot be written is named in
+    // the quit's list (and nowhere else), and "Quit anyway?" lets the program end.
+    void anUnwritableViewSettingsFileIsNamedByTheQuitAndTheProgramStillEnds()
     {
         EditX::Window &w = WindowFixture::freshWindow();
-        scriptQuit({true});
+        scriptQuit({true, true});
         QStringList told;
         const auto savedTell = EditX::hooks().tell;
         EditX::hooks().tell = [&told](const QString &t) { told << t; };
         const auto savedWriter = EditX::hooks().writeViewSettings;
         EditX::hooks().writeViewSettings = [] { return QStringLiteral("rir5rf.ini could not be saved."); };
         QVERIFY(w.close());
-        QCOMPARE(told, QStringList{QStringLiteral("rir5rf.ini could not be saved.")});
+        QVERIFY(told.isEmpty());
+        QCOMPARE(script().questions.size(), 2);
+        QVERIFY2(script().questions[1].contains(QStringLiteral("view settings (rir5rf.ini)")),
+                 qPrintable(script().questions[1]));
         QCOMPARE(script().exits, QList<int>{0});
         EditX::hooks().writeViewSettings = savedWriter;
         EditX::hooks().tell = savedTell;

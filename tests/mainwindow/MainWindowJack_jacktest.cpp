@@ -92,6 +92,7 @@ private slots:
             return answers.isEmpty() ? false : answers.takeFirst();
         };
         Services::writeProgramSettings = [] { return Preferences_Module::ReadWriteIni(QStringLiteral("W")).ok; };
+        Services::writeViewSettings = [] { return EditX::writeViewSettingsAtQuit(); };
         QList<int> exits;
         EditX::hooks().exitApplication = [&exits](int code) { exits << code; };
 

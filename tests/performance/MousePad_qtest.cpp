@@ -143,13 +143,24 @@ private slots:
         QCOMPARE(file, pad->SavePad());
     }
 
-    void shortPadFileIsIgnored()
+    // A pad file cut short is not loaded, and kept as ".bad" so that the quit's write loses
+    // nothing; the user is told once.
+    void shortPadFileIsKeptAsideAndNotLoaded()
     {
-        writePadFile(padRecord("Stored", "0002", "0003", "0004", "0005").left(99));
+        QStringList told;
+        Services::tellUser = [&told](const QString &t) { told << t; };
+        const QByteArray cut = padRecord("Stored", "0002", "0003", "0004", "0005").left(99);
+        writePadFile(cut);
         MousePad::openFromCommand();
         PadControl *pad = MousePad::instance()->PadC();
         QCOMPARE(pad->PadPC().Size(), factoryLast());
         QCOMPARE(pad->Presets()->Caption, QStringLiteral("Effect"));
+        QFile bad(padPath() + QStringLiteral(".bad"));
+        QVERIFY(bad.open(QIODevice::ReadOnly));
+        QCOMPARE(bad.readAll(), cut);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QStringLiteral("soundPadT.prfn.bad")), qPrintable(told.first()));
+        Services::tellUser = [](const QString &) {};
     }
 
     void keysGoToTheNotePlayer()
@@ -165,7 +176,8 @@ private slots:
     // that gives up its privileges first.
     void failedWriteIsNamedAndTheOldFileSurvives()
     {
-        writePadFile(QByteArray("the pad of an earlier run"));
+        const QByteArray earlier = padRecord("Earlier run", "0002", "0003", "0004", "0005");
+        writePadFile(earlier);
         MousePad::openFromCommand();
         const QString folder = App::path_Preferences();
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
@@ -188,7 +200,7 @@ private slots:
         ::chmod(QFile::encodeName(folder).constData(), 0755);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
-        QCOMPARE(readPadFile(), QByteArray("the pad of an earlier run"));
+        QCOMPARE(readPadFile(), earlier);
     }
 };
 

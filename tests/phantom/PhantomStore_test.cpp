@@ -6,6 +6,7 @@
 #include "core/Miscellenous.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -196,4 +197,83 @@ TEST_F(PhantomStore, StartAndConfirmedQuitWriteTheStoreOfOneInitialBank)
     const QByteArray file = readFile(storePath());
     ASSERT_EQ(file.size(), 65564);
     EXPECT_EQ(file.mid(65536), QByteArray("endofbanksINITIAL PROGRAMS\r\n"));
+}
+
+// A store that is there but cannot be read is never written over: the run works on a new
+// collection, and the quit names the store with its reason and asks.
+TEST_F(PhantomStore, UnreadableStoreIsNeverWrittenOverAndTheQuitNamesIt)
+{
+    QStringList told;
+    Services::tellUser = [&told](const QString &t) { told << t; };
+    QStringList questions;
+    Services::askYesNo = [&questions](const QString &q) {
+        questions << q;
+        return true;
+    };
+    Services::savePhantomBanks = [] { return FileH::PhC().PreSave_PHANTOM(FileH::PhC().Path_PhantomData()); };
+    ASSERT_TRUE(QDir().mkpath(storePath() + QStringLiteral("/inside"))); // a folder in its place
+    FileH::makePhC();
+    EXPECT_EQ(phc().BANK_NAME, QStringList({"INITIAL PROGRAMS"}));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QStringLiteral("rir5phantombanks.dat"))) << qPrintable(told.first());
+    phc().add_Bank(bank(2), QStringLiteral("Made in this run"));
+    Miscellenous::QUITED = false;
+    EXPECT_FALSE(Miscellenous::QuitApp()); // quit anyway: yes
+    Miscellenous::QUITED = false;
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[1].contains(QStringLiteral("phantom banks (rir5phantombanks.dat): could not be read at "
+                                                     "start and was not overwritten")))
+        << qPrintable(questions[1]);
+    EXPECT_TRUE(QFileInfo(storePath()).isDir());
+    EXPECT_FALSE(QFile::exists(storePath() + QStringLiteral(".bad")));
+    QDir(storePath()).removeRecursively();
+}
+
+// Whatever the editor writes it reads back: 1,100 banks (72 MB, beyond the 64 MiB once refused)
+// survive the quit's write and the next start, and load again from a collection file.
+TEST_F(PhantomStore, ElevenHundredBanksRoundTrip)
+{
+    constexpr int Banks = 1100;
+    const QByteArray b = bank(9);
+    for (int n = 1; n < Banks; ++n)
+        phc().add_Bank(b, QStringLiteral("Bank %1").arg(n));
+    ASSERT_TRUE(phc().PreSave_PHANTOM(storePath()));
+    const qint64 size = QFileInfo(storePath()).size();
+    ASSERT_GT(size, 64LL * 1024 * 1024);
+    FileH::makePhC();
+    EXPECT_EQ(phc().uCount, Banks - 1);
+    EXPECT_EQ(phc().BANK_NAME.value(Banks - 1), QStringLiteral("Bank %1").arg(Banks - 1));
+    EXPECT_EQ(phc().DATA.value(Banks - 1), b);
+
+    phc().ACTIVE = true;
+    const QString file = tempPath(QStringLiteral("many.rir_5_banks"));
+    dialogs.push(file);
+    ASSERT_TRUE(phc().File_Save_Set());
+    EXPECT_EQ(QFileInfo(file).size(), size);
+    phc().add_Bank(bank(3), QStringLiteral("One more"));
+    bind();
+    dialogs.push(file);
+    phc().menu_FileLoadBankCollectionFile();
+    EXPECT_EQ(phc().uCount, Banks - 1);
+    EXPECT_EQ(bankList.RowCount(), Banks);
+    EXPECT_EQ(phc().DATA.value(Banks - 1), b);
+    EXPECT_TRUE(box.notices().isEmpty()) << qPrintable(box.notices().join(u'|'));
+    QFile::remove(file);
+}
+
+// A file far larger than the editor writes of its kind, picked as a collection, is told once,
+// truly: it is too large, not "not a bank collection".
+TEST_F(PhantomStore, AFileTooLargeToLoadGivesOneTrueMessage)
+{
+    bind();
+    const QString huge = tempPath(QStringLiteral("huge.dat"));
+    writeFile(huge, "x");
+    ASSERT_TRUE(QFile(huge).resize(65LL * 1024 * 1024));
+    const QList<QByteArray> before = phc().DATA;
+    dialogs.push(huge);
+    phc().menu_FileLoadBankCollectionFile();
+    EXPECT_EQ(phc().DATA, before);
+    ASSERT_EQ(box.notices().size(), 1) << qPrintable(box.notices().join(u'|'));
+    EXPECT_TRUE(box.notices().first().contains(QStringLiteral("too large"))) << qPrintable(box.notices().first());
+    QFile::remove(huge);
 }

@@ -289,6 +289,9 @@ TEST_F(PrefsTest, MissingOrUnreadableFilesChangeNothing)
     EXPECT_EQ(*v().MIDI_IN_STRING, "Keep");
     EXPECT_EQ(Pref_Control[WheelStepIndex], -1);
     EXPECT_EQ(*v().ScaleEdit, 0.5f);
+    // What could not be read is never written over.
+    EXPECT_FALSE(ReadWriteIni(QStringLiteral("W")));
+    EXPECT_TRUE(QFileInfo(path(Ini)).isDir());
 }
 
 TEST_F(PrefsTest, FilesLongerThanTheReaderHoldsAreNotTaken)
@@ -300,13 +303,18 @@ TEST_F(PrefsTest, FilesLongerThanTheReaderHoldsAreNotTaken)
     EXPECT_EQ((*v().ssA)[0], "kept");
 
     writeLines(Ini, 102, {{0, "other"}, {32, "90"}});
+    const QByteArray refused = fileBytes(Ini);
     ReadWriteIni(QStringLiteral("R"));
     EXPECT_EQ(*v().MIDIVolume, 64);
     EXPECT_EQ((*v().ssA)[0], "kept");
+    // Not one of ours: kept aside, so the quit's write loses nothing.
+    EXPECT_EQ(fileBytes(Ini + QStringLiteral(".bad")), refused);
+    EXPECT_FALSE(QFile::exists(path(Ini)));
 
     writeLines(Midi, 42, {{3, "Too long"}});
     ReadWriteMIDI(QStringLiteral("R"));
     EXPECT_EQ(*v().MIDI_IN_STRING, "");
+    EXPECT_TRUE(QFile::exists(path(Midi + QStringLiteral(".bad"))));
     writeLines(Midi, 41, {{3, "Fits"}});
     ReadWriteMIDI(QStringLiteral("R"));
     EXPECT_EQ(*v().MIDI_IN_STRING, "Fits");
@@ -316,11 +324,12 @@ TEST_F(PrefsTest, FilesLongerThanTheReaderHoldsAreNotTaken)
     ReadWrite_PREF(true);
     EXPECT_EQ(*v().ScaleEdit, 0.75f);
 
-    // A file far larger than any settings file is not read at all.
+    // A file far larger than any settings file is not read at all, and kept aside.
     writeFile(View, "1000\n" + QByteArray(2 << 20, 'x'));
     *v().ScaleEdit = 0.9f;
     ReadWrite_PREF(true);
     EXPECT_EQ(*v().ScaleEdit, 0.9f);
+    EXPECT_EQ(QFileInfo(path(View + QStringLiteral(".bad"))).size(), 5 + (2 << 20));
 }
 
 TEST_F(PrefsTest, OnlyModesRAndWDoAnything)

@@ -282,6 +282,8 @@ protected:
         Services::midiInitialize = [] { Module_MIDI::readSettings(); };
         Services::killMidi = [] { return MIDI_RT_Module::KillMIDI(); };
         Services::writeProgramSettings = [] { return ReadWriteIni(QStringLiteral("W")).ok; };
+        // The main window's store: its geometry goes into the view settings, written at quit.
+        Services::writeViewSettings = [] { return ReadWrite_PREF(false).ok; };
         Services::askYesNo = [this](const QString &q) {
             questions << q;
             return answers.isEmpty() ? true : answers.takeFirst();
@@ -299,19 +301,11 @@ protected:
         PrefsTest::TearDown();
     }
 
-    // A whole run up to the main window's close: start, the quit question, then the close
-    // writes the view settings. Returns the close's message (empty when written).
-    QString runAndQuit()
+    // A whole run: start, then the quit question answered yes; true when the quit went on.
+    bool runAndQuit()
     {
         App::Event_Open();
-        EXPECT_FALSE(Miscellenous::QuitApp());
-        return closeMainWindow();
-    }
-
-    QString closeMainWindow()
-    {
-        const SettingsResult r = ReadWrite_PREF(false);
-        return r ? QString() : WriteFailureText(r);
+        return !Miscellenous::QuitApp();
     }
 
     QStringList questions;
@@ -327,7 +321,7 @@ TEST_F(SettingsStartQuit, FirstRunWithoutDataFolderThenQuitWritesTheThreeFiles)
 {
     ASSERT_EQ(App::path_Preferences(), folder);
     ASSERT_FALSE(QDir(folder).exists());
-    EXPECT_EQ(runAndQuit(), QString());
+    EXPECT_TRUE(runAndQuit());
     EXPECT_EQ(questions, QStringList{QStringLiteral("Are you sure you want to exit?")});
     ASSERT_TRUE(QDir(folder).exists());
 
@@ -354,7 +348,7 @@ TEST_F(SettingsStartQuit, FirstRunWithoutDataFolderThenQuitWritesTheThreeFiles)
 TEST_F(SettingsStartQuit, UnknownTextOnACarriedLineSurvivesAStartAndAQuit)
 {
     writeLines(Ini, 49, {{0, "abc"}, {33, "abc"}, {48, "abc"}, {32, "64"}});
-    EXPECT_EQ(runAndQuit(), QString());
+    EXPECT_TRUE(runAndQuit());
     const QStringList ini = fileLines(Ini);
     ASSERT_EQ(ini.size(), 49);
     for (int carried : {0, 33, 48})
@@ -365,7 +359,7 @@ TEST_F(SettingsStartQuit, UnknownTextOnACarriedLineSurvivesAStartAndAQuit)
 
 TEST_F(SettingsStartQuit, ReadOnlyDataFolderMakesTheQuitNameEachFileAndKeepsTheOldOnes)
 {
-    EXPECT_EQ(runAndQuit(), QString());
+    EXPECT_TRUE(runAndQuit());
     const QByteArray oldIni = fileBytes(Ini);
     const QByteArray oldMidi = fileBytes(Midi);
     const QByteArray oldView = fileBytes(View);
@@ -383,7 +377,6 @@ TEST_F(SettingsStartQuit, ReadOnlyDataFolderMakesTheQuitNameEachFileAndKeepsTheO
     ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
     bool cancelled = false;
     bool quitAnyway = true;
-    QString closeMessage;
     bool skipped = false;
     {
         WithoutWriteOverride asUser;
@@ -396,7 +389,6 @@ TEST_F(SettingsStartQuit, ReadOnlyDataFolderMakesTheQuitNameEachFileAndKeepsTheO
             cancelled = Miscellenous::QuitApp();
             answers = {true, true};  // again, and this time quit anyway
             quitAnyway = !Miscellenous::QuitApp();
-            closeMessage = closeMainWindow();
         }
     }
     QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner);
@@ -409,9 +401,9 @@ TEST_F(SettingsStartQuit, ReadOnlyDataFolderMakesTheQuitNameEachFileAndKeepsTheO
     for (int failure : {1, 3}) {
         EXPECT_TRUE(questions[failure].contains("zor5ezu.ini")) << qPrintable(questions[failure]);
         EXPECT_TRUE(questions[failure].contains("vudazidiz5.ini")) << qPrintable(questions[failure]);
+        EXPECT_TRUE(questions[failure].contains("rir5rf.ini")) << qPrintable(questions[failure]);
         EXPECT_FALSE(questions[failure].contains("zedave.ini")) << qPrintable(questions[failure]);
     }
-    EXPECT_TRUE(closeMessage.contains("\"rir5rf.ini\"")) << qPrintable(closeMessage);
     EXPECT_EQ(fileBytes(Ini), oldIni);
     EXPECT_EQ(fileBytes(Midi), oldMidi);
     EXPECT_EQ(fileBytes(View), oldView);

@@ -7,9 +7,12 @@
 
 #include "core/Extra_FunctionsModule.h"
 #include "core/Miscellenous.h"
+#include "core/Services.h"
 #include "params/Ror_2_Module.h"
 #include "sysex/FileDialogs.h"
 #include "sysex/NewRejModule.h"
+#include "sysex/ScriptedQuestionBox.h"
+#include "sysex/ZZZZZ.h"
 #include "sysex/SysexHooks.h"
 #include "templates/Seq_Module.h"
 #include "templates/TemplateStoreFile.h"
@@ -169,6 +172,36 @@ private slots:
         QVERIFY(grid()->isHidden());
         QVERIFY(quit());
         QCOMPARE(QFileInfo(storePath()).size(), 26);
+    }
+
+    // A store the quit cannot write is told once, in the quit's list, with the reason; the
+    // save helper adds no notice of its own.
+    void aFailedWriteAtQuitIsToldOnceWithItsReason()
+    {
+        open();
+        click(w->ButAdd(), QPoint(20, 9));
+        QVERIFY(QDir().mkpath(storePath() + QStringLiteral("/inside"))); // the write cannot replace it
+        QStringList told;
+        Services::tellUser = [&told](const QString &text) { told << text; };
+        ScriptedQuestionBox notices;
+        ZZZZZ::setQuestionBox(&notices);
+        QStringList questions;
+        Services::askYesNo = [&questions](const QString &q) {
+            questions << q;
+            return true;
+        };
+        Miscellenous::QUITED = false;
+        QVERIFY(!Miscellenous::QuitApp());
+        Miscellenous::QUITED = false;
+        ZZZZZ::setQuestionBox(nullptr);
+        QVERIFY(told.isEmpty());
+        QVERIFY2(notices.notices().isEmpty(), qPrintable(notices.notices().join(u'|')));
+        QCOMPARE(questions.size(), 2);
+        QCOMPARE(questions[1].count(QStringLiteral("rir5fltlib.ini")), 1);
+        QVERIFY2(questions[1].contains(QStringLiteral("filter templates (rir5fltlib.ini): ")), qPrintable(questions[1]));
+        QVERIFY2(!questions[1].contains(QStringLiteral("could not be written")), qPrintable(questions[1]));
+        QVERIFY(QFileInfo(storePath()).isDir());
+        QDir(storePath()).removeRecursively();
     }
 
     void banksFilesAndTheClipboardSlot()

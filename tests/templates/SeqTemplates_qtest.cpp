@@ -4,9 +4,12 @@
 #include "editor/PanelTestRig.h"
 
 #include "core/Miscellenous.h"
+#include "core/Services.h"
 #include "core/Seqen_Module.h"
 #include "menus/ui/Menus.h"
 #include "sysex/NewRejModule.h"
+#include "sysex/ScriptedQuestionBox.h"
+#include "sysex/ZZZZZ.h"
 #include "sysex/SysexHooks.h"
 #include "templates/Seq_Module.h"
 #include "templates/TemplateStoreFile.h"
@@ -237,6 +240,38 @@ private slots:
 
         const QString shot = QDir(TestSupport::outputDir()).filePath(QStringLiteral("sequencer_templates_window.png"));
         QVERIFY(w->grab().save(shot));
+    }
+
+    // A store the quit cannot write is named in the quit's list with the reason it failed.
+    void aFailedWriteAtQuitIsNamedWithItsReason()
+    {
+        Seq_Lib_Win::ShowMe();
+        QVERIFY(Seq_Lib_Win::existing());
+        QVERIFY(choose(Seq_Lib_Win::existing(), "EditAddCurrent"));
+        QVERIFY(QDir().mkpath(storePath() + QStringLiteral("/inside"))); // the write cannot replace it
+        QStringList told;
+        Services::tellUser = [&told](const QString &text) { told << text; };
+        ScriptedQuestionBox notices;
+        ZZZZZ::setQuestionBox(&notices);
+        QStringList questions;
+        Services::askYesNo = [&questions](const QString &q) {
+            questions << q;
+            return true;
+        };
+        Miscellenous::QUITED = false;
+        QVERIFY(!Miscellenous::QuitApp());
+        Miscellenous::QUITED = false;
+        ZZZZZ::setQuestionBox(nullptr);
+        QVERIFY(told.isEmpty());
+        QVERIFY2(notices.notices().isEmpty(), qPrintable(notices.notices().join(u'|')));
+        QCOMPARE(questions.size(), 2);
+        QCOMPARE(questions[1].count(QStringLiteral("rir5seqlib.ini")), 1);
+        const qsizetype at = questions[1].indexOf(QStringLiteral("sequencer templates (rir5seqlib.ini): "));
+        QVERIFY2(at >= 0, qPrintable(questions[1]));
+        const QString reason = questions[1].mid(at).section(QLatin1Char('\n'), 0, 0).section(QStringLiteral("): "), 1);
+        QVERIFY2(!reason.isEmpty() && reason != QStringLiteral("it could not be written"), qPrintable(questions[1]));
+        QVERIFY(QFileInfo(storePath()).isDir());
+        QDir(storePath()).removeRecursively();
     }
 
     void sendingATemplateWhilePlaying()

@@ -1,0 +1,157 @@
+// The stores' one rule at its lowest level: what a read gives, a store that could not be read is
+// never written over, a write failure keeps its reason for the quit, and a start clears what an
+// interrupted write left behind.
+#include "CoreFixture.h"
+
+#include "core/App.h"
+#include "core/DataStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// What the save helper's temporary file looks like when a write is cut off after the file got
+// its name: made by the same Qt machinery, kept on disk.
+QString leftoverOf(const QString &path, const QByteArray &content)
+{
+    QTemporaryFile tmp(path);
+    tmp.setAutoRemove(false);
+    if (!tmp.open())
+        return QString();
+    tmp.write(content);
+    return tmp.fileName();
+}
+
+} // namespace
+
+using DataStoreTest = CoreTest;
+
+TEST_F(DataStoreTest, ReadTellsWhatItFound)
+{
+    const QString store = DataStore::path(QStringLiteral("zedave.ini"));
+    EXPECT_EQ(DataStore::read(store).outcome, DataStore::Outcome::Missing);
+
+    writeFile(store, QByteArray());
+    DataStore::Reading r = DataStore::read(store);
+    EXPECT_EQ(r.outcome, DataStore::Outcome::Read);
+    EXPECT_TRUE(r.bytes.isEmpty());
+
+    writeFile(store, "12345");
+    EXPECT_EQ(DataStore::read(store).bytes, QByteArray("12345"));
+    EXPECT_EQ(DataStore::read(store, 5).outcome, DataStore::Outcome::Read);
+    r = DataStore::read(store, 4);
+    EXPECT_EQ(r.outcome, DataStore::Outcome::TooLarge);
+    EXPECT_TRUE(r.bytes.isEmpty());
+    EXPECT_FALSE(DataStore::keptUnread(store)); // too large for its kind: damaged, not kept
+    EXPECT_TRUE(told.isEmpty());
+}
+
+// The rule in one place: once a store could not be read, no write goes over it in this run,
+// whichever way it comes; the refusal and its reason are what the quit shows.
+TEST_F(DataStoreTest, AStoreThatCouldNotBeReadIsNeverWrittenOver)
+{
+    const QString store = DataStore::path(QStringLiteral("rir5seqlib.ini"));
+    ASSERT_TRUE(QDir().mkpath(store + QStringLiteral("/inside")));
+    const DataStore::Reading r = DataStore::read(store);
+    EXPECT_EQ(r.outcome, DataStore::Outcome::Unreadable);
+    EXPECT_EQ(r.reason, QStringLiteral("a folder is in its place"));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QStringLiteral("sequencer templates (rir5seqlib.ini)"))) << qPrintable(told.first());
+    DataStore::read(store);
+    EXPECT_EQ(told.size(), 1) << "told once per run";
+
+    // The folder goes away (the user repairs it while the editor runs): still never written.
+    QDir(store).removeRecursively();
+    DataStore::clearWriteFailures();
+    QString reason;
+    EXPECT_FALSE(DataStore::write(store, "new", &reason));
+    EXPECT_FALSE(Services::saveFile(store, "new"));
+    EXPECT_FALSE(QFile::exists(store));
+    EXPECT_EQ(reason, QStringLiteral("could not be read at start and was not overwritten (a folder is in its place)"));
+    EXPECT_EQ(DataStore::writeFailure(store), reason);
+
+    // Read again and found usable: the store is the editor's again.
+    writeFile(store, "old");
+    EXPECT_EQ(DataStore::read(store).outcome, DataStore::Outcome::Read);
+    EXPECT_TRUE(DataStore::write(store, "new"));
+    EXPECT_TRUE(DataStore::writeFailure(store).isEmpty());
+    EXPECT_EQ(DataStore::read(store).bytes, QByteArray("new"));
+}
+
+TEST_F(DataStoreTest, ADamagedStoreGoesAsideMovedOrCopied)
+{
+    const QString store = DataStore::path(QStringLiteral("soundPadT.prfn"));
+    writeFile(store + QStringLiteral(".bad"), "older");
+    writeFile(store, "damaged");
+    EXPECT_TRUE(DataStore::setAside(store));
+    EXPECT_FALSE(QFile::exists(store));
+    EXPECT_EQ(DataStore::read(store + QStringLiteral(".bad")).bytes, QByteArray("damaged"));
+
+    writeFile(store, "partly good");
+    EXPECT_TRUE(DataStore::setAsideDamaged(store, QStringLiteral("the pad starts from its presets")));
+    EXPECT_FALSE(QFile::exists(store));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first(), QStringLiteral("The saved X-Y pad (soundPadT.prfn) is damaged. It was kept as "
+                                           "\"soundPadT.prfn.bad\"; the pad starts from its presets."));
+
+    const QString templates = DataStore::path(QStringLiteral("rir5fltlib.ini"));
+    writeFile(templates, "whole records and a tail");
+    EXPECT_TRUE(DataStore::setAside(templates, DataStore::SetAside::Copy));
+    EXPECT_EQ(DataStore::read(templates).bytes, QByteArray("whole records and a tail"));
+    EXPECT_EQ(DataStore::read(templates + QStringLiteral(".bad")).bytes, QByteArray("whole records and a tail"));
+
+    // One that cannot be set aside stays where it is, and is then never written over.
+    const QString library = DataStore::path(QStringLiteral("zedave.ini"));
+    writeFile(library, "not a library");
+    ASSERT_TRUE(QDir().mkpath(library + QStringLiteral(".bad/inside")));
+    EXPECT_FALSE(DataStore::setAside(library));
+    EXPECT_TRUE(DataStore::keptUnread(library));
+    EXPECT_FALSE(DataStore::write(library, "empty library"));
+    EXPECT_EQ(DataStore::read(library).bytes, QByteArray("not a library"));
+}
+
+// A start removes the complete temporary copies an interrupted store write can leave beside the
+// store, and nothing else.
+TEST_F(DataStoreTest, StartRemovesLeftoversOfInterruptedStoreWritesOnly)
+{
+    const QString folder = App::path_Preferences();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList leftovers;
+    for (const DataStore::Store &s : DataStore::stores())
+        leftovers << leftoverOf(folder + s.fileName, QByteArray(1000, 's'));
+    for (const QString &l : leftovers)
+        ASSERT_TRUE(QFileInfo(l).isFile()) << qPrintable(l);
+    const QStringList kept = {
+        QStringLiteral("rir5phantombanks.dat"),      // the store itself
+        QStringLiteral("rir5phantombanks.dat.bad"),  // the user's copy of a damaged store
+        QStringLiteral("zedave.ini.AbCdE1"),         // a digit: not the temporary file's suffix
+        QStringLiteral("zedave.ini.AbCdEfG"),        // seven letters
+        QStringLiteral("zedave.iniAbCdEf"),          // no dot
+        QStringLiteral("notes.txt.AbCdEf"),          // not a store's name
+        QStringLiteral("XY_zor5ezu.ini.AbCdEf"),
+    };
+    for (const QString &name : kept)
+        writeFile(folder + name, "keep");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("rir5seqlib.ini.AbCdEf/inside"))); // a folder
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("notes.txt.AbCdEf"), folder + QStringLiteral("zedave.ini.QwErTy")));
+
+    App::Event_Open();
+
+    for (const QString &l : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(l)) << qPrintable(l);
+    for (const QString &name : kept)
+        EXPECT_EQ(DataStore::read(folder + name).bytes, QByteArray("keep")) << qPrintable(name);
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("rir5seqlib.ini.AbCdEf/inside")).isDir());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("zedave.ini.QwErTy")).isSymLink());
+}
