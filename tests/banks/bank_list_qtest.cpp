@@ -455,7 +455,8 @@ private slots:
     }
 
     // Last, as it runs the application's start: loading through the real start-up: the factory banks twice without a store, a full store
-    // as it stands, a store of the wrong size kept aside with one message; once per start.
+    // as it stands, a store cut short kept aside with one message and its whole programs used
+    // (the factory's in the slots it no longer reaches); once per start.
     void startLoadsTheBankMemory_data()
     {
         QTest::addColumn<int>("storeSize");
@@ -484,6 +485,11 @@ private slots:
             QCOMPARE(rowText(25, 0, 0), QStringLiteral("F-A 01"));
             QCOMPARE(rowText(25, 0, 1), QStringLiteral("B25P0"));
             QVERIFY(told.isEmpty());
+        } else if (storeSize == kStoreSize - 1) {
+            QCOMPARE(rowText(7, 4, 1), QStringLiteral("B7P4"));
+            QCOMPARE(rowText(31, 14, 1), QStringLiteral("B31P14"));
+            QVERIFY(rowText(31, 15, 1) != QStringLiteral("B31P15")); // not whole: the factory's
+            QCOMPARE(Declaration_Module::RA5_PROG(31, 15).Data().size(), QVL_PROGRAM::Size);
         } else {
             for (int i = 0; i < 16; ++i)
                 for (int r = 0; r < 16; ++r)

@@ -4,6 +4,7 @@
 // dump checked at the loopback port, the layout for the window's height, and the grid's strip
 // when the track is shorter than its thumb.
 #include "editor/PanelTestRig.h"
+#include "QuitReport.h"
 
 #include "core/Extra_FunctionsModule.h"
 #include "core/Miscellenous.h"
@@ -11,8 +12,6 @@
 #include "params/Ror_2_Module.h"
 #include "sysex/FileDialogs.h"
 #include "sysex/NewRejModule.h"
-#include "sysex/ScriptedQuestionBox.h"
-#include "sysex/ZZZZZ.h"
 #include "sysex/SysexHooks.h"
 #include "templates/Seq_Module.h"
 #include "templates/TemplateStoreFile.h"
@@ -181,25 +180,15 @@ private slots:
         open();
         click(w->ButAdd(), QPoint(20, 9));
         QVERIFY(QDir().mkpath(storePath() + QStringLiteral("/inside"))); // the write cannot replace it
-        QStringList told;
-        Services::tellUser = [&told](const QString &text) { told << text; };
-        ScriptedQuestionBox notices;
-        ZZZZZ::setQuestionBox(&notices);
-        QStringList questions;
-        Services::askYesNo = [&questions](const QString &q) {
-            questions << q;
-            return true;
-        };
-        Miscellenous::QUITED = false;
-        QVERIFY(!Miscellenous::QuitApp());
-        Miscellenous::QUITED = false;
-        ZZZZZ::setQuestionBox(nullptr);
-        QVERIFY(told.isEmpty());
-        QVERIFY2(notices.notices().isEmpty(), qPrintable(notices.notices().join(u'|')));
-        QCOMPARE(questions.size(), 2);
-        QCOMPARE(questions[1].count(QStringLiteral("rir5fltlib.ini")), 1);
-        QVERIFY2(questions[1].contains(QStringLiteral("filter templates (rir5fltlib.ini): ")), qPrintable(questions[1]));
-        QVERIFY2(!questions[1].contains(QStringLiteral("could not be written")), qPrintable(questions[1]));
+        const QuitReport r = QuitReport::run();
+        QVERIFY(r.quit);
+        QVERIFY(r.told.isEmpty());
+        QVERIFY2(r.notices.isEmpty(), qPrintable(r.notices.join(u'|')));
+        QCOMPARE(r.questions.size(), 2);
+        QCOMPARE(r.questions[1].count(QStringLiteral("rir5fltlib.ini")), 1);
+        const QString line = r.lineOf(QStringLiteral("rir5fltlib.ini"));
+        QVERIFY2(line.startsWith(QStringLiteral("filter templates (rir5fltlib.ini): ")), qPrintable(r.questions[1]));
+        QVERIFY2(!line.endsWith(QStringLiteral("it could not be written")), qPrintable(line));
         QVERIFY(QFileInfo(storePath()).isDir());
         QDir(storePath()).removeRecursively();
     }

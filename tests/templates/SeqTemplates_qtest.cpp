@@ -2,14 +2,13 @@
 // turns: the grid's scrolling and selection, the commands of the menu bar, the store file at
 // quit, and a template applied to the edit program and sent to the loopback port.
 #include "editor/PanelTestRig.h"
+#include "QuitReport.h"
 
 #include "core/Miscellenous.h"
 #include "core/Services.h"
 #include "core/Seqen_Module.h"
 #include "menus/ui/Menus.h"
 #include "sysex/NewRejModule.h"
-#include "sysex/ScriptedQuestionBox.h"
-#include "sysex/ZZZZZ.h"
 #include "sysex/SysexHooks.h"
 #include "templates/Seq_Module.h"
 #include "templates/TemplateStoreFile.h"
@@ -249,27 +248,15 @@ private slots:
         QVERIFY(Seq_Lib_Win::existing());
         QVERIFY(choose(Seq_Lib_Win::existing(), "EditAddCurrent"));
         QVERIFY(QDir().mkpath(storePath() + QStringLiteral("/inside"))); // the write cannot replace it
-        QStringList told;
-        Services::tellUser = [&told](const QString &text) { told << text; };
-        ScriptedQuestionBox notices;
-        ZZZZZ::setQuestionBox(&notices);
-        QStringList questions;
-        Services::askYesNo = [&questions](const QString &q) {
-            questions << q;
-            return true;
-        };
-        Miscellenous::QUITED = false;
-        QVERIFY(!Miscellenous::QuitApp());
-        Miscellenous::QUITED = false;
-        ZZZZZ::setQuestionBox(nullptr);
-        QVERIFY(told.isEmpty());
-        QVERIFY2(notices.notices().isEmpty(), qPrintable(notices.notices().join(u'|')));
-        QCOMPARE(questions.size(), 2);
-        QCOMPARE(questions[1].count(QStringLiteral("rir5seqlib.ini")), 1);
-        const qsizetype at = questions[1].indexOf(QStringLiteral("sequencer templates (rir5seqlib.ini): "));
-        QVERIFY2(at >= 0, qPrintable(questions[1]));
-        const QString reason = questions[1].mid(at).section(QLatin1Char('\n'), 0, 0).section(QStringLiteral("): "), 1);
-        QVERIFY2(!reason.isEmpty() && reason != QStringLiteral("it could not be written"), qPrintable(questions[1]));
+        const QuitReport r = QuitReport::run();
+        QVERIFY(r.quit);
+        QVERIFY(r.told.isEmpty());
+        QVERIFY2(r.notices.isEmpty(), qPrintable(r.notices.join(u'|')));
+        QCOMPARE(r.questions.size(), 2);
+        QCOMPARE(r.questions[1].count(QStringLiteral("rir5seqlib.ini")), 1);
+        const QString line = r.lineOf(QStringLiteral("rir5seqlib.ini"));
+        QVERIFY2(line.startsWith(QStringLiteral("sequencer templates (rir5seqlib.ini): ")), qPrintable(r.questions[1]));
+        QVERIFY2(!line.endsWith(QStringLiteral("it could not be written")), qPrintable(line));
         QVERIFY(QFileInfo(storePath()).isDir());
         QDir(storePath()).removeRecursively();
     }
