@@ -216,7 +216,7 @@ void App::Load_Bank_Memory()
         image = Declaration_Module::AllBankBytes().replace(0, whole, r.bytes.left(whole));
     }
     const bool kept = DataStore::setAside(store);
-    const QString used = whole > 0 && !image.isEmpty()
+    const QString used = !image.isEmpty()
         ? QStringLiteral("its %1 whole programs are used, the factory banks fill the rest").arg(whole / QVL_PROGRAM::Size)
         : QStringLiteral("the factory banks are used");
     Services::tellUser(kept ? QStringLiteral("The saved banks (%1) have the wrong size. The file was kept as "
