@@ -179,18 +179,8 @@ private slots:
     {
         open();
         click(w->ButAdd(), QPoint(20, 9));
-        QVERIFY(QDir().mkpath(storePath() + QStringLiteral("/inside"))); // the write cannot replace it
-        const QuitReport r = QuitReport::run();
-        QVERIFY(r.quit);
-        QVERIFY(r.told.isEmpty());
-        QVERIFY2(r.notices.isEmpty(), qPrintable(r.notices.join(u'|')));
-        QCOMPARE(r.questions.size(), 2);
-        QCOMPARE(r.questions[1].count(QStringLiteral("rir5fltlib.ini")), 1);
-        const QString line = r.lineOf(QStringLiteral("rir5fltlib.ini"));
-        QVERIFY2(line.startsWith(QStringLiteral("filter templates (rir5fltlib.ini): ")), qPrintable(r.questions[1]));
-        QVERIFY2(!line.endsWith(QStringLiteral("it could not be written")), qPrintable(line));
-        QVERIFY(QFileInfo(storePath()).isDir());
-        QDir(storePath()).removeRecursively();
+        const QString problem = QuitReport::blockedStoreProblem(storePath(), QStringLiteral("filter templates"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void banksFilesAndTheClipboardSlot()

@@ -247,18 +247,8 @@ private slots:
         Seq_Lib_Win::ShowMe();
         QVERIFY(Seq_Lib_Win::existing());
         QVERIFY(choose(Seq_Lib_Win::existing(), "EditAddCurrent"));
-        QVERIFY(QDir().mkpath(storePath() + QStringLiteral("/inside"))); // the write cannot replace it
-        const QuitReport r = QuitReport::run();
-        QVERIFY(r.quit);
-        QVERIFY(r.told.isEmpty());
-        QVERIFY2(r.notices.isEmpty(), qPrintable(r.notices.join(u'|')));
-        QCOMPARE(r.questions.size(), 2);
-        QCOMPARE(r.questions[1].count(QStringLiteral("rir5seqlib.ini")), 1);
-        const QString line = r.lineOf(QStringLiteral("rir5seqlib.ini"));
-        QVERIFY2(line.startsWith(QStringLiteral("sequencer templates (rir5seqlib.ini): ")), qPrintable(r.questions[1]));
-        QVERIFY2(!line.endsWith(QStringLiteral("it could not be written")), qPrintable(line));
-        QVERIFY(QFileInfo(storePath()).isDir());
-        QDir(storePath()).removeRecursively();
+        const QString problem = QuitReport::blockedStoreProblem(storePath(), QStringLiteral("sequencer templates"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void sendingATemplateWhilePlaying()
