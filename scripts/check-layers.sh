@@ -14,9 +14,7 @@ cd "$root"
 # CHECK_LAYERS_EXCEPTIONS, when set, stands for it (the check's own test uses a made-up tree).
 known_violations=${CHECK_LAYERS_EXCEPTIONS-$(cat <<'EOF'
 src/core/App.cpp sysex/ZUV_FileL_Module.h
-src/core/App.cpp sysex/ZZZZZ.h
 src/core/Declaration_Module.cpp sysex/ZZZZZ.h
-src/core/Migration_Module.cpp sysex/ZZZZZ.h
 src/core/QVL_PROGRAM.cpp sysex/ZUV_Zip.h
 src/core/QVL_PROGRAM_Display.cpp sysex/ZZZZZ.h
 src/library/ui/NewLibrary_Lists.cpp transfer/Transmit_Support.h
