@@ -36,7 +36,13 @@ void redrawAfterLibraryFile()
 
 bool loadLibraryFile(const QByteArray &content)
 {
-    if (!NewLibrary_Module::PLIB().file_Load(content))
+    ZUV_FileL_Module::Loaded loaded;
+    const bool added = NewLibrary_Module::PLIB().file_Load(content, &loaded);
+    if (!loaded.damage.isEmpty())
+        ZZZZZ::Notice(QStringLiteral("This library file is damaged: %1; %2.")
+                          .arg(loaded.damage, ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("program"),
+                                                                                 QStringLiteral("programs"))));
+    if (!added)
         return false;
     redrawAfterLibraryFile();
     return true;

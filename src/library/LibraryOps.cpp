@@ -100,10 +100,7 @@ bool fun_Add_BankToLib()
 
 void fun_Add_FromCopyToLib(qint64 category)
 {
-    for (const QVL_PROGRAM &p : lib().COPY()) {
-        QByteArray block = p.GetData();
-        lib().AddItem(block, category);
-    }
+    lib().copy_PasteToLib(category);
     changed();
 }
 

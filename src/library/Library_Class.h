@@ -6,6 +6,7 @@
 // Every operation checks its category (0..30), its index (0 <= i < count) and its block
 // (exactly 4096 bytes); anything else changes nothing and reads as empty.
 #include "core/QVL_PROGRAM.h"
+#include "sysex/ZUV_FileL_Module.h"
 
 #include <QByteArray>
 #include <QList>
@@ -70,7 +71,9 @@ public:
     QByteArray file_LibCollect() const;
     // Adds the items of a library file, all or nothing: a file that is not a library, or one
     // whose item names a category above 30, changes nothing. True when the items were added.
-    bool file_Load(const QByteArray &text);
+    // A file cut short, or with a piece shorter than an item before its closing marker, gives
+    // its whole items; `loaded` (when given) gets how many were added and what was damaged.
+    bool file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *loaded = nullptr);
     // True when the text holds the library's open marker (it is then never read as anything else).
     static bool isLibraryText(const QByteArray &text);
     // Asks for a file and writes the library ("Nothing to save." when it is empty).
@@ -97,6 +100,8 @@ public:
     void copy_Add_ProgramsFromPstLoader(qint64 bank);
     void copy_Add_ProgramsFromPstSaver(qint64 bank);
     void copy_Add_ProgramsFromSnap();
+    // Appends the buffered programs to the category; they keep it in their own byte 179.
+    void copy_PasteToLib(qint64 category);
     void copy_PasteToSnaps();
     void copy_PasteToBank(qint64 bank, qint64 first);
 

@@ -96,6 +96,19 @@ void Library_Class::copy_Add_ProgramsFromSnap()
     copy_Add_Programs(LibraryHooks::snapSelection(), true);
 }
 
+void Library_Class::copy_PasteToLib(qint64 category)
+{
+    if (!validCategory(category))
+        return;
+    // The buffered program itself takes the category, as any program entering the library does,
+    // so a later paste elsewhere carries the category it was last pasted into.
+    for (QVL_PROGRAM &p : m_copy) {
+        p.SetCat(int(category));
+        QByteArray block = p.GetData();
+        AddItem(block, category);
+    }
+}
+
 void Library_Class::copy_PasteToSnaps()
 {
     for (const QVL_PROGRAM &p : m_copy)

@@ -79,9 +79,11 @@ bool Library_Class::isLibraryText(const QByteArray &text)
     return text.contains(openMarker());
 }
 
-bool Library_Class::file_Load(const QByteArray &text)
+bool Library_Class::file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *loaded)
 {
     const ZUV_FileL_Module::Container c = ZUV_FileL_Module::findContainer(ZUV_FileL_Module::TagLibrary, text);
+    if (loaded)
+        *loaded = {0, ZUV_FileL_Module::damageOf(c)};
     if (!c.found || c.payload.size() < ItemSize)
         return false;
     const qint64 count = c.payload.size() / ItemSize;
@@ -94,6 +96,8 @@ bool Library_Class::file_Load(const QByteArray &text)
         QByteArray item = c.payload.mid(k * ItemSize, ItemSize);
         AddItem(item, static_cast<unsigned char>(item.at(ProgramLayout::Category)));
     }
+    if (loaded)
+        loaded->records = count;
     DATA_FILE = text;
     // The names are looked for only after the items, so no item's bytes are taken for a label.
     const QByteArray tail = text.mid(c.end);
@@ -145,8 +149,24 @@ void Library_Class::PreLoad_Lib()
     // Read whatever its size: the library grows with every program the user keeps.
     const QString path = DataStore::path(AutoSaveName());
     const DataStore::Reading r = DataStore::read(path);
-    if (r.outcome != DataStore::Outcome::Read || r.bytes.isEmpty() || file_Load(r.bytes))
+    if (r.outcome != DataStore::Outcome::Read || r.bytes.isEmpty())
         return; // missing or empty: an empty library; unreadable: told, and kept by the reader
+    ZUV_FileL_Module::Loaded loaded;
+    if (file_Load(r.bytes, &loaded)) {
+        if (loaded.damage.isEmpty())
+            return;
+        // Cut short, or a piece before the closing marker: its whole programs are in, and the
+        // file as it was stays beside for the user before the next quit writes the library (one
+        // that cannot be copied is kept unread instead, never written over).
+        const bool copied = DataStore::setAside(path, DataStore::SetAside::Copy);
+        ZZZZZ::Notice(QStringLiteral("The saved library (%1) is damaged (%2). %3%4.")
+                          .arg(AutoSaveName(), loaded.damage,
+                               copied ? QStringLiteral("A copy was kept as \"%1.bad\"; ").arg(AutoSaveName())
+                                      : QStringLiteral("The saved file is left as it is; "),
+                               ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("program"),
+                                                                    QStringLiteral("programs"))));
+        return;
+    }
     // Something that is no library: keep it for the user, then start empty.
     const bool kept = DataStore::setAside(path);
     ZZZZZ::Notice(kept ? QStringLiteral("The saved library (%1) is damaged. It was kept as \"%1.bad\" and "

@@ -49,7 +49,13 @@ qint64 SysexClass::syxType(qint64 index) const
 bool SysexClass::Load_To_PrgLibrary(const QByteArray &content)
 {
     Answer = -1;
-    if (!Extract(content) || SYX.isEmpty())
+    if (!Extract(content)) {
+        ZZZZZ::Notice(QStringLiteral("Nothing was imported: this file holds more than %1 programs, more than one "
+                                     "import takes. Split it into smaller files and import each.")
+                          .arg(MaxMessages));
+        return false;
+    }
+    if (SYX.isEmpty())
         return false;
     const int answer = Answer = ZZZZZ::MOKBox(QStringLiteral("Sort bank programs into corresponding library categories?"),
                                      true, true, true);

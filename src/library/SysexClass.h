@@ -13,6 +13,7 @@ public:
     // Splits, asks "Sort bank programs into corresponding library categories?" and adds the
     // program dumps: OK each to its own category (one the library lacks: category 0), NO all to
     // the current one. True when the user answered OK or NO; no question without a message.
+    // Content with more than MaxMessages is not imported, and the user is told why.
     bool Load_To_PrgLibrary(const QByteArray &content);
     // Keeps the 4695-byte messages of the content. False when there are more than MaxMessages
     // (the import is then abandoned whole).

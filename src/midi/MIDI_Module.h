@@ -85,7 +85,10 @@ bool SendIdentityRequest();
 void Show_MIDI_Setup();
 
 // ---- sequencer transport and menu toggles ----
+// Stores the play state and shows it; with the sequencer window open, starting also switches
+// recording off (NRPN 4199 = 0, every time). `send`: the play state goes out as NRPN 4198.
 void Seq_Start_Stop(int play, bool send);
+// Stores the record state and shows it; recording on first stops playing. `send`: NRPN 4199.
 void Seq_Record(int rec, bool send);
 void Reset_Sequencer();
 void Toggle_SeqPlay();

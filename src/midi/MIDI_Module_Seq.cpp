@@ -58,15 +58,15 @@ void flip(int parameter)
 void Seq_Start_Stop(int play, bool send)
 {
     Value_SeqPlay = play != 0 ? 1 : 0;
-    if (Value_SeqPlay == 1 && Seqen_Module::SeqWin_ON && MidiHooks::seqBarStart)
-        MidiHooks::seqBarStart();
     if (Seqen_Module::SeqWin_ON) {
-        // Playing ends a recording; with none running there is nothing to switch off or send.
-        if (Value_SeqPlay == 0) {
-            if (MidiHooks::seqBarStop)
-                MidiHooks::seqBarStop();
-        } else if (Value_SeqRec != 0) {
+        if (Value_SeqPlay == 1) {
+            if (MidiHooks::seqBarStart)
+                MidiHooks::seqBarStart();
+            // Playing ends recording. Record off goes out at every start, not only when the
+            // editor saw recording on: the instrument's switch may have changed unseen.
             Seq_Record(0, true);
+        } else if (MidiHooks::seqBarStop) {
+            MidiHooks::seqBarStop();
         }
     }
     MidiHooks::panelSeqPlay(Value_SeqPlay);

@@ -27,8 +27,21 @@ void PhantomClass::Constructor()
     // Read whatever its size: the collection grows with every bank the user keeps.
     const DataStore::Reading r = DataStore::read(path);
     if (r.outcome == DataStore::Outcome::Read && !r.bytes.isEmpty()) {
-        if (loadCollection(r.bytes))
+        ZUV_FileL_Module::Loaded loaded;
+        // The store is known by its name: without its marker it was cut short, not another file.
+        if (loadCollection(r.bytes, &loaded, true)) {
+            if (loaded.damage.isEmpty())
+                return;
+            // Its whole banks are in; the file as it was stays beside before the next quit writes
+            // (one that cannot be copied is kept unread instead, never written over).
+            const QString what = QStringLiteral("The phantom banks store is damaged (%1)").arg(loaded.damage);
+            const QString taken =
+                ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("bank"), QStringLiteral("banks"));
+            ZZZZZ::Notice(DataStore::setAside(path, DataStore::SetAside::Copy)
+                              ? QStringLiteral("%1. A copy was kept as \"rir5phantombanks.dat.bad\"; %2.").arg(what, taken)
+                              : QStringLiteral("%1; %2, and the saved file is left as it is.").arg(what, taken));
             return;
+        }
         // Keep what could not be used: the next quit would otherwise overwrite it.
         const bool kept = DataStore::setAside(path);
         ZZZZZ::Notice(kept ? QStringLiteral("The phantom banks store is not a bank collection. It was kept as "
@@ -49,25 +62,45 @@ QString PhantomClass::Path_PhantomData() const
     return NewRejModule::PREFER_FOLDER() + QStringLiteral("rir5phantombanks.dat");
 }
 
-bool PhantomClass::parseCollection(const QByteArray &bytes, QList<QByteArray> &banks, QStringList &names)
+bool PhantomClass::parseCollection(const QByteArray &bytes, QList<QByteArray> &banks, QStringList &names,
+                                   ZUV_FileL_Module::Loaded *loaded, bool unmarked)
 {
-    // The writer puts the marker right behind the last bank: the marker counts only at a bank
+    // The writer puts the marker right behind the last bank: the marker counts at a bank
     // boundary, and the last such one, so bank data that happens to hold the ten bytes (a
     // program named "endofbanks", even at the start of a bank) never cuts the collection short.
+    ZUV_FileL_Module::Container shape{true, true, {}, -1, 0};
     qint64 marker = -1;
     for (qint64 at = BankSize; at + EndMarker.size() <= bytes.size(); at += BankSize) {
         if (bytes.mid(at, EndMarker.size()) == EndMarker)
             marker = at;
     }
-    if (marker < BankSize)
+    qint64 n = marker < 0 ? 0 : marker / BankSize;
+    if (marker < 0) {
+        const qint64 last = bytes.lastIndexOf(EndMarker);
+        if (last >= 0) {
+            // A piece shorter than a bank before the marker: the whole banks before it count.
+            marker = bytes.indexOf(EndMarker, last / BankSize * BankSize);
+            n = marker / BankSize;
+            shape.dropped = marker - n * BankSize;
+        } else if (unmarked) {
+            // No marker: the store was cut short, and its whole banks count (named by number).
+            n = bytes.size() / BankSize;
+            shape.closed = false;
+            shape.dropped = bytes.size() - n * BankSize;
+        }
+    }
+    if (n < 1)
         return false;
-    const qint64 n = marker / BankSize;
     banks.clear();
     names.clear();
     for (qint64 k = 0; k < n; ++k) {
         banks << bytes.mid(k * BankSize, BankSize);
         names << QStringLiteral("BANK ") + QString::number(k + 1);
     }
+    if (loaded)
+        *loaded = {n, ZUV_FileL_Module::damageOf(shape, QStringLiteral("bank"))};
+    if (marker < 0)
+        return true;
     const QByteArray tail = bytes.mid(marker + EndMarker.size());
     qint64 start = 0;
     qint64 line = 0;
@@ -84,20 +117,20 @@ bool PhantomClass::parseCollection(const QByteArray &bytes, QList<QByteArray> &b
     return true;
 }
 
-bool PhantomClass::PreLoad_PHANTOM(const QString &path, bool *unread)
+bool PhantomClass::PreLoad_PHANTOM(const QString &path, ZUV_FileL_Module::Loaded *loaded, bool *unread)
 {
     bool failed = false;
     const QByteArray bytes = FileH::Load_Binary_File(path, &failed);
     if (unread)
         *unread = failed;
-    return !failed && loadCollection(bytes);
+    return !failed && loadCollection(bytes, loaded);
 }
 
-bool PhantomClass::loadCollection(const QByteArray &bytes)
+bool PhantomClass::loadCollection(const QByteArray &bytes, ZUV_FileL_Module::Loaded *loaded, bool unmarked)
 {
     QList<QByteArray> banks;
     QStringList names;
-    if (!parseCollection(bytes, banks, names))
+    if (!parseCollection(bytes, banks, names, loaded, unmarked))
         return false;
     DATA = banks;
     BANK_NAME = names;

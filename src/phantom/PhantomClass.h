@@ -5,10 +5,12 @@
 // lives in FileH::PhC(); it is made at start and written at quit.
 //
 // Store and collection file layout (one format for both): the bank blocks back to back, the ten
-// bytes "endofbanks" at a multiple of 65,536, then each bank's name (UTF-8) and CR LF.
+// bytes "endofbanks" at a multiple of 65,536, then each bank's name (UTF-8) and CR LF. A file
+// with a short piece before the marker, and the store cut short, still give their whole banks.
 #include "core/QVL_PROGRAM.h"
 #include "phantom/PhantomHooks.h"
 #include "phantom/PhantomList.h"
+#include "sysex/ZUV_FileL_Module.h"
 
 #include <QByteArray>
 #include <QList>
@@ -34,18 +36,23 @@ public:
     // that could not be read is kept by DataStore: never written over in this run.
     void Constructor();
     QString Path_PhantomData() const;
-    // Reads a collection file; false (and nothing changed) when it is not one, or when it could
-    // not be read (then told by the reader, and *unread set).
-    bool PreLoad_PHANTOM(const QString &path, bool *unread = nullptr);
-    // Takes collection bytes as the collection; false (and nothing changed) when they are not one.
-    bool loadCollection(const QByteArray &bytes);
+    // Reads a collection file; false (and nothing changed) when it holds no whole bank, or when
+    // it could not be read (then told by the reader, and *unread set). A file with a piece
+    // shorter than a bank before "endofbanks" gives its whole banks; `loaded` (when given) gets
+    // how many banks and what was damaged.
+    bool PreLoad_PHANTOM(const QString &path, ZUV_FileL_Module::Loaded *loaded = nullptr, bool *unread = nullptr);
+    // Takes collection bytes as the collection; false (and nothing changed) when they hold no
+    // whole bank. Without "endofbanks" the bytes count only when `unmarked` is set (the store,
+    // known by its name: any other file without the marker may be anything).
+    bool loadCollection(const QByteArray &bytes, ZUV_FileL_Module::Loaded *loaded = nullptr, bool unmarked = false);
     // Writes the collection through the save helper; true when written or when there is no bank
     // (an empty collection leaves the file untouched). `tell`: a failed write is told.
     bool PreSave_PHANTOM(const QString &path, bool tell = false);
     // The collection as file bytes (empty without a bank).
     QByteArray collectionBytes() const;
-    // Parses collection bytes; false when they are not a collection.
-    static bool parseCollection(const QByteArray &bytes, QList<QByteArray> &banks, QStringList &names);
+    // Parses collection bytes; false when they hold no whole bank (see PreLoad_PHANTOM).
+    static bool parseCollection(const QByteArray &bytes, QList<QByteArray> &banks, QStringList &names,
+                                ZUV_FileL_Module::Loaded *loaded = nullptr, bool unmarked = false);
 
     void add_Bank(const QByteArray &data, const QString &name);
     void EXE_AddInitializedBank();

@@ -57,14 +57,19 @@ void PhantomClass::menu_FileLoadBankCollectionFile()
     const QString path = FileH::Dialog_Load(QStringLiteral("Load Program Banks Collection"), collectionFilter(), QString());
     if (path.isEmpty())
         return;
+    ZUV_FileL_Module::Loaded loaded;
     bool unread = false;
-    if (!PreLoad_PHANTOM(path, &unread)) {
+    if (!PreLoad_PHANTOM(path, &loaded, &unread)) {
         // A file that could not be read was told by the reader: one message, the true one.
         if (!unread && QFileInfo(path).size() > 0)
             ZZZZZ::Notice(QStringLiteral("This file is not a bank collection."));
         return;
     }
     populate(LIST_BANK, LIST_PROG);
+    if (!loaded.damage.isEmpty())
+        ZZZZZ::Notice(QStringLiteral("This bank collection file is damaged: %1; %2.")
+                          .arg(loaded.damage, ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("bank"),
+                                                                                 QStringLiteral("banks"))));
 }
 
 void PhantomClass::menu_EditNewCollection()

@@ -185,7 +185,7 @@ void App_Load_ALL_UserData()
 {
     const auto data = File_Load_As(QStringLiteral("Load RIR-5 Programs"),
                                    filterOf(T5_FileTypes::T5_AllData(), T5_FileTypes::T5_Library()), QString());
-    if (!data)
+    if (!data || FILEMAN_FileName.isEmpty()) // unreadable (already told) or cancelled
         return;
     ZUV_FileL_Module::Load_Synth_All(*data, FILEMAN_FileName);
 }
@@ -224,8 +224,13 @@ void Drop_File(const QString &path, const QString &kind, int /*bank*/)
         return;
     // The size is checked before anything is read.
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() < kMinDropFile || info.size() > kMaxDropFile)
+    if (!info.isFile())
         return;
+    if (info.size() < kMinDropFile || info.size() > kMaxDropFile) {
+        if (kind == QLatin1String("AllData"))
+            ZUV_FileL_Module::tellNotAllData(path);
+        return;
+    }
     if (kind == QLatin1String("ProgEdit") && !isProgramFileSize(info.size()))
         return;
     const QByteArray data = ZZZZZ::Open_File(path);

@@ -122,11 +122,14 @@ void F_LOAD(int kind, const QString &name, int target, int /*spare*/)
     if (!FILEMANData || FILEMANData->size() < kMinLoaded)
         return;
     const QByteArray &data = *FILEMANData;
-    if (kind == KindSeqTemplates || kind == KindDuro5SeqTemplates)
-        ZUV_FileL_Module::Load_Sequencer_Templates(data);
-    else if (kind == KindFltTemplates)
-        ZUV_FileL_Module::Load_Flt_Templates(data);
-    else if (kind == KindSysex && target == TargetLibrary)
+    if (kind == KindSeqTemplates || kind == KindDuro5SeqTemplates || kind == KindFltTemplates) {
+        const ZUV_FileL_Module::Loaded loaded = kind == KindFltTemplates ? ZUV_FileL_Module::Load_Flt_Templates(data)
+                                                                         : ZUV_FileL_Module::Load_Sequencer_Templates(data);
+        if (!loaded.damage.isEmpty())
+            ZZZZZ::Notice(QStringLiteral("This template file is damaged: %1; %2.")
+                              .arg(loaded.damage, ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("template"),
+                                                                                     QStringLiteral("templates"))));
+    } else if (kind == KindSysex && target == TargetLibrary)
         ZUV_FileL_Module::LoadSysexFileToLibrary(data);
     else if (kind == KindSysex && target == TargetBanks)
         ZUV_FileL_Module::LoadSysexFileToBanks(data);

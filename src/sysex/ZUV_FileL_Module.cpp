@@ -8,6 +8,8 @@
 #include "sysex/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
 
+#include <QFileInfo>
+
 namespace ZUV_FileL_Module {
 
 QList<QByteArray> SysexCol;
@@ -76,6 +78,11 @@ QByteArray GET_DATA_FROM_FILE(const QByteArray &open, const QByteArray &close, c
     return data.mid(o + open.size(), length);
 }
 
+qsizetype Container::records() const
+{
+    return payload.size() / kRecord;
+}
+
 Container findContainer(const char *tag, const QByteArray &data)
 {
     const QByteArray open = openMarker(tag);
@@ -84,19 +91,44 @@ Container findContainer(const char *tag, const QByteArray &data)
     if (o < 0)
         return {};
     const qsizetype start = o + open.size();
+    // No container ends behind the last close marker: whole records are stepped over only while
+    // one can still follow them, so what stands behind the close marker (the library's category
+    // names) is never taken for a record.
+    const qsizetype last = data.lastIndexOf(close);
     qsizetype pos = start;
     while (true) {
         if (data.size() - pos >= close.size() && data.sliced(pos, close.size()) == close)
-            return {true, data.mid(start, pos - start), pos + close.size()};
-        if (data.size() - pos < kRecord)
+            return {true, true, data.mid(start, pos - start), pos + close.size(), 0};
+        if (last < pos + kRecord)
             break;
         pos += kRecord;
     }
-    // A remainder shorter than a record: it ends at its first marker and is not read.
-    const qsizetype c = data.indexOf(close, pos);
-    if (c < 0)
+    if (last >= pos) {
+        // A piece shorter than a record before the close marker: it is not read.
+        const qsizetype c = data.indexOf(close, pos);
+        return {true, true, data.mid(start, pos - start), c + close.size(), c - pos};
+    }
+    // No close marker: the container was cut short, and every whole record it holds counts.
+    const qsizetype whole = (data.size() - start) / kRecord * kRecord;
+    return {true, false, data.mid(start, whole), data.size(), data.size() - start - whole};
+}
+
+QString damageOf(const Container &c, const QString &record)
+{
+    if (!c.found || c.whole())
         return {};
-    return {true, data.mid(start, pos - start), c + close.size()};
+    if (!c.closed)
+        return QStringLiteral("it ends without its closing marker");
+    return QStringLiteral("a piece of %1 bytes before its closing marker is no whole %2").arg(c.dropped).arg(record);
+}
+
+QString wholeRecordsLoaded(qsizetype n, const QString &singular, const QString &plural)
+{
+    if (n <= 0)
+        return QStringLiteral("no whole %1 could be read from it").arg(singular);
+    if (n == 1)
+        return QStringLiteral("the one whole %1 it holds is loaded").arg(singular);
+    return QStringLiteral("the %1 whole %2 it holds are loaded").arg(n).arg(plural);
 }
 
 QByteArray containerPayload(const char *tag, const QByteArray &data)
@@ -126,46 +158,50 @@ QByteArray Save_Flt_Templates()
     return makeContainer(TagFltTemplates, joinRecords(SysexHooks::filterTemplates()));
 }
 
-void Load_Sequencer_Templates(const QByteArray &data)
+Loaded Load_Sequencer_Templates(const QByteArray &data)
 {
-    const QByteArray own = containerPayload(TagSeqTemplates, data);
-    if (own.size() > kTemplateMinPayload) {
-        Load_Sequencer_Templates_Data(own, KindOwnLayout);
-        return;
-    }
-    const QByteArray duro = containerPayload(TagDuro5SeqTemplates, data);
-    if (duro.size() > kTemplateMinPayload)
-        Load_Sequencer_Templates_Data(duro, KindDuro5);
+    const Container own = findContainer(TagSeqTemplates, data);
+    if (own.payload.size() > kTemplateMinPayload)
+        return {Load_Sequencer_Templates_Data(own.payload, KindOwnLayout), damageOf(own)};
+    const Container duro = findContainer(TagDuro5SeqTemplates, data);
+    if (duro.payload.size() > kTemplateMinPayload)
+        return {Load_Sequencer_Templates_Data(duro.payload, KindDuro5), damageOf(duro)};
+    return {0, damageOf(own.found ? own : duro)};
 }
 
-void Load_Sequencer_Templates_Data(const QByteArray &payload, int kind)
+qsizetype Load_Sequencer_Templates_Data(const QByteArray &payload, int kind)
 {
-    const int n = int(payload.size() / kRecord);
+    const qsizetype n = payload.size() / kRecord;
     if (n == 0)
-        return;
+        return 0;
     if (kind == KindOwnLayout) {
-        for (int i = 0; i < n; ++i)
-            SysexHooks::addSequencerTemplate(payload.mid(qsizetype(i) * kRecord, kRecord));
+        for (qsizetype i = 0; i < n; ++i)
+            SysexHooks::addSequencerTemplate(payload.mid(i * kRecord, kRecord));
     } else if (kind == KindDuro5) {
         QVL_PROGRAM work;
         work.INITIALIZE();
-        for (int i = 0; i < n; ++i) {
-            work.Import_TK5(payload.mid(qsizetype(i) * kRecord, kRecord));
+        for (qsizetype i = 0; i < n; ++i) {
+            work.Import_TK5(payload.mid(i * kRecord, kRecord));
             SysexHooks::addSequencerTemplate(work.GetData());
         }
+    } else {
+        return 0;
     }
+    return n;
 }
 
-void Load_Flt_Templates(const QByteArray &data)
+Loaded Load_Flt_Templates(const QByteArray &data)
 {
-    Load_Flt_Templates_Data(containerPayload(TagFltTemplates, data));
+    const Container c = findContainer(TagFltTemplates, data);
+    return {Load_Flt_Templates_Data(c.payload), damageOf(c)};
 }
 
-void Load_Flt_Templates_Data(const QByteArray &payload)
+qsizetype Load_Flt_Templates_Data(const QByteArray &payload)
 {
-    const int n = int(payload.size() / kRecord);
-    for (int i = 0; i < n; ++i)
-        SysexHooks::addFilterTemplate(payload.mid(qsizetype(i) * kRecord, kRecord));
+    const qsizetype n = payload.size() / kRecord;
+    for (qsizetype i = 0; i < n; ++i)
+        SysexHooks::addFilterTemplate(payload.mid(i * kRecord, kRecord));
+    return n;
 }
 
 // ---- All-data image and factory data -------------------------------------------------------------
@@ -218,9 +254,19 @@ void Load_Synth_All(const QByteArray &data, const QString &path)
         SysexHooks::loadBanksToBanks(data, path, -1);
         return;
     }
-    const QByteArray payload = containerPayload(TagData, data);
-    if (payload.size() == ImageBytes || payload.size() == HalfImageBytes)
-        SysexHooks::loadBanksToBanks(payload, path, -1);
+    const Container c = findContainer(TagData, data);
+    if (c.whole() && (c.payload.size() == ImageBytes || c.payload.size() == HalfImageBytes)) {
+        SysexHooks::loadBanksToBanks(c.payload, path, -1);
+        return;
+    }
+    // Banks are taken all together or not at all: a part of them is no help at the loader.
+    tellNotAllData(path);
+}
+
+void tellNotAllData(const QString &path)
+{
+    ZZZZZ::Notice(QStringLiteral("\"%1\" is not a whole all-data file; nothing was loaded.")
+                      .arg(QFileInfo(path).fileName()));
 }
 
 // ---- SysEx files ---------------------------------------------------------------------------------
@@ -316,13 +362,15 @@ void OSUPDATER()
 
 bool Load_Snap_File(const QByteArray &data)
 {
-    const QByteArray payload = containerPayload(TagLibrary, data);
-    if (payload.isEmpty())
-        return false;
-    const int n = int(payload.size() / kRecord);
-    for (int i = 0; i < n; ++i)
-        SysexHooks::addSnapshot(payload.mid(qsizetype(i) * kRecord, kRecord));
-    return true;
+    const Container c = findContainer(TagLibrary, data);
+    const qsizetype n = c.records();
+    for (qsizetype i = 0; i < n; ++i)
+        SysexHooks::addSnapshot(c.payload.mid(i * kRecord, kRecord));
+    const QString damage = damageOf(c);
+    if (!damage.isEmpty())
+        ZZZZZ::Notice(QStringLiteral("This library file is damaged: %1; %2.")
+                          .arg(damage, wholeRecordsLoaded(n, QStringLiteral("snapshot"), QStringLiteral("snapshots"))));
+    return n > 0;
 }
 
 } // namespace ZUV_FileL_Module

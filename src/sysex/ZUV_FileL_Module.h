@@ -22,16 +22,30 @@ QByteArray closeMarker(const char *tag);  // "<" + tag
 // (1-based) position 15 on; empty when either is missing or the close marker comes first.
 QByteArray GET_DATA_FROM_FILE(const QByteArray &open, const QByteArray &close, const QByteArray &data);
 // The first container with `tag`: its payload is whole 4096-byte records. A close marker ends
-// it only where it stands at a record boundary (open marker + 13 + k × 4096), so a record that
-// happens to hold the marker (a program named "<rir-5   Libr") stays whole; only a remainder
-// shorter than one record ends at its first marker, and that remainder is dropped.
+// it where it stands at a record boundary (open marker + 13 + k × 4096), so a record that
+// happens to hold the marker (a program named "<rir-5   Libr") stays whole. Failing that, the
+// first close marker behind the last whole record ends it and the piece shorter than a record
+// before it is dropped; with no close marker at all the container was cut short and every
+// whole record up to the end of the data counts.
 struct Container
 {
-    bool found = false;
-    QByteArray payload;   // whole records only
-    qsizetype end = -1;   // index just after the close marker
+    bool found = false;     // the open marker is there
+    bool closed = false;    // a close marker ends it
+    QByteArray payload;     // whole records only
+    qsizetype end = -1;     // index just after the close marker (the data's size when not closed)
+    qsizetype dropped = 0;  // bytes after the last whole record that are no record
+    // Closed right behind its last whole record, as the writers leave it.
+    bool whole() const { return found && closed && dropped == 0; }
+    qsizetype records() const;
 };
 Container findContainer(const char *tag, const QByteArray &data);
+// What is wrong with a container that is not whole, as a clause for a message ("it ends
+// without its closing marker", "a piece of 100 bytes before its closing marker is no whole
+// record", `record` naming what the records hold); empty for a whole container.
+QString damageOf(const Container &c, const QString &record = QStringLiteral("record"));
+// What was loaded, as a clause: "the 2 whole programs it holds are loaded", "the one whole
+// program it holds is loaded", "no whole program could be read from it".
+QString wholeRecordsLoaded(qsizetype n, const QString &singular, const QString &plural);
 // The payload of the first container with `tag` (empty when there is none).
 QByteArray containerPayload(const char *tag, const QByteArray &data);
 // A whole container: open marker, payload, close marker.
@@ -43,10 +57,17 @@ QByteArray Save_Arp_Templates();
 QByteArray Save_Flt_Templates();
 inline constexpr int KindOwnLayout = 90;
 inline constexpr int KindDuro5 = 53;
-void Load_Sequencer_Templates(const QByteArray &data);
-void Load_Sequencer_Templates_Data(const QByteArray &payload, int kind);
-void Load_Flt_Templates(const QByteArray &data);
-void Load_Flt_Templates_Data(const QByteArray &payload);
+// What a template loader took: the templates added and, for a container that is not whole,
+// what is wrong with it (empty for a whole one or none).
+struct Loaded
+{
+    qsizetype records = 0;
+    QString damage;
+};
+Loaded Load_Sequencer_Templates(const QByteArray &data);
+qsizetype Load_Sequencer_Templates_Data(const QByteArray &payload, int kind);
+Loaded Load_Flt_Templates(const QByteArray &data);
+qsizetype Load_Flt_Templates_Data(const QByteArray &payload);
 
 // ---- All-data image and factory data ------------------------------------------------------------
 inline constexpr qint64 BankBytes = 65536;
@@ -62,9 +83,11 @@ bool PreSave_ALL(bool tellUser = true);
 void PreLoad_ALL(const QByteArray &data);
 QByteArray RIR_5_DATA_FACTORY();
 QByteArray GET_BANK_DATA(int bank, const QByteArray &data);
-// An all-banks data file: a raw image, or a "rir-5   Data" container of 32 or 16 banks, goes
-// to the bank loader with the file's path; anything else is ignored.
+// An all-banks data file: a raw image, or a whole "rir-5   Data" container of 32 or 16 banks,
+// goes to the bank loader with the file's path; anything else loads nothing and is told.
 void Load_Synth_All(const QByteArray &data, const QString &path);
+// Tells that the file at `path` is not a whole all-data file and nothing was loaded.
+void tellNotAllData(const QString &path);
 
 // ---- SysEx files ------------------------------------------------------------------------------
 extern QList<QByteArray> SysexCol;   // messages of the last split file, in file order
@@ -86,6 +109,8 @@ bool Load_Program_Single_File(const QByteArray &data);
 void OSUPDATER();
 
 // ---- Snapshot files ---------------------------------------------------------------------------
+// Adds every whole record of the file's "rir-5   Libr" container as a snapshot; a damaged
+// container is told with what was added. True when a snapshot was added.
 bool Load_Snap_File(const QByteArray &data);
 
 } // namespace ZUV_FileL_Module

@@ -1,7 +1,11 @@
 #pragma once
 // The template stores' files in the data folder ("rir5seqlib.ini", "rir5fltlib.ini"): one
-// tagged container of whole records, 26 + 4096 N bytes. A file of another size is kept beside
-// as "<name>.bad" and the user told (once per run and file); its whole records still load.
+// tagged container of whole records, 26 + 4096 N bytes. A file that is not exactly the
+// container of the records loaded from it (cut short, of another size) is kept beside as
+// "<name>.bad" and the user told (once per run for the same content) how many whole records
+// still loaded.
+#include "sysex/ZUV_FileL_Module.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -14,12 +18,9 @@ inline constexpr char FilterStoreName[] = "rir5fltlib.ini";
 inline constexpr int MinimumLoad = 100;
 inline constexpr int MarkersSize = 26;
 
-// True for the size of a whole container of records.
-bool wholeSize(qint64 size);
-
-// Reads the store and hands its content to load when it is long enough to hold a template;
-// a store of the wrong size is kept as "<name>.bad" first.
-void load(const QString &fileName, const std::function<void(const QByteArray &)> &load);
+// Reads the store and hands its content to `load` when it is long enough to hold a template;
+// a damaged store is kept as "<name>.bad" and told with what `load` took from it.
+void load(const QString &fileName, const std::function<ZUV_FileL_Module::Loaded(const QByteArray &)> &load);
 
 // Writes the content through the save helper; false (told unless tellUser is false) on failure.
 bool save(const QString &fileName, const QByteArray &content, bool tellUser = true);

@@ -126,6 +126,26 @@ TEST_F(Import, SysexFilesKeepOnlyProgramDumps)
     EXPECT_EQ(lib().getCatSize(1), 0);
 }
 
+// Two all-banks SysEx files joined hold 1,024 program dumps, more than one import takes: nothing
+// is added, nothing asked, and the user is told why; 1,001 dumps are still taken.
+TEST_F(Import, MoreDumpsThanOneImportTakesAreToldNotDropped)
+{
+    const QByteArray allBanks = ZUV_FileL_Module::SaveAllBanksasSysexFile();
+    ASSERT_EQ(allBanks.size(), 512 * 4695);
+    EXPECT_FALSE(LibraryImport::Import_Data(allBanks + allBanks));
+    EXPECT_TRUE(box.questions().isEmpty());
+    EXPECT_FALSE(lib().hasAnyItem());
+    ASSERT_EQ(box.notices().size(), 1);
+    EXPECT_TRUE(box.notices().first().startsWith(QStringLiteral("Nothing was imported")));
+    EXPECT_TRUE(box.notices().first().contains(QStringLiteral("more than 1001 programs")));
+
+    box.clear();
+    box.push(QuestionBox::No);
+    EXPECT_TRUE(LibraryImport::Import_Data(allBanks + allBanks.left(489 * 4695)));
+    EXPECT_EQ(lib().getCatSize(0), 1001);
+    EXPECT_TRUE(box.notices().isEmpty());
+}
+
 TEST_F(Import, LibraryContentIsOnlyReadAsALibrary)
 {
     NewLibrary_Module::resetLibrary();

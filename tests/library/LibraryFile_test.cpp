@@ -118,7 +118,8 @@ TEST_F(LibraryFile, SaveClearLoadGivesTheSameItemsAndNames)
     EXPECT_EQ(lib().file_LibCollect(), expected.replace("CATEGORY05Not kept", "CATEGORY05Keys"));
 }
 
-// A file is taken whole or not at all: the library and its names stay as they were.
+// A file is taken whole or not at all: the library and its names stay as they were. (A file cut
+// short gives its whole items: the container kinds' table in tests/app.)
 TEST_F(LibraryFile, RefusedFilesChangeNothing)
 {
     add("Here", 2);
@@ -131,7 +132,7 @@ TEST_F(LibraryFile, RefusedFilesChangeNothing)
     const Case cases[] = {
         {"third item in category 31", kOpen + a + b + bad + kClose + records},
         {"no open marker", a + kClose + records},
-        {"no close marker", kOpen + a + b},
+        {"no close marker and no whole item", kOpen + QByteArray(4000, 'x')},
         {"close before open", kClose + a + kOpen + records},
         {"less than one item", kOpen + QByteArray(4095, 'x') + kClose},
         {"empty", QByteArray()},

@@ -90,9 +90,17 @@ TEST_F(Ops, DeletingAndPastingTheCopyBuffer)
     LibraryOps::fun_DeleteSelected({0});
     EXPECT_EQ(names(2), (QStringList{"B", "C"}));
     LibraryOps::fun_Add_FromCopyToLib(8);
+    EXPECT_EQ(lib().COPY().at(1).Cat(), 8); // the buffer's programs keep the category pasted into
     LibraryOps::fun_Add_FromCopyToLib(9);
     EXPECT_EQ(names(8), (QStringList{"A", "C"}));
     EXPECT_EQ(names(9), (QStringList{"A", "C"}));
+    EXPECT_EQ(lib().get_Cat(8, 0), 8);
+    QList<QByteArray> snaps;
+    SysexHooks::addSnapshot = [&](const QByteArray &r) { snaps << r; };
+    lib().copy_PasteToSnaps(); // a later paste elsewhere carries the last category
+    ASSERT_EQ(snaps.size(), 2);
+    EXPECT_EQ(snaps[0].at(179), 9);
+    EXPECT_EQ(snaps[1].at(179), 9);
     LibraryOps::fun_DeleteCurrentCat();
     EXPECT_EQ(lib().getCatSize(2), 0);
     LibraryOps::fun_Delete_All();

@@ -55,6 +55,23 @@ TEST_F(SeqTransport, PlayWithTheWindowOpenEndsRecordingFirst)
     EXPECT_TRUE(shown.contains(QStringLiteral("bar start")));
 }
 
+// With the sequencer window open every start switches recording off on the instrument, also when
+// the editor saw none running; the start from MIDI does so too, though its play is not echoed.
+TEST_F(SeqTransport, PlayWithTheWindowOpenAlwaysSendsRecordOff)
+{
+    Seqen_Module::SeqWin_ON = true;
+    Toggle_SeqPlay();
+    EXPECT_EQ(loop->sentBytes(), nrpn(4199, 0) + nrpn(4198, 1));
+    EXPECT_EQ(shown, (QStringList{"bar start", "REC 0", "PLAY 1"}));
+    loop->clearSent();
+    Toggle_SeqPlay();
+    EXPECT_EQ(loop->sentBytes(), nrpn(4198, 0)); // stopping leaves recording alone
+    loop->clearSent();
+    SysexFilter(bytes("FA"));
+    EXPECT_EQ(loop->sentBytes(), nrpn(4199, 0));
+    Seqen_Module::SeqWin_ON = false;
+}
+
 TEST_F(SeqTransport, RecordStopsPlaybackAndItsEndAsksForTheEditBuffer)
 {
     Value_SeqPlay = 1;

@@ -46,6 +46,7 @@ TEST_F(PhantomStore, StoreAtStartIsTakenOrKeptAsBad)
         QByteArray bytes;
         int banks;          // -1: rejected
         QStringList bankNames;
+        bool damaged = false; // its whole banks are taken, a copy kept as ".bad" and the user told
     };
     const QByteArray b0 = bank(1), b1 = bank(2);
     const QList<Case> cases = {
@@ -53,8 +54,8 @@ TEST_F(PhantomStore, StoreAtStartIsTakenOrKeptAsBad)
         {"marker at 65,536", b0 + "endofbanks" + names({"Pads"}), 1, {"Pads"}},
         {"no name line", b0 + "endofbanks", 1, {"BANK 1"}},
         {"third name empty", b0 + b1 + b0 + "endofbanks" + names({"One", "Two", ""}), 3, {"One", "Two", "BANK 3"}},
-        {"trailing partial bank ignored", b0 + b1.left(100) + "endofbanks" + names({"X"}), -1, {}},
-        {"no marker", b0 + b1, -1, {}},
+        {"trailing partial bank dropped", b0 + b1.left(100) + "endofbanks" + names({"X"}), 1, {"X"}, true},
+        {"no marker", b0 + b1, 2, {"BANK 1", "BANK 2"}, true},
         {"short", QByteArray(100, 'x'), -1, {}},
     };
     for (const Case &c : cases) {
@@ -72,7 +73,8 @@ TEST_F(PhantomStore, StoreAtStartIsTakenOrKeptAsBad)
         } else {
             EXPECT_EQ(phc().uCount, c.banks - 1);
             EXPECT_EQ(phc().BANK_NAME, c.bankNames);
-            EXPECT_TRUE(box.notices().isEmpty());
+            EXPECT_EQ(box.notices().size(), c.damaged ? 1 : 0);
+            EXPECT_EQ(readFile(storePath() + QStringLiteral(".bad")), c.damaged ? c.bytes : QByteArray());
             EXPECT_EQ(phc().DATA.value(0), b0);
         }
     }
@@ -130,7 +132,7 @@ TEST_F(PhantomStore, LoadingANonCollectionChangesNothingAndTellsSo)
     phc().add_Bank(bank(7), QStringLiteral("Keep"));
     const QList<QByteArray> before = phc().DATA;
     const QString bad = tempPath(QStringLiteral("bad.rir_5_banks"));
-    writeFile(bad, bank(8)); // a raw bank, not a collection
+    writeFile(bad, bank(8)); // a raw bank, not a collection: without the marker it may be anything
     dialogs.push(bad);
     phc().menu_FileLoadBankCollectionFile();
     EXPECT_EQ(phc().DATA, before);

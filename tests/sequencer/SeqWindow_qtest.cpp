@@ -310,9 +310,9 @@ private slots:
         QCOMPARE(play->oControl()->xValue(), 0);
         PanelTestRig::port()->clearSent();
 
-        // F3 from stopped: PLAY goes out and lights.
+        // F3 from stopped: record off, then PLAY goes out and lights.
         QTest::keyClick(w, Qt::Key_F3);
-        QCOMPARE(sentControls(), nrpn(4198, 1));
+        QCOMPARE(sentControls(), nrpn(4199, 0) + nrpn(4198, 1));
         QCOMPARE(play->oControl()->xValue(), 1);
         QVERIFY(ed()->BIC->is_Running);
 

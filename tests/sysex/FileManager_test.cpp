@@ -327,13 +327,62 @@ TEST_F(FileOps, DroppedFiles)
     EXPECT_EQ(allData, QList<qsizetype>{2097152});
 }
 
+// A damaged all-data file, opened or dropped, loads nothing and says so.
+TEST_F(FileOps, DamagedAllDataFilesAreToldAndLoadNothing)
+{
+    QList<qsizetype> loaded;
+    SysexHooks::loadBanksToBanks = [&](const QByteArray &d, const QString &, int) { loaded.append(d.size()); };
+    const QByteArray open = ZUV_FileL_Module::openMarker(ZUV_FileL_Module::TagData);
+    const QByteArray close = ZUV_FileL_Module::closeMarker(ZUV_FileL_Module::TagData);
+    const QByteArray half(1048576, '\3');
+    const struct { const char *what; QByteArray data; } cases[] = {
+        {"one byte short", QByteArray(2097151, '\0')},
+        {"one byte long", QByteArray(2097153, '\0')},
+        {"container cut short", open + half},
+        {"container with a piece before its end", open + half + "xyz" + close},
+        {"container of one bank", open + half.left(65536) + close},
+        {"far too large to drop", QByteArray(9 * 1048576, '\0')},
+        {"too small to drop", QByteArray(9, '\0')},
+    };
+    for (const auto &c : cases) {
+        writeFile(at("damaged.rir5"), c.data);
+        for (const bool drop : {false, true}) {
+            box.clear();
+            if (drop) {
+                File_Manager::Drop_File(at("damaged.rir5"), QStringLiteral("AllData"), 0);
+            } else {
+                dialogs.push(at("damaged.rir5"));
+                File_Manager::App_Load_ALL_UserData();
+            }
+            EXPECT_EQ(box.notices(), QStringList{"\"damaged.rir5\" is not a whole all-data file; nothing was loaded."})
+                << c.what << (drop ? " dropped" : " opened");
+        }
+    }
+    EXPECT_TRUE(loaded.isEmpty());
+    box.clear();
+    dialogs.push(QString()); // cancelled: nothing to tell
+    File_Manager::App_Load_ALL_UserData();
+    EXPECT_TRUE(box.notices().isEmpty());
+}
+
 TEST_F(FileOps, AllBanksSaveAndLoad)
 {
+    // The user banks first, then the factory banks, each program at bank × 65,536 + slot × 4096,
+    // as the bank memory holds them when the command runs.
+    const struct { int bank, slot; const char *name; } named[] = {
+        {0, 0, "USER FIRST"}, {15, 15, "USER LAST"}, {16, 0, "FACTORY FIRST"}, {31, 15, "FACTORY LAST"}, {7, 9, "MIDDLE"}};
+    for (const auto &n : named)
+        Declaration_Module::RA5_PROG(n.bank, n.slot).SetNameA(QByteArray(n.name));
     dialogs.push(at("everything"));
     File_Manager::App_Save_ALL_UserData();
     EXPECT_EQ(dialogs.shown().last().title, QStringLiteral("Save RIR-5 All Banks Data As"));
     EXPECT_EQ(ZUV_FileL_Module::FILEMANFileName, at("everything.rir5"));
-    EXPECT_EQ(readFile(at("everything.rir5")).size(), 2097152);
+    const QByteArray saved = readFile(at("everything.rir5"));
+    ASSERT_EQ(saved.size(), 2097152);
+    for (const auto &n : named)
+        EXPECT_EQ(saved.mid(n.bank * 65536 + n.slot * 4096 + 159, 20), QByteArray(n.name).leftJustified(20, ' ')) << n.name;
+    for (int b = 0; b < 32; ++b)
+        EXPECT_EQ(saved.mid(b * 65536 + 4096, 4096), Declaration_Module::RA5_PROG(b, 1).Data()) << b;
 
     QString loadedFrom;
     SysexHooks::loadBanksToBanks = [&](const QByteArray &, const QString &path, int) { loadedFrom = path; };

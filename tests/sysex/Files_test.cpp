@@ -224,6 +224,7 @@ TEST_F(Files, AllBanksDataFileToTheLoader)
     Z::Load_Synth_All(Z::makeContainer(Z::TagLibrary, QByteArray(1048576, '\2')), path);
     Z::Load_Synth_All(QByteArray(2097151, '\0'), path);
     EXPECT_EQ(loaded, (QList<qsizetype>{2097152, 1048576, 2097152}));
+    EXPECT_EQ(box.notices(), QStringList(3, QStringLiteral("\"file.rir5\" is not a whole all-data file; nothing was loaded.")));
 }
 
 TEST_F(Files, AllDataStoreIsWrittenWhole)
@@ -244,26 +245,36 @@ TEST_F(Files, SnapshotContainer)
     EXPECT_EQ(snaps, (QList<QByteArray>{randomRecord(1), randomRecord(2)}));
 }
 
-// A close marker ends a container only at a record boundary; a shorter remainder ends at its
-// first marker and is dropped.
+// A close marker at a record boundary ends a container; failing that, the first one behind the
+// last whole record, and the shorter piece before it is dropped (however long the tail behind the
+// marker); with none the container was cut short and keeps its whole records.
 TEST_F(Files, ContainersEndAtRecordBoundaries)
 {
     QByteArray holder = randomRecord(3);
     holder.replace(159, 13, Z::closeMarker(Z::TagLibrary));
-    struct Case { const char *what; QByteArray data; QByteArray payload; qsizetype end; };
+    struct Case { const char *what; QByteArray data; QByteArray payload; qsizetype end; bool closed; qsizetype dropped; };
     const QByteArray open = Z::openMarker(Z::TagLibrary), close = Z::closeMarker(Z::TagLibrary);
+    const QByteArray r4 = randomRecord(4), r5 = randomRecord(5);
     const Case cases[] = {
-        {"marker inside a record", open + holder + randomRecord(4) + close + "x", holder + randomRecord(4), 13 + 8192 + 13},
-        {"short remainder", "ab" + open + holder + "1234" + close + close, holder, 2 + 13 + 4096 + 4 + 13},
-        {"no close at all", open + holder + "1234", QByteArray(), -1},
-        {"empty container", open + close, QByteArray(), 26},
+        {"marker inside a record", open + holder + r4 + close + "x", holder + r4, 13 + 8192 + 13, true, 0},
+        {"short remainder", "ab" + open + holder + "1234" + close + close, holder, 2 + 13 + 4096 + 4 + 13, true, 4},
+        {"short piece and a long tail", open + holder + QByteArray(3682, 'p') + close + QByteArray(414, 't'), holder,
+         13 + 4096 + 3682 + 13, true, 3682},
+        {"cut inside a record", open + r4 + "1234", r4, 13 + 4096 + 4, false, 4},
+        {"whole records and no marker", open + r4 + r5, r4 + r5, 13 + 8192, false, 0},
+        {"empty container", open + close, QByteArray(), 26, true, 0},
     };
     for (const Case &c : cases) {
         const Z::Container got = Z::findContainer(Z::TagLibrary, c.data);
+        EXPECT_TRUE(got.found) << c.what;
         EXPECT_EQ(got.payload, c.payload) << c.what;
         EXPECT_EQ(got.end, c.end) << c.what;
-        EXPECT_EQ(got.found, c.end >= 0) << c.what;
+        EXPECT_EQ(got.closed, c.closed) << c.what;
+        EXPECT_EQ(got.dropped, c.dropped) << c.what;
+        EXPECT_EQ(got.whole(), c.closed && c.dropped == 0) << c.what;
+        EXPECT_EQ(Z::damageOf(got).isEmpty(), got.whole()) << c.what;
     }
+    EXPECT_FALSE(Z::findContainer(Z::TagLibrary, holder + close).found);
 }
 
 TEST_F(Files, ShippedFactoryDataFillsEveryBank)

@@ -1,6 +1,6 @@
 // The template stores and their store files, without a screen: whole records only, deleting
-// moves the later templates forward, and a store file of the wrong size is kept aside while
-// its whole records still load.
+// moves the later templates forward, and a damaged store file is kept aside while its whole
+// records still load.
 #include "core/Services.h"
 #include "sysex/NewRejModule.h"
 #include "sysex/SysexHooks.h"
@@ -54,7 +54,7 @@ protected:
     void loadStore()
     {
         TemplateStoreFile::load(QString::fromLatin1(TemplateStoreFile::SequencerStoreName),
-                                [](const QByteArray &d) { ZUV_FileL_Module::Load_Sequencer_Templates(d); });
+                                [](const QByteArray &d) { return ZUV_FileL_Module::Load_Sequencer_Templates(d); });
     }
 };
 
@@ -138,7 +138,10 @@ TEST_F(TemplateStores, StoreOfTheWrongSizeIsKeptAsideAndItsWholeRecordsLoad)
         ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
         EXPECT_EQ(bad.readAll(), c.content);
     }
-    // Told once for the file, not at every load.
-    EXPECT_EQ(told.size(), 1);
+    // Told once for what the file holds, not at every load of it.
+    loadStore();
+    ASSERT_EQ(told.size(), 2);
     EXPECT_TRUE(told.value(0).contains("rir5seqlib.ini.bad"));
+    EXPECT_TRUE(told.value(0).contains("no whole template could be read from it"));
+    EXPECT_TRUE(told.value(1).contains("the 2 whole templates it holds are loaded"));
 }

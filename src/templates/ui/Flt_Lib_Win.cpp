@@ -183,7 +183,7 @@ QColor Window::faceFill() const
 void Window::PreLoad_Lib()
 {
     TemplateStoreFile::load(QString::fromLatin1(TemplateStoreFile::FilterStoreName),
-                            [](const QByteArray &data) { ZUV_FileL_Module::Load_Flt_Templates(data); });
+                            [](const QByteArray &data) { return ZUV_FileL_Module::Load_Flt_Templates(data); });
 }
 
 QByteArray Window::PreSave_Lib()

@@ -230,7 +230,7 @@ QColor Window::faceFill() const
 void Window::PreLoad_Lib()
 {
     TemplateStoreFile::load(QString::fromLatin1(TemplateStoreFile::SequencerStoreName),
-                            [](const QByteArray &data) { ZUV_FileL_Module::Load_Sequencer_Templates(data); });
+                            [](const QByteArray &data) { return ZUV_FileL_Module::Load_Sequencer_Templates(data); });
 }
 
 QByteArray Window::PreSave_Lib()
