@@ -235,14 +235,14 @@ TEST_F(ContainerKinds, CutShortOrWithAShortPieceTheWholeRecordsArriveAndAreTold)
                 EXPECT_EQ(box.notices(), QStringList{"This file is not a bank collection."});
                 continue;
             }
-            ASSERT_EQ(got.size(), 2);
-            EXPECT_TRUE(got[0] == records[0] && got[1] == records[1]);
+            EXPECT_EQ(got.size(), 2);
+            EXPECT_TRUE(got.size() == 2 && got[0] == records[0] && got[1] == records[1]);
             const bool whole = shape.cutInto < 0 && shape.leftover == 0;
             if (whole) {
                 EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join('\n').toStdString();
             } else {
-                ASSERT_EQ(box.notices().size(), 1);
-                const QString told = box.notices().first();
+                EXPECT_EQ(box.notices().size(), 1);
+                const QString told = box.notices().value(0);
                 EXPECT_TRUE(told.contains(QStringLiteral("the 2 whole %1 it holds are loaded").arg(kind.unit)))
                     << told.toStdString();
                 const QString damage = shape.cutInto >= 0
