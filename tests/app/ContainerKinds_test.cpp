@@ -17,7 +17,6 @@
 #include "sysex/ZUV_FileL_Module.h"
 #include "templates/TemplateStoreFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <functional>
 
@@ -37,20 +36,6 @@ QByteArray bankOf(quint32 seed)
         b += r;
     }
     return b;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // One container kind: how its records and markers look, and how the editor reads it. `load`
@@ -131,7 +116,7 @@ protected:
         return {
             {"library file", kProgram, libOpen, libClose, names, "programs", {},
              [libraryItems](const QString &path) {
-                 LibraryImport::Import_Data(readFile(path));
+                 LibraryImport::Import_Data(TestSupport::readFile(path));
                  return libraryItems();
              }},
             {"library store", kProgram, libOpen, libClose, names, "programs", Library_Class::AutoSaveName(),
@@ -224,7 +209,7 @@ TEST_F(ContainerKinds, CutShortOrWithAShortPieceTheWholeRecordsArriveAndAreTold)
                 content += QByteArray(shape.leftover, 'x') + kind.close + kind.trailer;
             const QString path = kind.store.isEmpty() ? files + QStringLiteral("/file") : dataFile(kind.store);
             QFile::remove(dataFile(kind.store) + QStringLiteral(".bad"));
-            writeFile(path, content);
+            ASSERT_TRUE(TestSupport::writeFile(path, content));
             box.clear();
             NewLibrary_Module::resetLibrary();
 
@@ -251,7 +236,7 @@ TEST_F(ContainerKinds, CutShortOrWithAShortPieceTheWholeRecordsArriveAndAreTold)
                 EXPECT_TRUE(told.contains(damage)) << told.toStdString();
             }
             if (!kind.store.isEmpty()) {
-                EXPECT_EQ(readFile(dataFile(kind.store) + QStringLiteral(".bad")), whole ? QByteArray() : content);
+                EXPECT_EQ(TestSupport::readFile(dataFile(kind.store) + QStringLiteral(".bad")), whole ? QByteArray() : content);
             }
             QFile::remove(path);
         }

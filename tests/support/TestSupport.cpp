@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -51,6 +52,19 @@ QString makeTempDir(const QString &prefix)
     QDir().mkpath(base + QStringLiteral("/tmp"));
     dirs.push_back(std::make_unique<QTemporaryDir>(base + QStringLiteral("/tmp/") + prefix + QStringLiteral("-XXXXXX")));
     return dirs.back()->path();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString hex(const QByteArray &bytes)

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the tests: the vector files of the shared folder, a temporary data folder,
-// and the folder where tests leave screenshots for a reviewer.
+// whole files written and read, and the folder where tests leave screenshots for a reviewer.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,6 +18,10 @@ std::vector<QByteArray> readHexLine(const QByteArray &line);
 QString outputDir();
 // A fresh empty folder under the test home, removed at the end of the process.
 QString makeTempDir(const QString &prefix);
+// Writes `bytes` as the whole file at `path` (its folder made when missing); false on failure.
+bool writeFile(const QString &path, const QByteArray &bytes);
+// The whole file at `path`; empty when it is missing or cannot be read.
+QByteArray readFile(const QString &path);
 // Bytes as "F0 10 5A ..." for readable assertion messages.
 QString hex(const QByteArray &bytes);
 
