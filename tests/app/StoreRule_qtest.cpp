@@ -47,10 +47,6 @@ enum class After {
     KeptBad,   // ".bad" holds what was found, the store what the run holds
 };
 
-// The container reader does not yet keep the whole records of a container cut short (no closing
-// marker): until it does, the cut-short rows of the container stores wait for it.
-constexpr bool CutContainersKeepWholeRecords = false;
-
 constexpr qint64 OldLimit = 64LL * 1024 * 1024;
 constexpr int Record = 4096;
 constexpr int PhantomBank = 65536;
@@ -455,8 +451,6 @@ private slots:
             QCOMPARE(QFileInfo(bad).size(), placed.size);
             QVERIFY(printOf(bad) == placed);
             QVERIFY(info.isFile());
-            if (found == Found::CutShort && s.anySize && !CutContainersKeepWholeRecords)
-                QSKIP("the container reader does not keep the whole records of a container cut short yet");
             if (found == Found::CutShort && s.wholeRecords)
                 s.wholeRecords(before, readAll(path));
             break;
