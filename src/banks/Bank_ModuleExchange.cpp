@@ -62,15 +62,24 @@ void Exchange_Execute()
     // Both copies are taken before either slot changes.
     EXCH_PROG_A = Declaration_Module::RA5_PROG(a, pa);
     EXCH_PROG_B = Declaration_Module::RA5_PROG(b, pb);
-    Declaration_Module::RA5_PROG(a, pa) = EXCH_PROG_B;
-    Declaration_Module::RA5_PROG(b, pb) = EXCH_PROG_A;
     if (armExchangeTimer())
         armExchangeTimer()();
     EXCH_ENA = true;
-    // Target first, then source; the writer ignores the scratch row.
-    ZZZZZ::Send_Write_Program(EXCH_PROG_A, b, pb, true);
-    ZZZZZ::Send_Write_Program(EXCH_PROG_B, a, pa, true);
+    // The instrument's slots first, target before source; a slot takes its new program only once
+    // written, and the first write that fails stops the exchange (the user is told). The scratch
+    // row lives in the editor only: it changes last, and only when the instrument's side did.
+    QList<ZZZZZ::SlotWrite> writes;
+    if (b != BankPicks::ScratchBank)
+        writes.append({EXCH_PROG_A, b, pb});
+    if (a != BankPicks::ScratchBank)
+        writes.append({EXCH_PROG_B, a, pa});
     Exch_Bn_A = Exch_Bn_B = Exch_Pr_A = Exch_Pr_B = -1;
+    if (ZZZZZ::Write_Programs(writes, true) != writes.size())
+        return;
+    if (b == BankPicks::ScratchBank)
+        Declaration_Module::RA5_PROG(b, pb) = EXCH_PROG_A;
+    if (a == BankPicks::ScratchBank)
+        Declaration_Module::RA5_PROG(a, pa) = EXCH_PROG_B;
 }
 
 void resetExchange()

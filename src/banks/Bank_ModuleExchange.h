@@ -31,9 +31,11 @@ void Exchange_SetSource_B(int bank, int program);
 // True when both slots lie in the bank memory (banks 0..32, programs 0..15) and differ. Naming
 // the same slot twice also clears EXCH_ENA.
 bool is_Exchange_Ready();
-// Swaps the two slots in the bank memory, arms the exchange timer, writes A's former program into
-// slot B and B's former one into slot A of the instrument (each write redraws its bank; a slot of
-// the scratch row 32 is never sent), and forgets both slots. Does nothing unless ready.
+// Arms the exchange timer, writes A's former program into slot B and B's former one into slot A
+// of the instrument, each slot of the bank memory taking its program once written (each write
+// redraws its bank), and forgets both slots. A slot of the scratch row 32 is never sent; it
+// changes after the other side was written. The first write that fails stops the exchange and
+// is told. Does nothing unless ready.
 void Exchange_Execute();
 // Back to the state at start (tests).
 void resetExchange();

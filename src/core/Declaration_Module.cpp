@@ -181,9 +181,10 @@ void ApplyCategoryChoice(const QString &mode, int category, int bank, int progra
     } else if (mode == QLatin1String("BN")) {
         if (!isValidSlot(bank, program) || bank >= InstrumentBanks)
             return;
-        QVL_PROGRAM &slot = RA5_PROG(bank, program);
-        slot.SetCat(category);
-        ZZZZZ::Send_Write_Program(QVL_PROGRAM(slot), bank, program, true);
+        // The slot takes the category only once the instrument's slot has it too.
+        QVL_PROGRAM changed(RA5_PROG(bank, program));
+        changed.SetCat(category);
+        ZZZZZ::Write_Program(changed, bank, program, true);
     }
 }
 

@@ -35,8 +35,13 @@ extern std::function<void()> speechProgramChanged;       // refresh the speech l
 extern std::function<void(const QString &text)> talkNow; // speaks only in speech mode
 
 // ---- MIDI -----------------------------------------------------------------------------------
-extern std::function<void(const QByteArray &message)> sendSysex;
+// Sends one whole SysEx message; true only when the MIDI output took every byte of it.
+// Default: false (nothing is wired to send it).
+extern std::function<bool(const QByteArray &message)> sendSysex;
 extern std::function<void(int nrpn, int value)> sendNRPN;
+// Whether an instrument answers (the editor is on line). Nothing is written into the
+// instrument's memory otherwise. Default: false (no MIDI wired).
+extern std::function<bool()> instrumentOnLine;
 // The panel's change dispatch: writes the edit program and sends the NRPN unless
 // Declarations::GONOT. Default: EVL_EDIT.SetParamChange and sendNRPN when not guarded.
 extern std::function<void(int number, int nrpn, int value)> paramChangeDispatch;

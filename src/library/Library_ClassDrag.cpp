@@ -71,8 +71,10 @@ void Library_Class::drag_ToBankProgram(const QString &kind, qint64 bank, qint64 
     }
     if (!Services::askYesNo(question + QLatin1Char('?')))
         return;
+    QList<ZZZZZ::SlotWrite> writes;
     for (qint64 i = 0; i < m_drag.size() && first + i <= kLastSlot; ++i)
-        ZZZZZ::Send_Write_Program(m_drag.at(i), int(bank), int(first + i), true);
+        writes.append({m_drag.at(i), int(bank), int(first + i)});
+    ZZZZZ::Write_Programs(writes, true);
     m_drag.clear();
 }
 

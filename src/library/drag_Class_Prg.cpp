@@ -140,8 +140,8 @@ void drag_Class_Prg::Drag_End()
         return;
     const QVL_PROGRAM a = bankProgram(exBn_A, exPr_A);
     const QVL_PROGRAM b = bankProgram(exBn_B, exPr_B);
-    ZZZZZ::Send_Write_Program(a, int(exBn_B), int(exPr_B), true);
-    ZZZZZ::Send_Write_Program(b, int(exBn_A), int(exPr_A), true);
+    // Each slot takes its new program only once written; the first failure stops and is told.
+    ZZZZZ::Write_Programs({{a, int(exBn_B), int(exPr_B)}, {b, int(exBn_A), int(exPr_A)}}, true);
 }
 
 void drag_Class_Prg::Drag_End_Lib(qint64 category)
@@ -179,8 +179,10 @@ bool drag_Class_Prg::drop_toBanks(const QString &itemTag, qint64 bank, qint64 ro
             return false;
         }
     }
+    QList<ZZZZZ::SlotWrite> writes;
     for (qint64 i = 0; i < m_buffer.size() && row + i <= kLastSlot; ++i)
-        ZZZZZ::Send_Write_Program(m_buffer.at(i), int(bank), int(row + i), true);
+        writes.append({m_buffer.at(i), int(bank), int(row + i)});
+    ZZZZZ::Write_Programs(writes, true);
     SysexHooks::updateProgramBanks(int(bank));
     finish();
     return true;

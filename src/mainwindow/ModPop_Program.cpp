@@ -27,7 +27,7 @@ void initializeSlot(int bank, int program)
         return;
     QVL_PROGRAM blank;
     blank.INITIALIZE();
-    ZZZZZ::Send_Write_Program(blank, bank, program, true);
+    ZZZZZ::Write_Program(blank, bank, program, true);
 }
 
 void saveSlot(int bank, int program)

@@ -140,9 +140,13 @@ void renwin::PushButton2_Action()
 {
     const QString text = EText->text();
     if (Typex == QLatin1String("BN") && m_program) {
-        m_program->SetNameA(text);
-        m_program->SetCat(categX);
-        ZZZZZ::Send_Write_Program(*m_program, BankX, ProgX, true);
+        // The slot takes the new name only once the instrument's slot has it too; when the write
+        // fails the user is told and the window stays for another try or Cancel.
+        QVL_PROGRAM renamed(*m_program);
+        renamed.SetNameA(text);
+        renamed.SetCat(categX);
+        if (!ZZZZZ::Write_Program(renamed, BankX, ProgX, true))
+            return;
     } else if (Typex == QLatin1String("LL")) {
         NewLibrary_Module::PLIB().set_Name(BankX, ProgX, text);
         hooks().libraryRenamed();

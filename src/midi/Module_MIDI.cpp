@@ -179,8 +179,9 @@ void LoadCCLabels()
 
 void ConnectServices()
 {
-    Services::sendSysex = [](const QByteArray &m) { Send_sysex(m); };
+    Services::sendSysex = [](const QByteArray &m) { return Send_sysex(m); };
     Services::sendNRPN = [](int nrpn, int value) { Send_NRPN(nrpn, value); };
+    Services::instrumentOnLine = [] { return N_o_t_e_s::answering(); };
     Services::makeMidiQueues = [] {
         parser().PRMC.clear();
         parser().CC_MESS.clear();

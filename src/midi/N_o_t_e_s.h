@@ -9,4 +9,13 @@ extern bool ON_LINE;
 // Starts an online check: clears ON_LINE and arms the top frame's 500 ms indicator check.
 void OnLine_test();
 
+// Whether the instrument is taken to answer, which every write into its memory needs: ON_LINE,
+// or a check under way for less than AnswerWaitMs that began while ON_LINE was set (the answer,
+// up to a whole edit-buffer dump, can take that long over a 31,250 baud cable).
+bool answering();
+constexpr int AnswerWaitMs = 2000;
+
+// Back to the state at load: off line, no check under way (tests).
+void reset();
+
 } // namespace N_o_t_e_s

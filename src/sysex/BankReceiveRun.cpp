@@ -21,13 +21,11 @@ bool isOneBank(qint64 type)
 
 BankReceiveRun::BankReceiveRun(QObject *parent) : QObject(parent)
 {
-    m_timer1.setSingleShot(true);
-    // The pause is a promise to the instrument: a coarse timer may fire up to 5 % early.
-    m_timer1.setTimerType(Qt::PreciseTimer);
+    // The pause is a promise to the instrument: never shorter than set.
     m_timer1.setInterval(kInitialPauseMs);
     m_timerRec.setSingleShot(true);
     m_timerRec.setInterval(TimeoutMs);
-    connect(&m_timer1, &QTimer::timeout, this, &BankReceiveRun::Timer1_Action);
+    connect(&m_timer1, &PacedTimer::timeout, this, &BankReceiveRun::Timer1_Action);
     connect(&m_timerRec, &QTimer::timeout, this, &BankReceiveRun::TimerREC_Action);
 }
 

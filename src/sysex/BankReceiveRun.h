@@ -4,6 +4,8 @@
 // first request of a run included), and the texts the window shows. Program dumps received
 // while the run is open are reported through programStored(), which asks for the next program
 // or ends the run.
+#include "core/PacedTimer.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -52,7 +54,7 @@ public:
     int progressMax() const { return m_progressMax; }
     int pause() const { return m_pause; }
     QString pauseText() const { return m_pauseText; }
-    QTimer &pauseTimer() { return m_timer1; }
+    PacedTimer &pauseTimer() { return m_timer1; }
     QTimer &timeoutTimer() { return m_timerRec; }
     int pendingBank() const { return m_fireHH; }
     int pendingProgram() const { return m_fireLL; }
@@ -77,6 +79,6 @@ private:
     int m_fireReq = 0;
     int m_fireHH = 0;
     int m_fireLL = 0;
-    QTimer m_timer1;
+    PacedTimer m_timer1;
     QTimer m_timerRec;
 };

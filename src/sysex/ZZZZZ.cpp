@@ -165,16 +165,77 @@ void PUSHpr(const QVL_PROGRAM &program, int bank, int prog)
     Declaration_Module::RA5_PROG(bank, prog).CopyFrom(program);
 }
 
-void Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh)
+WriteResult Send_Program_Dump(const QByteArray &dump)
+{
+    if (dump.isEmpty())
+        return WriteResult::Refused;
+    // Without an answering instrument the bank memory would soon claim what no instrument holds.
+    if (!Services::instrumentOnLine())
+        return WriteResult::OffLine;
+    Declaration_Module::MIDIOutXBuffer = dump;
+    return Services::sendSysex(dump) ? WriteResult::Written : WriteResult::NotSent;
+}
+
+WriteResult Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh)
 {
     const QByteArray message = Format_T5_PROGRAM(program, bank, prog);
     if (message.isEmpty())
-        return; // a slot outside the banks or a record that is not whole: nothing changes
-    Declaration_Module::MIDIOutXBuffer = message;
+        return WriteResult::Refused; // a slot outside the banks or a record that is not whole
+    const WriteResult result = Send_Program_Dump(message);
+    if (result != WriteResult::Written)
+        return result;
     PUSHpr(program, bank, prog);
     if (refresh)
         SysexHooks::updateProgramBanks(bank);
-    Services::sendSysex(message);
+    return result;
+}
+
+QString writeFailure(WriteResult result, int bank, int prog, bool brief)
+{
+    const QString slot = Declaration_Module::FormatPrg(bank, prog);
+    switch (result) {
+    case WriteResult::OffLine:
+        return brief ? QStringLiteral("Stopped at %1: the RIR-5 does not answer (OFF-LINE)").arg(slot)
+                     : QStringLiteral("%1 was not written: the RIR-5 does not answer (OFF-LINE), so nothing was "
+                                      "sent. Check the MIDI connection and try again.").arg(slot);
+    case WriteResult::NotSent:
+        return brief ? QStringLiteral("Stopped at %1: the MIDI output did not send it").arg(slot)
+                     : QStringLiteral("%1 was not written: the MIDI output did not send the program. The slot "
+                                      "keeps what it had.").arg(slot);
+    case WriteResult::Written:
+    case WriteResult::Refused:
+        break;
+    }
+    return {};
+}
+
+int Write_Programs(const QList<SlotWrite> &writes, bool refresh)
+{
+    int written = 0;
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        const SlotWrite &w = writes.at(i);
+        const WriteResult result = Send_Write_Program(w.program, w.bank, w.prog, refresh);
+        if (result == WriteResult::Written)
+            ++written;
+        if (!writeFailed(result))
+            continue;
+        QString text = writeFailure(result, w.bank, w.prog);
+        const qsizetype after = writes.size() - i - 1;
+        if (written > 0)
+            text += written == 1 ? QStringLiteral(" The program before it was written.")
+                                 : QStringLiteral(" The %1 programs before it were written.").arg(written);
+        if (after > 0)
+            text += after == 1 ? QStringLiteral(" The program after it was not sent.")
+                               : QStringLiteral(" The %1 programs after it were not sent.").arg(after);
+        Notice(text);
+        return written;
+    }
+    return written;
+}
+
+bool Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh)
+{
+    return Write_Programs({SlotWrite{program, bank, prog}}, refresh) == 1;
 }
 
 void Send_Edit_Program(const QVL_PROGRAM &program, bool show)

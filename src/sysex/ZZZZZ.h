@@ -1,10 +1,12 @@
 #pragma once
 // Small shared services: the three-button question box, whole-file read and write (the one save
 // helper of the project), and the program and edit-buffer dumps with their two senders.
+#include "core/QVL_PROGRAM.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
-class QVL_PROGRAM;
 class QuestionBox;
 
 namespace ZZZZZ {
@@ -48,9 +50,38 @@ QByteArray Format_T5_PROGRAM_Edit_Data(const QByteArray &record);
 
 // Stores a copy of `program` into the bank memory slot (bank 0..31, program 0..15).
 void PUSHpr(const QVL_PROGRAM &program, int bank, int prog);
-// Writes a program into a slot: stores a copy in the bank memory, redraws that bank's lists when
-// `refresh` is set, then sends the program dump. Out-of-range slots change nothing.
-void Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh);
+
+// What became of a write into a slot of the instrument's memory.
+enum class WriteResult {
+    Written,   // the MIDI output took the whole dump; the bank memory holds the program
+    Refused,   // no dump: a slot outside the banks or a record that is not whole; nothing sent
+    OffLine,   // no instrument answers: nothing sent, nothing stored
+    NotSent,   // the MIDI output did not take the dump: nothing stored
+};
+inline bool writeFailed(WriteResult r) { return r == WriteResult::OffLine || r == WriteResult::NotSent; }
+// Sends a finished program dump into the instrument's memory: only while an instrument answers
+// (Services::instrumentOnLine), and Written only when the output took every byte.
+WriteResult Send_Program_Dump(const QByteArray &dump);
+// Writes a program into a slot: sends the program dump and, only once the output took it whole,
+// stores a copy in the bank memory and redraws that bank's lists when `refresh` is set. Nothing
+// is stored when it was not sent. Says nothing to the user (see Write_Program).
+WriteResult Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh);
+// Plain words for a write that did not happen, naming the slot ("U-1 07"): `brief` for a status
+// line, else whole sentences for a message box. Empty for Written and Refused.
+QString writeFailure(WriteResult result, int bank, int prog, bool brief = false);
+
+// One program for one slot.
+struct SlotWrite {
+    QVL_PROGRAM program;
+    int bank = 0;
+    int prog = 0;
+};
+// Writes the programs in order, as Send_Write_Program does, and stops at the first that is not
+// written (a slot that gives no dump is passed over, as before): that one and the rest are
+// neither sent nor stored, and the user is told so in plain words. Returns how many were written.
+int Write_Programs(const QList<SlotWrite> &writes, bool refresh);
+// One program: true when written; when not, the user has been told why.
+bool Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh);
 // Sends a program to the instrument's edit buffer; with `show` it first becomes the edit program
 // and is shown on the panel (without echoing anything).
 void Send_Edit_Program(const QVL_PROGRAM &program, bool show);

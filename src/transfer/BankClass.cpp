@@ -99,7 +99,8 @@ void BankClass::Transmit_Start(int destination)
     send_To_Bank = destination;
     INCR = 0;
     Transmit_Prog();
-    if (TransmitRun *run = TransmitRun::current()) {
+    TransmitRun *run = TransmitRun::current();
+    if (run && !run->failed()) {
         run->setProgress(0);
         run->armProgramTimer();
         run->disableStart();
@@ -116,7 +117,13 @@ void BankClass::Transmit_Prog()
     const QVL_PROGRAM &program = PRG[INCR];
     QString status = QStringLiteral("...");
     if (program.OK()) {
-        ZZZZZ::Send_Write_Program(program, send_To_Bank, int(INCR), false);
+        const ZZZZZ::WriteResult result = ZZZZZ::Send_Write_Program(program, send_To_Bank, int(INCR), false);
+        if (ZZZZZ::writeFailed(result)) {
+            // This program and every one after it stay unwritten, in the instrument and here.
+            if (run)
+                run->stopFailed(ZZZZZ::writeFailure(result, send_To_Bank, int(INCR), true));
+            return;
+        }
         status = QStringLiteral("Writing  to: ") + Declaration_Module::FormatPrg(send_To_Bank, INCR) + QStringLiteral("   ")
             + program.trimName();
     }

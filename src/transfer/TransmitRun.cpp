@@ -21,6 +21,8 @@ void waitOrClose(TransmitRun &run)
     }
     QEventLoop loop;
     QObject::connect(&run, &TransmitRun::closed, &loop, &QEventLoop::quit);
+    // No window to show why it stopped: the run ends there.
+    QObject::connect(&run, &TransmitRun::stopped, &run, &TransmitRun::closeWindow);
     if (!run.isClosed())
         loop.exec();
 }
@@ -29,11 +31,9 @@ void waitOrClose(TransmitRun &run)
 
 TransmitRun::TransmitRun()
 {
-    m_fire.setSingleShot(true);
-    m_pause.setSingleShot(true);
     m_pause.setInterval(PauseMs);
-    connect(&m_fire, &QTimer::timeout, this, &TransmitRun::TimerFire_Action);
-    connect(&m_pause, &QTimer::timeout, this, &TransmitRun::TimerClose_Action);
+    connect(&m_fire, &PacedTimer::timeout, this, &TransmitRun::TimerFire_Action);
+    connect(&m_pause, &PacedTimer::timeout, this, &TransmitRun::TimerClose_Action);
     openInterval();
 }
 
@@ -115,7 +115,7 @@ void TransmitRun::prepare(int mode, const QList<int> &sources, const QList<int> 
 
 void TransmitRun::StartSending()
 {
-    if (Started || m_closed)
+    if (Started || m_closed || m_failed)
         return;
     BankClass *bank = currentBank();
     if (!bank)
@@ -208,6 +208,17 @@ void TransmitRun::armProgramTimer()
 void TransmitRun::armPauseTimer()
 {
     m_pause.start();
+}
+
+void TransmitRun::stopFailed(const QString &text)
+{
+    m_failed = true;
+    Started = false;
+    m_fire.stop();
+    m_pause.stop();
+    m_startEnabled = false;
+    setStatus(text);
+    emit stopped();
 }
 
 void TransmitRun::disableStart()

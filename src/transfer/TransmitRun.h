@@ -2,10 +2,11 @@
 // One transmission of staging banks to the instrument: the pairs (staging bank, destination), the
 // program timer that paces the dumps and the 300 ms pause timer between banks. The transmit window
 // shows a run and carries its buttons; the run itself needs no screen, so it is tested headless.
+#include "core/PacedTimer.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <functional>
 
 class BankClass;
@@ -47,6 +48,9 @@ public:
     void armProgramTimer();  // single shot, one shared interval from now
     void armPauseTimer();
     void disableStart();
+    // A program was not written: the run stops where it is (nothing more is sent or stored),
+    // Start stays off and the status line says why; the window stays until it is closed.
+    void stopFailed(const QString &text);
 
     // ---- state ----------------------------------------------------------------------------
     int transmit_TYPE = 0;
@@ -59,13 +63,15 @@ public:
     int progress() const { return m_progress; }
     bool startEnabled() const { return m_startEnabled; }
     bool isClosed() const { return m_closed; }
-    QTimer &TimerFire() { return m_fire; }
-    QTimer &TimerClose() { return m_pause; }
+    bool failed() const { return m_failed; }
+    PacedTimer &TimerFire() { return m_fire; }
+    PacedTimer &TimerClose() { return m_pause; }
 
 signals:
     void changed();
     void statusWritten(const QString &text);
     void closed();
+    void stopped();   // by stopFailed
 
 private:
     BankClass *currentBank() const;
@@ -79,6 +85,8 @@ private:
     int m_progress = 0;
     bool m_startEnabled = true;
     bool m_closed = false;
-    QTimer m_fire;
-    QTimer m_pause;
+    bool m_failed = false;
+    // Both pace what goes to the instrument: never shorter than the interval, the pause.
+    PacedTimer m_fire;
+    PacedTimer m_pause;
 };

@@ -4,7 +4,6 @@
 #include "core/Program_Module.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
-#include "core/Services.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ZZZZZ.h"
 #include "transfer/WinPrgSend_supportModule.h"
@@ -45,8 +44,7 @@ int WinPrgSendSpool::openInterval()
 
 WinPrgSendSpool::WinPrgSendSpool()
 {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &WinPrgSendSpool::Transmit_Continue_PRG);
+    connect(&m_timer, &PacedTimer::timeout, this, &WinPrgSendSpool::Transmit_Continue_PRG);
 }
 
 // ---- preparations --------------------------------------------------------------------------------
@@ -132,16 +130,39 @@ QString WinPrgSendSpool::rowText(qint64 entry) const
            + DATA_NAM.at(entry);
 }
 
+bool WinPrgSendSpool::sendEntry(qint64 entry)
+{
+    const QByteArray &dump = DATA_DAT.at(entry);
+    const ZZZZZ::WriteResult result = ZZZZZ::Send_Program_Dump(dump);
+    if (!ZZZZZ::writeFailed(result)) {
+        m_sent = qMax(m_sent, entry + 1);
+        return true;
+    }
+    // This entry and the ones after it are neither sent nor stored; the window stays open and
+    // says so until it is closed.
+    m_timer.stop();
+    m_failed = true;
+    m_labelA = ZZZZZ::writeFailure(result, bankOf(dump), slotOf(dump), true);
+    m_labelB = QStringLiteral("Written: %1 of %2 programs. The rest were not sent.").arg(m_sent).arg(DATA_COUNT);
+    m_log.append(m_labelA);
+    m_doneVisible = true;
+    emit changed();
+    return false;
+}
+
 void WinPrgSendSpool::Transmit_Start_PRG()
 {
+    if (m_failed)
+        return;   // what was not written stays so; the window only closes now
     m_doneVisible = false;
     DATA_INCR = 0;
     if (DATA_COUNT == 0) {
         emit changed();
         return;
     }
-    Services::sendSysex(DATA_DAT.at(0));
-    m_sent = qMax<qint64>(m_sent, 1);
+    m_log.clear();
+    if (!sendEntry(0))
+        return;
     m_labelA = rowText(0);
     m_log = QStringList{m_labelA};
     DATA_INCR = 1;
@@ -165,12 +186,12 @@ void WinPrgSendSpool::Transmit_Continue_PRG()
         }
         return;
     }
-    Services::sendSysex(DATA_DAT.at(DATA_INCR));
+    if (!sendEntry(DATA_INCR))
+        return;
     m_labelA = rowText(DATA_INCR);
     m_labelB.clear();
     m_log.append(m_labelA);
     ++DATA_INCR;
-    m_sent = qMax(m_sent, DATA_INCR);
     emit changed();
     // Read anew at every tick: a slider change applies from the next pause on.
     m_timer.start(openInterval());

@@ -4,6 +4,7 @@
 // When the window closes, by whatever path, exactly the programs that were sent are stored into
 // the bank memory at the bank and slot their own dumps name, and those banks' lists are redrawn.
 // Headless like TransmitRun; presenter() shows it (the application puts the Send window there).
+#include "core/PacedTimer.h"
 #include "core/QVL_PROGRAM.h"
 
 #include <QByteArray>
@@ -11,7 +12,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <array>
 #include <functional>
 
@@ -73,7 +73,9 @@ public:
     const QStringList &log() const { return m_log; }
     bool doneVisible() const { return m_doneVisible; }
     bool isClosed() const { return m_closed; }
-    QTimer &TimerSpool() { return m_timer; }
+    // A program was not written: the send stopped there and OK sends no more.
+    bool failed() const { return m_failed; }
+    PacedTimer &TimerSpool() { return m_timer; }
 
 signals:
     void changed();
@@ -81,6 +83,8 @@ signals:
 
 private:
     QString rowText(qint64 entry) const;
+    // Sends entry `entry`; when it is not written, stops the send and says why.
+    bool sendEntry(qint64 entry);
     void refreshTheBank_Prg();
 
     QList<QVL_PROGRAM> m_programs;   // the program of each entry, as prepared
@@ -90,5 +94,6 @@ private:
     QStringList m_log;
     bool m_doneVisible = true;
     bool m_closed = false;
-    QTimer m_timer;
+    bool m_failed = false;
+    PacedTimer m_timer;   // never shorter than the interval
 };

@@ -15,6 +15,7 @@
 #include "library/LibraryTestHost.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
+#include "midi/N_o_t_e_s.h"
 #include "siminstrument/SimInstrument.h"
 #include "support/TestSupport.h"
 #include "sysex/ScriptedFileDialogs.h"
@@ -72,6 +73,7 @@ inline P_BANK::Window &freshBankManager(ScriptedQuestionBox &box, ScriptedFileDi
     dialogs.clear();
     FileDialogsHost::set(&dialogs);
     Services::showMainWindow = [] {};
+    N_o_t_e_s::ON_LINE = true;   // the simulated instrument has answered
     // As the application wires it: the library's changes.
     LibraryHooks::libraryChanged = [] {
         if (P_BANK::instance())

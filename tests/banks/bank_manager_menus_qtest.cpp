@@ -4,6 +4,7 @@
 #include "BankManagerFixture.h"
 
 #include "menus/ui/Menus.h"
+#include "midi/N_o_t_e_s.h"
 #include "sysex/QuestionBox.h"
 #include "sysex/SysexHooks.h"
 
@@ -238,6 +239,33 @@ private slots:
         QVL_PROGRAM blank;
         blank.INITIALIZE();
         QCOMPARE(ZUV_Zip::UnPackData(dump), blank.GetData());
+    }
+
+    // Off line, or an output that refuses the dump: Initialize tells why and the slot keeps its
+    // program.
+    void initializeThatCannotBeWrittenIsToldAndChangesNothing_data()
+    {
+        QTest::addColumn<bool>("onLine");
+        QTest::newRow("off line") << false;
+        QTest::newRow("output refuses") << true;
+    }
+    void initializeThatCannotBeWrittenIsToldAndChangesNothing()
+    {
+        QFETCH(bool, onLine);
+        if (!onLine)
+            N_o_t_e_s::reset();
+        loop->setSendFails(onLine);
+        Program_Module::Cur_SBn = 3;
+        Program_Module::Cur_SPr = 7;
+        Declaration_Module::RA5_PROG(3, 7).SetNameA(QByteArray("Keep Me"));
+        const QByteArray before = Declaration_Module::RA5_PROG(3, 7).GetData();
+        box.clear();
+        QCOMPARE(Menus::choose(w, item("Bank_Initialize")), false);
+        loop->setSendFails(false);
+        QVERIFY(loop->sent().isEmpty());
+        QCOMPARE(Declaration_Module::RA5_PROG(3, 7).GetData(), before);
+        QCOMPARE(box.notices().size(), 1);
+        QVERIFY2(box.notices().first().startsWith(QStringLiteral("U-4 08 was not written: ")), qPrintable(box.notices().first()));
     }
 
     // A category renamed in its box shows in the box, the current-category label and the

@@ -4,7 +4,9 @@
 #include "banks/Bank_ModuleExchange.h"
 #include "core/Declaration_Module.h"
 #include "core/Services.h"
+#include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
+#include "sysex/ZZZZZ.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +39,8 @@ protected:
                 Declaration_Module::RA5_PROG(b, p) = tagged(b * 16 + p);
         Bank_Module::resetExchange();
         Bank_Module::armExchangeTimer() = [this] { ++timerArmed; };
-        Services::sendSysex = [this](const QByteArray &m) { sent.append(m); };
+        Services::sendSysex = [this](const QByteArray &m) { sent.append(m); return true; };
+        Services::instrumentOnLine = [] { return true; };
         SysexHooks::updateProgramBanks = [this](int bank) { redrawn.append(bank); };
     }
     void TearDown() override
@@ -87,6 +90,43 @@ TEST_F(ExchangeTest, TheScratchRowIsExchangedInMemoryButNeverSent)
     EXPECT_EQ(tagOf(Declaration_Module::RA5_PROG(2, 7)), 32 * 16 + 4);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].left(6), QByteArray::fromHex("F0105A020207"));
+}
+
+TEST_F(ExchangeTest, AWriteThatFailsStopsTheExchangeAndLeavesUnwrittenSlotsAsTheyWere)
+{
+    // Off line nothing goes out; otherwise the output refuses the n-th dump. A slot changes
+    // only once its dump went out, and the scratch row only after the instrument's side did.
+    struct Case {
+        const char *name;
+        bool onLine;
+        int takes;             // dumps the output takes before refusing
+        int a, pa, b, pb;
+        int tagA, tagB;        // what slots A and B hold afterwards
+        int told;
+    };
+    const Case cases[] = {
+        {"off line", false, 2, 0, 3, 16, 5, 3, 16 * 16 + 5, 1},
+        {"first refused", true, 0, 0, 3, 16, 5, 3, 16 * 16 + 5, 1},
+        {"second refused", true, 1, 0, 3, 16, 5, 3, 3, 1},
+        {"scratch, off line", false, 1, 32, 4, 2, 7, 32 * 16 + 4, 2 * 16 + 7, 1},
+    };
+    ScriptedQuestionBox box;
+    ZZZZZ::setQuestionBox(&box);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        box.clear();
+        int attempts = 0;
+        Services::instrumentOnLine = [&c] { return c.onLine; };
+        Services::sendSysex = [&](const QByteArray &) { return ++attempts <= c.takes; };
+        exchange(c.a, c.pa, c.b, c.pb);
+        EXPECT_EQ(tagOf(Declaration_Module::RA5_PROG(c.a, c.pa)), c.tagA);
+        EXPECT_EQ(tagOf(Declaration_Module::RA5_PROG(c.b, c.pb)), c.tagB);
+        EXPECT_EQ(attempts, c.onLine ? c.takes + 1 : 0);
+        EXPECT_EQ(box.notices().size(), c.told);
+        EXPECT_EQ(Bank_Module::Exch_Bn_A, -1);   // the drag is over either way
+    }
+    ZZZZZ::setQuestionBox(nullptr);
 }
 
 TEST_F(ExchangeTest, RefusedExchangesChangeAndSendNothing)

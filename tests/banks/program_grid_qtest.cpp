@@ -230,7 +230,8 @@ private slots:
     void aShiftDragStartsAnExchangeThatAStyleZeroGridCompletes()
     {
         QList<QByteArray> sent;
-        Services::sendSysex = [&](const QByteArray &m) { sent.append(m); };
+        Services::sendSysex = [&](const QByteArray &m) { sent.append(m); return true; };
+        Services::instrumentOnLine = [] { return true; };
         std::optional<Bank_Module::DragItem> started;
         QvlGridCont::setDragRunner([&](QvlGridCont &, const Bank_Module::DragItem &item) { started = item; });
 

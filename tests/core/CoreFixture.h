@@ -30,7 +30,8 @@ protected:
         (void)catalogue;
         qputenv("XDG_CONFIG_HOME", TestSupport::makeTempDir(QStringLiteral("core-config")).toLocal8Bit());
         Services::resetToDefaults();
-        Services::sendSysex = [this](const QByteArray &m) { sysex.push_back(m); };
+        Services::sendSysex = [this](const QByteArray &m) { sysex.push_back(m); return true; };
+        Services::instrumentOnLine = [] { return true; };
         Services::sendNRPN = [this](int n, int v) { nrpns.emplace_back(n, v); };
         Services::tellUser = [this](const QString &t) { told << t; };
         Declarations::GONOT = false;

@@ -4,6 +4,8 @@
 #include "core/Declaration_Module.h"
 #include "core/Services.h"
 #include "core/ui/DeclarationWidgets.h"
+#include "sysex/ScriptedQuestionBox.h"
+#include "sysex/ZZZZZ.h"
 #include "widgets/PopupMenu.h"
 
 #include <QGuiApplication>
@@ -20,7 +22,8 @@ private slots:
     {
         Services::resetToDefaults();
         sent.clear();
-        Services::sendSysex = [this](const QByteArray &m) { sent << m; };
+        Services::sendSysex = [this](const QByteArray &m) { sent << m; return true; };
+        Services::instrumentOnLine = [] { return true; };
     }
 
     void cleanup() { PopupMenu::setRunner({}); }
@@ -42,6 +45,33 @@ private slots:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().size(), 4695);
         QCOMPARE(sent.first().mid(3, 3), QByteArray::fromHex("021105"));
+    }
+
+    void aCategoryThatCannotBeWrittenIsToldAndNotKept_data()
+    {
+        QTest::addColumn<bool>("onLine");
+        QTest::newRow("off line") << false;
+        QTest::newRow("output refuses") << true;
+    }
+    void aCategoryThatCannotBeWrittenIsToldAndNotKept()
+    {
+        QFETCH(bool, onLine);
+        ScriptedQuestionBox box;
+        ZZZZZ::setQuestionBox(&box);
+        Services::instrumentOnLine = [onLine] { return onLine; };
+        Services::sendSysex = [this](const QByteArray &m) {
+            sent << m;
+            return false;
+        };
+        PopupMenu::setRunner([](const QList<PopupEntry> &, const QPoint &) { return 3; });
+        Declaration_Module::RA5_PROG(17, 5).SetCat(0);
+        Declaration_Module::PopCatMenu(QStringLiteral("BN"), 17, 5);
+        ZZZZZ::setQuestionBox(nullptr);
+        QCOMPARE(Declaration_Module::RA5_PROG(17, 5).Cat(), 0);
+        QCOMPARE(sent.size(), onLine ? 1 : 0);
+        QCOMPARE(box.notices().size(), 1);
+        QVERIFY2(box.notices().first().startsWith(QStringLiteral("F-2 06 was not written: ")),
+                 qPrintable(box.notices().first()));
     }
 
     void dismissingChangesNothing()

@@ -56,7 +56,7 @@ inline void reset(float zoom = 1.0f)
     PanelHooks::resetToDefaults();
     PanelWiring::installModelHooks();
     PanelHooks::selectBankProgram = &NewLibrary_Module::SelectBankProgram;
-    Services::sendSysex = [](const QByteArray &m) { MIDI_Module::Send_sysex(m); };
+    Services::sendSysex = [](const QByteArray &m) { return MIDI_Module::Send_sysex(m); };
     Services::sendNRPN = [](int n, int v) { MIDI_Module::Send_NRPN(n, v); };
     ModuleNew::setValuePopup(nullptr);
     Declarations::GONOT = false;

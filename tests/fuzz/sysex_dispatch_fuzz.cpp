@@ -44,7 +44,7 @@ void setUpOnce()
     static ScriptedQuestionBox box(QuestionBox::Cancel);
     g_box = &box;
     ZZZZZ::setQuestionBox(&box);
-    Services::sendSysex = [](const QByteArray &) {};
+    Services::sendSysex = [](const QByteArray &) { return true; };
     // The editor builds the catalogue before any MIDI arrives; the panel redisplay needs it.
     ModelSelect::MODEL_ID = ModelSelect::ModelModule;
     Ror_2_Module::Load_P12_Parameters();

@@ -280,7 +280,7 @@ private slots:
         QByteArray offered;
         GeneratorHooks::addToLib = [&](const QVL_PROGRAM &p) { offered = p.Data(); };
         QList<QByteArray> sent;
-        Services::sendSysex = [&](const QByteArray &m) { sent << m; };
+        Services::sendSysex = [&](const QByteArray &m) { sent << m; return true; };
         QSignalSpy changed(h.panel, &GenFilters_cont::Changed);
 
         QTest::mouseClick(h.panel->BUT_ADD(), Qt::LeftButton, {}, QPoint(40, 9));

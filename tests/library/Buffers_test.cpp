@@ -170,3 +170,33 @@ TEST_F(Buffers, DragBufferOntoBankSlots)
     EXPECT_EQ(Declaration_Module::RA5_PROG(1, 15).trimName(), QStringLiteral("3"));
     EXPECT_EQ(lib().DRAG_COUNT(), 0);
 }
+
+TEST_F(Buffers, DragBufferOntoBankSlotsStoresOnlyWhatWasWritten)
+{
+    // Three programs onto U-2 14..16: off line none goes out; an output that refuses the second
+    // dump leaves slots 15 and 16 as they were. One message either way.
+    const struct { const char *name; bool onLine; int takes; QStringList names; } cases[] = {
+        {"off line", false, 3, {"Old 14", "Old 15", "Old 16"}},
+        {"second refused", true, 1, {"1", "Old 15", "Old 16"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        box.clear();
+        sent.clear();
+        for (int s = 13; s < 16; ++s)
+            Declaration_Module::RA5_PROG(1, s).SetNameA(QByteArray("Old ") + QByteArray::number(s + 1));
+        onLine = c.onLine;
+        Services::sendSysex = [&](const QByteArray &m) {
+            sent.append(m);
+            return sent.size() <= c.takes;
+        };
+        lib().drag_Add_Programs({named("1"), named("2"), named("3")}, true);
+        lib().drag_ToBankProgram(QStringLiteral("Obj_Library"), 1, 13);
+        QStringList now;
+        for (int s = 13; s < 16; ++s)
+            now << Declaration_Module::RA5_PROG(1, s).trimName();
+        EXPECT_EQ(now, c.names);
+        EXPECT_EQ(sent.size(), c.onLine ? c.takes + 1 : 0);
+        EXPECT_EQ(box.notices().size(), 1);
+    }
+}

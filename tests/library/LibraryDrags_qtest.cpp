@@ -52,6 +52,19 @@ private:
         p.SetData(ZUV_Zip::UnPackData(m));
         return QStringLiteral("%1 %2 %3").arg(int(m.at(4))).arg(int(m.at(5))).arg(p.trimName());
     }
+    // Library category 3 holds `programs` and is shown; grid A shows bank 0, whose slots 15 and
+    // 16 are "Fourteen" and "Fifteen".
+    void libraryBesideBankZero(std::initializer_list<const char *> programs)
+    {
+        for (const char *n : programs)
+            NewLibrary_Module::PLIB().drag_Add_Program(named(n), false);
+        NewLibrary_Module::PLIB().drag_ToLib(3);
+        host->library->fun_DisplayCat(3);
+        host->gridA->routeAsBankGrid(0);
+        host->gridA->Populate_Bank(0);
+        name(0, 14, "Fourteen");
+        name(0, 15, "Fifteen");
+    }
     QStringList sentDumps() const
     {
         QStringList out;
@@ -67,7 +80,8 @@ private slots:
     {
         resetModel(&box);
         sim = std::make_unique<SimInstrument>();
-        Services::sendSysex = [this](const QByteArray &m) { sim->receive(m); };
+        Services::sendSysex = [this](const QByteArray &m) { sim->receive(m); return true; };
+        Services::instrumentOnLine = [] { return true; };
         asked.clear();
         answerYes = true;
         Services::askYesNo = [this](const QString &q) {
@@ -116,14 +130,7 @@ private slots:
     // writes two of them, No nothing.
     void libraryProgramsReplaceBankSlots()
     {
-        for (const char *n : {"Lib A", "Lib B", "Lib C"})
-            NewLibrary_Module::PLIB().drag_Add_Program(named(n), false);
-        NewLibrary_Module::PLIB().drag_ToLib(3);
-        host->library->fun_DisplayCat(3);
-        host->gridA->routeAsBankGrid(0);
-        host->gridA->Populate_Bank(0);
-        name(0, 14, "Fourteen");
-        name(0, 15, "Fifteen");
+        libraryBesideBankZero({"Lib A", "Lib B", "Lib C"});
         for (bool yes : {false, true}) {
             answerYes = yes;
             sim->clearReceived();
@@ -142,6 +149,48 @@ private slots:
         }
         QCOMPARE(sentDumps(), (QStringList{"0 14 Lib A", "0 15 Lib B"}));
         QCOMPARE(asked.size(), 2);
+    }
+
+    // Off line, or an output that refuses the first dump: the exchange between two grids and
+    // the library programs dropped on bank slots each stop at once, are told once, and leave
+    // every slot as it was.
+    void dropsThatCannotBeWrittenChangeNoSlot_data()
+    {
+        QTest::addColumn<bool>("onLine");
+        QTest::newRow("off line") << false;
+        QTest::newRow("output refuses") << true;
+    }
+    void dropsThatCannotBeWrittenChangeNoSlot()
+    {
+        QFETCH(bool, onLine);
+        int attempts = 0;
+        Services::instrumentOnLine = [onLine] { return onLine; };
+        Services::sendSysex = [&](const QByteArray &) {
+            ++attempts;
+            return false;
+        };
+        name(1, 4, "Old U-2 05");
+        name(18, 9, "Old F-3 10");
+        box.clear();
+        pressAndMove(host->gridA, 4);
+        deliver(host->gridB->viewport(), held.mime.get(), {rowCentre(host->gridB, 2), rowCentre(host->gridB, 9)});
+        QCOMPARE(Declaration_Module::RA5_PROG(1, 4).trimName(), QStringLiteral("Old U-2 05"));
+        QCOMPARE(Declaration_Module::RA5_PROG(18, 9).trimName(), QStringLiteral("Old F-3 10"));
+        QCOMPARE(box.notices().size(), 1);
+        QVERIFY2(box.notices().first().startsWith(QStringLiteral("F-3 10 was not written")), qPrintable(box.notices().first()));
+
+        libraryBesideBankZero({"Lib A", "Lib B"});
+        box.clear();
+        host->library->selectAll();
+        pressAndMove(host->library, 1);
+        deliver(host->gridA->viewport(), held.mime.get(), {rowCentre(host->gridA, 14)});
+        QCOMPARE(Declaration_Module::RA5_PROG(0, 14).trimName(), QStringLiteral("Fourteen"));
+        QCOMPARE(Declaration_Module::RA5_PROG(0, 15).trimName(), QStringLiteral("Fifteen"));
+        QCOMPARE(box.notices().size(), 1);
+        QVERIFY2(box.notices().first().startsWith(QStringLiteral("U-1 15 was not written")), qPrintable(box.notices().first()));
+        QVERIFY2(box.notices().first().endsWith(QStringLiteral("The program after it was not sent.")),
+                 qPrintable(box.notices().first()));
+        QCOMPARE(attempts, onLine ? 2 : 0);   // one per drop: each stopped at its first dump
     }
 
     // Foreign text, and a program drag delivered after its drag was abandoned, do nothing.

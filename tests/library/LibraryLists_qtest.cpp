@@ -74,7 +74,8 @@ private slots:
         Program_Module::Cur_SBn = 0;
         Program_Module::Cur_SPr = 0;
         sent.clear();
-        Services::sendSysex = [this](const QByteArray &m) { sent << m; };
+        Services::sendSysex = [this](const QByteArray &m) { sent << m; return true; };
+        Services::instrumentOnLine = [] { return true; };
         host = std::make_unique<LibraryTestHost>();
         host->show();
         QVERIFY(QTest::qWaitForWindowExposed(host.get()));

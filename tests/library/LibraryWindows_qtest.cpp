@@ -83,7 +83,8 @@ private slots:
         FileDialogsHost::set(&dialogs);
         sim = std::make_unique<SimInstrument>();
         connect(loop, &LoopbackTransport::transmitted, sim.get(), &SimInstrument::receive);
-        Services::sendSysex = [](const QByteArray &m) { MIDI_Module::Send_sysex(m); };
+        Services::sendSysex = [](const QByteArray &m) { return MIDI_Module::Send_sysex(m); };
+        Services::instrumentOnLine = [] { return true; };
         MIDI_Module::set_MIDI_cH(0);
         Program_Module::Cur_SBn = 0;
         Program_Module::Cur_SPr = 0;

@@ -162,6 +162,7 @@ TEST_F(Ops, AuditionAndWriteIntoTheBank)
     Services::sendSysex = [&](const QByteArray &m) {
         sent << m;
         guardedWhileSent = Declarations::GONOT;
+        return true;
     };
     LibraryOps::audition(1);
     LibraryOps::audition(5);

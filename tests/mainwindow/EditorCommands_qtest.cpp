@@ -15,7 +15,9 @@
 #include "menus/MenuEdit.h"
 #include "menus/ui/Menus.h"
 #include "mainwindow/RenameDialogSteps.h"
+#include "midi/N_o_t_e_s.h"
 #include "support/TestSupport.h"
+#include "sysex/ScriptedQuestionBox.h"
 #include "sysex/ZUV_MIDI_Module.h"
 #include "sysex/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
@@ -66,11 +68,15 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         loop->clearSent();
+        loop->setSendFails(false);
+        N_o_t_e_s::ON_LINE = true;   // the instrument has answered
     }
 
     void cleanup()
     {
         ZUV_MIDI_Module::clearFollowUps();
+        ZZZZZ::setQuestionBox(nullptr);
+        loop->setSendFails(false);
     }
 
     void theEditBufferIsAskedForAndSentByKeysAndPanelCommands()
@@ -246,6 +252,50 @@ private slots:
         QCOMPARE(ZUV_Zip::UnPackData(dump), blank.Data());
         PopupMenu::setRunner({});
         LibraryHooks::resetAll();
+    }
+
+    // Off line, or an output that refuses the dump: "Initialize " and a rename of a bank slot
+    // each tell why, and the slot keeps its program; the rename dialog stays for Cancel.
+    void bankSlotWritesThatFailAreToldAndChangeNothing_data()
+    {
+        QTest::addColumn<bool>("onLine");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("off line") << false << QStringLiteral("the RIR-5 does not answer (OFF-LINE)");
+        QTest::newRow("output refuses") << true << QStringLiteral("the MIDI output did not send the program");
+    }
+    void bankSlotWritesThatFailAreToldAndChangeNothing()
+    {
+        QFETCH(bool, onLine);
+        QFETCH(QString, why);
+        ScriptedQuestionBox box;
+        ZZZZZ::setQuestionBox(&box);
+        if (!onLine)
+            N_o_t_e_s::reset();
+        loop->setSendFails(onLine);
+        Declaration_Module::RA5_PROG(5, 3) = named("Warm Pad");
+        const QByteArray before = Declaration_Module::RA5_PROG(5, 3).Data();
+
+        PopupMenu::setRunner([](const QList<PopupEntry> &entries, const QPoint &) { return entries.last().tag; });
+        ModPop::ProgBankMenu(QStringLiteral("Warm Pad"), 5, 3);
+        PopupMenu::setRunner({});
+        QCOMPARE(Declaration_Module::RA5_PROG(5, 3).Data(), before);
+        QCOMPARE(box.notices().size(), 1);
+        QVERIFY2(box.notices().first().startsWith(QStringLiteral("U-6 04 was not written: ") + why),
+                 qPrintable(box.notices().first()));
+
+        bool stayed = false;
+        whenRenameShown([&stayed](renwin &d) {
+            d.EText->setText(QStringLiteral("Cold Pad"));
+            QTest::mouseClick(d.PushButton2, Qt::LeftButton);
+            stayed = d.isVisible();
+            QTest::mouseClick(d.PushButton1, Qt::LeftButton);
+        });
+        ModPop::ProgramListMenu(9, 5, 3);
+        QVERIFY(stayed);
+        QCOMPARE(Declaration_Module::RA5_PROG(5, 3).Data(), before);
+        QCOMPARE(box.notices().size(), 2);
+        QVERIFY(box.notices().last().startsWith(QStringLiteral("U-6 04 was not written: ") + why));
+        QVERIFY(loop->sent().isEmpty());   // the loopback records only what it took
     }
 
     void renameByRealKeys()

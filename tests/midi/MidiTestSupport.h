@@ -40,7 +40,7 @@ inline std::unique_ptr<LoopbackTransport> freshMidi(const QStringList &sources =
     Program_Module::Cur_SPr = 0;
     Seqen_Module::SeqWin_ON = false;
     Seqen_Module::Seq_LibWin_ON = false;
-    N_o_t_e_s::ON_LINE = false;
+    N_o_t_e_s::reset();
     Module_MIDI::readSettings = [] {};
     Module_MIDI::writeSettings = [] { return true; };
     auto loop = std::make_unique<LoopbackTransport>();

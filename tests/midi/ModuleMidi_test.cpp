@@ -2,6 +2,7 @@
 // status line, over the loopback service.
 #include "MidiTestSupport.h"
 #include "core/Declaration_Module.h"
+#include "core/PacedTimer.h"
 #include "core/QVL_PROGRAM.h"
 #include "core/Services.h"
 #include "params/Ror_2_Module.h"
@@ -215,6 +216,29 @@ TEST_F(ModuleMidi, ALostIdentityRequestIsAskedAgainWhileOffLine)
     for (int tick = 0; tick < 2 * MidiController::RepollTicks; ++tick)
         c.statusTick();
     EXPECT_EQ(loop->sent().count(inquiry), 2);
+}
+
+TEST_F(ModuleMidi, WritesGoOutOnlyWhileTheInstrumentAnswers)
+{
+    // What Services::instrumentOnLine tells every write into the instrument's memory: an answer
+    // since the last check, or a check still under way (its answer may take up to two seconds
+    // over a cable) that began after one.
+    qint64 now = 1000;
+    PacedTimer::setClock([&] { return now; });
+    EXPECT_FALSE(Services::instrumentOnLine());   // nothing ever answered
+    N_o_t_e_s::OnLine_test();
+    EXPECT_FALSE(Services::instrumentOnLine());   // a check without an answer before it
+    N_o_t_e_s::ON_LINE = true;                     // the answer
+    EXPECT_TRUE(Services::instrumentOnLine());
+    N_o_t_e_s::OnLine_test();
+    now += N_o_t_e_s::AnswerWaitMs - 1;
+    EXPECT_TRUE(Services::instrumentOnLine());    // the answer may still come
+    now += 1;
+    EXPECT_FALSE(Services::instrumentOnLine());   // it did not: off line
+    // Checks that keep coming unanswered do not carry the old answer along.
+    N_o_t_e_s::OnLine_test();
+    EXPECT_FALSE(Services::instrumentOnLine());
+    PacedTimer::setClock(nullptr);
 }
 
 TEST_F(ModuleMidi, ControllerNamesAreFilled)

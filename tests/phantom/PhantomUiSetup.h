@@ -46,6 +46,7 @@ inline std::unique_ptr<LoopbackTransport> reset(ScriptedQuestionBox &box)
     auto loop = MidiTest::freshMidi({}, {QStringLiteral("RIR-5 In")});
     MidiTest::openOutput(*loop);
     Module_MIDI::ConnectServices();
+    N_o_t_e_s::ON_LINE = true;   // the instrument has answered
     QFile::remove(FileH::PhC().Path_PhantomData());
     FileH::makePhC();
     return loop;

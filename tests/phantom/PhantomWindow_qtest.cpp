@@ -24,6 +24,7 @@
 #include "sysex/SysexHooks.h"
 #include "sysex/ZZZZZ.h"
 #include "transfer/TransmitRun.h"
+#include "transfer/ui/M_TRN.h"
 #include "transfer/Transmit_Support.h"
 #include "transfer/ui/WritePhantomContainer.h"
 #include "transfer/ui/writesnd.h"
@@ -205,6 +206,33 @@ private slots:
 
         QTest::mouseClick(w->PCON->ButPhantomBanks, Qt::LeftButton);
         QCOMPARE(visibleTexts("EditMenu").size(), 7);
+    }
+
+    // A phantom bank dumped into U-A while nothing answers: the transmit window stops at the
+    // first program and says why; the bank memory keeps what it had.
+    void dumpToUserBankOffLineWritesNothing()
+    {
+        PhanSnd::Window *w = openWindow();
+        QVERIFY(w);
+        N_o_t_e_s::reset();
+        QList<QByteArray> before;
+        for (int s = 0; s < 16; ++s)
+            before << Declaration_Module::RA5_PROG(9, s).Data();
+        QString status;
+        TransmitRun::presenter() = [](TransmitRun &run) { M_TRN::present(run); };
+        QTimer::singleShot(0, [&status] {
+            QTRY_VERIFY(M_TRN::instance() && M_TRN::instance()->isVisible());
+            M_TRN &t = *M_TRN::instance();
+            QTest::mouseClick(t.StartCom, Qt::LeftButton);
+            status = t.Stat->text();
+            QTest::mouseClick(t.PushClose, Qt::LeftButton);
+        });
+        loop->clearSent();
+        QVERIFY(Menus::choose(w, *Menu_Phantom::Menu_Phantom().find(QStringLiteral("DumptoUserBank"), 9)));
+        QCOMPARE(status, QStringLiteral("Stopped at U-A 01: the RIR-5 does not answer (OFF-LINE)"));
+        QVERIFY(loop->sent().isEmpty());
+        for (int s = 0; s < 16; ++s)
+            QCOMPARE(Declaration_Module::RA5_PROG(9, s).Data(), before[s]);
     }
 
     void closeBoxUnbindsTheLists()

@@ -22,6 +22,7 @@
 #include "mainwindow/ModPop.h"
 #include "menus/Menu_V_Bank.h"
 #include "menus/ui/Menus.h"
+#include "midi/N_o_t_e_s.h"
 #include "midi/LoopbackTransport.h"
 #include "speech/ui/LIST_GRP_Class.h"
 #include "speech/ui/SpeechPickLists.h"
@@ -147,6 +148,7 @@ private slots:
         dialogs.clear();
         FileDialogsHost::set(&dialogs);
         loop->clearSent();
+        N_o_t_e_s::ON_LINE = true;   // the instrument has answered: slot writes go out
         held.mime.reset();
         ProgramDrag::setRunner(&held);
         asked.clear();

@@ -2,9 +2,9 @@
 // through the event loop, and stops answering when told to.
 #include "SysexFixture.h"
 
+#include "support/SlowPacingClock.h"
 #include "sysex/BankReceiveRun.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -66,6 +66,7 @@ protected:
         Services::sendSysex = [this](const QByteArray &m) {
             sent.append(m);
             instrument.receive(m);
+            return true;
         };
         SysexHooks::updateProgramBanks = [this](int b) { redrawn.append(b); };
         Declaration_Module::TimeIntRP = 0;
@@ -213,18 +214,18 @@ TEST_F(BankReceive, HeadingsStatusAndPause)
 TEST_F(BankReceive, NoRequestGoesOutBeforeThePauseHasPassed)
 {
     // The pause protects a slow instrument: a timer that fires a few milliseconds early (as a
-    // coarse one may) asks again too soon.
-    QElapsedTimer clock;
+    // coarse one may) asks again too soon. On a clock that runs slow every wake-up is early.
+    SlowPacingClock clock;
     QList<qint64> at;
     Services::sendSysex = [&](const QByteArray &m) {
-        at.append(clock.elapsed());
+        at.append(clock.now());
         instrument.receive(m);
+        return true;
     };
     run.setPause(10);
     const int pauseMs = run.pauseTimer().interval();
     bool closed = false;
     QObject::connect(&run, &BankReceiveRun::closed, [&] { closed = true; });
-    clock.start();
     run.ShowREC(2);
     ASSERT_TRUE(spinUntil([&] { return closed; }));
     ASSERT_EQ(at.size(), 16);

@@ -50,7 +50,14 @@ protected:
         ZUV_MIDI_Module::followUpTimer()->stop();
         ZZZZZ::setQuestionBox(&box);
         FileDialogsHost::set(&dialogs);
-        Services::sendSysex = [this](const QByteArray &m) { sent.append(m); };
+        // An instrument answers and the output takes everything, unless a test says otherwise.
+        onLine = true;
+        outputTakes = true;
+        Services::instrumentOnLine = [this] { return onLine; };
+        Services::sendSysex = [this](const QByteArray &m) {
+            sent.append(m);
+            return outputTakes;
+        };
     }
     void TearDown() override
     {
@@ -81,5 +88,7 @@ protected:
 
     ScriptedQuestionBox box;
     ScriptedFileDialogs dialogs;
-    QList<QByteArray> sent;
+    QList<QByteArray> sent;   // every message handed to the output, taken or not
+    bool onLine = true;       // what Services::instrumentOnLine answers
+    bool outputTakes = true;  // what Services::sendSysex answers
 };

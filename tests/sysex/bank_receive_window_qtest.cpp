@@ -47,6 +47,7 @@ private slots:
         Services::sendSysex = [this](const QByteArray &m) {
             sent.append(m);
             QMetaObject::invokeMethod(sim, [s = sim, m] { s->receive(m); }, Qt::QueuedConnection);
+            return true;
         };
         connect(sim, &SimInstrument::transmit, this, [](const QByteArray &m) { Program_Module::MIDIExclRec(m); },
                 Qt::QueuedConnection);

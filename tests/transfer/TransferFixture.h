@@ -4,6 +4,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Services.h"
 #include "midi/MidiTestSupport.h"
+#include "midi/N_o_t_e_s.h"
 #include "sysex/Program_Module_Receive.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ZZZZZ.h"
@@ -42,6 +43,7 @@ protected:
         loop = MidiTest::freshMidi({}, {QStringLiteral("RIR-5 In")});
         MidiTest::openOutput(*loop);
         Module_MIDI::ConnectServices();
+        N_o_t_e_s::ON_LINE = true;   // the instrument has answered
         WinPrgSend_supportModule::TimerSpoolPeriod = 1;
         TransmitRun::presenter() = [this](TransmitRun &run) { present(run); };
     }
@@ -58,17 +60,19 @@ protected:
     {
         caption = run.caption();
         sentBeforeStart = int(loop->sent().size());
+        QObject::connect(&run, &TransmitRun::statusWritten, [&](const QString &t) { statuses.append(t); });
         if (pressStart)
             run.StartCom_Action();
         if (onPresent)
             onPresent(run);
         QEventLoop wait;
         QObject::connect(&run, &TransmitRun::closed, &wait, &QEventLoop::quit);
-        QObject::connect(&run, &TransmitRun::statusWritten, [&](const QString &t) { statuses.append(t); });
+        QObject::connect(&run, &TransmitRun::stopped, &wait, &QEventLoop::quit);
         QTimer::singleShot(20000, &wait, &QEventLoop::quit);
-        if (!run.isClosed())
+        if (!run.isClosed() && !run.failed())
             wait.exec();
         closedByItself = run.isClosed();
+        stoppedByFailure = run.failed();
     }
     QList<QByteArray> dumps() const
     {
@@ -86,4 +90,5 @@ protected:
     QStringList statuses;
     int sentBeforeStart = -1;
     bool closedByItself = false;
+    bool stoppedByFailure = false;
 };

@@ -132,6 +132,44 @@ private slots:
         QTRY_VERIFY(writesnd::instance() == nullptr);
     }
 
+    // Off line, or an output that refuses the dump: the user is told, the window stays for
+    // another try or Cancel, and neither the slot nor the current program changes.
+    void aWriteThatFailsIsToldAndChangesNothing_data()
+    {
+        QTest::addColumn<bool>("onLine");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("off line") << false
+                                  << QStringLiteral("F-5 16 was not written: the RIR-5 does not answer (OFF-LINE), so "
+                                                    "nothing was sent. Check the MIDI connection and try again.");
+        QTest::newRow("output refuses") << true
+                                        << QStringLiteral("F-5 16 was not written: the MIDI output did not send the "
+                                                          "program. The slot keeps what it had.");
+    }
+    void aWriteThatFailsIsToldAndChangesNothing()
+    {
+        QFETCH(bool, onLine);
+        QFETCH(QString, told);
+        if (!onLine)
+            N_o_t_e_s::reset();
+        loop->setSendFails(onLine);
+        const QByteArray before = Declaration_Module::RA5_PROG(20, 15).Data();
+        writesnd::showWindow();
+        writesnd::Window *w = waitForWindow();
+        QVERIFY(w);
+        clickRow(w->WriteProg->Combo_BNK, 20);
+        clickRow(w->WriteProg->Combo_PRG, 15);
+        w->WriteProg->sper->setText(QStringLiteral("Not There"));
+        box.clear();
+        QTest::mouseClick(w->oks, Qt::LeftButton);
+        QCOMPARE(box.notices(), QStringList{told});
+        QVERIFY(loop->sent().isEmpty());   // the loopback records only what it took
+        QCOMPARE(Declaration_Module::RA5_PROG(20, 15).Data(), before);
+        QVERIFY(selected.isEmpty());
+        QVERIFY(writesnd::instance() != nullptr);
+        QTest::mouseClick(w->scl, Qt::LeftButton);
+        QTRY_VERIFY(writesnd::instance() == nullptr);
+    }
+
     void noAnswerTellsThenOpens()
     {
         ZUV_MIDI_Module::req_DUMP_toWRITE();

@@ -135,7 +135,8 @@ private slots:
         dialogs.clear();
         ZZZZZ::setQuestionBox(&box);
         FileDialogsHost::set(&dialogs);
-        Services::sendSysex = [this](const QByteArray &m) { sent << m; };
+        Services::sendSysex = [this](const QByteArray &m) { sent << m; return true; };
+        Services::instrumentOnLine = [] { return true; };
         WinPrgSend_supportModule::TimerSpoolPeriod = 1;
         // As the application wires them.
         SysexHooks::loadBanksToBanks = [](const QByteArray &d, const QString &n, int s) { PstLoader::PstLoader().Load_BanksToBanks(d, n, s); };

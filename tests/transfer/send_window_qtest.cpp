@@ -60,7 +60,8 @@ private slots:
         Declaration_Module::InitBankMemory();
         Program_Module::Cur_SBn = 0;
         sent.clear();
-        Services::sendSysex = [this](const QByteArray &m) { sent << m; };
+        Services::sendSysex = [this](const QByteArray &m) { sent << m; return true; };
+        Services::instrumentOnLine = [] { return true; };
         WinPrgSend_supportModule::TimerSpoolPeriod = 0;   // no settings file
         LibraryHooks::pasteToProgramBank = &WinPrgSendSpool::EXE_PasteToProgramBank;
         WinPrgSendSpool::presenter() = [](WinPrgSendSpool &spool) { WinPrgSend::present(spool); };
@@ -106,6 +107,66 @@ private slots:
         QVERIFY(Declaration_Module::RA5_PROG(3, 14).trimName() != QStringLiteral("Warm Pad"));
         QCOMPARE(WinPrgSend_supportModule::TimerSpoolPeriod, 150);
         QCOMPARE(TransmitRun::openInterval(), 150);   // a later transmit window keeps it
+    }
+
+    void aWriteThatFailsStopsTheSendAndTheWindowSaysSo_data()
+    {
+        QTest::addColumn<bool>("onLine");
+        QTest::addColumn<int>("taken");      // dumps the output takes before it refuses
+        QTest::addColumn<QString>("stopped");
+        QTest::addColumn<QString>("tally");
+        QTest::newRow("off line") << false << 3 << QStringLiteral("Stopped at U-1 11: the RIR-5 does not answer (OFF-LINE)")
+                                  << QStringLiteral("Written: 0 of 3 programs. The rest were not sent.");
+        QTest::newRow("output refuses") << true << 1 << QStringLiteral("Stopped at U-1 12: the MIDI output did not send it")
+                                        << QStringLiteral("Written: 1 of 3 programs. The rest were not sent.");
+    }
+    void aWriteThatFailsStopsTheSendAndTheWindowSaysSo()
+    {
+        QFETCH(bool, onLine);
+        QFETCH(int, taken);
+        QFETCH(QString, stopped);
+        QFETCH(QString, tally);
+        Services::instrumentOnLine = [onLine] { return onLine; };
+        Services::sendSysex = [this, taken](const QByteArray &m) {
+            sent << m;
+            return sent.size() <= taken;
+        };
+        WinPrgSend_supportModule::TimerSpoolPeriod = 5;
+        QStringList before;
+        for (int slot = 10; slot < 13; ++slot)
+            before << Declaration_Module::RA5_PROG(0, slot).trimName();
+        QString first, second, lastLogRow;
+        bool okEnabled = true, doneShown = false, stillOpen = false;
+        int sentWhileOpen = -1;
+        whenShown([&](WinPrgSend &w) {
+            QTest::mouseClick(w.PushMORE, Qt::LeftButton);
+            QTest::mouseClick(w.PushOK, Qt::LeftButton);
+            QTRY_VERIFY(w.Label_A->text().startsWith(QStringLiteral("Stopped")));
+            QTest::qWait(30);   // several intervals: nothing more goes out
+            sentWhileOpen = int(sent.size());
+            first = w.Label_A->text();
+            second = w.Label_B->text();
+            lastLogRow = w.LB->item(w.LB->count() - 1)->text();
+            okEnabled = w.PushOK->isEnabled();
+            doneShown = w.ButDone->isVisible();
+            stillOpen = w.isVisible();
+            w.grab().save(TestSupport::outputDir() + QStringLiteral("/send_window_stopped_%1.png").arg(onLine ? 1 : 0));
+            QTest::mouseClick(w.ButDone, Qt::LeftButton);
+        });
+        paste(10);
+        QVERIFY(stillOpen);
+        QCOMPARE(first, stopped);
+        QCOMPARE(second, tally);
+        QCOMPARE(lastLogRow, stopped);
+        QVERIFY(!okEnabled);
+        QVERIFY(doneShown);
+        QCOMPARE(sentWhileOpen, onLine ? taken + 1 : 0);
+        QCOMPARE(int(sent.size()), sentWhileOpen);
+        QVERIFY(!WinPrgSend::instance());
+        // Only what the output took is in the bank memory.
+        const QStringList pasted{QStringLiteral("Warm Pad"), QStringLiteral("Deep Bass"), QStringLiteral("Bright Lead")};
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(Declaration_Module::RA5_PROG(0, 10 + k).trimName(), onLine && k < taken ? pasted[k] : before[k]);
     }
 
     void theTimerIsArmedWithTheSharedInterval()

@@ -86,6 +86,64 @@ TEST_F(Transmission, PartlyStagedBankSkipsTheEmptySlotsAndKeepsThemInMemory)
     EXPECT_EQ(Declaration_Module::RA5_PROG(2, 3).Data(), taggedProgram(903).Data());
 }
 
+TEST_F(Transmission, AWriteThatFailsStopsTheRunAndNothingUnwrittenIsStored)
+{
+    // Off line nothing at all goes out; an output that refuses the eighth dump stops the run
+    // there. Either way the bank memory holds only what the instrument took.
+    const struct {
+        const char *name;
+        bool onLine;
+        int refuseFrom;   // dumps taken before the output refuses
+        QString status;
+    } cases[] = {
+        {"off line", false, 16, "Stopped at U-5 01: the RIR-5 does not answer (OFF-LINE)"},
+        {"output refuses", true, 7, "Stopped at U-5 08: the MIDI output did not send it"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Declaration_Module::InitBankMemory();
+        Transmit_Support::clearAll();
+        loop->clearSent();
+        loop->setSendFails(false);
+        statuses.clear();
+        QList<QByteArray> before;
+        for (int p = 0; p < 16; ++p)
+            before.append(Declaration_Module::RA5_PROG(4, p).Data());
+        BankClass &bank = Transmit_Support::stage(2);
+        for (int p = 0; p < 16; ++p)
+            bank.PRG[p] = taggedProgram(700 + p);
+        N_o_t_e_s::ON_LINE = c.onLine;
+        QMetaObject::Connection refuse = QObject::connect(loop.get(), &LoopbackTransport::transmitted, [&] {
+            if (loop->sent().size() == c.refuseFrom)
+                loop->setSendFails(true);
+        });
+        bank.Send_Bank(4, false);
+        QObject::disconnect(refuse);
+        EXPECT_EQ(dumps().size(), c.onLine ? c.refuseFrom : 0);
+        EXPECT_TRUE(stoppedByFailure);
+        EXPECT_FALSE(closedByItself);
+        ASSERT_FALSE(statuses.isEmpty());
+        EXPECT_EQ(statuses.back(), c.status);
+        const int written = c.onLine ? c.refuseFrom : 0;
+        for (int p = 0; p < 16; ++p)
+            EXPECT_EQ(Declaration_Module::RA5_PROG(4, p).Data(), p < written ? taggedProgram(700 + p).Data() : before[p])
+                << "slot " << p;
+    }
+}
+
+TEST_F(Transmission, AFailureStopsAllBanksNotJustTheOneUnderWay)
+{
+    Transmit_Support::LoadBankColection(QByteArray(3 * 65536, '"'));
+    QObject::connect(loop.get(), &LoopbackTransport::transmitted, [&] {
+        if (loop->sent().size() == 20)
+            loop->setSendFails(true);
+    });
+    Transmit_Support::P5_Bank[0]->Send_Selected({0, 1, 2}, {0, 1, 2}, false);
+    EXPECT_EQ(dumps().size(), 20);
+    EXPECT_TRUE(stoppedByFailure);
+    EXPECT_EQ(statuses.back(), "Stopped at U-2 05: the MIDI output did not send it");
+}
+
 TEST_F(Transmission, SelectedBanksCaptionListsEverySource)
 {
     Transmit_Support::LoadBankColection(QByteArray(3 * 65536, '\x22'));

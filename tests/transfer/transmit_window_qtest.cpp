@@ -4,6 +4,7 @@
 #include "core/Services.h"
 #include "support/TestSupport.h"
 #include "sysex/SysexHooks.h"
+#include "transfer/BankClass.h"
 #include "transfer/TransmitRun.h"
 #include "transfer/Transmit_Support.h"
 #include "transfer/WinPrgSend_supportModule.h"
@@ -40,7 +41,8 @@ private slots:
             Declaration_Module::RA5_PROG(0, p).SetNameA(QByteArray("  Bright Pad ") + QByteArray::number(p));
         Transmit_Support::clearAll();
         sent.clear();
-        Services::sendSysex = [this](const QByteArray &m) { sent.append(m); };
+        Services::sendSysex = [this](const QByteArray &m) { sent.append(m); return true; };
+        Services::instrumentOnLine = [] { return true; };
         TransmitRun::presenter() = [](TransmitRun &run) { M_TRN::present(run); };
     }
 
@@ -94,6 +96,61 @@ private slots:
         QVERIFY(atClose >= 2);
         QCOMPARE(int(sent.size()), atClose);
         QVERIFY(!M_TRN::instance());
+    }
+
+    void aWriteThatFailsStopsTheRunAndTheWindowSaysSo_data()
+    {
+        QTest::addColumn<bool>("onLine");
+        QTest::addColumn<int>("taken");   // dumps the output takes before it refuses
+        QTest::addColumn<QString>("stopped");
+        QTest::newRow("off line") << false << 16 << QStringLiteral("Stopped at U-3 01: the RIR-5 does not answer (OFF-LINE)");
+        QTest::newRow("output refuses") << true << 4 << QStringLiteral("Stopped at U-3 05: the MIDI output did not send it");
+    }
+    void aWriteThatFailsStopsTheRunAndTheWindowSaysSo()
+    {
+        QFETCH(bool, onLine);
+        QFETCH(int, taken);
+        QFETCH(QString, stopped);
+        Services::instrumentOnLine = [onLine] { return onLine; };
+        Services::sendSysex = [this, taken](const QByteArray &m) {
+            sent.append(m);
+            return sent.size() <= taken;
+        };
+        WinPrgSend_supportModule::TimerSpoolPeriod = 5;
+        QStringList before;
+        for (int p = 0; p < 16; ++p)
+            before << Declaration_Module::RA5_PROG(2, p).trimName();
+        BankClass &staged = Transmit_Support::stage(7);
+        for (int p = 0; p < 16; ++p) {
+            staged.PRG[p].Initialize_Zero();
+            staged.PRG[p].SetNameA(QByteArray("Staged ") + QByteArray::number(p));
+        }
+        QString status;
+        bool startEnabled = true, stillOpen = false;
+        int progress = -1, sentWhileOpen = -1;
+        whenShown([&](M_TRN &w) {
+            QTest::mouseClick(w.StartCom, Qt::LeftButton);
+            QTRY_VERIFY(w.Stat->text().startsWith(QStringLiteral("Stopped")));
+            QTest::qWait(30);   // several intervals: nothing more goes out
+            sentWhileOpen = int(sent.size());
+            status = w.Stat->text();
+            startEnabled = w.StartCom->isEnabled();
+            progress = w.PBar->value();
+            stillOpen = w.isVisible();
+            w.grab().save(TestSupport::outputDir() + QStringLiteral("/transmit_window_stopped_%1.png").arg(onLine ? 1 : 0));
+            QTest::mouseClick(w.PushClose, Qt::LeftButton);
+        });
+        staged.Send_Bank(2, false);
+        QVERIFY(stillOpen);
+        QCOMPARE(status, stopped);
+        QVERIFY(!startEnabled);
+        QCOMPARE(sentWhileOpen, onLine ? taken + 1 : 0);
+        QCOMPARE(int(sent.size()), sentWhileOpen);
+        QCOMPARE(progress, onLine ? taken - 1 : 0);
+        QVERIFY(!M_TRN::instance());
+        for (int p = 0; p < 16; ++p)
+            QCOMPARE(Declaration_Module::RA5_PROG(2, p).trimName(),
+                     onLine && p < taken ? QStringLiteral("Staged ") + QString::number(p) : before[p]);
     }
 
     void closeBeforeStartSendsNothing()

@@ -184,8 +184,8 @@ bool Window::_Bank_Initialize_Action()
 {
     QVL_PROGRAM fresh;
     fresh.INITIALIZE();
-    Declaration_Module::RA5_PROG(bank(), program()) = fresh;
-    ZZZZZ::Send_Write_Program(Declaration_Module::RA5_PROG(bank(), program()), bank(), program(), true);
+    // Stored only once written; a failure is told and the slot keeps its program.
+    ZZZZZ::Write_Program(fresh, bank(), program(), true);
     return false;
 }
 

@@ -95,6 +95,7 @@ void WinPrgSend::refresh()
     Label_B->setText(m_spool.labelB());
     ButTM->setText(QString::number(WinPrgSend_supportModule::TimerSpoolPeriod) + QStringLiteral(" mS"));
     ButDone->setVisible(m_spool.doneVisible());
+    PushOK->setEnabled(!m_spool.failed());
     if (LB->count() != m_spool.log().size() || (LB->count() && LB->item(0)->text() != m_spool.log().first())) {
         LB->clear();
         LB->addItems(m_spool.log());

@@ -52,7 +52,9 @@ bool WriteProgContainer::action()
     QVL_PROGRAM &edit = Declaration_Module::EVL_EDIT;
     edit.SetNameA(sper->text()); // printable ASCII, the first 20 characters
     edit.SetCat(categX);
-    ZZZZZ::Send_Write_Program(edit, bank, slot, true);
+    // Not written (off line, or the output refused it): the user is told and the window stays.
+    if (!ZZZZZ::Write_Program(edit, bank, slot, true))
+        return false;
     LibraryHooks::selectBankProgram(bank, slot, false);
     return true;
 }
