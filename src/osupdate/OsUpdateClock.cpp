@@ -2,9 +2,7 @@
 
 TimerClock::TimerClock()
 {
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+    QObject::connect(&m_timer, &PacedTimer::timeout, [this] {
         auto step = std::move(m_step);
         m_step = nullptr;
         if (step)

@@ -1,9 +1,10 @@
 #pragma once
 // The time source of an update run: one pending step at a time, run once after a delay. The
-// transmit window uses TimerClock (a single-shot timer of the event loop); tests use a clock
-// they advance by hand, so that 40 seconds of an update take no time.
-#include <QObject>
-#include <QTimer>
+// transmit window uses TimerClock (a paced timer of the event loop: a step never runs before its
+// delay has passed since it was scheduled, which is what keeps the packets apart); tests use a
+// clock they advance by hand, so that 40 seconds of an update take no time.
+#include "core/PacedTimer.h"
+
 #include <functional>
 
 class OsUpdateClock
@@ -24,6 +25,6 @@ public:
     void cancel() override;
 
 private:
-    QTimer m_timer;
+    PacedTimer m_timer;
     std::function<void()> m_step;
 };

@@ -5,8 +5,11 @@
 #include "midi/MidiTestSupport.h"
 #include "osupdate/OsUpdateImage.h"
 #include "osupdate/OsUpdateRun.h"
+#include "support/SlowPacingClock.h"
 #include "support/TestSupport.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,4 +182,39 @@ TEST_F(Run, WithoutAnOpenOutputTheRunFailsAndReleasesThePort)
     EXPECT_EQ(run.bytesSent(), 0);
     EXPECT_FALSE(MIDI_Module::portHeld());
     EXPECT_FALSE(clock.pending());
+}
+
+// On the real timer, read on a clock that runs slow (so that every wake-up is early on it), no
+// packet leaves before its pause has passed since the one before, nor the first before the half
+// second: in 3-byte pieces 1 ms apart, and as whole messages each followed by its pieces' time.
+TEST_F(Run, NoPacketLeavesBeforeItsPauseHasPassedOnTheRealTimer)
+{
+    for (const bool wholeOnly : {false, true}) {
+        SCOPED_TRACE(wholeOnly ? "whole messages" : "pieces");
+        SlowPacingClock slow;
+        loop->clearSent();
+        loop->setWholeMessagesOnly(wholeOnly);
+        const QList<QByteArray> messages = {message(25, 1), message(4, 2), message(60, 3)};
+        const QList<MidiSender::Chunk> plan = MIDI_Module::sender().osPlan(messages);
+        QList<qint64> at;
+        QObject stamps;
+        QObject::connect(loop.get(), &LoopbackTransport::transmitted, &stamps, [&] { at.append(slow.now()); });
+        TimerClock real;
+        OsUpdateRun run(messages, real);
+        const qint64 started = slow.now();
+        run.start();
+        QEventLoop wait;
+        QObject::connect(&run, &OsUpdateRun::stateChanged, &wait, [&](OsUpdateRun::State s) {
+            if (s == OsUpdateRun::State::Pausing || s == OsUpdateRun::State::Failed)
+                wait.quit();
+        });
+        QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+        wait.exec();
+        run.abort();
+        ASSERT_EQ(at.size(), plan.size());
+        EXPECT_GE(at.first() - started, OsUpdateRun::StartDelayMs);
+        for (qsizetype i = 1; i < at.size(); ++i)
+            EXPECT_GE(at[i] - at[i - 1], plan[i - 1].pauseAfterMs) << "before packet " << i;
+        EXPECT_EQ(loop->sentBytes(), messages.join());
+    }
 }
