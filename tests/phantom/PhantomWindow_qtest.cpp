@@ -208,13 +208,26 @@ private slots:
         QCOMPARE(visibleTexts("EditMenu").size(), 7);
     }
 
-    // A phantom bank dumped into U-A while nothing answers: the transmit window stops at the
-    // first program and says why; the bank memory keeps what it had.
-    void dumpToUserBankOffLineWritesNothing()
+    // A phantom bank dumped into U-A while nothing answers, or through an output that refuses the
+    // fourth dump: the transmit window stops there and says why; the bank memory holds only the
+    // programs the output took, every later slot keeps what it had.
+    void dumpToUserBankThatFailsWritesOnlyWhatWasTaken_data()
     {
+        QTest::addColumn<bool>("onLine");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<QString>("stopped");
+        QTest::newRow("off line") << false << 0 << QStringLiteral("Stopped at U-A 01: the RIR-5 does not answer (OFF-LINE)");
+        QTest::newRow("output refuses") << true << 3 << QStringLiteral("Stopped at U-A 04: the MIDI output did not send it");
+    }
+    void dumpToUserBankThatFailsWritesOnlyWhatWasTaken()
+    {
+        QFETCH(bool, onLine);
+        QFETCH(int, taken);
+        QFETCH(QString, stopped);
         PhanSnd::Window *w = openWindow();
         QVERIFY(w);
-        N_o_t_e_s::reset();
+        if (!onLine)
+            N_o_t_e_s::reset();
         QList<QByteArray> before;
         for (int s = 0; s < 16; ++s)
             before << Declaration_Module::RA5_PROG(9, s).Data();
@@ -224,15 +237,26 @@ private slots:
             QTRY_VERIFY(M_TRN::instance() && M_TRN::instance()->isVisible());
             M_TRN &t = *M_TRN::instance();
             QTest::mouseClick(t.StartCom, Qt::LeftButton);
+            QTRY_VERIFY(t.Stat->text().startsWith(QStringLiteral("Stopped")));
             status = t.Stat->text();
             QTest::mouseClick(t.PushClose, Qt::LeftButton);
         });
         loop->clearSent();
+        QObject refuse;
+        QObject::connect(loop.get(), &LoopbackTransport::transmitted, &refuse, [this, taken] {
+            if (loop->sent().size() == taken)
+                loop->setSendFails(true);
+        });
         QVERIFY(Menus::choose(w, *Menu_Phantom::Menu_Phantom().find(QStringLiteral("DumptoUserBank"), 9)));
-        QCOMPARE(status, QStringLiteral("Stopped at U-A 01: the RIR-5 does not answer (OFF-LINE)"));
-        QVERIFY(loop->sent().isEmpty());
-        for (int s = 0; s < 16; ++s)
-            QCOMPARE(Declaration_Module::RA5_PROG(9, s).Data(), before[s]);
+        loop->setSendFails(false);
+        QCOMPARE(status, stopped);
+        QCOMPARE(loop->sent().size(), taken);   // the loopback records only what it took
+        for (int s = 0; s < 16; ++s) {
+            if (s < taken)
+                QCOMPARE(Declaration_Module::RA5_PROG(9, s).trimName(), QStringLiteral("Pad ") + QString::number(s));
+            else
+                QCOMPARE(Declaration_Module::RA5_PROG(9, s).Data(), before[s]);
+        }
     }
 
     void closeBoxUnbindsTheLists()
