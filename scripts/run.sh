@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the editor.
+# Installs what is missing, builds the editor (only the editor and its resources: the tests and
+# benchmarks are scripts/test.sh's), and starts it over the machine's MIDI service; on a machine
+# without one, over a private JACK server that lives as long as the editor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
-exec ./build/bin/rir5-editor
+BUILD_DIR=${BUILD_DIR:-build}
+BUILD_TARGETS=rir5-editor ./scripts/setup.sh
+. scripts/midiservice.sh
+RIR5_JACK_LOG=$BUILD_DIR/jackd-editor.log run_editor "$BUILD_DIR/bin/rir5-editor" "$@"

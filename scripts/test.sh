@@ -32,23 +32,11 @@ time {
 
 # Several checkouts on one machine each name their own server (RIR5_JACK_NAME).
 export JACK_DEFAULT_SERVER=${RIR5_JACK_NAME:-rir5test}
-export JACK_NO_AUDIO_RESERVATION=1
 export JACK_NO_START_SERVER=1
 jack_log=build/jackd.log
-# A server killed outright elsewhere on this machine must not keep ours from starting.
-. "$ROOT/scripts/jack-registry.sh"
-jack_reclaim_dead_servers
-# Synchronous mode: on a busy machine the server waits for a late client instead of going on
-# without it, which loses the MIDI events of that cycle (seen as lost dumps under load).
-jackd -n "$JACK_DEFAULT_SERVER" -S -r -d dummy -r 48000 -p 256 >"$jack_log" 2>&1 &
-JACK_PID=$!
-stop_jack() { kill "$JACK_PID" 2>/dev/null || true; wait "$JACK_PID" 2>/dev/null || true; }
-trap stop_jack EXIT
-for _ in $(seq 1 50); do
-  jack_lsp >/dev/null 2>&1 && break
-  sleep 0.1
-done
-if ! jack_lsp >/dev/null 2>&1; then
+. "$ROOT/scripts/midiservice.sh"
+trap stop_dummy_jack EXIT
+if ! start_dummy_jack "$JACK_DEFAULT_SERVER" "$jack_log"; then
   echo "The JACK server \"$JACK_DEFAULT_SERVER\" did not start; the JACK tests will fail. Its log:"
   cat "$jack_log"
 fi
