@@ -19,6 +19,8 @@ public:
     void setDestinations(const QStringList &names) { m_destinationNames = names; }
     void setDelivery(Delivery d) { m_delivery = d; }
     void setHasClient(bool on) { m_client = on; }
+    // What clientFailure says while there is no client.
+    void setClientFailure(const QString &cause) { m_failure = cause; }
     void setSendFails(bool on) { m_sendFails = on; }
     // Takes whole messages only, as the ALSA sequencer does: a piece of a SysEx message is refused.
     void setWholeMessagesOnly(bool on) { m_wholeOnly = on; }
@@ -33,6 +35,7 @@ public:
     int openCount() const { return m_opens; }
 
     bool hasClient() const override { return m_client; }
+    QString clientFailure() const override { return m_client ? QString() : m_failure; }
     QStringList sources() override;
     QStringList destinations() override;
     int sourceCount() override { return m_client ? static_cast<int>(m_sourceNames.size()) : 0; }
@@ -62,6 +65,7 @@ private:
     QStringList m_listedDestinations;
     Delivery m_delivery = Delivery::Synchronous;
     bool m_client = true;
+    QString m_failure;
     bool m_sendFails = false;
     bool m_wholeOnly = false;
     int m_inRow = -1;

@@ -48,6 +48,7 @@ public:
     {
         return std::make_unique<RtClient<RtMidiOut>>(RtMidiPorts::newOutput(m_service, client, status));
     }
+    RtMidiPorts::Service service() const override { return m_service; }
 
 private:
     RtMidiPorts::Service m_service;

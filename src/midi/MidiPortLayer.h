@@ -36,6 +36,8 @@ public:
     virtual std::unique_ptr<MidiPortClient> newInput(const std::string &client, RtMidiPorts::Status &status,
                                                      RtMidiPorts::MessageCallback onMessage, void *user) = 0;
     virtual std::unique_ptr<MidiPortClient> newOutput(const std::string &client, RtMidiPorts::Status &status) = 0;
+    // The service the clients are made on (what a failure to make one is blamed on).
+    virtual RtMidiPorts::Service service() const { return RtMidiPorts::systemService(); }
 };
 
 // The layer over RtMidi on `service`. Making a client may throw RtMidiError.

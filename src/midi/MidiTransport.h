@@ -21,6 +21,8 @@ public:
     // False when the MIDI client could not be created: the editor then runs off line, the lists
     // are empty and nothing is sent.
     virtual bool hasClient() const = 0;
+    // Why the client could not be created, one line in plain words; empty while there is one.
+    virtual QString clientFailure() const { return QString(); }
 
     // Fresh listings (our own ports never appear). Row k of a listing is what openInputAt /
     // openOutputAt with index k open, until the next listing of that direction.

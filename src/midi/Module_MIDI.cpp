@@ -58,8 +58,11 @@ bool Initialize_MIDI()
         t->restart();
     }
     if (!t->hasClient()) {
+        // The cause on a line of its own: on a machine without a MIDI service the editor is
+        // otherwise just off line, with nothing to say what is missing.
+        const QString cause = t->clientFailure();
         if (Services::tellUser)
-            Services::tellUser(kNoClient);
+            Services::tellUser(cause.isEmpty() ? kNoClient : kNoClient + QLatin1Char('\n') + cause);
         return false;
     }
     return true;

@@ -35,8 +35,14 @@ struct Status {
     }
 };
 
-// The ALSA sequencer when the machine has one, else JACK.
+// Whether the ALSA sequencer exists and this user may open it.
+bool sequencerUsable();
+// The ALSA sequencer when it can be used, else JACK.
 Service systemService();
+
+// One line in plain words naming why no client could be made on `service`, from the service's
+// own `error` and whether the ALSA sequencer could be used.
+QString clientFailureCause(Service service, bool sequencerUsable, const QString &error);
 
 // An input client named `client` on `service`: errors go to `status`, every message (SysEx and
 // clock included, active sensing left out) to onMessage with `user`.

@@ -105,6 +105,8 @@ bool RtMidiTransport::create()
     } catch (const RtMidiError &e) {
         m_status.fail(QString::fromStdString(e.getMessage()));
     }
+    m_createFailed = m_status.failed;
+    m_createError = m_status.error;
     if (m_status.failed) {
         m_instrument->in.reset();
         m_out.reset();
@@ -133,6 +135,13 @@ bool RtMidiTransport::createKeyboardClient()
 bool RtMidiTransport::hasClient() const
 {
     return m_client;
+}
+
+QString RtMidiTransport::clientFailure() const
+{
+    if (m_client || !m_createFailed)
+        return QString();
+    return RtMidiPorts::clientFailureCause(m_layer->service(), RtMidiPorts::sequencerUsable(), m_createError);
 }
 
 QString RtMidiTransport::displayName(const QString &rtName)

@@ -29,6 +29,7 @@ public:
     ~RtMidiTransport() override;
 
     bool hasClient() const override;
+    QString clientFailure() const override;
     QStringList sources() override;
     QStringList destinations() override;
     int sourceCount() override;
@@ -80,4 +81,7 @@ private:
     Listing m_sources;
     Listing m_destinations;
     bool m_client = false;
+    // The last attempt to create the client failed, and what the service said.
+    bool m_createFailed = false;
+    QString m_createError;
 };

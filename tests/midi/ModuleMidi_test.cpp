@@ -126,15 +126,23 @@ TEST_F(ModuleMidi, ReactivateReopensBothAndAlwaysPolls)
     EXPECT_EQ(loop->sent().size(), 1);
 }
 
-TEST_F(ModuleMidi, NoClientMeansOfflineWithOneMessage)
+TEST_F(ModuleMidi, NoClientMeansOfflineWithOneMessageNamingTheCause)
 {
-    QStringList told;
-    Services::tellUser = [&](const QString &t) { told << t; };
-    loop->setHasClient(false);
-    Module_MIDI::MIDI_INITIALIZE();
-    EXPECT_EQ(told, QStringList{QStringLiteral("Couldn't create a MIDI Client...")});
-    EXPECT_EQ(MIDIPORT_IN_COUNT, 0);
-    EXPECT_FALSE(MIDI_Module::Poll());
+    const QString noClient = QStringLiteral("Couldn't create a MIDI Client...");
+    const QString cause = QStringLiteral("No ALSA sequencer (/dev/snd/seq) and no JACK server running.");
+    // The service's cause goes on a line of its own; a service that gives none leaves the text alone.
+    const std::pair<QString, QString> cases[] = {{cause, noClient + QLatin1Char('\n') + cause},
+                                                 {QString(), noClient}};
+    for (const auto &[given, shown] : cases) {
+        QStringList told;
+        Services::tellUser = [&](const QString &t) { told << t; };
+        loop->setHasClient(false);
+        loop->setClientFailure(given);
+        Module_MIDI::MIDI_INITIALIZE();
+        EXPECT_EQ(told, QStringList{shown});
+        EXPECT_EQ(MIDIPORT_IN_COUNT, 0);
+        EXPECT_FALSE(MIDI_Module::Poll());
+    }
     Services::tellUser = [](const QString &) {};
 }
 

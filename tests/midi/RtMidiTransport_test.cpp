@@ -1,6 +1,6 @@
-// The RtMidi service without a MIDI server: no client, nothing listed, nothing sent, no crash;
-// the display names it builds from RtMidi's port names; and, over a recording port layer, which
-// clients it keeps and the order in which it closes ports and clients.
+// The RtMidi service without a MIDI server: no client, nothing listed, nothing sent, no crash, and
+// a cause in plain words; the display names it builds from RtMidi's port names; and, over a
+// recording port layer, which clients it keeps and the order in which it closes ports and clients.
 #include "midi/MidiPortLayer.h"
 #include "midi/RtMidiTransport.h"
 
@@ -15,6 +15,8 @@ TEST(RtMidiTransportTest, WithoutAServerTheEditorRunsOffLine)
     {
         RtMidiTransport t(QStringLiteral("Rir5OfflineTest"), RtMidiTransport::Backend::Jack);
         EXPECT_FALSE(t.hasClient());
+        EXPECT_EQ(t.clientFailure(),
+                  RtMidiPorts::clientFailureCause(RtMidiPorts::Service::Jack, RtMidiPorts::sequencerUsable(), {}));
         EXPECT_TRUE(t.sources().isEmpty());
         EXPECT_TRUE(t.destinations().isEmpty());
         EXPECT_FALSE(t.openOutputAt(0));
@@ -42,6 +44,27 @@ TEST(RtMidiTransportTest, DisplayNamesDropWhatChangesBetweenRuns)
     for (auto [rt, shown] : cases)
         EXPECT_EQ(RtMidiTransport::displayName(QString::fromLatin1(rt)), QString::fromLatin1(shown)) << rt;
     EXPECT_EQ(RtMidiTransport::clientPart(QStringLiteral("RIR5:SOUND")), QStringLiteral("RIR5"));
+}
+
+TEST(RtMidiTransportTest, AClientThatCannotBeMadeIsBlamedOnWhatIsMissing)
+{
+    using RtMidiPorts::Service;
+    const QString alsaError = QStringLiteral("MidiInAlsa::initialize: error creating ALSA sequencer client object.");
+    const QString jackError = QStringLiteral("MidiInJack::initialize: JACK server not running?");
+    const struct {
+        Service service;
+        bool sequencer;
+        QString error;
+        QString cause;
+    } cases[] = {
+        {Service::Jack, false, jackError, QStringLiteral("No ALSA sequencer (/dev/snd/seq) and no JACK server running.")},
+        {Service::Jack, true, jackError, QStringLiteral("No JACK server is running.")},
+        {Service::Alsa, true, alsaError,
+         QStringLiteral("The ALSA sequencer (/dev/snd/seq) refused a client: error creating ALSA sequencer client object.")},
+        {Service::Alsa, true, QString(), QStringLiteral("The ALSA sequencer (/dev/snd/seq) refused a client.")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RtMidiPorts::clientFailureCause(c.service, c.sequencer, c.error), c.cause) << qPrintable(c.error);
 }
 
 namespace {
@@ -94,11 +117,16 @@ class RecordingLayer : public MidiPortLayer
 {
 public:
     explicit RecordingLayer(PortLog &log) : m_log(log) {}
-    std::unique_ptr<MidiPortClient> newInput(const std::string &, RtMidiPorts::Status &,
+    // While set, making an input client fails with this text, as the ALSA sequencer's would.
+    QString refusal;
+    std::unique_ptr<MidiPortClient> newInput(const std::string &, RtMidiPorts::Status &status,
                                              RtMidiPorts::MessageCallback, void *) override
     {
+        if (!refusal.isEmpty())
+            status.fail(refusal);
         return std::make_unique<RecordingClient>(m_log, QStringLiteral("in%1").arg(++m_inputs));
     }
+    RtMidiPorts::Service service() const override { return RtMidiPorts::Service::Alsa; }
     std::unique_ptr<MidiPortClient> newOutput(const std::string &, RtMidiPorts::Status &) override
     {
         return std::make_unique<RecordingClient>(m_log, QStringLiteral("out"));
@@ -152,4 +180,22 @@ TEST(RtMidiTransportTest, ShutdownClosesEveryPortBeforeItsClient)
     // A restart makes the instrument input and the output again, not the keyboard's client.
     EXPECT_TRUE(t.restart());
     EXPECT_EQ(log.liveClients, 2);
+}
+
+TEST(RtMidiTransportTest, TheCauseIsTheLastCreationsAndGoesWithTheClient)
+{
+    PortLog log;
+    auto layer = std::make_unique<RecordingLayer>(log);
+    RecordingLayer &refusing = *layer;
+    refusing.refusal = QStringLiteral("MidiInAlsa::initialize: error creating ALSA sequencer client object.");
+    RtMidiTransport t(QStringLiteral("Rir5LayerTest"), std::move(layer));
+    EXPECT_FALSE(t.hasClient());
+    EXPECT_EQ(t.clientFailure(),
+              QStringLiteral("The ALSA sequencer (/dev/snd/seq) refused a client: error creating ALSA sequencer client object."));
+    refusing.refusal.clear();
+    ASSERT_TRUE(t.restart());
+    EXPECT_TRUE(t.clientFailure().isEmpty());
+    // A client closed on purpose is no failure.
+    t.shutdown();
+    EXPECT_TRUE(t.clientFailure().isEmpty());
 }
