@@ -1,5 +1,5 @@
-// The question dialog, the pop-up menu of texts and the platform's save dialog, driven with real
-// mouse and key events.
+// The question dialog, the pop-up menu of texts and the platform's open and save dialogs (the name
+// they propose, the folder they open in), driven with real mouse and key events.
 #include "sysex/FileDialogs.h"
 #include "sysex/File_Manager.h"
 #include "sysex/ZZZZZ.h"
@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -205,6 +206,63 @@ private slots:
         QCOMPARE(proposed, QStringLiteral("Init Pad.rir5_prog"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("myprog.rir5_prog")});
         QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("myprog.rir5_prog"))).size(), qint64(4693));
+    }
+
+    // The first dialog opens in the documents folder (the home folder where there is none), never
+    // in the working folder; every later one, open or save, where the last file was chosen, and a
+    // cancelled dialog changes nothing.
+    void dialogsOpenInDocumentsThenWhereTheLastFileWasChosen_data()
+    {
+        QTest::addColumn<bool>("hasDocuments");
+        QTest::newRow("documents folder") << true;
+        QTest::newRow("no documents folder") << false;
+    }
+    void dialogsOpenInDocumentsThenWhereTheLastFileWasChosen()
+    {
+        QFETCH(bool, hasDocuments);
+        QTemporaryDir home, elsewhere;
+        QVERIFY(home.isValid() && elsewhere.isValid());
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        if (hasDocuments)
+            QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+        const QString first = hasDocuments ? home.filePath(QStringLiteral("Documents")) : home.path();
+        const QString chosen = elsewhere.filePath(QStringLiteral("mine.rir5_bank"));
+        QFile made(chosen);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.close();
+
+        QtFileDialogs dialogs;
+        const QString filter = QStringLiteral("Banks (*.rir5_bank)");
+        QStringList folders, names;
+        // Notes where the dialog opened and what it proposes, then chooses `file` (none: cancels).
+        auto answer = [&](const QString &file) {
+            whenFileDialogShown([&folders, &names, file](QFileDialog *dialog) {
+                folders << QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
+                auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                names << (edit ? edit->text() : QString());
+                if (file.isEmpty() || edit == nullptr) {
+                    dialog->reject();
+                    return;
+                }
+                // Typed whole, as a user may: the dialog's folder listing fills in later.
+                edit->setText(file);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+        };
+        answer(QString());
+        QVERIFY(dialogs.saveFile(QStringLiteral("Save Bank"), filter, QStringLiteral("Bank A.rir5_bank")).isEmpty());
+        answer(chosen);
+        QCOMPARE(dialogs.openFile(QStringLiteral("Load Bank"), filter, QString()), chosen);
+        answer(QString());
+        dialogs.saveFile(QStringLiteral("Save Bank"), filter, QStringLiteral("Bank B.rir5_bank"));
+        qputenv("HOME", savedHome);
+
+        const QString canonicalFirst = QFileInfo(first).canonicalFilePath();
+        const QString canonicalElsewhere = QFileInfo(elsewhere.path()).canonicalFilePath();
+        QCOMPARE(folders, (QStringList{canonicalFirst, canonicalFirst, canonicalElsewhere}));
+        QCOMPARE(names.first(), QStringLiteral("Bank A.rir5_bank"));
+        QCOMPARE(names.last(), QStringLiteral("Bank B.rir5_bank"));
     }
 };
 
