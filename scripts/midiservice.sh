@@ -63,9 +63,8 @@ run_editor() {
     return
   fi
   local name=${RIR5_JACK_NAME:-rir5-editor-$$}
+  # Bash runs the EXIT trap also when a signal ends it (its terminal closed, Ctrl-C).
   trap stop_dummy_jack EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM HUP
   if start_dummy_jack "$name" "${RIR5_JACK_LOG:-/dev/null}"; then
     echo "No ALSA sequencer and no JACK server: a private JACK server \"$name\" (dummy driver) runs while the editor runs."
     export JACK_DEFAULT_SERVER=$name

@@ -37,6 +37,8 @@ cat >"$work/build/bin/rir5-editor" <<'STUB'
   echo "server: ${JACK_DEFAULT_SERVER:-}"
   if [ -n "${JACK_DEFAULT_SERVER:-}" ] && [ -e "$WORK/up-$JACK_DEFAULT_SERVER" ]; then echo "server up"; fi
 } >"$WORK/editor"
+# The start script stopped from outside (its terminal closed) while the editor runs.
+[ -n "${EDITOR_STOPS_SCRIPT:-}" ] && kill -"$EDITOR_STOPS_SCRIPT" "$PPID"
 exit "${EDITOR_EXIT:-0}"
 STUB
 # Every package installed; cmake records what it is asked to build.
@@ -90,6 +92,13 @@ for device in "$work/missing" "$work/seq-refused"; do
   server_gone || fail "$device: the server outlived the editor"
 done
 [ -e "$work/errors" ] && fail "$(cat "$work/errors")"
+
+# The script stopped by a signal while the editor runs: the server goes with it.
+for signal in TERM HUP INT; do
+  EDITOR_STOPS_SCRIPT=$signal run "$work/missing"
+  editor_saw "server up" || fail "$signal: the server did not answer while the editor ran"
+  server_gone || fail "$signal: the server outlived the script"
+done
 
 # A server that does not come up: said so, and the editor still starts (off line).
 SERVER_FAILS=1 run "$work/missing" || fail "a failed server failed the run: $(cat "$work/out")"
