@@ -55,9 +55,10 @@ mkdir "$work/seq-refused"  # one that exists but does not open
 # Runs the start script's MIDI part on the stand-ins; $1 is the sequencer device.
 run() {
   rm -f "$work/editor" "$work/jackd.pid" "$work/jackd.args" "$work/errors"
-  WORK=$work PATH="$work/bin:$PATH" RIR5_SEQ_DEVICE=$1 JACK_START_WAIT=50 \
+  # (The subshell keeps the shell's note of a script ended by a signal out of the test's output.)
+  (WORK=$work PATH="$work/bin:$PATH" RIR5_SEQ_DEVICE=$1 JACK_START_WAIT=50 \
     bash -c "set -euo pipefail; unset JACK_DEFAULT_SERVER RIR5_JACK_NAME; . '$root/scripts/midiservice.sh'; \
-             run_editor '$work/build/bin/rir5-editor' --first 'two words'" >"$work/out" 2>&1
+             run_editor '$work/build/bin/rir5-editor' --first 'two words'" >"$work/out" 2>&1) 2>/dev/null
 }
 server_gone() {
   [ ! -e "$work/jackd.pid" ] || ! kill -0 "$(cat "$work/jackd.pid")" 2>/dev/null
