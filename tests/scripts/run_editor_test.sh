@@ -58,7 +58,8 @@ run() {
   # (The subshell keeps the shell's note of a script ended by a signal out of the test's output.)
   (WORK=$work PATH="$work/bin:$PATH" RIR5_SEQ_DEVICE=$1 JACK_START_WAIT=50 \
     bash -c "set -euo pipefail; unset JACK_DEFAULT_SERVER RIR5_JACK_NAME; . '$root/scripts/midiservice.sh'; \
-             run_editor '$work/build/bin/rir5-editor' --first 'two words'" >"$work/out" 2>&1) 2>/dev/null
+             run_editor '$work/build/bin/rir5-editor' --first 'two words'" >"$work/out" 2>&1
+   status=$?; exit "$status") 2>/dev/null
 }
 server_gone() {
   [ ! -e "$work/jackd.pid" ] || ! kill -0 "$(cat "$work/jackd.pid")" 2>/dev/null
