@@ -56,7 +56,7 @@ mkdir "$work/seq-refused"  # one that exists but does not open
 run() {
   rm -f "$work/editor" "$work/jackd.pid" "$work/jackd.args" "$work/errors"
   # (The subshell keeps the shell's note of a script ended by a signal out of the test's output.)
-  (WORK=$work PATH="$work/bin:$PATH" RIR5_SEQ_DEVICE=$1 JACK_START_WAIT=50 \
+  (WORK=$work PATH="$work/bin:$PATH" RIR5_SEQ_DEVICE=$1 JACK_START_WAIT=50 RIR5_JACK_REGISTRY=$work/registry \
     bash -c "set -euo pipefail; unset JACK_DEFAULT_SERVER RIR5_JACK_NAME; . '$root/scripts/midiservice.sh'; \
              run_editor '$work/build/bin/rir5-editor' --first 'two words'" >"$work/out" 2>&1
    status=$?; exit "$status") 2>/dev/null
@@ -101,6 +101,19 @@ for signal in TERM HUP INT; do
   editor_saw "server up" || fail "$signal: the server did not answer while the editor ran"
   server_gone || fail "$signal: the server outlived the script"
 done
+
+# A server killed outright left its entry in JACK's registry of eight: freed before the private
+# server starts (a full registry refuses every new server).
+le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
+dead=$(($(cat /proc/sys/kernel/pid_max) + 1))
+{
+  printf 'KCAJ'; le32 0; le32 1; le32 70744; le32 $((24 + 8 * 264)); le32 268
+  for _ in 1 2 3 4 5 6 7 8; do le32 "$dead"; printf 'jack-0:gone:'; head -c 248 /dev/zero; done
+} >"$work/registry"
+run "$work/missing"
+dead_entries=$(for i in 0 1 2 3 4 5 6 7; do od -An -t d4 -j $((24 + i * 264)) -N 4 "$work/registry"; done | grep -c "$dead")
+[ "$dead_entries" -eq 0 ] || fail "$dead_entries dead servers' entries kept in the registry"
+rm -f "$work/registry"
 
 # A server that does not come up: said so, and the editor still starts (off line).
 SERVER_FAILS=1 run "$work/missing" || fail "a failed server failed the run: $(cat "$work/out")"
