@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cstdlib>
 
 using namespace BankManagerFixture;
 using namespace LibraryTestUi;
@@ -114,6 +115,37 @@ class BankListTest : public QObject
             P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeBanks);
         prx()->setBanks(first);
         QVERIFY(prx()->isVisible() && panel()->isVisible());
+    }
+
+    // The browser with its curtain against the same browser with the curtain lifted for a
+    // moment (the grids stay disabled): every pixel at half strength.
+    void verifyEveryPixelDimmed(const QString &shotName)
+    {
+        CurtContainer *curtain = prx()->COURTAIN();
+        QVERIFY(!curtain->isHidden());
+        const QImage dimmed = prx()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        curtain->hide();
+        const QImage plain = prx()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        curtain->show();
+        dimmed.save(TestSupport::outputDir() + QStringLiteral("/%1.png").arg(shotName));
+        QCOMPARE(dimmed.size(), prx()->size());
+        QCOMPARE(plain.size(), dimmed.size());
+        const auto half = [](int plainChannel, int dimmedChannel) {
+            return std::abs(plainChannel * 127 / 255 - dimmedChannel) <= 2;
+        };
+        int bright = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const QRgb p = plain.pixel(x, y), d = dimmed.pixel(x, y);
+                if (half(qRed(p), qRed(d)) && half(qGreen(p), qGreen(d)) && half(qBlue(p), qBlue(d)))
+                    continue;
+                if (bright++ == 0)
+                    first = QPoint(x, y);
+            }
+        QVERIFY2(bright == 0, qPrintable(QStringLiteral("%1 pixels of %2 x %3 not dimmed, the first at (%4, %5)")
+                                             .arg(bright).arg(plain.width()).arg(plain.height())
+                                             .arg(first.x()).arg(first.y())));
     }
 
 private slots:
@@ -419,6 +451,25 @@ private slots:
         QVERIFY(curtain->isHidden());
         QCOMPARE(curtain->size(), QSize(2, 2));
         QCOMPARE(voc->V_Mode(), 0);
+    }
+
+    // The curtain darkens every pixel of the browser: when the browser is dimmed while it is
+    // hidden and gets its size as it is shown (the start, the return from a bank reception),
+    // and after every later resize.
+    void curtainCoversTheWholeBrowser()
+    {
+        auto *voc = qobject_cast<VoicesCont *>(prx()->parentWidget());
+        QVERIFY(voc);
+        voc->Show_Bank();
+        prx()->setGeometry(0, 300, 600, 200);
+        prx()->hide();
+        voc->Show_Voice();
+        prx()->set_PrxBounds(0, 300, 1000, 420);
+        prx()->show();
+        verifyEveryPixelDimmed(QStringLiteral("bank_list_curtain_shown"));
+        prx()->set_PrxBounds(0, 260, 1100, 460);
+        verifyEveryPixelDimmed(QStringLiteral("bank_list_curtain_resized"));
+        voc->Show_Bank();
     }
 
     // Activating the main window gives the browser the keyboard focus; keys stop there.

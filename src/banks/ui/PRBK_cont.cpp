@@ -180,7 +180,9 @@ void PRBK_cont::paintEvent(QPaintEvent *)
 }
 
 // The panes follow the height from the strip's top; the scroller reaches the right edge; a
-// shown curtain keeps covering the whole panel.
+// shown curtain keeps covering the whole panel. "Shown" is the curtain's own state: the browser
+// is dimmed while it is still hidden (at start, and while a bank reception hides it), and its
+// size then arrives before it and the curtain are visible.
 void PRBK_cont::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -189,8 +191,8 @@ void PRBK_cont::resizeEvent(QResizeEvent *event)
     m_bankHolder->resize(m_bankHolder->width(), paneHeight);
     m_catBank->resize(m_catBank->width(), paneHeight);
     m_horScr->resize(qMax(0, width() - m_horScr->x()), m_horScr->height());
-    if (m_curtain->isVisible())
-        m_curtain->resize(width(), height());
+    if (!m_curtain->isHidden())
+        m_curtain->setGeometry(rect());
 }
 
 // Every key is taken: keys of the computer keyboard play notes.
