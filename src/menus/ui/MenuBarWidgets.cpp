@@ -33,7 +33,9 @@ void MenuBarWidgets::make(MenuItem &item, QMenu *parentMenu)
             make(*child, menu);
         return;
     }
-    auto *action = new QAction(item.Text(), this);
+    // A separator's "-" stays in the model: the style would draw a separator's text as a
+    // caption at its left end.
+    auto *action = new QAction(item.isSeparator() ? QString() : item.Text(), this);
     m_actions[&item] = action;
     if (item.isSeparator()) {
         action->setSeparator(true);
@@ -97,7 +99,7 @@ void MenuBarWidgets::mirror(MenuItem &item, MenuBar::Change change)
         return;
     switch (change) {
     case MenuBar::Change::Text:
-        a->setText(item.Text());
+        a->setText(item.isSeparator() ? QString() : item.Text());
         break;
     case MenuBar::Change::Checked:
         a->setCheckable(true);
