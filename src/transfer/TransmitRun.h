@@ -81,7 +81,7 @@ private:
     void TimerClose_Action();
 
     QString m_caption;
-    QString m_status = QStringLiteral(":");
+    QString m_status; // empty until the first program is written
     int m_progress = 0;
     bool m_startEnabled = true;
     bool m_closed = false;

@@ -55,12 +55,13 @@ private slots:
     void startSendsTheBankAndTheWindowClosesItself()
     {
         WinPrgSend_supportModule::TimerSpoolPeriod = 0;   // no stored interval
-        QString caption, readout;
+        QString caption, readout, status = QStringLiteral("not shown");
         int beforeStart = -1;
         QStringList statuses;
         whenShown([&](M_TRN &w) {
             caption = w.SType->text();
             readout = w.ButTM->text();
+            status = w.Stat->text();
             beforeStart = int(sent.size());
             w.grab().save(TestSupport::outputDir() + QStringLiteral("/transmit_window.png"));
             w.TM->setValue(1);   // released slider: the interval from the next program on
@@ -71,6 +72,7 @@ private slots:
         Transmit_Support::Transmit_One_Bank(0);
         QCOMPARE(caption, QStringLiteral("Transmit Program  Bank USER 1"));
         QCOMPARE(readout, QStringLiteral("250 mS"));
+        QCOMPARE(status, QString()); // nothing written yet: no stray ":"
         QCOMPARE(beforeStart, 0);
         QCOMPARE(sent.size(), 16);
         for (int k = 0; k < 16; ++k) {
