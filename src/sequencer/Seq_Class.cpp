@@ -164,13 +164,10 @@ void Seq_Class::set_Value_Note_New(qint64 track, qint64 step, qint64 note)
     set_REST(track, step, 0);
 }
 
+// A new note already carries velocity 100 from set_Value_Note_New: the velocity leaves once.
 void Seq_Class::Note_xCreate(qint64 track, qint64 step, qint64 note)
 {
     set_Value_Note_New(track, step, note);
-    qint64 v = get_VEL(track, step);
-    if (v < 1)
-        v = NewNoteVelocity;
-    set_VEL(track, step, v);
 }
 
 void Seq_Class::Note_xDelete(qint64 track, qint64 step)

@@ -88,7 +88,8 @@ private slots:
         QCOMPARE(popups.shown, QStringList{QStringLiteral("Create note C5 on Step 2")});
         QCOMPARE(byteAt(271), 60);
         QCOMPARE(byteAt(591), 100);
-        QVERIFY(contains(sent(), nrpn(591, 100))); // B0 63 04, B0 62 4F, B0 06 00, B0 26 64
+        // The note, its velocity once (B0 63 04, B0 62 4F, B0 06 00, B0 26 64), the rest flags.
+        QCOMPARE(sent(), nrpn(271, 60) + nrpn(591, 100) + nrpn(190, byteAt(190)));
         QCOMPARE(newUpdateModule::UNDO_PARAM.Description[0], QStringLiteral("Create a Note"));
 
         popups.shown.clear();

@@ -151,8 +151,8 @@ TEST_F(SequenceModel, CreatingAndDeletingNotesKeepTheTieAndSendInOrder)
     EXPECT_EQ(seq().get_VEL(2, 9), 100);
     EXPECT_EQ(seq().get_REST(2, 9), 0);
     EXPECT_EQ(seq().get_TIE(2, 9), 1);
-    EXPECT_EQ(sent(), nrpns({{270 + 128 + 9, 64}, {590 + 128 + 9, 100}, {restByte, byteAt(restByte)},
-                             {590 + 128 + 9, 100}}));
+    // The velocity leaves once: note, velocity 100, the rest flags.
+    EXPECT_EQ(sent(), nrpns({{270 + 128 + 9, 64}, {590 + 128 + 9, 100}, {restByte, byteAt(restByte)}}));
 
     seq().Note_xDelete(2, 9);
     EXPECT_EQ(seq().get_REST(2, 9), 1);
