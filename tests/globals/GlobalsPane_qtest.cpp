@@ -16,6 +16,8 @@
 #include "widgets/PopupMenu.h"
 
 #include <QCheckBox>
+#include <QCursor>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 
@@ -208,6 +210,64 @@ private slots:
         QCOMPARE(listed.last().text, QStringLiteral("65. Young-T WellTmp"));
         QCOMPARE(MprV[24]->xCaption, QStringLiteral("65. Young-T WellTmp"));
         QCOMPARE(sent(), QStringLiteral("B0 63 20 B0 62 15 B0 06 00 B0 26 40"));
+    }
+
+    // The channel pop-up lies over the pane while it is open; once it closes, the pane draws
+    // again all it covered, whatever the platform kept of that part of the window, and the pane
+    // looks as before.
+    void whatTheValuePopupCoveredIsDrawnAgain()
+    {
+        showGlobals();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QImage before = pane()->grab().toImage();
+        QRect covered;
+        QRegion painted;
+        int changedWhileOpen = 0;
+        struct PaintLog : QObject
+        {
+            QRegion *painted = nullptr;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    *painted += static_cast<QPaintEvent *>(e)->region();
+                return false;
+            }
+        } log;
+        log.painted = &painted;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *popup = nullptr;
+            QTest::qWaitFor([&popup] { return (popup = QApplication::activePopupWidget()) != nullptr; });
+            if (!popup)
+                return;
+            QTest::qWaitForWindowExposed(popup);
+            covered = QRect(pane()->mapFromGlobal(popup->geometry().topLeft()), popup->size()) & pane()->rect();
+            // What the screen shows meanwhile: the pane as before wherever the pop-up is not.
+            QTest::qWait(50);
+            const QImage screen = QGuiApplication::primaryScreen()
+                                      ->grabWindow(0, pane()->mapToGlobal(QPoint(0, 0)).x(),
+                                                   pane()->mapToGlobal(QPoint(0, 0)).y(), pane()->width(),
+                                                   pane()->height())
+                                      .toImage()
+                                      .convertToFormat(before.format());
+            screen.save(TestSupport::outputDir() + QStringLiteral("/globals-pane-popup-open.png"));
+            for (int y = 0; y < qMin(screen.height(), before.height()); ++y)
+                for (int x = 0; x < qMin(screen.width(), before.width()); ++x)
+                    if (!covered.contains(x, y) && screen.pixel(x, y) != before.pixel(x, y))
+                        changedWhileOpen += 1;
+            pane()->installEventFilter(&log);
+            QTest::keyClick(popup, Qt::Key_Escape);
+        });
+        // The pointer where the strip is pressed: the pop-up opens there.
+        const QPoint at = inside(2, 20, 8);
+        QCursor::setPos(pane()->mapToGlobal(at));
+        QTest::mouseClick(pane(), Qt::LeftButton, {}, at);
+        QVERIFY(!covered.isEmpty());
+        QCOMPARE(changedWhileOpen, 0);
+        QTRY_VERIFY2(QRegion(covered).subtracted(painted).isEmpty(),
+                     qPrintable(QStringLiteral("%1 x %2 at (%3, %4) not drawn again")
+                                    .arg(covered.width()).arg(covered.height()).arg(covered.x()).arg(covered.y())));
+        pane()->removeEventFilter(&log);
+        QCOMPARE(pane()->grab().toImage(), before);
     }
 
     void incomingNrpnIsShownNotEchoed()

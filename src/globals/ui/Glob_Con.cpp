@@ -272,8 +272,13 @@ void Glob_Con::mouseReleaseEvent(QMouseEvent *event)
     m_tracking = false;
     const QPoint p = event->position().toPoint();
     VirMainCont &c = *control(m_curControl);
-    if (!c.DontChange)
-        VirMainContGesture::MouseUp(c, p.x() - c.Left, p.y() - c.Top);
+    if (c.DontChange)
+        return;
+    VirMainContGesture::MouseUp(c, p.x() - c.Left, p.y() - c.Top);
+    // A value strip's release ran its pop-up over the pane: the pane draws again what the
+    // pop-up covered rather than trust the platform to have kept it.
+    if (c.CntType == VirMainCont::KindValue)
+        update();
 }
 
 void Glob_Con::wheelEvent(QWheelEvent *event)
