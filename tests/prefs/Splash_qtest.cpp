@@ -140,6 +140,51 @@ private slots:
         panel->HideMe();
     }
 
+    // The support caption and the link stand under the middle of the picture, on a black
+    // plate that continues the picture downwards exactly as wide as it; beside the plate the
+    // veil lies at half strength.
+    void aboutCaptionsStandUnderThePicture()
+    {
+        EditX::Window &w = EditX::EditX();
+        Splach_Support::ShowAbout();
+        auto *panel = qobject_cast<IntroCon *>(w.IntroPanel());
+        QVERIFY(panel->isVisible());
+        // The panel alone on a transparent ground: the veil half opaque, the plate opaque.
+        QImage shot(panel->size(), QImage::Format_ARGB32);
+        shot.fill(Qt::transparent);
+        panel->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        QVERIFY(shot.save(TestSupport::outputDir() + QStringLiteral("/about-panel-alone.png")));
+        const QSize pic = Resources::appSplash().size();
+        const int left = int(panel->Picleft), right = left + pic.width() - 1;
+        const int first = int(panel->Pictop) + pic.height(), last = panel->URLCAP()->geometry().bottom();
+        QStringList faults;
+        for (int y = first; y <= last; ++y) {
+            for (int x : {left + 6, left + pic.width() / 2, right - 6})
+                if (qAlpha(shot.pixel(x, y)) != 255)
+                    faults << QStringLiteral("(%1, %2) not on the plate").arg(x).arg(y);
+            for (int x : {left - 3, right + 3})
+                if (qAlpha(shot.pixel(x, y)) == 255)
+                    faults << QStringLiteral("(%1, %2) plate beside the picture").arg(x).arg(y);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 6).join(QLatin1String("; "))));
+        // The centred texts: their light pixels balance around the picture's middle.
+        for (QLabel *label : {panel->SoftSupCap(), panel->URLCAP()}) {
+            const QRect band = label->geometry();
+            int from = shot.width(), to = -1;
+            for (int y = band.top(); y <= band.bottom(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (QColor::fromRgba(shot.pixel(x, y)).lightness() > 100) {
+                        from = qMin(from, x);
+                        to = qMax(to, x);
+                    }
+            QVERIFY2(to > from, qPrintable(label->text()));
+            QVERIFY2(qAbs((from + to) / 2 - (left + right) / 2) <= 3,
+                     qPrintable(QStringLiteral("%1: text %2..%3, picture %4..%5").arg(label->text()).arg(from).arg(to)
+                                    .arg(left).arg(right)));
+        }
+        panel->HideMe();
+    }
+
     void withoutThePictureTheSplashStillEndsInOneRequest()
     {
         const QString folder = App::resourceFolder();

@@ -27,10 +27,7 @@ constexpr int kVersionBaseline = 20;
 constexpr int kCopyrightRise = 10;      // the copyright baseline above the picture's bottom
 constexpr int kCaptionGap = 10;         // the support caption below the picture
 constexpr int kLinkBelowCaption = 20;
-constexpr int kCaptionPlateRise = 6;    // the dark plate behind caption and link
-constexpr int kCaptionPlateExtra = 70;
-constexpr int kCaptionPlateHeight = 60;
-constexpr int kCaptionPlateCorner = 5;
+constexpr int kCaptionPlateCorner = 5;  // the dark plate behind caption and link
 constexpr int kSplashTextPixels = 12;
 constexpr int kCaptionPixels = 12;
 constexpr int kLinkPixels = 14;
@@ -173,8 +170,10 @@ void IntroCon::ShowAbout(int width, int height)
     m_ok->show();
     m_credlab->CR = 0;
     const QSize pic = pictureSize();
-    m_softSupCap->move(int(Picleft), int(Pictop) + pic.height() + kCaptionGap);
-    m_urlCap->move(m_softSupCap->x(), m_softSupCap->y() + kLinkBelowCaption);
+    // Caption and link keep their size and stand centred under the picture.
+    m_softSupCap->move(int(Picleft) + (pic.width() - m_softSupCap->width()) / 2,
+                       int(Pictop) + pic.height() + kCaptionGap);
+    m_urlCap->move(int(Picleft) + (pic.width() - m_urlCap->width()) / 2, m_softSupCap->y() + kLinkBelowCaption);
     m_ok->move(int(Picleft) + QvLButOK_Left, int(Pictop) + QvLButOK_Top);
     m_splImg->setGeometry(int(Picleft), int(Pictop), pic.width(), pic.height());
     DblC = 0;
@@ -214,13 +213,16 @@ void IntroCon::paintEvent(QPaintEvent *)
     QPainter g(this);
     g.fillRect(rect(), kVeil);
     if (!m_softSupCap->isHidden()) {
-        const QRect cap = m_softSupCap->geometry();
+        // The plate continues the picture downwards, as wide as it, to below the link: one
+        // card with rounded lower corners.
+        const QRect picture = m_splImg->geometry();
+        const QRect plate(picture.left(), picture.bottom() + 1, picture.width(),
+                          m_urlCap->geometry().bottom() + kCaptionGap - picture.bottom());
         g.setRenderHint(QPainter::Antialiasing);
         g.setPen(Qt::NoPen);
         g.setBrush(Qt::black);
-        g.drawRoundedRect(QRect(cap.left(), cap.top() - kCaptionPlateRise, cap.width() + kCaptionPlateExtra,
-                                kCaptionPlateHeight),
-                          kCaptionPlateCorner, kCaptionPlateCorner);
+        g.drawRoundedRect(plate, kCaptionPlateCorner, kCaptionPlateCorner);
+        g.fillRect(plate.adjusted(0, 0, 0, -plate.height() / 2), Qt::black);
     }
 }
 
