@@ -3,6 +3,7 @@
 
 #include "core/App.h"
 #include "mainwindow/EditX.h"
+#include "widgets/DarkPanelStyle.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -14,6 +15,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(App::shortVersion());
     // The program ends through the main window's close, after its question and its stores.
     QApplication::setQuitOnLastWindowClosed(false);
+    // One dark look for every window, menu and dialog, set before the first widget is made.
+    DarkPanelStyle::applyToApplication();
 
     AppWiring::connectAll();
     App::Event_Open();

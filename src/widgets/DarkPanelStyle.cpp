@@ -1,33 +1,78 @@
 #include "widgets/DarkPanelStyle.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolTip>
 #include <QWidget>
 
 namespace DarkPanelStyle {
 
 namespace {
-const QColor kBackground(36, 36, 36);   // the bank views' background
+const QColor kBackground(36, 36, 36); // the bank views' background
 const QColor kText(220, 220, 220);
+const QColor kBrightText(255, 255, 255);
 const QColor kButton(62, 62, 62);
 const QColor kBase(24, 24, 24);
+const QColor kAlternateBase(40, 40, 40);
 const QColor kHighlight(190, 120, 40);
+const QColor kHighlightedText(0, 0, 0);
+const QColor kDisabledText(kText.darker(180));
+const QColor kToolTipBase(52, 52, 52);
+const QColor kLink(140, 198, 255); // the about panel's link
+// The bevels of buttons, frames and separators, around the button grey.
+const QColor kLight(96, 96, 96);
+const QColor kMidlight(78, 78, 78);
+const QColor kMid(46, 46, 46);
+const QColor kDark(20, 20, 20);
 } // namespace
+
+QPalette palette()
+{
+    QPalette pal;
+    pal.setColor(QPalette::Window, kBackground);
+    pal.setColor(QPalette::WindowText, kText);
+    pal.setColor(QPalette::Base, kBase);
+    pal.setColor(QPalette::AlternateBase, kAlternateBase);
+    pal.setColor(QPalette::Text, kText);
+    pal.setColor(QPalette::PlaceholderText, kDisabledText);
+    pal.setColor(QPalette::Button, kButton);
+    pal.setColor(QPalette::ButtonText, kText);
+    pal.setColor(QPalette::BrightText, kBrightText);
+    pal.setColor(QPalette::Light, kLight);
+    pal.setColor(QPalette::Midlight, kMidlight);
+    pal.setColor(QPalette::Mid, kMid);
+    pal.setColor(QPalette::Dark, kDark);
+    pal.setColor(QPalette::Shadow, Qt::black);
+    pal.setColor(QPalette::Highlight, kHighlight);
+    pal.setColor(QPalette::HighlightedText, kHighlightedText);
+    pal.setColor(QPalette::Link, kLink);
+    pal.setColor(QPalette::LinkVisited, kLink.darker(130));
+    pal.setColor(QPalette::ToolTipBase, kToolTipBase);
+    pal.setColor(QPalette::ToolTipText, kText);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, kDisabledText);
+    pal.setColor(QPalette::Disabled, QPalette::Highlight, kMidlight);
+    pal.setColor(QPalette::Disabled, QPalette::HighlightedText, kDisabledText);
+    return pal;
+}
+
+void applyToApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    // The style first: setting a style puts its own palette on the application.
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    const QPalette pal = palette();
+    QApplication::setPalette(pal);
+    QToolTip::setPalette(pal);
+}
 
 void apply(QWidget &window)
 {
-    QPalette pal = window.palette();
-    pal.setColor(QPalette::Window, kBackground);
-    pal.setColor(QPalette::WindowText, kText);
-    pal.setColor(QPalette::Button, kButton);
-    pal.setColor(QPalette::ButtonText, kText);
-    pal.setColor(QPalette::Base, kBase);
-    pal.setColor(QPalette::Text, kText);
-    pal.setColor(QPalette::Highlight, kHighlight);
-    pal.setColor(QPalette::HighlightedText, Qt::black);
-    pal.setColor(QPalette::Disabled, QPalette::ButtonText, kText.darker(180));
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, kText.darker(180));
-    window.setPalette(pal);
+    window.setPalette(palette());
     window.setAutoFillBackground(true);
 }
 

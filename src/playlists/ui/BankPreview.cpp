@@ -94,7 +94,7 @@ BankPreview::BankPreview() : QWidget(nullptr, Qt::Window)
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setTabChangesFocus(true);
-    m_text->setStyleSheet(QStringLiteral("QPlainTextEdit { color: black; background: white; }"));
+    // The text area takes the application's dark palette: light text on the dark field.
     for (int i = 0; i < BankButtons; ++i) {
         // Only user banks are listed one at a time; factory banks only all together.
         const QRect r(QPoint(kBankLeft[i % 8], kBankTop[i / 8]), kBank);

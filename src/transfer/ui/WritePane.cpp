@@ -47,8 +47,9 @@ WritePane::WritePane(QWidget *parent, int label1Top)
     sper->setPalette(p);
     Label3 = caption(this, QStringLiteral("New Name:"), QRect(20, 4, 70, 16), false, kCaption);
     Categ11 = caption(this, QStringLiteral("Program Category:"), QRect(20, 29, 115, 22), false, kCaption);
-    // On a dark appearance the category reads black, as the instrument's own editor shows it.
-    Categ = caption(this, QStringLiteral("Category"), QRect(155, 29, 155, 22), true, WindowKit::darkAppearance() ? 0x000000 : kCategory);
+    // The category reads in its orange: the editor always shows the dark look, on which black
+    // could not be read.
+    Categ = caption(this, QStringLiteral("Category"), QRect(155, 29, 155, 22), true, kCategory);
     Categ->installEventFilter(this);
     Label1 = caption(this, QStringLiteral("Destination:"), QRect(20, label1Top, 72, 15), false, kCaption);
 }

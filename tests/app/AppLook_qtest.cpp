@@ -1,0 +1,373 @@
+// The editor's one dark look, with the application's own start-up look applied: a menu open in
+// the main window and in the bank manager (one highlight, separators without a stray mark), the
+// search completer, the Program Bank Names window, the exit question and the other question
+// boxes, Qt's own file dialog, and the about panel. Each leaves a screenshot for the eye.
+#include "AppWiring.h"
+#include "mainwindow/WindowFixture.h"
+
+#include "banks/ui/PRBK_cont.h"
+#include "banks/ui/P_BANK.h"
+#include "core/Declarations.h"
+#include "library/ui/AddToWin.h"
+#include "library/ui/CurtContainer.h"
+#include "library/ui/SNAP.h"
+#include "midi/ui/MIDI_IO.h"
+#include "phantom/ui/PhanSnd.h"
+#include "templates/ui/Flt_Lib_Win.h"
+#include "transfer/ui/WriteProgContainer.h"
+#include "transfer/ui/writesnd.h"
+#include "core/Services.h"
+#include "library/ui/ProgSearch.h"
+#include "library/ui/V_SearchCombo.h"
+#include "playlists/ui/BankPreview.h"
+#include "prefs/ui/IntroCon.h"
+#include "support/TestSupport.h"
+#include "sysex/ui/DialogQuestionBox.h"
+#include "sysex/ui/QtFileDialogs.h"
+#include "widgets/DarkPanelStyle.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kDarkest = 90; // lightness below which a surface reads as the dark panel
+
+void save(const QImage &shot, const QString &name)
+{
+    QVERIFY(shot.save(TestSupport::outputDir() + QStringLiteral("/look_%1.png").arg(name)));
+}
+
+QColor highlight()
+{
+    return DarkPanelStyle::palette().color(QPalette::Highlight);
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 && std::abs(a.blue() - b.blue()) <= 8;
+}
+
+// The share of a picture's pixels that are dark: a dark window is dark almost everywhere.
+double darkShare(const QImage &shot)
+{
+    qint64 dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += shot.pixelColor(x, y).lightness() < kDarkest ? 1 : 0;
+    return double(dark) / double(qMax(1, shot.width() * shot.height()));
+}
+
+// Runs `look` on the modal dialog once it is up, then closes it with `close`.
+void whenModalShown(std::function<void(QWidget &)> look)
+{
+    QTimer::singleShot(0, [look] {
+        QWidget *modal = nullptr;
+        QTest::qWaitFor([&modal] {
+            modal = QApplication::activeModalWidget();
+            return modal && modal->isVisible();
+        });
+        if (!modal)
+            return;
+        QTest::qWaitForWindowExposed(modal);
+        look(*modal);
+    });
+}
+
+// Opens the bar's menu titled `title` with a click and points at its first command, so that
+// the command is drawn highlighted.
+QMenu *openMenu(QMenuBar *bar, const QString &title)
+{
+    QAction *t = nullptr;
+    for (QAction *a : bar->actions())
+        if (a->text().remove(QLatin1Char('&')) == title)
+            t = a;
+    if (!t)
+        return nullptr;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(t).center());
+    QMenu *menu = t->menu();
+    if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }))
+        return nullptr;
+    for (QAction *a : menu->actions()) {
+        if (!a->isSeparator() && a->isEnabled() && !a->menu()) {
+            QTest::mouseMove(menu, menu->actionGeometry(a).center());
+            if (!QTest::qWaitFor([menu, a] { return menu->activeAction() == a; }, 300))
+                menu->setActiveAction(a);
+            break;
+        }
+    }
+    return menu;
+}
+
+// The pixel that shows the highlight of the menu's active command: inside the band, left of
+// any text.
+QColor highlightShown(QMenu *menu, const QImage &shot)
+{
+    const QRect r = menu->actionGeometry(menu->activeAction());
+    return shot.pixelColor(r.left() + 3, r.center().y());
+}
+
+// Every separator of a menu is one clean rule: its marked pixels lie on at most two adjacent
+// rows, each one unbroken run over the same span, with nothing drawn apart from it (such as a
+// caption at its left end).
+void verifyCleanSeparators(QMenu *menu, const QImage &shot)
+{
+    const auto marks = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 6;
+    };
+    int separators = 0;
+    for (QAction *a : menu->actions()) {
+        if (!a->isSeparator())
+            continue;
+        ++separators;
+        // Inside the menu's frame; the ground taken just above the strip, where the command
+        // before it (never the highlighted first one) shows the menu's background.
+        const QRect r = menu->actionGeometry(a).adjusted(2, 0, -2, 0);
+        const QColor blank = shot.pixelColor(r.center().x(), r.top() - 2);
+        QList<int> rows;
+        QList<QPair<int, int>> spans;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            int first = -1, last = -1, marked = 0;
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (!marks(shot.pixelColor(x, y), blank))
+                    continue;
+                if (first < 0)
+                    first = x;
+                last = x;
+                ++marked;
+            }
+            if (marked == 0)
+                continue;
+            rows << y;
+            spans << qMakePair(first, last);
+            QVERIFY2(marked == last - first + 1,
+                     qPrintable(QStringLiteral("%1: separator row %2 has %3 marked pixels between x %4 and %5")
+                                    .arg(menu->title()).arg(y - r.top()).arg(marked).arg(first).arg(last)));
+        }
+        QVERIFY2(!rows.isEmpty() && rows.size() <= 2 && rows.last() - rows.first() == rows.size() - 1,
+                 qPrintable(QStringLiteral("%1: the separator at %2 marks %3 rows")
+                                .arg(menu->title()).arg(r.top()).arg(rows.size())));
+        QVERIFY2(std::abs(spans.first().first - spans.last().first) <= 2
+                     && std::abs(spans.first().second - spans.last().second) <= 2,
+                 qPrintable(QStringLiteral("%1: the separator at %2 has marks apart from its rule (x %3..%4 and %5..%6)")
+                                .arg(menu->title()).arg(r.top()).arg(spans.first().first).arg(spans.first().second)
+                                .arg(spans.last().first).arg(spans.last().second)));
+    }
+    QVERIFY2(separators > 0, qPrintable(menu->title()));
+}
+
+} // namespace
+
+class AppLookTest : public QObject
+{
+    Q_OBJECT
+
+    LoopbackTransport *loop = nullptr;
+    EditX::Window *w = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        // As the editor starts: the look first, then the wiring and the window.
+        DarkPanelStyle::applyToApplication();
+        AppWiring::connectAll();
+        Declarations::MACX = true; // as every start sets it
+        loop = WindowFixture::startLoopbackMidi();
+        QVERIFY(loop);
+    }
+
+    void init()
+    {
+        if (!w)
+            return;
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+
+    // The main window as the editor starts it (made and opened, then shown): the program
+    // editor above the bank browser, whose curtain lies over all of it, also after a resize.
+    void theCurtainCoversTheBrowserFromTheStart()
+    {
+        w = &WindowFixture::freshWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        PRBK_cont *browser = PRBK_cont::instance();
+        QVERIFY(browser && browser->isVisible());
+        QVERIFY(Bank_Module::DIMMER_PRX);
+        save(w->grab().toImage(), QStringLiteral("start_editor_view"));
+        QVERIFY(browser->COURTAIN()->isVisible());
+        QCOMPARE(browser->COURTAIN()->geometry(), browser->rect());
+        w->setContentSize(1074, 670);
+        QTRY_COMPARE(w->content()->size(), QSize(1074, 670));
+        QCOMPARE(browser->COURTAIN()->geometry(), browser->rect());
+    }
+
+    // A menu of the main window and one of the bank manager: dark, with the one highlight of
+    // the application, and separators drawn as clean rules.
+    void menusShareOneLook()
+    {
+        QMenu *main = openMenu(w->menuBar(), QStringLiteral("File"));
+        QVERIFY(main);
+        const QImage mainShot = main->grab().toImage();
+        save(mainShot, QStringLiteral("menu_main_window"));
+        const QColor mainHighlight = highlightShown(main, mainShot);
+        verifyCleanSeparators(main, mainShot);
+        QVERIFY2(darkShare(mainShot) > 0.6, qPrintable(QString::number(darkShare(mainShot))));
+        main->close();
+
+        P_BANK::Window &bank = P_BANK::P_BANK();
+        bank.ShowMe();
+        QTRY_VERIFY(bank.isVisible());
+        bank.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&bank));
+        QMenu *manager = openMenu(bank.menuBar(), QStringLiteral("File"));
+        QVERIFY(manager);
+        const QImage managerShot = manager->grab().toImage();
+        save(managerShot, QStringLiteral("menu_bank_manager"));
+        const QColor managerHighlight = highlightShown(manager, managerShot);
+        verifyCleanSeparators(manager, managerShot);
+        manager->close();
+        save(bank.grab().toImage(), QStringLiteral("bank_manager"));
+        bank.close();
+
+        QVERIFY2(near(mainHighlight, highlight()), qPrintable(mainHighlight.name()));
+        QVERIFY2(near(managerHighlight, highlight()), qPrintable(managerHighlight.name()));
+    }
+
+    // The search's completion list drops down dark, its match on the highlight.
+    void theCompleterIsDark()
+    {
+        ProgSearch *search = ProgSearch::instance();
+        search->show();
+        QVERIFY(QTest::qWaitForWindowExposed(search));
+        V_SearchCombo *combo = search->SearchBox_prg();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("b"));
+        QAbstractItemView *popup = combo->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Down);
+        const QImage shot = popup->grab().toImage();
+        save(shot, QStringLiteral("search_completer"));
+        save(search->grab().toImage(), QStringLiteral("search_window"));
+        const QColor field = shot.pixelColor(shot.width() - 24, shot.height() - 4);
+        QVERIFY2(field.lightness() < kDarkest, qPrintable(field.name()));
+        QVERIFY2(near(popup->palette().color(QPalette::Highlight), highlight()),
+                 qPrintable(popup->palette().color(QPalette::Highlight).name()));
+        popup->hide();
+        search->close();
+    }
+
+    // "Program Bank Names": the window and its text area dark, the listing light on it.
+    void theBankNamesWindowIsDark()
+    {
+        BankPreview::open();
+        BankPreview *names = BankPreview::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(names));
+        QTest::mouseClick(names->QvLButU(), Qt::LeftButton);
+        QVERIFY(!names->Result.isEmpty());
+        const QImage shot = names->grab().toImage();
+        save(shot, QStringLiteral("bank_names"));
+        QPlainTextEdit *text = names->EditField1();
+        const QImage field = text->viewport()->grab().toImage();
+        QVERIFY2(darkShare(field) > 0.7, qPrintable(QString::number(darkShare(field))));
+        QVERIFY2(text->palette().color(QPalette::Text).lightness() > 160,
+                 qPrintable(text->palette().color(QPalette::Text).name()));
+        QVERIFY2(darkShare(shot) > 0.6, qPrintable(QString::number(darkShare(shot))));
+        names->close();
+    }
+
+    // The exit question (a plain system box with Yes and No) and the editor's own question box
+    // come up in the dark palette.
+    void questionBoxesAreDark()
+    {
+        QImage exitShot, askShot;
+        QString exitText;
+        whenModalShown([&](QWidget &box) {
+            exitShot = box.grab().toImage();
+            if (auto *m = qobject_cast<QMessageBox *>(&box)) {
+                exitText = m->text();
+                m->button(QMessageBox::No)->click();
+            }
+        });
+        QVERIFY(!Services::askYesNo(QStringLiteral("Are you sure you want to exit?")));
+        QCOMPARE(exitText, QStringLiteral("Are you sure you want to exit?"));
+        save(exitShot, QStringLiteral("exit_question"));
+        QVERIFY2(darkShare(exitShot) > 0.6, qPrintable(QString::number(darkShare(exitShot))));
+
+        whenModalShown([&](QWidget &box) {
+            askShot = box.grab().toImage();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        DialogQuestionBox questions(w);
+        QCOMPARE(questions.ask(QStringLiteral("Replace the bank?"), true, true, true), 1);
+        save(askShot, QStringLiteral("question_box"));
+        QVERIFY2(darkShare(askShot) > 0.6, qPrintable(QString::number(darkShare(askShot))));
+    }
+
+    // The open dialog is Qt's own, in the dark palette.
+    void theFileDialogIsQtsOwnAndDark()
+    {
+        QImage shot;
+        bool qtsOwn = false;
+        whenModalShown([&](QWidget &dialog) {
+            auto *files = qobject_cast<QFileDialog *>(&dialog);
+            qtsOwn = files != nullptr;
+            QTest::qWait(100);
+            shot = dialog.grab().toImage();
+            if (files)
+                files->reject();
+            else
+                dialog.close();
+        });
+        QtFileDialogs dialogs(w);
+        QVERIFY(dialogs.openFile(QStringLiteral("Load Program Bank"), QStringLiteral("Banks (*.syx)"), QString()).isEmpty());
+        QVERIFY(qtsOwn);
+        QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+        save(shot, QStringLiteral("file_dialog"));
+        QVERIFY2(darkShare(shot) > 0.6, qPrintable(QString::number(darkShare(shot))));
+    }
+
+    // The tool windows that follow the dark appearance (write dialog, add to library,
+    // snapshots, phantom banks, MIDI set-up, filter templates) are dark throughout.
+    void toolWindowsAreDark()
+    {
+        const auto look = [](QWidget *window, const QString &name) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            const QImage shot = window->grab().toImage();
+            save(shot, name);
+            QVERIFY2(darkShare(shot) > 0.6, qPrintable(name + QStringLiteral(" %1").arg(darkShare(shot))));
+            window->close();
+        };
+        // The program category of the write dialog stands out from the dark face.
+        QLabel *category = writesnd::writesnd().WriteProg->Categ;
+        const int contrast = category->palette().color(QPalette::WindowText).lightness()
+                             - writesnd::writesnd().palette().color(QPalette::Window).lightness();
+        QVERIFY2(contrast >= 80, qPrintable(category->palette().color(QPalette::WindowText).name()));
+        look(&writesnd::writesnd(), QStringLiteral("write_dialog"));
+        look(AddToWin::instance(), QStringLiteral("add_to_library"));
+        look(SNAP::instance(), QStringLiteral("snapshots"));
+        look(&PhanSnd::PhanSnd(), QStringLiteral("phantom_banks"));
+        look(MIDI_IO::instance(), QStringLiteral("midi_setup"));
+        look(Flt_Lib_Win::Flt_Lib_Win(), QStringLiteral("filter_templates"));
+    }
+
+    // The about panel over the main window, for the eye.
+    void theAboutPanel()
+    {
+        Splach_Support::ShowAbout();
+        auto *panel = qobject_cast<IntroCon *>(w->IntroPanel());
+        QVERIFY(panel && panel->isVisible());
+        save(w->grab().toImage(), QStringLiteral("about_panel"));
+        panel->HideMe();
+    }
+};
+
+QTEST_MAIN(AppLookTest)
+#include "AppLook_qtest.moc"
