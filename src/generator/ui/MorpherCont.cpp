@@ -14,6 +14,7 @@
 #include "performance/ui/PadControl.h"
 #include "widgets/LedCheckClass.h"
 #include "widgets/LscrollClass.h"
+#include "widgets/PaneScroller.h"
 #include "widgets/QvLBut.h"
 
 #include <QKeyEvent>
@@ -43,6 +44,9 @@ MorpherCont::MorpherCont(QWidget *parent) : QWidget(parent)
                         MorpherLayout::Graph.height());
     m_resetM->Value = true;
     m_resetD->Value = true;
+    // A work area narrower than the controls brings the right of the pane into reach along the
+    // pane's own scroll bar.
+    m_scroller = new PaneScroller(this, MorpherLayout::DesignWidth);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(kBackground));
@@ -175,13 +179,14 @@ void MorpherCont::SetMorphPreset(int bankA, int rowA, int bankB, int rowB, int p
 void MorpherCont::setBounds(int left, int top, int width, int height)
 {
     P3_FunctionsModule::setBoundsIfChanged(this, left, top, width, height);
+    m_scroller->fit();
     SetSize();
 }
 
 void MorpherCont::SetSize()
 {
     using namespace MorpherLayout;
-    const int h = height();
+    const int h = m_scroller->contentHeight();
     if (h < MinHeight)
         return;
     const int g = h - m_prGA->y() - PickerBottomMargin;

@@ -14,6 +14,7 @@ class LedCheckClass;
 class LscrollClass;
 class MorphGraph;
 class MorphScreenClass;
+class PaneScroller;
 class PadControl;
 class QLabel;
 class QvLBut;
@@ -87,4 +88,5 @@ private:
     MorphScreenClass *m_screen = nullptr;
     QTimer m_timer;
     std::unique_ptr<MorphGraph> m_graph;
+    PaneScroller *m_scroller = nullptr;
 };

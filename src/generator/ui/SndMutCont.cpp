@@ -10,6 +10,7 @@
 #include "midi/Key_Piano_Module.h"
 #include "performance/ui/PadControl.h"
 #include "widgets/ArrowButton.h"
+#include "widgets/PaneScroller.h"
 #include "widgets/QvLBut.h"
 #include "library/ui/List_Box_Class.h"
 
@@ -44,6 +45,9 @@ SndMutCont::SndMutCont(QWidget *parent) : QWidget(parent)
     m_gft->open();
     m_kids->open();
     m_topList->open();
+    // The pane is wider than the main window's work area at its first size: the pad and the
+    // right of the exclusion panel come into reach along the pane's own scroll bar.
+    m_scroller = new PaneScroller(this, SndMutLayout::DesignWidth);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(kBackground));
@@ -147,13 +151,14 @@ void SndMutCont::OpenMe()
 void SndMutCont::setBounds(int left, int top, int width, int height)
 {
     P3_FunctionsModule::setBoundsIfChanged(this, left, top, width, height);
+    m_scroller->fit();
     setSize();
 }
 
 void SndMutCont::setSize()
 {
     using namespace SndMutLayout;
-    const int h = height();
+    const int h = m_scroller->contentHeight();
     if (h < MinHeight)
         return;
     const int d = h - (m_kids->y() + BottomMargin);

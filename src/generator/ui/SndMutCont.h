@@ -11,6 +11,7 @@
 class ArrowButton;
 class GenFilters_cont;
 class List_Box_Class;
+class PaneScroller;
 class PadControl;
 class QCheckBox;
 class QVL_PROGRAM;
@@ -87,4 +88,5 @@ private:
     QvLBut *m_butCT = nullptr;
     ArrowButton *m_arrow = nullptr;
     PadControl *m_pad = nullptr;
+    PaneScroller *m_scroller = nullptr;
 };
