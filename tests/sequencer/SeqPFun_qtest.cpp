@@ -9,12 +9,14 @@
 #include "sequencer/ui/SeqPFun.h"
 #include "sequencer/ui/SimpleLabel.h"
 #include "support/TestSupport.h"
+#include "widgets/DarkPanelStyle.h"
 #include "widgets/HorScrollClass.h"
 #include "widgets/QvLBut.h"
 
 #include <QDir>
 #include <QPainter>
 #include <QtTest>
+#include <cstdlib>
 
 using namespace SequencerFixture;
 using PanelTestRig::nrpn;
@@ -57,6 +59,9 @@ class SeqPFunTest : public QObject
     }
 
 private slots:
+    // The editor's look, as its start sets it before the first window.
+    void initTestCase() { DarkPanelStyle::applyToApplication(); }
+
     void init()
     {
         reset();
@@ -268,6 +273,27 @@ private slots:
         const QColor corner = shot.pixelColor(640, 340);
         QVERIFY2(corner.lightness() < 90, qPrintable(corner.name()));
         QCOMPARE(shot.pixelColor(w->List2()->geometry().left() + 60, 215), QColor(0x3D, 0x3D, 0x3D));
+    }
+
+    // The chosen function stands out: its row lies on a band far from the grey of the other
+    // rows, and its caption reads clearly on that band.
+    void selectedFunctionStandsOut()
+    {
+        clickRow(w->List2(), QStringLiteral("Transpose Up"));
+        FlatListBox *list = w->List2();
+        QCOMPARE(list->ListIndex(), 1);
+        const QImage shot = list->grab().toImage();
+        shot.save(QDir(TestSupport::outputDir()).filePath(QStringLiteral("sequencer_functions_selection.png")));
+        const QRect chosen = list->cellRect(1);
+        const QColor band = shot.pixelColor(chosen.right() - 3, chosen.center().y());
+        const QColor grey = shot.pixelColor(list->cellRect(4).right() - 3, list->cellRect(4).center().y());
+        QVERIFY2(std::abs(band.lightness() - grey.lightness()) >= 60 || std::abs(band.hue() - grey.hue()) >= 30,
+                 qPrintable(band.name() + QStringLiteral(" against ") + grey.name()));
+        int caption = 0;
+        for (int y = chosen.top(); y <= chosen.bottom(); ++y)
+            for (int x = chosen.left(); x <= chosen.right(); ++x)
+                caption += std::abs(shot.pixelColor(x, y).lightness() - band.lightness()) >= 100 ? 1 : 0;
+        QVERIFY2(caption >= 20, qPrintable(QString::number(caption)));
     }
 };
 

@@ -64,7 +64,11 @@ void FlatListBox::paintEvent(QPaintEvent *event)
         const QRect cell = cellRect(row);
         if (!cell.intersects(event->rect()))
             continue;
-        g.setPen(row == m_selected ? SelectedTextColor : TextColor);
+        // The selection is a band in the application's highlight, not a text colour alone: dark
+        // text on the grey cells could hardly be told apart.
+        if (row == m_selected)
+            g.fillRect(cell, palette().color(QPalette::Highlight));
+        g.setPen(row == m_selected ? palette().color(QPalette::HighlightedText) : TextColor);
         g.drawText(QPoint(cell.left() + TextInset, cell.top() + baseline), m_rows.at(row));
     }
     g.setPen(BorderColor);

@@ -1,6 +1,6 @@
 #pragma once
-// A drawn one-column list of fixed rows: every cell on one flat colour, the selected row's text
-// in its own colour, a one-pixel border, no scroll bar. A press raises CellClick with the row
+// A drawn one-column list of fixed rows: every cell on one flat colour, the selected row on the
+// palette's highlight band in its highlighted text colour, a one-pixel border, no scroll bar. A press raises CellClick with the row
 // hit (-1 below the last row) before the list selects that row, so a handler still sees the
 // selection as it was and may change it.
 #include "widgets/DrawnControl.h"
@@ -18,7 +18,6 @@ public:
     int TextSize = 11;
     QColor CellColor{0x3D, 0x3D, 0x3D};
     QColor TextColor{0xFF, 0xFF, 0xFF};
-    QColor SelectedTextColor{0x00, 0x00, 0x00};
     QColor BorderColor{0x10, 0x10, 0x10};
 
     void setRows(const QStringList &rows);
