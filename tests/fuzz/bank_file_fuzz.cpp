@@ -1,0 +1,86 @@
+// A program bank file (".rir5_bank" or ".syx", Load Bank): exactly 16 program dumps. Whatever
+// the bytes, a bank is taken only whole, the bank loader gets the 16 programs the dumps carry in
+// their order, and a bank saved with Save Bank opens again as the same 16 programs.
+//
+// Input: the file in the compact form.
+#include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/StagingBanks.h"
+
+#include "core/Declaration_Module.h"
+#include "sysex/FileDialogs.h"
+#include "sysex/File_Manager.h"
+#include "sysex/ScriptedFileDialogs.h"
+#include "sysex/ZUV_FileL_Module.h"
+#include "sysex/ZUV_Zip.h"
+#include "sysex/ZZZZZ.h"
+#include "transfer/Transmit_Support.h"
+
+namespace {
+
+constexpr int kSlots = 16;
+
+ScriptedFileDialogs &dialogs()
+{
+    static ScriptedFileDialogs d;
+    return d;
+}
+
+// The bank as the loader staged it (bank 0 of the data it was given), or empty.
+QByteArray open(const QString &path)
+{
+    Transmit_Support::clearAll();
+    Fuzz::bankLoad() = {};
+    dialogs().clear();
+    dialogs().push(path);
+    File_Manager::Load_Single_Bank_As(4);
+    if (Fuzz::bankLoad().calls == 0)
+        return {};
+    QByteArray bank;
+    for (int p = 0; p < kSlots; ++p)
+        bank += Fuzz::staged(0, p);
+    return bank;
+}
+
+} // namespace
+
+void Fuzz::targetSetUp()
+{
+    FileDialogsHost::set(&dialogs());
+    Fuzz::wireBankLoader();
+    Declaration_Module::InitBankMemory();
+}
+
+QList<Fuzz::Seed> Fuzz::targetSeeds()
+{
+    QByteArray file;
+    for (int p = 0; p < kSlots; ++p)
+        file += ZZZZZ::Format_T5_PROGRAM_Data(Fuzz::program(QStringLiteral("Bank %1").arg(p), p), 2, p);
+    return {{QStringLiteral("bank"), Fuzz::fold(file)}};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = Fuzz::unfold(data, size, 160 * 1024);
+    Fuzz::putDataFile(QStringLiteral("opened.rir5_bank"), bytes);
+    const QByteArray bank = open(Fuzz::dataFolder() + QStringLiteral("opened.rir5_bank"));
+    if (bank.isEmpty())
+        return 0;
+    Fuzz::check(Fuzz::bankLoad().calls == 1 && Fuzz::bankLoad().start == 4, "the bank did not go once to the chosen bank");
+    Fuzz::check(bank.size() == kSlots * 4096, "the bank loader did not get 16 whole programs");
+    // The programs the file's 16 dumps carry, in file order.
+    ZUV_FileL_Module::SortSysexFile(bytes);
+    QByteArray carried;
+    for (const QByteArray &m : ZUV_FileL_Module::SysexCol)
+        carried += ZUV_Zip::UnPackData(m);
+    Fuzz::check(ZUV_FileL_Module::SysexCol.size() == kSlots && carried == bank, "the bank is not what the dumps carry");
+
+    for (int p = 0; p < kSlots; ++p)
+        Declaration_Module::RA5_PROG(7, p).SetData(bank.mid(p * 4096, 4096));
+    const QString saved = Fuzz::dataFolder() + QStringLiteral("saved.rir5_bank");
+    dialogs().clear();
+    dialogs().push(saved);
+    Fuzz::check(File_Manager::Save_Single_Bank_As(7, QStringLiteral("saved")), "the bank could not be saved");
+    Fuzz::check(open(saved) == bank, "bank save and open differ");
+    dialogs().clear();
+    return 0;
+}

@@ -1,0 +1,110 @@
+// A single-program file (".rir5_prog" or ".syx": a bare record, an edit-buffer dump or a program
+// dump) opened with Load Program or dropped on the program editor. Whatever the bytes, a program
+// that is taken becomes the edit program whole and is sent as one edit-buffer dump of exactly
+// that program, and the edit program saved with Save Program opens again as the same program.
+//
+// Input: one byte choosing the road (even: the open dialog, odd: a drop on the editor), then the
+// file in the compact form.
+#include "fuzz/support/FuzzSupport.h"
+
+#include "core/Declaration_Module.h"
+#include "core/QVL_PROGRAM.h"
+#include "core/Services.h"
+#include "sysex/FileDialogs.h"
+#include "sysex/File_Manager.h"
+#include "sysex/ScriptedFileDialogs.h"
+#include "sysex/ZUV_Zip.h"
+#include "sysex/ZZZZZ.h"
+
+namespace {
+
+ScriptedFileDialogs &dialogs()
+{
+    static ScriptedFileDialogs d;
+    return d;
+}
+
+QList<QByteArray> &sent()
+{
+    static QList<QByteArray> s;
+    return s;
+}
+
+void resetEdit()
+{
+    Declaration_Module::EVL_EDIT.INITIALIZE();
+    Declaration_Module::EVL_EDIT.SetNameA(QByteArray("before the file"));
+    sent().clear();
+}
+
+// The record as the editor holds it once shown: showing a program reads its category, which
+// puts a category byte above 15 back to 0 in the editor's copy, while the dump sent carries the
+// file's byte.
+QByteArray asShown(const QByteArray &record)
+{
+    QVL_PROGRAM program;
+    program.SetData(record);
+    program.Cat();
+    return program.GetData();
+}
+
+void open(const QString &path, bool drop)
+{
+    dialogs().clear();
+    if (drop) {
+        File_Manager::Drop_File(path, QStringLiteral("ProgEdit"), 0);
+    } else {
+        dialogs().push(path);
+        File_Manager::Load_RAM_Program_As();
+    }
+}
+
+} // namespace
+
+void Fuzz::targetSetUp()
+{
+    FileDialogsHost::set(&dialogs());
+    Services::sendSysex = [](const QByteArray &m) { sent().append(m); };
+}
+
+QList<Fuzz::Seed> Fuzz::targetSeeds()
+{
+    const QByteArray record = Fuzz::program(QStringLiteral("Program file"), 6);
+    return {
+        {QStringLiteral("record"), '\0' + Fuzz::fold(record)},
+        {QStringLiteral("edit-dump"), '\0' + Fuzz::fold(ZZZZZ::Format_T5_PROGRAM_Edit_Data(record))},
+        {QStringLiteral("program-dump"), '\1' + Fuzz::fold(ZZZZZ::Format_T5_PROGRAM_Data(record, 3, 9))},
+    };
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const bool drop = data[0] & 1;
+    const QByteArray bytes = Fuzz::unfold(data + 1, size - 1, 16 * 1024);
+    Fuzz::putDataFile(QStringLiteral("opened.rir5_prog"), bytes);
+    resetEdit();
+    const QByteArray before = Declaration_Module::EVL_EDIT.GetData();
+    open(Fuzz::dataFolder() + QStringLiteral("opened.rir5_prog"), drop);
+    const QByteArray edit = Declaration_Module::EVL_EDIT.GetData();
+    Fuzz::check(edit.size() == 4096, "the edit program is not a whole record");
+    if (sent().isEmpty()) {
+        Fuzz::check(edit == before, "a file that was not taken changed the edit program");
+        return 0;
+    }
+    Fuzz::check(sent().size() == 1 && sent().first().size() == ZUV_Zip::kEditDumpSize, "a taken program was not sent as one dump");
+    Fuzz::check(asShown(ZUV_Zip::UnPackData(sent().first())) == edit, "the dump sent is not the edit program");
+
+    const QString saved = Fuzz::dataFolder() + QStringLiteral("saved.rir5_prog");
+    dialogs().clear();
+    dialogs().push(saved);
+    Fuzz::check(File_Manager::Save_Single_Program_As(ZZZZZ::Format_T5_PROGRAM_Edit(Declaration_Module::EVL_EDIT),
+                                                     QStringLiteral("saved")),
+                "the edit program could not be saved");
+    resetEdit();
+    open(saved, drop);
+    Fuzz::check(Declaration_Module::EVL_EDIT.GetData() == edit, "program save and open differ");
+    dialogs().clear();
+    return 0;
+}

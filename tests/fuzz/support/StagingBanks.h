@@ -1,0 +1,24 @@
+#pragma once
+// For the targets whose files end in the bank loader: its loaders wired as the application
+// wires them (SysexHooks → the staging banks of Transmit_Support, the window left out), and the
+// staged programs read back.
+#include <QByteArray>
+#include <QString>
+
+namespace Fuzz {
+
+struct BankLoad
+{
+    int calls = 0;       // loads that reached the bank loader
+    QString name;        // the file name it was given
+    int start = -2;      // the destination it was given
+};
+// Wires SysexHooks::loadBanksToBanks and loadSysexToBanks to the staging banks.
+void wireBankLoader();
+BankLoad &bankLoad();
+// The record staged for bank b, slot p (empty when none).
+QByteArray staged(int bank, int slot);
+// True when a loader put a program into staging bank b.
+bool stagedBank(int bank);
+
+} // namespace Fuzz

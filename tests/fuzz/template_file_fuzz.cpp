@@ -1,0 +1,104 @@
+// Template files opened from the template windows: sequencer templates (".rir5_seq" and the
+// ".duro5_seq" kind, whose records are converted) and filter templates (".rir5_filter"),
+// through the open dialog's road (Files_Module::F_LOAD). Whatever the bytes, the store only gains
+// whole records, no more than the file holds, and the templates saved through the Save command
+// load back as the same templates.
+//
+// Input: one byte choosing the kind (0 .rir5_seq, 1 .duro5_seq, 2 .rir5_filter), then the file in
+// the compact form.
+#include "fuzz/support/FuzzSupport.h"
+
+#include "sysex/FileDialogs.h"
+#include "sysex/Files_Module.h"
+#include "sysex/ScriptedFileDialogs.h"
+#include "sysex/SysexHooks.h"
+#include "sysex/ZUV_FileL_Module.h"
+#include "templates/Seq_Module.h"
+
+namespace {
+
+struct Kind
+{
+    int fileKind;
+    const char *extension;
+    Seq_Module::TemplateStore (*store)();
+};
+
+const Kind kKinds[] = {
+    {Files_Module::KindSeqTemplates, ".rir5_seq", &Seq_Module::sequencerStore},
+    {Files_Module::KindDuro5SeqTemplates, ".duro5_seq", &Seq_Module::sequencerStore},
+    {Files_Module::KindFltTemplates, ".rir5_filter", &Seq_Module::filterStore},
+};
+
+ScriptedFileDialogs &dialogs()
+{
+    static ScriptedFileDialogs d;
+    return d;
+}
+
+QList<QByteArray> open(const Kind &kind, const QString &path)
+{
+    kind.store().clear();
+    dialogs().clear();
+    dialogs().push(path);
+    Files_Module::F_LOAD(kind.fileKind, QString(), 0, 0);
+    return kind.store().records();
+}
+
+QByteArray templates(int n, const char *prefix)
+{
+    QByteArray out;
+    for (int i = 0; i < n; ++i)
+        out += Fuzz::program(QString::fromLatin1(prefix) + QString::number(i));
+    return out;
+}
+
+} // namespace
+
+void Fuzz::targetSetUp()
+{
+    SysexHooks::addSequencerTemplate = [](const QByteArray &r) { Seq_Module::sequencerStore().add(r); };
+    SysexHooks::sequencerTemplates = [] { return Seq_Module::sequencerStore().records(); };
+    SysexHooks::addFilterTemplate = [](const QByteArray &r) { Seq_Module::filterStore().add(r); };
+    SysexHooks::filterTemplates = [] { return Seq_Module::filterStore().records(); };
+    FileDialogsHost::set(&dialogs());
+}
+
+QList<Fuzz::Seed> Fuzz::targetSeeds()
+{
+    using namespace ZUV_FileL_Module;
+    return {
+        {QStringLiteral("rir5-seq"), '\0' + Fuzz::fold(makeContainer(TagSeqTemplates, templates(2, "Seq ")))},
+        {QStringLiteral("duro5-seq"), '\1' + Fuzz::fold(makeContainer(TagDuro5SeqTemplates, templates(2, "Duro ")))},
+        {QStringLiteral("rir5-filter"), '\2' + Fuzz::fold(makeContainer(TagFltTemplates, templates(2, "Filter ")))},
+    };
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const Kind &kind = kKinds[data[0] % 3];
+    const QByteArray bytes = Fuzz::unfold(data + 1, size - 1, 256 * 1024);
+    const QString path = Fuzz::dataFolder() + QStringLiteral("opened") + QString::fromLatin1(kind.extension);
+    Fuzz::putDataFile(QStringLiteral("opened") + QString::fromLatin1(kind.extension), bytes);
+    const QList<QByteArray> first = open(kind, path);
+    Fuzz::check(first.size() <= bytes.size() / 4096, "more templates than the file can hold");
+    for (const QByteArray &r : first)
+        Fuzz::check(r.size() == 4096, "a template that is not a whole record");
+    if (first.isEmpty())
+        return 0;
+    // Saved through the window's Save command (always the own layout), then opened again.
+    const int saveKind = kind.fileKind == Files_Module::KindFltTemplates ? Files_Module::KindFltTemplates
+                                                                         : Files_Module::KindSeqTemplates;
+    const QString saved = Fuzz::dataFolder() + (saveKind == Files_Module::KindFltTemplates ? QStringLiteral("saved.rir5_filter")
+                                                                                           : QStringLiteral("saved.rir5_seq"));
+    dialogs().clear();
+    dialogs().push(saved);
+    Files_Module::F_SAVE(saveKind, QString(), 0, QByteArray());
+    const QList<QByteArray> again = open(kKinds[saveKind == Files_Module::KindFltTemplates ? 2 : 0], saved);
+    Fuzz::check(again == first, "template file save and open differ",
+                QStringLiteral("%1 templates before, %2 after").arg(first.size()).arg(again.size()));
+    dialogs().clear();
+    return 0;
+}
