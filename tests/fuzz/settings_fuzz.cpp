@@ -1,8 +1,10 @@
 // The three settings files of the data folder: program settings ("zor5ezu.ini"), MIDI settings
 // ("vudazidiz5.ini") and view settings ("rir5rf.ini"). Whatever the bytes, every value read is
 // within what its user accepts, and the values taken are written into a file that reads back as
-// the same values. The file's own text may change: numbers are written plainly, and a line
-// break inside a text is written as a space (the format's rule, so texts are compared so).
+// the same values. The file's own text may change: numbers are written plainly, a line break
+// inside a text is written as a space (the format's rule, so texts are compared so), and the
+// zoom is written in whole thousandths with the fraction dropped, so a zoom held a little below
+// its thousandth (1.28 in single precision) comes back one thousandth lower, never higher.
 //
 // Input: one byte choosing the file (0, 1, 2), then the file as it stands.
 #include "fuzz/support/FuzzSupport.h"
@@ -20,8 +22,21 @@ struct Values
 {
     QStringList texts;
     QList<qint64> numbers;
-    bool operator==(const Values &) const = default;
+    float zoom = 0; // the view settings' zoom
 };
+
+constexpr float kThousandth = 0.001f;
+
+// The zoom written and read again: the same, or at most one thousandth lower.
+bool sameZoom(float before, float after)
+{
+    return after <= before && before - after <= kThousandth * 1.001f;
+}
+
+bool sameValues(const Values &a, const Values &b)
+{
+    return a.texts == b.texts && a.numbers == b.numbers && sameZoom(a.zoom, b.zoom);
+}
 
 Values programValues()
 {
@@ -53,9 +68,9 @@ Values viewValues()
         out.texts << SettingsText::oneLine(PrefColor[i]);
     for (int c : Pref_Control)
         out.numbers << c;
+    out.numbers << ED_TYPE << ED_V_SCALE << ED_WIN_L << ED_WIN_T << ED_WIN_W << ED_WIN_H << ED_Bank_Mode;
     // The zoom as the editor uses it (the number in the file is its thousandths).
-    out.numbers << ED_TYPE << ED_V_SCALE << qint64(double(*SettingsLinks::values().ScaleEdit) * 1e6) << ED_WIN_L
-                << ED_WIN_T << ED_WIN_W << ED_WIN_H << ED_Bank_Mode;
+    out.zoom = *SettingsLinks::values().ScaleEdit;
     return out;
 }
 
@@ -104,6 +119,8 @@ QString describe(const Values &a, const Values &b)
     for (qsizetype i = 0; i < qMin(a.numbers.size(), b.numbers.size()); ++i)
         if (a.numbers[i] != b.numbers[i])
             return QStringLiteral("number %1: %2 before, %3 after").arg(i).arg(a.numbers[i]).arg(b.numbers[i]);
+    if (!sameZoom(a.zoom, b.zoom))
+        return QStringLiteral("zoom: %1 before, %2 after").arg(double(a.zoom), 0, 'g', 9).arg(double(b.zoom), 0, 'g', 9);
     return QStringLiteral("sizes differ");
 }
 
@@ -152,6 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     startValues();
     kind.read();
     const Values again = kind.values();
-    Fuzz::check(again == first, "settings write and read differ", describe(first, again));
+    Fuzz::check(sameValues(first, again), "settings write and read differ", describe(first, again));
     return 0;
 }
