@@ -82,8 +82,10 @@ void throughStore(const QByteArray &bytes)
         Fuzz::check(Fuzz::notices().isEmpty(), "a whole store was told as damaged", Fuzz::notices().join('|'));
     } else if (!bytes.isEmpty()) {
         Fuzz::check(!Fuzz::notices().isEmpty(), "a store of the wrong size was taken without a word");
-        Fuzz::check(QFile::exists(Fuzz::dataFolder() + name + QStringLiteral(".bad")) || Declaration_Module::BankStoreKeptUnread,
-                    "a store of the wrong size was neither kept aside nor left unwritten");
+        QFile left(Fuzz::dataFolder() + name);
+        Fuzz::check(QFile::exists(Fuzz::dataFolder() + name + QStringLiteral(".bad"))
+                        || (left.open(QIODevice::ReadOnly) && left.readAll() == bytes),
+                    "a store of the wrong size was neither kept aside nor left as it was");
     }
     // The quit writes the bank memory; the next start reads the same.
     Fuzz::check(ZUV_FileL_Module::PreSave_ALL(false), "the bank memory could not be written");
