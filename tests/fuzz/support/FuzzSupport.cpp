@@ -138,14 +138,18 @@ QByteArray unfold(const uint8_t *data, size_t size, qsizetype largest)
         const qsizetype length = std::min(field[1], largest - out.size());
         // An overlapping copy repeats the last `distance` bytes. Everything from `from` on is
         // that pattern repeated a whole number of times, so each piece can take all of it: the
-        // pieces double, and a run of megabytes takes a few dozen copies.
-        out.reserve(out.size() + length);
+        // pieces double, and a run of megabytes takes a few dozen copies, in place.
         const qsizetype from = out.size() - distance;
-        for (qsizetype left = length; left > 0;) {
-            const qsizetype n = std::min(left, out.size() - from);
-            const QByteArray piece = out.mid(from, n);
-            out += piece;
-            left -= n;
+        qsizetype to = out.size();
+        const qsizetype end = to + length;
+        if (out.capacity() < end)
+            out.reserve(std::max(end, 2 * out.capacity()));
+        out.resize(end);
+        char *bytes = out.data();
+        while (to < end) {
+            const qsizetype n = std::min(end - to, to - from);
+            std::memcpy(bytes + to, bytes + from, size_t(n));
+            to += n;
         }
     }
     return out;
