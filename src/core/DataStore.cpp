@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 #include <new>
 
 namespace DataStore {
@@ -44,6 +45,25 @@ QSet<QString> g_told;               // stores whose trouble the user has heard o
 Reading unreadable(const QString &reason)
 {
     return {Outcome::Unreadable, QByteArray(), reason};
+}
+
+// At most `limit` bytes of the file, taking memory as its content needs it: a small file costs
+// little whatever the limit of its kind, and one that grew since its size was asked is still
+// read up to the limit. A short read is the end of the file (or an error the caller asks).
+QByteArray readUpTo(QFile &file, qint64 limit)
+{
+    QByteArray bytes;
+    // One byte past what the size says, so that the end is seen in the first read.
+    qint64 room = std::min(limit, file.size() + 1);
+    for (;;) {
+        const qint64 at = bytes.size();
+        bytes.resize(room);
+        const qint64 got = file.read(bytes.data() + at, room - at);
+        bytes.resize(at + std::max<qint64>(got, 0));
+        if (got < room - at || room == limit)
+            return bytes;
+        room = std::min(limit, room * 2);
+    }
 }
 
 bool isTemporarySuffix(QStringView suffix)
@@ -98,7 +118,7 @@ Reading readFile(const QString &path, qint64 largest)
     Reading r;
     try {
         // One byte past the limit shows a file that grew since its size was asked.
-        r.bytes = largest >= 0 ? file.read(largest + 1) : file.readAll();
+        r.bytes = largest >= 0 ? readUpTo(file, largest + 1) : file.readAll();
     } catch (const std::bad_alloc &) {
         return unreadable(QStringLiteral("there is not enough memory to read it"));
     }

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -154,4 +157,37 @@ TEST_F(DataStoreTest, StartRemovesLeftoversOfInterruptedStoreWritesOnly)
         EXPECT_EQ(DataStore::read(folder + name).bytes, QByteArray("keep")) << qPrintable(name);
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("rir5seqlib.ini.AbCdEf/inside")).isDir());
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("zedave.ini.QwErTy")).isSymLink());
+}
+
+// A read takes the memory its file needs, not the most its kind may ever hold: with little
+// address space left (a busy machine, a limited session), a small file still opens, and a file
+// that is larger than its size said is still read to the limit.
+TEST_F(DataStoreTest, AReadTakesTheMemoryItsFileNeeds)
+{
+    const QString path = DataStore::path(QStringLiteral("program.rir5_prog"));
+    const QByteArray small(5000, 'p');
+    writeFile(path, small);
+
+    constexpr qint64 Limit = 64LL * 1024 * 1024;
+    constexpr rlim_t Room = 16 * 1024 * 1024;
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    // What the process has mapped now, plus room for a few megabytes and less than the limit.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+    const rlim_t mapped = statm.readAll().split(' ').value(0).toULongLong() * rlim_t(sysconf(_SC_PAGESIZE));
+    rlimit tight = before;
+    tight.rlim_cur = std::min(before.rlim_cur, mapped + Room);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    const DataStore::Reading r = DataStore::readFile(path, Limit);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
+    EXPECT_EQ(r.outcome, DataStore::Outcome::Read) << qPrintable(r.reason);
+    EXPECT_EQ(r.bytes, small);
+
+    // Larger than the first read expects: read on, up to the limit and no further.
+    const QByteArray big(3 * 1024 * 1024 + 17, 'b');
+    writeFile(path, big);
+    EXPECT_EQ(DataStore::readFile(path, Limit).bytes, big);
+    EXPECT_EQ(DataStore::readFile(path, big.size()).bytes, big);
+    EXPECT_EQ(DataStore::readFile(path, big.size() - 1).outcome, DataStore::Outcome::TooLarge);
 }
