@@ -19,14 +19,14 @@ struct Kind
     const char *file;
     Seq_Module::TemplateStore (*store)();
     QByteArray (*save)();
-    void (*load)(const QByteArray &);
+    ZUV_FileL_Module::Loaded (*load)(const QByteArray &);
 };
 
 const Kind kKinds[] = {
     {TemplateStoreFile::SequencerStoreName, &Seq_Module::sequencerStore, &ZUV_FileL_Module::Save_Sequencer_Templates,
-     [](const QByteArray &d) { ZUV_FileL_Module::Load_Sequencer_Templates(d); }},
+     &ZUV_FileL_Module::Load_Sequencer_Templates},
     {TemplateStoreFile::FilterStoreName, &Seq_Module::filterStore, &ZUV_FileL_Module::Save_Flt_Templates,
-     [](const QByteArray &d) { ZUV_FileL_Module::Load_Flt_Templates(d); }},
+     &ZUV_FileL_Module::Load_Flt_Templates},
 };
 
 // The store read as the window's first opening reads it.
