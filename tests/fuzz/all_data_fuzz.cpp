@@ -123,6 +123,10 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const Fuzz::AfterInput release([] {
+        Transmit_Support::clearAll();
+        dialogs().clear();
+    });
     if (size < 1)
         return 0;
     const QByteArray bytes = Fuzz::unfold(data + 1, size - 1, ZUV_FileL_Module::ImageBytes + 64 * 1024);

@@ -60,6 +60,10 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const Fuzz::AfterInput release([] {
+        Transmit_Support::clearAll();
+        dialogs().clear();
+    });
     const QByteArray bytes = Fuzz::unfold(data, size, 160 * 1024);
     Fuzz::putDataFile(QStringLiteral("opened.rir5_bank"), bytes);
     const QByteArray bank = open(Fuzz::dataFolder() + QStringLiteral("opened.rir5_bank"));

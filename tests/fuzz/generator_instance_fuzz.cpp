@@ -37,6 +37,7 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const Fuzz::AfterInput release(nullptr);
     if (size < 1)
         return 0;
     const int instance = data[0] & 1 ? GeneratParClass::MorpherInstance : GeneratParClass::GeneratorInstance;

@@ -110,6 +110,7 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const Fuzz::AfterInput release([] { NewLibrary_Module::resetLibrary(); });
     if (size < 1)
         return 0;
     const QByteArray bytes = Fuzz::unfold(data + 1, size - 1, 256 * 1024);

@@ -53,6 +53,7 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const Fuzz::AfterInput release([] { NewLibrary_Module::resetLibrary(); });
     if (size < 1)
         return 0;
     const int answer = data[0] % 3; // Cancel, OK, NO

@@ -102,6 +102,12 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const Fuzz::AfterInput release([] {
+        PhantomClass &p = FileH::PhC();
+        p.uCount = -1;
+        p.DATA.clear();
+        p.BANK_NAME.clear();
+    });
     if (size < 1)
         return 0;
     const QByteArray bytes = Fuzz::unfold(data + 1, size - 1, 320 * 1024);

@@ -79,6 +79,10 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const Fuzz::AfterInput release([] {
+        sent().clear();
+        dialogs().clear();
+    });
     if (size < 1)
         return 0;
     const bool drop = data[0] & 1;

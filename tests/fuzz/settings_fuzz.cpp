@@ -155,6 +155,7 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const Fuzz::AfterInput release(nullptr);
     if (size < 1)
         return 0;
     const Kind &kind = kKinds[data[0] % 3];

@@ -49,6 +49,10 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const Fuzz::AfterInput release([] {
+        QSnapShots::clear();
+        dialogs().clear();
+    });
     const QByteArray bytes = Fuzz::unfold(data, size, 256 * 1024);
     Fuzz::putDataFile(QStringLiteral("opened.rir5_lib"), bytes);
     const QList<QByteArray> first = loadFile(Fuzz::dataFolder() + QStringLiteral("opened.rir5_lib"));

@@ -94,6 +94,10 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const Fuzz::AfterInput release([] {
+        Transmit_Support::clearAll();
+        dialogs().clear();
+    });
     const QByteArray bytes = Fuzz::unfold(data, size, 256 * 1024);
     Fuzz::putDataFile(QStringLiteral("opened.syx"), bytes);
     open(Fuzz::dataFolder() + QStringLiteral("opened.syx"));

@@ -78,6 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
+    const Fuzz::AfterInput release([] {
+        Seq_Module::sequencerStore().clear();
+        Seq_Module::filterStore().clear();
+        dialogs().clear();
+    });
     const Kind &kind = kKinds[data[0] % 3];
     const QByteArray bytes = Fuzz::unfold(data + 1, size - 1, 256 * 1024);
     const QString path = Fuzz::dataFolder() + QStringLiteral("opened") + QString::fromLatin1(kind.extension);

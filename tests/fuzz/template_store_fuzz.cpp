@@ -68,6 +68,10 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const Fuzz::AfterInput release([] {
+        Seq_Module::sequencerStore().clear();
+        Seq_Module::filterStore().clear();
+    });
     if (size < 1)
         return 0;
     const Kind &kind = kKinds[data[0] & 1];

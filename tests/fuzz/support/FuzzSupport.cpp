@@ -109,6 +109,13 @@ void clearNotices()
     g_told.clear();
 }
 
+AfterInput::~AfterInput()
+{
+    if (m_release)
+        m_release();
+    clearNotices();
+}
+
 void fail(const char *what, const QString &detail)
 {
     std::fprintf(stderr, "\n*** %s%s%s\n", what, detail.isEmpty() ? "" : ": ", qPrintable(detail));

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class ScriptedQuestionBox;
 
@@ -34,6 +35,21 @@ ScriptedQuestionBox &box();
 // Notices shown since the last clear.
 const QStringList &notices();
 void clearNotices();
+
+// Releases, when one input is done, what it left in the models (records, lists, notices): an
+// input that leaks nothing then frees all it took, and libFuzzer, which looks for leaks after an
+// input whose allocations and frees do not match, looks only where it has to.
+class AfterInput
+{
+public:
+    explicit AfterInput(std::function<void()> release) : m_release(std::move(release)) {}
+    ~AfterInput();
+    AfterInput(const AfterInput &) = delete;
+    AfterInput &operator=(const AfterInput &) = delete;
+
+private:
+    std::function<void()> m_release;
+};
 
 // ---- checks -----------------------------------------------------------------------------------
 // Prints what differs and stops the run (libFuzzer keeps the input that did it).
