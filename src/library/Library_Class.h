@@ -64,6 +64,10 @@ public:
     static QByteArray closeMarker();  // "<rir-5   Libr"
     static QString AutoSaveName();    // "zedave.ini"
     static QByteArray cat_Label(qint64 category); // "CATEGORY00".."CATEGORY30"
+    // True when a category name holds the label of a category: the file finds each name between
+    // two labels, so such a name would read back as another one. It is not taken from a file
+    // and not given by a rename.
+    static bool holdsCategoryLabel(const QString &name);
     QByteArray Collect_Data() const;
     QByteArray cat_FormatHeader(qint64 category) const;
     QByteArray cat_getCategories() const;

@@ -45,6 +45,16 @@ QByteArray Library_Class::cat_Label(qint64 category)
     return QByteArrayLiteral("CATEGORY") + QByteArray::number(category).rightJustified(2, '0');
 }
 
+bool Library_Class::holdsCategoryLabel(const QString &name)
+{
+    const QByteArray bytes = name.toLatin1();
+    for (int n = 0; n < Categories; ++n) {
+        if (bytes.contains(cat_Label(n)))
+            return true;
+    }
+    return false;
+}
+
 QByteArray Library_Class::Collect_Data() const
 {
     QByteArray all;
@@ -112,8 +122,10 @@ void Library_Class::file_Load_LibCaps()
 {
     for (int n = 0; n < NamedCategories; ++n)
         Cat_Label[n] = NewLibrary_Module::Default_Category(n);
-    for (int n = NamedCategories; n <= FileNamedLast; ++n)
-        Cat_Label[n] = get_CategoryName(n);
+    for (int n = NamedCategories; n <= FileNamedLast; ++n) {
+        const QString name = get_CategoryName(n);
+        Cat_Label[n] = holdsCategoryLabel(name) ? NewLibrary_Module::Default_Category(n) : name;
+    }
 }
 
 bool Library_Class::file_Save_Library_As(const QString &suggestedName)

@@ -267,6 +267,9 @@ private slots:
         QVERIFY(!menuRows().join(QLatin1Char('|')).contains(QStringLiteral("Reset")));
         w->RenameCategory(QStringLiteral("Bassy"), 3);
         QVERIFY(menuRows().contains(QStringLiteral("Reset Category Name to -Bass-")));
+        // A name holding a category's label could not be read back from the library file.
+        w->RenameCategory(QStringLiteral("My CATEGORY17"), 3);
+        QCOMPARE(NewLibrary_Module::PLIB().Cat_Label[3], QStringLiteral("Bassy"));
 
         menuRows(QStringLiteral("Rename -Bassy- Category"));
         QVERIFY(w->CatText()->isVisible());

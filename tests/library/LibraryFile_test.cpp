@@ -163,6 +163,43 @@ TEST_F(LibraryFile, LooseEndsAreIgnored)
     EXPECT_EQ(lib().Cat_Label[16], QStringLiteral("Real"));
 }
 
+// Each name stands between the label of its category and the next one; a name holding a label
+// would read back as another name after a save, so it is not taken (the category keeps its
+// default name) and every name taken reads back the same.
+TEST_F(LibraryFile, NamesHoldingALabelAreNotTakenAndEveryNameTakenReadsBackTheSame)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray records;
+        QStringList names16to18;
+    };
+    const QList<Case> cases = {
+        {"plain names", "CATEGORY00CATEGORY16DronesCATEGORY17KeysCATEGORY18FXCATEGORY19CATEGORY29",
+         {"Drones", "Keys", "FX"}},
+        {"a later label inside a name",
+         "CATEGORY00CATEGORY16aCATEGORY18bCATEGORY17cCATEGORY18dCATEGORY19CATEGORY29", {"", "", ""}},
+        {"the labels out of order", "CATEGORY00CATEGORY17BCATEGORY16ACATEGORY18CCATEGORY19CATEGORY29", {"", "", "C"}},
+        {"an earlier label inside a name", "CATEGORY00CATEGORY16OneCATEGORY17xCATEGORY05yCATEGORY18CATEGORY29",
+         {"One", "", ""}},
+    };
+    for (const Case &c : cases) {
+        lib().ClearAll();
+        ASSERT_TRUE(lib().file_Load(kOpen + record("Item", 2) + kClose + c.records)) << c.what;
+        const QStringList taken = {lib().Cat_Label[16], lib().Cat_Label[17], lib().Cat_Label[18]};
+        EXPECT_EQ(taken, c.names16to18) << c.what;
+
+        const QByteArray saved = lib().file_LibCollect();
+        Library_Class again;
+        ASSERT_TRUE(again.file_Load(saved)) << c.what;
+        for (int n = 0; n < Library_Class::Categories; ++n)
+            EXPECT_EQ(again.Cat_Label[n], lib().Cat_Label[n]) << c.what << ": category " << n;
+        EXPECT_EQ(again.file_LibCollect(), saved) << c.what;
+    }
+    EXPECT_TRUE(Library_Class::holdsCategoryLabel(QStringLiteral("xCATEGORY30")));
+    EXPECT_FALSE(Library_Class::holdsCategoryLabel(QStringLiteral("CATEGORY 3 and CATEGORY31")));
+}
+
 TEST_F(LibraryFile, SaveDialogAndNothingToSave)
 {
     EXPECT_FALSE(lib().file_Save_Library_As(QString()));

@@ -120,6 +120,8 @@ QString RenameCategory(const QString &name, qint64 cat)
         return QString();
     bytes.truncate(kNameMaxBytes);
     const QString stored = QString::fromLatin1(bytes);
+    if (Library_Class::holdsCategoryLabel(stored))
+        return QString();
     NewLibrary_Module::PLIB().Cat_Label[size_t(cat)] = stored;
     return stored;
 }
