@@ -11,9 +11,7 @@
 
 #include "core/App.h"
 #include "core/Declaration_Module.h"
-#include "sysex/FileDialogs.h"
 #include "sysex/File_Manager.h"
-#include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ZUV_FileL_Module.h"
 #include "transfer/Transmit_Support.h"
 
@@ -24,26 +22,16 @@ namespace {
 constexpr qsizetype kBank = ZUV_FileL_Module::BankBytes;
 constexpr qsizetype kImage = ZUV_FileL_Module::ImageBytes;
 
-ScriptedFileDialogs &dialogs()
-{
-    static ScriptedFileDialogs d;
-    return d;
-}
-
 // The banks the loader staged, back to back (empty when nothing reached it).
 QByteArray openFile(const QString &path)
 {
-    Transmit_Support::clearAll();
-    Fuzz::bankLoad() = {};
-    dialogs().clear();
-    dialogs().push(path);
-    File_Manager::App_Load_ALL_UserData();
+    Fuzz::openIntoStaging(path, &File_Manager::App_Load_ALL_UserData);
     if (Fuzz::bankLoad().calls == 0)
         return {};
     QByteArray banks;
+    banks.reserve(kImage);
     for (int b = 0; b < 32 && Fuzz::stagedBank(b); ++b)
-        for (int p = 0; p < 16; ++p)
-            banks += Fuzz::staged(b, p);
+        banks += Fuzz::stagedBankBytes(b);
     return banks;
 }
 
@@ -62,8 +50,7 @@ void throughFile(const QByteArray &bytes)
     // Save All Data writes the bank memory; that file opens as the same banks.
     Declaration_Module::FillFromAllData(banks);
     const QString saved = Fuzz::dataFolder() + QStringLiteral("saved.rir5");
-    dialogs().clear();
-    dialogs().push(saved);
+    Fuzz::answerDialogWith(saved);
     File_Manager::App_Save_ALL_UserData();
     Fuzz::check(openFile(saved) == banks, "all-data save and open differ");
 }
@@ -100,7 +87,6 @@ void throughStore(const QByteArray &bytes)
 
 void Fuzz::targetSetUp()
 {
-    FileDialogsHost::set(&dialogs());
     Fuzz::wireBankLoader();
     Declaration_Module::InitBankMemory();
 }
@@ -125,7 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const Fuzz::AfterInput release([] {
         Transmit_Support::clearAll();
-        dialogs().clear();
     });
     if (size < 1)
         return 0;

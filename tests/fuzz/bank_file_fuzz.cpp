@@ -7,9 +7,7 @@
 #include "fuzz/support/StagingBanks.h"
 
 #include "core/Declaration_Module.h"
-#include "sysex/FileDialogs.h"
 #include "sysex/File_Manager.h"
-#include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ZUV_FileL_Module.h"
 #include "sysex/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
@@ -19,33 +17,17 @@ namespace {
 
 constexpr int kSlots = 16;
 
-ScriptedFileDialogs &dialogs()
-{
-    static ScriptedFileDialogs d;
-    return d;
-}
-
 // The bank as the loader staged it (bank 0 of the data it was given), or empty.
 QByteArray open(const QString &path)
 {
-    Transmit_Support::clearAll();
-    Fuzz::bankLoad() = {};
-    dialogs().clear();
-    dialogs().push(path);
-    File_Manager::Load_Single_Bank_As(4);
-    if (Fuzz::bankLoad().calls == 0)
-        return {};
-    QByteArray bank;
-    for (int p = 0; p < kSlots; ++p)
-        bank += Fuzz::staged(0, p);
-    return bank;
+    Fuzz::openIntoStaging(path, [] { File_Manager::Load_Single_Bank_As(4); });
+    return Fuzz::bankLoad().calls == 0 ? QByteArray() : Fuzz::stagedBankBytes(0);
 }
 
 } // namespace
 
 void Fuzz::targetSetUp()
 {
-    FileDialogsHost::set(&dialogs());
     Fuzz::wireBankLoader();
     Declaration_Module::InitBankMemory();
 }
@@ -62,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const Fuzz::AfterInput release([] {
         Transmit_Support::clearAll();
-        dialogs().clear();
     });
     const QByteArray bytes = Fuzz::unfold(data, size, 160 * 1024);
     Fuzz::putDataFile(QStringLiteral("opened.rir5_bank"), bytes);
@@ -81,10 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int p = 0; p < kSlots; ++p)
         Declaration_Module::RA5_PROG(7, p).SetData(bank.mid(p * 4096, 4096));
     const QString saved = Fuzz::dataFolder() + QStringLiteral("saved.rir5_bank");
-    dialogs().clear();
-    dialogs().push(saved);
+    Fuzz::answerDialogWith(saved);
     Fuzz::check(File_Manager::Save_Single_Bank_As(7, QStringLiteral("saved")), "the bank could not be saved");
     Fuzz::check(open(saved) == bank, "bank save and open differ");
-    dialogs().clear();
     return 0;
 }

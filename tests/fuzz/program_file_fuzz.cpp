@@ -10,19 +10,11 @@
 #include "core/Declaration_Module.h"
 #include "core/QVL_PROGRAM.h"
 #include "core/Services.h"
-#include "sysex/FileDialogs.h"
 #include "sysex/File_Manager.h"
-#include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
 
 namespace {
-
-ScriptedFileDialogs &dialogs()
-{
-    static ScriptedFileDialogs d;
-    return d;
-}
 
 QList<QByteArray> &sent()
 {
@@ -50,11 +42,10 @@ QByteArray asShown(const QByteArray &record)
 
 void open(const QString &path, bool drop)
 {
-    dialogs().clear();
     if (drop) {
         File_Manager::Drop_File(path, QStringLiteral("ProgEdit"), 0);
     } else {
-        dialogs().push(path);
+        Fuzz::answerDialogWith(path);
         File_Manager::Load_RAM_Program_As();
     }
 }
@@ -63,7 +54,6 @@ void open(const QString &path, bool drop)
 
 void Fuzz::targetSetUp()
 {
-    FileDialogsHost::set(&dialogs());
     Services::sendSysex = [](const QByteArray &m) { sent().append(m); };
 }
 
@@ -81,7 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const Fuzz::AfterInput release([] {
         sent().clear();
-        dialogs().clear();
     });
     if (size < 1)
         return 0;
@@ -101,14 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz::check(asShown(ZUV_Zip::UnPackData(sent().first())) == edit, "the dump sent is not the edit program");
 
     const QString saved = Fuzz::dataFolder() + QStringLiteral("saved.rir5_prog");
-    dialogs().clear();
-    dialogs().push(saved);
+    Fuzz::answerDialogWith(saved);
     Fuzz::check(File_Manager::Save_Single_Program_As(ZZZZZ::Format_T5_PROGRAM_Edit(Declaration_Module::EVL_EDIT),
                                                      QStringLiteral("saved")),
                 "the edit program could not be saved");
     resetEdit();
     open(saved, drop);
     Fuzz::check(Declaration_Module::EVL_EDIT.GetData() == edit, "program save and open differ");
-    dialogs().clear();
     return 0;
 }

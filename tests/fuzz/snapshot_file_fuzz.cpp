@@ -7,24 +7,15 @@
 
 #include "library/LibraryServices.h"
 #include "library/QSnapShots.h"
-#include "sysex/FileDialogs.h"
 #include "sysex/File_Manager.h"
-#include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ZUV_FileL_Module.h"
 
 namespace {
 
-ScriptedFileDialogs &dialogs()
-{
-    static ScriptedFileDialogs d;
-    return d;
-}
-
 QList<QByteArray> loadFile(const QString &path)
 {
     QSnapShots::clear();
-    dialogs().clear();
-    dialogs().push(path);
+    Fuzz::answerDialogWith(path);
     File_Manager::Load_Snap_Shots();
     return QSnapShots::records();
 }
@@ -34,7 +25,6 @@ QList<QByteArray> loadFile(const QString &path)
 void Fuzz::targetSetUp()
 {
     LibraryServices::install();
-    FileDialogsHost::set(&dialogs());
 }
 
 QList<Fuzz::Seed> Fuzz::targetSeeds()
@@ -51,7 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const Fuzz::AfterInput release([] {
         QSnapShots::clear();
-        dialogs().clear();
     });
     const QByteArray bytes = Fuzz::unfold(data, size, 256 * 1024);
     Fuzz::putDataFile(QStringLiteral("opened.rir5_lib"), bytes);
@@ -60,12 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (first.isEmpty())
         return 0;
     const QString saved = Fuzz::dataFolder() + QStringLiteral("saved.rir5_lib");
-    dialogs().clear();
-    dialogs().push(saved);
+    Fuzz::answerDialogWith(saved);
     Fuzz::check(File_Manager::Save_Snap_Shots(QString()), "the snapshots could not be saved");
     const QList<QByteArray> again = loadFile(saved);
     Fuzz::check(again == first, "snapshot save and load differ",
                 QStringLiteral("%1 snapshots before, %2 after").arg(first.size()).arg(again.size()));
-    dialogs().clear();
     return 0;
 }

@@ -9,9 +9,7 @@
 #include "fuzz/support/StagingBanks.h"
 
 #include "core/Declaration_Module.h"
-#include "sysex/FileDialogs.h"
 #include "sysex/Files_Module.h"
-#include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ZUV_FileL_Module.h"
 #include "sysex/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
@@ -21,20 +19,10 @@
 
 namespace {
 
-ScriptedFileDialogs &dialogs()
-{
-    static ScriptedFileDialogs d;
-    return d;
-}
-
 void open(const QString &path)
 {
-    Transmit_Support::clearAll();
-    Fuzz::bankLoad() = {};
     Fuzz::clearNotices();
-    dialogs().clear();
-    dialogs().push(path);
-    Files_Module::F_LOAD(Files_Module::KindSysex, QString(), Files_Module::TargetBanks, 0);
+    Fuzz::openIntoStaging(path, [] { Files_Module::F_LOAD(Files_Module::KindSysex, QString(), Files_Module::TargetBanks, 0); });
 }
 
 // What each slot should hold: the program of the last whole dump naming it.
@@ -77,7 +65,6 @@ void checkStaged(const QHash<int, QByteArray> &wanted)
 
 void Fuzz::targetSetUp()
 {
-    FileDialogsHost::set(&dialogs());
     Fuzz::wireBankLoader();
     Declaration_Module::InitBankMemory();
 }
@@ -96,7 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const Fuzz::AfterInput release([] {
         Transmit_Support::clearAll();
-        dialogs().clear();
     });
     const QByteArray bytes = Fuzz::unfold(data, size, 256 * 1024);
     Fuzz::putDataFile(QStringLiteral("opened.syx"), bytes);
@@ -118,11 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QHash<int, QByteArray> all;
     for (int s = 0; s < 512; ++s)
         all[s] = Declaration_Module::RA5_PROG(s / 16, s % 16).GetData();
-    dialogs().clear();
-    dialogs().push(Fuzz::dataFolder() + QStringLiteral("saved.syx"));
+    Fuzz::answerDialogWith(Fuzz::dataFolder() + QStringLiteral("saved.syx"));
     Files_Module::F_SAVE(Files_Module::KindSysex, QString(), 0, QByteArray());
     open(Fuzz::dataFolder() + QStringLiteral("saved.syx"));
     checkStaged(all);
-    dialogs().clear();
     return 0;
 }

@@ -7,11 +7,9 @@
 // Input: one byte choosing the kind (0 .rir5_seq, 1 .duro5_seq, 2 .rir5_filter), then the file in
 // the compact form.
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/TemplateStores.h"
 
-#include "sysex/FileDialogs.h"
 #include "sysex/Files_Module.h"
-#include "sysex/ScriptedFileDialogs.h"
-#include "sysex/SysexHooks.h"
 #include "sysex/ZUV_FileL_Module.h"
 #include "templates/Seq_Module.h"
 
@@ -30,47 +28,29 @@ const Kind kKinds[] = {
     {Files_Module::KindFltTemplates, ".rir5_filter", &Seq_Module::filterStore},
 };
 
-ScriptedFileDialogs &dialogs()
-{
-    static ScriptedFileDialogs d;
-    return d;
-}
-
 QList<QByteArray> open(const Kind &kind, const QString &path)
 {
     kind.store().clear();
-    dialogs().clear();
-    dialogs().push(path);
+    Fuzz::answerDialogWith(path);
     Files_Module::F_LOAD(kind.fileKind, QString(), 0, 0);
     return kind.store().records();
 }
 
-QByteArray templates(int n, const char *prefix)
-{
-    QByteArray out;
-    for (int i = 0; i < n; ++i)
-        out += Fuzz::program(QString::fromLatin1(prefix) + QString::number(i));
-    return out;
-}
 
 } // namespace
 
 void Fuzz::targetSetUp()
 {
-    SysexHooks::addSequencerTemplate = [](const QByteArray &r) { Seq_Module::sequencerStore().add(r); };
-    SysexHooks::sequencerTemplates = [] { return Seq_Module::sequencerStore().records(); };
-    SysexHooks::addFilterTemplate = [](const QByteArray &r) { Seq_Module::filterStore().add(r); };
-    SysexHooks::filterTemplates = [] { return Seq_Module::filterStore().records(); };
-    FileDialogsHost::set(&dialogs());
+    Fuzz::wireTemplateStores();
 }
 
 QList<Fuzz::Seed> Fuzz::targetSeeds()
 {
     using namespace ZUV_FileL_Module;
     return {
-        {QStringLiteral("rir5-seq"), '\0' + Fuzz::fold(makeContainer(TagSeqTemplates, templates(2, "Seq ")))},
-        {QStringLiteral("duro5-seq"), '\1' + Fuzz::fold(makeContainer(TagDuro5SeqTemplates, templates(2, "Duro ")))},
-        {QStringLiteral("rir5-filter"), '\2' + Fuzz::fold(makeContainer(TagFltTemplates, templates(2, "Filter ")))},
+        {QStringLiteral("rir5-seq"), '\0' + Fuzz::fold(makeContainer(TagSeqTemplates, Fuzz::programs(2, QStringLiteral("Seq "))))},
+        {QStringLiteral("duro5-seq"), '\1' + Fuzz::fold(makeContainer(TagDuro5SeqTemplates, Fuzz::programs(2, QStringLiteral("Duro "))))},
+        {QStringLiteral("rir5-filter"), '\2' + Fuzz::fold(makeContainer(TagFltTemplates, Fuzz::programs(2, QStringLiteral("Filter "))))},
     };
 }
 
@@ -81,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Fuzz::AfterInput release([] {
         Seq_Module::sequencerStore().clear();
         Seq_Module::filterStore().clear();
-        dialogs().clear();
     });
     const Kind &kind = kKinds[data[0] % 3];
     const QByteArray bytes = Fuzz::unfold(data + 1, size - 1, 256 * 1024);
@@ -98,12 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                                          : Files_Module::KindSeqTemplates;
     const QString saved = Fuzz::dataFolder() + (saveKind == Files_Module::KindFltTemplates ? QStringLiteral("saved.rir5_filter")
                                                                                            : QStringLiteral("saved.rir5_seq"));
-    dialogs().clear();
-    dialogs().push(saved);
+    Fuzz::answerDialogWith(saved);
     Files_Module::F_SAVE(saveKind, QString(), 0, QByteArray());
     const QList<QByteArray> again = open(kKinds[saveKind == Files_Module::KindFltTemplates ? 2 : 0], saved);
     Fuzz::check(again == first, "template file save and open differ",
                 QStringLiteral("%1 templates before, %2 after").arg(first.size()).arg(again.size()));
-    dialogs().clear();
     return 0;
 }

@@ -6,8 +6,8 @@
 // Input: one byte choosing the store (even: sequencer, odd: filter), then the file in the
 // compact form.
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/TemplateStores.h"
 
-#include "sysex/SysexHooks.h"
 #include "sysex/ZUV_FileL_Module.h"
 #include "templates/Seq_Module.h"
 #include "templates/TemplateStoreFile.h"
@@ -37,32 +37,22 @@ QList<QByteArray> readStore(const Kind &kind)
     return kind.store().records();
 }
 
-QByteArray templates(int n, const char *prefix)
-{
-    QByteArray out;
-    for (int i = 0; i < n; ++i)
-        out += Fuzz::program(QString::fromLatin1(prefix) + QString::number(i));
-    return out;
-}
 
 } // namespace
 
 void Fuzz::targetSetUp()
 {
     // As the application wires them: the loaders add to the stores, the savers list them.
-    SysexHooks::addSequencerTemplate = [](const QByteArray &r) { Seq_Module::sequencerStore().add(r); };
-    SysexHooks::sequencerTemplates = [] { return Seq_Module::sequencerStore().records(); };
-    SysexHooks::addFilterTemplate = [](const QByteArray &r) { Seq_Module::filterStore().add(r); };
-    SysexHooks::filterTemplates = [] { return Seq_Module::filterStore().records(); };
+    Fuzz::wireTemplateStores();
 }
 
 QList<Fuzz::Seed> Fuzz::targetSeeds()
 {
     using namespace ZUV_FileL_Module;
     return {
-        {QStringLiteral("sequencer-2"), '\0' + Fuzz::fold(makeContainer(TagSeqTemplates, templates(2, "Seq ")))},
-        {QStringLiteral("sequencer-duro"), '\0' + Fuzz::fold(makeContainer(TagDuro5SeqTemplates, templates(1, "Duro ")))},
-        {QStringLiteral("filter-3"), '\1' + Fuzz::fold(makeContainer(TagFltTemplates, templates(3, "Filter ")))},
+        {QStringLiteral("sequencer-2"), '\0' + Fuzz::fold(makeContainer(TagSeqTemplates, Fuzz::programs(2, QStringLiteral("Seq "))))},
+        {QStringLiteral("sequencer-duro"), '\0' + Fuzz::fold(makeContainer(TagDuro5SeqTemplates, Fuzz::programs(1, QStringLiteral("Duro "))))},
+        {QStringLiteral("filter-3"), '\1' + Fuzz::fold(makeContainer(TagFltTemplates, Fuzz::programs(3, QStringLiteral("Filter "))))},
     };
 }
 

@@ -3,6 +3,8 @@
 #include "core/App.h"
 #include "core/QVL_PROGRAM.h"
 #include "core/Services.h"
+#include "sysex/FileDialogs.h"
+#include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/ZZZZZ.h"
 
@@ -60,6 +62,7 @@ void setUp()
     static ScriptedQuestionBox box(QuestionBox::Cancel);
     g_box = &box;
     ZZZZZ::setQuestionBox(&box);
+    FileDialogsHost::set(&dialogs());
     Services::tellUser = [](const QString &text) { g_told << text; };
     QDir().mkpath(dataFolder());
 }
@@ -96,6 +99,18 @@ ScriptedQuestionBox &box()
     return *g_box;
 }
 
+ScriptedFileDialogs &dialogs()
+{
+    static ScriptedFileDialogs scripted;
+    return scripted;
+}
+
+void answerDialogWith(const QString &path)
+{
+    dialogs().clear();
+    dialogs().push(path);
+}
+
 const QStringList &notices()
 {
     static QStringList all;
@@ -114,6 +129,7 @@ AfterInput::~AfterInput()
     if (m_release)
         m_release();
     clearNotices();
+    dialogs().clear();
 }
 
 void fail(const char *what, const QString &detail)
@@ -210,6 +226,14 @@ QByteArray program(const QString &name, int category)
     p.SetNameA(name);
     p.SetCat(category);
     return p.GetData();
+}
+
+QByteArray programs(int n, const QString &prefix)
+{
+    QByteArray out;
+    for (int i = 0; i < n; ++i)
+        out += program(prefix + QString::number(i));
+    return out;
 }
 
 } // namespace Fuzz

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 
+class ScriptedFileDialogs;
 class ScriptedQuestionBox;
 
 namespace Fuzz {
@@ -32,11 +33,15 @@ void putDataFile(const QString &name, const QByteArray &bytes);
 void removeDataFile(const QString &name);
 // The box every question and notice of the run goes to; it answers Cancel unless scripted.
 ScriptedQuestionBox &box();
+// The file dialogs of the run: each open or save dialog answers with the path given last.
+ScriptedFileDialogs &dialogs();
+void answerDialogWith(const QString &path);
 // Notices shown since the last clear.
 const QStringList &notices();
 void clearNotices();
 
-// Releases, when one input is done, what it left in the models (records, lists, notices): an
+// Releases, when one input is done, what it left in the models (records, lists, notices, the
+// dialogs' answers): an
 // input that leaks nothing then frees all it took, and libFuzzer, which looks for leaks after an
 // input whose allocations and frees do not match, looks only where it has to.
 class AfterInput
@@ -83,6 +88,8 @@ struct Seed
 void setUp();
 // A blank program record named `name` in `category`, for seeds.
 QByteArray program(const QString &name, int category = 0);
+// n such records back to back, named prefix + 0, prefix + 1, …
+QByteArray programs(int n, const QString &prefix);
 // Defined by each target: small valid inputs made by the editor's own writers.
 QList<Seed> targetSeeds();
 

@@ -1,5 +1,6 @@
 #include "fuzz/support/StagingBanks.h"
 
+#include "fuzz/support/FuzzSupport.h"
 #include "sysex/SysexHooks.h"
 #include "transfer/Transmit_Support.h"
 
@@ -21,6 +22,22 @@ void wireBankLoader()
         bankLoad() = {bankLoad().calls + 1, name, start};
         Transmit_Support::LoadSysexColection(messages);
     };
+}
+
+void openIntoStaging(const QString &path, const std::function<void()> &command)
+{
+    Transmit_Support::clearAll();
+    bankLoad() = {};
+    answerDialogWith(path);
+    command();
+}
+
+QByteArray stagedBankBytes(int bank)
+{
+    QByteArray bytes;
+    for (int p = 0; p < 16; ++p)
+        bytes += staged(bank, p);
+    return bytes;
 }
 
 QByteArray staged(int bank, int slot)

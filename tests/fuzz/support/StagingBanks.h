@@ -4,6 +4,7 @@
 // staged programs read back.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace Fuzz {
 
@@ -16,8 +17,13 @@ struct BankLoad
 // Wires SysexHooks::loadBanksToBanks and loadSysexToBanks to the staging banks.
 void wireBankLoader();
 BankLoad &bankLoad();
+// Empties the staging banks, answers the open dialog with `path` and runs the command that opens
+// the file.
+void openIntoStaging(const QString &path, const std::function<void()> &command);
 // The record staged for bank b, slot p (empty when none).
 QByteArray staged(int bank, int slot);
+// The 16 records staged for bank b, back to back.
+QByteArray stagedBankBytes(int bank);
 // True when a loader put a program into staging bank b.
 bool stagedBank(int bank);
 
