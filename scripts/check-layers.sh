@@ -22,8 +22,6 @@ src/midi/Module_MIDI.cpp prefs/Preferences_Module.h
 src/midi/Module_MIDI.cpp prefs/SettingsLinks.h
 src/performance/PadPresetClass.h generator/GeneratParClass.h
 src/phantom/PhantomClassFiles.cpp transfer/Transmit_Support.h
-src/speech/ui/SpeechParLists.cpp globals/VirMainContGesture.h
-src/speech/ui/SpeechValLists.cpp globals/VirMainContGesture.h
 src/widgets/WidgetHooks.cpp core/Declaration_Module.h
 src/widgets/WidgetPictures.cpp core/Resources.h
 EOF

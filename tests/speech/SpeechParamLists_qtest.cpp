@@ -1,7 +1,7 @@
 // The parameter and value lists of speech mode in a test host, on real keys, with the bytes
 // they send over a loopback port: the row maps and groups, spoken focus and selection, the
-// wheel, whole ranges in the value lists (the cutoff's 1024 values), the name and category
-// bytes that travel in no NRPN, and the global lists' rows and texts.
+// wheel, whole ranges in the value lists (the cutoff's 1024 values) and the name and category
+// bytes that travel in no NRPN. The global settings' lists are tested with their pane.
 #include "SpeechRecorder.h"
 #include "mainwindow/WindowFixture.h"
 
@@ -222,40 +222,6 @@ private slots:
         QCOMPARE(valList->ListCount(), 16);
         valList->setListIndex(15);
         QCOMPARE(int(quint8(Declaration_Module::EVL_EDIT.Data().at(179))), 15);
-        QCOMPARE(sent(), QString());
-    }
-
-    void globalListRowsAndValueTexts()
-    {
-        GLB_PAR_Class globals(host);
-        GLB_VAL_Class values(host);
-        host->layout()->addWidget(&globals);
-        host->layout()->addWidget(&values);
-        globals.show();
-        Global_Module::MprV[2]->xValue = 0;
-        globals.Load_ALL();
-        QCOMPARE(globals.ListCount(), 27);
-        QVERIFY(globals.Cell(7).startsWith(QStringLiteral("(8) MIDI Param Recv")));
-        QCOMPARE(globals.Cell(2), QStringLiteral("(2) MIDI Channel: All Channels"));
-        QCOMPARE(globals.List_to_Par(7), qint64(8));
-        globals.set_Main_val(7); // global 7 has no row: nothing changes
-        QCOMPARE(globals.Cell(7).left(4), QStringLiteral("(8) "));
-
-        globals.setFocus();
-        QCOMPARE(Module_V_I_M::Speaktext, QStringLiteral("Global Parameter List "));
-        globals.setListIndex(2);
-        QCOMPARE(Module_V_I_M::Speaktext, QStringLiteral("MIDI Channel: Equal All Channels"));
-        globals.clearFocus();
-        globals.setFocus();
-        QCOMPARE(Module_V_I_M::Speaktext, QStringLiteral("Global Parameter List  (2) MIDI Channel: All Channels"));
-
-        values.Show(24);
-        QCOMPARE(values.ListCount(), 65);
-        QCOMPARE(values.Cell(0), QStringLiteral("1. Equal Temperam."));
-        QCOMPARE(values.Cell(64), QStringLiteral("65. Young-T WellTmp"));
-        values.Show(0);
-        QCOMPARE(values.ListCount(), 25);
-        QCOMPARE(values.Cell(0), QStringLiteral("-12"));
         QCOMPARE(sent(), QString());
     }
 };

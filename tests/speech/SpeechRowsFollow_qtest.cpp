@@ -9,6 +9,8 @@
 
 #include "core/Program_Module.h"
 #include "editor/Section_Class.h"
+#include "globals/ui/GLB_PAR_Class.h"
+#include "globals/ui/GLB_VAL_Class.h"
 #include "globals/ui/Glob_Con.h"
 #include "library/Library_Class.h"
 #include "library/LibraryHooks.h"

@@ -7,6 +7,8 @@
 #include "mainwindow/WindowFixture.h"
 
 #include "core/Declaration_Module.h"
+#include "globals/ui/GLB_PAR_Class.h"
+#include "globals/ui/GLB_VAL_Class.h"
 #include "globals/ui/Glob_Con.h"
 #include "globals/ui/GlobalsUi.h"
 #include "menus/MenuItem.h"

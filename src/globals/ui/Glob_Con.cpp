@@ -9,7 +9,7 @@
 #include "midi/Key_Piano_Module.h"
 #include "params/Global_Module.h"
 #include "sequencer/ui/Sequen_Module.h"
-#include "speech/ui/SpeechParLists.h"
+#include "globals/ui/GLB_PAR_Class.h"
 
 #include <QKeyEvent>
 #include <QLabel>

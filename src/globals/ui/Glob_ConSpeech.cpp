@@ -6,8 +6,8 @@
 #include "editor/P3_FunctionsModule.h"
 #include "speech/Module_V_I_M.h"
 #include "speech/ui/SpeechLook.h"
-#include "speech/ui/SpeechParLists.h"
-#include "speech/ui/SpeechValLists.h"
+#include "globals/ui/GLB_PAR_Class.h"
+#include "globals/ui/GLB_VAL_Class.h"
 #include "speech/ui/VButton_Class.h"
 
 namespace {

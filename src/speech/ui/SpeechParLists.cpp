@@ -1,8 +1,6 @@
 #include "speech/ui/SpeechParLists.h"
 
 #include "editor/QvLVirContGesture.h"
-#include "globals/VirMainContGesture.h"
-#include "params/Global_Module.h"
 #include "params/QvLVirCont.h"
 #include "params/Ror_2_Module.h"
 #include "speech/Module_V_I_M.h"
@@ -12,11 +10,6 @@ namespace {
 QvLVirCont *param(qint64 n)
 {
     return n >= 0 && n < qint64(Ror_2_Module::ParV.size()) ? Ror_2_Module::ParV[size_t(n)].get() : nullptr;
-}
-
-VirMainCont *global(qint64 g)
-{
-    return g >= 0 && g < qint64(Global_Module::MprV.size()) ? Global_Module::MprV[size_t(g)].get() : nullptr;
 }
 
 } // namespace
@@ -154,66 +147,4 @@ bool LIST_PAR_Class::stepItem(qint64 n, int delta)
 {
     QvLVirCont *d = param(n);
     return d ? QvLVirContGesture::MouseWheel(*d, delta) : false;
-}
-
-// ---- global settings --------------------------------------------------------------------------
-
-GLB_PAR_Class::GLB_PAR_Class(QWidget *parent)
-    : SpeechParList(parent)
-{
-    Load_ALL();
-}
-
-void GLB_PAR_Class::Load_ALL()
-{
-    DeleteAllRows();
-    qint64 k = 0;
-    for (qint64 g = 0; g <= LastScanned; ++g) {
-        if (groupOf(g) == GlobalGroup)
-            Add_Param(g, k++);
-    }
-}
-
-QString GLB_PAR_Class::get_MAIN_LV(qint64 g)
-{
-    const VirMainCont *d = global(g);
-    if (!d)
-        return QString();
-    return QStringLiteral("(") + QString::number(g) + QStringLiteral(") ") + d->Caption + QLatin1Char(' ')
-           + Global_Module::MainValDes(d->xIndex, d->xValue);
-}
-
-QString GLB_PAR_Class::get_MAIN_EQ(qint64 g)
-{
-    const VirMainCont *d = global(g);
-    if (!d)
-        return QString();
-    return d->Caption + QStringLiteral(" Equal ") + Global_Module::MainValDes(d->xIndex, d->xValue);
-}
-
-QString GLB_PAR_Class::rowText(qint64 n) const
-{
-    return get_MAIN_LV(n);
-}
-
-QString GLB_PAR_Class::spokenText(qint64 n) const
-{
-    return get_MAIN_EQ(n);
-}
-
-qint64 GLB_PAR_Class::groupOf(qint64 n) const
-{
-    const VirMainCont *d = global(n);
-    return d ? d->Group : 0;
-}
-
-QString GLB_PAR_Class::title() const
-{
-    return QStringLiteral("Global Parameter List ");
-}
-
-bool GLB_PAR_Class::stepItem(qint64 n, int delta)
-{
-    VirMainCont *d = global(n);
-    return d ? VirMainContGesture::MouseWheel(*d, delta) : false;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The two parameter lists of speech mode, one row per parameter ("label value"): the program's
+// The parameter lists of speech mode, one row per parameter ("label value"): the program's
 // parameters (LIST_PAR_Class, in the speech program view) and the instrument's global settings
-// (GLB_PAR_Class, in the global-settings pane). They share the row maps, the spoken focus and
+// (GLB_PAR_Class in globals/ui, in the global-settings pane). They share the row maps, the spoken focus and
 // selection and the wheel, which steps the selected item through its descriptor; they differ
 // in their source and texts. Every row is live: its text is read from the item's descriptor
 // whenever it is drawn or spoken, so a value changed by a dump, the wire or an edit never
@@ -79,29 +79,6 @@ public:
 
 signals:
     void set_Program();
-
-protected:
-    QString rowText(qint64 n) const override;
-    QString spokenText(qint64 n) const override;
-    qint64 groupOf(qint64 n) const override;
-    QString title() const override;
-    bool stepItem(qint64 n, int delta) override;
-};
-
-// The instrument's global settings of group 77 among globals 0..31: "(g) name value".
-class GLB_PAR_Class : public SpeechParList
-{
-    Q_OBJECT
-public:
-    static constexpr qint64 GlobalGroup = 77;
-    static constexpr qint64 LastScanned = 31;
-
-    explicit GLB_PAR_Class(QWidget *parent = nullptr);
-
-    void Load_ALL();
-    void set_Main_val(qint64 g) { refreshRow(g); }
-    static QString get_MAIN_LV(qint64 g);
-    static QString get_MAIN_EQ(qint64 g);
 
 protected:
     QString rowText(qint64 n) const override;

@@ -80,7 +80,7 @@ void SwitchTo_Globals()
     if (!area.GlbC)
         return;
     // A hidden control cannot take the focus: the pane's list and button come out first.
-    auto *list = area.GlbC->findChild<GLB_PAR_Class *>(QStringLiteral("PAR_LIST"));
+    auto *list = area.GlbC->findChild<SpeechParList *>(QStringLiteral("PAR_LIST"));
     if (auto *button = area.GlbC->findChild<VButton_Class *>(QStringLiteral("PushBanks")))
         button->show();
     if (list)

@@ -1,8 +1,6 @@
 #include "speech/ui/SpeechValLists.h"
 
 #include "core/Declaration_Module.h"
-#include "globals/VirMainContGesture.h"
-#include "params/Global_Module.h"
 #include "params/QvLVirCont.h"
 #include "params/Ror_2_Module.h"
 #include "speech/Module_V_I_M.h"
@@ -12,11 +10,6 @@ namespace {
 QvLVirCont *param(qint64 n)
 {
     return n >= 0 && n < qint64(Ror_2_Module::ParV.size()) ? Ror_2_Module::ParV[size_t(n)].get() : nullptr;
-}
-
-VirMainCont *global(qint64 g)
-{
-    return g >= 0 && g < qint64(Global_Module::MprV.size()) ? Global_Module::MprV[size_t(g)].get() : nullptr;
 }
 
 } // namespace
@@ -106,43 +99,4 @@ QString LIST_VAL_Class::apply(qint64 n, qint64 v)
     if (d.NRPN < 0 && n >= FirstNameChar && n <= CategoryByte)
         Declaration_Module::EVL_EDIT.SetParVoiceChange(int(n), int(d.xValue));
     return d.get_Caption();
-}
-
-// ---- global settings --------------------------------------------------------------------------
-
-GLB_VAL_Class::GLB_VAL_Class(QWidget *parent)
-    : SpeechValList(parent)
-{
-}
-
-bool GLB_VAL_Class::exists(qint64 n) const
-{
-    return global(n) != nullptr;
-}
-
-qint64 GLB_VAL_Class::minOf(qint64 n) const
-{
-    return global(n)->Min;
-}
-
-qint64 GLB_VAL_Class::maxOf(qint64 n) const
-{
-    return global(n)->Max;
-}
-
-qint64 GLB_VAL_Class::valueOf(qint64 n) const
-{
-    return global(n)->xValue;
-}
-
-QString GLB_VAL_Class::textOf(qint64 n, qint64 v) const
-{
-    return Global_Module::MainValDes(global(n)->xIndex, v);
-}
-
-QString GLB_VAL_Class::apply(qint64 n, qint64 v)
-{
-    VirMainCont &d = *global(n);
-    VirMainContGesture::setValue(d, v, true);
-    return Global_Module::MainValDes(d.xIndex, d.xValue);
 }

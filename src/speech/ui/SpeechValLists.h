@@ -1,6 +1,6 @@
 #pragma once
-// The two value lists of speech mode: every value of one program parameter (LIST_VAL_Class) or
-// of one global setting (GLB_VAL_Class), one row per value from Min to Max. Show fills, selects
+// The value lists of speech mode: every value of one program parameter (LIST_VAL_Class) or
+// of one global setting (GLB_VAL_Class in globals/ui), one row per value from Min to Max. Show fills, selects
 // the current value, shows and focuses the list without applying anything; every change of row
 // made by the user applies that value at once through the item's descriptor (written and sent
 // as a turn of the drawn control would) and speaks its text. Selections the list makes itself
@@ -51,21 +51,6 @@ public:
     static constexpr qint64 LastCategory = 15;
 
     explicit LIST_VAL_Class(QWidget *parent = nullptr);
-
-protected:
-    bool exists(qint64 n) const override;
-    qint64 minOf(qint64 n) const override;
-    qint64 maxOf(qint64 n) const override;
-    qint64 valueOf(qint64 n) const override;
-    QString textOf(qint64 n, qint64 v) const override;
-    QString apply(qint64 n, qint64 v) override;
-};
-
-class GLB_VAL_Class : public SpeechValList
-{
-    Q_OBJECT
-public:
-    explicit GLB_VAL_Class(QWidget *parent = nullptr);
 
 protected:
     bool exists(qint64 n) const override;
