@@ -18,8 +18,6 @@ src/core/Declaration_Module.cpp sysex/ZZZZZ.h
 src/core/QVL_PROGRAM.cpp sysex/ZUV_Zip.h
 src/core/QVL_PROGRAM_Display.cpp sysex/ZZZZZ.h
 src/library/ui/NewLibrary_Lists.cpp transfer/Transmit_Support.h
-src/midi/Module_MIDI.cpp prefs/Preferences_Module.h
-src/midi/Module_MIDI.cpp prefs/SettingsLinks.h
 src/performance/PadPresetClass.h generator/GeneratParClass.h
 src/phantom/PhantomClassFiles.cpp transfer/Transmit_Support.h
 src/widgets/WidgetHooks.cpp core/Declaration_Module.h

@@ -5,6 +5,7 @@
 #include "mainwindow/TopFrame.h"
 #include "midi/ui/OnLineClass.h"
 #include "osupdate/ui/ADOSUP.h"
+#include "prefs/Preferences_Module.h"
 #include "prefs/ui/IntroCon.h"
 #include "sysex/SysexHooks.h"
 
@@ -27,6 +28,8 @@ void placeIndicators(int onLineLeft, int onLineTop, int lampTop)
 
 void connect()
 {
+    // The MIDI layer's settings file.
+    Preferences_Module::ConnectServices();
     // The main window's TimerIntr shows the splash in its intro panel; the splash's end starts
     // the window's Timer1 (the first edit-buffer request); a layout parks the panel.
     EditX::hooks().showSplash = [](EditX::Window &) { Splach_Support::ShowSplash(); };

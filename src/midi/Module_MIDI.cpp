@@ -8,8 +8,6 @@
 #include "midi/N_o_t_e_s.h"
 #include "midi/RtMidiTransport.h"
 #include "params/ParamHooks.h"
-#include "prefs/Preferences_Module.h"
-#include "prefs/SettingsLinks.h"
 #include "sysex/SysexHooks.h"
 
 #include <QCoreApplication>
@@ -21,8 +19,8 @@ using namespace MIDI_Module;
 namespace Module_MIDI {
 
 std::function<MidiTransport *()> makeTransport = [] { return new RtMidiTransport(); };
-std::function<void()> readSettings = [] { Preferences_Module::ReadWriteMIDI(QStringLiteral("R")); };
-std::function<bool()> writeSettings = [] { return Preferences_Module::ReadWriteMIDI(QStringLiteral("W")).ok; };
+std::function<void()> readSettings;
+std::function<bool()> writeSettings;
 QStringList CCCol;
 
 namespace {
@@ -213,20 +211,6 @@ void ConnectServices()
         else if (code == kSeqRecCode)
             Seq_Record(v, true);
     };
-
-    SettingsLinks::Values &v = SettingsLinks::values();
-    v.MIDI_IN_NUMBER = &MIDI_IN_NUMBER;
-    v.MIDI_OUT_NUMBER = &MIDI_OUT_NUMBER;
-    v.MIDI_KBD_NUMBER = &MIDI_KBD_NUMBER;
-    v.MIDI_IN_STRING = &MIDI_IN_STRING;
-    v.MIDI_KBD_STRING = &MIDI_KBD_STRING;
-    v.MIDI_OUT_STRING = &MIDI_OUT_STRING;
-    v.ClockOn = &ClockOn;
-    v.RealTmCnt = &RealTmCnt;
-    v.VsysexOn = &VsysexOn;
-    v.MIDI_CH = &Key_Piano_Module::MIDI_CH;
-    v.MIDIVolume = &Key_Piano_Module::MIDIVolume;
-    v.set_MIDI_cH = [](int channel) { set_MIDI_cH(channel); };
 }
 
 } // namespace Module_MIDI

@@ -17,7 +17,8 @@ inline constexpr const char *OutputPattern = "rir5:sound";
 
 // How the transport is made (default: RtMidi; tests put a loopback in).
 extern std::function<MidiTransport *()> makeTransport;
-// The MIDI settings file (default: Preferences_Module::ReadWriteMIDI "R" / "W").
+// The MIDI settings file, kept by the settings layer above this one (src/app points them at
+// Preferences_Module::ReadWriteMIDI "R" / "W"). Unset: nothing is read, and nothing written.
 extern std::function<void()> readSettings;
 extern std::function<bool()> writeSettings;
 

@@ -1,6 +1,7 @@
 #include "prefs/Preferences_Module.h"
 
 #include "core/DataStore.h"
+#include "midi/Module_MIDI.h"
 #include "prefs/SettingsLinks.h"
 #include "prefs/SettingsText.h"
 
@@ -351,6 +352,12 @@ void RestoreInitialValues()
     ED_WIN_W = 0;
     ED_WIN_H = 0;
     ED_Bank_Mode = 0;
+}
+
+void ConnectServices()
+{
+    Module_MIDI::readSettings = [] { ReadWriteMIDI(QStringLiteral("R")); };
+    Module_MIDI::writeSettings = [] { return ReadWriteMIDI(QStringLiteral("W")).ok; };
 }
 
 } // namespace Preferences_Module

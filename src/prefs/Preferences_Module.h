@@ -53,4 +53,9 @@ QString WriteFailureText(const SettingsResult &result);
 // Puts this module's own values back to what they are when the program loads.
 void RestoreInitialValues();
 
+// Points the MIDI layer's settings file (Module_MIDI::readSettings / writeSettings) at
+// ReadWriteMIDI "R" / "W": the MIDI start reads its ports and switches there, the MIDI setup's
+// changes and the quit write them back.
+void ConnectServices();
+
 } // namespace Preferences_Module

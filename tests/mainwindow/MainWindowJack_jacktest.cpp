@@ -52,6 +52,7 @@ private slots:
 
         WindowFixture::prepareModel();
         Module_MIDI::ConnectServices();
+        Preferences_Module::ConnectServices(); // the MIDI settings file, as the editor wires it
         auto *editor = new RtMidiTransport(QStringLiteral("Rir5MainWindowJack"));
         Module_MIDI::makeTransport = [editor] { return editor; };
         QVERIFY(Module_MIDI::Initialize_MIDI());

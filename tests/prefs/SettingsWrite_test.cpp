@@ -278,7 +278,9 @@ protected:
         };
         Services::readProgramSettings = [] { ReadWriteIni(QStringLiteral("R")); };
         Services::readViewSettings = [] { ReadWrite_PREF(true); };
-        // MIDI start-up without ports: only its settings step.
+        // The MIDI settings file is the settings layer's, as the application wires it; the MIDI
+        // start-up without ports is only its settings step.
+        ConnectServices();
         Services::midiInitialize = [] { Module_MIDI::readSettings(); };
         Services::killMidi = [] { return MIDI_RT_Module::KillMIDI(); };
         Services::writeProgramSettings = [] { return ReadWriteIni(QStringLiteral("W")).ok; };
@@ -295,6 +297,8 @@ protected:
     void TearDown() override
     {
         Services::resetToDefaults();
+        Module_MIDI::readSettings = {};
+        Module_MIDI::writeSettings = {};
         Miscellenous::QUITED = false;
         Miscellenous::MIDI_DIS = false;
         qputenv("XDG_CONFIG_HOME", savedConfigHome_);
