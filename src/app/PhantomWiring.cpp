@@ -8,6 +8,7 @@
 #include "phantom/PhantomHooks.h"
 #include "phantom/ui/PhanSnd.h"
 #include "sysex/SysexHooks.h"
+#include "transfer/Transmit_Support.h"
 #include "transfer/ui/writesnd.h"
 #include "widgets/PopupMenu.h"
 
@@ -44,6 +45,10 @@ void connect()
     // The rename dialog in its phantom mode: the name only; the category stays the program's.
     PhantomHooks::renameProgram = [](QVL_PROGRAM &program) {
         renwin::get().Set_Rename(program, 0, int(FileH::PhC().phan_PROG), QStringLiteral("PHAN"));
+    };
+    // "Dump to User Bank": the bank goes out through a staging bank, as the bank transfers do.
+    PhantomHooks::dumpBankToBank = [](int bank, const std::array<QVL_PROGRAM, 16> &programs) {
+        Transmit_Support::stage(bank).Write_Bank_Phantom(bank, false, programs);
     };
     // Window code 508 (panel command, menus, the browser's phantom button) opens the window.
     ModPop::hooks().showPhantomBanks = [] { PhanSnd::showWindow(); };

@@ -7,12 +7,12 @@
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
 #include "phantom/FileH.h"
+#include "phantom/PhantomHooks.h"
 #include "sysex/File_Manager.h"
 #include "sysex/QuestionBox.h"
 #include "sysex/T5_FileTypes.h"
 #include "sysex/ZUV_Format.h"
 #include "sysex/ZZZZZ.h"
-#include "transfer/Transmit_Support.h"
 
 #include <QFileInfo>
 
@@ -176,7 +176,7 @@ void PhantomClass::menu_MIDIDumpBanktoBank(int bank)
 {
     if (bank < 0 || bank > kLastBank)
         return;
-    Transmit_Support::stage(bank).Write_Bank_Phantom(bank, false, PHAN_P);
+    PhantomHooks::dumpBankToBank(bank, PHAN_P);
 }
 
 QString PhantomClass::exportName(int bank) const

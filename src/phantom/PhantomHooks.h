@@ -1,10 +1,11 @@
 #pragma once
 // What the phantom collection reaches above its layer: its own widget half (the context menu,
-// the rename dialog) and the main window. Each hook has a default that is safe without a screen;
+// the rename dialog), the main window and the bank transmission. Each hook has a default that is safe without a screen;
 // src/app/PhantomWiring.cpp wires them.
 #include "core/QVL_PROGRAM.h"
 
 #include <QList>
+#include <array>
 #include <QString>
 #include <functional>
 
@@ -23,6 +24,9 @@ extern std::function<int(const QList<MenuItem> &items, int x, int y)> popMenu;
 extern std::function<void(QVL_PROGRAM &program)> renameProgram;
 // Shows the main window in its program editor. Default: Services::showMainWindow.
 extern std::function<void()> showProgramEditor;
+// Writes 16 programs into instrument bank `bank` (0..31) through a staging bank and its
+// transmission (the transfer layer's BankClass::Write_Bank_Phantom). Default: nothing.
+extern std::function<void(int bank, const std::array<QVL_PROGRAM, 16> &programs)> dumpBankToBank;
 
 void resetAll();
 

@@ -15,6 +15,7 @@
 #include "params/ModelSelect.h"
 #include "params/Ror_2_Module.h"
 #include "phantom/FileH.h"
+#include "phantom/PhantomHooks.h"
 #include "phantom/ui/PhanSnd.h"
 #include "phantom/ui/PhantomBankListClass.h"
 #include "phantom/ui/PhantomProgListClass.h"
@@ -110,6 +111,7 @@ private slots:
         delete PhanSnd::instance();
         delete writesnd::instance();
         TransmitRun::presenter() = nullptr;
+        PhantomHooks::resetAll();
         PhantomUiSetup::release(loop);
     }
 
@@ -192,6 +194,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         QCOMPARE(FileH::PhC().PHAN_P[0].Data(), factory0);
 
+        // The bank transmission is the transfer layer's, wired as src/app/PhantomWiring.cpp does.
+        PhantomHooks::dumpBankToBank = [](int bank, const std::array<QVL_PROGRAM, 16> &programs) {
+            Transmit_Support::stage(bank).Write_Bank_Phantom(bank, false, programs);
+        };
         QString caption;
         QList<QByteArray> staged;
         TransmitRun::presenter() = [&](TransmitRun &run) {
