@@ -7,6 +7,7 @@
 #include "prefs/SettingsLinks.h"
 #include "sysex/SysexHooks.h"
 #include "transfer/TransmitRun.h"
+#include "transfer/Transmit_Support.h"
 #include "transfer/WinPrgSendSpool.h"
 #include "transfer/WinPrgSend_supportModule.h"
 #include "transfer/ui/M_TRN.h"
@@ -58,6 +59,8 @@ void connect()
         PstSaver::Window *saver = PstSaver::instance();
         return saver ? saver->selectedPrograms(int(bank)) : QList<QVL_PROGRAM>();
     };
+
+    LibraryHooks::transmitBank = &Transmit_Support::Transmit_One_Bank;
 
     // The timed program writes of the bank and library lists.
     LibraryHooks::pasteToProgramBank = &WinPrgSendSpool::EXE_PasteToProgramBank;

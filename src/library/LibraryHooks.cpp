@@ -11,6 +11,7 @@ std::function<void(qint64, qint64, qint64, const QString &, const QString &)> pa
 std::function<void(qint64, qint64, qint64, const QString &, const QString &, const QList<qint64> &)>
     writeProgramsFromLib;
 std::function<void(qint64, const QString &, const QString &, const QList<qint64> &)> initializeProgramsInBank;
+std::function<void(int)> transmitBank;
 std::function<void(const QVL_PROGRAM &)> addToTopOffspring;
 std::function<qint64()> popCategory;
 std::function<void(qint64, qint64)> renameLibraryItem;
@@ -26,6 +27,7 @@ void resetAll()
     pasteToProgramBank = [](qint64, qint64, qint64, const QString &, const QString &) {};
     writeProgramsFromLib = [](qint64, qint64, qint64, const QString &, const QString &, const QList<qint64> &) {};
     initializeProgramsInBank = [](qint64, const QString &, const QString &, const QList<qint64> &) {};
+    transmitBank = [](int) {};
     addToTopOffspring = [](const QVL_PROGRAM &) {};
     popCategory = [] { return qint64(-1); };
     renameLibraryItem = [](qint64, qint64) {};

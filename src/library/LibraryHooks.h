@@ -1,6 +1,7 @@
 #pragma once
 // What the library reaches in windows that live in later folders (the bank loader, the SysEx
-// save window, the snapshot window, the program-write window, the sound generator) and in its
+// save window, the snapshot window, the program-write window, the bank transmission, the sound
+// generator) and in its
 // own widget half (menus, the hosts' redraw). Each hook has a default that is safe without a
 // screen; the application wires them at start.
 #include "core/QVL_PROGRAM.h"
@@ -29,6 +30,9 @@ extern std::function<void(qint64 first, qint64 last, qint64 category, const QStr
 // (EXE_Initialize_Programs_In_Bank).
 extern std::function<void(qint64 bank, const QString &title, const QString &text, const QList<qint64> &slotList)>
     initializeProgramsInBank;
+// Sends bank `bank` (0..31) of the bank memory to the same bank of the instrument
+// (Transmit_Support::Transmit_One_Bank, the transfer layer above). Default: nothing.
+extern std::function<void(int bank)> transmitBank;
 // Appends a program to the sound generator's "Top Offspring" (SndMutCont::AddToTopOf).
 extern std::function<void(const QVL_PROGRAM &program)> addToTopOffspring;
 // The category pop-up at the pointer: 0..15 or -1. Default: -1.

@@ -4,6 +4,7 @@
 #include "core/Program_Module.h"
 #include "core/Services.h"
 #include "editor/Section_Class.h"
+#include "library/LibraryHooks.h"
 #include "library/NewLibrary_Module.h"
 #include "library/ui/BankListViews.h"
 #include "library/ui/ListBox_ProgLib_Class.h"
@@ -16,7 +17,6 @@
 #include "sysex/ZUV_FileL_Module.h"
 #include "sysex/ZUV_MIDI_Module.h"
 #include "sysex/ui/M_REC.h"
-#include "transfer/Transmit_Support.h"
 
 namespace NewLibrary_Module {
 
@@ -151,7 +151,7 @@ void Change_List_View_Mode(qint64 mode)
 
 void ProgLib_Transmit_Bank(qint64 bank)
 {
-    Transmit_Support::Transmit_One_Bank(int(bank));
+    LibraryHooks::transmitBank(int(bank));
 }
 
 void ProgLib_Receive_Bank(qint64 bank)
