@@ -9,7 +9,7 @@
 //
 // Pad record: 0-59 name bytes (zero filled), 60-61 A-X, 70-71 A-Y, 80-81 B-X, 90-91 B-Y, each
 // unsigned 16-bit big-endian (FF FF = none; anything above 10000 reads as none), the rest zero.
-#include "generator/GeneratParClass.h"
+#include "core/GeneratParClass.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
 // The morph graph painted in a small host (a canvas over a position slider moved with the
 // mouse), and the XY pad's parameter menu shown as a real pop-up and answered with keys.
+#include "core/GeneratParClass.h"
+#include "core/MorpherModule.h"
 #include "core/QVL_PROGRAM.h"
-#include "generator/GeneratParClass.h"
-#include "generator/MorpherModule.h"
 #include "generator/ui/MorphGraph.h"
 #include "generator/ui/PadMenuView.h"
 #include "params/Ror_2_Module.h"

@@ -6,8 +6,8 @@
 
 #include "banks/ui/QvlGridCont.h"
 #include "core/App.h"
+#include "core/GeneratParClass.h"
 #include "core/Services.h"
-#include "generator/GeneratParClass.h"
 #include "generator/ui/GenFilters_cont.h"
 #include "generator/ui/MorphScreenClass.h"
 #include "generator/ui/MorpherCont.h"

@@ -2,7 +2,7 @@
 
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
-#include "generator/GenParList.h"
+#include "core/GenParList.h"
 #include "generator/GeneratorHooks.h"
 #include "generator/ui/GenFiltersLayout.h"
 #include "generator/ui/GenParGrid.h"

@@ -3,7 +3,7 @@
 // a column of LEDs that exclude whole parameter groups (and the program name), "Reset All",
 // and "Add to Lib" / "Write" for the edit program. It owns its host's engine (GEN_OBJ); every
 // change goes straight into the engine's blocks and is reported with Changed.
-#include "generator/GeneratParClass.h"
+#include "core/GeneratParClass.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "generator/ui/MorphGraph.h"
 
+#include "core/GeneratParClass.h"
 #include "core/Resources.h"
-#include "generator/GeneratParClass.h"
 
 #include <QPainter>
 

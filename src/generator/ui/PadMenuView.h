@@ -1,7 +1,7 @@
 #pragma once
 // Shows the engine's parameter choice menu: "NONE", then one submenu per parameter group,
 // opened at the mouse pointer. Every choosable action's data() is its answer.
-#include "generator/GeneratParClass.h"
+#include "core/GeneratParClass.h"
 
 #include <QMenu>
 #include <memory>

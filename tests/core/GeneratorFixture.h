@@ -3,8 +3,8 @@
 // a data folder per test) plus an engine whose random source is seeded, parents in two bank
 // slots, and helpers to read bytes of the children and morph steps.
 #include "core/CoreFixture.h"
-#include "generator/GeneratParClass.h"
-#include "generator/MorpherModule.h"
+#include "core/GeneratParClass.h"
+#include "core/MorpherModule.h"
 #include "params/Ror_2_Module.h"
 
 #include <memory>

@@ -2,10 +2,11 @@
 // The program generator engine: the fixed list of parameters that breeding, morphing and the
 // XY pad's parameter menu work on, the exclusion and LED blocks of the panel that owns it, the
 // XY-pad record, the two programs of a morph and the column data of the morph graph.
-// There is no global engine: each exclusion panel and each pad preset store owns one.
-// Qt Core only; the graph's painting and the menu's showing live in generator/ui.
+// There is no global engine: each exclusion panel and each pad preset store owns one (the XY
+// pad's presets sit below the generator's windows, so the engine lives here with the program
+// model). Qt Core only; the graph's painting and the menu's showing live in generator/ui.
+#include "core/GeneratorRandom.h"
 #include "core/QVL_PROGRAM.h"
-#include "generator/GeneratorRandom.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
 // The morph graph's columns and the parameter choice menu: both read the list with the
 // catalogue's descriptors and change nothing of the engine's settings.
-#include "generator/GeneratParClass.h"
+#include "core/GeneratParClass.h"
 
-#include "generator/MorpherModule.h"
+#include "core/MorpherModule.h"
 #include "params/RIR_5_Module.h"
 #include "params/Ror_2_Module.h"
 

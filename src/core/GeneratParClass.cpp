@@ -1,7 +1,7 @@
-#include "generator/GeneratParClass.h"
+#include "core/GeneratParClass.h"
 
 #include "core/DataStore.h"
-#include "generator/GenParList.h"
+#include "core/GenParList.h"
 
 namespace {
 

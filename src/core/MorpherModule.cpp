@@ -1,4 +1,4 @@
-#include "generator/MorpherModule.h"
+#include "core/MorpherModule.h"
 
 namespace MorpherModule {
 

@@ -1,10 +1,10 @@
 // Breeding and morphing: both walk the parameter list, skip excluded entries, and carry every
 // other byte over from the first program. The cutoff and the filter state are worked on as
 // whole two-byte values and split again when a record is written.
-#include "generator/GeneratParClass.h"
+#include "core/GeneratParClass.h"
 
 #include "core/Declaration_Module.h"
-#include "generator/MorpherModule.h"
+#include "core/MorpherModule.h"
 #include "params/Ror_2_Module.h"
 
 #include <cmath>
