@@ -17,7 +17,6 @@ src/core/App.cpp sysex/ZUV_FileL_Module.h
 src/core/Declaration_Module.cpp sysex/ZZZZZ.h
 src/core/QVL_PROGRAM.cpp sysex/ZUV_Zip.h
 src/core/QVL_PROGRAM_Display.cpp sysex/ZZZZZ.h
-src/widgets/WidgetHooks.cpp core/Declaration_Module.h
 src/widgets/WidgetPictures.cpp core/Resources.h
 EOF
 )}

@@ -1,13 +1,12 @@
 #include "widgets/BarIndicClass.h"
 
-#include "widgets/WidgetHooks.h"
-
 #include <QPainter>
 #include <QPaintDevice>
 
 namespace {
 const QColor LineColor(QRgb(0xF0D746));
 constexpr int FallbackTicksPerStep = 6;
+constexpr int UnsetLastStep = 15;
 } // namespace
 
 BarIndicClass::BarIndicClass(QWidget *parent)
@@ -22,10 +21,10 @@ void BarIndicClass::Runner_RUN()
         move(rulerLeft, y());
     if (!is_Running)
         return;
-    qint64 d = WidgetHooks::ClockDivider();
+    qint64 d = ClockDivider ? ClockDivider() : FallbackTicksPerStep;
     if (d <= 0)
         d = FallbackTicksPerStep; // never divide by zero, whatever the program holds
-    const qint64 steps = qint64(WidgetHooks::SequencerLen()) + 1;
+    const qint64 steps = qint64(SequencerLen ? SequencerLen() : UnsetLastStep) + 1;
     if (running_POS > d * steps - 1)
         running_POS = 0;
     ++running_POS;

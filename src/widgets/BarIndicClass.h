@@ -25,6 +25,10 @@ public:
     // sets these; until then the bar keeps its own Left and takes step 0 as the first visible.
     std::function<int()> RulerLeft;
     std::function<int()> RulerPLeft;
+    // The edit program's ticks per step and last step index, read at every tick. The host sets
+    // these; until then a step is 6 ticks and the sequence 16 steps.
+    std::function<int()> ClockDivider;
+    std::function<int()> SequencerLen;
 
     void Runner_RUN();
     void Runner_START();

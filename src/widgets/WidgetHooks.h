@@ -1,6 +1,6 @@
 #pragma once
 // Calls the drawn controls make into folders that come after this one (command dispatch, editor
-// layout, zoom, sequencer state, the edit program). Each is a do-nothing default until the
+// layout, zoom, sequencer state). Each is a do-nothing default until the
 // application wires it at start-up.
 #include <QString>
 #include <functional>
@@ -25,9 +25,5 @@ extern std::function<void(float)> ScaleVoice;
 // MIDI_Module::Value_SeqPlay / Value_SeqRec (default 0).
 extern std::function<int()> SeqPlayState;
 extern std::function<int()> SeqRecState;
-// The edit program's ticks per step and last step index (default: Declaration_Module::EVL_EDIT's
-// getClockDivider() and SequencerLen()).
-extern std::function<int()> ClockDivider;
-extern std::function<int()> SequencerLen;
 
 } // namespace WidgetHooks

@@ -246,11 +246,9 @@ private slots:
         WidgetHooks::SeqPlayState = [] { return 0; };
 
         // The position line over a stand-in grid of 30-pixel steps, 6 ticks per step.
-        const auto divider = WidgetHooks::ClockDivider;
-        const auto length = WidgetHooks::SequencerLen;
-        WidgetHooks::ClockDivider = [] { return 6; };
-        WidgetHooks::SequencerLen = [] { return 7; }; // 8 steps, so the line is not wrapped to step 0
         BarIndicClass bar;
+        bar.ClockDivider = [] { return 6; };
+        bar.SequencerLen = [] { return 7; }; // 8 steps, so the line is not wrapped to step 0
         bar.Runner_START();
         for (int i = 0; i < 6 * 3; ++i)
             bar.Runner_RUN();
@@ -263,8 +261,6 @@ private slots:
                 p.drawLine(x, 0, x, 59);
             bar.Draw_PosB(p);
         }
-        WidgetHooks::ClockDivider = divider;
-        WidgetHooks::SequencerLen = length;
         QCOMPARE(bar.cur_position, qint64(3 * BarIndicClass::StepWidth));
         const QString file = dir + QStringLiteral("/BarIndicClass-step3.png");
         QVERIFY(grid.save(file));

@@ -58,14 +58,17 @@ private:
     int rec = 0;
     int divider = 6;
     int lastStep = 15;
-    std::function<int()> programDivider, programLastStep;
+    // The host's timing: the tests' divider and last step.
+    void timed(BarIndicClass &bar)
+    {
+        bar.ClockDivider = [this] { return divider; };
+        bar.SequencerLen = [this] { return lastStep; };
+    }
 
 private slots:
     void initTestCase()
     {
         useStandInPictures();
-        programDivider = WidgetHooks::ClockDivider;
-        programLastStep = WidgetHooks::SequencerLen;
     }
     void init()
     {
@@ -74,15 +77,11 @@ private slots:
         lastStep = 15;
         WidgetHooks::SeqPlayState = [this] { return play; };
         WidgetHooks::SeqRecState = [this] { return rec; };
-        WidgetHooks::ClockDivider = [this] { return divider; };
-        WidgetHooks::SequencerLen = [this] { return lastStep; };
     }
     void cleanup()
     {
         WidgetHooks::SeqPlayState = [] { return 0; };
         WidgetHooks::SeqRecState = [] { return 0; };
-        WidgetHooks::ClockDivider = programDivider;
-        WidgetHooks::SequencerLen = programLastStep;
         OtherContainerClass::setFactory({});
     }
 
@@ -141,6 +140,7 @@ private slots:
     void positionLineFollowsTheClock()
     {
         BarIndicClass bar;
+        timed(bar);
         QSignalSpy inval(&bar, &BarIndicClass::invalidate_ME);
         // Ticks while stopped change nothing and raise nothing.
         bar.Runner_RUN();
@@ -182,6 +182,7 @@ private slots:
     void lineIsDrawnAtItsColumn()
     {
         BarIndicClass bar;
+        timed(bar);
         bar.Runner_START();
         for (int i = 0; i < 12; ++i)
             bar.Runner_RUN();
@@ -203,6 +204,7 @@ private slots:
     {
         QWidget host;
         auto *bar = new BarIndicClass(&host);
+        timed(*bar);
         bar->setGeometry(0, -22, 29, 14);
         int rulerLeft = 359;
         bar->RulerLeft = [&] { return rulerLeft; };
@@ -226,6 +228,7 @@ private slots:
     void programChangesTakeEffectAtOnce()
     {
         BarIndicClass bar;
+        timed(bar);
         lastStep = 31;
         bar.Runner_START();
         for (int i = 0; i < 150; ++i)

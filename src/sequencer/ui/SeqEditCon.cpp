@@ -1,5 +1,6 @@
 #include "sequencer/ui/SeqEditCon.h"
 
+#include "core/Declaration_Module.h"
 #include "sequencer/SeqNote_Module.h"
 #include "sequencer/Sequen_Module.h"
 #include "sequencer/newUpdateModule.h"
@@ -153,6 +154,8 @@ void SeqEditCon::bindRunner()
 {
     BIC->RulerLeft = [this] { return SHC->x(); };
     BIC->RulerPLeft = [this] { return int(SHC->pLeft); };
+    BIC->ClockDivider = [] { return Declaration_Module::EVL_EDIT.getClockDivider(); };
+    BIC->SequencerLen = [] { return Declaration_Module::EVL_EDIT.SequencerLen(); };
     connect(BIC, &BarIndicClass::invalidate_ME, this, [this] { SqS_Surf->update(); });
     connect(SqS_Surf, &SqS_Surface_Control::drawRunner, this, [this](QPainter &g) { BIC->Draw_PosB(g); });
 }
