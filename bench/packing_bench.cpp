@@ -1,6 +1,6 @@
 // How long packing and unpacking a program takes: a bank transfer packs 16 programs per bank and
 // the all-banks file 512, so this sits on the path of every bulk transfer.
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 #include <benchmark/benchmark.h>
 #include <QByteArray>

@@ -4,7 +4,7 @@
 
 #include "core/Resources.h"
 #include "core/Services.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "sysex/SysexHooks.h"
 #include "sysex/T5_FileTypes.h"
 #include "sysex/ZUV_FileL_Module.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
 
 namespace LibraryImport {

@@ -5,7 +5,7 @@
 #include "library/NewLibrary_Module.h"
 #include "sysex/QuestionBox.h"
 #include "sysex/ZUV_FileL_Module.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "sysex/T5_FileTypes.h"
 #include "sysex/ZUV_FileL_Module.h"
 #include "sysex/ZUV_Format.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
 
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "sysex/File_Manager.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_MIDI_Module.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
 
 namespace Program_Module {

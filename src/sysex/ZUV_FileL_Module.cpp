@@ -5,7 +5,7 @@
 #include "core/Resources.h"
 #include "sysex/NewRejModule.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/T5_FileTypes.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "core/DataStore.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"

@@ -1,7 +1,7 @@
 #include "Transmit_Support.h"
 
 #include "core/Declaration_Module.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 namespace Transmit_Support {
 

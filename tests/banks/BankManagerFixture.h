@@ -20,7 +20,7 @@
 #include "support/TestSupport.h"
 #include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
 
 namespace BankManagerFixture {

@@ -2,7 +2,7 @@
 // loading, the Duro 5 import and the offset repair.
 #include "CoreFixture.h"
 
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 using CoreRecord = CoreTest;
 

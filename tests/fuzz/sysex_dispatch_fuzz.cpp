@@ -16,7 +16,7 @@
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_FileL_Module.h"
 #include "sysex/ZUV_MIDI_Module.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
 
 #include <QByteArray>

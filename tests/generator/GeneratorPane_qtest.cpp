@@ -18,7 +18,7 @@
 #include "menus/ui/Menus.h"
 #include "performance/ui/PadControl.h"
 #include "support/TestSupport.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "widgets/ArrowButton.h"
 #include "widgets/LedCheckClass.h"
 #include "widgets/QvLBut.h"

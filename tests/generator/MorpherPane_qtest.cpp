@@ -12,7 +12,7 @@
 #include "generator/ui/MorphScreenClass.h"
 #include "generator/ui/MorpherCont.h"
 #include "support/TestSupport.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "widgets/LedCheckClass.h"
 #include "widgets/LscrollClass.h"
 #include "widgets/QvLBut.h"

@@ -19,7 +19,7 @@
 #include "support/TestSupport.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/ZUV_MIDI_Module.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
 #include "transfer/Transmit_Support.h"
 #include "transfer/TransmitRun.h"

@@ -5,7 +5,7 @@
 #include "siminstrument/SimMidiPorts.h"
 #include "support/JackProbe.h"
 #include "support/TestSupport.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -4,7 +4,7 @@
 #include "midi/LoopbackTransport.h"
 #include "siminstrument/SimInstrument.h"
 #include "support/TestSupport.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -14,7 +14,7 @@
 #include "patchmaker/ui/Single_Class.h"
 #include "siminstrument/SimInstrument.h"
 #include "support/TestSupport.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "widgets/QvLBut.h"
 
 #include <QLabel>

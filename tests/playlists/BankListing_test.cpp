@@ -4,7 +4,7 @@
 #include "core/QVL_PROGRAM.h"
 #include "core/Services.h"
 #include "playlists/BankListing.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 #include <gtest/gtest.h>
 

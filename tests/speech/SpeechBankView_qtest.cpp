@@ -35,7 +35,7 @@
 #include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
 #include "widgets/ArrowButton.h"
 #include "widgets/LedCheckClassLb.h"

@@ -3,7 +3,7 @@
 
 #include "params/ModelSelect.h"
 #include "sysex/File_Manager.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 namespace {
 

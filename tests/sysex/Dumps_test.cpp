@@ -2,7 +2,7 @@
 #include "SysexFixture.h"
 
 #include "sysex/ZUV_Format.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 using Dumps = SysexFixture;
 

@@ -8,7 +8,7 @@
 #include "sysex/NewRejModule.h"
 #include "sysex/T5_FileTypes.h"
 #include "sysex/ZUV_FileL_Module.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "core/Resources.h"
 #include "sysex/NewRejModule.h"
 #include "sysex/ZUV_FileL_Module.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 #include <QFile>
 

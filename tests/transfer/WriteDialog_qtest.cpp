@@ -16,7 +16,7 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_MIDI_Module.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "sysex/ZZZZZ.h"
 #include "transfer/ui/WritePhantomContainer.h"
 #include "transfer/ui/WriteProgContainer.h"

@@ -1,7 +1,7 @@
 // The two loaders that fill the 32 staging banks from file data.
 #include "TransferFixture.h"
 
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 using Loaders = TransferFixture;
 

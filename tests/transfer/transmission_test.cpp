@@ -1,7 +1,7 @@
 // Staging banks written into the instrument, one whole program dump per tick, over the loopback.
 #include "TransferFixture.h"
 
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 #include <QEventLoop>
 #include <QTimer>

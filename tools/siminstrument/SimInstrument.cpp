@@ -1,7 +1,7 @@
 #include "siminstrument/SimInstrument.h"
 
 #include "core/ProgramLayout.h"
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 #include <QTimer>
 #include <algorithm>

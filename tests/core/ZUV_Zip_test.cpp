@@ -1,6 +1,6 @@
 // Packing and unpacking of programs: the shared vectors, the fixed single-bit cases, lengths,
 // damaged input and round trips through both dump types.
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

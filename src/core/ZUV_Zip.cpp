@@ -1,4 +1,4 @@
-#include "sysex/ZUV_Zip.h"
+#include "core/ZUV_Zip.h"
 
 namespace ZUV_Zip {
 
