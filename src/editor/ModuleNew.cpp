@@ -4,8 +4,10 @@
 #include "core/Declarations.h"
 #include "editor/Group_Module.h"
 #include "editor/PanelHooks.h"
+#include "midi/MIDI_Module.h"
 #include "params/QvLVirCont.h"
 #include "params/Ror_2_Module.h"
+#include "params/ui/Ror_2_Module_Menus.h"
 
 namespace ModuleNew {
 
@@ -46,7 +48,7 @@ qint64 runValuePopup(qint64 displayKind, qint64 xOffset, qint64 yOffset)
 {
     if (g_popup)
         return g_popup(displayKind, xOffset, yOffset);
-    return PanelHooks::menuParameter(displayKind, xOffset, yOffset);
+    return Ror_2_Module::Menu_Parameter(displayKind, xOffset, yOffset);
 }
 
 void SendParamChange(qint64 callType, qint64 number, qint64 displayKind, qint64 nrpn, qint64 value,
@@ -66,8 +68,8 @@ void SendParamChange(qint64 callType, qint64 number, qint64 displayKind, qint64 
         v = control->clampToRange(v);
     // The instrument hears the change first; the program, and with it the envelope graph's
     // redraw, follow.
-    if (!Declarations::GONOT)
-        PanelHooks::sendNRPN(nrpn, v);
+    if (!Declarations::GONOT && nrpn >= 0)
+        MIDI_Module::Send_NRPN(int(nrpn), int(v));
     Declaration_Module::EVL_EDIT.SetParamChange(int(number), int(v));
 }
 
@@ -80,7 +82,7 @@ void SendCommandMessage(qint64 /*index*/, qint64 code, qint64 /*a*/, qint64 /*b*
     case kCmdWrite: PanelHooks::editorsListMenu(QStringLiteral("Write")); return;
     case kCmdGenerator: PanelHooks::accessPRO(int(kCmdGenerator), 0, 0); return;
     case kCmdGlobals: PanelHooks::editorsListMenu(QStringLiteral("Global")); return;
-    case kCmdMidiSetup: PanelHooks::showMidiSetup(); return;
+    case kCmdMidiSetup: MIDI_Module::Show_MIDI_Setup(); return;
     case kCmdMorpher: PanelHooks::accessPRO(int(kCmdMorpher), 0, 0); return;
     case kCmdNothing: return;
     case kCmdPiano: PanelHooks::editorsListMenu(QStringLiteral("Piano")); return;

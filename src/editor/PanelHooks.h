@@ -1,8 +1,8 @@
 #pragma once
 // What the drawn front panel asks of windows and modules that are built elsewhere (the main
 // window's containers and bars, the bank panel, the command module, the library's program
-// selection). Each is a std::function the application wires at start; the defaults do nothing
-// or, where the panel's own behaviour depends on it, do the plain thing.
+// selection). Each is a std::function the application wires at start; the defaults do nothing.
+// What lies below the panel (MIDI out, the parameter pop-up) it calls directly.
 #include <QByteArray>
 #include <QPoint>
 #include <QRect>
@@ -45,7 +45,6 @@ extern std::function<void()> focusMainWindow;
 // ---- command dispatch (ModuleNew::SendCommandMessage) ----
 extern std::function<void(const QString &name)> editorsListMenu; // ModPop::EditorsListMenu
 extern std::function<void(int code, int a, int b)> accessPRO;    // ModPop::AccessPRO
-extern std::function<void()> showMidiSetup;                      // MIDI_Module::Show_MIDI_Setup
 extern std::function<void()> showSequencer;                      // P3_FunctionsModule::ShowSequencer
 extern std::function<void()> lastChanged;                        // EditACon::LastChanged
 
@@ -53,29 +52,6 @@ extern std::function<void()> lastChanged;                        // EditACon::La
 // NewLibrary_Module::SelectBankProgram(bank, program, send): the library lives above the panel,
 // so the application points this at it. Default: nothing.
 extern std::function<void(qint64 bank, qint64 program, bool send)> selectBankProgram;
-// MIDI_Module::Send_Volume(channel, value, send).
-extern std::function<void(qint64 channel, qint64 value, bool send)> sendVolume;
-// MIDI_Module::Seq_Start_Stop(value, send) and MIDI_Module::Seq_Record(value, send).
-extern std::function<void(qint64 value, bool send)> seqStartStop;
-extern std::function<void(qint64 value, bool send)> seqRecord;
-// MIDI_Module::Value_SeqPlay and MIDI_Module::Value_SeqRec (0 or 1).
-extern std::function<qint64()> seqPlayState;
-extern std::function<qint64()> seqRecState;
-// The editor's MIDI channel 0..15 (Key_Piano_Module::MIDI_CH).
-extern std::function<qint64()> midiChannel;
-
-// ---- MIDI out ----
-// MIDI_Module::Send_NRPN(nrpn, value): four control changes; nothing for a negative number.
-extern std::function<void(qint64 nrpn, qint64 value)> sendNRPN;
-// MIDI_Module::Send_CC(status, data1, data2) and MIDI_Module::Send_PR(status, program).
-extern std::function<void(int status, int data1, int data2)> sendCC;
-extern std::function<void(int status, int program)> sendPR;
-
-// ---- pop-ups ----
-// Ror_2_Module::Menu_Parameter(displayKind, xOffset, yOffset): the chosen value or -1.
-extern std::function<qint64(qint64 displayKind, qint64 xOffset, qint64 yOffset)> menuParameter;
-// Where pop-ups open (the mouse position in screen coordinates).
-extern std::function<QPoint()> popupPosition;
 
 // Puts every hook back to its default (tests).
 void resetToDefaults();

@@ -12,6 +12,8 @@
 #include "editor/Section_Class.h"
 #include "editor/VoicesCont.h"
 #include "editor/Wood_Class.h"
+#include "midi/Key_Piano_Module.h"
+#include "midi/MIDI_Module.h"
 #include "midi/MidiHooks.h"
 #include "params/ParamHooks.h"
 #include "params/QvLOtherCont.h"
@@ -44,11 +46,11 @@ EditACon *editArea()
 void otherControlAct(qint64 code, qint64 value)
 {
     if (code == QvLOtherCont::CodeVolume)
-        PanelHooks::sendVolume(PanelHooks::midiChannel(), value, true);
+        MIDI_Module::Send_Volume(Key_Piano_Module::MIDI_CH, int(value), true);
     else if (code == QvLOtherCont::CodePlay)
-        PanelHooks::seqStartStop(value, true);
+        MIDI_Module::Seq_Start_Stop(int(value), true);
     else if (code == QvLOtherCont::CodeRecord)
-        PanelHooks::seqRecord(value, true);
+        MIDI_Module::Seq_Record(int(value), true);
 }
 
 } // namespace

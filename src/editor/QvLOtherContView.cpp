@@ -5,6 +5,8 @@
 #include "editor/PanelHooks.h"
 #include "editor/QvLVirContGesture.h"
 #include "editor/QvLVirContPainter.h"
+#include "midi/Key_Piano_Module.h"
+#include "midi/MIDI_Module.h"
 #include "params/QvLOtherCont.h"
 
 #include <algorithm>
@@ -71,11 +73,11 @@ void Send_Change(QvLOtherCont &c)
         return;
     const qint64 code = c.xIndex;
     if (code == QvLOtherCont::CodeVolume) {
-        PanelHooks::sendVolume(PanelHooks::midiChannel(), c.chValue, true);
+        MIDI_Module::Send_Volume(Key_Piano_Module::MIDI_CH, int(c.chValue), true);
     } else if (code == QvLOtherCont::CodePlay) {
-        PanelHooks::seqStartStop(c.chValue, true);
+        MIDI_Module::Seq_Start_Stop(int(c.chValue), true);
     } else if (code == QvLOtherCont::CodeRecord) {
-        PanelHooks::seqRecord(c.chValue, true);
+        MIDI_Module::Seq_Record(int(c.chValue), true);
     } else if (code == QvLOtherCont::CodeBank) {
         Program_Module::Cur_SBn = nextBank(currentBank());
         PanelHooks::selectBankProgram(Program_Module::Cur_SBn, currentProgram(), true);

@@ -8,6 +8,7 @@
 #include "editor/Section_Class.h"
 #include "widgets/PopupMenu.h"
 
+#include <QCursor>
 #include <algorithm>
 
 namespace SectionMenu {
@@ -72,7 +73,7 @@ void PopParMenu(Section_Class &section, int xOffset)
     const QList<PopupEntry> list = entries(number);
     if (list.isEmpty())
         return;
-    const QPoint at = PanelHooks::popupPosition() - QPoint(xOffset, 0);
+    const QPoint at = QCursor::pos() - QPoint(xOffset, 0);
     runChoice(number, PopupMenu::show(list, at));
 }
 

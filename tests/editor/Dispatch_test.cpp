@@ -5,6 +5,7 @@
 #include "editor/QvLOtherContView.h"
 #include "editor/QvLVirContGesture.h"
 #include "editor/SectionMenu.h"
+#include "midi/MidiHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -230,7 +231,7 @@ TEST_F(Dispatch, CommandCodes)
     int lastChanged = 0;
     PanelHooks::editorsListMenu = [&](const QString &name) { editorCommands << name; };
     PanelHooks::accessPRO = [&](int code, int, int) { access << code; };
-    PanelHooks::showMidiSetup = [&] { ++midiSetups; };
+    MidiHooks::showMidiSetup = [&] { ++midiSetups; };
     PanelHooks::showSequencer = [&] { ++sequencers; };
     PanelHooks::lastChanged = [&] { ++lastChanged; };
     PanelHooks::organizeEdit = [&](int) { arranged = int(Ror_2_Module::DispIndex); };
@@ -243,6 +244,7 @@ TEST_F(Dispatch, CommandCodes)
     EXPECT_EQ(lastChanged, 1);
     EXPECT_EQ(arranged, 5);
     ModuleNew::SendChangeMessage(1, 30, 5, 5);
+    MidiHooks::resetAll();
 }
 
 TEST_F(Dispatch, GroupMenuCopyPasteReset)
