@@ -4,6 +4,7 @@
 // Runs on the offscreen platform with the generated pictures of build/Resources.
 #include "core/App.h"
 #include "core/Declaration_Module.h"
+#include "core/Resources.h"
 #include "core/Services.h"
 #include "editor/EditACon.h"
 #include "editor/EnvClass.h"
@@ -18,6 +19,7 @@
 #include "params/QvLVirCont.h"
 #include "params/Ror_2_Module.h"
 #include "prefs/Preferences_Module.h"
+#include "widgets/WidgetPictures.h"
 
 #include <QApplication>
 #include <QImage>
@@ -179,6 +181,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The controls draw the generated pictures, as the editor's start-up gives them.
+    WidgetPictures::setResourceProvider(&Resources::itemPicture);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -16,7 +16,6 @@ known_violations=${CHECK_LAYERS_EXCEPTIONS-$(cat <<'EOF'
 src/core/App.cpp sysex/ZUV_FileL_Module.h
 src/core/Declaration_Module.cpp sysex/ZZZZZ.h
 src/core/QVL_PROGRAM_Display.cpp sysex/ZZZZZ.h
-src/widgets/WidgetPictures.cpp core/Resources.h
 EOF
 )}
 

@@ -17,6 +17,7 @@
 #include "TemplatesWiring.h"
 #include "TransferWiring.h"
 
+#include "core/Resources.h"
 #include "core/Services.h"
 #include "editor/Group_Module.h"
 #include "editor/PanelWiring.h"
@@ -30,6 +31,7 @@
 #include "prefs/SettingsLinks.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ui/SysexUi.h"
+#include "widgets/WidgetPictures.h"
 
 #include <QMessageBox>
 
@@ -84,6 +86,8 @@ void connectModelSteps()
 
 void connectAll()
 {
+    // The drawn controls take their pictures from the resource folder the core reads.
+    WidgetPictures::setResourceProvider(&Resources::itemPicture);
     connectModelSteps();
     Module_MIDI::ConnectServices();
     MidiUi::ConnectServices();

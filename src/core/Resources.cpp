@@ -99,6 +99,18 @@ void setCachedPicture(const QString &fileName, const QImage &image)
 RIR5_PICTURE_TABLE(RIR5_DEFINE_PICTURE)
 #undef RIR5_DEFINE_PICTURE
 
+QImage itemPicture(const QString &item)
+{
+    using Accessor = QImage (*)();
+    static const QHash<QString, Accessor> accessors = {
+#define RIR5_ACCESSOR_ROW(name, file) {QStringLiteral(#name), &name},
+        RIR5_PICTURE_TABLE(RIR5_ACCESSOR_ROW)
+#undef RIR5_ACCESSOR_ROW
+    };
+    const Accessor accessor = accessors.value(item, nullptr);
+    return accessor ? accessor() : QImage();
+}
+
 QByteArray RIR5_factory_data()
 {
     return dataItem(QString::fromLatin1(FactoryFileName));

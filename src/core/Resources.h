@@ -15,6 +15,9 @@ namespace Resources {
 #define RIR5_DECLARE_PICTURE(item, file) QImage item();
 RIR5_PICTURE_TABLE(RIR5_DECLARE_PICTURE)
 #undef RIR5_DECLARE_PICTURE
+// The picture of an item name ("ButtSlvL": Resources::ButtSlvL()); null for an unknown item or
+// a missing file. The drawn controls' resource provider (WidgetPictures).
+QImage itemPicture(const QString &item);
 
 // Picture by its file name (through the same cache), in drawingFormat.
 QImage picture(const QString &fileName);

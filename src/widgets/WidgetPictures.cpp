@@ -1,34 +1,37 @@
 #include "widgets/WidgetPictures.h"
 
-#include "core/Resources.h"
-
-#include <QHash>
+#include <utility>
 
 namespace WidgetPictures {
 
 namespace {
+QImage noPicture(const QString &)
+{
+    return QImage();
+}
+
+Provider &resourceProvider()
+{
+    static Provider p = noPicture;
+    return p;
+}
+
 Provider &provider()
 {
-    static Provider p = resourcePicture;
+    static Provider p = noPicture;
     return p;
 }
 } // namespace
 
-QImage resourcePicture(const QString &item)
+void setResourceProvider(Provider p)
 {
-    using Accessor = QImage (*)();
-    static const QHash<QString, Accessor> accessors = {
-#define RIR5_ACCESSOR_ROW(name, file) {QStringLiteral(#name), &Resources::name},
-        RIR5_PICTURE_TABLE(RIR5_ACCESSOR_ROW)
-#undef RIR5_ACCESSOR_ROW
-    };
-    const Accessor accessor = accessors.value(item, nullptr);
-    return accessor ? accessor() : QImage();
+    resourceProvider() = p ? std::move(p) : Provider(noPicture);
+    provider() = resourceProvider();
 }
 
 void setProvider(Provider p)
 {
-    provider() = p ? std::move(p) : Provider(resourcePicture);
+    provider() = p ? std::move(p) : resourceProvider();
 }
 
 QImage picture(const QString &item)

@@ -1,9 +1,11 @@
 #pragma once
-// The resource pictures the drawn controls ask for at every paint, one accessor per item. By
-// default each comes from the core's resource accessor of the same name (Resources::ButtSlvL
-// and so on), which loads the file once and keeps it. A null picture means "missing": the
-// control skips that picture and draws the rest. The provider can be replaced (tests use a
-// fixed stand-in set so their pixel checks do not depend on the artwork).
+// The resource pictures the drawn controls ask for at every paint, one accessor per item. The
+// pictures live in the resource folder, which the core reads: the application installs the
+// core's accessor (Resources::itemPicture, one accessor per item name, each file loaded once
+// and kept) as the resource provider at start; until then every picture is missing. A null
+// picture means "missing": the control skips that picture and draws the rest. The provider can
+// be replaced for a while (tests use a fixed stand-in set so their pixel checks do not depend
+// on the artwork).
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -12,11 +14,11 @@ namespace WidgetPictures {
 
 using Provider = std::function<QImage(const QString &item)>;
 
-// An empty provider restores the core's resource accessors.
+// The pictures of the resource folder, installed at start (an empty one: none).
+void setResourceProvider(Provider provider);
+// Draws with `provider` instead; an empty provider restores the resource provider.
 void setProvider(Provider provider);
 QImage picture(const QString &item);
-// The core's resource picture of an item name; null for an unknown item or a missing file.
-QImage resourcePicture(const QString &item);
 
 QImage ButtSlvL();
 QImage ButtSlvR();

@@ -78,8 +78,9 @@ private:
 private slots:
     void initTestCase()
     {
-        // The generated resource pictures when the resource folder is there, else the stand-ins.
-        if (WidgetPictures::resourcePicture(QStringLiteral("ButtSlvL18")).isNull()) {
+        // The generated resource pictures (this program takes the core's, as the editor does)
+        // when the resource folder is there, else the stand-ins.
+        if (WidgetPictures::picture(QStringLiteral("ButtSlvL18")).isNull()) {
             qInfo("resource folder not found: drawing the stand-in pictures");
             WidgetTestKit::useStandInPictures();
         }

@@ -1,6 +1,7 @@
-// The controls' pictures come from the core's resource accessors; with the resource folder
-// missing every control still paints what needs no picture.
-#include "WidgetTestKit.h"
+// The controls' pictures come from the core's resource accessors (installed as the resource
+// provider, as at start); with the resource folder missing every control still paints what
+// needs no picture.
+#include "widgets/WidgetTestKit.h"
 #include "core/App.h"
 #include "core/Resources.h"
 #include "support/TestSupport.h"
@@ -30,14 +31,14 @@ private slots:
         WidgetPictures::setProvider({});
     }
 
-    void defaultProviderIsTheCoreAccessor()
+    void resourceProviderIsTheCoreAccessor()
     {
         WidgetPictures::setProvider({});
         QCOMPARE(WidgetPictures::ButtSlvL18(), Resources::ButtSlvL18());
         QCOMPARE(WidgetPictures::LED_Ch1(), Resources::LED_Ch1());
         QCOMPARE(WidgetPictures::MoLCD(), Resources::MoLCD());
         QCOMPARE(WidgetPictures::vev_but_rect_on(), Resources::vev_but_rect_on());
-        QVERIFY(WidgetPictures::resourcePicture(QStringLiteral("NoSuchItem")).isNull());
+        QVERIFY(Resources::itemPicture(QStringLiteral("NoSuchItem")).isNull());
         // The generated folder holds every picture the controls draw.
         if (!Resources::ButtSlvL().isNull()) {
             for (const char *item : {"ButtSlvL", "ButtSlvR", "ButtSlvL18", "ButtSlvR18", "msButtSlvL", "msButtSlvR",
@@ -92,4 +93,4 @@ private slots:
 };
 
 QTEST_MAIN(PicturesTest)
-#include "pictures_qtest.moc"
+#include "widget_pictures_qtest.moc"
