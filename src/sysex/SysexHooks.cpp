@@ -1,7 +1,5 @@
 #include "sysex/SysexHooks.h"
 
-#include "params/RIR_5_Module.h"
-
 namespace SysexHooks {
 
 std::function<void()> onlineTest;
@@ -17,7 +15,6 @@ std::function<void(const QByteArray &)> copyToLibraryBuffer;
 std::function<void(const QByteArray &)> globalDump;
 std::function<void(int, const QByteArray &)> playListData;
 std::function<void()> displayPlayList;
-std::function<void(qint64)> resetModel;
 std::function<void(qint64)> receiveTypeChanged;
 std::function<void(const QByteArray &, const QString &, int)> loadBanksToBanks;
 std::function<void(const QList<QByteArray> &, const QString &, int)> loadSysexToBanks;
@@ -55,7 +52,6 @@ void resetAll()
     playListData = nullptr;
     displayPlayList = nullptr;
     receiveTypeChanged = [](qint64) {};
-    resetModel = [](qint64 model) { RIR_5_Module::Reset_Model(model); };
     loadBanksToBanks = [](const QByteArray &, const QString &, int) {};
     loadSysexToBanks = [](const QList<QByteArray> &, const QString &, int) {};
     librarySysexImport = [](const QByteArray &, const QString &) {};

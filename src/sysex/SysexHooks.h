@@ -44,8 +44,6 @@ extern std::function<void(const QByteArray &)> globalDump;
 // play-list panel. Empty until the application wires them (src/app/PlaylistsWiring.cpp).
 extern std::function<void(int, const QByteArray &)> playListData;
 extern std::function<void()> displayPlayList;
-// Switches the panel to model 90 (keyboard) or 91 (module); default RIR_5_Module::Reset_Model.
-extern std::function<void(qint64)> resetModel;
 
 // ---- Bank receive ----
 // The receive type of the run that opened or closed (MIDI_Module::Receive_TYPE = type).

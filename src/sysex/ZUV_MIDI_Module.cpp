@@ -5,6 +5,7 @@
 #include "core/Miscellenous.h"
 #include "core/Services.h"
 #include "params/ModelSelect.h"
+#include "params/RIR_5_Module.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ZZZZZ.h"
 
@@ -175,7 +176,7 @@ void DeviceInq(const QByteArray &message)
         const qint64 wanted = family == kFamilyKeyboard ? ModelSelect::ModelKeyboard : ModelSelect::ModelModule;
         const qint64 other = family == kFamilyKeyboard ? ModelSelect::ModelModule : ModelSelect::ModelKeyboard;
         if (ModelSelect::MODEL_ID == other)
-            SysexHooks::resetModel(wanted);
+            RIR_5_Module::Reset_Model(wanted); // the panel follows the model that answered
     }
     SysexHooks::midiSetupStatus(identityText(message));
 }

@@ -2,6 +2,7 @@
 #include "SysexFixture.h"
 
 #include "params/ModelSelect.h"
+#include "params/ParamHooks.h"
 #include "sysex/File_Manager.h"
 #include "core/ZUV_Zip.h"
 
@@ -38,11 +39,14 @@ protected:
         SysexHooks::globalDump = [this](const QByteArray &m) { globals.append(m); };
         SysexHooks::playListData = [this](int j, const QByteArray &b) { playLists.append({j, b}); };
         SysexHooks::updateProgramBanks = [this](int b) { redrawn.append(b); };
-        SysexHooks::resetModel = [this](qint64 model) {
-            resets.append(model);
-            ModelSelect::MODEL_ID = model;
-        };
+        // A model switch rebuilds the LFO rows and lays the section out again last.
+        ParamHooks::relayoutLfoSection = [this] { resets.append(ModelSelect::MODEL_ID); };
         ModelSelect::MODEL_ID = ModelSelect::ModelModule;
+    }
+    void TearDown() override
+    {
+        ParamHooks::relayoutLfoSection = [] {};
+        SysexFixture::TearDown();
     }
     QList<qint64> resets;
     int online = 0;
