@@ -11,13 +11,11 @@
 #include "core/Declaration_Module.h"
 #include "core/Services.h"
 #include "editor/PanelHooks.h"
-#include "generator/GeneratorHooks.h"
 #include "library/LibraryHooks.h"
 #include "library/LibraryServices.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
 #include "library/QSnapShots.h"
-#include "library/ui/AddToWin.h"
 #include "library/ui/BankListViews.h"
 #include "library/ui/CurtContainer.h"
 #include "library/ui/ListBox_ProgLib_Class.h"
@@ -102,7 +100,6 @@ void connect()
     // A click on the display renames the edit program.
     OLEDClass::renameEditProgram() = [] { renwin::get().Set_Rename(Declaration_Module::EVL_EDIT, 0, 0, QStringLiteral("ED")); };
     // The generator's "Add to Lib" opens the add-to-library dialog on the program it passes.
-    GeneratorHooks::addToLib = [](const QVL_PROGRAM &program) { AddToWin::instance()->AddToLib(program); };
     SysexHooks::updateProgramBanks = [](int bank) { NewLibrary_Module::UpdateProgramBanks(bank); };
 }
 

@@ -6,9 +6,9 @@
 #include "core/Declarations.h"
 #include "core/App.h"
 #include "core/Services.h"
-#include "generator/GeneratorHooks.h"
 #include "generator/ui/GenFilters_cont.h"
 #include "generator/ui/GenParGrid.h"
+#include "library/ui/AddToWin.h"
 #include "params/Ror_2_Module.h"
 #include "support/TestSupport.h"
 #include "widgets/LedCheckClass.h"
@@ -16,6 +16,7 @@
 #include "widgets/QvLBut.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest>
@@ -95,7 +96,6 @@ private slots:
     void init()
     {
         Services::resetToDefaults();
-        GeneratorHooks::resetToDefaults();
         Declarations::GONOT = false;
     }
 
@@ -277,14 +277,17 @@ private slots:
         Host h;
         Declaration_Module::EVL_EDIT.INITIALIZE();
         Declaration_Module::EVL_EDIT.SetNameA(QByteArray("Keeper"));
-        QByteArray offered;
-        GeneratorHooks::addToLib = [&](const QVL_PROGRAM &p) { offered = p.Data(); };
         QList<QByteArray> sent;
         Services::sendSysex = [&](const QByteArray &m) { sent << m; return true; };
         QSignalSpy changed(h.panel, &GenFilters_cont::Changed);
 
         QTest::mouseClick(h.panel->BUT_ADD(), Qt::LeftButton, {}, QPoint(40, 9));
-        QCOMPARE(offered, Declaration_Module::EVL_EDIT.Data());
+        // The library's add-to dialog offers the edit program.
+        AddToWin *dialog = AddToWin::existing();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->ATL.Data(), Declaration_Module::EVL_EDIT.Data());
+        QCOMPARE(dialog->SText()->text(), QStringLiteral("Add To Librarian:"));
+        delete dialog;
         QTest::mouseClick(h.panel->BUT_WRITE(), Qt::LeftButton, {}, QPoint(40, 9));
         QCOMPARE(sent, (QList<QByteArray>{QByteArray::fromHex("F0105A06F7")}));
         QCOMPARE(changed.count(), 0);

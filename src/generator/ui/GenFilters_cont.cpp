@@ -3,9 +3,9 @@
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/GenParList.h"
-#include "generator/GeneratorHooks.h"
 #include "generator/ui/GenFiltersLayout.h"
 #include "generator/ui/GenParGrid.h"
+#include "library/ui/AddToWin.h"
 #include "params/RIR_5_Module.h"
 #include "params/Ror_2_Module.h"
 #include "sysex/ZUV_MIDI_Module.h"
@@ -79,7 +79,7 @@ void GenFilters_cont::createControls()
     }
 
     m_add = makeButton(QStringLiteral("Add to Lib"), AddLeft, AddTop, ButtonWidth, ButtonHeight);
-    connect(m_add, &QvLBut::Changed, this, [] { GeneratorHooks::addToLib(Declaration_Module::EVL_EDIT); });
+    connect(m_add, &QvLBut::Changed, this, [] { AddToWin::instance()->AddToLib(Declaration_Module::EVL_EDIT); });
     m_write = makeButton(QStringLiteral("Write"), WriteLeft, WriteTop, ButtonWidth, ButtonHeight);
     connect(m_write, &QvLBut::Changed, this, [] { ZUV_MIDI_Module::req_DUMP_toWRITE(); });
 }
