@@ -13,6 +13,7 @@
 #include "sequencer/ui/SeqGP.h"
 #include "sequencer/ui/SqS_Surface_Control.h"
 #include "widgets/BarIndicClass.h"
+#include "widgets/OtherContainerClass.h"
 
 namespace SequencerWiring {
 
@@ -62,7 +63,7 @@ void connect()
             w->SeqPE()->SqS_Surf->HasStepsSelected = marked;
     };
     // The PLAY / REC lamps of the sequencer windows are the panel's own switches.
-    HostedOtherCont::install();
+    OtherContainerClass::setFactory([] { return std::make_unique<HostedOtherCont>(); });
     // The instrument's start, stop and clock drive the run position; its play and record
     // states light the lamps.
     MidiHooks::seqBarStart = [] {

@@ -1,7 +1,6 @@
 #include "editor/HostedOtherCont.h"
 
 #include "editor/QvLOtherContView.h"
-#include "widgets/OtherContainerClass.h"
 
 void HostedOtherCont::InitializeMe(int code, int group, const QString &caption, int left, int top, int width,
                                    int height, int minimum, int maximum, int kind, int parameter)
@@ -29,9 +28,4 @@ bool HostedOtherCont::MouseDown(int x, int y)
 void HostedOtherCont::GetImage(QPainter &g)
 {
     QvLOtherContView::GetImage(m_control, g);
-}
-
-void HostedOtherCont::install()
-{
-    OtherContainerClass::setFactory([] { return std::make_unique<HostedOtherCont>(); });
 }

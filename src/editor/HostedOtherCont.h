@@ -2,7 +2,8 @@
 // The panel's own PLAY / REC function control (QvLOtherCont with its gestures and drawing) as
 // the control an OtherContainerClass carries outside the panel: the step-sequencer editor's
 // lamps are the very switches of the panel, so a press asks the sequencer to start, stop or
-// record, and the lamp shows the new state only when the sequencer sets it back.
+// record, and the lamp shows the new state only when the sequencer sets it back. The
+// application makes it OtherContainerClass's factory (src/app/SequencerWiring.cpp).
 #include "params/QvLOtherCont.h"
 #include "widgets/OtherHostedControl.h"
 
@@ -20,9 +21,6 @@ public:
     int xValue() const override { return int(m_control.xValue); }
 
     const QvLOtherCont &control() const { return m_control; }
-
-    // Makes every OtherContainerClass carry this control from now on.
-    static void install();
 
 private:
     QvLOtherCont m_control;

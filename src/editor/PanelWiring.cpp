@@ -113,9 +113,6 @@ void installModelHooks()
     WidgetHooks::SendCommandMessage = [](int index, int code, int a, int b) {
         ModuleNew::SendCommandMessage(index, code, a, b);
     };
-    WidgetHooks::ArrangeEdit = &Group_Module::ArrangeEdit;
-    WidgetHooks::GroupMap = &Group_Module::GroupMap;
-    WidgetHooks::SectionName = &Group_Module::SectionName;
 }
 
 void installWindowHooks()

@@ -65,6 +65,10 @@ VoicesCont::VoicesCont(QWidget *parent)
 
     auto *b = new ScrollCont(this);
     b->setObjectName(QStringLiteral("Scroll_C"));
+    b->ArrangeEdit = &Group_Module::ArrangeEdit;
+    b->GroupMap = &Group_Module::GroupMap;
+    b->SectionName = &Group_Module::SectionName;
+    b->ScaleVoice = [this](float factor) { ScaleVoice(factor); };
     b->setGeometry(kBarDesignLeft, kBarDesignTop, kBarDesignWidth, b->height());
     m_scroll = b;
 

@@ -5,7 +5,6 @@
 #include "editor/EnvClass.h"
 #include "editor/VoicesCont.h"
 #include "mainwindow/EditX.h"
-#include "widgets/WidgetHooks.h"
 
 namespace EditXWiring {
 
@@ -37,11 +36,6 @@ void connectWindow()
         if (EditACon *a = area())
             a->setDisplayTexts(name, category, position);
     };
-    // The zoom bar -> the editor container.
-    WidgetHooks::ScaleVoice = [](float factor) {
-        if (EditX::Window *w = EditX::instance())
-            w->VOC()->ScaleVoice(factor);
-    };
 }
 
 void disconnectWindow()
@@ -49,7 +43,6 @@ void disconnectWindow()
     Services::envelopeSetValue = [](int, int, int) {};
     Services::setEnvelopes = [](int) {};
     Services::setLCD = [](const QString &, const QString &, const QString &) {};
-    WidgetHooks::ScaleVoice = [](float) {};
 }
 
 } // namespace EditXWiring

@@ -2,7 +2,6 @@
 
 #include "widgets/Hor_ScrollClass.h"
 #include "widgets/ScrollContTable.h"
-#include "widgets/WidgetHooks.h"
 
 namespace {
 using ScrollContTable::SectionBar;
@@ -41,12 +40,12 @@ ScrollCont::ScrollCont(QWidget *parent)
 
 void ScrollCont::HorEScr_Changed(int position)
 {
-    set_EDIT_LEFT(WidgetHooks::GroupMap(position));
+    set_EDIT_LEFT(GroupMap ? GroupMap(position) : position);
 }
 
 QString ScrollCont::HorEScr_GetCaption() const
 {
-    return WidgetHooks::SectionName(m_horEScr->mValue);
+    return SectionName ? SectionName(m_horEScr->mValue) : QString();
 }
 
 void ScrollCont::HorScale_Open()
@@ -61,7 +60,8 @@ float ScrollCont::zoomFactor(int position)
 
 void ScrollCont::HorScale_Changed(int position)
 {
-    WidgetHooks::ScaleVoice(zoomFactor(position));
+    if (ScaleVoice)
+        ScaleVoice(zoomFactor(position));
 }
 
 QString ScrollCont::HorScale_GetCaption() const
@@ -81,7 +81,8 @@ void ScrollCont::ResizeS()
 
 void ScrollCont::set_EDIT_LEFT(int position)
 {
-    WidgetHooks::ArrangeEdit(position);
+    if (ArrangeEdit)
+        ArrangeEdit(position);
 }
 
 void ScrollCont::resizeEvent(QResizeEvent *event)

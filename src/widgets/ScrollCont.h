@@ -2,8 +2,10 @@
 // The thin bar along the bottom of the program editor: the section scroll bar HorEScr on the
 // left (layout positions 0..13, the section's name on its thumb) and the zoom bar HorScale on
 // the right (positions 0..125 for 25 % .. 150 %). It draws nothing itself; it turns the bars'
-// events into calls of the editor layout and of the editor container (WidgetHooks).
+// events into calls its owner, the editor container, gives it (the editor layout and the zoom).
 #include <QWidget>
+
+#include <functional>
 
 class Hor_ScrollClass;
 
@@ -14,6 +16,13 @@ public:
     static constexpr int ZoomOffset = 25;  // position 0 is 25 %
 
     explicit ScrollCont(QWidget *parent = nullptr);
+
+    // What the owner does with the bars. Unset, a position maps to itself, a section has no
+    // name, and nothing is laid out or zoomed.
+    std::function<void(int position)> ArrangeEdit;    // Group_Module::ArrangeEdit
+    std::function<int(int position)> GroupMap;        // Group_Module::GroupMap
+    std::function<QString(int position)> SectionName; // Group_Module::SectionName
+    std::function<void(float factor)> ScaleVoice;     // VoicesCont::ScaleVoice
 
     Hor_ScrollClass *HorEScr() const { return m_horEScr; }
     Hor_ScrollClass *HorScale() const { return m_horScale; }

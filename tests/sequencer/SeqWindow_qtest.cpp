@@ -52,7 +52,7 @@ SeqEditCon *openEditor()
 // What the application wires for the open window (src/app).
 void wireTheOpenWindow()
 {
-    HostedOtherCont::install();
+    OtherContainerClass::setFactory([] { return std::make_unique<HostedOtherCont>(); });
     Services::sequencerWindowRefresh = [] {
         if (SeqGP::Window *w = SeqGP::existing(); w && Seqen_Module::SeqWin_ON)
             w->Sequencer_SetValue_All();

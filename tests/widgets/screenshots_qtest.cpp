@@ -86,12 +86,10 @@ private slots:
         }
         dir = TestSupport::outputDir() + QStringLiteral("/widgets");
         QVERIFY(QDir().mkpath(dir));
-        WidgetHooks::SectionName = [](int n) { return n == 5 ? QStringLiteral("FILTER") : QString(); };
     }
     void cleanupTestCase()
     {
         writeSheet();
-        WidgetHooks::SectionName = [](int) { return QString(); };
         for (const auto &s : shots)
             QVERIFY(QFile::exists(dir + QLatin1Char('/') + s.first + QStringLiteral(".png")));
     }
@@ -199,6 +197,7 @@ private slots:
         shoot(QStringLiteral("LscrollClass-vertical-32px"), &tiny);
 
         ScrollCont bottom;
+        bottom.SectionName = [](int n) { return n == 5 ? QStringLiteral("FILTER") : QString(); };
         bottom.resize(950, 16);
         bottom.ResizeS();
         bottom.HorEScr()->SetPosition(5, false);

@@ -4,7 +4,6 @@
 #include "WidgetTestKit.h"
 #include "widgets/Hor_ScrollClass.h"
 #include "widgets/ScrollCont.h"
-#include "widgets/WidgetHooks.h"
 
 #include <QtTest>
 
@@ -23,16 +22,16 @@ private:
     // section bar silently for positions 0..7, the container the zoom bar for every new zoom.
     void wireLikeTheEditor()
     {
-        WidgetHooks::ArrangeEdit = [this](int position) {
+        bar->ArrangeEdit = [this](int position) {
             arranged << position;
             if (position >= 0 && position <= 7)
                 bar->HorEScr()->SetPosition(position, false);
         };
-        WidgetHooks::ScaleVoice = [this](float factor) {
+        bar->ScaleVoice = [this](float factor) {
             zooms << factor;
             bar->HorScale()->SetPosition(qRound(factor * 100 - 25), false);
         };
-        WidgetHooks::SectionName = [](int n) {
+        bar->SectionName = [](int n) {
             static const QStringList names{"GLIDE", "LFO", "OSCLILLATORS", "PROGRAM", "OSC MOD", "FILTER",
                                            "CLOCK", "ARPEGGIATOR", "ENVELOPES", "EFFECT", "MODS"};
             return n >= 0 && n < names.size() ? names.at(n) : QString();
@@ -52,9 +51,6 @@ private slots:
     {
         delete bar;
         bar = nullptr;
-        WidgetHooks::ArrangeEdit = [](int) {};
-        WidgetHooks::ScaleVoice = [](float) {};
-        WidgetHooks::SectionName = [](int) { return QString(); };
     }
 
     void formSettings()
