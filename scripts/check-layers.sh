@@ -9,13 +9,10 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
-# Includes that still run up the order, as "<including file> <included path>". The list only
-# shrinks: an entry that no longer occurs fails the check until it is removed here.
+# Includes that still run up the order, as "<including file> <included path>" (none today). The
+# list only shrinks: an entry that no longer occurs fails the check until it is removed here.
 # CHECK_LAYERS_EXCEPTIONS, when set, stands for it (the check's own test uses a made-up tree).
 known_violations=${CHECK_LAYERS_EXCEPTIONS-$(cat <<'EOF'
-src/core/App.cpp sysex/ZUV_FileL_Module.h
-src/core/Declaration_Module.cpp sysex/ZZZZZ.h
-src/core/QVL_PROGRAM_Display.cpp sysex/ZZZZZ.h
 EOF
 )}
 

@@ -100,7 +100,7 @@ void connect()
     // A click on the display renames the edit program.
     OLEDClass::renameEditProgram() = [] { renwin::get().Set_Rename(Declaration_Module::EVL_EDIT, 0, 0, QStringLiteral("ED")); };
     // The generator's "Add to Lib" opens the add-to-library dialog on the program it passes.
-    SysexHooks::updateProgramBanks = [](int bank) { NewLibrary_Module::UpdateProgramBanks(bank); };
+    Services::updateProgramBanks = [](int bank) { NewLibrary_Module::UpdateProgramBanks(bank); };
 }
 
 } // namespace LibraryWiring

@@ -56,8 +56,8 @@ void connect()
         if (VBANK_class *v = shownView())
             v->DISPLAY_CATS();
     };
-    auto update = SysexHooks::updateProgramBanks;
-    SysexHooks::updateProgramBanks = [update](int bank) {
+    auto update = Services::updateProgramBanks;
+    Services::updateProgramBanks = [update](int bank) {
         if (update)
             update(bank);
         if (VBANK_class *v = shownView(); v && bank == Program_Module::Cur_SBn)

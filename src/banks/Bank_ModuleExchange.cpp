@@ -2,7 +2,7 @@
 
 #include "banks/BankPicks.h"
 #include "core/Declaration_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace Bank_Module {
 

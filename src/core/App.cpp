@@ -9,7 +9,6 @@
 #include "core/Services.h"
 #include "params/ModelSelect.h"
 #include "params/ParamHooks.h"
-#include "sysex/ZUV_FileL_Module.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -193,18 +192,18 @@ void App::Load_Bank_Memory()
     const QString store = DataStore::path(name);
     const DataStore::Reading r = DataStore::read(store, Declaration_Module::ProgAllCount);
     if (r.outcome == DataStore::Outcome::Read && r.bytes.size() == Declaration_Module::ProgAllCount) {
-        ZUV_FileL_Module::PreLoad_ALL(r.bytes);
+        Declaration_Module::FillBankMemory(r.bytes);
         return;
     }
     if (r.outcome == DataStore::Outcome::Unreadable) {
         // Told by the reader. The store stays as it is and this run's banks have no home: they
         // count as never loaded, and the quit names the store.
-        ZUV_FileL_Module::PreLoad_ALL(QByteArray());
+        Declaration_Module::FillBankMemory(QByteArray());
         Declaration_Module::BankMemoryLoaded = false;
         return;
     }
     if (r.outcome == DataStore::Outcome::Missing || (r.outcome == DataStore::Outcome::Read && r.bytes.isEmpty())) {
-        ZUV_FileL_Module::PreLoad_ALL(QByteArray());
+        Declaration_Module::FillBankMemory(QByteArray());
         return;
     }
     // The wrong size: kept for the user before the factory banks take over. A store cut short
@@ -223,7 +222,7 @@ void App::Load_Bank_Memory()
                                              "\"%1.bad\" and %2.").arg(name, used)
                             : QStringLiteral("The saved banks (%1) have the wrong size; %2 and the saved file "
                                              "is left as it is.").arg(name, used));
-    ZUV_FileL_Module::PreLoad_ALL(image);
+    Declaration_Module::FillBankMemory(image);
     if (!kept)
         Declaration_Module::BankMemoryLoaded = false;
 }

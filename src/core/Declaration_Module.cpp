@@ -2,9 +2,10 @@
 
 #include "core/App.h"
 #include "core/DataStore.h"
+#include "core/Migration_Module.h"
 #include "core/Resources.h"
 #include "core/Services.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QPainter>
 #include <array>
@@ -106,6 +107,13 @@ bool FillFromFactory(const QByteArray &factoryPayload)
     return true;
 }
 
+void FillBankMemory(const QByteArray &allData)
+{
+    // The factory accessor never gives a short payload.
+    if (!FillFromAllData(allData))
+        FillFromFactory(Resources::FactoryPayload());
+}
+
 QByteArray AllBankBytes()
 {
     QByteArray all;
@@ -122,7 +130,7 @@ bool SaveAllData()
     // A store kept unread goes to the writer, which refuses it and gives the quit its reason.
     if (!BankMemoryLoaded && !DataStore::keptUnread(store))
         return true; // nothing was ever loaded: keep the store on disk as it is
-    return Services::saveFile(store, AllBankBytes());
+    return Migration_Module::Save_File(store, AllBankBytes());
 }
 
 QString FormatBank(qint64 bank)

@@ -34,11 +34,14 @@ void InitBankMemory();
 bool FillFromAllData(const QByteArray &allData);
 // Fills rows 0..15 and 16..31 each from a 1,048,576-byte factory payload.
 bool FillFromFactory(const QByteArray &factoryPayload);
+// The one loader of the bank memory at start: a whole all-data block is taken byte for byte,
+// anything else falls back to the factory banks taken twice (ZUV_FileL_Module::PreLoad_ALL).
+void FillBankMemory(const QByteArray &allData);
 // Rows 0..31 as one 2,097,152-byte block (the all-data store).
 QByteArray AllBankBytes();
 // True once rows 0..31 were loaded from the store or the factory data.
 extern bool BankMemoryLoaded;
-// Writes rows 0..31 as the all-data store of the data folder (through Services::saveFile).
+// Writes rows 0..31 as the all-data store of the data folder (Migration_Module::Save_File).
 // Writes nothing and answers true while the bank memory was never loaded; writes nothing and
 // answers false while the store is kept unread (DataStore), so the quit can tell the user the
 // banks are not saved.

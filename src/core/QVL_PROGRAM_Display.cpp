@@ -9,7 +9,7 @@
 #include "core/Services.h"
 #include "params/RIR_5_Module.h"
 #include "params/Ror_2_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QDebug>
 

@@ -3,7 +3,6 @@
 #include "core/CategoryNames.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
-#include "core/Migration_Module.h"
 #include "params/Ror_2_Module.h"
 
 #include <QStringList>
@@ -34,6 +33,7 @@ std::function<void()> sequencerWindowRefresh;
 std::function<void(int)> setCurParNo;
 std::function<bool()> speechOn;
 std::function<void()> speechProgramChanged;
+std::function<void(int)> updateProgramBanks;
 std::function<void(const QString &)> talkNow;
 std::function<bool(const QByteArray &)> sendSysex;
 std::function<void(int, int)> sendNRPN;
@@ -47,7 +47,6 @@ std::function<void(const QString &)> tellUser;
 std::function<bool(const QString &)> askYesNo;
 std::function<void(int)> renameDialogCategory;
 std::function<void(int)> writeDialogCategory;
-std::function<bool(const QString &, const QByteArray &)> saveFile;
 std::function<void()> makeDragController;
 std::function<void()> makeCurtain;
 std::function<void()> makeLibrary;
@@ -86,6 +85,7 @@ void resetToDefaults()
     setCurParNo = [](int) {};
     speechOn = [] { return false; };
     speechProgramChanged = [] {};
+    updateProgramBanks = [](int) {};
     talkNow = [](const QString &) {};
     sendSysex = [](const QByteArray &) { return false; };
     sendNRPN = [](int, int) {};
@@ -99,7 +99,6 @@ void resetToDefaults()
     askYesNo = [](const QString &) { return true; };
     renameDialogCategory = [](int) {};
     writeDialogCategory = [](int) {};
-    saveFile = Migration_Module::Save_File;
     makeDragController = [] {};
     makeCurtain = nullptr; // set by the wiring of the curtain
     makeLibrary = [] {};

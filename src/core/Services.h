@@ -28,6 +28,8 @@ extern std::function<void(const QString &name, const QString &category, const QS
 extern std::function<void()> sequencerWindowRefresh;
 // Section of the last changed parameter (the edit area scrolls it into view).
 extern std::function<void(int section)> setCurParNo;
+// Redraws every list that shows the programs of bank 0..31 (NewLibrary_Module::UpdateProgramBanks).
+extern std::function<void(int bank)> updateProgramBanks;
 
 // ---- speech ---------------------------------------------------------------------------------
 extern std::function<bool()> speechOn;                   // default: false
@@ -68,11 +70,6 @@ extern std::function<bool(const QString &text)> askYesNo;
 // for both panes of the write dialog.
 extern std::function<void(int category)> renameDialogCategory;
 extern std::function<void(int category)> writeDialogCategory;
-
-// ---- files ----------------------------------------------------------------------------------
-// Writes a whole file through a temporary file renamed into place; false on any failure.
-// Default: Migration_Module::Save_File.
-extern std::function<bool(const QString &path, const QByteArray &bytes)> saveFile;
 
 // ---- start-up steps of other subsystems (App::Event_Open, in this order) -------------------
 extern std::function<void()> makeDragController;  // Miscellenous::DRAG_P

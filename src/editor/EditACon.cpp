@@ -15,7 +15,7 @@
 #include "params/Ror_2_Module.h"
 #include "params/QvLVirCont.h"
 #include "sysex/File_Manager.h"
-#include "sysex/T5_FileTypes.h"
+#include "core/T5_FileTypes.h"
 
 #include <QDragEnterEvent>
 #include <algorithm>

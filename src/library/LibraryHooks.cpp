@@ -1,6 +1,6 @@
 #include "library/LibraryHooks.h"
 
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace LibraryHooks {
 

@@ -2,17 +2,18 @@
 
 #include "core/Program_Module.h"
 #include "core/QVL_PROGRAM.h"
+#include "core/Services.h"
 #include "library/LibraryHooks.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
 #include "library/SysexClass.h"
 #include "sysex/File_Manager.h"
-#include "sysex/QuestionBox.h"
+#include "core/QuestionBox.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/T5_FileTypes.h"
+#include "core/T5_FileTypes.h"
 #include "sysex/ZUV_FileL_Module.h"
 #include "core/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace LibraryImport {
 
@@ -31,7 +32,7 @@ QString dialogTitle()
 void redrawAfterLibraryFile()
 {
     LibraryHooks::libraryChanged();
-    SysexHooks::updateProgramBanks(int(Program_Module::Cur_SBn));
+    Services::updateProgramBanks(int(Program_Module::Cur_SBn));
 }
 
 bool loadLibraryFile(const QByteArray &content)

@@ -6,8 +6,8 @@
 #include "library/LibraryHooks.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
-#include "sysex/QuestionBox.h"
-#include "sysex/ZZZZZ.h"
+#include "core/QuestionBox.h"
+#include "core/ZZZZZ.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "core/Declaration_Module.h"
 #include "core/ProgramLayout.h"
 #include "library/NewLibrary_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <algorithm>
 

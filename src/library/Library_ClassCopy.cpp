@@ -1,6 +1,7 @@
 // The copy buffer: the editor's clipboard for whole programs. Every buffered program is a
 // 4096-byte record of its own, never shared with its source; anything else is skipped, so a
 // paste never carries an empty record.
+#include "core/Services.h"
 #include "library/Library_Class.h"
 
 #include "core/Declaration_Module.h"
@@ -8,7 +9,7 @@
 #include "library/NewLibrary_Module.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_MIDI_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace {
 
@@ -122,5 +123,5 @@ void Library_Class::copy_PasteToBank(qint64 bank, qint64 first)
     const qint64 last = qMin(first + qint64(m_copy.size()) - 1, kLastSlot);
     const NewLibrary_Module::WriteQuestion q = NewLibrary_Module::writeQuestion(bank, first, last);
     LibraryHooks::pasteToProgramBank(bank, first, last, q.title, q.text);
-    SysexHooks::updateProgramBanks(int(bank));
+    Services::updateProgramBanks(int(bank));
 }

@@ -5,7 +5,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Services.h"
 #include "library/LibraryHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "core/ProgramLayout.h"
 #include "library/NewLibrary_Module.h"
 #include "sysex/File_Manager.h"
-#include "sysex/T5_FileTypes.h"
+#include "core/T5_FileTypes.h"
 #include "sysex/ZUV_FileL_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 
 namespace {

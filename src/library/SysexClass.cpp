@@ -3,10 +3,10 @@
 #include "core/ProgramLayout.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
-#include "sysex/QuestionBox.h"
+#include "core/QuestionBox.h"
 #include "sysex/ZUV_FileL_Module.h"
 #include "core/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <memory>
 
@@ -183,7 +183,7 @@ bool drag_Class_Prg::drop_toBanks(const QString &itemTag, qint64 bank, qint64 ro
     for (qint64 i = 0; i < m_buffer.size() && row + i <= kLastSlot; ++i)
         writes.append({m_buffer.at(i), int(bank), int(row + i)});
     ZZZZZ::Write_Programs(writes, true);
-    SysexHooks::updateProgramBanks(int(bank));
+    Services::updateProgramBanks(int(bank));
     finish();
     return true;
 }

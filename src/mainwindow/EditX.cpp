@@ -24,7 +24,7 @@
 #include "prefs/ui/IntroCon.h"
 #include "speech/Module_V_I_M.h"
 #include "speech/ui/VEDIT_Class.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "sysex/ZUV_MIDI_Module.h"
 
 #include <QApplication>

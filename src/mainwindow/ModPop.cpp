@@ -6,7 +6,7 @@
 #include "midi/MIDI_Module.h"
 #include "sysex/File_Manager.h"
 #include "sysex/ZUV_MIDI_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace ModPop {
 

@@ -8,7 +8,7 @@
 #include "mainwindow/renwin.h"
 #include "sysex/File_Manager.h"
 #include "sysex/ZUV_MIDI_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "widgets/PopupMenu.h"
 
 #include <QCursor>

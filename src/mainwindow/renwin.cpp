@@ -5,7 +5,7 @@
 #include "core/ui/DeclarationWidgets.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "widgets/DarkPanelStyle.h"
 
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "sysex/FileDialogs.h"
 #include "sysex/File_Manager.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <memory>
 

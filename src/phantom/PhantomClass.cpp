@@ -4,7 +4,7 @@
 #include "core/DataStore.h"
 #include "phantom/FileH.h"
 #include "sysex/NewRejModule.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 const QByteArray PhantomClass::EndMarker = QByteArrayLiteral("endofbanks");
 const QString PhantomClass::InitialName = QStringLiteral("INITIAL PROGRAMS");

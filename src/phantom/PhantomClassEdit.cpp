@@ -5,9 +5,9 @@
 #include "core/Declaration_Module.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
-#include "sysex/QuestionBox.h"
+#include "core/QuestionBox.h"
 #include "sysex/ZUV_MIDI_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace {
 

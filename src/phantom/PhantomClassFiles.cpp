@@ -9,10 +9,10 @@
 #include "phantom/FileH.h"
 #include "phantom/PhantomHooks.h"
 #include "sysex/File_Manager.h"
-#include "sysex/QuestionBox.h"
-#include "sysex/T5_FileTypes.h"
+#include "core/QuestionBox.h"
+#include "core/T5_FileTypes.h"
 #include "sysex/ZUV_Format.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 #include "core/App.h"
 #include "midi/Key_Piano_Module.h"
 #include "midi/MIDI_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace SettingsLinks {
 

@@ -1,10 +1,11 @@
 #include "sysex/BankReceiveRun.h"
 
 #include "core/Declaration_Module.h"
+#include "core/Services.h"
 #include "sysex/Program_Module_Receive.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_MIDI_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace {
 constexpr int kFirstFactoryBank = 16;
@@ -179,7 +180,7 @@ void BankReceiveRun::programStored(int bank, int prog, const QString &trimmedNam
         Fire_Req(ZUV_MIDI_Module::ReqProgram, bank, prog + 1);
         return;
     }
-    SysexHooks::updateProgramBanks(bank);
+    Services::updateProgramBanks(bank);
     const int lastBank = type == AllUserBanks ? kLastUserBank : kLastBank;
     if (type > kLastBank && bank < lastBank)
         Fire_Req(ZUV_MIDI_Module::ReqProgram, bank + 1, 0);

@@ -4,11 +4,11 @@
 #include "sysex/FileDialogs.h"
 #include "sysex/Files_Module.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/T5_FileTypes.h"
+#include "core/T5_FileTypes.h"
 #include "sysex/ZUV_FileL_Module.h"
 #include "sysex/ZUV_Format.h"
 #include "core/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

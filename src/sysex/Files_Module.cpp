@@ -3,9 +3,9 @@
 #include "sysex/FileDialogs.h"
 #include "sysex/File_Manager.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/T5_FileTypes.h"
+#include "core/T5_FileTypes.h"
 #include "sysex/ZUV_FileL_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QDir>
 #include <QFileInfo>

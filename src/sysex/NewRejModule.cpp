@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "core/DataStore.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QDir>
 

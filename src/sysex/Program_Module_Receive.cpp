@@ -10,7 +10,7 @@
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_MIDI_Module.h"
 #include "core/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace Program_Module {
 
@@ -147,7 +147,7 @@ void Sound_Dump(const QByteArray &message)
         Cur_SPr = prog;
         Declaration_Module::EVL_EDIT.SetData(record);
         slot.SetData(record);
-        SysexHooks::updateProgramBanks(bank);
+        Services::updateProgramBanks(bank);
         Declaration_Module::EVL_EDIT.Display_Sound();
         return;
     }

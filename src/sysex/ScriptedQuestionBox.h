@@ -1,7 +1,7 @@
 #pragma once
 // A question box that answers from a script and records what it was asked: for tests, and for
 // running without a screen. With an empty script it answers `fallback`.
-#include "sysex/QuestionBox.h"
+#include "core/QuestionBox.h"
 
 #include <QList>
 #include <QStringList>

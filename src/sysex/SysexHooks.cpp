@@ -6,7 +6,6 @@ std::function<void()> onlineTest;
 std::function<void()> setOnline;
 std::function<void()> midiSetupSetOnLine;
 std::function<void(const QString &)> midiSetupStatus;
-std::function<void(int)> updateProgramBanks;
 std::function<void()> beep;
 std::function<void(const QByteArray &, int)> addToLibrary;
 std::function<void(const QString &, int)> addToPhantom;
@@ -41,7 +40,6 @@ void resetAll()
     setOnline = [] {};
     midiSetupSetOnLine = [] {};
     midiSetupStatus = [](const QString &) {};
-    updateProgramBanks = [](int) {};
     beep = [] {};
     addToLibrary = [](const QByteArray &, int) {};
     addToPhantom = [](const QString &, int) {};

@@ -20,8 +20,6 @@ extern std::function<void()> midiSetupSetOnLine;
 extern std::function<void(const QString &)> midiSetupStatus;
 
 // ---- Displays ----
-// Redraws every list that shows the programs of bank 0..31 (NewLibrary_Module::UpdateProgramBanks).
-extern std::function<void(int)> updateProgramBanks;
 // System beep.
 extern std::function<void()> beep;
 

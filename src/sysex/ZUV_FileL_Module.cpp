@@ -6,7 +6,7 @@
 #include "sysex/NewRejModule.h"
 #include "sysex/SysexHooks.h"
 #include "core/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QFileInfo>
 
@@ -242,10 +242,7 @@ QByteArray GET_BANK_DATA(int bank, const QByteArray &data)
 
 void PreLoad_ALL(const QByteArray &data)
 {
-    // One loader of the bank memory: a whole store is taken byte for byte, anything else falls
-    // back to the factory banks taken twice (the factory accessor never gives a short payload).
-    if (!Declaration_Module::FillFromAllData(data))
-        Declaration_Module::FillFromFactory(Resources::FactoryPayload());
+    Declaration_Module::FillBankMemory(data);
 }
 
 void Load_Synth_All(const QByteArray &data, const QString &path)

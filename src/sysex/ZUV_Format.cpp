@@ -1,7 +1,7 @@
 #include "sysex/ZUV_Format.h"
 
 #include "core/Declaration_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace ZUV_Format {
 

@@ -7,7 +7,7 @@
 #include "params/ModelSelect.h"
 #include "params/RIR_5_Module.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #include "BankClass.h"
 
 #include "core/Declaration_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "transfer/TransmitRun.h"
 #include "transfer/Transmit_Support.h"
 

@@ -1,5 +1,6 @@
 #include "TransmitRun.h"
 
+#include "core/Services.h"
 #include "midi/MIDI_Module.h"
 #include "sysex/Program_Module_Receive.h"
 #include "sysex/SysexHooks.h"
@@ -181,7 +182,7 @@ void TransmitRun::closeWindow()
     m_fire.stop();
     m_pause.stop();
     for (int bank = 0; bank < Transmit_Support::StagingBanks; ++bank)
-        SysexHooks::updateProgramBanks(bank);
+        Services::updateProgramBanks(bank);
     Program_Module::Receive_ON = false;
     MIDI_Module::Receive_TYPE = 0;
     emit closed();

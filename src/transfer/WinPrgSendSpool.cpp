@@ -5,7 +5,7 @@
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "transfer/WinPrgSend_supportModule.h"
 
 #include <QSet>
@@ -220,7 +220,7 @@ void WinPrgSendSpool::refreshTheBank_Prg()
     if (banks.isEmpty())
         banks.append(int(Program_Module::Cur_SBn));
     for (int bank : banks)
-        SysexHooks::updateProgramBanks(bank);
+        Services::updateProgramBanks(bank);
 }
 
 void WinPrgSendSpool::closed()

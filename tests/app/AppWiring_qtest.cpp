@@ -2,6 +2,7 @@
 // patch maker from the main bar, a snapshot renamed through the rename dialog, the bank manager's
 // one open flag, and a phantom program renamed through the dialog's phantom mode.
 #include "AppWiring.h"
+#include "core/Services.h"
 #include "mainwindow/WindowFixture.h"
 #include "mainwindow/RenameDialogSteps.h"
 
@@ -168,7 +169,7 @@ private slots:
     {
         QVERIFY(!P_BANK::instance());
         QVERIFY(!NewLibrary_Module::Win_Lib_prg);
-        SysexHooks::updateProgramBanks(int(Program_Module::Cur_SBn));
+        Services::updateProgramBanks(int(Program_Module::Cur_SBn));
         QVERIFY(!P_BANK::instance());
 
         QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
@@ -196,7 +197,7 @@ private slots:
             }
         } counter(&paints);
         list->installEventFilter(&counter);
-        SysexHooks::updateProgramBanks(int((Program_Module::Cur_SBn + 5) % 32));
+        Services::updateProgramBanks(int((Program_Module::Cur_SBn + 5) % 32));
         QTRY_VERIFY(paints > 0);
         list->removeEventFilter(&counter);
         manager->close();

@@ -21,7 +21,7 @@
 #include "support/TestSupport.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/ZUV_FileL_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "templates/Seq_Module.h"
 #include "templates/ui/Flt_Lib_Win.h"
 #include "templates/ui/Seq_Lib_Win.h"

@@ -6,7 +6,7 @@
 #include "core/Declaration_Module.h"
 #include "core/QVL_PROGRAM.h"
 #include "core/Services.h"
-#include "generator/GeneratParClass.h"
+#include "core/GeneratParClass.h"
 #include "library/LibraryServices.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
@@ -23,7 +23,7 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_FileL_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "templates/Seq_Module.h"
 #include "templates/TemplateStoreFile.h"
 

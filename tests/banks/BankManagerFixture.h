@@ -21,7 +21,7 @@
 #include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "core/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace BankManagerFixture {
 

@@ -3,9 +3,10 @@
 // bank memory (New Bank, Initialize) against the simulated instrument.
 #include "BankManagerFixture.h"
 
+#include "core/Services.h"
 #include "menus/ui/Menus.h"
 #include "midi/N_o_t_e_s.h"
-#include "sysex/QuestionBox.h"
+#include "core/QuestionBox.h"
 #include "sysex/SysexHooks.h"
 
 #include <QAction>
@@ -83,13 +84,13 @@ private slots:
         QTRY_VERIFY(w->isActiveWindow());
         calls.clear();
         loop->clearSent();
-        keptUpdate = SysexHooks::updateProgramBanks;
+        keptUpdate = Services::updateProgramBanks;
     }
 
     void cleanup()
     {
         closeBankManager();
-        SysexHooks::updateProgramBanks = keptUpdate;
+        Services::updateProgramBanks = keptUpdate;
     }
 
     // The captions the window's open and its bank display set, and the hidden speech switch.
@@ -201,7 +202,7 @@ private slots:
         for (int s = 0; s < 16; ++s)
             Declaration_Module::RA5_PROG(2, s).SetNameA(QByteArray("Keep ") + QByteArray::number(s));
         QList<int> redrawn;
-        SysexHooks::updateProgramBanks = [&redrawn](int bank) { redrawn << bank; };
+        Services::updateProgramBanks = [&redrawn](int bank) { redrawn << bank; };
         QVL_PROGRAM blank;
         blank.INITIALIZE();
 

@@ -6,7 +6,7 @@
 #include "core/Services.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ protected:
         Bank_Module::armExchangeTimer() = [this] { ++timerArmed; };
         Services::sendSysex = [this](const QByteArray &m) { sent.append(m); return true; };
         Services::instrumentOnLine = [] { return true; };
-        SysexHooks::updateProgramBanks = [this](int bank) { redrawn.append(bank); };
+        Services::updateProgramBanks = [this](int bank) { redrawn.append(bank); };
     }
     void TearDown() override
     {

@@ -5,7 +5,7 @@
 #include "core/Services.h"
 #include "core/ui/DeclarationWidgets.h"
 #include "sysex/ScriptedQuestionBox.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "widgets/PopupMenu.h"
 
 #include <QGuiApplication>

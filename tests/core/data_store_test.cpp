@@ -5,6 +5,7 @@
 
 #include "core/App.h"
 #include "core/DataStore.h"
+#include "core/Migration_Module.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +80,7 @@ TEST_F(DataStoreTest, AStoreThatCouldNotBeReadIsNeverWrittenOver)
     DataStore::clearWriteFailures();
     QString reason;
     EXPECT_FALSE(DataStore::write(store, "new", &reason));
-    EXPECT_FALSE(Services::saveFile(store, "new"));
+    EXPECT_FALSE(Migration_Module::Save_File(store, "new"));
     EXPECT_FALSE(QFile::exists(store));
     EXPECT_EQ(reason, QStringLiteral("could not be read at start and was not overwritten (a folder is in its place)"));
     EXPECT_EQ(DataStore::writeFailure(store), reason);

@@ -4,7 +4,7 @@
 #include "core/App.h"
 #include "core/DataStore.h"
 #include "sysex/ScriptedQuestionBox.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,8 +9,8 @@
 #include "core/Declaration_Module.h"
 #include "sysex/File_Manager.h"
 #include "sysex/ZUV_FileL_Module.h"
-#include "sysex/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZUV_Zip.h"
+#include "core/ZZZZZ.h"
 #include "transfer/Transmit_Support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // compact form.
 #include "fuzz/support/FuzzSupport.h"
 
-#include "generator/GeneratParClass.h"
+#include "core/GeneratParClass.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "library/LibraryServices.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
-#include "sysex/QuestionBox.h"
+#include "core/QuestionBox.h"
 #include "sysex/ScriptedQuestionBox.h"
-#include "sysex/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZUV_Zip.h"
+#include "core/ZZZZZ.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "phantom/PhantomClass.h"
 #include "sysex/ZUV_Format.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "core/QVL_PROGRAM.h"
 #include "core/Services.h"
 #include "sysex/File_Manager.h"
-#include "sysex/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZUV_Zip.h"
+#include "core/ZZZZZ.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "core/Declaration_Module.h"
 #include "sysex/Files_Module.h"
 #include "sysex/ZUV_FileL_Module.h"
-#include "sysex/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZUV_Zip.h"
+#include "core/ZZZZZ.h"
 #include "transfer/Transmit_Support.h"
 
 #include <QHash>

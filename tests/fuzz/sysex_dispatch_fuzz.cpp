@@ -17,7 +17,7 @@
 #include "sysex/ZUV_FileL_Module.h"
 #include "sysex/ZUV_MIDI_Module.h"
 #include "core/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

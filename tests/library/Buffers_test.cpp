@@ -1,6 +1,7 @@
 // The copy buffer (the editor's program clipboard) and the store's own drag buffer.
 #include "LibraryFixture.h"
 
+#include "core/Services.h"
 #include "library/LibraryServices.h"
 
 using Buffers = LibraryFixture;
@@ -82,7 +83,7 @@ TEST_F(Buffers, PasteToBankAsksForTheSlotsThatFit)
         asked.append({b, f, l, t, x});
     };
     QList<int> redrawn;
-    SysexHooks::updateProgramBanks = [&](int bank) { redrawn << bank; };
+    Services::updateProgramBanks = [&](int bank) { redrawn << bank; };
     Declaration_Module::RA5_PROG(2, 6).SetNameA(QByteArray("  Slot six  "));
 
     lib().copy_PasteToBank(2, 3); // empty buffer

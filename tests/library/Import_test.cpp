@@ -2,9 +2,10 @@
 // the sort question and the dialogs.
 #include "LibraryFixture.h"
 
+#include "core/Services.h"
 #include "library/LibraryImport.h"
 #include "library/LibraryServices.h"
-#include "sysex/T5_FileTypes.h"
+#include "core/T5_FileTypes.h"
 #include "sysex/ZUV_FileL_Module.h"
 #include "support/TestSupport.h"
 
@@ -154,7 +155,7 @@ TEST_F(Import, LibraryContentIsOnlyReadAsALibrary)
     const QByteArray file = lib().file_LibCollect();
     NewLibrary_Module::resetLibrary();
     QList<int> banks;
-    SysexHooks::updateProgramBanks = [&](int b) { banks << b; };
+    Services::updateProgramBanks = [&](int b) { banks << b; };
     EXPECT_TRUE(LibraryImport::Import_Data(file));
     EXPECT_EQ(names(1), QStringList{"A"});
     EXPECT_EQ(changes, 1);

@@ -14,7 +14,7 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
 #include "core/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QDir>
 #include <QFile>

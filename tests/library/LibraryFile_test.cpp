@@ -5,7 +5,7 @@
 #include "core/App.h"
 #include "core/Miscellenous.h"
 #include "library/LibraryServices.h"
-#include "sysex/T5_FileTypes.h"
+#include "core/T5_FileTypes.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "support/TestSupport.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -18,9 +18,9 @@
 #include "library/ui/ProgramDrag.h"
 #include "params/ModelSelect.h"
 #include "params/Ror_2_Module.h"
-#include "sysex/QuestionBox.h"
+#include "core/QuestionBox.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -20,7 +20,7 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/ZUV_MIDI_Module.h"
 #include "core/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "transfer/Transmit_Support.h"
 #include "transfer/TransmitRun.h"
 #include "widgets/PopupMenu.h"

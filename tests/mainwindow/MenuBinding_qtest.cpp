@@ -13,7 +13,7 @@
 #include "menus/ui/Menus.h"
 #include "sysex/FileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "transfer/TransmitRun.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "sysex/FileDialogs.h"
 #include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

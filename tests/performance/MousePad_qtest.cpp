@@ -14,7 +14,7 @@
 #include "performance/ui/PadControl.h"
 #include "support/TestSupport.h"
 #include "sysex/ScriptedQuestionBox.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "widgets/QvLBut.h"
 
 #include <QDir>

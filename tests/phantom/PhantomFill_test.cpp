@@ -3,7 +3,7 @@
 #include "PhantomFixture.h"
 
 #include "library/drag_Class_Prg.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 class PhantomFill : public PhantomFixture
 {

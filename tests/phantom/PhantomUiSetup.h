@@ -16,7 +16,7 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_MIDI_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QFile>
 #include <memory>

@@ -23,7 +23,7 @@
 #include "support/TestSupport.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "transfer/TransmitRun.h"
 #include "transfer/ui/M_TRN.h"
 #include "transfer/Transmit_Support.h"

@@ -9,7 +9,7 @@
 #include "support/TestSupport.h"
 #include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QCheckBox>
 #include <QClipboard>

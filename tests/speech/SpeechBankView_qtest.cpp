@@ -36,7 +36,7 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
 #include "core/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "widgets/ArrowButton.h"
 #include "widgets/LedCheckClassLb.h"
 
@@ -415,7 +415,7 @@ private slots:
         BankListViews::hosts().bankGrid = [&grid](int bank) { return bank == 3 ? &grid : nullptr; };
         PaintCounter paints(grid.viewport());
         QList<int> redrawn;
-        SysexHooks::updateProgramBanks = [&redrawn](int bank) {
+        Services::updateProgramBanks = [&redrawn](int bank) {
             redrawn << bank;
             NewLibrary_Module::UpdateProgramBanks(bank);
         };
@@ -438,7 +438,7 @@ private slots:
             QCOMPARE(Declaration_Module::RA5_PROG(3, s).GetData(), blank.GetData());
         QCOMPARE(redrawn, QList<int>{3});
         QVERIFY(loop->sent().isEmpty());
-        SysexHooks::updateProgramBanks = [](int) {};
+        Services::updateProgramBanks = [](int) {};
         BankListViews::reset();
     }
 

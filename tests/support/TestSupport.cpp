@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -70,6 +71,18 @@ QByteArray readFile(const QString &path)
 QString hex(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+QByteArray randomRecord(quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    QByteArray r(4096, '\0');
+    for (char &c : r)
+        c = char(rng.bounded(256));
+    for (int i = 159; i < 179; ++i)
+        r[i] = char('A' + (seed + i) % 26);
+    r[179] = char(seed % 16);
+    return r;
 }
 
 } // namespace TestSupport

@@ -24,5 +24,8 @@ bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 // Bytes as "F0 10 5A ..." for readable assertion messages.
 QString hex(const QByteArray &bytes);
+// A 4096-byte program record of random bytes 0..255 drawn from `seed`, with a readable name and
+// a category 0..15, so it stays a plausible program while every bit of the packing is used.
+QByteArray randomRecord(quint32 seed);
 
 } // namespace TestSupport

@@ -68,7 +68,7 @@ protected:
             instrument.receive(m);
             return true;
         };
-        SysexHooks::updateProgramBanks = [this](int b) { redrawn.append(b); };
+        Services::updateProgramBanks = [this](int b) { redrawn.append(b); };
         Declaration_Module::TimeIntRP = 0;
         run.setPause(1);
     }

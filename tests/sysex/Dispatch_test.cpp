@@ -38,7 +38,7 @@ protected:
         SysexHooks::midiSetupStatus = [this](const QString &t) { statusTexts.append(t); };
         SysexHooks::globalDump = [this](const QByteArray &m) { globals.append(m); };
         SysexHooks::playListData = [this](int j, const QByteArray &b) { playLists.append({j, b}); };
-        SysexHooks::updateProgramBanks = [this](int b) { redrawn.append(b); };
+        Services::updateProgramBanks = [this](int b) { redrawn.append(b); };
         // A model switch rebuilds the LFO rows and lays the section out again last.
         ParamHooks::relayoutLfoSection = [this] { resets.append(ModelSelect::MODEL_ID); };
         ModelSelect::MODEL_ID = ModelSelect::ModelModule;

@@ -6,7 +6,7 @@
 #include "sysex/File_Manager.h"
 #include "sysex/Files_Module.h"
 #include "sysex/NewRejModule.h"
-#include "sysex/T5_FileTypes.h"
+#include "core/T5_FileTypes.h"
 #include "sysex/ZUV_FileL_Module.h"
 #include "core/ZUV_Zip.h"
 

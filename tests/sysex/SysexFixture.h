@@ -6,14 +6,15 @@
 #include "core/Miscellenous.h"
 #include "core/Program_Module.h"
 #include "core/Services.h"
+#include "core/ZZZZZ.h"
 #include "params/ModelSelect.h"
 #include "params/Ror_2_Module.h"
+#include "support/TestSupport.h"
 #include "sysex/Program_Module_Receive.h"
 #include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_MIDI_Module.h"
-#include "sysex/ZZZZZ.h"
 
 #include <QList>
 #include <QRandomGenerator>
@@ -67,18 +68,7 @@ protected:
         SysexHooks::resetAll();
     }
 
-    static QByteArray randomRecord(quint32 seed)
-    {
-        QRandomGenerator rng(seed);
-        QByteArray r(4096, '\0');
-        for (char &c : r)
-            c = char(rng.bounded(256));
-        // A readable name keeps the record a plausible program.
-        for (int i = 159; i < 179; ++i)
-            r[i] = char('A' + (seed + i) % 26);
-        r[179] = char(seed % 16);
-        return r;
-    }
+    static QByteArray randomRecord(quint32 seed) { return TestSupport::randomRecord(seed); }
     static QVL_PROGRAM program(quint32 seed)
     {
         QVL_PROGRAM p;

@@ -10,7 +10,7 @@
 #include "sysex/Program_Module_Receive.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "sysex/ui/M_REC.h"
 
 #include <QLabel>
@@ -51,7 +51,7 @@ private slots:
         };
         connect(sim, &SimInstrument::transmit, this, [](const QByteArray &m) { Program_Module::MIDIExclRec(m); },
                 Qt::QueuedConnection);
-        SysexHooks::updateProgramBanks = [this](int b) { redrawn.append(b); };
+        Services::updateProgramBanks = [this](int b) { redrawn.append(b); };
         Declaration_Module::TimeIntRP = 1;
     }
 

@@ -2,7 +2,7 @@
 // they propose, the folder they open in), driven with real mouse and key events.
 #include "sysex/FileDialogs.h"
 #include "sysex/File_Manager.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "sysex/ui/QtFileDialogs.h"
 #include "sysex/ui/DialogQuestionBox.h"
 #include "sysex/ui/MesQ.h"

@@ -4,7 +4,7 @@
 #include "core/Miscellenous.h"
 #include "core/Services.h"
 #include "sysex/ScriptedQuestionBox.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QDir>
 #include <QFileInfo>

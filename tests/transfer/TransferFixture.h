@@ -7,7 +7,7 @@
 #include "midi/N_o_t_e_s.h"
 #include "sysex/Program_Module_Receive.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "transfer/TransmitRun.h"
 #include "transfer/Transmit_Support.h"
 #include "transfer/WinPrgSend_supportModule.h"

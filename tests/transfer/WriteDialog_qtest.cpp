@@ -17,7 +17,7 @@
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_MIDI_Module.h"
 #include "core/ZUV_Zip.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "transfer/ui/WritePhantomContainer.h"
 #include "transfer/ui/WriteProgContainer.h"
 #include "transfer/ui/writesnd.h"

@@ -13,7 +13,7 @@
 #include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "transfer/TransmitRun.h"
 #include "transfer/Transmit_Support.h"
 #include "transfer/WinPrgSend_supportModule.h"

@@ -12,7 +12,7 @@
 #include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "transfer/ui/PstSaver.h"
 #include "widgets/List_BoxClass.h"
 

@@ -1,6 +1,7 @@
 // Staging banks written into the instrument, one whole program dump per tick, over the loopback.
 #include "TransferFixture.h"
 
+#include "core/Services.h"
 #include "core/ZUV_Zip.h"
 
 #include <QEventLoop>
@@ -30,7 +31,7 @@ TEST_F(Transmission, ClosingTheWaitingWindowSendsNothingAndClearsTheReceiveState
 {
     pressStart = false;
     QList<int> redrawn;
-    SysexHooks::updateProgramBanks = [&](int b) { redrawn.append(b); };
+    Services::updateProgramBanks = [&](int b) { redrawn.append(b); };
     Program_Module::Receive_ON = true;
     MIDI_Module::Receive_TYPE = 33;
     onPresent = [](TransmitRun &run) { run.PushClose_Action(); };

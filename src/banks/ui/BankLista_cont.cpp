@@ -10,7 +10,7 @@
 #include "midi/Key_Piano_Module.h"
 #include "prefs/Preferences_Module.h"
 #include "sysex/File_Manager.h"
-#include "sysex/T5_FileTypes.h"
+#include "core/T5_FileTypes.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

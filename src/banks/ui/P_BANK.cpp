@@ -15,7 +15,7 @@
 #include "menus/Menu_Bank.h"
 #include "menus/ui/Menus.h"
 #include "midi/Key_Piano_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "widgets/ArrowButton.h"
 #include "widgets/DarkPanelStyle.h"
 #include "widgets/LedCheckClassLb.h"

@@ -13,7 +13,7 @@
 #include "library/ui/ListBox_ProgLib_Class.h"
 #include "library/ui/ListBox_Prog_Class.h"
 #include "sysex/ZUV_MIDI_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "widgets/LedCheckClassLb.h"
 
 #include <QLabel>

@@ -22,7 +22,7 @@
 #include "sysex/File_Manager.h"
 #include "sysex/Files_Module.h"
 #include "sysex/ZUV_FileL_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "sysex/ui/M_REC.h"
 #include "transfer/Transmit_Support.h"
 #include "widgets/QvLBut.h"

@@ -18,7 +18,7 @@
 #include "library/ui/ListBox_Prog_Class.h"
 #include "menus/ui/Menus.h"
 #include "sysex/Files_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 namespace P_BANK {
 

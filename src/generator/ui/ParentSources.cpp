@@ -5,7 +5,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/QVL_PROGRAM.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "widgets/QvLBut.h"
 
 namespace ParentSources {

@@ -6,7 +6,7 @@
 #include "library/NewLibrary_Module.h"
 #include "library/ui/BankListViews.h"
 #include "library/ui/ListBox_ProgLib_Class.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "widgets/DarkPanelStyle.h"
 
 #include <QGuiApplication>

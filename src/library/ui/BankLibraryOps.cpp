@@ -3,15 +3,16 @@
 #include "core/Declaration_Module.h"
 #include "core/Miscellenous.h"
 #include "core/Program_Module.h"
+#include "core/Services.h"
 #include "library/drag_Class_Prg.h"
 #include "library/ui/ListBox_ProgLib_Class.h"
 #include "library/LibraryOps.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
 #include "sysex/File_Manager.h"
-#include "sysex/QuestionBox.h"
+#include "core/QuestionBox.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "sysex/ui/PopMenu.h"
 
 #include <QLineEdit>
@@ -56,7 +57,7 @@ bool NewBank(int bank)
         return false;
     for (int p = 0; p < kBankSlots; ++p)
         Declaration_Module::RA5_PROG(bank, p).INITIALIZE();
-    SysexHooks::updateProgramBanks(bank);
+    Services::updateProgramBanks(bank);
     return true;
 }
 

@@ -10,7 +10,7 @@
 #include "library/drag_Class_Prg.h"
 #include "library/ui/LibraryRows.h"
 #include "library/ui/ProgramDrag.h"
-#include "sysex/T5_FileTypes.h"
+#include "core/T5_FileTypes.h"
 #include "sysex/ui/PopMenu.h"
 
 #include <QMimeData>

@@ -11,7 +11,7 @@
 #include "library/drag_Class_Prg.h"
 #include "library/ui/LibraryRows.h"
 #include "library/ui/ProgramDrag.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "sysex/ui/PopMenu.h"
 
 #include <QMouseEvent>

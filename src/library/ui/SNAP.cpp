@@ -9,7 +9,7 @@
 #include "library/QSnapShots.h"
 #include "midi/Key_Piano_Module.h"
 #include "sysex/File_Manager.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "widgets/DarkPanelStyle.h"
 #include "widgets/ListBoxCellDelegate.h"
 #include "widgets/List_BoxClass.h"

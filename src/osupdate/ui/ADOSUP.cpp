@@ -5,7 +5,7 @@
 #include "osupdate/ui/M_UP.h"
 #include "sysex/Files_Module.h"
 #include "sysex/ZUV_FileL_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "widgets/WindowKit.h"
 
 #include <QCloseEvent>

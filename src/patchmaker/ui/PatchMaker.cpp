@@ -17,7 +17,7 @@
 #include "patchmaker/ui/PatchMakerLayout.h"
 #include "patchmaker/ui/Single_Class.h"
 #include "sysex/ZUV_MIDI_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "widgets/QvLBut.h"
 
 #include <QCloseEvent>

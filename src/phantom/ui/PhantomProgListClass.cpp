@@ -6,7 +6,7 @@
 #include "library/ui/ProgramDrag.h"
 #include "midi/Key_Piano_Module.h"
 #include "phantom/FileH.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 // The question box of the running editor: questions in the MesQ dialog, notices in a plain
 // message box with one OK button.
-#include "sysex/QuestionBox.h"
+#include "core/QuestionBox.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #include "sysex/ui/SysexUi.h"
 
 #include "sysex/FileDialogs.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "sysex/ui/DialogQuestionBox.h"
 #include "sysex/ui/QtFileDialogs.h"
 

@@ -1,7 +1,7 @@
 #include "transfer/ui/BankWindowKit.h"
 
 #include "core/Declaration_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "sysex/ui/PopMenu.h"
 #include "transfer/ui/BankChoiceButton.h"
 #include "transfer/ui/WinSend_supportModuleRange.h"

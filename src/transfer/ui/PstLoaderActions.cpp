@@ -1,5 +1,6 @@
 // The bank loader's loads, its choice of source and destination, sending, and the contents list
 // with its copy and audition menu.
+#include "core/Services.h"
 #include "transfer/ui/PstLoader.h"
 #include "transfer/ui/PstLoaderLayout.h"
 #include "transfer/ui/BankWindowKit.h"
@@ -8,7 +9,7 @@
 #include "library/NewLibrary_Module.h"
 #include "library/Library_Class.h"
 #include "sysex/SysexHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "transfer/Transmit_Support.h"
 #include "widgets/List_BoxClass.h"
 
@@ -159,7 +160,7 @@ void Window::Send_Bank(int source, int destination)
     if (!bank)
         return;
     bank->Send_Bank(destination, true);
-    SysexHooks::updateProgramBanks(destination);
+    Services::updateProgramBanks(destination);
 }
 
 void Window::PushAll_Action()

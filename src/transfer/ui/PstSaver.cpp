@@ -6,7 +6,7 @@
 #include "library/NewLibrary_Module.h"
 #include "menus/MenuAppSx.h"
 #include "sysex/Files_Module.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "widgets/List_BoxClass.h"
 
 #include <QLabel>

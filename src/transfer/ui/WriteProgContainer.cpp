@@ -3,7 +3,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Program_Module.h"
 #include "library/LibraryHooks.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 #include "widgets/List_BoxClass.h"
 
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "sysex/FileDialogs.h"
 #include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,8 @@
 #pragma once
 // The question box and the plain notice behind one small interface, so that model code can ask
 // the user without knowing about widgets and tests can script the answers. The widget
-// implementation lives in sysex/ui; ScriptedQuestionBox is the scripted one.
+// implementation lives in sysex/ui (DialogQuestionBox); sysex/ScriptedQuestionBox is the
+// scripted one.
 #include <QString>
 
 class QuestionBox

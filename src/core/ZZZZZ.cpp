@@ -1,14 +1,12 @@
-#include "sysex/ZZZZZ.h"
+#include "core/ZZZZZ.h"
 
-#include "sysex/QuestionBox.h"
-#include "sysex/ScriptedQuestionBox.h"
-#include "sysex/SysexHooks.h"
-#include "sysex/T5_FileTypes.h"
-#include "core/ZUV_Zip.h"
 #include "core/DataStore.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
+#include "core/QuestionBox.h"
 #include "core/Services.h"
+#include "core/T5_FileTypes.h"
+#include "core/ZUV_Zip.h"
 
 #include <QDebug>
 #include <QDir>
@@ -186,7 +184,7 @@ WriteResult Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, b
         return result;
     PUSHpr(program, bank, prog);
     if (refresh)
-        SysexHooks::updateProgramBanks(bank);
+        Services::updateProgramBanks(bank);
     return result;
 }
 

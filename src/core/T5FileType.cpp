@@ -1,4 +1,4 @@
-#include "sysex/T5FileType.h"
+#include "core/T5FileType.h"
 
 QStringList T5FileType::extensionList() const
 {

@@ -1,4 +1,4 @@
-#include "sysex/T5_FileTypes.h"
+#include "core/T5_FileTypes.h"
 
 #include <array>
 

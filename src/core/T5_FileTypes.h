@@ -1,6 +1,6 @@
 #pragma once
 // The eleven document file types of the editor, made once and read through their accessors.
-#include "sysex/T5FileType.h"
+#include "core/T5FileType.h"
 
 #include <QList>
 
