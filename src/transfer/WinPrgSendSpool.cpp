@@ -2,10 +2,10 @@
 
 #include "core/Declaration_Module.h"
 #include "core/Program_Module.h"
+#include "core/Services.h"
+#include "core/ZZZZZ.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
-#include "sysex/SysexHooks.h"
-#include "core/ZZZZZ.h"
 #include "transfer/WinPrgSend_supportModule.h"
 
 #include <QSet>
