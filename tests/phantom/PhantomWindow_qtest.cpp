@@ -105,6 +105,10 @@ private slots:
         FileH::PhC().add_Bank(namedBank("Pad "), QStringLiteral("Pads"));
         FileH::PhC().phan_BANK = 1;
         Transmit_Support::clearAll();
+        // The bank transmission is the transfer layer's, wired as src/app/PhantomWiring.cpp does.
+        PhantomHooks::dumpBankToBank = [](int bank, const std::array<QVL_PROGRAM, 16> &programs) {
+            Transmit_Support::stage(bank).Write_Bank_Phantom(bank, false, programs);
+        };
     }
     void cleanup()
     {
@@ -194,10 +198,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         QCOMPARE(FileH::PhC().PHAN_P[0].Data(), factory0);
 
-        // The bank transmission is the transfer layer's, wired as src/app/PhantomWiring.cpp does.
-        PhantomHooks::dumpBankToBank = [](int bank, const std::array<QVL_PROGRAM, 16> &programs) {
-            Transmit_Support::stage(bank).Write_Bank_Phantom(bank, false, programs);
-        };
         QString caption;
         QList<QByteArray> staged;
         TransmitRun::presenter() = [&](TransmitRun &run) {
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(loop->sent().size(), taken);   // the loopback records only what it took
         for (int s = 0; s < 16; ++s) {
             if (s < taken)
-                QCOMPARE(Declaration_Module::RA5_PROG(9, s).trimName(), QStringLiteral("Pad ") + QString::number(s));
+                QCOMPARE(Declaration_Module::RA5_PROG(9, s).trimName(), QStringLiteral("Bass ") + QString::number(s));   // the bank shown (phan_BANK 1)
             else
                 QCOMPARE(Declaration_Module::RA5_PROG(9, s).Data(), before[s]);
         }
