@@ -54,7 +54,7 @@ void open(const QString &path, bool drop)
 
 void Fuzz::targetSetUp()
 {
-    Services::sendSysex = [](const QByteArray &m) { sent().append(m); };
+    Services::sendSysex = [](const QByteArray &m) { sent().append(m); return true; };
 }
 
 QList<Fuzz::Seed> Fuzz::targetSeeds()
