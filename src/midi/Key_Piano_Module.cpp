@@ -9,7 +9,7 @@
 namespace Key_Piano_Module {
 
 int MIDI_CH = 0;
-int MIDIVolume = 100;
+int MIDIVolume = StartVelocity;
 int octave = 36;
 bool VPiano_Win = false;
 

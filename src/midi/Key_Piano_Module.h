@@ -7,7 +7,8 @@ namespace Key_Piano_Module {
 
 // The editor's MIDI channel 0..15 (0 = channel 1); written through MIDI_Module::set_MIDI_cH.
 extern int MIDI_CH;
-// Velocity of the notes played from the computer keyboard (0..127; 100 at start).
+// Velocity of the notes played from the computer keyboard (0..127; StartVelocity at start).
+constexpr int StartVelocity = 100;
 extern int MIDIVolume;
 // Note number of the lowest note key (36 at start), a multiple of 12 from 0 to 120.
 extern int octave;

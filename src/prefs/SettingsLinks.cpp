@@ -87,7 +87,7 @@ void restoreLoadValues()
     v.ssA->fill(QString());
     if (v.set_MIDI_cH)
         v.set_MIDI_cH(0);
-    *v.MIDIVolume = 0;
+    *v.MIDIVolume = Key_Piano_Module::StartVelocity;
     *v.TimerSpoolPeriod = 0;
     *v.ScaleEdit = 0.5f;
 }

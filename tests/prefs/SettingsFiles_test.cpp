@@ -294,6 +294,28 @@ TEST_F(PrefsTest, MissingOrUnreadableFilesChangeNothing)
     EXPECT_TRUE(QFileInfo(path(Ini)).isDir());
 }
 
+TEST_F(PrefsTest, ARunThatFoundNoProgramSettingsWritesWhatReadsBack)
+{
+    // No file (a first run) or one set aside as damaged: the run keeps the values it loads
+    // with, and what it writes at quit reads back the same (the keyboard velocity included).
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        QFile::remove(path(Ini));
+        if (damaged)
+            writeLines(Ini, 10, {{0, QStringLiteral("\x01")}});
+        newRun();
+        ReadWriteIni(QStringLiteral("R"));
+        const int velocity = *v().MIDIVolume;
+        EXPECT_EQ(velocity, 100);
+        QFile::remove(path(Ini));
+        EXPECT_TRUE(ReadWriteIni(QStringLiteral("W")));
+        newRun();
+        *v().MIDIVolume = 7;
+        ReadWriteIni(QStringLiteral("R"));
+        EXPECT_EQ(*v().MIDIVolume, velocity);
+    }
+}
+
 TEST_F(PrefsTest, FilesLongerThanTheReaderHoldsAreNotTaken)
 {
     // The program settings reader holds 101 lines, the MIDI settings reader 41.
