@@ -9,6 +9,7 @@
 #include "editor/EditACon.h"
 #include "editor/EnvClass.h"
 #include "editor/Group_Module.h"
+#include "editor/OLEDClass.h"
 #include "editor/PanelHooks.h"
 #include "editor/PanelPaint.h"
 #include "editor/PanelWiring.h"
@@ -71,19 +72,39 @@ void buildOnce()
     Services::envelopeSetValue = [](int envelope, int stage, int value) {
         (envelope == 0 ? g_area->EnvA() : g_area->EnvB())->set_eValue(stage, value);
     };
+    // The program display and the envelope graphs sit in their sections, where the main window's
+    // wiring places them (left where they were made, they would cover the top left of the panel).
+    PanelHooks::programDisplayWidth = [] { return g_area->OLED()->width(); };
+    PanelHooks::placeProgramDisplay = [](int left, int top) { g_area->OLED()->move(left, top); };
+    PanelHooks::placeEnvelope = [](int graph, const QRect &r) {
+        EnvClass *env = graph == 0 ? g_area->EnvA() : g_area->EnvB();
+        env->setBounds(r.x(), r.y(), r.width(), r.height());
+        env->show();
+        if (graph == 0)
+            g_area->SetEnvelopes_A();
+        else
+            g_area->SetEnvelopes_B();
+    };
     Declaration_Module::EVL_EDIT.INITIALIZE();
 }
 
 // The whole panel at a zoom, laid out at the first scroll stop, in one widget of its size.
-void layOut(float zoom)
+// False (the benchmark skipped with a reason) when the generated pictures are not found: a panel
+// without them draws next to nothing and would time far too fast.
+bool layOut(benchmark::State &state, float zoom)
 {
     buildOnce();
+    if (Resources::VevLabel().isNull()) {
+        state.SkipWithError("the generated pictures are missing: build rir5_resources");
+        return false;
+    }
     Group_Module::ScaleEdit = zoom;
     g_area->ScaleSections(zoom);
     const int w = int(Group_Module::panelWidth() * zoom);
     const int h = int((Group_Module::GR_T[20] + Group_Module::GR_H[20]) * zoom);
     g_area->resize(w, h);
     Group_Module::ArrangeEdit(0);
+    return true;
 }
 
 void sendMouse(QWidget *w, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons)
@@ -101,7 +122,8 @@ QPoint centreOf(const QvLVirCont &c)
 // handed to the transport; what the step does after that (redraws) is not counted.
 void dragKnob(benchmark::State &state, int parameter)
 {
-    layOut(1.0f);
+    if (!layOut(state, 1.0f))
+        return;
     const QvLVirCont &knob = *Ror_2_Module::Par(parameter);
     Section_Class *section = Section_Class::section(knob.Section);
     const QPoint at = centreOf(knob);
@@ -130,24 +152,27 @@ void BM_DragEnvelopeKnobToNrpn(benchmark::State &state)
 }
 BENCHMARK(BM_DragEnvelopeKnobToNrpn)->UseManualTime();
 
-// Every section of the panel painted into one image of the panel's size.
+// Every section of the panel painted into one image of the panel's size. The CPU time is the
+// whole process's: what the raster engine hands to worker threads is counted too.
 void BM_FullPanelRepaint(benchmark::State &state)
 {
     const float zoom = float(state.range(0)) / 100.0f;
-    layOut(zoom);
+    if (!layOut(state, zoom))
+        return;
     QImage image(g_area->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         g_area->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_FullPanelRepaint)->Arg(50)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPanelRepaint)->Arg(50)->Arg(100)->Arg(150)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The first repaint at a zoom: every picture is scaled anew (the kept scaled pieces dropped).
 void BM_FirstPanelRepaintAtAZoom(benchmark::State &state)
 {
     const float zoom = float(state.range(0)) / 100.0f;
-    layOut(zoom);
+    if (!layOut(state, zoom))
+        return;
     QImage image(g_area->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         PanelPaint::setPictureCacheEnabled(true);
@@ -155,12 +180,13 @@ void BM_FirstPanelRepaintAtAZoom(benchmark::State &state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_FirstPanelRepaintAtAZoom)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPanelRepaintAtAZoom)->Arg(100)->Arg(150)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // One knob of the modulation matrix changes: its section repaints the region it asked for.
 void BM_SectionRepaintAfterOneKnob(benchmark::State &state)
 {
-    layOut(1.0f);
+    if (!layOut(state, 1.0f))
+        return;
     const int parameter = int(state.range(0));
     const QvLVirCont &knob = *Ror_2_Module::Par(parameter);
     Section_Class *section = Section_Class::section(knob.Section);

@@ -1,5 +1,5 @@
-// The whole drawn front panel at zoom 1.0 with the blank program, arranged at position 0 and
-// saved as a picture for review.
+// The whole drawn front panel at zoom 1.0 and 1.5 with the blank program, arranged at position 0
+// and saved as pictures for review.
 #include "PanelTestRig.h"
 
 #include "editor/Section_Class.h"
@@ -16,11 +16,22 @@ class PanelScreenshot : public QObject
 {
     Q_OBJECT
 private slots:
-    void wholePanelAtZoomOne()
+    void wholePanel_data()
     {
-        reset(1.0f);
-        constexpr int kPanelWidth = 3630; // the modulation matrix ends here
-        constexpr int kPanelHeight = 735;
+        QTest::addColumn<float>("zoom");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("1.0") << 1.0f << QStringLiteral("editor_panel_zoom100");
+        // The pictures drawn from their scaled pieces, the text at sizes between whole pixels.
+        QTest::newRow("1.5") << 1.5f << QStringLiteral("editor_panel_zoom150");
+    }
+
+    void wholePanel()
+    {
+        QFETCH(float, zoom);
+        QFETCH(QString, name);
+        reset(zoom);
+        const int kPanelWidth = int(3630 * zoom); // the modulation matrix ends here
+        const int kPanelHeight = int(735 * zoom);
         QWidget panel;
         panel.resize(kPanelWidth, kPanelHeight);
         panel.setStyleSheet(QStringLiteral("background-color: rgb(10, 10, 10);"));
@@ -33,20 +44,20 @@ private slots:
         Group_Module::ArrangeEdit(0);
         for (Section_Class *s : sections) {
             const int n = int(s->GroupType);
-            QCOMPARE(s->pos(), QPoint(Group_Module::GR_L[n], Group_Module::GR_T[n]));
-            QCOMPARE(s->size(), QSize(Group_Module::GR_W[n], Group_Module::GR_H[n]));
+            QCOMPARE(s->pos(), QPoint(int(Group_Module::GR_L[n] * zoom), int(Group_Module::GR_T[n] * zoom)));
+            QCOMPARE(s->size(), QSize(int(Group_Module::GR_W[n] * zoom), int(Group_Module::GR_H[n] * zoom)));
             QVERIFY(s->isVisible);
         }
         const QImage shot = panel.grab().toImage();
         QCOMPARE(shot.size(), QSize(kPanelWidth, kPanelHeight));
-        const QString path = QDir(TestSupport::outputDir()).filePath(QStringLiteral("editor_panel_zoom100.png"));
-        QVERIFY(shot.save(path));
+        const QDir output(TestSupport::outputDir());
+        QVERIFY(shot.save(output.filePath(name + QStringLiteral(".png"))));
         // The same in three overlapping parts, each small enough to look at whole.
-        constexpr int kPart = 1250;
+        const int kPart = int(1250 * zoom);
+        const int kOverlap = int(60 * zoom);
         for (int i = 0; i < 3; ++i) {
-            const QString part = QDir(TestSupport::outputDir())
-                                     .filePath(QStringLiteral("editor_panel_zoom100_part%1.png").arg(i + 1));
-            QVERIFY(shot.copy(i * (kPart - 60), 0, kPart, kPanelHeight).save(part));
+            const QString part = output.filePath(name + QStringLiteral("_part%1.png").arg(i + 1));
+            QVERIFY(shot.copy(i * (kPart - kOverlap), 0, kPart, kPanelHeight).save(part));
         }
 
         // Every section painted its face: background and blue rules, and each control drew
