@@ -171,13 +171,15 @@ void drawText(QPainter &g, float x, float y, const QFont &f, const QColor &colou
 {
     if (text.isEmpty())
         return;
-    g.setFont(f);
     g.setPen(colour);
     // A line break would make the kept layout a second line that this one-line draw leaves out.
     if (!g_cacheOn || text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator)) {
+        g.setFont(f);
         g.drawText(QPointF(x, y), text);
         return;
     }
+    // The kept runs carry their own font: the painter's is left alone (setting it resolves the
+    // font against the device again for every caption).
     ShapedText &entry = cachedText(f, text);
     if (!entry.shaped)
         shape(entry, f, text);

@@ -24,7 +24,7 @@ void fill(QPainter &g, const QRect &r, const QColor &colour);
 // The panel's text face at `size` pixels (rounded to whole pixels, at least 1).
 QFont font(float size);
 float textWidth(const QFont &f, const QString &text);
-// Draws text with its left edge at x and its baseline at y.
+// Draws text with its left edge at x and its baseline at y, in the colour (the painter's pen).
 void drawText(QPainter &g, float x, float y, const QFont &f, const QColor &colour,
               const QString &text);
 // The panel draws the same few hundred captions at every repaint: their shaping (glyphs,
