@@ -4,7 +4,7 @@
 // control's own press gesture (real events on the section canvas) change the program byte and
 // send the parameter's NRPN through the loopback port. In the editor area of a window of 800 × 600
 // and of 1600 × 1000, at every zoom step, each placed control can be scrolled into view and the
-// panel never draws outside its pane.
+// panel never draws outside its pane, and it paints every pixel of it.
 #include "PanelTestRig.h"
 #include "SectionTestKit.h"
 
@@ -452,6 +452,33 @@ private slots:
             else
                 QCOMPARE(Section_Class::section(5)->x(), 0);
             QCOMPARE(Ror_2_Module::DispIndex, qint64(12));
+        }
+    }
+
+    // The editor area paints every pixel of its pane, whatever lay under it: the area fills only
+    // between its shown sections and each section fills its own box. Rendered over two different
+    // colours at every scroll position, at the first start's zoom and the largest, the pictures
+    // are the same.
+    void theAreaPaintsEveryPixelOfItsPane()
+    {
+        reset(1.0f);
+        RIR_5_Module::Reset_Model(ModelSelect::ModelModule);
+        EditorWindow w(QSize(1600, 1000));
+        for (float zoom : {0.5f, 1.5f}) {
+            w.voc->ScaleVoice(zoom);
+            for (int p = 0; p <= w.sections()->Max; ++p) {
+                w.sections()->SetPosition(p, true);
+                QImage drawn[2];
+                const QColor under[2] = {Qt::magenta, Qt::green};
+                for (int i = 0; i < 2; ++i) {
+                    drawn[i] = QImage(w.area()->size(), QImage::Format_ARGB32_Premultiplied);
+                    drawn[i].fill(under[i]);
+                    w.area()->render(&drawn[i], QPoint(), QRegion(), QWidget::DrawChildren);
+                }
+                QVERIFY2(drawn[0] == drawn[1],
+                         qPrintable(QStringLiteral("zoom %1 position %2: part of the pane left unpainted")
+                                        .arg(double(zoom)).arg(p)));
+            }
         }
     }
 
