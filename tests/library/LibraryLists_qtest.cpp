@@ -166,6 +166,29 @@ private slots:
         Declarations::GONOT = false;
     }
 
+    // The selected rows come from the selection's ranges, in any order and overlapping: each
+    // row once, ascending, and the first of them is the list's index.
+    void selectedRowsFromRanges()
+    {
+        fill(0, 20);
+        host->library->fun_DisplayCat(0);
+        ProgramRowList *list = host->library;
+        QItemSelectionModel *selection = list->selectionModel();
+        const auto rows = [list](int top, int bottom) {
+            return QItemSelection(list->model()->index(top, 0), list->model()->index(bottom, 0));
+        };
+        selection->select(rows(12, 14), QItemSelectionModel::Select);
+        selection->select(rows(2, 5), QItemSelectionModel::Select);
+        selection->select(rows(4, 8), QItemSelectionModel::Select);
+        selection->select(rows(6, 6), QItemSelectionModel::Deselect);
+        QCOMPARE(list->selectedRows(), (QList<qint64>{2, 3, 4, 5, 7, 8, 12, 13, 14}));
+        QCOMPARE(list->listIndex(), 2);
+        QVERIFY(list->isRowSelected(13) && !list->isRowSelected(6));
+        list->setListIndex(-1);
+        QVERIFY(list->selectedRows().isEmpty());
+        QCOMPARE(list->listIndex(), -1);
+    }
+
     // Rows 2, 5 and 9: the selection's first and last in every caption; "Select All" last.
     void libraryListMenu()
     {

@@ -5,9 +5,11 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace {
 
@@ -81,15 +83,22 @@ void ProgramRowList::setRowCount(int rows)
 {
     const QSignalBlocker quiet(this);
     clear();
-    for (int r = 0; r < rows; ++r)
-        addItem(QString());
+    // In one insertion: row by row, each row is announced and laid out on its own.
+    if (rows > 0)
+        addItems(QStringList(rows));
     viewport()->update();
 }
 
 int ProgramRowList::listIndex() const
 {
-    const QList<qint64> rows = selectedRows();
-    return rows.isEmpty() ? -1 : int(rows.first());
+    // The least top of the ranges: a selection of thousands of rows is a handful of ranges.
+    int first = -1;
+    const QItemSelection selection = selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection) {
+        if (first < 0 || range.top() < first)
+            first = range.top();
+    }
+    return first;
 }
 
 void ProgramRowList::setListIndex(int row)
@@ -109,11 +118,15 @@ bool ProgramRowList::isRowSelected(int row) const
 
 QList<qint64> ProgramRowList::selectedRows() const
 {
+    // From the selection's ranges: as much work as the selection holds, not as the list.
     QList<qint64> rows;
-    for (int r = 0; r < count(); ++r) {
-        if (item(r)->isSelected())
+    const QItemSelection selection = selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection) {
+        for (int r = range.top(); r <= range.bottom(); ++r)
             rows.append(r);
     }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
