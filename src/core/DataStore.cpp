@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <new>
 
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
+
 namespace DataStore {
 
 namespace {
@@ -64,6 +68,47 @@ QByteArray readUpTo(QFile &file, qint64 limit)
             return bytes;
         room = std::min(limit, room * 2);
     }
+// Files at least this large are read into memory asked for large pages.
+constexpr qint64 LargeRead = qint64(4) << 20;
+
+// Fresh memory is mapped page by page as it is first written: for a 40 MB library that is ten
+// thousand small pages, and on a busy or virtual machine each one costs tens of microseconds.
+// Asked for large pages, the system maps the block in a few dozen steps; where it has none to
+// give, nothing changes.
+void adviseLargePages(char *data, qsizetype size)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr quintptr Large = quintptr(2) << 20;
+    const quintptr from = (quintptr(data) + Large - 1) & ~(Large - 1);
+    const quintptr to = (quintptr(data) + quintptr(size)) & ~(Large - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
+// The whole of an open file of any size, read into one block of the size the file has; what it
+// grew by since its size was asked is read too.
+QByteArray readWhole(QFile &file)
+{
+    const qint64 expected = file.size();
+    if (expected < LargeRead)
+        return file.readAll();
+    QByteArray bytes(expected, Qt::Uninitialized);
+    adviseLargePages(bytes.data(), bytes.size());
+    qint64 got = 0;
+    while (got < expected) {
+        const qint64 n = file.read(bytes.data() + got, expected - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    if (got == expected)
+        bytes += file.readAll();
+    return bytes;
 }
 
 bool isTemporarySuffix(QStringView suffix)
@@ -118,7 +163,7 @@ Reading readFile(const QString &path, qint64 largest)
     Reading r;
     try {
         // One byte past the limit shows a file that grew since its size was asked.
-        r.bytes = largest >= 0 ? readUpTo(file, largest + 1) : file.readAll();
+        r.bytes = largest >= 0 ? readUpTo(file, largest + 1) : readWhole(file);
     } catch (const std::bad_alloc &) {
         return unreadable(QStringLiteral("there is not enough memory to read it"));
     }
@@ -186,6 +231,11 @@ void keepUnread(const QString &path, const QString &reason)
 
 bool write(const QString &path, const QByteArray &bytes, QString *reason)
 {
+    return writeParts(path, {bytes}, reason);
+}
+
+bool writeParts(const QString &path, const QList<QByteArray> &parts, QString *reason)
+{
     auto fail = [&](const QString &why) {
         g_failures.insert(path, why);
         if (reason)
@@ -202,10 +252,12 @@ bool write(const QString &path, const QByteArray &bytes, QString *reason)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
+    for (const QByteArray &bytes : parts) {
+        if (file.write(bytes) != bytes.size()) {
+            const QString why = file.errorString();
+            file.cancelWriting();
+            return fail(why);
+        }
     }
     if (!file.commit())
         return fail(file.errorString());

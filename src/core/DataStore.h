@@ -73,6 +73,9 @@ void keepUnread(const QString &path, const QString &reason);
 // after a complete write, so the old file stays whole on any failure. Refuses a store kept
 // unread. On failure `reason` (when given) says why, and the quit can ask writeFailure().
 bool write(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
+// write() of a file given as parts, written one after the other (a large file need not first be
+// copied into one block).
+bool writeParts(const QString &path, const QList<QByteArray> &parts, QString *reason = nullptr);
 
 // The quit's round of stores: failures recorded from here on are this quit's.
 void clearWriteFailures();

@@ -85,7 +85,9 @@ public:
     bool file_Load_Library_As();
     // Writes "zedave.ini" (an empty file for an empty library). Writes nothing, and answers
     // false, when the file found at start could not be read: it is left for the user, and the
-    // quit names it so that the user can stay and save the library elsewhere.
+    // quit names it so that the user can stay and save the library elsewhere. A file that still
+    // holds exactly what the library would write (as read at start or last written here, and
+    // not touched since) is left as it is.
     bool PreSave_Lib();
     // Reads "zedave.ini" into the store (at start).
     void PreLoad_Lib();
@@ -134,7 +136,19 @@ private:
     bool validItem(qint64 category, qint64 index) const;
     static bool addToBuffer(QList<QVL_PROGRAM> &buffer, const QVL_PROGRAM &program);
     void file_Load_LibCaps();
+    // The file as its parts, in order: open marker, the 31 categories, close marker, names
+    // (none for an empty library). file_LibCollect() joins them.
+    QList<QByteArray> fileParts() const;
+    // What the store file holds, as this run last read or wrote it.
+    void rememberStore(const QString &path, const QList<QByteArray> &parts);
+    bool storeHoldsLibrary(const QString &path) const;
     std::array<QByteArray, Categories> m_datas;
+    // The store file as this run last read or wrote it, as the parts of fileParts() (sharing the
+    // categories' bytes; none when unknown: missing, set aside, damaged), with its size and
+    // modification time then, to notice a file changed by someone else.
+    std::optional<QList<QByteArray>> m_stored;
+    qint64 m_storedSize = -1;
+    qint64 m_storedTime = 0;
     QList<QVL_PROGRAM> m_copy;
     QList<QVL_PROGRAM> m_drag;
 };

@@ -17,11 +17,29 @@
 #include "sysex/ZUV_FileL_Module.h"
 #include "core/ZZZZZ.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 
 namespace {
 
 constexpr qsizetype kMinLibraryFile = 100;  // the writer's smallest file is far larger
 constexpr int kLastNamedRecord = 29;       // the names are read from "CATEGORY00" up to "CATEGORY29"
+
+// Bytes `from` .. `from + length` of `whole` as an array that shares whole's block (one more
+// reference to it, no copy): the block stays while any such part does, and a change to a part
+// gives that part a copy of its own first, as with any shared array. A file of 10,000 programs is
+// 40 MB, which the categories then do not hold a second time.
+QByteArray sharedPart(const QByteArray &whole, qsizetype from, qsizetype length)
+{
+    QByteArray part = whole;
+    QByteArray::DataPointer &d = part.data_ptr();
+    if (d.d_ptr() == nullptr) // bytes the array does not own (raw data): copied instead
+        return whole.mid(from, length);
+    d.ptr += from;
+    d.size = length;
+    return part;
+}
 
 } // namespace
 
@@ -76,12 +94,34 @@ QByteArray Library_Class::cat_getCategories() const
     return records;
 }
 
+QList<QByteArray> Library_Class::fileParts() const
+{
+    qsizetype items = 0;
+    for (const QByteArray &block : m_datas)
+        items += block.size();
+    if (items < ItemSize)
+        return {};
+    QList<QByteArray> parts;
+    parts.reserve(Categories + 3);
+    parts << openMarker();
+    for (const QByteArray &block : m_datas)
+        parts << block;
+    parts << closeMarker() << cat_getCategories();
+    return parts;
+}
+
 QByteArray Library_Class::file_LibCollect() const
 {
-    const QByteArray items = Collect_Data();
-    if (items.size() < ItemSize)
-        return {};
-    return openMarker() + items + closeMarker() + cat_getCategories();
+    const QList<QByteArray> parts = fileParts();
+    qsizetype size = 0;
+    for (const QByteArray &part : parts)
+        size += part.size();
+    // Put together in one block of its final size: the file is 40 MB at 10,000 programs.
+    QByteArray file;
+    file.reserve(size);
+    for (const QByteArray &part : parts)
+        file += part;
+    return file;
 }
 
 bool Library_Class::isLibraryText(const QByteArray &text)
@@ -91,20 +131,36 @@ bool Library_Class::isLibraryText(const QByteArray &text)
 
 bool Library_Class::file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *loaded)
 {
-    const ZUV_FileL_Module::Container c = ZUV_FileL_Module::findContainer(ZUV_FileL_Module::TagLibrary, text);
+    const ZUV_FileL_Module::Container c = ZUV_FileL_Module::locateContainer(ZUV_FileL_Module::TagLibrary, text);
     if (loaded)
         *loaded = {0, ZUV_FileL_Module::damageOf(c)};
-    if (!c.found || c.payload.size() < ItemSize)
+    if (!c.found || c.length < ItemSize)
         return false;
-    const qint64 count = c.payload.size() / ItemSize;
+    const qint64 count = c.length / ItemSize;
+    const char *items = text.constData() + c.start;
+    const auto categoryOf = [items](qint64 k) {
+        return qint64(static_cast<unsigned char>(items[k * ItemSize + ProgramLayout::Category]));
+    };
     // All or nothing: one item naming a category the library does not have refuses the file.
     for (qint64 k = 0; k < count; ++k) {
-        if (!validCategory(static_cast<unsigned char>(c.payload.at(k * ItemSize + ProgramLayout::Category))))
+        if (!validCategory(categoryOf(k)))
             return false;
     }
-    for (qint64 k = 0; k < count; ++k) {
-        QByteArray item = c.payload.mid(k * ItemSize, ItemSize);
-        AddItem(item, static_cast<unsigned char>(item.at(ProgramLayout::Category)));
+    // Each run of items of one category is appended to it as a whole (each item already names
+    // that category). A category that was empty takes its first run as a part of the text itself.
+    for (qint64 k = 0; k < count;) {
+        const qint64 category = categoryOf(k);
+        qint64 next = k + 1;
+        while (next < count && categoryOf(next) == category)
+            ++next;
+        const qsizetype from = c.start + k * ItemSize;
+        const qsizetype length = (next - k) * ItemSize;
+        QByteArray &block = m_datas[category];
+        if (block.isEmpty())
+            block = sharedPart(text, from, length);
+        else
+            block.append(text.constData() + from, length);
+        k = next;
     }
     if (loaded)
         loaded->records = count;
@@ -149,11 +205,70 @@ bool Library_Class::file_Load_Library_As()
     return file_Load(*bytes);
 }
 
+namespace {
+
+// True when the parts, one after the other, are `text` byte for byte. A part that shares the
+// text's own bytes (a category as loaded) is equal without reading them.
+bool joinsTo(const QList<QByteArray> &parts, const QByteArray &text)
+{
+    QByteArrayView rest(text);
+    for (const QByteArray &part : parts) {
+        if (rest.size() < part.size())
+            return false;
+        const QByteArrayView head = rest.first(part.size());
+        if (head.data() != part.constData() && head != QByteArrayView(part))
+            return false;
+        rest = rest.sliced(part.size());
+    }
+    return rest.isEmpty();
+}
+
+// True when both hold the same parts; a part still sharing the other's bytes is equal at once.
+bool sameParts(const QList<QByteArray> &a, const QList<QByteArray> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype k = 0; k < a.size(); ++k) {
+        if (a[k].size() != b[k].size() || (a[k].constData() != b[k].constData() && a[k] != b[k]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Library_Class::rememberStore(const QString &path, const QList<QByteArray> &parts)
+{
+    const QFileInfo info(path);
+    m_stored = parts;
+    m_storedSize = info.size();
+    m_storedTime = info.lastModified().toMSecsSinceEpoch();
+}
+
+bool Library_Class::storeHoldsLibrary(const QString &path) const
+{
+    if (!m_stored || path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.isFile() && info.size() == m_storedSize && info.lastModified().toMSecsSinceEpoch() == m_storedTime
+           && sameParts(fileParts(), *m_stored);
+}
+
 bool Library_Class::PreSave_Lib()
 {
     // An empty library is stored too, so programs deleted in this run do not come back. A store
-    // that could not be read at start is refused by the writer, and the quit names it.
-    return DataStore::write(DataStore::path(AutoSaveName()), file_LibCollect());
+    // that could not be read at start is refused by the writer, and the quit names it. A library
+    // unchanged since its file was read or written is not written again: a large one takes
+    // seconds to write.
+    const QString path = DataStore::path(AutoSaveName());
+    if (storeHoldsLibrary(path))
+        return true;
+    // Written from its parts: the categories are not first copied into one block.
+    const QList<QByteArray> parts = fileParts();
+    if (!DataStore::writeParts(path, parts))
+        return false;
+    rememberStore(path, parts);
+    return true;
 }
 
 void Library_Class::PreLoad_Lib()
@@ -161,10 +276,19 @@ void Library_Class::PreLoad_Lib()
     // Read whatever its size: the library grows with every program the user keeps.
     const QString path = DataStore::path(AutoSaveName());
     const DataStore::Reading r = DataStore::read(path);
-    if (r.outcome != DataStore::Outcome::Read || r.bytes.isEmpty())
-        return; // missing or empty: an empty library; unreadable: told, and kept by the reader
+    if (r.outcome != DataStore::Outcome::Read)
+        return; // missing: an empty library; unreadable: told, and kept by the reader
+    if (r.bytes.isEmpty()) {
+        rememberStore(path, {}); // an empty library
+        return;
+    }
     ZUV_FileL_Module::Loaded loaded;
     if (file_Load(r.bytes, &loaded)) {
+        // The file as this library would write it (not one damaged, or in another order): a quit
+        // with nothing changed need not write it.
+        const QList<QByteArray> parts = fileParts();
+        if (joinsTo(parts, r.bytes))
+            rememberStore(path, parts);
         if (loaded.damage.isEmpty())
             return;
         // Cut short, or a piece before the closing marker: its whole programs are in, and the

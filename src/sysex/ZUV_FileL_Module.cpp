@@ -80,10 +80,10 @@ QByteArray GET_DATA_FROM_FILE(const QByteArray &open, const QByteArray &close, c
 
 qsizetype Container::records() const
 {
-    return payload.size() / kRecord;
+    return length / kRecord;
 }
 
-Container findContainer(const char *tag, const QByteArray &data)
+Container locateContainer(const char *tag, const QByteArray &data)
 {
     const QByteArray open = openMarker(tag);
     const QByteArray close = closeMarker(tag);
@@ -95,10 +95,11 @@ Container findContainer(const char *tag, const QByteArray &data)
     // one can still follow them, so what stands behind the close marker (the library's category
     // names) is never taken for a record.
     const qsizetype last = data.lastIndexOf(close);
+    const QByteArrayView all(data);
     qsizetype pos = start;
     while (true) {
-        if (data.size() - pos >= close.size() && data.sliced(pos, close.size()) == close)
-            return {true, true, data.mid(start, pos - start), pos + close.size(), 0};
+        if (all.size() - pos >= close.size() && all.sliced(pos, close.size()) == close)
+            return {true, true, {}, pos + close.size(), 0, start, pos - start};
         if (last < pos + kRecord)
             break;
         pos += kRecord;
@@ -106,11 +107,19 @@ Container findContainer(const char *tag, const QByteArray &data)
     if (last >= pos) {
         // A piece shorter than a record before the close marker: it is not read.
         const qsizetype c = data.indexOf(close, pos);
-        return {true, true, data.mid(start, pos - start), c + close.size(), c - pos};
+        return {true, true, {}, c + close.size(), c - pos, start, pos - start};
     }
     // No close marker: the container was cut short, and every whole record it holds counts.
     const qsizetype whole = (data.size() - start) / kRecord * kRecord;
-    return {true, false, data.mid(start, whole), data.size(), data.size() - start - whole};
+    return {true, false, {}, data.size(), data.size() - start - whole, start, whole};
+}
+
+Container findContainer(const char *tag, const QByteArray &data)
+{
+    Container c = locateContainer(tag, data);
+    if (c.found)
+        c.payload = data.mid(c.start, c.length);
+    return c;
 }
 
 QString damageOf(const Container &c, const QString &record)

@@ -34,11 +34,16 @@ struct Container
     QByteArray payload;     // whole records only
     qsizetype end = -1;     // index just after the close marker (the data's size when not closed)
     qsizetype dropped = 0;  // bytes after the last whole record that are no record
+    qsizetype start = -1;   // where the payload lies in the data: start .. start + length
+    qsizetype length = 0;
     // Closed right behind its last whole record, as the writers leave it.
     bool whole() const { return found && closed && dropped == 0; }
     qsizetype records() const;
 };
 Container findContainer(const char *tag, const QByteArray &data);
+// findContainer without the payload copied out (it is left empty): for a reader of a large
+// container that takes its records straight from `data` by start and length.
+Container locateContainer(const char *tag, const QByteArray &data);
 // What is wrong with a container that is not whole, as a clause for a message ("it ends
 // without its closing marker", "a piece of 100 bytes before its closing marker is no whole
 // record", `record` naming what the records hold); empty for a whole container.

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,6 +46,13 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file's identity: a store write puts a new file in place, so a file left alone keeps it.
+ino_t fileId(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 } // namespace
@@ -216,6 +225,64 @@ TEST_F(LibraryFile, SaveDialogAndNothingToSave)
     EXPECT_EQ(readFile(path), lib().file_LibCollect());
     dialogs.push(QString()); // cancelled
     EXPECT_FALSE(lib().file_Save_Library_As(QString()));
+}
+
+// Read from its file, a library shares the file's bytes: an edit changes the library only, never
+// the text as it was given, and the items of a category spread through the file keep their order.
+TEST_F(LibraryFile, LoadedItemsAreTheLibrarysOwn)
+{
+    const QByteArray file = kOpen + record("First", 2, 1) + record("Other", 4, 2) + record("Second", 2, 3) + kClose
+                            + defaultRecords();
+    const QByteArray given(file.constData(), file.size()); // a copy of its own, to compare with
+    ASSERT_TRUE(lib().file_Load(file));
+    EXPECT_EQ(names(2), (QStringList{"First", "Second"}));
+    EXPECT_EQ(names(4), QStringList{"Other"});
+    lib().set_Name(4, 0, QStringLiteral("Renamed"));
+    lib().ReplaceItem(2, 1, record("Swapped", 2, 4));
+    add("Behind", 4);
+    EXPECT_EQ(names(2), (QStringList{"First", "Swapped"}));
+    EXPECT_EQ(names(4), (QStringList{"Renamed", "Behind"}));
+    EXPECT_EQ(file, given);
+    EXPECT_EQ(lib().DATA_FILE, given);
+}
+
+// The quit leaves the file of an unchanged library as it is (a large one takes seconds to
+// write), and writes the library whole whenever the file would differ from it: an edit, a
+// category name, a file changed or removed by someone else since it was read or written.
+TEST_F(LibraryFile, QuitWritesTheLibraryWhenItsFileWouldDiffer)
+{
+    writeFile(autoSavePath(), kOpen + record("Kept", 3) + record("Also", 3, 2) + kClose + defaultRecords());
+    NewLibrary_Module::makeLibrary();
+    ASSERT_EQ(names(3), (QStringList{"Kept", "Also"}));
+    const ino_t asRead = fileId(autoSavePath());
+    ASSERT_TRUE(lib().PreSave_Lib());
+    EXPECT_EQ(fileId(autoSavePath()), asRead) << "an unchanged library was written";
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a program renamed", [] { lib().set_Name(3, 0, QStringLiteral("Renamed")); }},
+        {"a program added", [] { add("Added", 7); }},
+        {"a category named", [] { lib().Cat_Label[20] = QStringLiteral("Drones"); }},
+        {"the file changed by someone else", [] { writeFile(autoSavePath(), "not the library"); }},
+        {"the file removed", [] { QFile::remove(autoSavePath()); }},
+        {"every program deleted", [] { lib().ClearAll(); }},
+        {"a program added again", [] { add("Back", 1); }},
+    };
+    for (const auto &c : changes) {
+        c.change();
+        ASSERT_TRUE(lib().PreSave_Lib()) << c.what;
+        EXPECT_EQ(readFile(autoSavePath()), lib().file_LibCollect()) << c.what;
+        EXPECT_TRUE(QFileInfo::exists(autoSavePath())) << c.what;
+        const ino_t written = fileId(autoSavePath());
+        ASSERT_TRUE(lib().PreSave_Lib()) << c.what;
+        EXPECT_EQ(fileId(autoSavePath()), written) << c.what << ": written twice";
+    }
+    NewLibrary_Module::makeLibrary(); // the next start
+    EXPECT_EQ(names(1), QStringList{"Back"});
+    EXPECT_EQ(lib().Cat_Label[20], QStringLiteral("Drones"));
 }
 
 // The copy in the data folder: written at quit (also when empty), read at start.
