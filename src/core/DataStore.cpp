@@ -68,6 +68,8 @@ QByteArray readUpTo(QFile &file, qint64 limit)
             return bytes;
         room = std::min(limit, room * 2);
     }
+}
+
 // Files at least this large are read into memory asked for large pages.
 constexpr qint64 LargeRead = qint64(4) << 20;
 
