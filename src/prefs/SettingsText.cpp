@@ -1,12 +1,22 @@
 #include "prefs/SettingsText.h"
 
+#include <QStringDecoder>
+
 #include <limits>
 
 namespace SettingsText {
 
 namespace {
 const char Utf8Bom[] = "\xEF\xBB\xBF";
+
+// A line's text as written: a U+FEFF at the start of a line is the line's own character (only
+// the file's first three bytes may be a byte-order mark), so it is decoded, not dropped.
+QString lineText(QByteArrayView line)
+{
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decode(line);
 }
+} // namespace
 
 std::optional<QStringList> splitLines(const QByteArray &bytes, qsizetype capacity)
 {
@@ -23,7 +33,7 @@ std::optional<QStringList> splitLines(const QByteArray &bytes, qsizetype capacit
         QByteArrayView line = end < 0 ? rest : rest.first(end);
         if (line.endsWith('\r'))
             line.chop(1);
-        lines.append(QString::fromUtf8(line));
+        lines.append(lineText(line));
         rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
     } while (!rest.isEmpty());
     return lines;
@@ -32,6 +42,10 @@ std::optional<QStringList> splitLines(const QByteArray &bytes, qsizetype capacit
 QByteArray joinLines(const QStringList &lines)
 {
     QByteArray out;
+    // A first line that starts with U+FEFF would be read as a byte-order mark and lose it: the
+    // file then starts with a mark of its own, which the reader drops.
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        out += Utf8Bom;
     for (const QString &line : lines) {
         out += line.toUtf8();
         out += '\n';

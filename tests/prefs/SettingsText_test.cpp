@@ -89,6 +89,13 @@ TEST(SettingsText, JoinAndSplitAreInverse)
     const QStringList lines = {"0", "", "name with  spaces", "-12", "\u00FCber", ""};
     EXPECT_EQ(joinLines(lines), QByteArray("0\n\nname with  spaces\n-12\n\xC3\xBC" "ber\n\n"));
     EXPECT_EQ(splitLines(joinLines(lines), NoLineLimit), lines);
+    // A line that starts with U+FEFF keeps it, the first line too.
+    const QString mark(QChar(0xFEFF));
+    for (const QStringList &marked : {QStringList{"0", mark + mark + QChar(0), mark}, QStringList{mark + "x", "1"}}) {
+        SCOPED_TRACE(joinLines(marked).toHex().toStdString());
+        EXPECT_EQ(splitLines(joinLines(marked), NoLineLimit), marked);
+    }
+    EXPECT_EQ(joinLines({"5"}), QByteArray("5\n"));   // no mark where none is needed
 }
 
 TEST(SettingsText, OneLineKeepsLineBreaksOutOfAValue)
