@@ -1,9 +1,17 @@
 #include "editor/Group_Module.h"
 
+#include "editor/EditACon.h"
+#include "editor/EnvClass.h"
 #include "editor/GroupGeometryTable.h"
+#include "editor/OLEDClass.h"
+#include "editor/P3_FunctionsModule.h"
 #include "editor/PanelHooks.h"
 #include "editor/Section_Class.h"
+#include "editor/VoicesCont.h"
+#include "editor/Wood_Class.h"
 #include "params/Ror_2_Module.h"
+#include "widgets/Hor_ScrollClass.h"
+#include "widgets/ScrollCont.h"
 
 #include <QColor>
 #include <algorithm>
@@ -247,6 +255,83 @@ constexpr double kDisplayTop = 40.0;
 
 constexpr int kStripSection = 20;
 
+// The edit area of the work area's voices container; none before the main window made it.
+EditACon *editArea()
+{
+    const VoicesCont *voc = P3_FunctionsModule::workArea().VOC.data();
+    return voc != nullptr ? voc->EdP() : nullptr;
+}
+
+// The edit frame's section bar: its last position (it grows where the pane is too narrow for
+// the stops to reach every part of the panel), then where it stands.
+void setEditFrameRange(int last)
+{
+    if (const VoicesCont *voc = P3_FunctionsModule::workArea().VOC.data())
+        if (ScrollCont *bar = voc->Scroll_C()) {
+            Hor_ScrollClass *sections = bar->HorEScr();
+            if (sections->Max != last)
+                sections->SetMax(last);
+            if (sections->mValue > last) // a wider pane needs fewer positions
+                sections->SetPosition(last, false);
+        }
+}
+
+void setEditFrameScroll(int position)
+{
+    if (const VoicesCont *voc = P3_FunctionsModule::workArea().VOC.data())
+        if (ScrollCont *bar = voc->Scroll_C())
+            bar->HorEScr()->SetPosition(position, false);
+}
+
+void hideEnvelopes()
+{
+    if (EditACon *edp = editArea()) {
+        edp->EnvA()->hide();
+        edp->EnvB()->hide();
+    }
+}
+
+// Envelope graph 0 (A) or 1 (B): placed, shown, then drawn from the edit program.
+void placeEnvelope(int graph, const QRect &r)
+{
+    EditACon *edp = editArea();
+    if (edp == nullptr)
+        return;
+    EnvClass *env = graph == 0 ? edp->EnvA() : edp->EnvB();
+    env->setBounds(r.x(), r.y(), r.width(), r.height());
+    env->show();
+    if (graph == 0)
+        edp->SetEnvelopes_A();
+    else
+        edp->SetEnvelopes_B();
+}
+
+// Shows the edit area when it is hidden, then redraws the left side panel.
+void showEditArea()
+{
+    if (EditACon *edp = editArea())
+        if (!edp->isVisible())
+            edp->show();
+    if (Wood_Class *wood = P3_FunctionsModule::workArea().WoodL.data())
+        wood->reDraw(false);
+}
+
+int programDisplayWidth()
+{
+    EditACon *edp = editArea();
+    return edp != nullptr && edp->OLED() != nullptr ? edp->OLED()->width() : 0;
+}
+
+void placeProgramDisplay(int left, int top)
+{
+    EditACon *edp = editArea();
+    if (edp == nullptr || edp->OLED() == nullptr)
+        return;
+    edp->OLED()->hide();
+    edp->OLED()->move(left, top);
+    edp->OLED()->show();
+}
+
 void placeSection(int n, int offset, double s)
 {
     Section_Class *section = Section_Class::section(n);
@@ -263,16 +348,17 @@ void ArrangeEdit(int position)
     if (position < 0 || position >= kPositions)
         return;
     const double s = double(ScaleEdit);
-    const QSize pane = PanelHooks::editPaneSize();
+    const EditACon *area = editArea();
+    const QSize pane = area != nullptr ? area->size() : QSize();
     const int view = pane.isEmpty() || s <= 0.0 ? 0 : int(pane.width() / s);
     const std::vector<int> stops = viewStops(view);
     const int offset = stops[size_t(std::min(position, int(stops.size()) - 1))];
-    PanelHooks::setEditFrameRange(lastScrollPosition(view));
+    setEditFrameRange(lastScrollPosition(view));
     if (PanelHooks::bankPanelDimmed && PanelHooks::setBankPanelDimmer && !PanelHooks::bankPanelDimmed())
         PanelHooks::setBankPanelDimmer(true);
     Ror_2_Module::DispIndex = position;
-    PanelHooks::organizeEdit(kEditorDisplay);
-    PanelHooks::hideEnvelopes();
+    P3_FunctionsModule::OrganizeEdit(kEditorDisplay);
+    hideEnvelopes();
     for (int n = 1; n <= kRowSections; ++n)
         placeSection(n, offset, s);
 
@@ -281,20 +367,20 @@ void ArrangeEdit(int position)
         const int y = int(envelopes->y() + kEnvelopeTop * s);
         const int w = int(kEnvelopeWidth * s);
         const int h = int(kEnvelopeHeight * s);
-        PanelHooks::placeEnvelope(0, QRect(x, y, w, h));
-        PanelHooks::placeEnvelope(1, QRect(int(x + kEnvelopeStep * s), y, w, h));
+        placeEnvelope(0, QRect(x, y, w, h));
+        placeEnvelope(1, QRect(int(x + kEnvelopeStep * s), y, w, h));
     }
     if (position >= 0 && position <= kLastScrollBarPosition)
     {
         PanelHooks::setParamBarScroll(position);
-        PanelHooks::setEditFrameScroll(position);
+        setEditFrameScroll(position);
     }
-    PanelHooks::showEditArea();
+    showEditArea();
 
     if (const Section_Class *display = Section_Class::section(kDisplaySection)) {
-        const int w = PanelHooks::programDisplayWidth();
-        PanelHooks::placeProgramDisplay(int((display->width() - w) / 2.0 + display->x()),
-                                        int(display->y() + kDisplayTop * s));
+        const int w = programDisplayWidth();
+        placeProgramDisplay(int((display->width() - w) / 2.0 + display->x()),
+                            int(display->y() + kDisplayTop * s));
     }
     // The bottom strip scrolls only as far as it must to show its right end, so its buttons stay
     // in sight as long as they can; where the pane holds it whole it never moves.
@@ -302,7 +388,6 @@ void ArrangeEdit(int position)
     const int stripOffset = view <= 0 ? 0 : std::clamp(offset, 0, std::max(0, stripRight - view));
     for (int n : {19, 20})
         placeSection(n, stripOffset, s);
-    PanelHooks::focusMainWindow();
 }
 
 } // namespace Group_Module

@@ -80,7 +80,7 @@ std::vector<int> viewStops(int view);
 int lastScrollPosition(int view);
 
 // Scrolls the editor to a position at the current zoom and places every section there, using
-// the stops of the pane's width (PanelHooks::editPaneSize) and the vertical scroll. The bottom
+// the stops of the edit area's width (none before it exists) and the vertical scroll. The bottom
 // strip follows only as far as it must to show its right end. A position outside 0..21 is ignored.
 void ArrangeEdit(int position);
 

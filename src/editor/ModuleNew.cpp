@@ -2,8 +2,11 @@
 
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
+#include "editor/EditACon.h"
 #include "editor/Group_Module.h"
+#include "editor/P3_FunctionsModule.h"
 #include "editor/PanelHooks.h"
+#include "editor/VoicesCont.h"
 #include "midi/MIDI_Module.h"
 #include "params/QvLVirCont.h"
 #include "params/Ror_2_Module.h"
@@ -88,8 +91,12 @@ void SendCommandMessage(qint64 /*index*/, qint64 code, qint64 /*a*/, qint64 /*b*
     case kCmdPiano: PanelHooks::editorsListMenu(QStringLiteral("Piano")); return;
     case kCmdPhantom: PanelHooks::accessPRO(int(kCmdPhantom), 0, 0); return;
     case kCmdBanks: PanelHooks::editorsListMenu(QStringLiteral("Banks")); return;
-    case kCmdSequencer: PanelHooks::showSequencer(); return;
-    case kCmdLastChanged: PanelHooks::lastChanged(); return;
+    case kCmdSequencer: P3_FunctionsModule::ShowSequencer(); return;
+    case kCmdLastChanged:
+        if (const VoicesCont *voc = P3_FunctionsModule::workArea().VOC.data())
+            if (EditACon *edp = voc->EdP())
+                edp->LastChanged();
+        return;
     default: break;
     }
     if (code >= kCmdArrangeFirst && code <= kCmdArrangeLast)

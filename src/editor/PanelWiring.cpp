@@ -2,24 +2,18 @@
 
 #include "core/Services.h"
 #include "editor/EditACon.h"
-#include "editor/EnvClass.h"
 #include "editor/Group_Module.h"
 #include "editor/ModuleNew.h"
-#include "editor/OLEDClass.h"
 #include "editor/P3_FunctionsModule.h"
 #include "editor/PanelHooks.h"
 #include "editor/PanelRules.h"
 #include "editor/Section_Class.h"
-#include "editor/VoicesCont.h"
-#include "editor/Wood_Class.h"
 #include "midi/Key_Piano_Module.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MidiHooks.h"
 #include "params/ParamHooks.h"
 #include "params/QvLOtherCont.h"
 #include "params/Ror_2_Module.h"
-#include "widgets/Hor_ScrollClass.h"
-#include "widgets/ScrollCont.h"
 #include "widgets/WidgetHooks.h"
 
 namespace PanelWiring {
@@ -35,12 +29,6 @@ void forEachSection(const std::function<void(Section_Class &)> &f)
     for (int n = 1; n <= Section_Class::kLastSection; ++n)
         if (Section_Class *s = Section_Class::section(n))
             f(*s);
-}
-
-EditACon *editArea()
-{
-    const VoicesCont *voc = P3_FunctionsModule::workArea().VOC.data();
-    return voc != nullptr ? voc->EdP() : nullptr;
 }
 
 void otherControlAct(qint64 code, qint64 value)
@@ -122,69 +110,6 @@ void installWindowHooks()
     area.arrangeEdit = &Group_Module::ArrangeEdit;
     area.displayIndex = [] { return int(Ror_2_Module::DispIndex); };
     P3_FunctionsModule::hooks().arrangeEdit = &Group_Module::ArrangeEdit;
-
-    PanelHooks::organizeEdit = &P3_FunctionsModule::OrganizeEdit;
-    PanelHooks::showSequencer = &P3_FunctionsModule::ShowSequencer;
-    PanelHooks::lastChanged = [] {
-        if (EditACon *edp = editArea())
-            edp->LastChanged();
-    };
-    PanelHooks::hideEnvelopes = [] {
-        if (EditACon *edp = editArea()) {
-            edp->EnvA()->hide();
-            edp->EnvB()->hide();
-        }
-    };
-    PanelHooks::placeEnvelope = [](int graph, const QRect &r) {
-        EditACon *edp = editArea();
-        if (edp == nullptr)
-            return;
-        EnvClass *env = graph == 0 ? edp->EnvA() : edp->EnvB();
-        env->setBounds(r.x(), r.y(), r.width(), r.height());
-        env->show();
-        if (graph == 0)
-            edp->SetEnvelopes_A();
-        else
-            edp->SetEnvelopes_B();
-    };
-    PanelHooks::setEditFrameScroll = [](int position) {
-        if (const VoicesCont *voc = P3_FunctionsModule::workArea().VOC.data())
-            if (ScrollCont *bar = voc->Scroll_C())
-                bar->HorEScr()->SetPosition(position, false);
-    };
-    PanelHooks::setEditFrameRange = [](int last) {
-        if (const VoicesCont *voc = P3_FunctionsModule::workArea().VOC.data())
-            if (ScrollCont *bar = voc->Scroll_C()) {
-                Hor_ScrollClass *sections = bar->HorEScr();
-                if (sections->Max != last)
-                    sections->SetMax(last);
-                if (sections->mValue > last) // a wider pane needs fewer positions
-                    sections->SetPosition(last, false);
-            }
-    };
-    PanelHooks::editPaneSize = [] {
-        const EditACon *edp = editArea();
-        return edp != nullptr ? edp->size() : QSize();
-    };
-    PanelHooks::showEditArea = [] {
-        if (EditACon *edp = editArea())
-            if (!edp->isVisible())
-                edp->show();
-        if (Wood_Class *wood = P3_FunctionsModule::workArea().WoodL.data())
-            wood->reDraw(false);
-    };
-    PanelHooks::programDisplayWidth = [] {
-        EditACon *edp = editArea();
-        return edp != nullptr && edp->OLED() != nullptr ? edp->OLED()->width() : 0;
-    };
-    PanelHooks::placeProgramDisplay = [](int left, int top) {
-        EditACon *edp = editArea();
-        if (edp == nullptr || edp->OLED() == nullptr)
-            return;
-        edp->OLED()->hide();
-        edp->OLED()->move(left, top);
-        edp->OLED()->show();
-    };
 }
 
 void install()

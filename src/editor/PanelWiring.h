@@ -8,8 +8,8 @@ namespace PanelWiring {
 
 // The panel's own connections (model, catalogue, MIDI and drawn-control hooks).
 void installModelHooks();
-// The edit area and work area: section canvases made by the edit area, the arrangement's
-// envelope graphs, scroll bars, program display and side panel reached through the work area.
+// The edit area and work area: the edit area's and the work area's arrangement, and the last
+// changed section the edit area shows.
 void installWindowHooks();
 // Both of the above.
 void install();

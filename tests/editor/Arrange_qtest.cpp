@@ -2,7 +2,14 @@
 // display go, which scroll bars follow, and what happens past the last stop.
 #include "PanelTestRig.h"
 
+#include "editor/EditACon.h"
+#include "editor/EnvClass.h"
+#include "editor/OLEDClass.h"
+#include "editor/P3_FunctionsModule.h"
 #include "editor/Section_Class.h"
+#include "editor/VoicesCont.h"
+#include "widgets/Hor_ScrollClass.h"
+#include "widgets/ScrollCont.h"
 
 #include <QTest>
 #include <QWidget>
@@ -13,41 +20,50 @@ class Arrange : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QWidget> m_panel;
-    QList<QRect> m_envelopes;
-    QList<int> m_scrollBars;
-    QPoint m_display;
+    std::unique_ptr<QWidget> m_content;
+    VoicesCont *m_voc = nullptr;
 
+    // A work area holding the edit area at the zoom. The edit area is given no size, so the
+    // arrangement uses the stops as they stand.
     void build(float zoom)
     {
+        m_content.reset();
         reset(zoom);
-        m_panel = std::make_unique<QWidget>();
-        for (int n = 1; n <= Group_Module::kSectionCount; ++n)
-            (new Section_Class(n, m_panel.get()))->Scale_Me(zoom);
-        m_envelopes.clear();
-        m_scrollBars.clear();
-        PanelHooks::placeEnvelope = [this](int, const QRect &r) { m_envelopes << r; };
-        PanelHooks::setEditFrameScroll = [this](int p) { m_scrollBars << p; };
-        PanelHooks::programDisplayWidth = [] { return 100; };
-        PanelHooks::placeProgramDisplay = [this](int l, int t) { m_display = QPoint(l, t); };
+        m_content = std::make_unique<QWidget>();
+        P3_FunctionsModule::WorkArea a;
+        a.content = m_content.get();
+        a.VOC = m_voc = new VoicesCont(m_content.get());
+        P3_FunctionsModule::setWorkArea(a);
+        area()->resize(0, 0);
     }
 
+    EditACon *area() const { return m_voc->EdP(); }
+    Hor_ScrollClass *sectionBar() const { return m_voc->Scroll_C()->HorEScr(); }
     static QPoint at(int section) { return Section_Class::section(section)->pos(); }
 
 private slots:
+    void cleanup()
+    {
+        P3_FunctionsModule::setWorkArea({});
+        m_content.reset();
+    }
+
     void positionZeroAtHalfZoom()
     {
         build(0.5f);
+        sectionBar()->SetPosition(3, false);
         Group_Module::ArrangeEdit(0);
         QCOMPARE(at(1), QPoint(291, 123));
         QCOMPARE(at(13), QPoint(1269, 0));
         QCOMPARE(at(20), QPoint(0, 312));
         QCOMPARE(at(19), QPoint(-50, 312));
         QCOMPARE(Ror_2_Module::DispIndex, qint64(0));
-        QCOMPARE(m_scrollBars, QList<int>{0});
+        QCOMPARE(sectionBar()->mValue, 0);
         // The program display is centred on section 3, 40 units below its top.
         const Section_Class *misc = Section_Class::section(3);
-        QCOMPARE(m_display, QPoint(int((misc->width() - 100) / 2.0 + misc->x()), 20));
+        const QWidget *display = area()->OLED();
+        QCOMPARE(display->pos(), QPoint(int((misc->width() - display->width()) / 2.0 + misc->x()), 20));
+        QVERIFY(display->isVisibleTo(area()));
         for (int n = 1; n <= 20; ++n)
             QVERIFY(Section_Class::section(n)->isVisible);
     }
@@ -65,12 +81,13 @@ private slots:
     void modulationLeavesTheBottomStripAndTheScrollBars()
     {
         build(0.5f);
+        sectionBar()->SetPosition(7, false);
         Group_Module::ArrangeEdit(12);
         QCOMPARE(at(13), QPoint(0, 0));
         QCOMPARE(at(5), QPoint(-1269, 0));
         QCOMPARE(at(20), QPoint(0, 312));
         QCOMPARE(at(19), QPoint(-50, 312));
-        QVERIFY(m_scrollBars.isEmpty());
+        QCOMPARE(sectionBar()->mValue, 7);
     }
 
     void envelopeGraphsFollowSectionSeven_data()
@@ -92,9 +109,9 @@ private slots:
         build(zoom);
         Group_Module::ArrangeEdit(9);
         QCOMPARE(at(7), section);
-        QCOMPARE(m_envelopes.size(), 2);
-        QCOMPARE(m_envelopes[0], graphA);
-        QCOMPARE(m_envelopes[1], QRect(graphBx, graphA.y(), graphA.width(), graphA.height()));
+        QCOMPARE(area()->EnvA()->geometry(), graphA);
+        QCOMPARE(area()->EnvB()->geometry(), QRect(graphBx, graphA.y(), graphA.width(), graphA.height()));
+        QVERIFY(area()->EnvA()->isVisibleTo(area()) && area()->EnvB()->isVisibleTo(area()));
     }
 
     void truncationIsTowardZero()
@@ -132,6 +149,19 @@ private slots:
         ModuleNew::SendCommandMessage(0, 1002, 0, 0);
         QCOMPARE(at(17), QPoint(0, 123));
         QCOMPARE(Ror_2_Module::DispIndex, qint64(2));
+    }
+
+    // "CHANGED" (command 776) asks the work area's edit area which section changed last.
+    void lastChangedCommandReachesTheEditArea()
+    {
+        build(0.5f);
+        EditACon::Hooks &hooks = EditACon::hooks();
+        const auto earlier = hooks.lastChangedSection;
+        int asked = 0;
+        hooks.lastChangedSection = [&asked] { ++asked; return 0; };
+        ModuleNew::SendCommandMessage(0, 776, 0, 0);
+        hooks.lastChangedSection = earlier;
+        QCOMPARE(asked, 1);
     }
 
     void sectionSizesFollowTheZoom()

@@ -2,6 +2,7 @@
 // command codes of the panel's buttons.
 #include "PanelTestRig.h"
 
+#include "editor/P3_FunctionsModule.h"
 #include "editor/QvLOtherContView.h"
 #include "editor/QvLVirContGesture.h"
 #include "editor/SectionMenu.h"
@@ -225,24 +226,27 @@ TEST_F(Dispatch, CommandCodes)
 {
     QStringList editorCommands;
     QList<int> access;
-    int arranged = -1;
     int midiSetups = 0;
     int sequencers = 0;
-    int lastChanged = 0;
     PanelHooks::editorsListMenu = [&](const QString &name) { editorCommands << name; };
     PanelHooks::accessPRO = [&](int code, int, int) { access << code; };
     MidiHooks::showMidiSetup = [&] { ++midiSetups; };
-    PanelHooks::showSequencer = [&] { ++sequencers; };
-    PanelHooks::lastChanged = [&] { ++lastChanged; };
-    PanelHooks::organizeEdit = [&](int) { arranged = int(Ror_2_Module::DispIndex); };
+    // The sequencer window and the view switch are the editor's own: counted where they start.
+    // (The edit area's last-changed command, 776, is followed in Arrange_qtest.)
+    P3_FunctionsModule::Hooks &work = P3_FunctionsModule::hooks();
+    const auto showSequencer = work.showSequencer;
+    work.showSequencer = [&](int) { ++sequencers; };
+    P3_FunctionsModule::Organize_Edit(0);
     for (qint64 code : {71, 70, 800, 104, 503, 106, 1061, 505, 76, 200, 508, 99, 67, 1005, 1021, 510, 776, 12345})
         ModuleNew::SendCommandMessage(0, code, 0, 0);
     EXPECT_EQ(editorCommands, (QStringList{"Receive", "Send", "Write", "Global", "Piano", "Banks"}));
     EXPECT_EQ(access, (QList<int>{800, 503, 505, 508}));
     EXPECT_EQ(midiSetups, 1);
     EXPECT_EQ(sequencers, 1);
-    EXPECT_EQ(lastChanged, 1);
-    EXPECT_EQ(arranged, 5);
+    // Code 1005 arranged position 5 in the program editor's view.
+    EXPECT_EQ(Ror_2_Module::DispIndex, 5);
+    EXPECT_EQ(P3_FunctionsModule::Display_Type(), 2);
+    work.showSequencer = showSequencer;
     ModuleNew::SendChangeMessage(1, 30, 5, 5);
     MidiHooks::resetAll();
 }
