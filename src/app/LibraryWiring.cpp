@@ -87,7 +87,6 @@ void connect()
         return Program_Module::PopMenu(names, at.x(), at.y());
     };
     PanelHooks::selectBankProgram = &NewLibrary_Module::SelectBankProgram;
-    LibraryHooks::selectBankProgram = &NewLibrary_Module::SelectBankProgram;
     connectBankManager();
     SysexHooks::beep = [] { QApplication::beep(); };
     // The snapshot commands: the Snapshots window, and a snapshot of the edit program.

@@ -16,7 +16,6 @@ std::function<void(const QVL_PROGRAM &)> addToTopOffspring;
 std::function<qint64()> popCategory;
 std::function<void(qint64, qint64)> renameLibraryItem;
 std::function<void(qint64, qint64)> renameBankProgram;
-std::function<void(qint64, qint64, bool)> selectBankProgram;
 std::function<void()> libraryChanged;
 
 void resetAll()
@@ -32,7 +31,6 @@ void resetAll()
     popCategory = [] { return qint64(-1); };
     renameLibraryItem = [](qint64, qint64) {};
     renameBankProgram = [](qint64, qint64) {};
-    selectBankProgram = [](qint64, qint64, bool) {};
     libraryChanged = [] {};
 }
 

@@ -42,9 +42,6 @@ extern std::function<qint64()> popCategory;
 extern std::function<void(qint64 category, qint64 index)> renameLibraryItem;
 // Opens the rename dialog for the program in a bank slot (renwin Set_Rename, mode "BN").
 extern std::function<void(qint64 bank, qint64 slot)> renameBankProgram;
-// Makes a bank slot the edit program (NewLibrary_Module::SelectBankProgram), for callers below
-// the library's widget half (the write-program dialog). The application wires it.
-extern std::function<void(qint64 bank, qint64 slot, bool send)> selectBankProgram;
 // The library's content or current category changed: the hosts show it again (DISPLAY_CATS).
 extern std::function<void()> libraryChanged;
 

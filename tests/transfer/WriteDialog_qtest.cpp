@@ -35,7 +35,6 @@ class WriteDialog : public QObject
 private:
     std::unique_ptr<LoopbackTransport> loop;
     ScriptedQuestionBox box;
-    QList<QList<qint64>> selected; // (bank, slot, send) of each selectBankProgram
 
     static QByteArray editDumpNamed(const QByteArray &name, int category)
     {
@@ -77,12 +76,6 @@ private slots:
         loop = PhantomUiSetup::reset(box);
         SysexHooks::showWriteDialog = [] { writesnd::showWindow(); };
         Services::writeDialogCategory = [](int c) { writesnd::setCategory(c); };
-        selected.clear();
-        LibraryHooks::selectBankProgram = [this](qint64 b, qint64 s, bool send) {
-            selected.append({b, s, send ? 1 : 0});
-            Program_Module::Cur_SBn = b;
-            Program_Module::Cur_SPr = s;
-        };
         Program_Module::Cur_SBn = 3;
         Program_Module::Cur_SPr = 7;
     }
@@ -128,7 +121,9 @@ private slots:
         QCOMPARE(record.mid(159, 20), QByteArray("ABCD").leftJustified(20, ' '));
         QCOMPARE(int(record.at(179)), 3);
         QCOMPARE(Declaration_Module::RA5_PROG(20, 15).Data(), record);
-        QCOMPARE(selected, QList<QList<qint64>>({{20, 15, 0}}));
+        // The written slot became the current program (the single message above: nothing sent).
+        QCOMPARE(Program_Module::Cur_SBn, qint64(20));
+        QCOMPARE(Program_Module::Cur_SPr, qint64(15));
         QTRY_VERIFY(writesnd::instance() == nullptr);
     }
 
@@ -164,7 +159,8 @@ private slots:
         QCOMPARE(box.notices(), QStringList{told});
         QVERIFY(loop->sent().isEmpty());   // the loopback records only what it took
         QCOMPARE(Declaration_Module::RA5_PROG(20, 15).Data(), before);
-        QVERIFY(selected.isEmpty());
+        QCOMPARE(Program_Module::Cur_SBn, qint64(3));
+        QCOMPARE(Program_Module::Cur_SPr, qint64(7));
         QVERIFY(writesnd::instance() != nullptr);
         QTest::mouseClick(w->scl, Qt::LeftButton);
         QTRY_VERIFY(writesnd::instance() == nullptr);

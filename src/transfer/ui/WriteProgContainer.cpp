@@ -2,8 +2,8 @@
 
 #include "core/Declaration_Module.h"
 #include "core/Program_Module.h"
-#include "library/LibraryHooks.h"
 #include "core/ZZZZZ.h"
+#include "library/ui/NewLibrary_Lists.h"
 #include "widgets/List_BoxClass.h"
 
 #include <QLineEdit>
@@ -55,6 +55,6 @@ bool WriteProgContainer::action()
     // Not written (off line, or the output refused it): the user is told and the window stays.
     if (!ZZZZZ::Write_Program(edit, bank, slot, true))
         return false;
-    LibraryHooks::selectBankProgram(bank, slot, false);
+    NewLibrary_Module::SelectBankProgram(bank, slot, false);
     return true;
 }
