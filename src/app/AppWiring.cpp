@@ -26,7 +26,6 @@
 #include "midi/MIDI_Module.h"
 #include "midi/Module_MIDI.h"
 #include "midi/ui/MidiUi.h"
-#include "params/Ror_2_Module.h"
 #include "prefs/Preferences_Module.h"
 #include "prefs/SettingsLinks.h"
 #include "sysex/SysexHooks.h"
@@ -52,7 +51,6 @@ QWidget *dialogParent()
 void connectModelSteps()
 {
     Services::setGroupGeometry = [] { Group_Module::set_Group_LTWH(); };
-    Services::loadCatalogue = [] { Ror_2_Module::Load_P12_Parameters(); };
     Services::setStartDefaults = [] {
         Preferences_Module::Pref_Control[Preferences_Module::WheelStepIndex] = kWheelDirection;
         MIDI_Module::Receive_TYPE = kNoBankReception;

@@ -9,6 +9,7 @@
 #include "core/Services.h"
 #include "params/ModelSelect.h"
 #include "params/ParamHooks.h"
+#include "params/Ror_2_Module.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,7 +75,7 @@ void App::Event_Open()
     runStep("phantom banks", [] { Services::makePhantomBanks(); });
     runStep("sequence model", [] { Services::makeSequenceModel(); });
     runStep("section geometry", [] { Services::setGroupGeometry(); });
-    runStep("catalogue", [] { Services::loadCatalogue(); });
+    runStep("catalogue", [] { Ror_2_Module::Load_P12_Parameters(); });
     runStep("MIDI queues", [] { Services::makeMidiQueues(); });
     runStep("defaults", [] {
         Declarations::MACX = true;

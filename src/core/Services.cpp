@@ -3,7 +3,6 @@
 #include "core/CategoryNames.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
-#include "params/Ror_2_Module.h"
 
 #include <QStringList>
 
@@ -53,7 +52,6 @@ std::function<void()> makeLibrary;
 std::function<void()> makePhantomBanks;
 std::function<void()> makeSequenceModel;
 std::function<void()> setGroupGeometry;
-std::function<void()> loadCatalogue;
 std::function<void()> makeMidiQueues;
 std::function<void()> setStartDefaults;
 std::function<void()> readProgramSettings;
@@ -105,7 +103,6 @@ void resetToDefaults()
     makePhantomBanks = [] {};
     makeSequenceModel = [] {};
     setGroupGeometry = [] {};
-    loadCatalogue = [] { Ror_2_Module::Load_P12_Parameters(); };
     makeMidiQueues = [] {};
     setStartDefaults = [] {};
     readProgramSettings = [] {};

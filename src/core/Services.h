@@ -78,7 +78,6 @@ extern std::function<void()> makeLibrary;         // NewLibrary_Module::PLIB (re
 extern std::function<void()> makePhantomBanks;    // FileH::PhC (reads rir5phantombanks.dat)
 extern std::function<void()> makeSequenceModel;   // SeqNote_Module::Seq64 (sequencer)
 extern std::function<void()> setGroupGeometry;    // Group_Module::set_Group_LTWH
-extern std::function<void()> loadCatalogue;       // default: Ror_2_Module::Load_P12_Parameters
 extern std::function<void()> makeMidiQueues;      // MIDI_Module::PRMC and CC_MESS
 // Pref_Control[0] = 1, MIDI_Module::Receive_TYPE = -1, MIDIVolume = 100, octave = 36.
 extern std::function<void()> setStartDefaults;

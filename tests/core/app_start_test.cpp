@@ -26,12 +26,16 @@ TEST_F(CoreStart, OpenRunsEveryStepInOrderEvenWhenOneFails)
     };
     Services::makePhantomBanks = record("phantom");
     Services::makeSequenceModel = record("sequence");
-    Services::setGroupGeometry = record("geometry");
-    Services::loadCatalogue = [&] {
-        steps << QStringLiteral("catalogue");
-        Ror_2_Module::Load_P12_Parameters();
+    // The catalogue is built between the section geometry and the MIDI queues.
+    Services::setGroupGeometry = [&] {
+        steps << QStringLiteral("geometry");
+        Ror_2_Module::ParV[95].reset();
     };
-    Services::makeMidiQueues = record("queues");
+    Services::makeMidiQueues = [&] {
+        if (Ror_2_Module::ParV[95])
+            steps << QStringLiteral("catalogue");
+        steps << QStringLiteral("queues");
+    };
     Services::setStartDefaults = record("defaults");
     Services::readProgramSettings = record("program settings");
     Services::readViewSettings = record("view settings");
