@@ -24,7 +24,6 @@ std::function<QList<QByteArray>()> sequencerTemplates;
 std::function<void(const QByteArray &)> addSequencerTemplate;
 std::function<QList<QByteArray>()> filterTemplates;
 std::function<void(const QByteArray &)> addFilterTemplate;
-std::function<QList<QByteArray>()> arpTemplates;
 std::function<void()> showOsUpdater;
 
 namespace {
@@ -59,7 +58,6 @@ void resetAll()
     addSequencerTemplate = [](const QByteArray &) {};
     filterTemplates = [] { return QList<QByteArray>(); };
     addFilterTemplate = [](const QByteArray &) {};
-    arpTemplates = [] { return QList<QByteArray>(); };
     showOsUpdater = [] {};
 }
 

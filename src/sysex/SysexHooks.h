@@ -67,7 +67,6 @@ extern std::function<QList<QByteArray>()> sequencerTemplates;
 extern std::function<void(const QByteArray &)> addSequencerTemplate;
 extern std::function<QList<QByteArray>()> filterTemplates;
 extern std::function<void(const QByteArray &)> addFilterTemplate;
-extern std::function<QList<QByteArray>()> arpTemplates;
 
 // ---- Windows ----
 // Shows the OS update window modally (ADOSUP::ADOSUP).

@@ -157,9 +157,10 @@ QByteArray Save_Sequencer_Templates()
     return makeContainer(TagSeqTemplates, joinRecords(SysexHooks::sequencerTemplates()));
 }
 
+// The editor keeps no arpeggiator templates: the collection is saved empty.
 QByteArray Save_Arp_Templates()
 {
-    return makeContainer(TagArpTemplates, joinRecords(SysexHooks::arpTemplates()));
+    return makeContainer(TagArpTemplates, joinRecords({}));
 }
 
 QByteArray Save_Flt_Templates()
