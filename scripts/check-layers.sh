@@ -4,6 +4,9 @@
 # lines, never those of earlier lines nor, unless the block allows the pair, of its own line.
 # A circle of files (header and source of one name count as one) that spans folders fails too,
 # unless one of its includes is a listed exception below.
+# Every hook (an `extern std::function` declared in src/) must be listed, under the file that
+# declares it, in the `hooks` block of ARCHITECTURE.md, and every listed hook must still exist:
+# a lower layer reaches a higher one only through a hook someone has looked at and written down.
 # Usage: check-layers.sh [project root]   (default: the folder above this script)
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -21,6 +24,35 @@ EOF
 layers=$(awk '/^```layers/ { on = 1; next } on && /^```/ { exit } on' ARCHITECTURE.md)
 [ -n "$layers" ] || { echo "ARCHITECTURE.md has no \`\`\`layers block"; exit 2; }
 
+# The hooks: "<file> <name>" of each `extern std::function` in src/ (a declaration may span
+# lines; the name is the word before its semicolon), and of each entry of the `hooks` block (a
+# line without indent names the declaring file, the first word of each indented line below it
+# a hook).
+declared=$(find src -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | LC_ALL=C sort -z | xargs -0 -r awk '
+  FNR == 1 { open = 0 }
+  { line = $0; sub(/\/\/.*/, "", line) }
+  !open && line ~ /^[[:space:]]*extern[[:space:]]+std::function[[:space:]]*</ { open = 1; text = "" }
+  open {
+    text = text " " line
+    if (text ~ /;/) {
+      sub(/;.*/, "", text); sub(/[[:space:]]+$/, "", text)
+      n = split(text, words, /[^A-Za-z0-9_]+/)
+      while (n > 0 && words[n] == "") n--
+      print FILENAME " " words[n]; open = 0
+    }
+  }')
+listed=$(awk '/^```hooks/ { on = 1; next } on && /^```/ { exit }
+  on { sub(/#.*/, "") }
+  on && /^[^[:space:]]/ { file = $1; next }
+  on && NF { if (file == "") print "? " $1; else print file " " $1 }' ARCHITECTURE.md)
+hook_faults=$(
+  comm -23 <(LC_ALL=C sort -u <<<"$declared" | sed '/^$/d') <(LC_ALL=C sort -u <<<"$listed" | sed '/^$/d') |
+    awk '{ print $1 ": the hook " $2 " is not listed in the hooks block of ARCHITECTURE.md" }'
+  comm -13 <(LC_ALL=C sort -u <<<"$declared" | sed '/^$/d') <(LC_ALL=C sort -u <<<"$listed" | sed '/^$/d') |
+    awk '{ print "ARCHITECTURE.md lists the hook " $2 " of " $1 ", which src/ does not declare there" }'
+)
+hook_count=$(sed '/^$/d' <<<"$declared" | wc -l)
+
 # Every file of src/: the includes are resolved against them (an include of the form "path",
 # looked up in src/ first, then beside the including file; one that is neither, a generated or
 # system header, has no place in the order).
@@ -28,7 +60,7 @@ files=$(find src -type f | LC_ALL=C sort)
 folders=$(find src -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | LC_ALL=C sort)
 
 awk -v layers="$layers" -v known="$known_violations" \
-    -v folders="$folders" -v files="$files" '
+    -v folders="$folders" -v files="$files" -v hookFaults="$hook_faults" -v hookCount="$hook_count" '
 function folder(path,   parts) { split(path, parts, "/"); return parts[2] }
 function stem(path) { sub(/\.[^.\/]*$/, "", path); return path }
 function fail(msg) { print msg; failures++ }
@@ -99,7 +131,9 @@ BEGIN {
 END {
   for (k in knownUse) if (!knownUse[k]) fail("no longer an upward include, remove it from the list in check-layers.sh: " k)
   for (v in node) if (!(v in index_)) visit(v)
+  m = split(hookFaults, names, "\n"); for (j = 1; j <= m; j++) if (names[j] != "") fail(names[j])
   if (failures) { print failures " layer fault(s)"; exit 1 }
   left = 0; for (k in knownUse) left++
-  print "layers: every include looks down the order (" left " listed exceptions left)"
+  print "layers: every include looks down the order (" left " listed exceptions left); " \
+    hookCount " hooks, each listed"
 }' $(grep -E '\.(h|cpp)$' <<<"$files") </dev/null

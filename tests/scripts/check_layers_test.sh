@@ -2,6 +2,8 @@
 # The layer check on a made-up tree of three levels (top; mid and side; low): downward includes
 # pass; an include up the order, one across a level, a circle across folders and a folder
 # without a place each fail and are named; listed exceptions pass until they stop occurring.
+# Hooks: each `extern std::function` must be listed under its file in the hooks block of
+# ARCHITECTURE.md, and each listed one must still be declared there.
 set -uo pipefail
 check=$1
 work=$(mktemp -d)
@@ -65,6 +67,34 @@ tree
 CHECK_LAYERS_EXCEPTIONS='src/low/Base.cpp top/App.h' run 1 \
   "no longer an upward include, remove it from the list in check-layers.sh: src/low/Base.cpp top/App.h" \
   "a listed exception that no longer occurs"
+
+# The hooks of a made tree: one on a line, one over two lines, listed with their file.
+hooks() { # $1: the hooks block's lines
+  printf '\n```hooks\n%s\n```\n' "$1" >>"$work/t/ARCHITECTURE.md"
+  printf '#pragma once\n#include <functional>\nnamespace LowHooks {\nextern std::function<void(int)> shown; // what the top shows\nextern std::function<void(int first,\n                          int last)>\n    marked;\n}\n' >"$work/t/src/low/LowHooks.h"
+}
+listing=$(printf 'src/low/LowHooks.h\n  shown   low  top/App.cpp  the top shows a value\n  marked  low  top/App.cpp  the top marks a range')
+tree
+hooks "$listing"
+run 0 "2 hooks, each listed" "every hook listed under its file"
+tree
+hooks "$(printf '%s\n' "$listing" | sed '/marked/d')"
+run 1 "src/low/LowHooks.h: the hook marked is not listed in the hooks block of ARCHITECTURE.md" \
+  "a hook declared over two lines and not listed"
+tree
+hooks "$listing"
+printf 'extern std::function<bool()> asked;\n' >>"$work/t/src/low/LowHooks.h"
+run 1 "src/low/LowHooks.h: the hook asked is not listed" "a new hook nobody listed"
+tree
+hooks "$(printf '%s\n  gone  low  top/App.cpp  what was removed' "$listing")"
+run 1 "ARCHITECTURE.md lists the hook gone of src/low/LowHooks.h, which src/ does not declare there" \
+  "a listed hook that is gone"
+tree
+hooks "$(printf 'src/mid/Model.h\n  shown   low  top/App.cpp  listed under another file\n  marked  low  top/App.cpp  the same')"
+run 1 "src/low/LowHooks.h: the hook shown is not listed" "a hook listed under the wrong file"
+tree
+printf '#pragma once\n#include <functional>\nextern std::function<void()> unlisted;\n' >"$work/t/src/mid/Model.h"
+run 1 "src/mid/Model.h: the hook unlisted is not listed" "a hook in a tree without a hooks block"
 
 [ "$failures" = 0 ] && echo "all passed"
 exit "$failures"
