@@ -10,10 +10,11 @@
 #include "editor/EnvClass.h"
 #include "editor/Group_Module.h"
 #include "editor/OLEDClass.h"
-#include "editor/PanelHooks.h"
+#include "editor/P3_FunctionsModule.h"
 #include "editor/PanelPaint.h"
 #include "editor/PanelWiring.h"
 #include "editor/Section_Class.h"
+#include "editor/VoicesCont.h"
 #include "midi/LoopbackTransport.h"
 #include "midi/MIDI_Module.h"
 #include "params/ModelSelect.h"
@@ -49,6 +50,7 @@ public:
 
 CountingTransport *g_port = nullptr;
 EditACon *g_area = nullptr;
+QWidget *g_content = nullptr; // the work area holding it
 
 void buildOnce()
 {
@@ -67,23 +69,18 @@ void buildOnce()
     PanelWiring::installModelHooks();
     Services::sendNRPN = [](int n, int v) { MIDI_Module::Send_NRPN(n, v); };
     Preferences_Module::Pref_Control[Preferences_Module::KnobMotionIndex] = 1;
-    g_area = new EditACon;
+    // The edit area in a work area of its own, as the main window holds it: the arrangement
+    // places the program display and the envelope graphs in their sections through it (left
+    // where they were made, they would cover the top left of the panel).
+    g_content = new QWidget;
+    P3_FunctionsModule::WorkArea work;
+    work.content = g_content;
+    work.VOC = new VoicesCont(g_content);
+    P3_FunctionsModule::setWorkArea(work);
+    g_area = work.VOC->EdP();
     // The envelope graphs redraw on every envelope change, as the main window wires them.
     Services::envelopeSetValue = [](int envelope, int stage, int value) {
         (envelope == 0 ? g_area->EnvA() : g_area->EnvB())->set_eValue(stage, value);
-    };
-    // The program display and the envelope graphs sit in their sections, where the main window's
-    // wiring places them (left where they were made, they would cover the top left of the panel).
-    PanelHooks::programDisplayWidth = [] { return g_area->OLED()->width(); };
-    PanelHooks::placeProgramDisplay = [](int left, int top) { g_area->OLED()->move(left, top); };
-    PanelHooks::placeEnvelope = [](int graph, const QRect &r) {
-        EnvClass *env = graph == 0 ? g_area->EnvA() : g_area->EnvB();
-        env->setBounds(r.x(), r.y(), r.width(), r.height());
-        env->show();
-        if (graph == 0)
-            g_area->SetEnvelopes_A();
-        else
-            g_area->SetEnvelopes_B();
     };
     Declaration_Module::EVL_EDIT.INITIALIZE();
 }
