@@ -119,7 +119,7 @@ bool KillMIDI()
         t->closeOutput();
         t->closeInput(MidiTransport::Input::Instrument);
         t->closeInput(MidiTransport::Input::Keyboard);
-        t->shutdown();
+        t->shutdownForQuit();
     }
     return written;
 }

@@ -61,6 +61,9 @@ public:
     // (restart), which is what a MIDI reset does.
     virtual void shutdown() = 0;
     virtual bool restart() = 0;
+    // The same, for a quit: the ports are disconnected at once, while the client may finish
+    // closing on its own (before the transport goes or makes a client again).
+    virtual void shutdownForQuit() { shutdown(); }
 
 signals:
     void messageReceived(MidiTransport::Input input, const QByteArray &message);

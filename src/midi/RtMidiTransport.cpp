@@ -89,8 +89,16 @@ RtMidiTransport::~RtMidiTransport()
     shutdown();
 }
 
+void RtMidiTransport::finishClosing()
+{
+    if (m_closing.joinable())
+        m_closing.join();
+}
+
 bool RtMidiTransport::create()
 {
+    // A client of the same name still closing would make the service rename the new one.
+    finishClosing();
     // Errors are reported on the thread that made the failing RtMidi call, which is ours: RtMidi
     // reports nothing from its own callback thread.
     m_status = {};
@@ -328,17 +336,35 @@ bool RtMidiTransport::takesSysexPieces() const
     return m_out && m_out->takesSysexPieces();
 }
 
-void RtMidiTransport::shutdown()
+void RtMidiTransport::closePorts()
 {
     // Ports first, then the client: a client closed under connected ports may leave them behind.
     closeOutput();
     closeInput(Input::Instrument);
     closeInput(Input::Keyboard);
-    m_instrument->in.reset();
-    m_out.reset();
     m_client = false;
     m_sources = {};
     m_destinations = {};
+}
+
+void RtMidiTransport::shutdown()
+{
+    finishClosing();
+    closePorts();
+    m_instrument->in.reset();
+    m_out.reset();
+}
+
+void RtMidiTransport::shutdownForQuit()
+{
+    finishClosing();
+    closePorts();
+    // Nothing here uses the clients any more (a message still arriving on the instrument input
+    // finds no client and is dropped); they only close, and touch nothing of ours meanwhile.
+    m_closing = std::thread([in = std::move(m_instrument->in), out = std::move(m_out)]() mutable {
+        in.reset();
+        out.reset();
+    });
 }
 
 bool RtMidiTransport::restart()

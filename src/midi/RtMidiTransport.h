@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class RtMidiTransport : public MidiTransport
@@ -44,6 +45,7 @@ public:
     bool takesSysexPieces() const override;
     void shutdown() override;
     bool restart() override;
+    void shutdownForQuit() override;
 
     QString clientName() const { return m_clientName; }
     QString lastError() const { return m_status.error; }
@@ -69,6 +71,9 @@ private:
     Listing listDestinations();
     InPort &port(Input which);
     const InPort &port(Input which) const;
+    void closePorts();
+    // Waits until the clients shutdownForQuit let go are closed.
+    void finishClosing();
 
     QString m_clientName;
     std::unique_ptr<MidiPortLayer> m_layer;
@@ -84,4 +89,7 @@ private:
     // The last attempt to create the client failed, and what the service said.
     bool m_createFailed = false;
     QString m_createError;
+    // Closes the clients shutdownForQuit let go: the service takes several of its periods to
+    // close a client (tens of milliseconds), which the quit need not wait for.
+    std::thread m_closing;
 };

@@ -5,6 +5,9 @@
 #include "midi/RtMidiTransport.h"
 
 #include <QtGlobal>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 
 TEST(RtMidiTransportTest, WithoutAServerTheEditorRunsOffLine)
@@ -75,6 +78,8 @@ struct PortLog {
     std::vector<std::string> ports = {"Keys:out", "RIR5:KBD/KNOB", "RIR5:SOUND"};
     QStringList events;
     int liveClients = 0;
+    // Runs first when a client is released (a test holds the release there).
+    std::function<void()> beforeRelease;
 };
 
 class RecordingClient : public MidiPortClient
@@ -87,6 +92,8 @@ public:
     }
     ~RecordingClient() override
     {
+        if (m_log.beforeRelease)
+            m_log.beforeRelease();
         --m_log.liveClients;
         m_log.events << QStringLiteral("release ") + m_name;
     }
@@ -198,4 +205,39 @@ TEST(RtMidiTransportTest, TheCauseIsTheLastCreationsAndGoesWithTheClient)
     // A client closed on purpose is no failure.
     t.shutdown();
     EXPECT_TRUE(t.clientFailure().isEmpty());
+}
+
+// A quit closes the ports before it returns and leaves the clients to close on their own: the
+// quit goes on while they are still closing. A client made again, or the transport going, waits
+// until they are closed.
+TEST(RtMidiTransportTest, AQuitClosesThePortsAtOnceAndTheClientsOnTheirOwn)
+{
+    PortLog log;
+    std::promise<void> letGo;
+    log.beforeRelease = [held = letGo.get_future().share()] {
+        held.wait_for(std::chrono::seconds(2)); // a quit that waits for its clients waits this long
+    };
+    {
+        RtMidiTransport t(QStringLiteral("Rir5LayerTest"), std::make_unique<RecordingLayer>(log));
+        t.sources();
+        t.destinations();
+        ASSERT_TRUE(t.openInputAt(MidiTransport::Input::Instrument, 1));
+        ASSERT_TRUE(t.openOutputAt(2));
+        log.events.clear();
+        t.shutdownForQuit();
+        // The clients are held in their release: nothing of theirs is logged but the closes.
+        EXPECT_EQ(log.events, (QStringList{QStringLiteral("close out"), QStringLiteral("close in1")}));
+        EXPECT_FALSE(t.hasClient());
+        EXPECT_FALSE(t.send(QByteArray::fromHex("F8")));
+        letGo.set_value();
+        // A restart makes its clients once the old ones are released.
+        EXPECT_TRUE(t.restart());
+        EXPECT_EQ(log.liveClients, 2);
+        const QString events = log.events.join(QStringLiteral(", "));
+        EXPECT_LT(log.events.indexOf(QStringLiteral("release in1")), log.events.indexOf(QStringLiteral("new in2"))) << qPrintable(events);
+        EXPECT_LT(log.events.indexOf(QStringLiteral("release out")), log.events.lastIndexOf(QStringLiteral("new out"))) << qPrintable(events);
+        t.shutdownForQuit();
+    }
+    // The transport gone, its clients are too.
+    EXPECT_EQ(log.liveClients, 0);
 }
