@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #if defined(Q_OS_LINUX)
@@ -124,6 +125,32 @@ bool isTemporarySuffix(QStringView suffix)
     return true;
 }
 
+// True when the file already holds exactly the pieces, one after the other: writing them again
+// would change nothing on disk, and a whole safe write (its flush to the disk above all) is most
+// of a quit's time. Compared in small steps, so nothing as large as the file is made.
+bool holds(const QFileInfo &info, const QList<QByteArrayView> &pieces)
+{
+    qint64 total = 0;
+    for (QByteArrayView piece : pieces)
+        total += piece.size();
+    if (!info.isFile() || info.size() != total)
+        return false;
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    char buffer[16384];
+    for (QByteArrayView piece : pieces) {
+        while (!piece.isEmpty()) {
+            const qint64 n = file.read(buffer, std::min<qint64>(sizeof buffer, piece.size()));
+            if (n <= 0 || std::memcmp(buffer, piece.data(), size_t(n)) != 0)
+                return false;
+            piece = piece.sliced(n);
+        }
+    }
+    char more = 0;
+    return file.read(&more, 1) == 0; // and the file did not grow meanwhile
+}
+
 } // namespace
 
 const QList<Store> &stores()
@@ -233,10 +260,10 @@ void keepUnread(const QString &path, const QString &reason)
 
 bool write(const QString &path, const QByteArray &bytes, QString *reason)
 {
-    return writeParts(path, {bytes}, reason);
+    return write(path, QList<QByteArrayView>{bytes}, reason);
 }
 
-bool writeParts(const QString &path, const QList<QByteArray> &parts, QString *reason)
+bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *reason)
 {
     auto fail = [&](const QString &why) {
         g_failures.insert(path, why);
@@ -249,13 +276,17 @@ bool writeParts(const QString &path, const QList<QByteArray> &parts, QString *re
     if (const auto kept = g_kept.constFind(path); kept != g_kept.constEnd())
         return fail(QStringLiteral("could not be read at start and was not overwritten (%1)").arg(kept.value()));
     const QFileInfo info(path);
+    if (holds(info, pieces)) {
+        g_failures.remove(path);
+        return true;
+    }
     if (!QDir().mkpath(info.absolutePath()))
         return fail(QStringLiteral("the folder could not be created"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    for (const QByteArray &bytes : parts) {
-        if (file.write(bytes) != bytes.size()) {
+    for (QByteArrayView piece : pieces) {
+        if (file.write(piece.data(), piece.size()) != piece.size()) {
             const QString why = file.errorString();
             file.cancelWriting();
             return fail(why);

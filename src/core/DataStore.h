@@ -8,6 +8,7 @@
 // Every store reads through read() and every whole file the editor writes goes through write(),
 // which refuses a store kept unread, so no path around the rule exists.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -71,11 +72,12 @@ void keepUnread(const QString &path, const QString &reason);
 
 // The one writer of whole files: a temporary file beside the target, renamed into place only
 // after a complete write, so the old file stays whole on any failure. Refuses a store kept
-// unread. On failure `reason` (when given) says why, and the quit can ask writeFailure().
+// unread. A file that already holds exactly these bytes is left as it is (a success). On
+// failure `reason` (when given) says why, and the quit can ask writeFailure().
 bool write(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
-// write() of a file given as parts, written one after the other (a large file need not first be
-// copied into one block).
-bool writeParts(const QString &path, const QList<QByteArray> &parts, QString *reason = nullptr);
+// The same for a file given as pieces written one after the other (the bank memory, program by
+// program), never joined: a file that already holds them costs no memory the size of the file.
+bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *reason = nullptr);
 
 // The quit's round of stores: failures recorded from here on are this quit's.
 void clearWriteFailures();

@@ -130,7 +130,14 @@ bool SaveAllData()
     // A store kept unread goes to the writer, which refuses it and gives the quit its reason.
     if (!BankMemoryLoaded && !DataStore::keptUnread(store))
         return true; // nothing was ever loaded: keep the store on disk as it is
-    return Migration_Module::Save_File(store, AllBankBytes());
+    // Program by program: at a quit the store on disk mostly holds them already, and a copy of
+    // the whole bank memory is then not needed.
+    QList<QByteArrayView> programs;
+    programs.reserve(InstrumentBanks * BankSlots);
+    for (int bank = 0; bank < InstrumentBanks; ++bank)
+        for (int slot = 0; slot < BankSlots; ++slot)
+            programs << RA5_PROG(bank, slot).Data();
+    return DataStore::write(store, programs);
 }
 
 QString FormatBank(qint64 bank)

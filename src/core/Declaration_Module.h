@@ -41,7 +41,8 @@ void FillBankMemory(const QByteArray &allData);
 QByteArray AllBankBytes();
 // True once rows 0..31 were loaded from the store or the factory data.
 extern bool BankMemoryLoaded;
-// Writes rows 0..31 as the all-data store of the data folder (Migration_Module::Save_File).
+// Writes rows 0..31 as the all-data store of the data folder (through DataStore, program by
+// program: nothing is written when the store already holds them).
 // Writes nothing and answers true while the bank memory was never loaded; writes nothing and
 // answers false while the store is kept unread (DataStore), so the quit can tell the user the
 // banks are not saved.

@@ -265,7 +265,7 @@ bool Library_Class::PreSave_Lib()
         return true;
     // Written from its parts: the categories are not first copied into one block.
     const QList<QByteArray> parts = fileParts();
-    if (!DataStore::writeParts(path, parts))
+    if (!DataStore::write(path, QList<QByteArrayView>(parts.cbegin(), parts.cend())))
         return false;
     rememberStore(path, parts);
     return true;

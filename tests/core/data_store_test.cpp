@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -91,6 +92,54 @@ TEST_F(DataStoreTest, AStoreThatCouldNotBeReadIsNeverWrittenOver)
     EXPECT_TRUE(DataStore::write(store, "new"));
     EXPECT_TRUE(DataStore::writeFailure(store).isEmpty());
     EXPECT_EQ(DataStore::read(store).bytes, QByteArray("new"));
+}
+
+// A quit writes every store: one whose file already holds the very bytes is left alone (no new
+// file in its place), while any change, even of one byte at the same size, is written.
+TEST_F(DataStoreTest, AStoreHoldingTheSameBytesIsNotWrittenAgain)
+{
+    const QString store = DataStore::path(QStringLiteral("RIR5_all_data.dat"));
+    auto inode = [&store] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(store).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const QByteArray banks(70000, 'b');
+    ASSERT_TRUE(DataStore::write(store, banks));
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+
+    DataStore::clearWriteFailures();
+    EXPECT_TRUE(DataStore::write(store, banks));
+    EXPECT_EQ(inode(), first) << "the same bytes were written again";
+    EXPECT_TRUE(DataStore::writeFailure(store).isEmpty());
+
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } changes[] = {
+        {"one byte changed", QByteArray(69999, 'b') + 'c'},
+        {"one byte more", QByteArray(70001, 'b')},
+        {"empty", QByteArray()},
+    };
+    for (const auto &change : changes) {
+        const ino_t before = inode();
+        EXPECT_TRUE(DataStore::write(store, change.bytes)) << change.what;
+        EXPECT_NE(inode(), before) << change.what;
+        EXPECT_EQ(DataStore::read(store).bytes, change.bytes) << change.what;
+    }
+    // Given in pieces: the same rule, the pieces one after the other.
+    const QByteArray a(40000, 'a'), b(30000, 'b');
+    ASSERT_TRUE(DataStore::write(store, a + b));
+    const ino_t joined = inode();
+    EXPECT_TRUE(DataStore::write(store, QList<QByteArrayView>{a, b}));
+    EXPECT_EQ(inode(), joined) << "the same bytes in pieces were written again";
+    EXPECT_TRUE(DataStore::write(store, QList<QByteArrayView>{b, a}));
+    EXPECT_NE(inode(), joined);
+    EXPECT_EQ(DataStore::read(store).bytes, b + a);
+
+    // Bytes already there do not make a store kept unread writable.
+    DataStore::keepUnread(store, QStringLiteral("a test"));
+    EXPECT_FALSE(DataStore::write(store, QByteArray()));
 }
 
 TEST_F(DataStoreTest, ADamagedStoreGoesAsideMovedOrCopied)
