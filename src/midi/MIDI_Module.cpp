@@ -7,6 +7,7 @@
 #include "midi/MidiBytes.h"
 #include "midi/MidiHooks.h"
 #include "midi/MidiTransport.h"
+#include "midi/Module_MIDI.h"
 #include "params/Ror_2_Module.h"
 #include "sysex/Program_Module_Receive.h"
 
@@ -87,7 +88,14 @@ MidiInParser::Hooks editorHooks()
 MidiSender makeSender()
 {
     MidiSender s;
-    s.setSink([](const QByteArray &m) { return g_transport ? g_transport->send(m) : false; });
+    s.setSink([](const QByteArray &m) {
+        if (!g_transport)
+            return false;
+        // A send while the start's client is still in the making goes to the start's ports.
+        if (g_transport->isOpening())
+            Module_MIDI::OpenStartPorts();
+        return g_transport->send(m);
+    });
     s.setChannelSource([] { return Key_Piano_Module::MIDI_CH; });
     s.setOutputName([] { return MIDI_OUT_STRING; });
     s.setLamp([] { MidiHooks::outputLamp(); });

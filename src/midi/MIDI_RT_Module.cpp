@@ -113,6 +113,7 @@ void MIDI_KBD_ACTIVATE()
 
 bool KillMIDI()
 {
+    Module_MIDI::CancelStartPorts();
     const bool written = Module_MIDI::writeSettings ? Module_MIDI::writeSettings() : true;
     if (MidiTransport *t = transport()) {
         // Ports before the client.

@@ -68,6 +68,8 @@ void MidiController::armSearch()
 
 void MidiController::statusTick()
 {
+    // The lists compared below are the start's own, once its client is made.
+    Module_MIDI::OpenStartPorts();
     // Connected only when the instrument itself answered, whatever the status line says.
     if (!N_o_t_e_s::ON_LINE) {
         m_visible = !m_visible;

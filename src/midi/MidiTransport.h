@@ -65,8 +65,15 @@ public:
     // closing on its own (before the transport goes or makes a client again).
     virtual void shutdownForQuit() { shutdown(); }
 
+    // True while the client is still being made (RtMidiTransport can make it on a thread of its
+    // own, since the service takes a good part of the editor's start for it): every call waits
+    // for it meanwhile, and `opened` follows on the main thread once it is made, failed or not.
+    // A shutdown or restart before then cancels `opened`.
+    virtual bool isOpening() const { return false; }
+
 signals:
     void messageReceived(MidiTransport::Input input, const QByteArray &message);
+    void opened();
 
 protected:
     static int findName(const QStringList &names, const QString &name);

@@ -18,7 +18,11 @@ using namespace MIDI_Module;
 
 namespace Module_MIDI {
 
-std::function<MidiTransport *()> makeTransport = [] { return new RtMidiTransport(); };
+// The clients are made on a thread of their own while the window is built (see MIDI_INITIALIZE).
+std::function<MidiTransport *()> makeTransport = [] {
+    return new RtMidiTransport(QString(), RtMidiTransport::Backend::Auto, nullptr,
+                               RtMidiTransport::Opening::InBackground);
+};
 std::function<void()> readSettings;
 std::function<bool()> writeSettings;
 QStringList CCCol;
@@ -31,6 +35,33 @@ constexpr int kVolumeCode = 9998;
 constexpr int kSeqPlayCode = 7777;
 constexpr int kSeqRecCode = 8888;
 
+// The start's saved ports wait for a client still in the making (OpenStartPorts).
+bool g_startPortsDue = false;
+
+// A new transport from makeTransport, owned by the application; null when none could be made.
+MidiTransport *newTransport()
+{
+    MidiTransport *t = makeTransport ? makeTransport() : nullptr;
+    if (t == nullptr)
+        return nullptr;
+    if (t->parent() == nullptr)
+        t->setParent(QCoreApplication::instance());
+    setTransport(t);
+    return t;
+}
+
+// False, and the user told once, when the transport has no client.
+bool clientReady(MidiTransport *t)
+{
+    if (t->hasClient())
+        return true;
+    // The cause on a line of its own: on a machine without a MIDI service the editor is
+    // otherwise just off line, with nothing to say what is missing.
+    const QString cause = t->clientFailure();
+    if (Services::tellUser)
+        Services::tellUser(cause.isEmpty() ? kNoClient : kNoClient + QLatin1Char('\n') + cause);
+    return false;
+}
 
 } // namespace
 
@@ -46,33 +77,51 @@ bool Initialize_MIDI()
 {
     MidiTransport *t = transport();
     if (t == nullptr) {
-        t = makeTransport ? makeTransport() : nullptr;
+        t = newTransport();
         if (t == nullptr)
             return false;
-        if (t->parent() == nullptr)
-            t->setParent(QCoreApplication::instance());
-        setTransport(t);
     } else if (!t->hasClient()) {
         t->restart();
     }
-    if (!t->hasClient()) {
-        // The cause on a line of its own: on a machine without a MIDI service the editor is
-        // otherwise just off line, with nothing to say what is missing.
-        const QString cause = t->clientFailure();
-        if (Services::tellUser)
-            Services::tellUser(cause.isEmpty() ? kNoClient : kNoClient + QLatin1Char('\n') + cause);
-        return false;
-    }
-    return true;
+    return clientReady(t);
 }
 
 void MIDI_INITIALIZE()
 {
     if (readSettings)
         readSettings();
-    Initialize_MIDI();
-    MIDI_DEVICE_NAMES();
+    g_startPortsDue = false;
+    MidiTransport *t = transport();
+    if (t != nullptr) {
+        Initialize_MIDI();
+        MIDI_DEVICE_NAMES();
+    } else if ((t = newTransport()) != nullptr && t->isOpening()) {
+        // The first start: the window is built while the client is made. The search's second
+        // starts now all the same, so the device inquiry leaves when it always did.
+        g_startPortsDue = true;
+        QObject::connect(t, &MidiTransport::opened, &controller(), [] { OpenStartPorts(); },
+                         Qt::SingleShotConnection);
+    } else {
+        if (t != nullptr)
+            clientReady(t);
+        MIDI_DEVICE_NAMES();
+    }
     controller().armSearch();
+}
+
+void OpenStartPorts()
+{
+    if (!g_startPortsDue)
+        return;
+    g_startPortsDue = false;
+    if (MidiTransport *t = transport())
+        clientReady(t);
+    MIDI_DEVICE_NAMES();
+}
+
+void CancelStartPorts()
+{
+    g_startPortsDue = false;
 }
 
 void MIDI_DEVICE_NAMES()
@@ -103,6 +152,7 @@ void MIDI_DEVICE_NAMES()
 
 void MIDI_SEARCH()
 {
+    OpenStartPorts();
     const QString input = QString::fromLatin1(InputPattern);
     const QString output = QString::fromLatin1(OutputPattern);
     const int sources = std::min(MIDIPORT_IN_COUNT, MaxListedPorts);

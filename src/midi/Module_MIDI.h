@@ -3,7 +3,8 @@
 // controller names. Start-up reads the MIDI settings, creates the MIDI client (a failure is told
 // once and the editor goes on off line), reopens the saved ports by name and arms the search,
 // which 1 s later opens the ports named like the instrument's interface and sends the device
-// inquiry.
+// inquiry. When the transport makes its client in the background (MidiTransport::isOpening), the
+// saved ports are reopened once it is made, the search being armed at once all the same.
 #include <QStringList>
 #include <functional>
 
@@ -26,6 +27,12 @@ extern std::function<bool()> writeSettings;
 MidiController &controller();
 
 void MIDI_INITIALIZE();
+// The start's saved ports reopened now if they still wait for the client (which is then waited
+// for): whatever needs the port lists first calls it (the search, the status tick, the setup
+// window). Nothing once they are open.
+void OpenStartPorts();
+// A MIDI shutdown before the client was made: the start's ports are not opened afterwards.
+void CancelStartPorts();
 // Creates the transport, or the client again after a shutdown; false when no client.
 bool Initialize_MIDI();
 void MIDI_DEVICE_NAMES();

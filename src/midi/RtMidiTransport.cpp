@@ -65,12 +65,13 @@ RtMidiPorts::Service serviceOf(RtMidiTransport::Backend backend)
 
 } // namespace
 
-RtMidiTransport::RtMidiTransport(const QString &clientName, Backend backend, QObject *parent)
-    : RtMidiTransport(clientName, rtMidiPortLayer(serviceOf(backend)), parent)
+RtMidiTransport::RtMidiTransport(const QString &clientName, Backend backend, QObject *parent, Opening opening)
+    : RtMidiTransport(clientName, rtMidiPortLayer(serviceOf(backend)), parent, opening)
 {
 }
 
-RtMidiTransport::RtMidiTransport(const QString &clientName, std::unique_ptr<MidiPortLayer> layer, QObject *parent)
+RtMidiTransport::RtMidiTransport(const QString &clientName, std::unique_ptr<MidiPortLayer> layer, QObject *parent,
+                                 Opening opening)
     : MidiTransport(parent)
     , m_clientName(clientName.isEmpty() ? defaultClientName() : clientName)
     , m_layer(std::move(layer))
@@ -81,12 +82,38 @@ RtMidiTransport::RtMidiTransport(const QString &clientName, std::unique_ptr<Midi
     m_keyboard = std::make_unique<InPort>();
     m_keyboard->owner = this;
     m_keyboard->which = Input::Keyboard;
-    create();
+    if (opening == Opening::Now) {
+        create();
+        return;
+    }
+    m_openedDue = true;
+    m_opening = std::thread([this] {
+        create();
+        // Queued to this object's (main) thread; dropped by Qt if the transport is gone by then.
+        QMetaObject::invokeMethod(this, [this] {
+            if (!m_openedDue)
+                return;
+            finishOpening();
+            m_openedDue = false;
+            emit opened();
+        }, Qt::QueuedConnection);
+    });
 }
 
 RtMidiTransport::~RtMidiTransport()
 {
     shutdown();
+}
+
+void RtMidiTransport::finishOpening() const
+{
+    if (m_opening.joinable())
+        m_opening.join();
+}
+
+bool RtMidiTransport::isOpening() const
+{
+    return m_openedDue;
 }
 
 void RtMidiTransport::finishClosing()
@@ -142,6 +169,7 @@ bool RtMidiTransport::createKeyboardClient()
 
 bool RtMidiTransport::hasClient() const
 {
+    finishOpening();
     return m_client;
 }
 
@@ -206,23 +234,27 @@ RtMidiTransport::Listing RtMidiTransport::listDestinations()
 
 QStringList RtMidiTransport::sources()
 {
+    finishOpening();
     m_sources = listSources();
     return m_sources.names;
 }
 
 QStringList RtMidiTransport::destinations()
 {
+    finishOpening();
     m_destinations = listDestinations();
     return m_destinations.names;
 }
 
 int RtMidiTransport::sourceCount()
 {
+    finishOpening();
     return static_cast<int>(listSources().names.size());
 }
 
 int RtMidiTransport::destinationCount()
 {
+    finishOpening();
     return static_cast<int>(listDestinations().names.size());
 }
 
@@ -250,6 +282,7 @@ static int currentIndex(MidiPortClient &api, const std::string &rtName)
 
 bool RtMidiTransport::openInputAt(Input which, int index)
 {
+    finishOpening();
     closeInput(which);
     if (!m_client || index < 0 || index >= m_sources.names.size())
         return false;
@@ -281,6 +314,7 @@ bool RtMidiTransport::openInputAt(Input which, int index)
 
 bool RtMidiTransport::openOutputAt(int index)
 {
+    finishOpening();
     closeOutput();
     if (!m_client || index < 0 || index >= m_destinations.names.size())
         return false;
@@ -296,6 +330,7 @@ bool RtMidiTransport::openOutputAt(int index)
 
 void RtMidiTransport::closeInput(Input which)
 {
+    finishOpening();
     InPort &p = port(which);
     if (p.in && p.in->isPortOpen())
         p.in->closePort();
@@ -309,6 +344,7 @@ void RtMidiTransport::closeInput(Input which)
 
 void RtMidiTransport::closeOutput()
 {
+    finishOpening();
     if (m_out && m_out->isPortOpen())
         m_out->closePort();
     m_outName.clear();
@@ -326,6 +362,7 @@ QString RtMidiTransport::outputName() const
 
 bool RtMidiTransport::send(const QByteArray &message)
 {
+    finishOpening();
     if (!m_client || !m_out || !m_out->isPortOpen() || message.isEmpty())
         return false;
     return m_out->send(message, m_status);
@@ -333,6 +370,7 @@ bool RtMidiTransport::send(const QByteArray &message)
 
 bool RtMidiTransport::takesSysexPieces() const
 {
+    finishOpening();
     return m_out && m_out->takesSysexPieces();
 }
 
@@ -349,6 +387,8 @@ void RtMidiTransport::closePorts()
 
 void RtMidiTransport::shutdown()
 {
+    finishOpening();
+    m_openedDue = false;
     finishClosing();
     closePorts();
     m_instrument->in.reset();
@@ -357,6 +397,8 @@ void RtMidiTransport::shutdown()
 
 void RtMidiTransport::shutdownForQuit()
 {
+    finishOpening();
+    m_openedDue = false;
     finishClosing();
     closePorts();
     // Nothing here uses the clients any more (a message still arriving on the instrument input

@@ -6,6 +6,9 @@
 // dropped (ALSA's client and port numbers, JACK's "-NN" suffix for a repeated client name).
 // The keyboard input has a client only while a keyboard port is open: each client of the
 // service is a thread of its own that wakes at every period.
+// Made with Opening::InBackground, the transport makes its first clients on a thread of its own
+// (a JACK client takes the server tens of milliseconds): every call waits for that thread, and
+// `opened` follows once it is done.
 #include "midi/MidiPortLayer.h"
 #include "midi/MidiTransport.h"
 #include "midi/RtMidiPorts.h"
@@ -20,13 +23,15 @@ class RtMidiTransport : public MidiTransport
     Q_OBJECT
 public:
     enum class Backend { Auto, Alsa, Jack };
+    enum class Opening { Now, InBackground };
 
     // `clientName` is the base name of our MIDI clients; every port whose client carries it is
     // ours and is left out of the listings. A failure to create the client is not fatal.
     explicit RtMidiTransport(const QString &clientName = QString(), Backend backend = Backend::Auto,
-                             QObject *parent = nullptr);
+                             QObject *parent = nullptr, Opening opening = Opening::Now);
     // The same over another port layer (tests put a stand-in here).
-    RtMidiTransport(const QString &clientName, std::unique_ptr<MidiPortLayer> layer, QObject *parent = nullptr);
+    RtMidiTransport(const QString &clientName, std::unique_ptr<MidiPortLayer> layer, QObject *parent = nullptr,
+                    Opening opening = Opening::Now);
     ~RtMidiTransport() override;
 
     bool hasClient() const override;
@@ -46,6 +51,7 @@ public:
     void shutdown() override;
     bool restart() override;
     void shutdownForQuit() override;
+    bool isOpening() const override;
 
     QString clientName() const { return m_clientName; }
     QString lastError() const { return m_status.error; }
@@ -74,6 +80,8 @@ private:
     void closePorts();
     // Waits until the clients shutdownForQuit let go are closed.
     void finishClosing();
+    // Waits until the clients of a background opening are made.
+    void finishOpening() const;
 
     QString m_clientName;
     std::unique_ptr<MidiPortLayer> m_layer;
@@ -92,4 +100,9 @@ private:
     // Closes the clients shutdownForQuit let go: the service takes several of its periods to
     // close a client (tens of milliseconds), which the quit need not wait for.
     std::thread m_closing;
+    // Makes the first clients with Opening::InBackground; joined by every call before it touches
+    // them (the clients, m_status and m_client are the thread's alone until then).
+    mutable std::thread m_opening;
+    // `opened` is still due: cleared by its emission and by a shutdown or restart.
+    bool m_openedDue = false;
 };

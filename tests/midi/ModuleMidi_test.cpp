@@ -74,6 +74,76 @@ TEST_F(ModuleMidi, StartUpReopensSavedPortsByNameAndArmsTheSearch)
     EXPECT_TRUE(loop->sent().isEmpty());
 }
 
+// The editor's own transport makes its client while the window is built: the start returns at
+// once with the search armed, and the saved ports are opened when the client is made, or first by
+// whatever needs them sooner (the search, a send). A MIDI shutdown before then opens nothing.
+TEST_F(ModuleMidi, StartUpWithTheClientStillInTheMakingOpensTheSavedPortsOnceItIsMade)
+{
+    // The client in the making, until finish().
+    class StillOpening : public LoopbackTransport
+    {
+    public:
+        using LoopbackTransport::LoopbackTransport;
+        bool isOpening() const override { return m_opening; }
+        void finish()
+        {
+            m_opening = false;
+            emit opened();
+        }
+
+    private:
+        bool m_opening = true;
+    };
+    const auto madeBefore = Module_MIDI::makeTransport;
+    QObject owner;
+    StillOpening *t = nullptr;
+    Module_MIDI::makeTransport = [&] {
+        t = new StillOpening(&owner);
+        t->setSources(kSources);
+        t->setDestinations(kDestinations);
+        return t;
+    };
+    savedIn = QStringLiteral("other:X");
+    savedOut = QStringLiteral("SYNTH:IN");
+    auto start = [] {
+        MIDI_Module::setTransport(nullptr);
+        MIDI_IN_STRING.clear();
+        MIDI_OUT_STRING.clear();
+        MIDIPORT_OUT_COUNT = 0;
+        Module_MIDI::MIDI_INITIALIZE();
+    };
+    const QByteArray inquiry = bytes("F07E7F0601F7");
+    const struct {
+        const char *what;
+        std::function<void()> before;
+        int outRow, inRow;
+        QString out;
+        int inquiries; // on the wire: the search's, or the one sent
+    } cases[] = {
+        {"the client made", [] {}, 0, 2, QStringLiteral("Synth:in"), 0},
+        // The search looks among the listed ports: it finds the interface's (rows 2 and 1).
+        {"the search first", [] { Module_MIDI::MIDI_SEARCH(); }, 2, 1, QStringLiteral("rir5:Sound"), 1},
+        {"a send first", [&] { EXPECT_TRUE(MIDI_Module::Send_sysex(inquiry)); }, 0, 2, QStringLiteral("Synth:in"), 1},
+        // The saved names stay as they were read, for the settings written at the quit.
+        {"a shutdown first", [] { MIDI_RT_Module::KillMIDI(); }, -1, -1, QStringLiteral("SYNTH:IN"), 0},
+    };
+    for (const auto &c : cases) {
+        start();
+        ASSERT_NE(t, nullptr) << c.what;
+        EXPECT_EQ(MIDI_Module::transport(), t) << c.what;
+        EXPECT_EQ(t->openCount(), 0) << c.what;
+        EXPECT_EQ(MIDIPORT_OUT_COUNT, 0) << c.what;
+        EXPECT_TRUE(Module_MIDI::controller().searchTimer().isActive()) << c.what;
+        c.before();
+        t->finish();
+        EXPECT_EQ(t->outputRow(), c.outRow) << c.what;
+        EXPECT_EQ(t->inputRow(MidiTransport::Input::Instrument), c.inRow) << c.what;
+        EXPECT_EQ(MIDI_OUT_STRING, c.out) << c.what;
+        EXPECT_EQ(t->sent().count(inquiry), c.inquiries) << c.what;
+    }
+    Module_MIDI::makeTransport = madeBefore;
+}
+
 TEST_F(ModuleMidi, KeyboardSavedOnTheInstrumentsSourceIsSkipped)
 {
     savedIn = QStringLiteral("Keys:out");

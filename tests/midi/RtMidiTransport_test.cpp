@@ -4,6 +4,8 @@
 #include "midi/MidiPortLayer.h"
 #include "midi/RtMidiTransport.h"
 
+#include <QCoreApplication>
+#include <QSignalSpy>
 #include <QtGlobal>
 #include <chrono>
 #include <functional>
@@ -80,6 +82,8 @@ struct PortLog {
     int liveClients = 0;
     // Runs first when a client is released (a test holds the release there).
     std::function<void()> beforeRelease;
+    // Runs first when a client is made (a test holds the making there).
+    std::function<void()> beforeNew;
 };
 
 class RecordingClient : public MidiPortClient
@@ -131,11 +135,15 @@ public:
     {
         if (!refusal.isEmpty())
             status.fail(refusal);
+        if (m_log.beforeNew)
+            m_log.beforeNew();
         return std::make_unique<RecordingClient>(m_log, QStringLiteral("in%1").arg(++m_inputs));
     }
     RtMidiPorts::Service service() const override { return RtMidiPorts::Service::Alsa; }
     std::unique_ptr<MidiPortClient> newOutput(const std::string &, RtMidiPorts::Status &) override
     {
+        if (m_log.beforeNew)
+            m_log.beforeNew();
         return std::make_unique<RecordingClient>(m_log, QStringLiteral("out"));
     }
 
@@ -240,4 +248,43 @@ TEST(RtMidiTransportTest, AQuitClosesThePortsAtOnceAndTheClientsOnTheirOwn)
     }
     // The transport gone, its clients are too.
     EXPECT_EQ(log.liveClients, 0);
+}
+
+// The first clients made on a thread of their own, as the editor's start makes them while its
+// window is built: the transport is there at once, every call waits for the clients, and
+// `opened` follows on the main thread. A quit before then cancels `opened`.
+TEST(RtMidiTransportTest, ClientsMadeInTheBackgroundAreWaitedForByEveryCall)
+{
+    PortLog log;
+    std::promise<void> letGo;
+    log.beforeNew = [held = letGo.get_future().share()] {
+        held.wait_for(std::chrono::seconds(2)); // a transport that makes them at once waits this long
+    };
+    {
+        RtMidiTransport t(QStringLiteral("Rir5LayerTest"), std::make_unique<RecordingLayer>(log), nullptr,
+                          RtMidiTransport::Opening::InBackground);
+        QSignalSpy opened(&t, &MidiTransport::opened);
+        // Made while the service still holds the clients back.
+        EXPECT_TRUE(t.isOpening());
+        EXPECT_TRUE(log.events.isEmpty()) << qPrintable(log.events.join(QStringLiteral(", ")));
+        letGo.set_value();
+        t.destinations();
+        EXPECT_TRUE(t.hasClient());
+        EXPECT_EQ(log.liveClients, 2);
+        ASSERT_TRUE(t.openOutputAt(2));
+        EXPECT_TRUE(t.send(QByteArray::fromHex("F8")));
+        EXPECT_EQ(opened.count(), 0) << "told on the main thread, from its event loop";
+        EXPECT_TRUE(opened.wait(2000));
+        EXPECT_EQ(opened.count(), 1);
+        EXPECT_FALSE(t.isOpening());
+    }
+    log.beforeNew = nullptr;
+    RtMidiTransport q(QStringLiteral("Rir5LayerTest"), std::make_unique<RecordingLayer>(log), nullptr,
+                      RtMidiTransport::Opening::InBackground);
+    QSignalSpy opened(&q, &MidiTransport::opened);
+    q.shutdownForQuit();
+    EXPECT_FALSE(q.isOpening());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_FALSE(q.hasClient());
 }

@@ -119,6 +119,8 @@ MIDI_IO::MIDI_IO(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("MIDI Setup"));
     setFixedSize(Width, Height);
+    // The lists shown are those the start's saved ports were looked up in.
+    Module_MIDI::OpenStartPorts();
     build();
     // Opening.
     MidiController &c = Module_MIDI::controller();
