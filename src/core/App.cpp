@@ -163,11 +163,11 @@ bool App::is_DoubleClick(qint64 x, qint64 y, qint64 ticks)
 
 void App::Load_Knob_PH()
 {
-    const QByteArray file = Resources::basicez();
-    // Composed by the resource generator from this very file, when it is unchanged.
-    QImage film = Resources::packedPicture(QString::fromLatin1(Resources::KnobFilmFileName), file);
+    // Composed by the resource generator from this very file, when it is unchanged; the file
+    // itself (a megabyte) is read only when it changed.
+    QImage film = Resources::packedPictureOfFile(QString::fromLatin1(Resources::KnobFilmFileName));
     if (film.isNull())
-        film = KnobFilm::fromFile(file);
+        film = KnobFilm::fromFile(Resources::basicez());
     if (!film.isNull()) {
         Miscellenous::KnobFilmImage = film;
         return;

@@ -1,6 +1,7 @@
 #include "core/PicturePack.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QtEndian>
 #include <cstring>
@@ -142,14 +143,39 @@ Pack *load(const QString &path)
 
 } // namespace
 
-quint64 hash(const QByteArray &bytes)
+namespace {
+
+constexpr quint64 HashStart = 14695981039346656037ULL;
+
+quint64 hashOn(quint64 h, const char *bytes, qint64 size)
 {
-    quint64 h = 14695981039346656037ULL;
-    for (const char ch : bytes) {
-        h ^= quint64(uchar(ch));
+    for (qint64 i = 0; i < size; ++i) {
+        h ^= quint64(uchar(bytes[i]));
         h *= 1099511628211ULL;
     }
     return h;
+}
+
+// The pack of `packPath`, mapped on first use.
+Pack &packAt(const QString &packPath)
+{
+    static QHash<QString, Pack *> packs;
+    Pack *&pack = packs[packPath];
+    if (!pack)
+        pack = load(packPath);
+    return *pack;
+}
+
+QImage imageOf(const Entry &e)
+{
+    return QImage(e.pixels, e.width, e.height, e.bytesPerLine, e.format);
+}
+
+} // namespace
+
+quint64 hash(const QByteArray &bytes)
+{
+    return hashOn(HashStart, bytes.constData(), bytes.size());
 }
 
 QByteArray build(const QList<Item> &items)
@@ -187,17 +213,41 @@ QByteArray build(const QList<Item> &items)
 
 QImage find(const QString &packPath, const QString &name, const QByteArray &source)
 {
-    static QHash<QString, Pack *> packs;
-    Pack *&pack = packs[packPath];
-    if (!pack)
-        pack = load(packPath);
-    const auto it = pack->entries.constFind(name);
-    if (it == pack->entries.constEnd())
+    const Pack &pack = packAt(packPath);
+    const auto it = pack.entries.constFind(name);
+    if (it == pack.entries.constEnd())
         return QImage();
     const Entry &e = it.value();
     if (e.sourceSize != quint64(source.size()) || e.sourceHash != hash(source))
         return QImage();
-    return QImage(e.pixels, e.width, e.height, e.bytesPerLine, e.format);
+    return imageOf(e);
+}
+
+QImage findFile(const QString &packPath, const QString &name, const QString &sourcePath)
+{
+    const Pack &pack = packAt(packPath);
+    const auto it = pack.entries.constFind(name);
+    if (it == pack.entries.constEnd())
+        return QImage();
+    const Entry &e = it.value();
+    QFile file(sourcePath);
+    if (quint64(QFileInfo(sourcePath).size()) != e.sourceSize || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return QImage();
+    char buffer[65536];
+    quint64 h = HashStart;
+    quint64 total = 0;
+    for (;;) {
+        const qint64 n = file.read(buffer, sizeof buffer);
+        if (n < 0)
+            return QImage();
+        if (n == 0)
+            break;
+        h = hashOn(h, buffer, n);
+        total += quint64(n);
+    }
+    if (total != e.sourceSize || h != e.sourceHash)
+        return QImage();
+    return imageOf(e);
 }
 
 } // namespace PicturePack

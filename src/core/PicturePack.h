@@ -34,5 +34,8 @@ QByteArray build(const QList<Item> &items);
 // else a null image. The pack is mapped on first use and stays mapped for the process's life
 // (pictures handed out are views of it); a new path maps that file.
 QImage find(const QString &packPath, const QString &name, const QByteArray &source);
+// The same for the file at `sourcePath` as it is now: its size is asked first and its bytes are
+// hashed as they are read in small steps, never kept (the largest pictures are megabytes).
+QImage findFile(const QString &packPath, const QString &name, const QString &sourcePath);
 
 } // namespace PicturePack

@@ -73,10 +73,7 @@ QImage picture(const QString &fileName)
     if (it != g_pictures.constEnd())
         return it.value();
     const QString path = pathOf(fileName);
-    QImage image;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        image = packedPicture(fileName, file.readAll());
+    QImage image = packedPictureOfFile(fileName);
     if (image.isNull())
         image = drawingFormat(QImage(path));
     if (!image.isNull())
@@ -87,6 +84,11 @@ QImage picture(const QString &fileName)
 QImage packedPicture(const QString &name, const QByteArray &source)
 {
     return PicturePack::find(pathOf(QString::fromLatin1(PicturePack::FileName)), name, source);
+}
+
+QImage packedPictureOfFile(const QString &fileName)
+{
+    return PicturePack::findFile(pathOf(QString::fromLatin1(PicturePack::FileName)), fileName, pathOf(fileName));
 }
 
 void setCachedPicture(const QString &fileName, const QImage &image)

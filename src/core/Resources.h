@@ -28,6 +28,8 @@ QImage drawingFormat(const QImage &image);
 // The picture kept decoded under `name` in the resource folder's picture pack for a file of
 // exactly these bytes, else a null image.
 QImage packedPicture(const QString &name, const QByteArray &source);
+// The same for the resource file `fileName` as it is on disk, checked without keeping its bytes.
+QImage packedPictureOfFile(const QString &fileName);
 
 // Puts `image` into the picture cache as it is, unconverted (tests draw with the files' own
 // pictures to compare).

@@ -318,6 +318,7 @@ TEST_F(CoreResources, PicturePackGivesTheFilesOwnPixelsAndOnlyForUnchangedFiles)
     EXPECT_EQ(Resources::MoLCD(), changed);
     EXPECT_FALSE(Resources::LabelRor2().isNull());
 
+
     // The pack cut short: every picture is decoded from its file.
     const QString pack = QDir(dir).filePath(QString::fromLatin1(PicturePack::FileName));
     QFile f(pack);
@@ -332,4 +333,34 @@ TEST_F(CoreResources, PicturePackGivesTheFilesOwnPixelsAndOnlyForUnchangedFiles)
     EXPECT_TRUE(Resources::packedPicture(QStringLiteral("LabelRor2.bmp"), generated("LabelRor2.bmp")).isNull());
     EXPECT_EQ(Resources::LabelRor2(),
               Resources::drawingFormat(QImage(generatedDir.filePath(QStringLiteral("LabelRor2.bmp")))));
+
+    // One byte changed at the same size: the file is decoded, for a picture and the knob film.
+    const QString same = TestSupport::makeTempDir(QStringLiteral("pack-same-size"));
+    for (const QString &name : generatedDir.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(generatedDir.filePath(name), QDir(same).filePath(name)));
+    auto flipByte = [&same](const char *name, qint64 at) {
+        QFile f(QDir(same).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 pos = at < 0 ? f.size() + at : at;
+        ASSERT_TRUE(f.seek(pos));
+        char b = 0;
+        ASSERT_TRUE(f.getChar(&b));
+        ASSERT_TRUE(f.seek(pos));
+        ASSERT_TRUE(f.putChar(char(b ^ 0x5A)));
+    };
+    flipByte("LabelRor2.bmp", -1);
+    flipByte("basicez", 4096 + 100000); // a pixel of the film
+    App::setResourceFolder(same);
+    Resources::resetCaches();
+    const QImage label = Resources::LabelRor2();
+    EXPECT_EQ(label, Resources::drawingFormat(QImage(QDir(same).filePath(QStringLiteral("LabelRor2.bmp")))));
+    EXPECT_NE(label, Resources::drawingFormat(QImage(generatedDir.filePath(QStringLiteral("LabelRor2.bmp")))));
+    App::Load_Knob_PH();
+    EXPECT_EQ(Miscellenous::KnobFilmImage, KnobFilm::fromFile(Resources::basicez()));
+    // Composed from the file, not the pack's copy (which still answers for the old bytes).
+    QFile unchanged(generatedDir.filePath(QStringLiteral("basicez")));
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    const QImage packedFilm = Resources::packedPicture(QString::fromLatin1(Resources::KnobFilmFileName), unchanged.readAll());
+    ASSERT_FALSE(packedFilm.isNull());
+    EXPECT_NE(Miscellenous::KnobFilmImage.constBits(), packedFilm.constBits());
 }
