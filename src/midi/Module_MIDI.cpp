@@ -35,8 +35,9 @@ constexpr int kVolumeCode = 9998;
 constexpr int kSeqPlayCode = 7777;
 constexpr int kSeqRecCode = 8888;
 
-// The start's saved ports wait for a client still in the making (OpenStartPorts).
-bool g_startPortsDue = false;
+// The transport whose client in the making the start's saved ports wait for (OpenStartPorts);
+// null when nothing waits.
+QPointer<MidiTransport> g_startPortsFor;
 
 // A new transport from makeTransport, owned by the application; null when none could be made.
 MidiTransport *newTransport()
@@ -90,7 +91,7 @@ void MIDI_INITIALIZE()
 {
     if (readSettings)
         readSettings();
-    g_startPortsDue = false;
+    g_startPortsFor = nullptr;
     MidiTransport *t = transport();
     if (t != nullptr) {
         Initialize_MIDI();
@@ -98,7 +99,7 @@ void MIDI_INITIALIZE()
     } else if ((t = newTransport()) != nullptr && t->isOpening()) {
         // The first start: the window is built while the client is made. The search's second
         // starts now all the same, so the device inquiry leaves when it always did.
-        g_startPortsDue = true;
+        g_startPortsFor = t;
         QObject::connect(t, &MidiTransport::opened, &controller(), [] { OpenStartPorts(); },
                          Qt::SingleShotConnection);
     } else {
@@ -111,17 +112,18 @@ void MIDI_INITIALIZE()
 
 void OpenStartPorts()
 {
-    if (!g_startPortsDue)
-        return;
-    g_startPortsDue = false;
-    if (MidiTransport *t = transport())
-        clientReady(t);
+    MidiTransport *t = transport();
+    const bool due = g_startPortsFor != nullptr && g_startPortsFor == t;
+    g_startPortsFor = nullptr;
+    if (!due)
+        return; // nothing waits, or the transport waited for is no longer the one in use
+    clientReady(t);
     MIDI_DEVICE_NAMES();
 }
 
 void CancelStartPorts()
 {
-    g_startPortsDue = false;
+    g_startPortsFor = nullptr;
 }
 
 void MIDI_DEVICE_NAMES()

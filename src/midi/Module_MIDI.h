@@ -31,7 +31,8 @@ void MIDI_INITIALIZE();
 // for): whatever needs the port lists first calls it (the search, the status tick, the setup
 // window). Nothing once they are open.
 void OpenStartPorts();
-// A MIDI shutdown before the client was made: the start's ports are not opened afterwards.
+// A MIDI shutdown before the client was made: the start's ports are not opened afterwards (nor
+// when another transport was put in meanwhile).
 void CancelStartPorts();
 // Creates the transport, or the client again after a shutdown; false when no client.
 bool Initialize_MIDI();

@@ -113,6 +113,9 @@ TEST_F(ModuleMidi, StartUpWithTheClientStillInTheMakingOpensTheSavedPortsOnceItI
         Module_MIDI::MIDI_INITIALIZE();
     };
     const QByteArray inquiry = bytes("F07E7F0601F7");
+    LoopbackTransport other;
+    other.setSources(kSources);
+    other.setDestinations(kDestinations);
     const struct {
         const char *what;
         std::function<void()> before;
@@ -126,6 +129,8 @@ TEST_F(ModuleMidi, StartUpWithTheClientStillInTheMakingOpensTheSavedPortsOnceItI
         {"a send first", [&] { EXPECT_TRUE(MIDI_Module::Send_sysex(inquiry)); }, 0, 2, QStringLiteral("Synth:in"), 1},
         // The saved names stay as they were read, for the settings written at the quit.
         {"a shutdown first", [] { MIDI_RT_Module::KillMIDI(); }, -1, -1, QStringLiteral("SYNTH:IN"), 0},
+        // Neither the one waited for nor the one now in use opens them.
+        {"another transport put in first", [&] { MIDI_Module::setTransport(&other); }, -1, -1, QStringLiteral("SYNTH:IN"), 0},
     };
     for (const auto &c : cases) {
         start();
@@ -141,6 +146,7 @@ TEST_F(ModuleMidi, StartUpWithTheClientStillInTheMakingOpensTheSavedPortsOnceItI
         EXPECT_EQ(MIDI_OUT_STRING, c.out) << c.what;
         EXPECT_EQ(t->sent().count(inquiry), c.inquiries) << c.what;
     }
+    EXPECT_EQ(other.openCount(), 0);
     Module_MIDI::makeTransport = madeBefore;
 }
 
