@@ -179,6 +179,10 @@ private slots:
         const QByteArray earlier = padRecord("Earlier run", "0002", "0003", "0004", "0005");
         writePadFile(earlier);
         MousePad::openFromCommand();
+        // A pad the user changed: the quit has something new to write (a file that already
+        // holds the very bytes is not written again).
+        MousePad::instance()->PadC()->Set_Preset(1);
+        QVERIFY(MousePad::instance()->PadC()->SavePad() != earlier);
         const QString folder = App::path_Preferences();
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
         const pid_t child = ::fork();

@@ -404,10 +404,14 @@ TEST_F(SettingsStartQuit, ReadOnlyDataFolderMakesTheQuitNameEachFileAndKeepsTheO
     ASSERT_EQ(questions.size(), 4);
     for (int failure : {1, 3}) {
         EXPECT_TRUE(questions[failure].contains("zor5ezu.ini")) << qPrintable(questions[failure]);
-        EXPECT_TRUE(questions[failure].contains("vudazidiz5.ini")) << qPrintable(questions[failure]);
         EXPECT_TRUE(questions[failure].contains("rir5rf.ini")) << qPrintable(questions[failure]);
         EXPECT_FALSE(questions[failure].contains("zedave.ini")) << qPrintable(questions[failure]);
     }
+    // The MIDI settings changed in this run are named by the first quit. Back in the editor the
+    // MIDI start reads them again from their file, so the second quit has nothing new to write
+    // there (a file that already holds the very bytes is not written again) and names it not.
+    EXPECT_TRUE(questions[1].contains("vudazidiz5.ini")) << qPrintable(questions[1]);
+    EXPECT_FALSE(questions[3].contains("vudazidiz5.ini")) << qPrintable(questions[3]);
     EXPECT_EQ(fileBytes(Ini), oldIni);
     EXPECT_EQ(fileBytes(Midi), oldMidi);
     EXPECT_EQ(fileBytes(View), oldView);
