@@ -139,16 +139,7 @@ private:
     // The file as its parts, in order: open marker, the 31 categories, close marker, names
     // (none for an empty library). file_LibCollect() joins them.
     QList<QByteArray> fileParts() const;
-    // What the store file holds, as this run last read or wrote it.
-    void rememberStore(const QString &path, const QList<QByteArray> &parts);
-    bool storeHoldsLibrary(const QString &path) const;
     std::array<QByteArray, Categories> m_datas;
-    // The store file as this run last read or wrote it, as the parts of fileParts() (sharing the
-    // categories' bytes; none when unknown: missing, set aside, damaged), with its size and
-    // modification time then, to notice a file changed by someone else.
-    std::optional<QList<QByteArray>> m_stored;
-    qint64 m_storedSize = -1;
-    qint64 m_storedTime = 0;
     QList<QVL_PROGRAM> m_copy;
     QList<QVL_PROGRAM> m_drag;
 };

@@ -18,7 +18,6 @@
 #include "core/ZZZZZ.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 
 namespace {
@@ -205,70 +204,14 @@ bool Library_Class::file_Load_Library_As()
     return file_Load(*bytes);
 }
 
-namespace {
-
-// True when the parts, one after the other, are `text` byte for byte. A part that shares the
-// text's own bytes (a category as loaded) is equal without reading them.
-bool joinsTo(const QList<QByteArray> &parts, const QByteArray &text)
-{
-    QByteArrayView rest(text);
-    for (const QByteArray &part : parts) {
-        if (rest.size() < part.size())
-            return false;
-        const QByteArrayView head = rest.first(part.size());
-        if (head.data() != part.constData() && head != QByteArrayView(part))
-            return false;
-        rest = rest.sliced(part.size());
-    }
-    return rest.isEmpty();
-}
-
-// True when both hold the same parts; a part still sharing the other's bytes is equal at once.
-bool sameParts(const QList<QByteArray> &a, const QList<QByteArray> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype k = 0; k < a.size(); ++k) {
-        if (a[k].size() != b[k].size() || (a[k].constData() != b[k].constData() && a[k] != b[k]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-void Library_Class::rememberStore(const QString &path, const QList<QByteArray> &parts)
-{
-    const QFileInfo info(path);
-    m_stored = parts;
-    m_storedSize = info.size();
-    m_storedTime = info.lastModified().toMSecsSinceEpoch();
-}
-
-bool Library_Class::storeHoldsLibrary(const QString &path) const
-{
-    if (!m_stored || path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    return info.isFile() && info.size() == m_storedSize && info.lastModified().toMSecsSinceEpoch() == m_storedTime
-           && sameParts(fileParts(), *m_stored);
-}
-
 bool Library_Class::PreSave_Lib()
 {
     // An empty library is stored too, so programs deleted in this run do not come back. A store
-    // that could not be read at start is refused by the writer, and the quit names it. A library
-    // unchanged since its file was read or written is not written again: a large one takes
-    // seconds to write.
-    const QString path = DataStore::path(AutoSaveName());
-    if (storeHoldsLibrary(path))
-        return true;
-    // Written from its parts: the categories are not first copied into one block.
+    // that could not be read at start is refused by the writer, and the quit names it. Written
+    // from its parts, so the categories are not first copied into one block; a store that
+    // already holds them is left as it is by the writer (a large one takes seconds to write).
     const QList<QByteArray> parts = fileParts();
-    if (!DataStore::write(path, QList<QByteArrayView>(parts.cbegin(), parts.cend())))
-        return false;
-    rememberStore(path, parts);
-    return true;
+    return DataStore::write(DataStore::path(AutoSaveName()), QList<QByteArrayView>(parts.cbegin(), parts.cend()));
 }
 
 void Library_Class::PreLoad_Lib()
@@ -278,17 +221,10 @@ void Library_Class::PreLoad_Lib()
     const DataStore::Reading r = DataStore::read(path);
     if (r.outcome != DataStore::Outcome::Read)
         return; // missing: an empty library; unreadable: told, and kept by the reader
-    if (r.bytes.isEmpty()) {
-        rememberStore(path, {}); // an empty library
-        return;
-    }
+    if (r.bytes.isEmpty())
+        return; // an empty library
     ZUV_FileL_Module::Loaded loaded;
     if (file_Load(r.bytes, &loaded)) {
-        // The file as this library would write it (not one damaged, or in another order): a quit
-        // with nothing changed need not write it.
-        const QList<QByteArray> parts = fileParts();
-        if (joinsTo(parts, r.bytes))
-            rememberStore(path, parts);
         if (loaded.damage.isEmpty())
             return;
         // Cut short, or a piece before the closing marker: its whole programs are in, and the
