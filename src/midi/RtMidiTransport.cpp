@@ -175,6 +175,7 @@ bool RtMidiTransport::hasClient() const
 
 QString RtMidiTransport::clientFailure() const
 {
+    finishOpening(); // the cause is the opening thread's to write
     if (m_client || !m_createFailed)
         return QString();
     return RtMidiPorts::clientFailureCause(m_layer->service(), RtMidiPorts::sequencerUsable(), m_createError);
