@@ -25,7 +25,7 @@ VBANK_class *shownView()
     if (!Services::speechOn())
         return nullptr;
     EditX::Window *w = EditX::instance();
-    return w ? w->V_BANK() : nullptr;
+    return w ? w->madeV_BANK() : nullptr;
 }
 
 } // namespace

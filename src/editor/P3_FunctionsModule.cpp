@@ -93,10 +93,10 @@ void leaveSpeechViews()
     if (!g_lastSwitchInSpeech)
         return;
     g_lastSwitchInSpeech = false;
-    if (g_area.V_EDIT)
-        g_area.V_EDIT->hide();
-    if (g_area.V_BANK)
-        g_area.V_BANK->hide();
+    if (QWidget *v = g_area.V_EDIT.made())
+        v->hide();
+    if (QWidget *v = g_area.V_BANK.made())
+        v->hide();
     hooks().installEditorMenus();
     g_displayType = 0;
 }
@@ -215,12 +215,12 @@ void ResizeAll()
     placeTopFrame();
     if (visible(g_area.VOC))
         g_area.VOC->set_VocBounds(int(Edit_Left()), int(Edit_Top()), int(Edit_Width()), int(Edit_Height()));
-    if (visible(g_area.SndMut))
-        placeEditArea(hooks().generator.setBounds, g_area.SndMut);
-    if (visible(g_area.Morpher))
-        placeEditArea(hooks().morpher.setBounds, g_area.Morpher);
-    if (visible(g_area.GlbC))
-        placeEditArea(hooks().setGlobalsBounds, g_area.GlbC);
+    if (visible(g_area.SndMut.made()))
+        placeEditArea(hooks().generator.setBounds, g_area.SndMut.made());
+    if (visible(g_area.Morpher.made()))
+        placeEditArea(hooks().morpher.setBounds, g_area.Morpher.made());
+    if (visible(g_area.GlbC.made()))
+        placeEditArea(hooks().setGlobalsBounds, g_area.GlbC.made());
     scaleWoods();
 }
 
@@ -278,15 +278,15 @@ void Organize_V_Edit(int type)
     // The full-window speech views and the global settings stand alone: a generator or morpher
     // shown from speech mode is put away first (without saving: that is the normal mode's job).
     if (type == kTypeEditor || type == kTypeBanks || type == kTypeGlobals) {
-        park(g_area.SndMut, kParkedTop);
-        park(g_area.Morpher, kParkedTop);
+        park(g_area.SndMut.made(), kParkedTop);
+        park(g_area.Morpher.made(), kParkedTop);
     }
     switch (type) {
     case kTypeEditor:
         if (hooks().switchToSpeechEdit)
             hooks().switchToSpeechEdit();
         else {
-            defaultSpeechSwitch(g_area.V_EDIT, g_area.GlbC, g_area.V_BANK);
+            defaultSpeechSwitch(g_area.V_EDIT.get(), g_area.GlbC.made(), g_area.V_BANK.made());
             hooks().installSpeechMenus(kTypeEditor);
         }
         break;
@@ -294,7 +294,7 @@ void Organize_V_Edit(int type)
         if (hooks().switchToSpeechBank)
             hooks().switchToSpeechBank();
         else {
-            defaultSpeechSwitch(g_area.V_BANK, g_area.GlbC, g_area.V_EDIT);
+            defaultSpeechSwitch(g_area.V_BANK.get(), g_area.GlbC.made(), g_area.V_EDIT.made());
             hooks().installSpeechMenus(kTypeBanks);
         }
         break;
@@ -303,7 +303,7 @@ void Organize_V_Edit(int type)
             hooks().switchToSpeechGlobals();
         else {
             hooks().installSpeechMenus(kTypeGlobals);
-            defaultSpeechSwitch(g_area.GlbC, g_area.V_EDIT, g_area.V_BANK);
+            defaultSpeechSwitch(g_area.GlbC.get(), g_area.V_EDIT.made(), g_area.V_BANK.made());
         }
         break;
     case kTypeGenerator:
@@ -340,61 +340,64 @@ void showEdit(int mode)
 
 void hideGenerator()
 {
-    hideInstancePane(hooks().generator, g_area.SndMut, kGeneratorInstance);
+    hideInstancePane(hooks().generator, g_area.SndMut.made(), kGeneratorInstance);
 }
 
 void showGenerator()
 {
     InstancePane &gen = hooks().generator;
+    QWidget *pane = g_area.SndMut.get();
     if (!gen.Loaded) {
         gen.OpenMe();
         gen.Loaded = true;
     }
-    placeEditArea(gen.setBounds, g_area.SndMut);
+    placeEditArea(gen.setBounds, pane);
     if (gen.loadInstance(kGeneratorInstance))
         gen.showLoaded();
     gen.Pref_Loaded = true;
-    if (g_area.SndMut)
-        g_area.SndMut->show();
+    if (pane)
+        pane->show();
     scaleWoods();
 }
 
 void hideMorpher()
 {
-    hideInstancePane(hooks().morpher, g_area.Morpher, kMorpherInstance);
+    hideInstancePane(hooks().morpher, g_area.Morpher.made(), kMorpherInstance);
 }
 
 void showMorpher()
 {
     InstancePane &mor = hooks().morpher;
+    QWidget *pane = g_area.Morpher.get();
     if (!mor.Loaded) {
         mor.OpenMe();
         mor.Loaded = true;
     }
-    placeEditArea(mor.setBounds, g_area.Morpher);
+    placeEditArea(mor.setBounds, pane);
     if (!mor.Pref_Loaded) {
         if (mor.loadInstance(kMorpherInstance))
             mor.showLoaded();
         mor.Pref_Loaded = true;
     }
-    if (g_area.Morpher)
-        g_area.Morpher->show();
+    if (pane)
+        pane->show();
     scaleWoods();
 }
 
 void hideGlobal()
 {
-    const bool wasVisible = visible(g_area.GlbC);
-    park(g_area.GlbC, kParkedTopGlobals);
+    const bool wasVisible = visible(g_area.GlbC.made());
+    park(g_area.GlbC.made(), kParkedTopGlobals);
     if (GlbNoShow == 0 && wasVisible && hooks().showGlobalsNotice)
         hooks().showGlobalsNotice();
 }
 
 void showGlobal()
 {
-    placeEditArea(hooks().setGlobalsBounds, g_area.GlbC);
-    if (g_area.GlbC)
-        g_area.GlbC->show();
+    QWidget *pane = g_area.GlbC.get();
+    placeEditArea(hooks().setGlobalsBounds, pane);
+    if (pane)
+        pane->show();
     hooks().dumpRequest(kRequestGlobalSettings, hooks().currentBank(), hooks().currentProgram());
     scaleWoods();
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class VoicesCont;
 class Wood_Class;
@@ -31,16 +32,53 @@ inline constexpr int kParkedTopGlobals = -12100;
 inline constexpr int kGeneratorInstance = 77;
 inline constexpr int kMorpherInstance = 88;
 
+// A pane the main window makes only when it is first asked for: the panes that are hidden at
+// start (generator, morpher, global settings, the speech views) cost the start nothing. Copies
+// share the one pane. made() never makes it: what only hides, parks or refreshes a pane uses
+// that; get() makes it, for whatever shows it or needs its controls.
+class LazyPane
+{
+public:
+    LazyPane() = default;
+    // A pane that is already made.
+    LazyPane(QWidget *made) : m_state(std::make_shared<State>()) { m_state->widget = made; }
+    // A pane made by `make` when first asked for.
+    explicit LazyPane(std::function<QWidget *()> make) : m_state(std::make_shared<State>())
+    {
+        m_state->make = std::move(make);
+    }
+    QWidget *made() const { return m_state ? m_state->widget.data() : nullptr; }
+    QWidget *get() const
+    {
+        if (!m_state)
+            return nullptr;
+        if (!m_state->widget && m_state->make) {
+            // Made once: a pane deleted with its window is not made again.
+            auto make = std::move(m_state->make);
+            m_state->make = nullptr;
+            m_state->widget = make();
+        }
+        return m_state->widget.data();
+    }
+
+private:
+    struct State {
+        QPointer<QWidget> widget;
+        std::function<QWidget *()> make;
+    };
+    std::shared_ptr<State> m_state;
+};
+
 struct WorkArea
 {
     QPointer<QWidget> content;    // the main window's content: its size is W x H
     QPointer<QWidget> DSPL;       // top frame
-    QPointer<QWidget> SndMut;     // sound generator
-    QPointer<QWidget> Morpher;    // morpher
-    QPointer<QWidget> GlbC;       // global settings
+    LazyPane SndMut;              // sound generator
+    LazyPane Morpher;             // morpher
+    LazyPane GlbC;                // global settings
     QPointer<QWidget> IntroPanel; // intro and about panel
-    QPointer<QWidget> V_EDIT;     // speech-mode program editor
-    QPointer<QWidget> V_BANK;     // speech-mode bank manager
+    LazyPane V_EDIT;              // speech-mode program editor
+    LazyPane V_BANK;              // speech-mode bank manager
     QPointer<VoicesCont> VOC;
     QPointer<Wood_Class> WoodL;
     QPointer<Wood_Class> WoodR;

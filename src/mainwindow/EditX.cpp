@@ -214,29 +214,39 @@ void Window::makePanes()
         w->setGeometry(d.left, d.top, d.width, d.height);
         w->setFocusPolicy(d.takesFocus ? Qt::StrongFocus : Qt::NoFocus);
     };
-    m_vBank = new VBANK_class(c);
-    place(m_vBank, kV_BANK);
-    m_vBank->hide();
-    m_vEdit = new VEDIT_Class(c);
-    m_vEdit->setObjectName(QStringLiteral("V_EDIT"));
-    place(m_vEdit, kV_EDIT);
-    m_vEdit->hide();
+    // A pane hidden at start is made when first asked for: placed as its design says, hidden,
+    // and stacked where it would lie had it been made with the rest (below `above()`).
+    auto lazy = [c = QPointer<QWidget>(c), place](std::function<QWidget *(QWidget *)> make, const PaneDesign &d,
+                                                   std::function<QWidget *()> above) {
+        return P3_FunctionsModule::LazyPane([c, place, make = std::move(make), &d, above = std::move(above)] {
+            if (!c)
+                return static_cast<QWidget *>(nullptr);
+            QWidget *w = make(c);
+            place(w, d);
+            w->hide();
+            if (QWidget *over = above())
+                w->stackUnder(over);
+            return w;
+        });
+    };
+    m_vBank = lazy([](QWidget *p) { return new VBANK_class(p); }, kV_BANK,
+                   [this] { return m_vEdit.made() ? m_vEdit.made() : m_dspl; });
+    m_vEdit = lazy([](QWidget *p) {
+        auto *w = new VEDIT_Class(p);
+        w->setObjectName(QStringLiteral("V_EDIT"));
+        return w;
+    }, kV_EDIT, [this] { return m_dspl; });
     m_dspl = new TopFrame(c);
     place(m_dspl, kDSPL);
-    m_sndMut = new SndMutCont(c);
-    place(m_sndMut, kSndMut);
-    m_sndMut->hide();
-    m_morpher = new MorpherCont(c);
-    place(m_morpher, kMorpher);
-    m_morpher->hide();
+    m_sndMut = lazy([](QWidget *p) { return new SndMutCont(p); }, kSndMut,
+                    [this] { return m_morpher.made() ? m_morpher.made() : m_woodL; });
+    m_morpher = lazy([](QWidget *p) { return new MorpherCont(p); }, kMorpher, [this] { return m_woodL; });
     m_woodL = new Wood_Class(c);
     place(m_woodL, kWoodL);
     m_woodR = new Wood_Class(c);
     place(m_woodR, kWoodR);
     WoodR_Open();
-    m_glbC = new Glob_Con(c);
-    place(m_glbC, kGlbC);
-    m_glbC->hide();
+    m_glbC = lazy([](QWidget *p) { return new Glob_Con(p); }, kGlbC, [this] { return m_voc; });
     m_voc = new VoicesCont(c);
     place(m_voc, kVOC);
     // The splash and about panel comes last, so that it lies above everything else.
@@ -244,6 +254,26 @@ void Window::makePanes()
     place(m_intro, kIntroPanel);
     m_intro->hide();
     m_intro->setObjectName(QStringLiteral("IntroPanel"));
+}
+
+VBANK_class *Window::V_BANK() const
+{
+    return static_cast<VBANK_class *>(m_vBank.get());
+}
+
+VBANK_class *Window::madeV_BANK() const
+{
+    return static_cast<VBANK_class *>(m_vBank.made());
+}
+
+SndMutCont *Window::SndMut() const
+{
+    return static_cast<SndMutCont *>(m_sndMut.get());
+}
+
+MorpherCont *Window::Morpher() const
+{
+    return static_cast<MorpherCont *>(m_morpher.get());
 }
 
 void Window::makeTimers()

@@ -7,6 +7,8 @@
 // EditX::EditX() is the accessor of the one window, made on first use.
 class VBANK_class;
 
+#include "editor/P3_FunctionsModule.h"
+
 #include <QMainWindow>
 #include <QRect>
 #include <QSet>
@@ -102,14 +104,18 @@ public:
 
     // Panes.
     // The speech bank view: its lists are what the bank bars' commands work on.
-    VBANK_class *V_BANK() const { return m_vBank; }
-    QWidget *V_EDIT() const { return m_vEdit; }
+    // It, the speech program view, the generator, the morpher and the global settings are
+    // hidden at start and made when first asked for: these accessors make them.
+    VBANK_class *V_BANK() const;
+    QWidget *V_EDIT() const { return m_vEdit.get(); }
     TopFrame *DSPL() const { return m_dspl; }
-    SndMutCont *SndMut() const { return m_sndMut; }
-    MorpherCont *Morpher() const { return m_morpher; }
+    SndMutCont *SndMut() const;
+    MorpherCont *Morpher() const;
     Wood_Class *WoodL() const { return m_woodL; }
     Wood_Class *WoodR() const { return m_woodR; }
-    QWidget *GlbC() const { return m_glbC; }
+    QWidget *GlbC() const { return m_glbC.get(); }
+    // The speech bank view if it is made, else null: refreshing a view not made yet is needless.
+    VBANK_class *madeV_BANK() const;
     VoicesCont *VOC() const { return m_voc; }
     QWidget *IntroPanel() const { return m_intro; }
     QWidget *content() const { return centralWidget(); }
@@ -211,14 +217,14 @@ private:
     void SpeakTmr_Action();
     void WoodR_Open();
 
-    VBANK_class *m_vBank = nullptr;
-    QWidget *m_vEdit = nullptr;
+    P3_FunctionsModule::LazyPane m_vBank;
+    P3_FunctionsModule::LazyPane m_vEdit;
     TopFrame *m_dspl = nullptr;
-    SndMutCont *m_sndMut = nullptr;
-    MorpherCont *m_morpher = nullptr;
+    P3_FunctionsModule::LazyPane m_sndMut;
+    P3_FunctionsModule::LazyPane m_morpher;
     Wood_Class *m_woodL = nullptr;
     Wood_Class *m_woodR = nullptr;
-    QWidget *m_glbC = nullptr;
+    P3_FunctionsModule::LazyPane m_glbC;
     VoicesCont *m_voc = nullptr;
     QWidget *m_intro = nullptr;
     QTimer m_timer1, m_timerIntr, m_timerNote, m_speakTmr;

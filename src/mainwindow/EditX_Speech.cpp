@@ -85,33 +85,33 @@ void Window::addSpeechBankListHandlers()
     auto add = [this](const char *name, bool result, std::function<void()> action) {
         Menus::addHandler(this, QLatin1String(name), answer(result, std::move(action)));
     };
-    add("Bank_Copy", false, [this] { m_vBank->PrgGrid()->EXE_CopyFromBank(); });
-    add("Bank_Paste", true, [this] { m_vBank->PrgGrid()->EXE_PasteToBank(); });
+    add("Bank_Copy", false, [this] { V_BANK()->PrgGrid()->EXE_CopyFromBank(); });
+    add("Bank_Paste", true, [this] { V_BANK()->PrgGrid()->EXE_PasteToBank(); });
     Menus::addHandler(this, QStringLiteral("Bank_Rename"), [this] {
-        if (!m_vBank->PrgGrid()->assert_())
+        if (!V_BANK()->PrgGrid()->assert_())
             return true;
         ModPop::ProgramListMenu(kRenameSlot, currentBank(), int(Program_Module::Cur_SPr));
         return false;
     });
     // Resets only after "&NO" or a save that was really written; every view of the bank is
     // redrawn, not only the bank view's list.
-    add("Bank_NewBank", false, [this] { m_vBank->NewBank(); });
+    add("Bank_NewBank", false, [this] { V_BANK()->NewBank(); });
     if (ModPop::hooks().showSearch)
         add("Bank_Search", true, [] { ModPop::hooks().showSearch(); });
-    add("Librarian_Copy", false, [this] { m_vBank->LibGrid()->fun_CopyProgramsFromLib(); });
+    add("Librarian_Copy", false, [this] { V_BANK()->LibGrid()->fun_CopyProgramsFromLib(); });
     add("Librarian_Paste", true,
-        [this] { m_vBank->LibGrid()->fun_Add_FromCopyToLib(NewLibrary_Module::PLIB().Current_Cat); });
+        [this] { V_BANK()->LibGrid()->fun_Add_FromCopyToLib(NewLibrary_Module::PLIB().Current_Cat); });
     add("Librarian_Cut", false, [this] {
-        m_vBank->LibGrid()->fun_CopyProgramsFromLib();
-        m_vBank->LibGrid()->fun_DeleteSelected();
+        V_BANK()->LibGrid()->fun_CopyProgramsFromLib();
+        V_BANK()->LibGrid()->fun_DeleteSelected();
     });
-    add("Librarian_Delete", true, [this] { m_vBank->LibGrid()->fun_DeleteSelected(); });
-    add("Librarian_Rename", false, [this] { m_vBank->LibGrid()->RenameItem(); });
-    add("Librarian_New", false, [this] { m_vBank->LibGrid()->fun_New_Library(); });
-    add("Librarian_ClearCategory", false, [this] { m_vBank->LibGrid()->fun_DeleteCurrentCat(); });
+    add("Librarian_Delete", true, [this] { V_BANK()->LibGrid()->fun_DeleteSelected(); });
+    add("Librarian_Rename", false, [this] { V_BANK()->LibGrid()->RenameItem(); });
+    add("Librarian_New", false, [this] { V_BANK()->LibGrid()->fun_New_Library(); });
+    add("Librarian_ClearCategory", false, [this] { V_BANK()->LibGrid()->fun_DeleteCurrentCat(); });
     add("Librarian_LoadFile", true, [] { LibraryImport::Load_LibraryPrg_Import_As(); });
-    add("Librarian_LoadFromUserBank", true, [this] { m_vBank->LibGrid()->fun_Add_BankToLib(); });
-    add("Librarian_AddTopOffspring", false, [this] { m_vBank->CopyFromTopToLib(); });
+    add("Librarian_LoadFromUserBank", true, [this] { V_BANK()->LibGrid()->fun_Add_BankToLib(); });
+    add("Librarian_AddTopOffspring", false, [this] { V_BANK()->CopyFromTopToLib(); });
 }
 
 } // namespace EditX

@@ -55,7 +55,7 @@ class GlobalsPaneTest : public QObject
     SimInstrument *sim = nullptr;
     EditX::Window *w = nullptr;
 
-    Glob_Con *pane() const { return Glob_Con::instance(); }
+    Glob_Con *pane() const { return qobject_cast<Glob_Con *>(w->GlbC()); }
     QString sent() const { return TestSupport::hex(loop->sentBytes()); }
 
     void showGlobals()

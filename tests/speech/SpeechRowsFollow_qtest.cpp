@@ -135,7 +135,7 @@ class SpeechRowsFollow : public QObject
     EditX::Window *w = nullptr;
 
     VEDIT_Class *view() const { return qobject_cast<VEDIT_Class *>(w->V_EDIT()); }
-    Glob_Con *pane() const { return Glob_Con::instance(); }
+    Glob_Con *pane() const { return qobject_cast<Glob_Con *>(w->GlbC()); }
     QWidget *focused() const { return QApplication::focusWidget(); }
 
     // The text the engine was last given, once the speech timer has fired.

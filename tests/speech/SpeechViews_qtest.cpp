@@ -137,7 +137,7 @@ class SpeechViews : public QObject
 
     QString sent() const { return TestSupport::hex(loop->sentBytes()); }
     VEDIT_Class *view() const { return qobject_cast<VEDIT_Class *>(w->V_EDIT()); }
-    Glob_Con *globals() const { return Glob_Con::instance(); }
+    Glob_Con *globals() const { return qobject_cast<Glob_Con *>(w->GlbC()); }
     // The text the engine was last given, once the speech timer has fired.
     QString lastSpoken() const
     {

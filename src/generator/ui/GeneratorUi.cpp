@@ -44,10 +44,14 @@ void wirePane(InstancePane &hooks, Pane *(*pane)())
     };
 }
 
+// A pane whose settings were never loaded (never shown, perhaps never made) keeps its file.
 template <typename Pane>
-bool saveIfLoaded(const InstancePane &hooks, Pane *p, int instance)
+bool saveIfLoaded(const InstancePane &hooks, Pane *(*pane)(), int instance)
 {
-    if (!hooks.Pref_Loaded || !p)
+    if (!hooks.Pref_Loaded)
+        return true;
+    Pane *p = pane();
+    if (!p)
         return true;
     return p->GFT()->saveInstance(instance, p->PadC()->SavePad());
 }
@@ -56,19 +60,19 @@ bool saveIfLoaded(const InstancePane &hooks, Pane *p, int instance)
 
 SndMutCont *generatorPane()
 {
-    return qobject_cast<SndMutCont *>(P3_FunctionsModule::workArea().SndMut.data());
+    return qobject_cast<SndMutCont *>(P3_FunctionsModule::workArea().SndMut.get());
 }
 
 MorpherCont *morpherPane()
 {
-    return qobject_cast<MorpherCont *>(P3_FunctionsModule::workArea().Morpher.data());
+    return qobject_cast<MorpherCont *>(P3_FunctionsModule::workArea().Morpher.get());
 }
 
 bool saveLoadedPanes()
 {
     using namespace P3_FunctionsModule;
-    const bool generator = saveIfLoaded(hooks().generator, generatorPane(), kGeneratorInstance);
-    const bool morpher = saveIfLoaded(hooks().morpher, morpherPane(), kMorpherInstance);
+    const bool generator = saveIfLoaded(hooks().generator, &generatorPane, kGeneratorInstance);
+    const bool morpher = saveIfLoaded(hooks().morpher, &morpherPane, kMorpherInstance);
     return generator && morpher;
 }
 

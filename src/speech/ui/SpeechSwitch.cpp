@@ -41,12 +41,13 @@ void showOnTop(QWidget *w)
 void SwitchTo_Edit()
 {
     const auto &area = P3_FunctionsModule::workArea();
-    hide(area.GlbC);
-    hide(area.V_EDIT);
-    fill(area.V_EDIT);
-    hide(area.V_BANK);
-    showOnTop(area.V_EDIT);
-    if (auto *view = qobject_cast<VEDIT_Class *>(area.V_EDIT.data())) {
+    QWidget *edit = area.V_EDIT.get();
+    hide(area.GlbC.made());
+    hide(edit);
+    fill(edit);
+    hide(area.V_BANK.made());
+    showOnTop(edit);
+    if (auto *view = qobject_cast<VEDIT_Class *>(edit)) {
         view->GRP_LIST()->setFocus(Qt::OtherFocusReason);
         view->GRP_LIST()->setListIndex(kFirstGroupRow);
     }
@@ -56,16 +57,17 @@ void SwitchTo_Edit()
 void SwitchTo_Bank()
 {
     const auto &area = P3_FunctionsModule::workArea();
-    hide(area.GlbC);
-    hide(area.V_EDIT);
-    fill(area.V_BANK);
-    showOnTop(area.V_BANK);
-    if (area.V_BANK) {
+    QWidget *bank = area.V_BANK.get();
+    hide(area.GlbC.made());
+    hide(area.V_EDIT.made());
+    fill(bank);
+    showOnTop(bank);
+    if (bank) {
         // The bank view's list, when the view has one; else the view itself.
-        if (auto *list = area.V_BANK->findChild<QWidget *>(QStringLiteral("BankSel_List")))
+        if (auto *list = bank->findChild<QWidget *>(QStringLiteral("BankSel_List")))
             list->setFocus(Qt::OtherFocusReason);
         else
-            area.V_BANK->setFocus(Qt::OtherFocusReason);
+            bank->setFocus(Qt::OtherFocusReason);
     }
     P3_FunctionsModule::hooks().installSpeechMenus(P3_FunctionsModule::kTypeBanks);
 }
@@ -73,19 +75,20 @@ void SwitchTo_Bank()
 void SwitchTo_Globals()
 {
     const auto &area = P3_FunctionsModule::workArea();
-    fill(area.GlbC);
-    hide(area.V_EDIT);
-    hide(area.V_BANK);
+    QWidget *globals = area.GlbC.get();
+    fill(globals);
+    hide(area.V_EDIT.made());
+    hide(area.V_BANK.made());
     P3_FunctionsModule::hooks().installSpeechMenus(P3_FunctionsModule::kTypeGlobals);
-    if (!area.GlbC)
+    if (!globals)
         return;
     // A hidden control cannot take the focus: the pane's list and button come out first.
-    auto *list = area.GlbC->findChild<SpeechParList *>(QStringLiteral("PAR_LIST"));
-    if (auto *button = area.GlbC->findChild<VButton_Class *>(QStringLiteral("PushBanks")))
+    auto *list = globals->findChild<SpeechParList *>(QStringLiteral("PAR_LIST"));
+    if (auto *button = globals->findChild<VButton_Class *>(QStringLiteral("PushBanks")))
         button->show();
     if (list)
         list->show();
-    showOnTop(area.GlbC);
+    showOnTop(globals);
     if (list) {
         list->setFocus(Qt::OtherFocusReason);
         list->setListIndex(-1);

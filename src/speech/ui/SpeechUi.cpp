@@ -27,7 +27,7 @@ void install()
     Services::talkNow = [](const QString &text) { Module_V_I_M::TalkNow(text); };
     // A program shown in speech mode: the program view's parameter list follows it.
     Services::speechProgramChanged = [] {
-        if (auto *view = qobject_cast<VEDIT_Class *>(P3_FunctionsModule::workArea().V_EDIT.data()))
+        if (auto *view = qobject_cast<VEDIT_Class *>(P3_FunctionsModule::workArea().V_EDIT.made()))
             view->PAR_LIST()->set_Program_par();
     };
     // Every value the panel is told to show (from the wire, a dump or an edit) shows in the
