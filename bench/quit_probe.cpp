@@ -9,6 +9,7 @@
 #include "core/App.h"
 #include "mainwindow/EditX.h"
 #include "prefs/ui/IntroCon.h"
+#include "widgets/DarkPanelStyle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,8 +33,10 @@ long long nowUs()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    AppWiring::prepareInBackground();
     QApplication::setApplicationName(QStringLiteral("RIR-5 Editor"));
     QApplication::setQuitOnLastWindowClosed(false);
+    DarkPanelStyle::applyToApplication();
 
     AppWiring::connectAll();
     IntroCon::hooks().splashClosed = [closed = IntroCon::hooks().splashClosed] {

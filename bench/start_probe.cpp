@@ -7,6 +7,7 @@
 #include "core/App.h"
 #include "editor/Section_Class.h"
 #include "mainwindow/EditX.h"
+#include "widgets/DarkPanelStyle.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -51,9 +52,11 @@ int main(int argc, char *argv[])
 {
     std::printf("main %lld\n", nowUs());
     QApplication app(argc, argv);
+    AppWiring::prepareInBackground();
     QApplication::setApplicationName(QStringLiteral("RIR-5 Editor"));
     QApplication::setApplicationVersion(App::shortVersion());
     QApplication::setQuitOnLastWindowClosed(false);
+    DarkPanelStyle::applyToApplication();
     FirstPanelPaint watch;
     app.installEventFilter(&watch);
 

@@ -32,6 +32,8 @@
 #include "sysex/ui/SysexUi.h"
 #include "widgets/WidgetPictures.h"
 
+#include <QFontDatabase>
+#include <QThreadPool>
 #include <QMessageBox>
 
 namespace AppWiring {
@@ -81,6 +83,13 @@ void connectModelSteps()
 }
 
 } // namespace
+
+void prepareInBackground()
+{
+    // The font database guards itself: the first text on the main thread waits for this fill
+    // if it is still running, and finds the database filled.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+}
 
 void connectAll()
 {

@@ -7,4 +7,9 @@ namespace AppWiring {
 // Call once, after the QApplication exists and before App::Event_Open.
 void connectAll();
 
+// Starts, on a pool thread, work the start needs only later: filling the font database (reading
+// the system's font configuration), which the first text then finds done or under way. Call
+// right after the QApplication is made.
+void prepareInBackground();
+
 } // namespace AppWiring

@@ -11,6 +11,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    AppWiring::prepareInBackground();
     QApplication::setApplicationName(QStringLiteral("RIR-5 Editor"));
     QApplication::setApplicationVersion(App::shortVersion());
     // The program ends through the main window's close, after its question and its stores.

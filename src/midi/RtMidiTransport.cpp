@@ -82,6 +82,10 @@ RtMidiTransport::RtMidiTransport(const QString &clientName, std::unique_ptr<Midi
     m_keyboard = std::make_unique<InPort>();
     m_keyboard->owner = this;
     m_keyboard->which = Input::Keyboard;
+    // The event loop's end lets the clients go at once: they close while the rest of the
+    // program is taken down, not one after the other at the very end.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { shutdownForQuit(); });
     if (opening == Opening::Now) {
         create();
         return;
@@ -118,8 +122,9 @@ bool RtMidiTransport::isOpening() const
 
 void RtMidiTransport::finishClosing()
 {
-    if (m_closing.joinable())
-        m_closing.join();
+    for (std::thread &t : m_closing)
+        t.join();
+    m_closing.clear();
 }
 
 bool RtMidiTransport::create()
@@ -404,10 +409,10 @@ void RtMidiTransport::shutdownForQuit()
     closePorts();
     // Nothing here uses the clients any more (a message still arriving on the instrument input
     // finds no client and is dropped); they only close, and touch nothing of ours meanwhile.
-    m_closing = std::thread([in = std::move(m_instrument->in), out = std::move(m_out)]() mutable {
-        in.reset();
-        out.reset();
-    });
+    if (m_instrument->in)
+        m_closing.emplace_back([in = std::move(m_instrument->in)]() mutable { in.reset(); });
+    if (m_out)
+        m_closing.emplace_back([out = std::move(m_out)]() mutable { out.reset(); });
 }
 
 bool RtMidiTransport::restart()

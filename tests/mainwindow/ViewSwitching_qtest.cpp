@@ -7,6 +7,7 @@
 #include "editor/EditACon.h"
 #include "editor/PanelHooks.h"
 #include "editor/Wood_Class.h"
+#include "mainwindow/TopFrame.h"
 #include "generator/ui/MorpherCont.h"
 #include "generator/ui/SndMutCont.h"
 #include "widgets/ScrollCont.h"
@@ -68,6 +69,54 @@ private slots:
         // The window opens on the program editor.
         P3_FunctionsModule::OrganizeEdit(kEditor);
         QCOMPARE(P3_FunctionsModule::Display_Type(), kEditor);
+    }
+
+    // The generator, the morpher, the global settings and the speech views are hidden at start
+    // and made only when first asked for; made, each lies where it would had it been made with
+    // the rest (under the wood panels, the editor container and the intro panel), and only once.
+    void hiddenPanesAreMadeWhenFirstAskedFor()
+    {
+        const auto &area = P3_FunctionsModule::workArea();
+        auto noneMade = [&area] {
+            return !area.SndMut.made() && !area.Morpher.made() && !area.GlbC.made() && !area.V_EDIT.made()
+                && !area.V_BANK.made();
+        };
+        QVERIFY(noneMade());
+        P3_FunctionsModule::OrganizeEdit(kBanks);
+        P3_FunctionsModule::OrganizeEdit(kEditor);
+        w->setContentSize(1100, 720);
+        QTRY_COMPARE(w->content()->size(), QSize(1100, 720));
+        P3_FunctionsModule::ResizeAll();
+        QVERIFY(noneMade());
+
+        auto stackIndex = [this](QObject *pane) { return w->content()->children().indexOf(pane); };
+        P3_FunctionsModule::OrganizeEdit(kMorpher);
+        QWidget *morpher = area.Morpher.made();
+        QVERIFY(morpher);
+        QVERIFY(morpher->isVisible());
+        QCOMPARE(morpher->geometry(), editArea());
+        QVERIFY(!area.SndMut.made());
+        P3_FunctionsModule::OrganizeEdit(kGenerator);
+        QWidget *generator = area.SndMut.made();
+        QVERIFY(generator);
+        QVERIFY(generator->isVisible());
+        QVERIFY(!morpher->isVisible());
+        QVERIFY(stackIndex(generator) < stackIndex(morpher));
+        QVERIFY(stackIndex(morpher) < stackIndex(w->WoodL()));
+        P3_FunctionsModule::OrganizeEdit(kGlobals);
+        QWidget *globals = area.GlbC.made();
+        QVERIFY(globals);
+        QVERIFY(globals->isVisible());
+        QVERIFY(stackIndex(globals) < stackIndex(w->VOC()));
+        QVERIFY(stackIndex(w->VOC()) < stackIndex(w->IntroPanel()));
+        QVERIFY(!area.V_EDIT.made() && !area.V_BANK.made());
+        // Asked for again, the same panes.
+        QCOMPARE(static_cast<QWidget *>(w->SndMut()), generator);
+        QCOMPARE(static_cast<QWidget *>(w->Morpher()), morpher);
+        QCOMPARE(w->GlbC(), globals);
+        QVERIFY(stackIndex(w->V_EDIT()) < stackIndex(w->DSPL()));
+        QVERIFY(stackIndex(w->V_BANK()) < stackIndex(w->V_EDIT()));
+        QVERIFY(!w->V_EDIT()->isVisible() && !w->V_BANK()->isVisible());
     }
 
     void banksAndBackToTheEditor()

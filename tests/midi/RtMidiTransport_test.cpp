@@ -10,6 +10,10 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <mutex>
+#include <thread>
+#include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 
 TEST(RtMidiTransportTest, WithoutAServerTheEditorRunsOffLine)
@@ -80,6 +84,8 @@ struct PortLog {
     std::vector<std::string> ports = {"Keys:out", "RIR5:KBD/KNOB", "RIR5:SOUND"};
     QStringList events;
     int liveClients = 0;
+    // Clients are released on threads of their own, side by side.
+    std::mutex lock;
     // Runs first when a client is released (a test holds the release there).
     std::function<void()> beforeRelease;
     // Runs first when a client is made (a test holds the making there).
@@ -91,6 +97,7 @@ class RecordingClient : public MidiPortClient
 public:
     RecordingClient(PortLog &log, QString name) : m_log(log), m_name(std::move(name))
     {
+        const std::lock_guard<std::mutex> held(m_log.lock);
         ++m_log.liveClients;
         m_log.events << QStringLiteral("new ") + m_name;
     }
@@ -98,6 +105,7 @@ public:
     {
         if (m_log.beforeRelease)
             m_log.beforeRelease();
+        const std::lock_guard<std::mutex> held(m_log.lock);
         --m_log.liveClients;
         m_log.events << QStringLiteral("release ") + m_name;
     }
@@ -247,6 +255,36 @@ TEST(RtMidiTransportTest, AQuitClosesThePortsAtOnceAndTheClientsOnTheirOwn)
         t.shutdownForQuit();
     }
     // The transport gone, its clients are too.
+    EXPECT_EQ(log.liveClients, 0);
+}
+
+// The event loop's end lets the clients go at once, side by side: the service takes tens of
+// milliseconds to close each, which the rest of the program's end need not wait for in turn.
+TEST(RtMidiTransportTest, TheEventLoopsEndLetsTheClientsGoSideBySide)
+{
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    PortLog log;
+    std::atomic<int> releasing{0};
+    std::atomic<int> together{0};
+    log.beforeRelease = [&] {
+        ++releasing;
+        // Each release waits (up to 2 s) for the other to begin: released in turn, they never meet.
+        for (int i = 0; i < 200 && releasing.load() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        together = std::max(together.load(), releasing.load());
+    };
+    {
+        RtMidiTransport t(QStringLiteral("Rir5LayerTest"), std::make_unique<RecordingLayer>(log));
+        t.sources();
+        t.destinations();
+        ASSERT_TRUE(t.openInputAt(MidiTransport::Input::Instrument, 1));
+        ASSERT_TRUE(t.openOutputAt(2));
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        EXPECT_FALSE(t.hasClient());
+        EXPECT_FALSE(t.send(QByteArray::fromHex("F8")));
+    }
+    EXPECT_EQ(together.load(), 2);
     EXPECT_EQ(log.liveClients, 0);
 }
 
