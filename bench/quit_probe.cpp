@@ -32,6 +32,7 @@ long long nowUs()
 
 int main(int argc, char *argv[])
 {
+    AppWiring::prepareHeap();
     QApplication app(argc, argv);
     AppWiring::prepareInBackground();
     QApplication::setApplicationName(QStringLiteral("RIR-5 Editor"));

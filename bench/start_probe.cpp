@@ -51,6 +51,7 @@ private:
 int main(int argc, char *argv[])
 {
     std::printf("main %lld\n", nowUs());
+    AppWiring::prepareHeap();
     QApplication app(argc, argv);
     AppWiring::prepareInBackground();
     QApplication::setApplicationName(QStringLiteral("RIR-5 Editor"));

@@ -32,6 +32,11 @@
 #include "sysex/ui/SysexUi.h"
 #include "widgets/WidgetPictures.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <QFontDatabase>
 #include <QThreadPool>
 #include <QMessageBox>
@@ -83,6 +88,32 @@ void connectModelSteps()
 }
 
 } // namespace
+
+void prepareHeap()
+{
+    constexpr std::size_t MiB = std::size_t(1) << 20;
+    constexpr std::size_t LargePage = 2 * MiB;
+    // Blocks up to 32 MB come from the heap (not a mapping each, made and unmapped again), and
+    // the heap keeps up to 128 MB free at its top (the reserve below among it) before giving
+    // memory back.
+    mallopt(M_MMAP_THRESHOLD, int(32 * MiB));
+    mallopt(M_TRIM_THRESHOLD, int(128 * MiB));
+    // The next growth reserves 64 MB beyond what is asked; nothing of it is resident before use.
+    mallopt(M_TOP_PAD, int(64 * MiB));
+    auto *const before = static_cast<char *>(sbrk(0));
+    // Kept by a volatile pointer: a block made and freed unused may otherwise be left out.
+    void *volatile grow = std::malloc(8 * MiB);
+    auto *const after = static_cast<char *>(sbrk(0));
+    std::free(grow);
+    // Later growth keeps a smaller reserve.
+    mallopt(M_TOP_PAD, int(4 * MiB));
+    if (before == reinterpret_cast<char *>(-1) || after == reinterpret_cast<char *>(-1) || after <= before)
+        return; // the heap did not grow by the break (a mapping served it): nothing to advise
+    const auto from = (reinterpret_cast<std::uintptr_t>(before) + LargePage - 1) & ~(LargePage - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(after) & ~(LargePage - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE); // only advice: may be refused
+}
 
 void prepareInBackground()
 {

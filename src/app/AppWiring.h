@@ -7,6 +7,12 @@ namespace AppWiring {
 // Call once, after the QApplication exists and before App::Event_Open.
 void connectAll();
 
+// Lets the heap grow in one large step whose memory the system may give in large pages: the
+// start's tens of megabytes (pictures, the bank memory, the window's backing store) then come in
+// a few page faults instead of thousands. Freed heap memory is kept for reuse. Call first thing
+// in main, before anything is allocated in earnest.
+void prepareHeap();
+
 // Starts, on a pool thread, work the start needs only later: filling the font database (reading
 // the system's font configuration), which the first text then finds done or under way. Call
 // right after the QApplication is made.

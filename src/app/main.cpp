@@ -10,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    AppWiring::prepareHeap();
     QApplication app(argc, argv);
     AppWiring::prepareInBackground();
     QApplication::setApplicationName(QStringLiteral("RIR-5 Editor"));
