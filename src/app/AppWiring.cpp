@@ -120,6 +120,8 @@ void prepareInBackground()
     // The font database guards itself: the first text on the main thread waits for this fill
     // if it is still running, and finds the database filled.
     QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+    // The MIDI clients are made on their own thread from now on, not only once the model is up.
+    Module_MIDI::StartTransport();
 }
 
 void connectAll()

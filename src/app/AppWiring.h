@@ -13,9 +13,9 @@ void connectAll();
 // in main, before anything is allocated in earnest.
 void prepareHeap();
 
-// Starts, on a pool thread, work the start needs only later: filling the font database (reading
-// the system's font configuration), which the first text then finds done or under way. Call
-// right after the QApplication is made.
+// Starts, on threads, work the start needs only later: filling the font database (reading the
+// system's font configuration), which the first text then finds done or under way, and making
+// the MIDI clients (Module_MIDI::StartTransport). Call right after the QApplication is made.
 void prepareInBackground();
 
 } // namespace AppWiring

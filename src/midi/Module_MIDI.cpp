@@ -38,6 +38,8 @@ constexpr int kSeqRecCode = 8888;
 // The transport whose client in the making the start's saved ports wait for (OpenStartPorts);
 // null when nothing waits.
 QPointer<MidiTransport> g_startPortsFor;
+// The transport StartTransport made that MIDI_INITIALIZE has not taken yet.
+QPointer<MidiTransport> g_startedEarly;
 
 // A new transport from makeTransport, owned by the application; null when none could be made.
 MidiTransport *newTransport()
@@ -87,16 +89,25 @@ bool Initialize_MIDI()
     return clientReady(t);
 }
 
+void StartTransport()
+{
+    if (transport() == nullptr)
+        g_startedEarly = newTransport();
+}
+
 void MIDI_INITIALIZE()
 {
     if (readSettings)
         readSettings();
     g_startPortsFor = nullptr;
     MidiTransport *t = transport();
-    if (t != nullptr) {
+    // Made by StartTransport: taken here as the new transport the first start makes.
+    const bool startedEarly = t != nullptr && t == g_startedEarly;
+    g_startedEarly = nullptr;
+    if (t != nullptr && !startedEarly) {
         Initialize_MIDI();
         MIDI_DEVICE_NAMES();
-    } else if ((t = newTransport()) != nullptr && t->isOpening()) {
+    } else if ((t = startedEarly ? t : newTransport()) != nullptr && t->isOpening()) {
         // The first start: the window is built while the client is made. The search's second
         // starts now all the same, so the device inquiry leaves when it always did.
         g_startPortsFor = t;

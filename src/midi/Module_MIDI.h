@@ -26,6 +26,10 @@ extern std::function<bool()> writeSettings;
 // The one controller object (timers and status line), made on first use.
 MidiController &controller();
 
+// Makes the transport at once, its clients beginning on their own thread, so that they are ready
+// sooner: the start calls it first thing. MIDI_INITIALIZE then takes this transport as the one
+// it would have made. Nothing when a transport exists.
+void StartTransport();
 void MIDI_INITIALIZE();
 // The start's saved ports reopened now if they still wait for the client (which is then waited
 // for): whatever needs the port lists first calls it (the search, the status tick, the setup

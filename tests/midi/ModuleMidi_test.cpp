@@ -77,6 +77,8 @@ TEST_F(ModuleMidi, StartUpReopensSavedPortsByNameAndArmsTheSearch)
 // The editor's own transport makes its client while the window is built: the start returns at
 // once with the search armed, and the saved ports are opened when the client is made, or first by
 // whatever needs them sooner (the search, a send). A MIDI shutdown before then opens nothing.
+// The same whether the transport was made by the start itself or earlier by StartTransport (which
+// the editor's main calls first thing): one transport either way.
 TEST_F(ModuleMidi, StartUpWithTheClientStillInTheMakingOpensTheSavedPortsOnceItIsMade)
 {
     // The client in the making, until finish().
@@ -97,7 +99,9 @@ TEST_F(ModuleMidi, StartUpWithTheClientStillInTheMakingOpensTheSavedPortsOnceItI
     const auto madeBefore = Module_MIDI::makeTransport;
     QObject owner;
     StillOpening *t = nullptr;
+    int made = 0;
     Module_MIDI::makeTransport = [&] {
+        ++made;
         t = new StillOpening(&owner);
         t->setSources(kSources);
         t->setDestinations(kDestinations);
@@ -105,12 +109,19 @@ TEST_F(ModuleMidi, StartUpWithTheClientStillInTheMakingOpensTheSavedPortsOnceItI
     };
     savedIn = QStringLiteral("other:X");
     savedOut = QStringLiteral("SYNTH:IN");
-    auto start = [] {
+    auto start = [&](bool early) {
         MIDI_Module::setTransport(nullptr);
         MIDI_IN_STRING.clear();
         MIDI_OUT_STRING.clear();
         MIDIPORT_OUT_COUNT = 0;
+        made = 0;
+        if (early) {
+            Module_MIDI::StartTransport();
+            EXPECT_EQ(made, 1);
+            EXPECT_EQ(MIDI_Module::transport(), t);
+        }
         Module_MIDI::MIDI_INITIALIZE();
+        EXPECT_EQ(made, 1);
     };
     const QByteArray inquiry = bytes("F07E7F0601F7");
     LoopbackTransport other;
@@ -132,8 +143,10 @@ TEST_F(ModuleMidi, StartUpWithTheClientStillInTheMakingOpensTheSavedPortsOnceItI
         // Neither the one waited for nor the one now in use opens them.
         {"another transport put in first", [&] { MIDI_Module::setTransport(&other); }, -1, -1, QStringLiteral("SYNTH:IN"), 0},
     };
+    for (const bool early : {false, true})
     for (const auto &c : cases) {
-        start();
+        SCOPED_TRACE(early ? "made by StartTransport" : "made by the start");
+        start(early);
         ASSERT_NE(t, nullptr) << c.what;
         EXPECT_EQ(MIDI_Module::transport(), t) << c.what;
         EXPECT_EQ(t->openCount(), 0) << c.what;
