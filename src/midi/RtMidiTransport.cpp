@@ -83,7 +83,7 @@ RtMidiTransport::RtMidiTransport(const QString &clientName, std::unique_ptr<Midi
     m_keyboard->owner = this;
     m_keyboard->which = Input::Keyboard;
     // The event loop's end lets the clients go at once: they close while the rest of the
-    // program is taken down, not one after the other at the very end.
+    // program is taken down, not at the very end.
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { shutdownForQuit(); });
     if (opening == Opening::Now) {
@@ -122,9 +122,8 @@ bool RtMidiTransport::isOpening() const
 
 void RtMidiTransport::finishClosing()
 {
-    for (std::thread &t : m_closing)
-        t.join();
-    m_closing.clear();
+    if (m_closing.joinable())
+        m_closing.join();
 }
 
 bool RtMidiTransport::create()
@@ -409,10 +408,10 @@ void RtMidiTransport::shutdownForQuit()
     closePorts();
     // Nothing here uses the clients any more (a message still arriving on the instrument input
     // finds no client and is dropped); they only close, and touch nothing of ours meanwhile.
-    if (m_instrument->in)
-        m_closing.emplace_back([in = std::move(m_instrument->in)]() mutable { in.reset(); });
-    if (m_out)
-        m_closing.emplace_back([out = std::move(m_out)]() mutable { out.reset(); });
+    m_closing = std::thread([in = std::move(m_instrument->in), out = std::move(m_out)]() mutable {
+        in.reset();
+        out.reset();
+    });
 }
 
 bool RtMidiTransport::restart()

@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 class RtMidiTransport : public MidiTransport
 {
@@ -97,10 +96,9 @@ private:
     // The last attempt to create the client failed, and what the service said.
     bool m_createFailed = false;
     QString m_createError;
-    // Close the clients shutdownForQuit let go, one thread each: the service takes several of its
-    // periods to close a client (tens of milliseconds), which the quit need not wait for, and the
-    // clients close side by side.
-    std::vector<std::thread> m_closing;
+    // Closes the clients shutdownForQuit let go: the service takes several of its periods to
+    // close a client (tens of milliseconds), which the quit need not wait for.
+    std::thread m_closing;
     // Makes the first clients with Opening::InBackground; joined by every call before it touches
     // them (the clients, m_status and m_client are the thread's alone until then).
     mutable std::thread m_opening;

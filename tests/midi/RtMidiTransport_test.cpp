@@ -258,20 +258,17 @@ TEST(RtMidiTransportTest, AQuitClosesThePortsAtOnceAndTheClientsOnTheirOwn)
     EXPECT_EQ(log.liveClients, 0);
 }
 
-// The event loop's end lets the clients go at once, side by side: the service takes tens of
-// milliseconds to close each, which the rest of the program's end need not wait for in turn.
-TEST(RtMidiTransportTest, TheEventLoopsEndLetsTheClientsGoSideBySide)
+// The event loop's end lets the clients go at once, on a thread of their own: the service takes
+// tens of milliseconds to close each, which the rest of the program's end need not wait for.
+TEST(RtMidiTransportTest, TheEventLoopsEndLetsTheClientsGo)
 {
     ASSERT_NE(QCoreApplication::instance(), nullptr);
     PortLog log;
-    std::atomic<int> releasing{0};
-    std::atomic<int> together{0};
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int> releasedElsewhere{0};
     log.beforeRelease = [&] {
-        ++releasing;
-        // Each release waits (up to 2 s) for the other to begin: released in turn, they never meet.
-        for (int i = 0; i < 200 && releasing.load() < 2; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        together = std::max(together.load(), releasing.load());
+        if (std::this_thread::get_id() != mainThread)
+            ++releasedElsewhere;
     };
     {
         RtMidiTransport t(QStringLiteral("Rir5LayerTest"), std::make_unique<RecordingLayer>(log));
@@ -279,12 +276,16 @@ TEST(RtMidiTransportTest, TheEventLoopsEndLetsTheClientsGoSideBySide)
         t.destinations();
         ASSERT_TRUE(t.openInputAt(MidiTransport::Input::Instrument, 1));
         ASSERT_TRUE(t.openOutputAt(2));
+        log.events.clear();
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
+        // The ports closed before the loop's end returned; the clients are closing.
+        const std::lock_guard<std::mutex> held(log.lock);
+        EXPECT_EQ(log.events.mid(0, 2), (QStringList{QStringLiteral("close out"), QStringLiteral("close in1")}));
         EXPECT_FALSE(t.hasClient());
         EXPECT_FALSE(t.send(QByteArray::fromHex("F8")));
     }
-    EXPECT_EQ(together.load(), 2);
+    EXPECT_EQ(releasedElsewhere.load(), 2);
     EXPECT_EQ(log.liveClients, 0);
 }
 
