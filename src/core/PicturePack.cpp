@@ -171,6 +171,14 @@ QImage imageOf(const Entry &e)
     return QImage(e.pixels, e.width, e.height, e.bytesPerLine, e.format);
 }
 
+// The entry `name` of the pack of `packPath`; null when the pack has none.
+const Entry *entryOf(const QString &packPath, const QString &name)
+{
+    const Pack &pack = packAt(packPath);
+    const auto it = pack.entries.constFind(name);
+    return it == pack.entries.constEnd() ? nullptr : &it.value();
+}
+
 } // namespace
 
 quint64 hash(const QByteArray &bytes)
@@ -213,23 +221,18 @@ QByteArray build(const QList<Item> &items)
 
 QImage find(const QString &packPath, const QString &name, const QByteArray &source)
 {
-    const Pack &pack = packAt(packPath);
-    const auto it = pack.entries.constFind(name);
-    if (it == pack.entries.constEnd())
+    const Entry *e = entryOf(packPath, name);
+    if (!e || e->sourceSize != quint64(source.size()) || e->sourceHash != hash(source))
         return QImage();
-    const Entry &e = it.value();
-    if (e.sourceSize != quint64(source.size()) || e.sourceHash != hash(source))
-        return QImage();
-    return imageOf(e);
+    return imageOf(*e);
 }
 
 QImage findFile(const QString &packPath, const QString &name, const QString &sourcePath)
 {
-    const Pack &pack = packAt(packPath);
-    const auto it = pack.entries.constFind(name);
-    if (it == pack.entries.constEnd())
+    const Entry *found = entryOf(packPath, name);
+    if (!found)
         return QImage();
-    const Entry &e = it.value();
+    const Entry &e = *found;
     QFile file(sourcePath);
     if (quint64(QFileInfo(sourcePath).size()) != e.sourceSize || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return QImage();

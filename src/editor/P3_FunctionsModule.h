@@ -40,8 +40,6 @@ class LazyPane
 {
 public:
     LazyPane() = default;
-    // A pane that is already made.
-    LazyPane(QWidget *made) : m_state(std::make_shared<State>()) { m_state->widget = made; }
     // A pane made by `make` when first asked for.
     explicit LazyPane(std::function<QWidget *()> make) : m_state(std::make_shared<State>())
     {

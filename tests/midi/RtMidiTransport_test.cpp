@@ -223,6 +223,16 @@ TEST(RtMidiTransportTest, TheCauseIsTheLastCreationsAndGoesWithTheClient)
     EXPECT_TRUE(t.clientFailure().isEmpty());
 }
 
+// Lists the ports, opens the instrument input and the output, and clears what that logged.
+void openInstrumentAndOutput(RtMidiTransport &t, PortLog &log)
+{
+    t.sources();
+    t.destinations();
+    ASSERT_TRUE(t.openInputAt(MidiTransport::Input::Instrument, 1));
+    ASSERT_TRUE(t.openOutputAt(2));
+    log.events.clear();
+}
+
 // A quit closes the ports before it returns and leaves the clients to close on their own: the
 // quit goes on while they are still closing. A client made again, or the transport going, waits
 // until they are closed.
@@ -235,11 +245,7 @@ TEST(RtMidiTransportTest, AQuitClosesThePortsAtOnceAndTheClientsOnTheirOwn)
     };
     {
         RtMidiTransport t(QStringLiteral("Rir5LayerTest"), std::make_unique<RecordingLayer>(log));
-        t.sources();
-        t.destinations();
-        ASSERT_TRUE(t.openInputAt(MidiTransport::Input::Instrument, 1));
-        ASSERT_TRUE(t.openOutputAt(2));
-        log.events.clear();
+        ASSERT_NO_FATAL_FAILURE(openInstrumentAndOutput(t, log));
         t.shutdownForQuit();
         // The clients are held in their release: nothing of theirs is logged but the closes.
         EXPECT_EQ(log.events, (QStringList{QStringLiteral("close out"), QStringLiteral("close in1")}));
@@ -272,11 +278,7 @@ TEST(RtMidiTransportTest, TheEventLoopsEndLetsTheClientsGo)
     };
     {
         RtMidiTransport t(QStringLiteral("Rir5LayerTest"), std::make_unique<RecordingLayer>(log));
-        t.sources();
-        t.destinations();
-        ASSERT_TRUE(t.openInputAt(MidiTransport::Input::Instrument, 1));
-        ASSERT_TRUE(t.openOutputAt(2));
-        log.events.clear();
+        ASSERT_NO_FATAL_FAILURE(openInstrumentAndOutput(t, log));
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
         // The ports closed before the loop's end returned; the clients are closing.
