@@ -29,6 +29,7 @@ public:
         return false;
     }
     bool takesSysexPieces() const override { return m_api->getCurrentApi() == RtMidi::UNIX_JACK; }
+    void reportErrorsTo(RtMidiPorts::Status &status) override { RtMidiPorts::reportErrorsTo(*m_api, status); }
 
 private:
     std::unique_ptr<Api> m_api;

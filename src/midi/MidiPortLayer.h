@@ -25,6 +25,8 @@ public:
     // Output clients only: whether a piece of a SysEx message can go out as a packet of its own
     // (MidiTransport::takesSysexPieces).
     virtual bool takesSysexPieces() const { return true; }
+    // From now on the client's errors go to `status` instead of the one it was made with.
+    virtual void reportErrorsTo(RtMidiPorts::Status &status) { (void)status; }
 };
 
 class MidiPortLayer

@@ -74,6 +74,11 @@ std::unique_ptr<RtMidiOut> newOutput(Service service, const std::string &client,
     return out;
 }
 
+void reportErrorsTo(RtMidi &client, Status &status)
+{
+    client.setErrorCallback(&recordError, &status);
+}
+
 bool openPort(RtMidi &client, unsigned int index, const char *ourName, Status &status)
 {
     status.failed = false;

@@ -51,6 +51,9 @@ std::unique_ptr<RtMidiIn> newInput(Service service, const std::string &client, S
 // An output client named `client` on `service`, its errors going to `status`.
 std::unique_ptr<RtMidiOut> newOutput(Service service, const std::string &client, Status &status);
 
+// The client's errors go to `status` from now on.
+void reportErrorsTo(RtMidi &client, Status &status);
+
 // Opens the port at `index` of the client's current list, our end named `ourName`; false (the
 // port closed again, status saying why) when it failed.
 bool openPort(RtMidi &client, unsigned int index, const char *ourName, Status &status);

@@ -134,15 +134,45 @@ bool RtMidiTransport::create()
     // reports nothing from its own callback thread.
     m_status = {};
     const std::string client = m_clientName.toStdString();
+    // The output is made on a thread of its own while the input's first port listing runs: over
+    // JACK that listing reads the whole port table once per process (tens of milliseconds on a
+    // machine where touching memory first is dear), and the service makes a client meanwhile.
+    // The input is made first, so the clients keep their names and order. Until the two meet,
+    // the output's errors go to a status of its own.
+    RtMidiPorts::Status outStatus;
+    std::unique_ptr<MidiPortClient> out;
+    std::thread making;
     try {
         m_instrument->in = m_layer->newInput(client, m_status, &RtMidiTransport::inputCallback, m_instrument.get());
-        m_out = m_layer->newOutput(client, m_status);
+        making = std::thread([this, &client, &out, &outStatus] {
+            try {
+                out = m_layer->newOutput(client, outStatus);
+            } catch (const RtMidiError &e) {
+                outStatus.fail(QString::fromStdString(e.getMessage()));
+            }
+        });
         // A JACK client that cannot reach its server only warns while it is built; asking for
         // the ports retries the connection and now reports the failure to our callback.
         m_instrument->in->portCount();
-        m_out->portCount();
     } catch (const RtMidiError &e) {
         m_status.fail(QString::fromStdString(e.getMessage()));
+    }
+    if (making.joinable())
+        making.join();
+    if (out) {
+        out->reportErrorsTo(m_status);
+        if (outStatus.failed && !m_status.failed)
+            m_status = outStatus;
+        m_out = std::move(out);
+        if (!m_status.failed) {
+            try {
+                m_out->portCount();
+            } catch (const RtMidiError &e) {
+                m_status.fail(QString::fromStdString(e.getMessage()));
+            }
+        }
+    } else if (!m_status.failed) {
+        m_status = outStatus;
     }
     m_createFailed = m_status.failed;
     m_createError = m_status.error;

@@ -90,12 +90,16 @@ struct PortLog {
     std::function<void()> beforeRelease;
     // Runs first when a client is made (a test holds the making there).
     std::function<void()> beforeNew;
+    // While set, every send warns with this text, as RtMidi does: through the status the client
+    // reports its errors to, not through the one the send was given.
+    QString sendWarning;
 };
 
 class RecordingClient : public MidiPortClient
 {
 public:
-    RecordingClient(PortLog &log, QString name) : m_log(log), m_name(std::move(name))
+    RecordingClient(PortLog &log, QString name, RtMidiPorts::Status &errors)
+        : m_log(log), m_name(std::move(name)), m_errors(&errors)
     {
         const std::lock_guard<std::mutex> held(m_log.lock);
         ++m_log.liveClients;
@@ -124,11 +128,19 @@ public:
         m_open = false;
         m_log.events << QStringLiteral("close ") + m_name;
     }
-    bool send(const QByteArray &, RtMidiPorts::Status &) override { return m_open; }
+    bool send(const QByteArray &, RtMidiPorts::Status &status) override
+    {
+        status.failed = false;
+        if (!m_log.sendWarning.isEmpty())
+            m_errors->fail(m_log.sendWarning);
+        return m_open && !status.failed;
+    }
+    void reportErrorsTo(RtMidiPorts::Status &status) override { m_errors = &status; }
 
 private:
     PortLog &m_log;
     QString m_name;
+    RtMidiPorts::Status *m_errors;
     bool m_open = false;
 };
 
@@ -136,8 +148,9 @@ class RecordingLayer : public MidiPortLayer
 {
 public:
     explicit RecordingLayer(PortLog &log) : m_log(log) {}
-    // While set, making an input client fails with this text, as the ALSA sequencer's would.
+    // While set, making an input (output) client fails with this text, as the ALSA sequencer's would.
     QString refusal;
+    QString outputRefusal;
     std::unique_ptr<MidiPortClient> newInput(const std::string &, RtMidiPorts::Status &status,
                                              RtMidiPorts::MessageCallback, void *) override
     {
@@ -145,14 +158,16 @@ public:
             status.fail(refusal);
         if (m_log.beforeNew)
             m_log.beforeNew();
-        return std::make_unique<RecordingClient>(m_log, QStringLiteral("in%1").arg(++m_inputs));
+        return std::make_unique<RecordingClient>(m_log, QStringLiteral("in%1").arg(++m_inputs), status);
     }
     RtMidiPorts::Service service() const override { return RtMidiPorts::Service::Alsa; }
-    std::unique_ptr<MidiPortClient> newOutput(const std::string &, RtMidiPorts::Status &) override
+    std::unique_ptr<MidiPortClient> newOutput(const std::string &, RtMidiPorts::Status &status) override
     {
+        if (!outputRefusal.isEmpty())
+            status.fail(outputRefusal);
         if (m_log.beforeNew)
             m_log.beforeNew();
-        return std::make_unique<RecordingClient>(m_log, QStringLiteral("out"));
+        return std::make_unique<RecordingClient>(m_log, QStringLiteral("out"), status);
     }
 
 private:
@@ -221,6 +236,33 @@ TEST(RtMidiTransportTest, TheCauseIsTheLastCreationsAndGoesWithTheClient)
     // A client closed on purpose is no failure.
     t.shutdown();
     EXPECT_TRUE(t.clientFailure().isEmpty());
+}
+
+// The output is made beside the input's first port listing: its failure fails the client as
+// the input's does, and what it reports later reaches the transport.
+TEST(RtMidiTransportTest, TheOutputsFailureAndLaterErrorsReachTheTransport)
+{
+    PortLog log;
+    auto layer = std::make_unique<RecordingLayer>(log);
+    RecordingLayer &refusing = *layer;
+    refusing.outputRefusal = QStringLiteral("MidiOutAlsa::initialize: error creating ALSA sequencer client object.");
+    RtMidiTransport t(QStringLiteral("Rir5LayerTest"), std::move(layer));
+    EXPECT_FALSE(t.hasClient());
+    EXPECT_EQ(log.liveClients, 0) << qPrintable(log.events.join(QStringLiteral(", ")));
+    EXPECT_EQ(t.clientFailure(),
+              QStringLiteral("The ALSA sequencer (/dev/snd/seq) refused a client: error creating ALSA sequencer client object."));
+
+    refusing.outputRefusal.clear();
+    log.events.clear();
+    ASSERT_TRUE(t.restart());
+    EXPECT_EQ(log.events.filter(QStringLiteral("new ")), QStringList({QStringLiteral("new in2"), QStringLiteral("new out")}))
+        << "the input is made first";
+    t.destinations();
+    ASSERT_TRUE(t.openOutputAt(2));
+    EXPECT_TRUE(t.send(QByteArray("\xF8", 1)));
+    log.sendWarning = QStringLiteral("MidiOutAlsa::sendMessage: error sending MIDI message to port.");
+    EXPECT_FALSE(t.send(QByteArray("\xF8", 1)));
+    EXPECT_EQ(t.lastError(), log.sendWarning);
 }
 
 // Lists the ports, opens the instrument input and the output, and clears what that logged.
