@@ -33,6 +33,7 @@ long long nowUs()
 int main(int argc, char *argv[])
 {
     AppWiring::prepareHeap();
+    AppWiring::startMidiClients();
     QApplication app(argc, argv);
     AppWiring::prepareInBackground();
     QApplication::setApplicationName(QStringLiteral("RIR-5 Editor"));

@@ -52,6 +52,7 @@ int main(int argc, char *argv[])
 {
     std::printf("main %lld\n", nowUs());
     AppWiring::prepareHeap();
+    AppWiring::startMidiClients();
     QApplication app(argc, argv);
     AppWiring::prepareInBackground();
     QApplication::setApplicationName(QStringLiteral("RIR-5 Editor"));

@@ -115,13 +115,17 @@ void prepareHeap()
         madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE); // only advice: may be refused
 }
 
+void startMidiClients()
+{
+    // The transport joins the application object as that is made (MidiTransport::whenApplicationMade).
+    Module_MIDI::StartTransport();
+}
+
 void prepareInBackground()
 {
     // The font database guards itself: the first text on the main thread waits for this fill
     // if it is still running, and finds the database filled.
     QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
-    // The MIDI clients are made on their own thread from now on, not only once the model is up.
-    Module_MIDI::StartTransport();
 }
 
 void connectAll()

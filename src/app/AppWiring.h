@@ -13,9 +13,13 @@ void connectAll();
 // in main, before anything is allocated in earnest.
 void prepareHeap();
 
-// Starts, on threads, work the start needs only later: filling the font database (reading the
-// system's font configuration), which the first text then finds done or under way, and making
-// the MIDI clients (Module_MIDI::StartTransport). Call right after the QApplication is made.
+// Makes the MIDI transport (Module_MIDI::StartTransport): its clients open on their own thread
+// while the application object and the window are made, the service taking tens of
+// milliseconds for them. Call right after prepareHeap, before the QApplication is made.
+void startMidiClients();
+
+// Starts the filling of the font database (reading the system's font configuration) on a pool
+// thread: the first text finds it done or under way. Call right after the QApplication is made.
 void prepareInBackground();
 
 } // namespace AppWiring

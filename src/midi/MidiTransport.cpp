@@ -1,5 +1,46 @@
 #include "midi/MidiTransport.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <vector>
+
+namespace {
+
+struct Due {
+    QPointer<QObject> context;
+    std::function<void()> then;
+};
+
+std::vector<Due> &dueWhenMade()
+{
+    static std::vector<Due> due;
+    return due;
+}
+
+// Called by the application object's constructor.
+void runDueWhenMade()
+{
+    std::vector<Due> due;
+    due.swap(dueWhenMade());
+    for (Due &d : due) {
+        if (d.context)
+            d.then();
+    }
+}
+
+} // namespace
+
+void MidiTransport::whenApplicationMade(QObject *context, std::function<void()> then)
+{
+    if (QCoreApplication::instance() != nullptr) {
+        then();
+        return;
+    }
+    static const bool added = (qAddPreRoutine(&runDueWhenMade), true);
+    (void)added;
+    dueWhenMade().push_back({context, std::move(then)});
+}
+
 int MidiTransport::findName(const QStringList &names, const QString &name)
 {
     for (int i = 0; i < names.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class MidiTransport : public QObject
 {
@@ -74,6 +75,13 @@ public:
 signals:
     void messageReceived(MidiTransport::Input input, const QByteArray &message);
     void opened();
+
+public:
+    // Runs `then` once the application object exists: at once when it does, else as it is made
+    // (on the main thread, as a transport made before it, so its clients open sooner, must
+    // still hear the event loop's end and be owned by the application). Skipped when `context`
+    // is gone by then.
+    static void whenApplicationMade(QObject *context, std::function<void()> then);
 
 protected:
     static int findName(const QStringList &names, const QString &name);

@@ -48,7 +48,7 @@ MidiTransport *newTransport()
     if (t == nullptr)
         return nullptr;
     if (t->parent() == nullptr)
-        t->setParent(QCoreApplication::instance());
+        MidiTransport::whenApplicationMade(t, [t] { t->setParent(QCoreApplication::instance()); });
     setTransport(t);
     return t;
 }

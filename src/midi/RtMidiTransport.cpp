@@ -84,8 +84,9 @@ RtMidiTransport::RtMidiTransport(const QString &clientName, std::unique_ptr<Midi
     m_keyboard->which = Input::Keyboard;
     // The event loop's end lets the clients go at once: they close while the rest of the
     // program is taken down, not at the very end.
-    if (QCoreApplication *app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] { shutdownForQuit(); });
+    whenApplicationMade(this, [this] {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { shutdownForQuit(); });
+    });
     if (opening == Opening::Now) {
         create();
         return;
