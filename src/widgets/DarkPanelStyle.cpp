@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QIcon>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolTip>
@@ -59,12 +64,57 @@ QPalette palette()
     return pal;
 }
 
+namespace {
+
+// Fusion with one picture of our own: the double arrow of a menu bar or tool bar too narrow
+// for its entries. Fusion reads that one from image files, which wakes every image format
+// plugin while the main window's menu bar is made; it is drawn here instead.
+class PanelStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
+            return extensionArrows(which == SP_ToolBarVerticalExtensionButton);
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+
+private:
+    // Two chevrons pointing right (down for a vertical bar), in the palette's text colour.
+    static QIcon extensionArrows(bool down)
+    {
+        constexpr int kSide = 16;
+        QIcon icon;
+        for (const qreal scale : {1.0, 2.0}) {
+            QPixmap pixmap(int(kSide * scale), int(kSide * scale));
+            pixmap.setDevicePixelRatio(scale);
+            pixmap.fill(Qt::transparent);
+            QPainter g(&pixmap);
+            g.setRenderHint(QPainter::Antialiasing);
+            g.setPen(QPen(kText, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            if (down) {
+                g.translate(kSide, 0);
+                g.rotate(90);
+            }
+            for (const qreal x : {4.0, 9.0})
+                g.drawPolyline(QPolygonF({QPointF(x, 4.5), QPointF(x + 3.5, 8.0), QPointF(x, 11.5)}));
+            g.end();
+            icon.addPixmap(pixmap);
+        }
+        return icon;
+    }
+};
+
+} // namespace
+
 void applyToApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     // The style first: setting a style puts its own palette on the application.
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new PanelStyle(fusion));
     const QPalette pal = palette();
     QApplication::setPalette(pal);
     QToolTip::setPalette(pal);

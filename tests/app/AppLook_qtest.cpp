@@ -36,6 +36,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -366,6 +367,34 @@ private slots:
         QVERIFY(panel && panel->isVisible());
         save(w->grab().toImage(), QStringLiteral("about_panel"));
         panel->HideMe();
+    }
+
+    // A menu bar too narrow for its menus shows the double arrow that opens the rest, drawn in
+    // the text colour on the dark bar.
+    void aNarrowMenuBarShowsItsArrows()
+    {
+        QWidget host;
+        DarkPanelStyle::apply(host);
+        auto *bar = new QMenuBar(&host);
+        for (const char *title : {"File", "Edit", "Program", "Banks", "Tools", "Window", "Help"})
+            bar->addMenu(QString::fromLatin1(title));
+        host.resize(140, bar->sizeHint().height());
+        bar->resize(host.size());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto *arrows = bar->findChild<QToolButton *>();
+        QVERIFY(arrows);
+        QTRY_VERIFY(arrows->isVisible());
+        QVERIFY(!arrows->icon().isNull());
+        const QImage shot = host.grab().toImage();
+        save(shot, QStringLiteral("menu_bar_arrows"));
+        const QImage button = shot.copy(arrows->geometry());
+        int light = 0;
+        for (int y = 0; y < button.height(); ++y) {
+            for (int x = 0; x < button.width(); ++x)
+                light += QColor(button.pixel(x, y)).lightness() > 150 ? 1 : 0;
+        }
+        QVERIFY2(light >= 6, qPrintable(QString::number(light)));
     }
 };
 

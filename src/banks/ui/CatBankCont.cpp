@@ -79,9 +79,6 @@ CatBankCont::CatBankCont(QWidget *parent) : QWidget(parent)
     };
     for (int i = 0; i < 8; ++i)
         bank(i);
-    m_playList = new PlayListCont(this);
-    m_playList->setGeometry(kPlayList);
-    m_playList->hide();
     m_catText = new QLineEdit(this);
     m_catText->setGeometry(kCatText);
     m_catText->hide();
@@ -182,9 +179,21 @@ void CatBankCont::paintEvent(QPaintEvent *)
     g.drawText(QPoint(category->x() + kCaptionRight, category->y() - kCaptionAbove), QStringLiteral("Category:"));
 }
 
+PlayListCont *CatBankCont::PlayListC()
+{
+    if (m_playList == nullptr) {
+        m_playList = new PlayListCont(this);
+        m_playList->setGeometry(kPlayList.x(), kPlayList.y(), kPlayList.width(), height());
+        m_playList->hide();
+        m_playList->stackUnder(m_catText);
+    }
+    return m_playList;
+}
+
 void CatBankCont::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_playList->resize(m_playList->width(), height());
+    if (m_playList != nullptr)
+        m_playList->resize(m_playList->width(), height());
     m_prCat->resize(m_prCat->width(), qMax(0, height() - m_prCat->y() - kListBottomGap));
 }

@@ -4,7 +4,8 @@
 // category buttons. A button fills the list with that bank's or category's programs; a chosen
 // row becomes the current program of the editor and of the instrument. The unison and
 // arpeggiator filter buttons, six category buttons, the text field and the play-list panel exist
-// but stay hidden (the play-list panel is still redrawn by every play-list dump).
+// but stay hidden (the play-list panel is still redrawn by every play-list dump: it is made by
+// the first one, or by whatever asks for it first).
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -31,7 +32,9 @@ public:
     QvLBut *ButC(int index) const;
     QLabel *Stat() const { return m_stat; }
     QvLBut *ButB(int index) const;
-    PlayListCont *PlayListC() const { return m_playList; }
+    PlayListCont *PlayListC();
+    // The play-list panel when something has asked for it, else null (nothing is made).
+    PlayListCont *madePlayListC() const { return m_playList; }
     QLineEdit *CatText() const { return m_catText; }
     QvLBut *ButUNIS() const { return m_unison; }
     QvLBut *ButARP() const { return m_arp; }

@@ -119,7 +119,8 @@ void PRBK_cont::BUT_CT_Changed()
     m_bankHolder->hide();
     m_catBank->move(m_catBank->x(), kPaneTop);
     m_catBank->move(0, m_catBank->y());
-    m_catBank->PlayListC()->hide();
+    if (PlayListCont *list = m_catBank->madePlayListC())
+        list->hide();
     m_catBank->show();
 }
 
