@@ -36,12 +36,15 @@ private:
 class CountedLayer : public MidiPortLayer
 {
 public:
-    explicit CountedLayer(std::atomic<int> &live) : m_live(live) {}
-    std::unique_ptr<MidiPortClient> newInput(const std::string &, RtMidiPorts::Status &, RtMidiPorts::MessageCallback,
-                                             void *) override
+    explicit CountedLayer(std::atomic<int> &live, bool refuse = false) : m_live(live), m_refuse(refuse) {}
+    std::unique_ptr<MidiPortClient> newInput(const std::string &, RtMidiPorts::Status &status,
+                                             RtMidiPorts::MessageCallback, void *) override
     {
+        if (m_refuse)
+            status.fail(QStringLiteral("MidiInAlsa::initialize: error creating ALSA sequencer client object."));
         return std::make_unique<CountedClient>(m_live);
     }
+    RtMidiPorts::Service service() const override { return RtMidiPorts::Service::Alsa; }
     std::unique_ptr<MidiPortClient> newOutput(const std::string &, RtMidiPorts::Status &) override
     {
         return std::make_unique<CountedClient>(m_live);
@@ -49,6 +52,7 @@ public:
 
 private:
     std::atomic<int> &m_live;
+    bool m_refuse;
 };
 
 } // namespace
@@ -83,6 +87,33 @@ TEST(TransportBeforeApplication, JoinsTheApplicationAsItIsMadeAndLetsItsClientsG
     }
     // Gone with the application that owned it.
     EXPECT_EQ(MIDI_Module::transport(), nullptr);
+}
+
+// A service that refuses at once: the opening thread is done, and has posted its news, before
+// the application exists. The news arrives all the same once the application runs.
+TEST(TransportBeforeApplication, AFailureBeforeTheApplicationIsStillToldOnceItRuns)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    std::atomic<int> live{0};
+    auto *t = new RtMidiTransport(QStringLiteral("Rir5BeforeApp"), std::make_unique<CountedLayer>(live, true), nullptr,
+                                  RtMidiTransport::Opening::InBackground);
+    int opened = 0;
+    QObject::connect(t, &MidiTransport::opened, t, [&opened] { ++opened; });
+    // Long enough for the opening thread to fail and post.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    int argc = 1;
+    char name[] = "transport_before_application";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    app.exec();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(t->hasClient());
+    EXPECT_EQ(t->clientFailure(),
+              QStringLiteral("The ALSA sequencer (/dev/snd/seq) refused a client: error creating ALSA sequencer client object."));
+    EXPECT_EQ(live, 0);
+    delete t;
 }
 
 int main(int argc, char **argv)
