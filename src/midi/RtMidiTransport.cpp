@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <rtmidi/RtMidi.h>
+#include <system_error>
 
 namespace {
 
@@ -145,13 +146,18 @@ bool RtMidiTransport::create()
     std::thread making;
     try {
         m_instrument->in = m_layer->newInput(client, m_status, &RtMidiTransport::inputCallback, m_instrument.get());
-        making = std::thread([this, &client, &out, &outStatus] {
+        auto makeOutput = [this, &client, &out, &outStatus] {
             try {
                 out = m_layer->newOutput(client, outStatus);
             } catch (const RtMidiError &e) {
                 outStatus.fail(QString::fromStdString(e.getMessage()));
             }
-        });
+        };
+        try {
+            making = std::thread(makeOutput);
+        } catch (const std::system_error &) {
+            makeOutput(); // no thread to be had: made here, one after the other
+        }
         // A JACK client that cannot reach its server only warns while it is built; asking for
         // the ports retries the connection and now reports the failure to our callback.
         m_instrument->in->portCount();
