@@ -6,7 +6,11 @@
 #include "mainwindow/WindowFixture.h"
 #include "mainwindow/RenameDialogSteps.h"
 
+#include "banks/ui/CatBankCont.h"
+#include "banks/ui/PRBK_cont.h"
 #include "banks/ui/P_BANK.h"
+#include "editor/VoicesCont.h"
+#include "playlists/ui/PlayListCont.h"
 #include "core/Program_Module.h"
 #include "library/NewLibrary_Module.h"
 #include "library/QSnapShots.h"
@@ -21,6 +25,7 @@
 #include "phantom/ui/PhantomProgListClass.h"
 #include "phantom/ui/Phantom_control.h"
 #include "support/TestSupport.h"
+#include "sysex/Program_Module_Receive.h"
 #include "sysex/SysexHooks.h"
 #include "widgets/PopupMenu.h"
 
@@ -97,6 +102,29 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         loop->clearSent();
+    }
+
+    // The bank browser's play-list panel stays hidden and is made by the first play-list dump,
+    // which it then shows (a dump before the window is built finds no panel).
+    void aPlayListDumpMakesAndFillsTheBrowsersHiddenPanel()
+    {
+        auto *browser = qobject_cast<PRBK_cont *>(w->VOC()->PRX());
+        QVERIFY(browser && browser->CatBank());
+        QVERIFY(!browser->CatBank()->madePlayListC());
+        QByteArray m = QByteArray::fromHex("F0105A5C");
+        for (int j = 0; j < 4; ++j) {
+            for (int i = 0; i < 40; ++i)
+                m.append(char((j + i) % 32)).append(char(i % 16));
+        }
+        m.append(char(0xF7));
+        QCOMPARE(m.size(), 325); // as the instrument sends them
+        Program_Module::MIDIExclRec(m);
+        PlayListCont *panel = browser->CatBank()->madePlayListC();
+        QVERIFY(panel);
+        QCOMPARE(browser->CatBank()->PlayListC(), panel);
+        QVERIFY(!panel->isVisible());
+        QVERIFY2(panel->Stat()->text().endsWith(QStringLiteral("(40)")), qPrintable(panel->Stat()->text()));
+        QVERIFY(loop->sent().isEmpty());
     }
 
     // Sound Generators › Patch Maker by mouse opens the patch maker; choosing it again brings
