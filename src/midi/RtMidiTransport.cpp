@@ -166,20 +166,18 @@ bool RtMidiTransport::create()
     }
     if (making.joinable())
         making.join();
+    if (outStatus.failed && !m_status.failed)
+        m_status = outStatus;
     if (out) {
         out->reportErrorsTo(m_status);
-        if (outStatus.failed && !m_status.failed)
-            m_status = outStatus;
         m_out = std::move(out);
-        if (!m_status.failed) {
-            try {
-                m_out->portCount();
-            } catch (const RtMidiError &e) {
-                m_status.fail(QString::fromStdString(e.getMessage()));
-            }
+    }
+    if (m_out && !m_status.failed) {
+        try {
+            m_out->portCount();
+        } catch (const RtMidiError &e) {
+            m_status.fail(QString::fromStdString(e.getMessage()));
         }
-    } else if (!m_status.failed) {
-        m_status = outStatus;
     }
     m_createFailed = m_status.failed;
     m_createError = m_status.error;

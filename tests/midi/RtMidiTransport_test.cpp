@@ -220,42 +220,46 @@ TEST(RtMidiTransportTest, ShutdownClosesEveryPortBeforeItsClient)
     EXPECT_EQ(log.liveClients, 2);
 }
 
+// Either client refused (the output is made beside the input's first port listing): no client
+// is left, the cause is told until a creation succeeds, and a client closed on purpose is no
+// failure.
 TEST(RtMidiTransportTest, TheCauseIsTheLastCreationsAndGoesWithTheClient)
 {
-    PortLog log;
-    auto layer = std::make_unique<RecordingLayer>(log);
-    RecordingLayer &refusing = *layer;
-    refusing.refusal = QStringLiteral("MidiInAlsa::initialize: error creating ALSA sequencer client object.");
-    RtMidiTransport t(QStringLiteral("Rir5LayerTest"), std::move(layer));
-    EXPECT_FALSE(t.hasClient());
-    EXPECT_EQ(t.clientFailure(),
-              QStringLiteral("The ALSA sequencer (/dev/snd/seq) refused a client: error creating ALSA sequencer client object."));
-    refusing.refusal.clear();
-    ASSERT_TRUE(t.restart());
-    EXPECT_TRUE(t.clientFailure().isEmpty());
-    // A client closed on purpose is no failure.
-    t.shutdown();
-    EXPECT_TRUE(t.clientFailure().isEmpty());
+    const QString cause =
+        QStringLiteral("The ALSA sequencer (/dev/snd/seq) refused a client: error creating ALSA sequencer client object.");
+    const struct {
+        QString RecordingLayer::*refusal;
+        QString text;
+    } cases[] = {
+        {&RecordingLayer::refusal, QStringLiteral("MidiInAlsa::initialize: error creating ALSA sequencer client object.")},
+        {&RecordingLayer::outputRefusal,
+         QStringLiteral("MidiOutAlsa::initialize: error creating ALSA sequencer client object.")},
+    };
+    for (const auto &c : cases) {
+        PortLog log;
+        auto layer = std::make_unique<RecordingLayer>(log);
+        RecordingLayer &refusing = *layer;
+        refusing.*c.refusal = c.text;
+        RtMidiTransport t(QStringLiteral("Rir5LayerTest"), std::move(layer));
+        EXPECT_FALSE(t.hasClient()) << qPrintable(c.text);
+        EXPECT_EQ(log.liveClients, 0) << qPrintable(log.events.join(QStringLiteral(", ")));
+        EXPECT_EQ(t.clientFailure(), cause) << qPrintable(c.text);
+        (refusing.*c.refusal).clear();
+        ASSERT_TRUE(t.restart());
+        EXPECT_TRUE(t.clientFailure().isEmpty());
+        t.shutdown();
+        EXPECT_TRUE(t.clientFailure().isEmpty());
+    }
 }
 
-// The output is made beside the input's first port listing: its failure fails the client as
-// the input's does, and what it reports later reaches the transport.
-TEST(RtMidiTransportTest, TheOutputsFailureAndLaterErrorsReachTheTransport)
+// The input is made first, the output beside its port listing; what the output reports later
+// (RtMidi warns through the status it was given) reaches the transport.
+TEST(RtMidiTransportTest, TheOutputsLaterErrorsReachTheTransport)
 {
     PortLog log;
-    auto layer = std::make_unique<RecordingLayer>(log);
-    RecordingLayer &refusing = *layer;
-    refusing.outputRefusal = QStringLiteral("MidiOutAlsa::initialize: error creating ALSA sequencer client object.");
-    RtMidiTransport t(QStringLiteral("Rir5LayerTest"), std::move(layer));
-    EXPECT_FALSE(t.hasClient());
-    EXPECT_EQ(log.liveClients, 0) << qPrintable(log.events.join(QStringLiteral(", ")));
-    EXPECT_EQ(t.clientFailure(),
-              QStringLiteral("The ALSA sequencer (/dev/snd/seq) refused a client: error creating ALSA sequencer client object."));
-
-    refusing.outputRefusal.clear();
-    log.events.clear();
-    ASSERT_TRUE(t.restart());
-    EXPECT_EQ(log.events.filter(QStringLiteral("new ")), QStringList({QStringLiteral("new in2"), QStringLiteral("new out")}))
+    RtMidiTransport t(QStringLiteral("Rir5LayerTest"), std::make_unique<RecordingLayer>(log));
+    ASSERT_TRUE(t.hasClient());
+    EXPECT_EQ(log.events.filter(QStringLiteral("new ")), QStringList({QStringLiteral("new in1"), QStringLiteral("new out")}))
         << "the input is made first";
     t.destinations();
     ASSERT_TRUE(t.openOutputAt(2));
