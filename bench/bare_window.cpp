@@ -2,12 +2,25 @@
 // to show something, one window that quits after its first paint. It prints, like the editor's
 // start probe, the moment (microseconds of the system clock) when main began and when the first
 // paint was done, so both are timed the same way from outside and from inside.
+//
+// Built a second time with BARE_WINDOW_WITH_MIDI as rir5-bare-midi-window: the same window with
+// the least a program does to talk to the instrument over RtMidi, opened and let go the way the
+// editor does it: an input client and an output client, made on a thread of their own from the
+// start of main (the output while the input lists the ports once), and let go on that thread
+// when the event loop ends. It shows what the MIDI clients alone cost on this machine and server.
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
+
+#ifdef BARE_WINDOW_WITH_MIDI
+#include <rtmidi/RtMidi.h>
+
+#include <memory>
+#include <thread>
+#endif
 
 namespace {
 
@@ -44,10 +57,41 @@ private:
 int main(int argc, char *argv[])
 {
     std::printf("main %lld\n", nowUs());
+#ifdef BARE_WINDOW_WITH_MIDI
+    std::unique_ptr<RtMidiIn> in;
+    std::unique_ptr<RtMidiOut> out;
+    std::thread clients([&in, &out] {
+        try {
+            in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "bare window in");
+            std::thread output([&out] {
+                try {
+                    out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "bare window out");
+                } catch (const RtMidiError &) {
+                }
+            });
+            in->getPortCount();
+            output.join();
+        } catch (const RtMidiError &) {
+        }
+    });
+#endif
     QApplication app(argc, argv);
+#ifdef BARE_WINDOW_WITH_MIDI
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&clients, &in, &out] {
+        clients.join();
+        clients = std::thread([&in, &out] {
+            in.reset();
+            out.reset();
+        });
+    });
+#endif
     BareWindow window;
     // The editor's design size, so both draw as many pixels on their first paint.
     window.resize(1024, 670);
     window.show();
-    return app.exec();
+    const int code = app.exec();
+#ifdef BARE_WINDOW_WITH_MIDI
+    clients.join();
+#endif
+    return code;
 }

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# Times the editor's start against the least Qt Widgets program, in pairs run one after the
-# other (the order turns at every pair), so that both meet the same machine load:
+# Times the editor's start against the least Qt Widgets program, in rounds run one after the
+# other (the order turns at every round), so that all meet the same machine load:
 #   whole  process start until its first panel paint is done and the process is gone;
 #   inside main() until that paint is done.
-# Prints each pair and the median of the pairs' ratios (editor / bare window). Runs bench's
-# rir5-start-probe and rir5-bare-window with a throw-away home folder, over a JACK dummy server
-# of its own unless JACK_DEFAULT_SERVER names a running one.
-#   bench/start_time.sh [build folder] [pairs]
+# Each round also times the same least program with the editor's two MIDI clients (made, the
+# ports listed once, let go at the end, as the editor does it): what those clients alone cost
+# on this machine and JACK server, a floor no start with MIDI gets below.
+# Prints each round and the medians of the rounds' ratios: editor / bare window (the goal),
+# bare window with MIDI / bare window (the floor), editor / bare window with MIDI (the editor's
+# own part). Runs bench's rir5-start-probe, rir5-bare-window and rir5-bare-midi-window with a
+# throw-away home folder, over a JACK dummy server of its own unless JACK_DEFAULT_SERVER names a
+# running one.
+#   bench/start_time.sh [build folder] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
-PAIRS=${2:-12}
+ROUNDS=${2:-12}
 PROBE=$BUILD/bin/rir5-start-probe
 BARE=$BUILD/bin/rir5-bare-window
-for p in "$PROBE" "$BARE"; do
+FLOOR=$BUILD/bin/rir5-bare-midi-window
+for p in "$PROBE" "$BARE" "$FLOOR"; do
   [ -x "$p" ] || { echo "build $p first (cmake --build $BUILD --target $(basename "$p"))" >&2; exit 1; }
 done
 
@@ -34,27 +40,38 @@ run_one() {
   inside=$((painted - main))
 }
 
-# One unmeasured run of each first: the files they read are then in the cache for every pair.
+# One unmeasured run of each first: the files they read are then in the cache for every round.
 run_one "$BARE"
+run_one "$FLOOR"
 run_one "$PROBE"
 
-printf '%4s %22s %22s %16s\n' pair "bare whole/inside" "editor whole/inside" "ratio whole/inside"
-whole_ratios=()
-inside_ratios=()
-for pair in $(seq 1 "$PAIRS"); do
-  if (( pair % 2 )); then
-    run_one "$BARE"; bw=$whole; bi=$inside
-    run_one "$PROBE"; ew=$whole; ei=$inside
-  else
-    run_one "$PROBE"; ew=$whole; ei=$inside
-    run_one "$BARE"; bw=$whole; bi=$inside
-  fi
-  rw=$(awk -v a="$ew" -v b="$bw" 'BEGIN {printf "%.2f", a / b}')
-  ri=$(awk -v a="$ei" -v b="$bi" 'BEGIN {printf "%.2f", a / b}')
-  whole_ratios+=("$rw")
-  inside_ratios+=("$ri")
-  printf '%4d %10d/%6d ms %10d/%6d ms %10s/%5s\n' "$pair" $((bw / 1000)) $((bi / 1000)) \
-    $((ew / 1000)) $((ei / 1000)) "$rw" "$ri"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+
+printf '%5s %18s %18s %18s %20s %10s %10s\n' round "bare whole/inside" "midi whole/inside" \
+  "editor whole/inside" "editor/bare wh/in" "midi/bare" "editor/midi"
+goal_whole=() goal_inside=() floor_whole=() own_whole=()
+programs=("$BARE" "$FLOOR" "$PROBE")
+for round in $(seq 1 "$ROUNDS"); do
+  # The order turns at every round: each program in turn runs first.
+  for k in 0 1 2; do
+    i=$(( (k + round) % 3 ))
+    run_one "${programs[$i]}"
+    case $i in
+      0) bw=$whole; bi=$inside ;;
+      1) fw=$whole; fi_=$inside ;;
+      2) ew=$whole; ei=$inside ;;
+    esac
+  done
+  goal_whole+=("$(ratio "$ew" "$bw")")
+  goal_inside+=("$(ratio "$ei" "$bi")")
+  floor_whole+=("$(ratio "$fw" "$bw")")
+  own_whole+=("$(ratio "$ew" "$fw")")
+  printf '%5d %11d/%3d ms %11d/%3d ms %11d/%3d ms %14s/%5s %10s %10s\n' "$round" \
+    $((bw / 1000)) $((bi / 1000)) $((fw / 1000)) $((fi_ / 1000)) $((ew / 1000)) $((ei / 1000)) \
+    "${goal_whole[-1]}" "${goal_inside[-1]}" "${floor_whole[-1]}" "${own_whole[-1]}"
 done
-echo "median ratio over $PAIRS pairs: whole process $(printf '%s\n' "${whole_ratios[@]}" | median) ×," \
-  "inside main $(printf '%s\n' "${inside_ratios[@]}" | median) ×"
+med() { printf '%s\n' "$@" | median; }
+echo "median ratio over $ROUNDS rounds: editor / bare window: whole process $(med "${goal_whole[@]}") ×," \
+  "inside main $(med "${goal_inside[@]}") ×"
+echo "  bare window with the MIDI clients / bare window: whole process $(med "${floor_whole[@]}") ×;" \
+  "editor / bare window with the MIDI clients: $(med "${own_whole[@]}") ×"
