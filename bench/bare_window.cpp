@@ -63,16 +63,20 @@ int main(int argc, char *argv[])
     std::thread clients([&in, &out] {
         try {
             in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "bare window in");
-            std::thread output([&out] {
-                try {
-                    out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "bare window out");
-                } catch (const RtMidiError &) {
-                }
-            });
+        } catch (const RtMidiError &) {
+            return;
+        }
+        std::thread output([&out] {
+            try {
+                out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "bare window out");
+            } catch (const RtMidiError &) {
+            }
+        });
+        try {
             in->getPortCount();
-            output.join();
         } catch (const RtMidiError &) {
         }
+        output.join();
     });
 #endif
     QApplication app(argc, argv);
