@@ -58,16 +58,16 @@ for round in $(seq 1 "$ROUNDS"); do
     run_one "${programs[$i]}"
     case $i in
       0) bw=$whole; bi=$inside ;;
-      1) fw=$whole; fi_=$inside ;;
+      1) mw=$whole; mi=$inside ;;
       2) ew=$whole; ei=$inside ;;
     esac
   done
   goal_whole+=("$(ratio "$ew" "$bw")")
   goal_inside+=("$(ratio "$ei" "$bi")")
-  floor_whole+=("$(ratio "$fw" "$bw")")
-  own_whole+=("$(ratio "$ew" "$fw")")
+  floor_whole+=("$(ratio "$mw" "$bw")")
+  own_whole+=("$(ratio "$ew" "$mw")")
   printf '%5d %11d/%3d ms %11d/%3d ms %11d/%3d ms %14s/%5s %10s %10s\n' "$round" \
-    $((bw / 1000)) $((bi / 1000)) $((fw / 1000)) $((fi_ / 1000)) $((ew / 1000)) $((ei / 1000)) \
+    $((bw / 1000)) $((bi / 1000)) $((mw / 1000)) $((mi / 1000)) $((ew / 1000)) $((ei / 1000)) \
     "${goal_whole[-1]}" "${goal_inside[-1]}" "${floor_whole[-1]}" "${own_whole[-1]}"
 done
 med() { printf '%s\n' "$@" | median; }
