@@ -60,7 +60,7 @@ std::unique_ptr<RtMidiIn> newInput(Service service, const std::string &client, S
                                    MessageCallback onMessage, void *user)
 {
     auto in = std::make_unique<RtMidiIn>(apiOf(service), client);
-    in->setErrorCallback(&recordError, &status);
+    reportErrorsTo(*in, status);
     // SysEx and clock are wanted; active sensing is not.
     in->ignoreTypes(false, false, true);
     in->setCallback(onMessage, user);
@@ -70,7 +70,7 @@ std::unique_ptr<RtMidiIn> newInput(Service service, const std::string &client, S
 std::unique_ptr<RtMidiOut> newOutput(Service service, const std::string &client, Status &status)
 {
     auto out = std::make_unique<RtMidiOut>(apiOf(service), client);
-    out->setErrorCallback(&recordError, &status);
+    reportErrorsTo(*out, status);
     return out;
 }
 
