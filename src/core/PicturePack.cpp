@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace PicturePack {
@@ -12,7 +13,7 @@ namespace {
 
 constexpr char Magic[] = "RIR5PACK";
 constexpr int MagicLength = 8;
-constexpr quint32 Version = 1;
+constexpr quint32 Version = 2; // 2: the word-wise hash
 constexpr int Alignment = 64;
 constexpr quint32 MaxNameLength = 1024;
 constexpr quint32 MaxSide = 1 << 15;
@@ -145,17 +146,6 @@ Pack *load(const QString &path)
 
 namespace {
 
-constexpr quint64 HashStart = 14695981039346656037ULL;
-
-quint64 hashOn(quint64 h, const char *bytes, qint64 size)
-{
-    for (qint64 i = 0; i < size; ++i) {
-        h ^= quint64(uchar(bytes[i]));
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
 // The pack of `packPath`, mapped on first use.
 Pack &packAt(const QString &packPath)
 {
@@ -181,9 +171,70 @@ const Entry *entryOf(const QString &packPath, const QString &name)
 
 } // namespace
 
+namespace {
+
+constexpr quint64 Prime1 = 0x9E3779B185EBCA87ULL;
+constexpr quint64 Prime2 = 0xC2B2AE3D27D4EB4FULL;
+constexpr quint64 Prime3 = 0x165667B19E3779F9ULL;
+
+quint64 rotl(quint64 v, int bits)
+{
+    return (v << bits) | (v >> (64 - bits));
+}
+
+} // namespace
+
+Hasher::Hasher() : m_lane{Prime1 + Prime2, Prime2, 0, 0 - Prime1} {}
+
+void Hasher::add(const char *bytes, qint64 size)
+{
+    if (size <= 0)
+        return;
+    m_total += quint64(size);
+    if (m_pending > 0) {
+        const qint64 n = std::min<qint64>(size, Stripe - m_pending);
+        std::memcpy(m_stripe + m_pending, bytes, size_t(n));
+        m_pending += int(n);
+        bytes += n;
+        size -= n;
+        if (m_pending < Stripe)
+            return;
+        stripe(m_stripe);
+        m_pending = 0;
+    }
+    for (; size >= Stripe; bytes += Stripe, size -= Stripe)
+        stripe(bytes);
+    std::memcpy(m_stripe, bytes, size_t(size));
+    m_pending = int(size);
+}
+
+void Hasher::stripe(const char *bytes)
+{
+    // Each lane's multiplication waits only for its own last one.
+    for (int i = 0; i < Lanes; ++i) {
+        const quint64 word = qFromLittleEndian<quint64>(bytes + 8 * i);
+        m_lane[i] = rotl(m_lane[i] + word * Prime2, 31) * Prime1;
+    }
+}
+
+quint64 Hasher::result() const
+{
+    quint64 h = m_total * Prime3;
+    for (int i = 0; i < Lanes; ++i)
+        h = rotl(h ^ m_lane[i], 27) * Prime1 + Prime2;
+    for (int i = 0; i < m_pending; ++i) // the last bytes, too few for a stripe
+        h = rotl(h ^ (quint64(uchar(m_stripe[i])) * Prime3), 11) * Prime1;
+    h ^= h >> 33;
+    h *= Prime2;
+    h ^= h >> 29;
+    return h;
+}
+
 quint64 hash(const QByteArray &bytes)
 {
-    return hashOn(HashStart, bytes.constData(), bytes.size());
+    Hasher h;
+    h.add(bytes.constData(), bytes.size());
+    return h.result();
 }
 
 QByteArray build(const QList<Item> &items)
@@ -237,7 +288,7 @@ QImage findFile(const QString &packPath, const QString &name, const QString &sou
     if (quint64(QFileInfo(sourcePath).size()) != e.sourceSize || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return QImage();
     char buffer[65536];
-    quint64 h = HashStart;
+    Hasher h;
     quint64 total = 0;
     for (;;) {
         const qint64 n = file.read(buffer, sizeof buffer);
@@ -245,10 +296,10 @@ QImage findFile(const QString &packPath, const QString &name, const QString &sou
             return QImage();
         if (n == 0)
             break;
-        h = hashOn(h, buffer, n);
+        h.add(buffer, n);
         total += quint64(n);
     }
-    if (total != e.sourceSize || h != e.sourceHash)
+    if (total != e.sourceSize || h.result() != e.sourceHash)
         return QImage();
     return imageOf(e);
 }

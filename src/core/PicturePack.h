@@ -19,7 +19,30 @@ namespace PicturePack {
 
 inline constexpr char FileName[] = "pictures.pack";
 
-// FNV-1a, 64 bits: the same on every machine and run.
+// A 64-bit hash of bytes fed in pieces of any size (the pieces do not change it), the same on
+// every machine and run. Not for secrets: it only tells a changed file from the one a picture was
+// decoded from. Four lanes take a 64-bit word each in turn, so neighbouring words' multiplications
+// do not wait for each other: the start hashes its megabytes of picture files in a fraction of
+// the time a byte at a time took.
+class Hasher
+{
+public:
+    Hasher();
+    void add(const char *bytes, qint64 size);
+    quint64 result() const;
+
+private:
+    static constexpr int Lanes = 4;
+    static constexpr int Stripe = Lanes * 8;
+    void stripe(const char *bytes);
+
+    quint64 m_lane[Lanes];
+    char m_stripe[Stripe] = {};
+    int m_pending = 0;
+    quint64 m_total = 0;
+};
+
+// The hash of these bytes in one piece.
 quint64 hash(const QByteArray &bytes);
 
 struct Item

@@ -285,6 +285,35 @@ TEST_F(CoreResources, KnobFilmComposesFromTheFileOrIsDrawn)
     EXPECT_EQ(told.size(), 1);
 }
 
+// The pack's hash tells a file by its bytes alone: the pieces a file is read in do not change it
+// (a short read may end anywhere), and one byte changed, or two words swapped, or one byte more
+// does.
+TEST(PicturePackHash, PiecesDoNotChangeItAndEveryChangeOfTheBytesDoes)
+{
+    for (const int size : {0, 1, 7, 31, 32, 33, 64, 95, 1000, 65536 + 45}) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char((i * 131 + size) & 0xFF);
+        const quint64 whole = PicturePack::hash(bytes);
+        for (const int piece : {1, 3, 8, 31, 32, 33, 100, 65536}) {
+            PicturePack::Hasher h;
+            for (int at = 0; at < size; at += piece)
+                h.add(bytes.constData() + at, std::min(piece, size - at));
+            EXPECT_EQ(h.result(), whole) << size << " bytes in pieces of " << piece;
+        }
+        for (int at = 0; at < std::min(size, 200); ++at) {
+            QByteArray changed = bytes;
+            changed[at] = char(changed[at] ^ 0x01);
+            EXPECT_NE(PicturePack::hash(changed), whole) << size << " bytes, byte " << at;
+        }
+        if (size >= 16) {
+            QByteArray swapped = bytes.mid(8, 8) + bytes.left(8) + bytes.mid(16);
+            EXPECT_NE(PicturePack::hash(swapped), whole) << size << " bytes, first words swapped";
+        }
+        EXPECT_NE(PicturePack::hash(bytes + '\0'), whole) << size << " bytes and one more";
+    }
+}
+
 // The picture pack is a cache of the files: what comes from it is exactly what decoding the
 // file gives; a changed file is decoded again; a damaged pack is ignored whole.
 TEST_F(CoreResources, PicturePackGivesTheFilesOwnPixelsAndOnlyForUnchangedFiles)
