@@ -1,8 +1,11 @@
 #include "midi/RtMidiPorts.h"
 
 #include <QRegularExpression>
+#include <chrono>
 #include <fcntl.h>
+#include <optional>
 #include <rtmidi/RtMidi.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +21,52 @@ void recordError(RtMidiError::Type, const std::string &text, void *user)
 {
     static_cast<RtMidiPorts::Status *>(user)->fail(QString::fromStdString(text));
 }
+
+// An output client that is let go safely over JACK. RtMidi's JACK output frees its message queue
+// before it closes its JACK client, while the client's process thread still runs: a cycle that
+// began just before the port was closed (the server's answer to the port's removal often comes
+// as a cycle starts) may then read the freed queue and take the program down. So the port is
+// closed first and the output is let go only once a pause far longer than such a cycle has passed
+// since; an output whose port was never opened has no cycle that reads its queue.
+class SafeOutput final : public RtMidiOut
+{
+public:
+    SafeOutput(RtMidi::Api api, const std::string &client) : RtMidiOut(api, client) {}
+
+    ~SafeOutput() override
+    {
+        if (!m_opened || getCurrentApi() != RtMidi::UNIX_JACK)
+            return;
+        if (!m_closedAt)
+            closePort();
+        const auto letGoAt = *m_closedAt + std::chrono::milliseconds(RtMidiPorts::JackOutputSettleMs);
+        std::this_thread::sleep_until(letGoAt);
+    }
+
+    void openPort(unsigned int portNumber, const std::string &portName) override
+    {
+        m_opened = true;
+        m_closedAt.reset();
+        RtMidiOut::openPort(portNumber, portName);
+    }
+
+    void openVirtualPort(const std::string &portName) override
+    {
+        m_opened = true;
+        m_closedAt.reset();
+        RtMidiOut::openVirtualPort(portName);
+    }
+
+    void closePort() override
+    {
+        RtMidiOut::closePort();
+        m_closedAt = std::chrono::steady_clock::now();
+    }
+
+private:
+    bool m_opened = false;
+    std::optional<std::chrono::steady_clock::time_point> m_closedAt;
+};
 
 } // namespace
 
@@ -69,7 +118,7 @@ std::unique_ptr<RtMidiIn> newInput(Service service, const std::string &client, S
 
 std::unique_ptr<RtMidiOut> newOutput(Service service, const std::string &client, Status &status)
 {
-    auto out = std::make_unique<RtMidiOut>(apiOf(service), client);
+    std::unique_ptr<RtMidiOut> out = std::make_unique<SafeOutput>(apiOf(service), client);
     reportErrorsTo(*out, status);
     return out;
 }

@@ -48,7 +48,11 @@ QString clientFailureCause(Service service, bool sequencerUsable, const QString 
 // clock included, active sensing left out) to onMessage with `user`.
 std::unique_ptr<RtMidiIn> newInput(Service service, const std::string &client, Status &status,
                                    MessageCallback onMessage, void *user);
-// An output client named `client` on `service`, its errors going to `status`.
+// An output client named `client` on `service`, its errors going to `status`. Over JACK, letting
+// it go closes its port first and waits until JackOutputSettleMs have passed since the port was
+// closed (at once when it was closed that long ago, or never opened): RtMidi's JACK output would
+// otherwise free its message queue under a process cycle still reading it.
+inline constexpr int JackOutputSettleMs = 20;
 std::unique_ptr<RtMidiOut> newOutput(Service service, const std::string &client, Status &status);
 
 // The client's errors go to `status` from now on.
