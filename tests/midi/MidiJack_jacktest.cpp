@@ -140,7 +140,7 @@ TEST(MidiJack, TheOutputRefusesAMessageItCannotCarryAndDeliversTheOthersWhole)
 // An output let go right after its messages went through: RtMidi's JACK output frees its message
 // queue before it closes its client, whose process thread may then still be in a cycle over that
 // queue. Making a pair of clients, passing a note and letting them go, round after round, must
-// never take the program down (before, about one round in forty crashed inside the output
+// never take the program down (before, one run of this test in three crashed inside the output
 // client's thread).
 TEST(MidiJack, OutputsLetGoRightAfterTheirMessagesLeaveTheProgramStanding)
 {
