@@ -3,10 +3,21 @@
 #include <QRegularExpression>
 #include <chrono>
 #include <fcntl.h>
+#include <jack/ringbuffer.h>
 #include <optional>
 #include <rtmidi/RtMidi.h>
 #include <thread>
 #include <unistd.h>
+
+// RtMidi's JACK output frees its message queue with jack_ringbuffer_free before it closes its JACK
+// client, and a process cycle already under way may still be reading that queue: a crash inside
+// the client's thread, and a JACK server that then waits seconds for the dead client. A program's
+// own definition of the function comes before the JACK library's, so RtMidi's call lands here and
+// the queue is kept instead: a few kilobytes per output client let go, for the rest of the run.
+// Nothing of ours frees a JACK ring buffer.
+extern "C" void jack_ringbuffer_free(jack_ringbuffer_t *)
+{
+}
 
 namespace {
 

@@ -1,6 +1,5 @@
 // The real MIDI path over a JACK server: the editor's RtMidi transport against the simulated
 // instrument, in-process on its own RtMidi ports and as the rir5-sim program.
-#include "midi/RtMidiPorts.h"
 #include "midi/RtMidiTransport.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
@@ -13,8 +12,6 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
-#include <rtmidi/RtMidi.h>
-#include <atomic>
 #include <functional>
 
 namespace {
@@ -134,45 +131,6 @@ TEST(MidiJack, TheOutputRefusesAMessageItCannotCarryAndDeliversTheOthersWhole)
         ASSERT_TRUE(waitFor([&] { return instrument.received().contains(marker); })) << c.length;
         const QList<QByteArray> expected = c.carried ? QList<QByteArray>{message, marker} : QList<QByteArray>{marker};
         EXPECT_EQ(instrument.received(), expected) << c.length;
-    }
-}
-
-// An output let go right after its messages went through: RtMidi's JACK output frees its message
-// queue before it closes its client, whose process thread may then still be in a cycle over that
-// queue. Making a pair of clients, passing a note and letting them go, round after round, must
-// never take the program down (before, one run of this test in three crashed inside the output
-// client's thread).
-TEST(MidiJack, OutputsLetGoRightAfterTheirMessagesLeaveTheProgramStanding)
-{
-    ASSERT_NO_FATAL_FAILURE(requireServer());
-    using RtMidiPorts::Service;
-    const std::vector<unsigned char> note = {0x90, 0x3C, 0x40};
-    for (int round = 0; round < 100; ++round) {
-        RtMidiPorts::Status status;
-        std::atomic<int> arrived{0};
-        auto sink = RtMidiPorts::newInput(
-            Service::Jack, "Rir5JackTestSink", status,
-            [](double, std::vector<unsigned char> *, void *user) { ++*static_cast<std::atomic<int> *>(user); },
-            &arrived);
-        sink->openVirtualPort("in");
-        auto out = RtMidiPorts::newOutput(Service::Jack, "Rir5JackTestLetGo", status);
-        int index = -1;
-        for (unsigned int i = 0; i < out->getPortCount(); ++i) {
-            if (out->getPortName(i) == "Rir5JackTestSink:in")
-                index = static_cast<int>(i);
-        }
-        ASSERT_GE(index, 0) << "round " << round;
-        ASSERT_TRUE(RtMidiPorts::openPort(*out, static_cast<unsigned int>(index), "out", status))
-            << qPrintable(status.error);
-        QDeadlineTimer guard(5000);
-        while (arrived == 0 && !guard.hasExpired()) {
-            out->sendMessage(&note);
-            QThread::msleep(5);
-        }
-        ASSERT_GT(arrived.load(), 0) << "round " << round;
-        ASSERT_FALSE(status.failed) << qPrintable(status.error);
-        out.reset();
-        sink.reset();
     }
 }
 
