@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace PicturePack {
@@ -169,18 +170,9 @@ const Entry *entryOf(const QString &packPath, const QString &name)
     return it == pack.entries.constEnd() ? nullptr : &it.value();
 }
 
-} // namespace
-
-namespace {
-
 constexpr quint64 Prime1 = 0x9E3779B185EBCA87ULL;
 constexpr quint64 Prime2 = 0xC2B2AE3D27D4EB4FULL;
 constexpr quint64 Prime3 = 0x165667B19E3779F9ULL;
-
-quint64 rotl(quint64 v, int bits)
-{
-    return (v << bits) | (v >> (64 - bits));
-}
 
 } // namespace
 
@@ -213,7 +205,7 @@ void Hasher::stripe(const char *bytes)
     // Each lane's multiplication waits only for its own last one.
     for (int i = 0; i < Lanes; ++i) {
         const quint64 word = qFromLittleEndian<quint64>(bytes + 8 * i);
-        m_lane[i] = rotl(m_lane[i] + word * Prime2, 31) * Prime1;
+        m_lane[i] = std::rotl(m_lane[i] + word * Prime2, 31) * Prime1;
     }
 }
 
@@ -221,9 +213,9 @@ quint64 Hasher::result() const
 {
     quint64 h = m_total * Prime3;
     for (int i = 0; i < Lanes; ++i)
-        h = rotl(h ^ m_lane[i], 27) * Prime1 + Prime2;
+        h = std::rotl(h ^ m_lane[i], 27) * Prime1 + Prime2;
     for (int i = 0; i < m_pending; ++i) // the last bytes, too few for a stripe
-        h = rotl(h ^ (quint64(uchar(m_stripe[i])) * Prime3), 11) * Prime1;
+        h = std::rotl(h ^ (quint64(uchar(m_stripe[i])) * Prime3), 11) * Prime1;
     h ^= h >> 33;
     h *= Prime2;
     h ^= h >> 29;

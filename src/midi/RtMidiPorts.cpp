@@ -33,12 +33,13 @@ void recordError(RtMidiError::Type, const std::string &text, void *user)
     static_cast<RtMidiPorts::Status *>(user)->fail(QString::fromStdString(text));
 }
 
-// An output client that is let go safely over JACK. RtMidi's JACK output frees its message queue
-// before it closes its JACK client, while the client's process thread still runs: a cycle that
-// began just before the port was closed (the server's answer to the port's removal often comes
-// as a cycle starts) may then read the freed queue and take the program down. So the port is
-// closed first and the output is let go only once a pause far longer than such a cycle has passed
-// since; an output whose port was never opened has no cycle that reads its queue.
+// An output client that is let go gently over JACK: its port is closed first and the client is
+// let go only once JackOutputSettleMs have passed since. The JACK library's own threads still
+// handle the notices of that port's removal for a while, and another port of the program removed
+// meanwhile (the input a test or the simulated instrument lets go right after its output) can
+// crash inside the library (seen: about one let-go in eighty without the pause, none in eighty
+// with it). An output whose port was never opened caused no such notices. The message queue
+// RtMidi frees is kept anyway (jack_ringbuffer_free above).
 class SafeOutput final : public RtMidiOut
 {
 public:

@@ -50,8 +50,8 @@ std::unique_ptr<RtMidiIn> newInput(Service service, const std::string &client, S
                                    MessageCallback onMessage, void *user);
 // An output client named `client` on `service`, its errors going to `status`. Over JACK, letting
 // it go closes its port first and waits until JackOutputSettleMs have passed since the port was
-// closed (at once when it was closed that long ago, or never opened): RtMidi's JACK output would
-// otherwise free its message queue under a process cycle still reading it.
+// closed (at once when it was closed that long ago, or never opened), so that the JACK library
+// has handled that removal before anything else of the program is removed.
 inline constexpr int JackOutputSettleMs = 20;
 std::unique_ptr<RtMidiOut> newOutput(Service service, const std::string &client, Status &status);
 
