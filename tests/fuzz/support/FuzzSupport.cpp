@@ -12,10 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace Fuzz {
 
@@ -34,6 +37,27 @@ constexpr qsizetype kCopyFieldMax = (qsizetype(1) << (8 * kCopyFieldBytes)) - 1;
 constexpr qsizetype kStrides[] = {1, 4096, 4693, 4695, 65536, 75120, 1048576};
 constexpr qsizetype kShortestCopy = 16;
 
+// The data folders are named rir5-fuzz-<process id>-XXXXXX. A run stopped by a failed check or
+// a sanitizer report ends without its clean-up at exit, so each start removes the folders of
+// runs whose process is gone (a folder of a running process, or of any other name, is left).
+const QString kFolderPrefix = QStringLiteral("rir5-fuzz-");
+
+void removeFoldersOfEndedRuns(const QString &base)
+{
+    const QStringList folders = QDir(base).entryList({kFolderPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &folder : folders) {
+        const QString rest = folder.mid(kFolderPrefix.size());
+        const qsizetype dash = rest.indexOf(u'-');
+        bool isNumber = false;
+        const qint64 pid = dash > 0 ? rest.left(dash).toLongLong(&isNumber) : 0;
+        if (!isNumber || pid <= 0 || pid == ::getpid())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue; // still running, or another user's
+        QDir(base + u'/' + folder).removeRecursively();
+    }
+}
+
 } // namespace
 
 void setUp()
@@ -45,7 +69,9 @@ void setUp()
     // A data folder of this process's own: fuzz runs go on side by side, and none touches the
     // test home or the user's folder. Memory-backed where the machine has it.
     const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    g_home = new QTemporaryDir(base + QStringLiteral("/rir5-fuzz-XXXXXX"));
+    removeFoldersOfEndedRuns(base);
+    g_home = new QTemporaryDir(base + QStringLiteral("/") + kFolderPrefix + QString::number(::getpid())
+                               + QStringLiteral("-XXXXXX"));
     if (!g_home->isValid()) {
         std::fprintf(stderr, "fuzz set-up: no temporary folder under %s\n", qPrintable(base));
         std::abort();
@@ -58,13 +84,21 @@ void setUp()
     static int argc = 1;
     static char name[] = "rir5_fuzz";
     static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    static QCoreApplication *app = targetApplication(argc, argv);
+    if (!app)
+        app = new QCoreApplication(argc, argv);
     static ScriptedQuestionBox box(QuestionBox::Cancel);
     g_box = &box;
     ZZZZZ::setQuestionBox(&box);
     FileDialogsHost::set(&dialogs());
     Services::tellUser = [](const QString &text) { g_told << text; };
     QDir().mkpath(dataFolder());
+}
+
+// A target without widgets defines no application of its own.
+__attribute__((weak)) QCoreApplication *targetApplication(int &, char **)
+{
+    return nullptr;
 }
 
 namespace {
@@ -136,6 +170,10 @@ void fail(const char *what, const QString &detail)
 {
     std::fprintf(stderr, "\n*** %s%s%s\n", what, detail.isEmpty() ? "" : ": ", qPrintable(detail));
     std::fflush(stderr);
+    // abort() skips the clean-up at exit: the data folder goes now (the next start removes it
+    // after a sanitizer report).
+    if (g_home)
+        g_home->remove();
     std::abort();
 }
 
@@ -219,6 +257,98 @@ QByteArray fold(const QByteArray &file)
     return out;
 }
 
+QByteArray Draw::bytes(qsizetype n)
+{
+    const qsizetype take = std::min<qsizetype>(n, qsizetype(m_size - std::min(m_at, m_size)));
+    QByteArray out(reinterpret_cast<const char *>(m_data + m_at), take);
+    m_at += size_t(take);
+    return out;
+}
+
+QByteArray Draw::record(qsizetype size, const QList<QByteArray> &texts)
+{
+    QByteArray pattern = bytes(1 + byte() % 16);
+    if (pattern.isEmpty())
+        pattern = QByteArray(1, '\0');
+    QByteArray out(size, '\0');
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = pattern.at(i % pattern.size());
+    for (int k = byte() % 4; k > 0; --k) {
+        const qsizetype at = below(int(size));
+        const int pick = byte();
+        const QByteArray text = !texts.isEmpty() && pick % 2 == 0 ? texts.at(pick / 2 % texts.size()) : bytes(1 + pick % 24);
+        out.replace(at, std::min(text.size(), size - at), text.left(size - at));
+    }
+    return out;
+}
+
+QString Draw::name(int least, int most, const QList<QByteArray> &texts)
+{
+    QByteArray out;
+    const int length = least + below(most - least + 1);
+    while (out.size() < length) {
+        const uint8_t b = byte();
+        if (!texts.isEmpty() && b >= 0xF0) {
+            out += texts.at(b % texts.size());
+            continue;
+        }
+        // Printable ASCII and Latin-1 (0x20..0x7E, 0xA0..0xFF): what a one-line field takes
+        // from a keyboard.
+        uint8_t c = uint8_t(0x20 + b % 0x5F);
+        if (b & 0x80)
+            c |= 0x80;
+        out += char(c);
+    }
+    return QString::fromLatin1(out.left(most));
+}
+
+QList<QByteArray> sysexMessages(const QByteArray &file)
+{
+    QList<QByteArray> messages;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        const uint8_t b = uint8_t(file.at(i));
+        if (b == 0xF0)
+            start = i;
+        else if (b == 0xF7 && start >= 0) {
+            messages << file.mid(start, i - start + 1);
+            start = -1;
+        }
+    }
+    return messages;
+}
+
+QByteArray programOfDump(const QByteArray &dump)
+{
+    constexpr qsizetype kProgram = 4096;
+    const qsizetype packedAt = dump.size() == kProgramDumpBytes ? 6 : dump.size() == kEditDumpBytes ? 4 : -1;
+    if (packedAt < 0)
+        return {};
+    QByteArray program;
+    for (qsizetype group = packedAt; program.size() < kProgram; group += 8) {
+        const uint8_t high = uint8_t(dump.at(group));
+        for (int k = 0; k < 7 && program.size() < kProgram; ++k)
+            program += char((uint8_t(dump.at(group + 1 + k)) & 0x7F) | (high >> k & 1) << 7);
+    }
+    return program;
+}
+
+QByteArray dumpOfProgram(const QByteArray &program, int bank, int slot)
+{
+    QByteArray dump = QByteArray::fromHex("F0105A02") + char(bank) + char(slot);
+    for (qsizetype from = 0; dump.size() < kProgramDumpBytes - 1; from += 7) {
+        uint8_t high = 0;
+        QByteArray group;
+        for (int k = 0; k < 7; ++k) {
+            const uint8_t b = from + k < program.size() ? uint8_t(program.at(from + k)) : 0;
+            high |= uint8_t((b >> 7) << k);
+            group += char(b & 0x7F);
+        }
+        dump += char(high) + group;
+    }
+    return dump + char(0xF7);
+}
+
 QByteArray program(const QString &name, int category)
 {
     QVL_PROGRAM p;
@@ -244,20 +374,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     Fuzz::setUp();
     Fuzz::targetSetUp();
-    static const char kSeedsFlag[] = "--seeds=";
-    for (int i = 1; i < *argc; ++i) {
-        const char *arg = (*argv)[i];
-        if (std::strncmp(arg, kSeedsFlag, sizeof kSeedsFlag - 1) != 0)
-            continue;
-        const QString folder = QFile::decodeName(arg + sizeof kSeedsFlag - 1);
-        if (!QDir().mkpath(folder))
-            Fuzz::fail("could not make the seeds folder", folder);
-        for (const Fuzz::Seed &seed : Fuzz::targetSeeds()) {
-            QFile file(folder + QLatin1Char('/') + seed.name);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(seed.input) != seed.input.size())
-                Fuzz::fail("could not write a seed", file.fileName());
-        }
-        Fuzz::clearNotices();
-    }
+    if (!Fuzz::writeSeedsWhenAsked(*argc, *argv, &Fuzz::targetSeeds))
+        Fuzz::fail("the seeds could not be written");
+    Fuzz::clearNotices();
     return 0;
 }

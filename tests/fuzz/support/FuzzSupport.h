@@ -7,6 +7,8 @@
 // Every target built with this support defines `Fuzz::targetSeeds()`; run with
 // `--seeds=<folder>` (libFuzzer ignores flags that start with two dashes), it writes them there
 // before the corpus folders are read, so the seeds are always made by this build's own writers.
+#include "fuzz/support/Seeds.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 
+class QCoreApplication;
 class ScriptedFileDialogs;
 class ScriptedQuestionBox;
 
@@ -26,6 +29,9 @@ void setUp();
 // Defined by each target: what it needs beyond the shared set-up (hooks, the catalogue), run
 // once before the first input and before the seeds are written.
 void targetSetUp();
+// The application object of the run. A target that needs widgets defines it (a QApplication on
+// the offscreen platform); the others get a core application.
+QCoreApplication *targetApplication(int &argc, char **argv);
 // The data folder (with a trailing '/'), created by the set-up and removed at exit.
 QString dataFolder();
 // Writes a whole file into the data folder, replacing what was there.
@@ -78,12 +84,54 @@ QByteArray unfold(const uint8_t *data, size_t size, qsizetype largest);
 // copies, everything else literal steps. unfold(fold(f)) == f.
 QByteArray fold(const QByteArray &file);
 
-// ---- seeds ------------------------------------------------------------------------------------
-struct Seed
+// ---- generated content ----------------------------------------------------------------------
+// The input read as a stream of choices, for the targets that make content the editor could
+// hold and check that writing it and reading it back gives exactly that content. Past the end of
+// the input every choice is 0.
+class Draw
 {
-    QString name;
-    QByteArray input; // as the target reads it (fold() it for a target that unfolds)
+public:
+    Draw(const uint8_t *data, size_t size) : m_data(data), m_size(size) {}
+    uint8_t byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+    // 0 .. n - 1 (n > 0).
+    int below(int n) { return int((unsigned(byte()) << 8 | byte()) % unsigned(n)); }
+    bool chance(int inEight) { return (byte() & 7) < inEight; }
+    // Up to n bytes of the input as they stand (fewer at the end).
+    QByteArray bytes(qsizetype n);
+    // A record of `size` bytes: a pattern of the input repeated, with a few texts written over it
+    // at places the input picks: the given ones (container markers, labels) or bytes of the
+    // input.
+    QByteArray record(qsizetype size, const QList<QByteArray> &texts);
+    // A name a user could type into a one-line field: `least` .. `most` Latin-1 characters, no
+    // control characters, now and then one of `texts` (markers of the file it is written into)
+    // or all of one.
+    QString name(int least, int most, const QList<QByteArray> &texts);
+    bool atEnd() const { return m_at >= m_size; }
+
+private:
+    const uint8_t *m_data;
+    size_t m_size;
+    size_t m_at = 0;
 };
+
+// ---- SysEx files and program dumps, as the tests state them -----------------------------------
+// A SysEx file is read as messages, each from an F0 to the first F7 after it, unless another F0
+// comes first (the unfinished message is then dropped); bytes outside messages are not read.
+QList<QByteArray> sysexMessages(const QByteArray &file);
+// A program dump is a message of 4695 bytes: F0 10 5A 02, bank, slot, 4688 packed bytes, F7; an
+// edit-buffer dump one of 4693: F0 10 5A 03, 4688 packed bytes, F7 (told apart by length).
+inline constexpr qsizetype kProgramDumpBytes = 4695;
+inline constexpr qsizetype kEditDumpBytes = 4693;
+// The 4096 program bytes a dump of either length carries; empty for another length. The packed
+// bytes are 586 groups of eight: a byte of high bits (bit k the high bit of the group's k-th data
+// byte), then seven data bytes; bit 7 of every packed byte is ignored, and the last group's
+// filler after the 4096th program byte is dropped.
+QByteArray programOfDump(const QByteArray &dump);
+// The program dump of a 4096-byte program for bank and slot, packed as stated above (the filler
+// zero).
+QByteArray dumpOfProgram(const QByteArray &program, int bank, int slot);
+
+// ---- seeds ------------------------------------------------------------------------------------
 // The shared set-up; LLVMFuzzerInitialize (in the support) runs it, then targetSetUp().
 void setUp();
 // A blank program record named `name` in `category`, for seeds.

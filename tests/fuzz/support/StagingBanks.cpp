@@ -15,11 +15,11 @@ BankLoad &bankLoad()
 void wireBankLoader()
 {
     SysexHooks::loadBanksToBanks = [](const QByteArray &data, const QString &name, int start) {
-        bankLoad() = {bankLoad().calls + 1, name, start};
+        bankLoad() = {bankLoad().calls + 1, name, start, {}};
         Transmit_Support::LoadBankColection(data);
     };
     SysexHooks::loadSysexToBanks = [](const QList<QByteArray> &messages, const QString &name, int start) {
-        bankLoad() = {bankLoad().calls + 1, name, start};
+        bankLoad() = {bankLoad().calls + 1, name, start, messages};
         Transmit_Support::LoadSysexColection(messages);
     };
 }

@@ -3,6 +3,7 @@
 // wires them (SysexHooks → the staging banks of Transmit_Support, the window left out), and the
 // staged programs read back.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -13,6 +14,7 @@ struct BankLoad
     int calls = 0;       // loads that reached the bank loader
     QString name;        // the file name it was given
     int start = -2;      // the destination it was given
+    QList<QByteArray> messages; // the SysEx messages handed over (the SysEx road)
 };
 // Wires SysexHooks::loadBanksToBanks and loadSysexToBanks to the staging banks.
 void wireBankLoader();
