@@ -1,10 +1,17 @@
 // The library file (".rir5_lib") and its store ("zedave.ini"): whatever the bytes, a load takes
 // every item or none, and a library that was taken saves into a file that loads back into the
-// same items (category by category, byte for byte) and the same category names.
+// same items (category by category, byte for byte) and the same category names; a store that
+// was not taken is kept aside byte for byte, never emptied.
+//
+// Besides, a library the editor could hold (items of arbitrary bytes in any category, names a
+// user can type for the named categories, markers of the file among both) is written and read
+// back, whole or cut short, as a file and as the store: the bytes written and the library read
+// are compared with the file layout stated below, not with what the reader makes of them.
 //
 // Input: one byte choosing the road (0: the file as the Load command reads it, 1: the store
-// read at start, then written at quit and read at the next start), then the file in the compact
-// form (FuzzSupport.h).
+// read at start, then written at quit and read at the next start, 2: a library made from the
+// rest of the input), then the file in the compact form (FuzzSupport.h), or the choices of the
+// library made.
 #include "fuzz/support/FuzzSupport.h"
 
 #include "library/LibraryServices.h"
@@ -15,6 +22,176 @@
 #include <QFile>
 
 namespace {
+
+// ---- the library file, as this test states it ----------------------------------------------
+//   "rir-5   Libr>"                 13 bytes
+//   the items, 4096 bytes each      category 0's in the order they were added, then 1's, … 30's;
+//                                   byte 179 of each names its category
+//   "<rir-5   Libr"                 13 bytes
+//   31 name records                 "CATEGORY" + two digits (00 .. 30) + the category's name in
+//                                   Latin-1: the sixteen fixed names for 0..15, the user's for
+//                                   the others (empty when none)
+// The reader takes whole items up to the close marker that ends the last of them (without one,
+// every whole item up to the end), and the names of 16..25 from the records; a name holding a
+// record's label, or a record missing, leaves the category without a name.
+constexpr qsizetype kItem = 4096;
+constexpr int kCategoryByte = 179;
+constexpr int kNameAt = 159;
+constexpr int kNameBytes = 20;
+constexpr int kCategories = 31;
+constexpr int kFirstUserNamed = 16;
+constexpr int kLastReadName = 25;
+const QByteArray kOpen = QByteArrayLiteral("rir-5   Libr>");
+const QByteArray kClose = QByteArrayLiteral("<rir-5   Libr");
+const char *const kFixedNames[kFirstUserNamed] = {"- Not Assigned -", "Pad", "Lead", "Bass", "Poly", "Keys",
+                                                  "String", "Pluck", "Bell", "Arp", "Brass", "Voice",
+                                                  "Organ", "Percussion", "Tuned Perc", "SFX"};
+
+QByteArray label(int category)
+{
+    return QByteArrayLiteral("CATEGORY") + QByteArray::number(category).rightJustified(2, '0');
+}
+
+struct Made
+{
+    QList<QByteArray> items[kCategories]; // each with its category byte set
+    QString names[kCategories];           // 16..30; the fixed ones are not the user's
+};
+
+Made makeLibrary(Fuzz::Draw &draw)
+{
+    // Markers of the file and a record label, inside items and names alike.
+    const QList<QByteArray> texts = {kClose, kOpen, label(0), label(25), kClose + kOpen};
+    Made made;
+    for (int n = draw.below(6) + 1; n > 0; --n) {
+        const int category = draw.below(kCategories);
+        QByteArray item = draw.record(kItem, texts);
+        // Often a program name holding a marker (bytes 159..178, blank-padded).
+        if (draw.chance(4))
+            item.replace(kNameAt, kNameBytes, draw.name(1, kNameBytes, texts).toLatin1().leftJustified(kNameBytes, ' '));
+        // A record that starts with the close marker's text cannot be told from the marker, and
+        // no program starts so (its first bytes are voice parameters).
+        if (item.startsWith(kClose))
+            item[0] = '\0';
+        item[kCategoryByte] = char(category);
+        made.items[category] << item;
+    }
+    for (int c = kFirstUserNamed; c < kCategories; ++c) {
+        if (!draw.chance(3))
+            continue;
+        const QString name = draw.name(2, 20, texts);
+        // The rename refuses a name holding a label; nothing else.
+        if (!Library_Class::holdsCategoryLabel(name))
+            made.names[c] = name;
+    }
+    return made;
+}
+
+QByteArray expectedFile(const Made &made)
+{
+    QByteArray file = kOpen;
+    for (const QList<QByteArray> &items : made.items)
+        for (const QByteArray &item : items)
+            file += item;
+    file += kClose;
+    for (int c = 0; c < kCategories; ++c)
+        file += label(c) + (c < kFirstUserNamed ? QByteArray(kFixedNames[c]) : made.names[c].toLatin1());
+    return file;
+}
+
+// The library `made` cut to its first `whole` items (in file order) and without names.
+Made firstItems(const Made &made, qsizetype whole)
+{
+    Made cut;
+    for (int c = 0; c < kCategories && whole > 0; ++c)
+        for (qsizetype i = 0; i < made.items[c].size() && whole > 0; ++i, --whole)
+            cut.items[c] << made.items[c][i];
+    return cut;
+}
+
+QString differenceFrom(const Made &made, const Library_Class &library, bool names)
+{
+    for (int c = 0; c < kCategories; ++c) {
+        if (library.DATAS(c) != made.items[c].join())
+            return QStringLiteral("category %1: %2 items made, %3 read").arg(c).arg(made.items[c].size()).arg(library.getCatSize(c));
+        const QString wanted = c < kFirstUserNamed ? QString::fromLatin1(kFixedNames[c]) : made.names[c];
+        if (names && c <= kLastReadName && library.Cat_Label[c] != wanted)
+            return QStringLiteral("name of category %1: \"%2\" made, \"%3\" read").arg(c).arg(wanted, library.Cat_Label[c]);
+    }
+    return {};
+}
+
+void putIntoStore(const Made &made)
+{
+    NewLibrary_Module::resetLibrary();
+    Library_Class &library = NewLibrary_Module::PLIB();
+    for (int c = 0; c < kCategories; ++c) {
+        for (QByteArray item : made.items[c])
+            library.AddItem(item, c);
+        if (c >= kFirstUserNamed)
+            library.Cat_Label[c] = made.names[c];
+    }
+}
+
+QByteArray storeBytes()
+{
+    QFile file(Fuzz::dataFolder() + Library_Class::AutoSaveName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void madeLibrary(const uint8_t *data, size_t size)
+{
+    Fuzz::Draw draw(data, size);
+    const Made made = makeLibrary(draw);
+    const QByteArray file = expectedFile(made);
+    qsizetype items = 0;
+    for (const QList<QByteArray> &list : made.items)
+        items += list.size();
+
+    // Written by the editor: exactly the file of the layout.
+    putIntoStore(made);
+    Fuzz::check(NewLibrary_Module::PLIB().file_LibCollect() == file, "the library written is not the file of its layout");
+    Library_Class read;
+    Fuzz::check(read.file_Load(file), "a library file of the layout was refused");
+    QString difference = differenceFrom(made, read, true);
+    Fuzz::check(difference.isEmpty(), "the library read is not the library written", difference);
+
+    // The quit writes the store, the next start reads it.
+    Fuzz::removeDataFile(Library_Class::AutoSaveName() + QStringLiteral(".bad"));
+    Fuzz::check(NewLibrary_Module::PLIB().PreSave_Lib(), "the library store could not be written");
+    Fuzz::check(storeBytes() == file, "the library store is not the file of its layout");
+    Fuzz::clearNotices();
+    NewLibrary_Module::makeLibrary();
+    difference = differenceFrom(made, NewLibrary_Module::PLIB(), true);
+    Fuzz::check(difference.isEmpty(), "the library read at start is not the library stored", difference);
+    Fuzz::check(Fuzz::notices().isEmpty(), "the library's own store was told as damaged", Fuzz::notices().join('|'));
+
+    // Cut short anywhere in its items: the whole items before the cut are taken, and the store
+    // as it was is kept beside it, told. Without its close marker, the text of one inside an item
+    // cannot be told from a marker that lost its place, and the reader ends the items there:
+    // such a library is not cut.
+    if (file.mid(kOpen.size(), items * kItem).contains(kClose))
+        return;
+    const qsizetype cut = kOpen.size() + draw.below(int(items * kItem + kClose.size()));
+    const QByteArray shortFile = file.left(cut);
+    const Made whole = firstItems(made, (cut - kOpen.size()) / kItem);
+    Library_Class cutRead;
+    const bool taken = cutRead.file_Load(shortFile);
+    Fuzz::check(taken == (cut - kOpen.size() >= kItem), "a cut-short library file with a whole item was refused, or the reverse");
+    if (taken) {
+        difference = differenceFrom(whole, cutRead, false);
+        Fuzz::check(difference.isEmpty(), "a cut-short library file was not read as its whole items", difference);
+    }
+    Fuzz::removeDataFile(Library_Class::AutoSaveName() + QStringLiteral(".bad"));
+    Fuzz::putDataFile(Library_Class::AutoSaveName(), shortFile);
+    Fuzz::clearNotices();
+    NewLibrary_Module::makeLibrary();
+    difference = differenceFrom(taken ? whole : Made(), NewLibrary_Module::PLIB(), false);
+    Fuzz::check(difference.isEmpty(), "a cut-short store was not read as its whole items", difference);
+    QFile kept(Fuzz::dataFolder() + Library_Class::AutoSaveName() + QStringLiteral(".bad"));
+    Fuzz::check(kept.open(QIODevice::ReadOnly) && kept.readAll() == shortFile, "a cut-short store was not kept aside as it was");
+    Fuzz::check(!Fuzz::notices().isEmpty(), "a cut-short store was taken without a word");
+}
 
 QString describeDifference(const Library_Class &a, const Library_Class &b)
 {
@@ -61,11 +238,14 @@ void loadAsStore(const QByteArray &bytes)
     NewLibrary_Module::makeLibrary();
     Library_Class &first = NewLibrary_Module::PLIB();
     if (!first.hasAnyItem()) {
-        // Not taken: either nothing to take, or the file is kept aside for the user.
-        const bool kept = QFile::exists(Fuzz::dataFolder() + store + QStringLiteral(".bad"));
-        Fuzz::check(bytes.isEmpty() || kept || !QFile::exists(Fuzz::dataFolder() + store)
-                        || Library_Class().file_Load(bytes),
-                    "a store that was not taken is neither empty nor kept aside");
+        // Not taken: either nothing to take, or the file is kept for the user, beside or where it
+        // was, byte for byte.
+        if (bytes.isEmpty())
+            return;
+        QFile kept(Fuzz::dataFolder() + store + QStringLiteral(".bad"));
+        Fuzz::check((kept.open(QIODevice::ReadOnly) && kept.readAll() == bytes) || storeBytes() == bytes,
+                    "a store that was not taken was not kept aside as it was");
+        Fuzz::check(!Fuzz::notices().isEmpty(), "a store that was not taken was dropped without a word");
         return;
     }
     checkRoundTrip(first);
@@ -105,6 +285,11 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
         {QStringLiteral("one-item-store"), '\1' + Fuzz::fold(oneFile)},
         {QStringLiteral("three-items-store"), '\1' + Fuzz::fold(threeFile)},
         {QStringLiteral("cut-short"), '\0' + Fuzz::fold(threeFile.left(threeFile.size() / 2))},
+        // Made libraries: three items in two categories with two names, and one item holding a
+        // close marker under a name that holds one.
+        {QStringLiteral("made-three"), QByteArray::fromHex("02" "0002" "0302616263" "00" "000b" "0102" "0000" "00" "000b"
+                                                             "0105" "00" "0001" "ff" "0300" "41424344" "ff0300" "4c6f6f7073")},
+        {QStringLiteral("made-marker"), QByteArray::fromHex("02" "0000" "0006" "00" "01" "0010" "00" "00" "ff" "0008" "ff" "f0")},
     };
 }
 
@@ -113,8 +298,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Fuzz::AfterInput release([] { NewLibrary_Module::resetLibrary(); });
     if (size < 1)
         return 0;
+    if (data[0] % 3 == 2) {
+        madeLibrary(data + 1, size - 1);
+        return 0;
+    }
     const QByteArray bytes = Fuzz::unfold(data + 1, size - 1, 256 * 1024);
-    if (data[0] & 1)
+    if (data[0] % 3 == 1)
         loadAsStore(bytes);
     else
         loadAsFile(bytes);
