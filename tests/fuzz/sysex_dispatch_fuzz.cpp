@@ -18,6 +18,8 @@
 #include "sysex/ZUV_MIDI_Module.h"
 #include "core/ZUV_Zip.h"
 #include "core/ZZZZZ.h"
+#include "core/QVL_PROGRAM.h"
+#include "fuzz/support/Seeds.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -134,4 +136,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     return 0;
+}
+
+namespace {
+
+QList<Fuzz::Seed> seeds()
+{
+    setUpOnce();
+    QVL_PROGRAM p;
+    p.INITIALIZE();
+    p.SetNameA(QStringLiteral("Seed program"));
+    const QByteArray dump = ZZZZZ::Format_T5_PROGRAM_Data(p.GetData(), 3, 7);
+    const QByteArray edit = ZZZZZ::Format_T5_PROGRAM_Edit_Data(p.GetData());
+    // The first byte steers (see above): 0 the message alone, 1 also stretched into a dump,
+    // 2 also split as a file, 3 also during a bank receive of the type the second byte names.
+    return {
+        {QStringLiteral("program-dump"), dump},
+        {QStringLiteral("edit-dump"), edit},
+        {QStringLiteral("file-of-dumps"), QByteArray(1, '\x02') + dump + edit + QByteArray::fromHex("f07e000602f7")},
+        {QStringLiteral("bank-receive"), QByteArray::fromHex("0306") + dump},
+        {QStringLiteral("global-dump"), QByteArray::fromHex("f0105a0f") + QByteArray(101, '\x01') + char(0xF7)},
+        {QStringLiteral("playlist-dump"), QByteArray::fromHex("f0105a5c") + QByteArray(320, '\x02') + char(0xF7)},
+        {QStringLiteral("stretched"), QByteArray::fromHex("0103050700")},
+    };
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    return Fuzz::writeSeedsWhenAsked(*argc, *argv, &seeds) ? 0 : 1;
 }
