@@ -4,7 +4,12 @@
 // whole items in categories it has, never more items than the file holds programs, nothing
 // after Cancel, and every item packs into a dump and back unchanged.
 //
-// Input: one byte (the answer to the sort question), then the file in the compact form.
+// Besides, a well-formed file of program dumps the editor could meet (programs of arbitrary
+// bytes and categories, other messages between them) is imported, and the library gains exactly
+// its programs, in file order, in the categories stated below.
+//
+// Input: one byte (the answer to the sort question, the current category, and on 0x80 the
+// well-formed road), then the file in the compact form, or the choices of the file made.
 #include "fuzz/support/FuzzSupport.h"
 
 #include "library/LibraryImport.h"
@@ -24,6 +29,58 @@ qint64 itemCount(const Library_Class &library)
     for (int c = 0; c < Library_Class::Categories; ++c)
         n += library.getCatSize(c);
     return n;
+}
+
+// ---- what an import of program dumps yields, as this test states it ------------------------
+// A file that is one program dump alone is a single program: it goes into the category its byte
+// 179 names, or 0 when that is above 15, without a question. A file of several messages asks
+// whether to sort: Cancel adds nothing; OK puts each program dump's program into the category
+// byte 179 names (0 when that is above 30), No into the current category. Other messages add
+// nothing. An item's byte 179 is its category.
+void wellFormed(const uint8_t *data, size_t size, int answer, qint64 current)
+{
+    Fuzz::Draw draw(data, size);
+    const QList<QByteArray> others = {QByteArray::fromHex("F07E000602F7"), QByteArray::fromHex("F0105A0F0102F7"),
+                                      QByteArray::fromHex("F0105A5C00F7")};
+    QByteArray file;
+    QList<QByteArray> programs;
+    int messages = 0;
+    for (int n = draw.below(5) + 1; n > 0; --n) {
+        if (draw.chance(2)) {
+            file += others.at(draw.below(int(others.size())));
+            ++messages;
+        }
+        QByteArray program = draw.record(Library_Class::ItemSize, {});
+        program[179] = char(draw.chance(6) ? draw.below(31) : draw.byte());
+        programs << program;
+        file += Fuzz::dumpOfProgram(program, draw.below(32), draw.below(16));
+        ++messages;
+    }
+    // Packed bytes that happen to spell the library's open marker make another kind of file.
+    if (file.contains("rir-5   Libr>"))
+        return;
+    NewLibrary_Module::resetLibrary();
+    Library_Class &library = NewLibrary_Module::PLIB();
+    library.Current_Cat = current;
+    Fuzz::box().clear();
+    Fuzz::box().push(answer);
+    LibraryImport::Import_Data(file);
+
+    QList<QByteArray> wanted[Library_Class::Categories];
+    const bool single = messages == 1;
+    for (QByteArray program : programs) {
+        if (!single && answer == QuestionBox::Cancel)
+            break;
+        const int byte = quint8(program.at(179));
+        const int category = single ? (byte > 15 ? 0 : byte)
+                                    : answer == QuestionBox::Ok ? (byte > 30 ? 0 : byte) : int(current);
+        program[179] = char(category);
+        wanted[category] << program;
+    }
+    for (int c = 0; c < Library_Class::Categories; ++c)
+        Fuzz::check(library.DATAS(c) == wanted[c].join(), "the import did not give the file's programs",
+                    QStringLiteral("category %1: %2 wanted, %3 imported").arg(c).arg(wanted[c].size()).arg(library.getCatSize(c)));
+    Fuzz::check(single == Fuzz::box().questions().isEmpty(), "the sort question was asked for a single program, or not for a file");
 }
 
 } // namespace
@@ -48,6 +105,10 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
         {QStringLiteral("record"), char(QuestionBox::Ok) + Fuzz::fold(single)},
         {QStringLiteral("edit-dump"), char(QuestionBox::Ok) + Fuzz::fold(ZZZZZ::Format_T5_PROGRAM_Edit_Data(single))},
         {QStringLiteral("library-file"), char(QuestionBox::Ok) + Fuzz::fold(library.file_LibCollect())},
+        // Well-formed files of dumps: three programs sorted, one alone, two with a message between.
+        {QStringLiteral("made-sorted"), char(0x80 | (3 + QuestionBox::Ok)) + QByteArray::fromHex("0002" "0341424344" "07" "14")},
+        {QStringLiteral("made-single"), char(0x80 | QuestionBox::No) + QByteArray::fromHex("0000" "00" "02" "17")},
+        {QStringLiteral("made-current"), char(0x80 | (6 + QuestionBox::No)) + QByteArray::fromHex("0001" "00" "0101" "0e")},
     };
 }
 
@@ -57,6 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     const int answer = data[0] % 3; // Cancel, OK, NO
+    if (data[0] & 0x80) {
+        wellFormed(data + 1, size - 1, answer, data[0] / 3 % Library_Class::Categories);
+        return 0;
+    }
     const QByteArray content = Fuzz::unfold(data + 1, size - 1, 256 * 1024);
     NewLibrary_Module::resetLibrary();
     Library_Class &library = NewLibrary_Module::PLIB();
