@@ -1,7 +1,8 @@
 // The phantom bank collection: a collection file (Load Bank Collection) and the store read at
 // start ("rir5phantombanks.dat"). Whatever the bytes, a collection is taken whole or not at all,
 // and one that was taken saves into bytes that read back as the same banks under the same names;
-// a store that is not taken is kept aside, never silently dropped.
+// a store that is not a whole collection is kept aside byte for byte, never silently dropped, and
+// one cut short is read as the whole banks it holds.
 //
 // Input: one byte choosing the road (0: the file's parse, 1: the store at start, then written
 // at quit and read at the next start), then the file in the compact form.
@@ -65,8 +66,22 @@ void loadAsStore(const QByteArray &bytes)
     QStringList names;
     const bool isCollection = PhantomClass::parseCollection(bytes, banks, names);
     if (!isCollection) {
-        Fuzz::check(bytes.isEmpty() || QFile::exists(path + QStringLiteral(".bad")) || !QFile::exists(path),
-                    "a store that is no collection was neither kept aside nor left");
+        if (bytes.isEmpty())
+            return;
+        QFile kept(path + QStringLiteral(".bad"));
+        Fuzz::check(kept.open(QIODevice::ReadOnly) && kept.readAll() == bytes, "a store that is no whole collection was not kept aside as it was");
+        // The store without its marker ("endofbanks") was cut short: its whole banks of 65,536
+        // bytes are taken as they stand, named "BANK 1", "BANK 2", …
+        if (bytes.contains("endofbanks") || bytes.size() < PhantomClass::BankSize)
+            return;
+        QList<QByteArray> whole;
+        QStringList numbered;
+        for (qsizetype at = 0; at + PhantomClass::BankSize <= bytes.size(); at += PhantomClass::BankSize) {
+            whole << bytes.mid(at, PhantomClass::BankSize);
+            numbered << QStringLiteral("BANK %1").arg(whole.size());
+        }
+        const QString difference = describeDifference(whole, numbered, first.DATA, first.BANK_NAME);
+        Fuzz::check(difference.isEmpty(), "a cut-short store was not read as its whole banks", difference);
         return;
     }
     const QString difference = describeDifference(banks, names, first.DATA, first.BANK_NAME);
@@ -97,6 +112,7 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
         {QStringLiteral("two-banks-file"), '\0' + Fuzz::fold(file)},
         {QStringLiteral("two-banks-store"), '\1' + Fuzz::fold(file)},
         {QStringLiteral("no-names"), '\0' + Fuzz::fold(file.left(2 * PhantomClass::BankSize + 10))},
+        {QStringLiteral("cut-short-store"), '\1' + Fuzz::fold(file.left(PhantomClass::BankSize + 4096))},
     };
 }
 
