@@ -15,8 +15,57 @@
 
 #include <QFile>
 #include <QStringList>
+#include <limits>
+#include <optional>
 
 namespace {
+
+// ---- the numbers of the settings files, as this test states them ------------------------------
+// Lines end at a line feed (a carriage return before it belongs to the break); a UTF-8
+// byte-order mark at the start is no part of the first line; the file ends with its last line
+// feed or with a last line that is not empty. A file of more lines than its kind holds (program
+// settings 101, MIDI settings 41; the view settings have no bound) is not read at all.
+// A number line: blanks (space, tab), an optional sign, digits, anything after them ignored,
+// held within int; without digits, 0.
+// Lines: program settings 2 / 3 / 4 the MIDI in / out / keyboard port numbers; MIDI settings
+// 0 / 1 / 2 the same; view settings 6 + n control n (the wheel direction 1 or -1, else 1), 29 the
+// zoom in thousandths (0.25..1.5, else 0.5), 30 / 31 / 32 / 33 the window's left, top, width
+// and height, 34 the bank layout (0 or 1, else 0).
+std::optional<QList<QByteArray>> fileLines(const QByteArray &file, qsizetype capacity)
+{
+    QByteArray rest = file.startsWith("\xEF\xBB\xBF") ? file.mid(3) : file;
+    QList<QByteArray> lines;
+    do {
+        const qsizetype end = rest.indexOf('\n');
+        QByteArray line = end < 0 ? rest : rest.left(end);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines << line;
+        rest = end < 0 ? QByteArray() : rest.mid(end + 1);
+    } while (!rest.isEmpty());
+    if (capacity > 0 && lines.size() > capacity)
+        return std::nullopt;
+    return lines;
+}
+
+qint64 fileNumber(const QList<QByteArray> &lines, int index)
+{
+    if (index >= lines.size())
+        return 0;
+    const QByteArray &line = lines[index];
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    const bool negative = i < line.size() && line[i] == '-';
+    if (i < line.size() && (line[i] == '-' || line[i] == '+'))
+        ++i;
+    qint64 value = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+        value = std::min<qint64>(value * 10 + (line[i] - '0'), qint64(1) << 40);
+    value = negative ? -value : value;
+    return std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
 
 struct Values
 {
@@ -97,12 +146,50 @@ void startValues()
     Preferences_Module::RestoreInitialValues();
 }
 
+// The values taken from the numbers of `file` (kind 0, 1, 2) are the file's, as stated above.
+void checkNumbers(int kind, const QByteArray &file)
+{
+    using namespace Preferences_Module;
+    const SettingsLinks::Values &v = SettingsLinks::values();
+    static const qsizetype kCapacity[] = {101, 41, 0};
+    const std::optional<QList<QByteArray>> lines = fileLines(file, kCapacity[kind]);
+    if (!lines) {
+        Fuzz::check(*v.MIDI_IN_NUMBER == 0 && *v.MIDI_OUT_NUMBER == 0 && *v.MIDI_KBD_NUMBER == 0,
+                    "a settings file of too many lines was read");
+        return;
+    }
+    const auto same = [&](qint64 value, int line, const char *what) {
+        Fuzz::check(value == fileNumber(*lines, line), what,
+                    QStringLiteral("line %1: %2 taken, %3 in the file").arg(line).arg(value).arg(fileNumber(*lines, line)));
+    };
+    if (kind == 0 || kind == 1) {
+        const int first = kind == 0 ? 2 : 0;
+        same(*v.MIDI_IN_NUMBER, first, "the MIDI in port number is not the file's");
+        same(*v.MIDI_OUT_NUMBER, first + 1, "the MIDI out port number is not the file's");
+        same(*v.MIDI_KBD_NUMBER, first + 2, "the keyboard port number is not the file's");
+    }
+    if (kind == 2) {
+        same(ED_WIN_L, 30, "the window's left is not the file's");
+        same(ED_WIN_T, 31, "the window's top is not the file's");
+        same(ED_WIN_W, 32, "the window's width is not the file's");
+        same(ED_WIN_H, 33, "the window's height is not the file's");
+        const qint64 wheel = fileNumber(*lines, 6 + WheelStepIndex);
+        Fuzz::check(Pref_Control[WheelStepIndex] == (wheel == 1 || wheel == -1 ? wheel : 1), "the wheel direction is not the file's");
+        const qint64 thousandths = fileNumber(*lines, 29);
+        const float zoom = float(double(thousandths) / 1000.0);
+        Fuzz::check(*v.ScaleEdit == (zoom >= 0.25f && zoom <= 1.5f ? zoom : 0.5f), "the zoom is not the file's",
+                    QString::number(double(*v.ScaleEdit)));
+        const qint64 layout = fileNumber(*lines, 34);
+        Fuzz::check(ED_Bank_Mode == (layout == 0 || layout == 1 ? layout : 0), "the bank layout is not the file's");
+    }
+}
+
 void checkAccepted()
 {
     using namespace Preferences_Module;
     const SettingsLinks::Values &v = SettingsLinks::values();
     Fuzz::check(*v.MIDI_CH >= 0 && *v.MIDI_CH <= 15, "a channel outside 0..15 was taken");
-    Fuzz::check(*v.MIDIVolume >= 0 && *v.MIDIVolume <= 127, "a velocity outside 0..127 was taken");
+    Fuzz::check(*v.MIDIVolume >= 1 && *v.MIDIVolume <= 127, "a velocity outside 1..127 was taken");
     const float zoom = *v.ScaleEdit;
     Fuzz::check(zoom >= 0.25f && zoom <= 1.5f, "a zoom outside 0.25..1.5 was taken");
     Fuzz::check(Pref_Control[WheelStepIndex] == 1 || Pref_Control[WheelStepIndex] == -1 || Pref_Control[WheelStepIndex] == 0,
@@ -164,6 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     startValues();
     kind.read();
     checkAccepted();
+    checkNumbers(data[0] % 3, QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)));
     const Values first = kind.values();
     const SettingsResult written = kind.write();
     Fuzz::check(written.ok, "the settings file could not be written", written.error);
