@@ -46,7 +46,7 @@ void checkGlobals(const QByteArray &m, const std::array<qint64, 101> &before)
         const VirMainCont *c = Global_Module::MprV[size_t(n)].get();
         const bool table = c && c->Group == Global_Module::GlobalGroup;
         if (table)
-            Fuzz::check(c->clampToRange(value) == value, "a global setting outside its range",
+            Fuzz::check(value >= c->Min && value <= c->Max, "a global setting outside its range",
                         QStringLiteral("global %1 = %2").arg(n).arg(value));
         const qsizetype at = kGlobalsAt + n;
         ended = ended || !dump || at >= m.size() || quint8(m.at(at)) == 0xF7;
@@ -54,9 +54,11 @@ void checkGlobals(const QByteArray &m, const std::array<qint64, 101> &before)
             Fuzz::check(value == before[size_t(n)], "a global changed that the dump did not carry", QString::number(n));
             continue;
         }
+        // A setting of the table takes the byte raised to its lowest and lowered to its highest
+        // value (the highest first); another takes the byte as it stands.
         const qint64 carried = quint8(m.at(at));
-        Fuzz::check(value == (table ? c->clampToRange(carried) : carried), "a global is not what the dump carried",
-                    QString::number(n));
+        const qint64 wanted = table ? std::max(c->Min, std::min(c->Max, carried)) : carried;
+        Fuzz::check(value == wanted, "a global is not what the dump carried", QString::number(n));
     }
     Fuzz::check(Key_Piano_Module::MIDI_CH >= 0 && Key_Piano_Module::MIDI_CH <= 15, "the editor's channel is no channel");
 }
@@ -69,7 +71,10 @@ void checkPlayLists(const QByteArray &m, const std::array<std::array<PlayList_Cl
         const PlayList_Class &list = Ror_2_Module::PLAY_LIST(j);
         for (int i = 0; i < PlayList_Class::Entries; ++i) {
             const PlayList_Class::Entry e = list.entry(i);
-            const PlayList_Class::Entry want = dump ? PlayList_Class::entryFromPayload(payload, j, i) : before[j][i];
+            // The dump's 320 bytes are the four lists of 40 entries, each two bytes: bank, program.
+            const qsizetype at = j * 80 + i * 2;
+            const PlayList_Class::Entry want =
+                dump ? PlayList_Class::Entry{quint8(payload.at(at)), quint8(payload.at(at + 1))} : before[j][i];
             Fuzz::check(e.EntryBank == want.EntryBank && e.EntryProg == want.EntryProg,
                         "a play-list entry is not what the dump carried", QStringLiteral("list %1 entry %2").arg(j).arg(i));
             if (!PlayList_Class::isProgram(e.EntryBank, e.EntryProg))
