@@ -53,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz::check(Fuzz::bankLoad().calls == 1 && Fuzz::bankLoad().start == 4, "the bank did not go once to the chosen bank");
     Fuzz::check(bank.size() == kSlots * 4096, "the bank loader did not get 16 whole programs");
     // The programs the file's 16 dumps carry, in file order.
-    ZUV_FileL_Module::SortSysexFile(bytes);
+    const QList<QByteArray> messages = Fuzz::sysexMessages(bytes);
     QByteArray carried;
-    for (const QByteArray &m : ZUV_FileL_Module::SysexCol)
-        carried += ZUV_Zip::UnPackData(m);
-    Fuzz::check(ZUV_FileL_Module::SysexCol.size() == kSlots && carried == bank, "the bank is not what the dumps carry");
+    for (const QByteArray &m : messages)
+        carried += Fuzz::programOfDump(m);
+    Fuzz::check(messages.size() == kSlots && carried == bank, "the bank is not what the dumps carry");
 
     for (int p = 0; p < kSlots; ++p)
         Declaration_Module::RA5_PROG(7, p).SetData(bank.mid(p * 4096, 4096));
