@@ -29,14 +29,13 @@ void open(const QString &path)
 QHash<int, QByteArray> expected(const QByteArray &file)
 {
     QHash<int, QByteArray> wanted;
-    ZUV_FileL_Module::SortSysexFile(file);
-    for (const QByteArray &m : ZUV_FileL_Module::SysexCol) {
-        if (m.size() != ZUV_Zip::kProgramDumpSize)
+    for (const QByteArray &m : Fuzz::sysexMessages(file)) {
+        if (m.size() != Fuzz::kProgramDumpBytes)
             continue;
         const int b = quint8(m.at(4));
         const int p = quint8(m.at(5));
         if (b < 32 && p < 16)
-            wanted[b * 16 + p] = ZUV_Zip::UnPackData(m);
+            wanted[b * 16 + p] = Fuzz::programOfDump(m);
     }
     return wanted;
 }
@@ -91,6 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QHash<int, QByteArray> wanted = expected(bytes);
     Fuzz::check(!wanted.isEmpty(), "a file without a program dump reached the bank loader");
+    for (const QByteArray &m : Fuzz::bankLoad().messages)
+        Fuzz::check(m.size() == Fuzz::kProgramDumpBytes && quint8(m.at(0)) == 0xF0 && quint8(m.at(4)) < 32
+                        && quint8(m.at(5)) < 16 && quint8(m.back()) == 0xF7,
+                    "the bank loader was handed a message that is no program dump of a bank and slot there are");
     checkStaged(wanted);
 
     // The staged programs into the bank memory, saved as one SysEx file (512 dumps, 2.4 MB),
