@@ -43,8 +43,16 @@ void throughFile(const QByteArray &bytes)
         return;
     Fuzz::check(Fuzz::bankLoad().calls == 1, "one file reached the bank loader more than once");
     Fuzz::check(banks.size() == kImage || banks.size() == kImage / 2, "the bank loader did not get 16 or 32 whole banks");
-    const QByteArray payload = bytes.size() == kImage ? bytes : ZUV_FileL_Module::containerPayload(ZUV_FileL_Module::TagData, bytes);
-    Fuzz::check(payload == banks, "the staged banks are not the file's bytes");
+    // A raw image is the 32 banks as they stand; otherwise the banks follow the file's first
+    // "rir-5   Data>" and "<rir-5   Data" follows them.
+    if (bytes.size() == kImage) {
+        Fuzz::check(bytes == banks, "the staged banks are not the image's bytes");
+    } else {
+        const qsizetype open = bytes.indexOf("rir-5   Data>");
+        Fuzz::check(open >= 0 && bytes.mid(open + 13, banks.size()) == banks
+                        && bytes.mid(open + 13 + banks.size(), 13) == "<rir-5   Data",
+                    "the staged banks are not the container's bytes");
+    }
     if (banks.size() != kImage)
         return;
     // Save All Data writes the bank memory; that file opens as the same banks.
