@@ -75,7 +75,12 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
         file += ZZZZZ::Format_T5_PROGRAM_Data(Fuzz::program(QStringLiteral("Dump %1").arg(i), i), i * 11, i * 5);
     QByteArray mixed = QByteArray::fromHex("F07E000602F7") + file.left(ZUV_Zip::kProgramDumpSize)
                        + QByteArray::fromHex("F0105A0F000102F7");
-    return {{QStringLiteral("three-dumps"), Fuzz::fold(file)}, {QStringLiteral("mixed"), Fuzz::fold(mixed)}};
+    // Dumps naming a bank or a slot there is not, around the last there is.
+    QByteArray edges;
+    for (const auto &[bank, slot] : {std::pair{32, 3}, std::pair{31, 15}, std::pair{5, 16}})
+        edges += Fuzz::dumpOfProgram(Fuzz::program(QStringLiteral("Edge")), bank, slot);
+    return {{QStringLiteral("three-dumps"), Fuzz::fold(file)}, {QStringLiteral("mixed"), Fuzz::fold(mixed)},
+            {QStringLiteral("edges"), Fuzz::fold(edges)}};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
