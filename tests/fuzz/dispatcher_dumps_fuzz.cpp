@@ -109,8 +109,10 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
         globals += char(n % 3);
     QByteArray lists;
     for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 40; ++i)
-            lists += char((i + j) % 33) + char(i % 17);
+        for (int i = 0; i < 40; ++i) {
+            lists += char((i + j) % 33); // bank (32 is none)
+            lists += char(i % 17);       // program (16 is none)
+        }
     return {
         {QStringLiteral("globals"), '\0' + QByteArray(1, '\0') + globals},
         {QStringLiteral("play-lists"), '\1' + lists},
