@@ -11,12 +11,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -177,35 +179,73 @@ private slots:
         QCOMPARE(Program_Module::PopMenu({}, 100, 100), qint64(-1));
     }
 
-    // The platform's own save dialog: it shows the proposed name with its extension, and a name
-    // given without one is saved with it.
+    // The platform's own save dialog, used as a user uses it: once it shows the folder with its files
+    // and the proposed name (with its extension), a name typed without one is saved with it.
     void realSaveDialogAddsTheExtension()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+        const QString folder = home.filePath(QStringLiteral("Documents"));
+        // A program already in the folder: the dialog lists it once it has read the folder.
+        QFile older(QDir(folder).filePath(QStringLiteral("older.rir5_prog")));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.close();
+
         QtFileDialogs dialogs;
         FileDialogsHost::set(&dialogs);
         QVL_PROGRAM program;
         program.INITIALIZE();
-        QString proposed;
+        QString proposed, fault;
         whenFileDialogShown([&](QFileDialog *dialog) {
             auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (edit == nullptr) {
+            auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QPushButton *save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+            if (edit == nullptr || list == nullptr || save == nullptr) {
+                fault = QStringLiteral("no name field, file list or Save button in the dialog");
+                dialog->reject();
+                return;
+            }
+            // What a user waits for before typing: the folder shown, its files listed, the name proposed.
+            const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+            auto ready = [&] {
+                const QModelIndex root = list->rootIndex();
+                QStringList listed;
+                for (int row = 0; row < list->model()->rowCount(root); ++row)
+                    listed << list->model()->index(row, 0, root).data().toString();
+                return QFileInfo(dialog->directory().absolutePath()).canonicalFilePath() == canonicalFolder
+                    && listed.contains(QStringLiteral("older.rir5_prog")) && !edit->text().isEmpty();
+            };
+            if (!QTest::qWaitFor(ready, 20000)) {
+                fault = QStringLiteral("the dialog never showed the folder and its files");
                 dialog->reject();
                 return;
             }
             proposed = edit->text();
-            // The name as a user gives it: no extension.
-            dialog->selectFile(dir.filePath(QStringLiteral("myprog")));
-            QMetaObject::invokeMethod(dialog, "accept"); // what the Save button does
+            // The name as a user gives it: typed over the proposed one, no extension, then Save.
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, QStringLiteral("myprog"));
+            if (!QTest::qWaitFor([&] { return edit->text() == QStringLiteral("myprog") && save->isEnabled(); }, 20000)) {
+                fault = QStringLiteral("the name field shows \"%1\" after typing").arg(edit->text());
+                dialog->reject();
+                return;
+            }
+            QTest::mouseClick(save, Qt::LeftButton);
         });
         const bool saved = File_Manager::Save_Single_Program_As(ZZZZZ::Format_T5_PROGRAM_Edit(program),
                                                                 QStringLiteral("Init Pad"));
         FileDialogsHost::set(nullptr);
+        qputenv("HOME", savedHome);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY(saved);
         QCOMPARE(proposed, QStringLiteral("Init Pad.rir5_prog"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("myprog.rir5_prog")});
-        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("myprog.rir5_prog"))).size(), qint64(4693));
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("myprog.rir5_prog"), QStringLiteral("older.rir5_prog")}));
+        QCOMPARE(QFileInfo(QDir(folder).filePath(QStringLiteral("myprog.rir5_prog"))).size(), qint64(4693));
     }
 
     // The first dialog opens in the documents folder (the home folder where there is none), never
