@@ -53,21 +53,8 @@ void RtMidiTransport::post(InPort &port, const unsigned char *bytes, std::size_t
     }, Qt::QueuedConnection);
 }
 
-namespace {
-
-RtMidiPorts::Service serviceOf(RtMidiTransport::Backend backend)
-{
-    if (backend == RtMidiTransport::Backend::Alsa)
-        return RtMidiPorts::Service::Alsa;
-    if (backend == RtMidiTransport::Backend::Jack)
-        return RtMidiPorts::Service::Jack;
-    return RtMidiPorts::systemService();
-}
-
-} // namespace
-
-RtMidiTransport::RtMidiTransport(const QString &clientName, Backend backend, QObject *parent, Opening opening)
-    : RtMidiTransport(clientName, rtMidiPortLayer(serviceOf(backend)), parent, opening)
+RtMidiTransport::RtMidiTransport(const QString &clientName, QObject *parent, Opening opening)
+    : RtMidiTransport(clientName, rtMidiPortLayer(), parent, opening)
 {
 }
 

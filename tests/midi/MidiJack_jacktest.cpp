@@ -1,6 +1,6 @@
 // The real MIDI path over a JACK server: the editor's RtMidi transport against the simulated
 // instrument, in-process on its own RtMidi ports and as the rir5-sim program.
-#include "midi/RtMidiTransport.h"
+#include "midi/JackTransport.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
 #include "support/JackProbe.h"
@@ -44,7 +44,7 @@ QByteArray programRequest(int bank, int prog)
 }
 
 // Opens the editor's ports on the instrument's by the names the interface search looks for.
-void connectEditor(RtMidiTransport &editor)
+void connectEditor(JackTransport &editor)
 {
     ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
     ASSERT_TRUE(waitFor([&] {
@@ -57,7 +57,7 @@ void connectEditor(RtMidiTransport &editor)
     ASSERT_TRUE(JackProbe::waitUntilAnswering(editor)) << "the instrument never answered the device inquiry";
 }
 
-QByteArray requestAndWait(RtMidiTransport &editor, const QByteArray &request)
+QByteArray requestAndWait(JackTransport &editor, const QByteArray &request)
 {
     QByteArray answer;
     QObject::connect(&editor, &MidiTransport::messageReceived, &editor,
@@ -78,7 +78,7 @@ TEST(MidiJack, ProgramRequestToInProcessInstrumentBringsTheProgramDump)
     SimInstrument instrument;
     SimMidiPorts ports(&instrument);
     ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
-    RtMidiTransport editor(QStringLiteral("Rir5JackTestA"));
+    JackTransport editor(QStringLiteral("Rir5JackTestA"));
     connectEditor(editor);
     if (HasFatalFailure())
         return;
@@ -92,16 +92,17 @@ TEST(MidiJack, ProgramRequestToInProcessInstrumentBringsTheProgramDump)
     EXPECT_EQ(instrument.received().value(0), programRequest(3, 7));
 }
 
-// The output takes a message only when it can carry it whole: the largest one the JACK output
-// holds, and a program dump, arrive byte for byte; one byte more is refused and nothing of it
-// reaches the instrument.
+// The output takes a message only when it can carry it whole: messages larger than one process
+// cycle's port buffer (20,003 and 40,000 bytes, and the largest its queue holds) and a program
+// dump arrive byte for byte, in order; one byte more is refused and nothing of it reaches the
+// instrument.
 TEST(MidiJack, TheOutputRefusesAMessageItCannotCarryAndDeliversTheOthersWhole)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
     SimInstrument instrument;
     SimMidiPorts ports(&instrument);
     ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
-    RtMidiTransport editor(QStringLiteral("Rir5JackTestE"));
+    JackTransport editor(QStringLiteral("Rir5JackTestE"));
     connectEditor(editor);
     if (HasFatalFailure())
         return;
@@ -118,8 +119,8 @@ TEST(MidiJack, TheOutputRefusesAMessageItCannotCarryAndDeliversTheOthersWhole)
         int length;
         bool carried;
     };
-    for (const Case c : {Case{RtMidiPorts::JackLargestMessage + 1, false}, Case{20003, false},
-                         Case{RtMidiPorts::JackLargestMessage, true}, Case{ZUV_Zip::kProgramDumpSize, true}}) {
+    for (const Case c : {Case{JackMidiClient::kLargestMessage + 1, false}, Case{20003, true}, Case{40000, true},
+                         Case{JackMidiClient::kLargestMessage, true}, Case{ZUV_Zip::kProgramDumpSize, true}}) {
         instrument.clearReceived();
         const QByteArray message = sysex(c.length);
         EXPECT_EQ(editor.send(message), c.carried) << c.length;
@@ -137,7 +138,7 @@ TEST(MidiJack, TheOutputRefusesAMessageItCannotCarryAndDeliversTheOthersWhole)
 TEST(MidiJack, OurOwnPortsAreNeverListed)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
-    RtMidiTransport editor(QStringLiteral("Rir5JackTestB"));
+    JackTransport editor(QStringLiteral("Rir5JackTestB"));
     ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
     SimInstrument instrument;
     SimMidiPorts ports(&instrument);
@@ -157,7 +158,7 @@ TEST(MidiJack, ProgramRequestToTheSimulatorProgram)
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim.start(QStringLiteral(RIR5_SIM_EXE), {QStringLiteral("--module")});
     ASSERT_TRUE(sim.waitForStarted());
-    RtMidiTransport editor(QStringLiteral("Rir5JackTestC"));
+    JackTransport editor(QStringLiteral("Rir5JackTestC"));
     connectEditor(editor);
     if (!HasFatalFailure()) {
         const QByteArray answer = requestAndWait(editor, programRequest(31, 15));
@@ -198,7 +199,7 @@ TEST(MidiJack, EditorFindsTheInstrumentGoesOnLineAndFollowsItsKnobs)
     Module_MIDI::ConnectServices();
     Module_MIDI::readSettings = [] {};
     Module_MIDI::writeSettings = [] { return true; };
-    Module_MIDI::makeTransport = [] { return new RtMidiTransport(QStringLiteral("Rir5JackTestD")); };
+    Module_MIDI::makeTransport = [] { return new JackTransport(QStringLiteral("Rir5JackTestD")); };
 
     Module_MIDI::MIDI_INITIALIZE();
     ASSERT_NE(MIDI_Module::transport(), nullptr);
