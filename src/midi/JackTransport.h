@@ -49,6 +49,8 @@ public:
 
     QString clientName() const { return m_clientName; }
     QString lastError() const { return m_error; }
+    // The server stopped under the client (read at once, from any thread's view of the client).
+    bool serverGone() const { return m_client && m_client->serverGone(); }
     // The client's name on the server (tests).
     QString jackClientName() const;
     // Bytes queued on the output that no process cycle has taken yet (tests).

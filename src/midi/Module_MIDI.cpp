@@ -53,6 +53,15 @@ MidiTransport *newTransport()
     if (t->parent() == nullptr)
         MidiTransport::whenApplicationMade(t, [t] { t->setParent(QCoreApplication::instance()); });
     setTransport(t);
+    // The service or the instrument's port gone: off line at once, so that nothing more is
+    // written into the instrument's memory, and said once in plain words. The status tick asks
+    // for the instrument again until it answers.
+    QObject::connect(t, &MidiTransport::connectionLost, &controller(), [](const QString &why) {
+        N_o_t_e_s::connectionLost();
+        controller().SetOffLine();
+        if (Services::tellUser)
+            Services::tellUser(why);
+    });
     return t;
 }
 
