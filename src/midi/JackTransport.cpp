@@ -204,9 +204,7 @@ bool JackTransport::openInputAt(Input which, int index)
     const QString name = m_sources.names.at(index);
     const std::string full = m_sources.full[static_cast<std::size_t>(index)];
     if (which == Input::Keyboard) {
-        // One source never serves as instrument input and keyboard input at once, and a keyboard
-        // that is the output's own port would loop the thru back into itself.
-        if (m_instrument.full == full || (!m_out.name.isEmpty() && m_out.name.compare(name, Qt::CaseInsensitive) == 0))
+        if (keyboardRefused(m_instrument.full == full, m_out.name, name))
             return false;
     } else if (m_keyboard.full == full) {
         closeInput(Input::Keyboard);

@@ -92,4 +92,11 @@ public:
 
 protected:
     static int findName(const QStringList &names, const QString &name);
+    // Whether the source `name` may not become the keyboard input: one source never serves as
+    // instrument input and keyboard input at once, and a keyboard that is the output's own port
+    // would loop the thru back into itself.
+    static bool keyboardRefused(bool instrumentsSource, const QString &outputName, const QString &name)
+    {
+        return instrumentsSource || (!outputName.isEmpty() && outputName.compare(name, Qt::CaseInsensitive) == 0);
+    }
 };
