@@ -1,4 +1,4 @@
-// The OS update over the real MIDI path: a JACK server, the editor's RtMidi transport and the
+// The OS update over the real MIDI path: a JACK server, the editor's JACK transport and the
 // simulated instrument. The update goes out in pieces on the run's own precise timer, and the
 // instrument's input joins them back into its messages, which must arrive whole, byte for byte.
 // A 20 KB image takes about 7 s in 3-byte pieces; the longer file goes to an interface whose
