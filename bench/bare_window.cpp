@@ -4,10 +4,10 @@
 // paint was done, so both are timed the same way from outside and from inside.
 //
 // Built a second time with BARE_WINDOW_WITH_MIDI as rir5-bare-midi-window: the same window with
-// the least a program does to talk to the instrument over RtMidi, opened and let go the way the
-// editor does it: an input client and an output client, made on a thread of their own from the
-// start of main (the output while the input lists the ports once), and let go on that thread
-// when the event loop ends. It shows what the MIDI clients alone cost on this machine and server.
+// the least a program does to talk to the instrument over JACK, opened and let go the way the
+// editor does it: one client with an input and an output port, made on a thread of its own from
+// the start of main, the ports listed once, and let go on that thread when the event loop ends.
+// It shows what the MIDI client alone costs on this machine and server.
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>
@@ -16,7 +16,7 @@
 #include <cstdio>
 
 #ifdef BARE_WINDOW_WITH_MIDI
-#include <rtmidi/RtMidi.h>
+#include "midi/JackMidiClient.h"
 
 #include <memory>
 #include <thread>
@@ -58,35 +58,22 @@ int main(int argc, char *argv[])
 {
     std::printf("main %lld\n", nowUs());
 #ifdef BARE_WINDOW_WITH_MIDI
-    std::unique_ptr<RtMidiIn> in;
-    std::unique_ptr<RtMidiOut> out;
-    std::thread clients([&in, &out] {
-        try {
-            in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "bare window in");
-        } catch (const RtMidiError &) {
+    std::unique_ptr<JackMidiClient> client;
+    std::thread clients([&client] {
+        QString error;
+        client = JackMidiClient::open("bare window", error);
+        if (!client)
             return;
-        }
-        std::thread output([&out] {
-            try {
-                out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "bare window out");
-            } catch (const RtMidiError &) {
-            }
-        });
-        try {
-            in->getPortCount();
-        } catch (const RtMidiError &) {
-        }
-        output.join();
+        client->addPort("inport", JackMidiClient::Direction::In, error);
+        client->addPort("outport", JackMidiClient::Direction::Out, error);
+        client->ports(JackMidiClient::Direction::Out);
     });
 #endif
     QApplication app(argc, argv);
 #ifdef BARE_WINDOW_WITH_MIDI
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&clients, &in, &out] {
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&clients, &client] {
         clients.join();
-        clients = std::thread([&in, &out] {
-            in.reset();
-            out.reset();
-        });
+        clients = std::thread([&client] { client.reset(); });
     });
 #endif
     BareWindow window;

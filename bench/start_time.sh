@@ -3,8 +3,8 @@
 # other (the order turns at every round), so that all meet the same machine load:
 #   whole  process start until its first panel paint is done and the process is gone;
 #   inside main() until that paint is done.
-# Each round also times the same least program with the editor's two MIDI clients (made, the
-# ports listed once, let go at the end, as the editor does it): what those clients alone cost
+# Each round also times the same least program with the editor's MIDI client (made, the
+# ports listed once, let go at the end, as the editor does it): what that client alone costs
 # on this machine and JACK server, a floor no start with MIDI gets below.
 # Prints each round and the medians of the rounds' ratios: editor / bare window (the goal),
 # bare window with MIDI / bare window (the floor), editor / bare window with MIDI (the editor's

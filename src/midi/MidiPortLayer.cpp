@@ -28,7 +28,8 @@ public:
         (void)status;
         return false;
     }
-    bool takesSysexPieces() const override { return m_api->getCurrentApi() == RtMidi::UNIX_JACK; }
+    // The ALSA sequencer takes whole messages only.
+    bool takesSysexPieces() const override { return false; }
     void reportErrorsTo(RtMidiPorts::Status &status) override { RtMidiPorts::reportErrorsTo(*m_api, status); }
 
 private:
@@ -38,26 +39,22 @@ private:
 class RtLayer : public MidiPortLayer
 {
 public:
-    explicit RtLayer(RtMidiPorts::Service service) : m_service(service) {}
 
     std::unique_ptr<MidiPortClient> newInput(const std::string &client, RtMidiPorts::Status &status,
                                              RtMidiPorts::MessageCallback onMessage, void *user) override
     {
-        return std::make_unique<RtClient<RtMidiIn>>(RtMidiPorts::newInput(m_service, client, status, onMessage, user));
+        return std::make_unique<RtClient<RtMidiIn>>(RtMidiPorts::newInput(client, status, onMessage, user));
     }
     std::unique_ptr<MidiPortClient> newOutput(const std::string &client, RtMidiPorts::Status &status) override
     {
-        return std::make_unique<RtClient<RtMidiOut>>(RtMidiPorts::newOutput(m_service, client, status));
+        return std::make_unique<RtClient<RtMidiOut>>(RtMidiPorts::newOutput(client, status));
     }
-    RtMidiPorts::Service service() const override { return m_service; }
-
-private:
-    RtMidiPorts::Service m_service;
+    RtMidiPorts::Service service() const override { return RtMidiPorts::Service::Alsa; }
 };
 
 } // namespace
 
-std::unique_ptr<MidiPortLayer> rtMidiPortLayer(RtMidiPorts::Service service)
+std::unique_ptr<MidiPortLayer> rtMidiPortLayer()
 {
-    return std::make_unique<RtLayer>(service);
+    return std::make_unique<RtLayer>();
 }

@@ -42,5 +42,5 @@ public:
     virtual RtMidiPorts::Service service() const { return RtMidiPorts::systemService(); }
 };
 
-// The layer over RtMidi on `service`. Making a client may throw RtMidiError.
-std::unique_ptr<MidiPortLayer> rtMidiPortLayer(RtMidiPorts::Service service);
+// The layer over RtMidi on the ALSA sequencer. Making a client may throw RtMidiError.
+std::unique_ptr<MidiPortLayer> rtMidiPortLayer();

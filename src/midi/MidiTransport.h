@@ -72,9 +72,16 @@ public:
     // A shutdown or restart before then cancels `opened`.
     virtual bool isOpening() const { return false; }
 
+    // True after the service or the instrument's port went away (connectionLost), until the
+    // port is there again: every send is refused meanwhile.
+    virtual bool isLost() const { return false; }
+
 signals:
     void messageReceived(MidiTransport::Input input, const QByteArray &message);
     void opened();
+    // The MIDI service stopped, or the port the output or the instrument input is connected to
+    // went away or was disconnected: one line in plain words. Every send is refused from then on.
+    void connectionLost(const QString &why);
 
 public:
     // Runs `then` once the application object exists: at once when it does, else as it is made
@@ -85,4 +92,11 @@ public:
 
 protected:
     static int findName(const QStringList &names, const QString &name);
+    // Whether the source `name` may not become the keyboard input: one source never serves as
+    // instrument input and keyboard input at once, and a keyboard that is the output's own port
+    // would loop the thru back into itself.
+    static bool keyboardRefused(bool instrumentsSource, const QString &outputName, const QString &name)
+    {
+        return instrumentsSource || (!outputName.isEmpty() && outputName.compare(name, Qt::CaseInsensitive) == 0);
+    }
 };

@@ -6,6 +6,7 @@
 #include "midi/MIDI_RT_Module.h"
 #include "midi/MidiController.h"
 #include "midi/N_o_t_e_s.h"
+#include "midi/JackTransport.h"
 #include "midi/RtMidiTransport.h"
 #include "params/ParamHooks.h"
 #include "sysex/SysexHooks.h"
@@ -19,9 +20,11 @@ using namespace MIDI_Module;
 namespace Module_MIDI {
 
 // The clients are made on a thread of their own while the window is built (see MIDI_INITIALIZE).
-std::function<MidiTransport *()> makeTransport = [] {
-    return new RtMidiTransport(QString(), RtMidiTransport::Backend::Auto, nullptr,
-                               RtMidiTransport::Opening::InBackground);
+// The ALSA sequencer through RtMidi when the machine has one, else a JACK client of our own.
+std::function<MidiTransport *()> makeTransport = []() -> MidiTransport * {
+    if (RtMidiPorts::systemService() == RtMidiPorts::Service::Jack)
+        return new JackTransport(QString(), nullptr, JackTransport::Opening::InBackground);
+    return new RtMidiTransport(QString(), nullptr, RtMidiTransport::Opening::InBackground);
 };
 std::function<void()> readSettings;
 std::function<bool()> writeSettings;
@@ -50,6 +53,15 @@ MidiTransport *newTransport()
     if (t->parent() == nullptr)
         MidiTransport::whenApplicationMade(t, [t] { t->setParent(QCoreApplication::instance()); });
     setTransport(t);
+    // The service or the instrument's port gone: off line at once, so that nothing more is
+    // written into the instrument's memory, and said once in plain words. The status tick asks
+    // for the instrument again until it answers.
+    QObject::connect(t, &MidiTransport::connectionLost, &controller(), [](const QString &why) {
+        N_o_t_e_s::connectionLost();
+        controller().SetOffLine();
+        if (Services::tellUser)
+            Services::tellUser(why);
+    });
     return t;
 }
 

@@ -28,6 +28,12 @@ bool answering()
     return g_answeredBefore && PacedTimer::now() - g_checkBegan < AnswerWaitMs;
 }
 
+void connectionLost()
+{
+    ON_LINE = false;
+    g_answeredBefore = false;
+}
+
 void reset()
 {
     ON_LINE = false;

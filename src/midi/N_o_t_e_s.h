@@ -15,6 +15,10 @@ void OnLine_test();
 bool answering();
 constexpr int AnswerWaitMs = 2000;
 
+// The MIDI connection went away (the service stopped, the instrument's port vanished): off
+// line at once, with no check under way that could still count an earlier answer.
+void connectionLost();
+
 // Back to the state at load: off line, no check under way (tests).
 void reset();
 

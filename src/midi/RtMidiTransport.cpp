@@ -53,21 +53,8 @@ void RtMidiTransport::post(InPort &port, const unsigned char *bytes, std::size_t
     }, Qt::QueuedConnection);
 }
 
-namespace {
-
-RtMidiPorts::Service serviceOf(RtMidiTransport::Backend backend)
-{
-    if (backend == RtMidiTransport::Backend::Alsa)
-        return RtMidiPorts::Service::Alsa;
-    if (backend == RtMidiTransport::Backend::Jack)
-        return RtMidiPorts::Service::Jack;
-    return RtMidiPorts::systemService();
-}
-
-} // namespace
-
-RtMidiTransport::RtMidiTransport(const QString &clientName, Backend backend, QObject *parent, Opening opening)
-    : RtMidiTransport(clientName, rtMidiPortLayer(serviceOf(backend)), parent, opening)
+RtMidiTransport::RtMidiTransport(const QString &clientName, QObject *parent, Opening opening)
+    : RtMidiTransport(clientName, rtMidiPortLayer(), parent, opening)
 {
 }
 
@@ -329,10 +316,7 @@ bool RtMidiTransport::openInputAt(Input which, int index)
     const QString name = m_sources.names.at(index);
     const std::string rt = m_sources.rtNames[static_cast<std::size_t>(index)];
     if (which == Input::Keyboard) {
-        // One source never serves as instrument input and keyboard input at once, and a keyboard
-        // that is the output's own port would loop the thru back into itself.
-        if (m_instrument->rtName == rt
-            || (!m_outName.isEmpty() && m_outName.compare(name, Qt::CaseInsensitive) == 0))
+        if (keyboardRefused(m_instrument->rtName == rt, m_outName, name))
             return false;
     } else if (m_keyboard->rtName == rt) {
         closeInput(Input::Keyboard);

@@ -1,5 +1,5 @@
 #pragma once
-// The MIDI service over RtMidi: the ALSA sequencer when the machine has one, else JACK.
+// The MIDI service over RtMidi on the ALSA sequencer (JACK has JackTransport).
 // RtMidi calls back on its own thread; the callback only copies the bytes and posts them,
 // queued, to the object's (main) thread, so messages arrive in order and every handler runs on
 // the main thread. Display names are "client:port" with the parts that change between runs
@@ -21,13 +21,12 @@ class RtMidiTransport : public MidiTransport
 {
     Q_OBJECT
 public:
-    enum class Backend { Auto, Alsa, Jack };
     enum class Opening { Now, InBackground };
 
     // `clientName` is the base name of our MIDI clients; every port whose client carries it is
     // ours and is left out of the listings. A failure to create the client is not fatal.
-    explicit RtMidiTransport(const QString &clientName = QString(), Backend backend = Backend::Auto,
-                             QObject *parent = nullptr, Opening opening = Opening::Now);
+    explicit RtMidiTransport(const QString &clientName = QString(), QObject *parent = nullptr,
+                             Opening opening = Opening::Now);
     // The same over another port layer (tests put a stand-in here).
     RtMidiTransport(const QString &clientName, std::unique_ptr<MidiPortLayer> layer, QObject *parent = nullptr,
                     Opening opening = Opening::Now);

@@ -9,7 +9,7 @@
 #include "editor/EnvClass.h"
 #include "midi/MIDI_Module.h"
 #include "midi/Module_MIDI.h"
-#include "midi/RtMidiTransport.h"
+#include "midi/JackTransport.h"
 #include "params/QvLVirCont.h"
 #include "prefs/Preferences_Module.h"
 #include "siminstrument/SimInstrument.h"
@@ -53,7 +53,7 @@ private slots:
         WindowFixture::prepareModel();
         Module_MIDI::ConnectServices();
         Preferences_Module::ConnectServices(); // the MIDI settings file, as the editor wires it
-        auto *editor = new RtMidiTransport(QStringLiteral("Rir5MainWindowJack"));
+        auto *editor = new JackTransport(QStringLiteral("Rir5MainWindowJack"));
         Module_MIDI::makeTransport = [editor] { return editor; };
         QVERIFY(Module_MIDI::Initialize_MIDI());
         QTRY_VERIFY_WITH_TIMEOUT(editor->sources().contains(kKnob, Qt::CaseInsensitive)

@@ -1,6 +1,6 @@
 // The real MIDI path over a JACK server: the editor's RtMidi transport against the simulated
 // instrument, in-process on its own RtMidi ports and as the rir5-sim program.
-#include "midi/RtMidiTransport.h"
+#include "midi/JackTransport.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
 #include "support/JackProbe.h"
@@ -44,7 +44,7 @@ QByteArray programRequest(int bank, int prog)
 }
 
 // Opens the editor's ports on the instrument's by the names the interface search looks for.
-void connectEditor(RtMidiTransport &editor)
+void connectEditor(JackTransport &editor)
 {
     ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
     ASSERT_TRUE(waitFor([&] {
@@ -57,7 +57,7 @@ void connectEditor(RtMidiTransport &editor)
     ASSERT_TRUE(JackProbe::waitUntilAnswering(editor)) << "the instrument never answered the device inquiry";
 }
 
-QByteArray requestAndWait(RtMidiTransport &editor, const QByteArray &request)
+QByteArray requestAndWait(JackTransport &editor, const QByteArray &request)
 {
     QByteArray answer;
     QObject::connect(&editor, &MidiTransport::messageReceived, &editor,
@@ -78,7 +78,7 @@ TEST(MidiJack, ProgramRequestToInProcessInstrumentBringsTheProgramDump)
     SimInstrument instrument;
     SimMidiPorts ports(&instrument);
     ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
-    RtMidiTransport editor(QStringLiteral("Rir5JackTestA"));
+    JackTransport editor(QStringLiteral("Rir5JackTestA"));
     connectEditor(editor);
     if (HasFatalFailure())
         return;
@@ -92,16 +92,17 @@ TEST(MidiJack, ProgramRequestToInProcessInstrumentBringsTheProgramDump)
     EXPECT_EQ(instrument.received().value(0), programRequest(3, 7));
 }
 
-// The output takes a message only when it can carry it whole: the largest one the JACK output
-// holds, and a program dump, arrive byte for byte; one byte more is refused and nothing of it
-// reaches the instrument.
+// The output takes a message only when it can carry it whole: messages larger than one process
+// cycle's port buffer (20,003 and 40,000 bytes, and the largest its queue holds) and a program
+// dump arrive byte for byte, in order; one byte more is refused and nothing of it reaches the
+// instrument.
 TEST(MidiJack, TheOutputRefusesAMessageItCannotCarryAndDeliversTheOthersWhole)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
     SimInstrument instrument;
     SimMidiPorts ports(&instrument);
     ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
-    RtMidiTransport editor(QStringLiteral("Rir5JackTestE"));
+    JackTransport editor(QStringLiteral("Rir5JackTestE"));
     connectEditor(editor);
     if (HasFatalFailure())
         return;
@@ -118,8 +119,8 @@ TEST(MidiJack, TheOutputRefusesAMessageItCannotCarryAndDeliversTheOthersWhole)
         int length;
         bool carried;
     };
-    for (const Case c : {Case{RtMidiPorts::JackLargestMessage + 1, false}, Case{20003, false},
-                         Case{RtMidiPorts::JackLargestMessage, true}, Case{ZUV_Zip::kProgramDumpSize, true}}) {
+    for (const Case c : {Case{JackMidiClient::kLargestMessage + 1, false}, Case{20003, true}, Case{40000, true},
+                         Case{JackMidiClient::kLargestMessage, true}, Case{ZUV_Zip::kProgramDumpSize, true}}) {
         instrument.clearReceived();
         const QByteArray message = sysex(c.length);
         EXPECT_EQ(editor.send(message), c.carried) << c.length;
@@ -137,7 +138,7 @@ TEST(MidiJack, TheOutputRefusesAMessageItCannotCarryAndDeliversTheOthersWhole)
 TEST(MidiJack, OurOwnPortsAreNeverListed)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
-    RtMidiTransport editor(QStringLiteral("Rir5JackTestB"));
+    JackTransport editor(QStringLiteral("Rir5JackTestB"));
     ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
     SimInstrument instrument;
     SimMidiPorts ports(&instrument);
@@ -157,7 +158,7 @@ TEST(MidiJack, ProgramRequestToTheSimulatorProgram)
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim.start(QStringLiteral(RIR5_SIM_EXE), {QStringLiteral("--module")});
     ASSERT_TRUE(sim.waitForStarted());
-    RtMidiTransport editor(QStringLiteral("Rir5JackTestC"));
+    JackTransport editor(QStringLiteral("Rir5JackTestC"));
     connectEditor(editor);
     if (!HasFatalFailure()) {
         const QByteArray answer = requestAndWait(editor, programRequest(31, 15));
@@ -198,7 +199,7 @@ TEST(MidiJack, EditorFindsTheInstrumentGoesOnLineAndFollowsItsKnobs)
     Module_MIDI::ConnectServices();
     Module_MIDI::readSettings = [] {};
     Module_MIDI::writeSettings = [] { return true; };
-    Module_MIDI::makeTransport = [] { return new RtMidiTransport(QStringLiteral("Rir5JackTestD")); };
+    Module_MIDI::makeTransport = [] { return new JackTransport(QStringLiteral("Rir5JackTestD")); };
 
     Module_MIDI::MIDI_INITIALIZE();
     ASSERT_NE(MIDI_Module::transport(), nullptr);
@@ -235,4 +236,290 @@ TEST(MidiJack, EditorFindsTheInstrumentGoesOnLineAndFollowsItsKnobs)
 
     MIDI_RT_Module::KillMIDI();
     Services::resetToDefaults();
+}
+
+// ---- the connection going away under a transmission ---------------------------------------
+#include "midi/JackTransport.h"
+#include "transfer/BankClass.h"
+#include "transfer/TransmitRun.h"
+#include "transfer/Transmit_Support.h"
+#include "transfer/WinPrgSend_supportModule.h"
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+// A JACK server of the test's own (dummy driver, named for this process), which the test stops
+// or pauses; the clients made while it runs use it. Always stopped and reaped at the end.
+class OwnServer
+{
+public:
+    OwnServer()
+        : m_name(QStringLiteral("rir5-J-stop-%1").arg(QCoreApplication::applicationPid()))
+        , m_saved(qgetenv("JACK_DEFAULT_SERVER"))
+    {
+    }
+    ~OwnServer()
+    {
+        stop();
+        qputenv("JACK_DEFAULT_SERVER", m_saved);
+    }
+    bool start()
+    {
+        m_process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("JACK_NO_AUDIO_RESERVATION"), QStringLiteral("1"));
+        m_process->setProcessEnvironment(env);
+        m_process->setStandardOutputFile(QProcess::nullDevice());
+        m_process->setStandardErrorFile(QProcess::nullDevice());
+        m_process->start(QStringLiteral("jackd"), {QStringLiteral("-n"), m_name, QStringLiteral("-S"), QStringLiteral("-r"),
+                                                   QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
+                                                   QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
+        if (!m_process->waitForStarted())
+            return false;
+        qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
+        return waitFor([&] {
+            QString error;
+            return m_process->state() == QProcess::NotRunning || JackMidiClient::open("Rir5ServerCheck", error) != nullptr;
+        }) && m_process->state() == QProcess::Running;
+    }
+    void stop()
+    {
+        if (!m_process)
+            return;
+        m_process->terminate();
+        if (!m_process->waitForFinished(10000)) {
+            m_process->kill();
+            m_process->waitForFinished(10000);
+        }
+        m_process.reset();
+    }
+    void pause(bool paused)
+    {
+        if (m_process)
+            ::kill(static_cast<pid_t>(m_process->processId()), paused ? SIGSTOP : SIGCONT);
+    }
+
+private:
+    QString m_name;
+    QByteArray m_saved;
+    std::unique_ptr<QProcess> m_process;
+};
+
+QVL_PROGRAM tagged(int tag)
+{
+    QVL_PROGRAM p;
+    p.Initialize_Zero();
+    for (int i = 0; i < 32; ++i)
+        p.setByte(200 + i, (tag + i) & 0x7F);
+    p.SetNameA(QByteArray("Sent ") + QByteArray::number(tag));
+    return p;
+}
+
+// The editor as the start makes it (interface search, device inquiry) on a JackTransport,
+// waited for until the instrument has answered.
+JackTransport *editorOnLine(const QString &client)
+{
+    Ror_2_Module::Load_P12_Parameters();
+    EXPECT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
+    Module_MIDI::ConnectServices();
+    Module_MIDI::readSettings = [] {};
+    Module_MIDI::writeSettings = [] { return true; };
+    Module_MIDI::makeTransport = [client] { return new JackTransport(client); };
+    Module_MIDI::MIDI_INITIALIZE();
+    auto *t = qobject_cast<JackTransport *>(MIDI_Module::transport());
+    EXPECT_NE(t, nullptr);
+    EXPECT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; })) << "the instrument never answered";
+    return t;
+}
+
+// Staging bank 2 sent into user bank 5 by the transmit window's run (the Bank Loader's SEND),
+// Start pressed, one program every 50 ms; `whenDump` sees every program dump the instrument
+// takes, with its count.
+struct BankSend {
+    QStringList statuses;
+    bool stopped = false;
+    bool closed = false;
+    QList<QByteArray> before;
+
+    void run()
+    {
+        Declaration_Module::InitBankMemory();
+        Transmit_Support::clearAll();
+        for (int p = 0; p < 16; ++p)
+            before.append(Declaration_Module::RA5_PROG(4, p).Data());
+        WinPrgSend_supportModule::TimerSpoolPeriod = 50;
+        TransmitRun::presenter() = [this](TransmitRun &run) {
+            QObject::connect(&run, &TransmitRun::statusWritten, [this](const QString &t) { statuses.append(t); });
+            run.StartCom_Action();
+            waitFor([&] { return run.isClosed() || run.failed(); }, 60000);
+            closed = run.isClosed();
+            stopped = run.failed();
+        };
+        BankClass &bank = Transmit_Support::stage(2);
+        for (int p = 0; p < 16; ++p)
+            bank.PRG[p] = tagged(700 + p);
+        bank.Send_Bank(4, false);
+        TransmitRun::presenter() = nullptr;
+    }
+    // Slots below `written` hold what was sent, the others what they had.
+    void expectStored(int written) const
+    {
+        for (int p = 0; p < 16; ++p)
+            EXPECT_EQ(Declaration_Module::RA5_PROG(4, p).Data(), p < written ? tagged(700 + p).Data() : before[p])
+                << "slot " << p;
+    }
+};
+
+int programDumps(const SimInstrument &instrument)
+{
+    int n = 0;
+    for (const QByteArray &m : instrument.received())
+        n += m.size() == ZUV_Zip::kProgramDumpSize ? 1 : 0;
+    return n;
+}
+
+void finishEditor()
+{
+    Transmit_Support::clearAll();
+    MIDI_RT_Module::KillMIDI();
+    Services::resetToDefaults();
+    N_o_t_e_s::reset();
+}
+
+} // namespace
+
+// The instrument's ports vanish once it has taken 5 of the 16 programs: the run stops at the
+// sixth and says so, the 11 others are neither sent nor stored, and the editor is off line.
+TEST(MidiJackLoss, TheInstrumentGoingAwayStopsABankSendWhereItIs)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    JackTransport *editor = editorOnLine(QStringLiteral("Rir5JackLossA"));
+    ASSERT_NE(editor, nullptr);
+    instrument.clearReceived();
+    int arrived = 0;
+    QObject::connect(&instrument, &SimInstrument::arrived, &ports, [&](const QByteArray &m) {
+        if (m.size() == ZUV_Zip::kProgramDumpSize && ++arrived == 5)
+            ports.close(); // switched off once the fifth is in
+    });
+    BankSend send;
+    send.run();
+    EXPECT_EQ(programDumps(instrument), 5);
+    EXPECT_TRUE(send.stopped);
+    EXPECT_FALSE(send.closed);
+    ASSERT_FALSE(send.statuses.isEmpty());
+    EXPECT_TRUE(send.statuses.back().startsWith(QStringLiteral("Stopped at U-5 06"))) << qPrintable(send.statuses.back());
+    send.expectStored(5);
+    EXPECT_TRUE(waitFor([] { return !N_o_t_e_s::answering(); }));
+    EXPECT_TRUE(editor->isLost());
+    EXPECT_FALSE(editor->send(QByteArray::fromHex("F07E7F0601F7")));
+    finishEditor();
+}
+
+// The server stops under a bank send: the run stops at the program after the last one that
+// left, nothing after it is stored, every later send returns false at once, and the editor
+// goes on working off line.
+TEST(MidiJackLoss, TheServerStoppingStopsABankSendAndEverySendAfter)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnServer server;
+    ASSERT_TRUE(server.start());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    JackTransport *editor = editorOnLine(QStringLiteral("Rir5JackLossB"));
+    ASSERT_NE(editor, nullptr);
+    instrument.clearReceived();
+    QStringList told;
+    Services::tellUser = [&](const QString &text) { told.append(text); };
+    int arrived = 0;
+    QObject::connect(&instrument, &SimInstrument::arrived, &ports, [&](const QByteArray &m) {
+        if (m.size() != ZUV_Zip::kProgramDumpSize || ++arrived != 5)
+            return;
+        server.stop();
+        // The client learns it from the server's end, not from anything the run does.
+        QDeadlineTimer guard(15000);
+        while (!editor->serverGone() && !guard.hasExpired())
+            QThread::msleep(1);
+    });
+    BankSend send;
+    send.run();
+    EXPECT_EQ(programDumps(instrument), 5);
+    EXPECT_TRUE(send.stopped);
+    ASSERT_FALSE(send.statuses.isEmpty());
+    EXPECT_TRUE(send.statuses.back().startsWith(QStringLiteral("Stopped at U-5 06"))) << qPrintable(send.statuses.back());
+    send.expectStored(5);
+    EXPECT_FALSE(editor->send(QByteArray::fromHex("F07E7F0601F7")));
+    EXPECT_TRUE(waitFor([&] { return !N_o_t_e_s::answering() && !told.isEmpty(); }));
+    EXPECT_EQ(told.size(), 1) << qPrintable(told.join(QLatin1Char('\n')));
+    EXPECT_TRUE(told.value(0).contains(QStringLiteral("JACK server has stopped")));
+    // Still at work: another transmission is refused at once, where it starts.
+    BankSend again;
+    again.run();
+    EXPECT_TRUE(again.stopped);
+    EXPECT_TRUE(again.statuses.value(0).startsWith(QStringLiteral("Stopped at U-5 01"))) << qPrintable(again.statuses.value(0));
+    finishEditor();
+}
+
+// A server that takes nothing (paused): the output's queue fills, and a send then returns false
+// within its short wait instead of waiting for ever.
+TEST(MidiJackLoss, AFullQueueRefusesRatherThanWaits)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnServer server;
+    ASSERT_TRUE(server.start());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    JackTransport editor(QStringLiteral("Rir5JackFull"));
+    connectEditor(editor);
+    if (HasFatalFailure())
+        return;
+    QByteArray big(40000, char(0x11));
+    big[0] = char(0xF0);
+    big[big.size() - 1] = char(0xF7);
+    server.pause(true);
+    // A cycle already under way as the server stopped may still take one buffer's worth.
+    const int fits = int(JackMidiClient::kQueueBytes / std::size_t(big.size() + 4)) + 2;
+    int taken = 0;
+    while (taken <= fits && editor.send(big))
+        ++taken;
+    EXPECT_LE(taken, fits);
+    EXPECT_FALSE(editor.send(big));
+    EXPECT_TRUE(editor.lastError().contains(QStringLiteral("full"))) << qPrintable(editor.lastError());
+    server.pause(false);
+    // Once the server runs again, what was queued leaves whole.
+    const auto bigOnes = [&] { return instrument.received().count(big); };
+    EXPECT_TRUE(waitFor([&] { return bigOnes() >= taken; }));
+    EXPECT_EQ(bigOnes(), taken);
+}
+
+// The server comes back: the editor makes its client again, reopens the saved ports by name
+// and goes on line.
+TEST(MidiJackLoss, AServerStartedAgainIsReconnectedByName)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnServer server;
+    ASSERT_TRUE(server.start());
+    SimInstrument instrument;
+    auto ports = std::make_unique<SimMidiPorts>(&instrument);
+    ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
+    Services::tellUser = [](const QString &) {};
+    JackTransport *editor = editorOnLine(QStringLiteral("Rir5JackAgain"));
+    ASSERT_NE(editor, nullptr);
+    ports.reset();
+    server.stop();
+    ASSERT_TRUE(waitFor([&] { return editor->isLost() && !N_o_t_e_s::answering(); }));
+    ASSERT_TRUE(server.start());
+    ports = std::make_unique<SimMidiPorts>(&instrument);
+    ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
+    EXPECT_TRUE(waitFor([&] { return !editor->isLost() && N_o_t_e_s::ON_LINE; }, 30000));
+    EXPECT_EQ(editor->outputName().toLower(), kSound);
+    EXPECT_EQ(editor->inputName(MidiTransport::Input::Instrument).toLower(), kKnob);
+    ports.reset();
+    finishEditor();
 }

@@ -2,6 +2,7 @@
 // a cause in plain words; the display names it builds from RtMidi's port names; and, over a
 // recording port layer, which clients it keeps and the order in which it closes ports and clients.
 #include "midi/MidiPortLayer.h"
+#include "midi/JackTransport.h"
 #include "midi/RtMidiTransport.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,6 @@
 #include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
-#include <dlfcn.h>
-#include <jack/ringbuffer.h>
 
 TEST(RtMidiTransportTest, WithoutAServerTheEditorRunsOffLine)
 {
@@ -24,7 +23,7 @@ TEST(RtMidiTransportTest, WithoutAServerTheEditorRunsOffLine)
     qputenv("JACK_DEFAULT_SERVER", "rir5-no-such-server");
     qputenv("JACK_NO_START_SERVER", "1");
     {
-        RtMidiTransport t(QStringLiteral("Rir5OfflineTest"), RtMidiTransport::Backend::Jack);
+        JackTransport t(QStringLiteral("Rir5OfflineTest"));
         EXPECT_FALSE(t.hasClient());
         EXPECT_EQ(t.clientFailure(),
                   RtMidiPorts::clientFailureCause(RtMidiPorts::Service::Jack, RtMidiPorts::sequencerUsable(), {}));
@@ -376,34 +375,4 @@ TEST(RtMidiTransportTest, ClientsMadeInTheBackgroundAreWaitedForByEveryCall)
     QCoreApplication::processEvents();
     EXPECT_EQ(opened.count(), 0);
     EXPECT_FALSE(q.hasClient());
-}
-
-// RtMidi's JACK output frees its message queue before it closes its client, under a process
-// cycle that may still read it; the program keeps such queues instead. The jack_ringbuffer_free
-// that RtMidi's call reaches is the program's own, not the JACK library's, and a queue given to
-// it stays whole.
-TEST(RtMidiPortsJack, AQueueRtMidiFreesIsKept)
-{
-    void *jack = dlopen("libjack.so.0", RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(jack, nullptr) << "the JACK library is not loaded with RtMidi";
-    using Create = jack_ringbuffer_t *(*)(size_t);
-    using Move = size_t (*)(jack_ringbuffer_t *, char *, size_t);
-    using Free = void (*)(jack_ringbuffer_t *);
-    const auto create = reinterpret_cast<Create>(dlsym(jack, "jack_ringbuffer_create"));
-    const auto write = reinterpret_cast<Move>(dlsym(jack, "jack_ringbuffer_write"));
-    const auto read = reinterpret_cast<Move>(dlsym(jack, "jack_ringbuffer_read"));
-    const auto librarysFree = reinterpret_cast<Free>(dlsym(jack, "jack_ringbuffer_free"));
-    const auto reachedFree = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "jack_ringbuffer_free"));
-    ASSERT_TRUE(create && write && read && librarysFree && reachedFree);
-    EXPECT_NE(reachedFree, librarysFree);
-
-    jack_ringbuffer_t *queue = create(64);
-    char message[] = "\xF0\x7E\x7F\x06\x01\xF7";
-    ASSERT_EQ(write(queue, message, sizeof message), sizeof message);
-    reachedFree(queue);
-    char back[sizeof message] = {};
-    EXPECT_EQ(read(queue, back, sizeof back), sizeof back);
-    EXPECT_EQ(QByteArray(back, sizeof back), QByteArray(message, sizeof message));
-    librarysFree(queue);
-    dlclose(jack);
 }

@@ -1,11 +1,11 @@
-// The OS update over the real MIDI path: a JACK server, the editor's RtMidi transport and the
+// The OS update over the real MIDI path: a JACK server, the editor's JACK transport and the
 // simulated instrument. The update goes out in pieces on the run's own precise timer, and the
 // instrument's input joins them back into its messages, which must arrive whole, byte for byte.
 // A 20 KB image takes about 7 s in 3-byte pieces; the longer file goes to an interface whose
 // name begins with "pr", which takes 12-byte pieces. When the output stops taking pieces half-way
 // the transmit window stops there and says so.
 #include "midi/MidiTestSupport.h"
-#include "midi/RtMidiTransport.h"
+#include "midi/JackTransport.h"
 #include "osupdate/OsUpdateRun.h"
 #include "osupdate/ui/M_UP.h"
 #include "siminstrument/SimInstrument.h"
@@ -69,7 +69,7 @@ class OsUpdateJack : public QObject
 
     std::unique_ptr<SimInstrument> instrument;
     std::unique_ptr<SimMidiPorts> ports;
-    std::unique_ptr<RtMidiTransport> editor;
+    std::unique_ptr<JackTransport> editor;
     std::unique_ptr<LoopbackTransport> loop;
 
     // Puts the simulated instrument on ports of the client `client` and the editor's transport
@@ -81,7 +81,7 @@ class OsUpdateJack : public QObject
         QVERIFY2(ports->isOpen(), qPrintable(ports->error()));
         const QString sound = client + QStringLiteral(":SOUND");
         const QString knob = client + QStringLiteral(":KBD/KNOB");
-        editor = std::make_unique<RtMidiTransport>(QStringLiteral("Rir5OsJack") + client);
+        editor = std::make_unique<JackTransport>(QStringLiteral("Rir5OsJack") + client);
         QVERIFY2(editor->hasClient(), qPrintable(editor->lastError()));
         QTRY_VERIFY_WITH_TIMEOUT(editor->sources().contains(knob, Qt::CaseInsensitive)
                                      && editor->destinations().contains(sound, Qt::CaseInsensitive),

@@ -1,14 +1,13 @@
 #include "support/JackProbe.h"
 
 #include "midi/MidiTransport.h"
-#include "midi/RtMidiPorts.h"
+#include "midi/JackMidiClient.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 #include <atomic>
 #include <functional>
-#include <rtmidi/RtMidi.h>
 #include <vector>
 
 namespace {
@@ -30,66 +29,56 @@ struct Received {
     std::atomic<bool> marker{false};
 };
 
-void onMessage(double, std::vector<unsigned char> *message, void *user)
+QByteArray bytesOf(const std::vector<unsigned char> &m)
 {
-    auto *r = static_cast<Received *>(user);
-    if (*message == kPing) {
-        r->ping = true;
-        return;
-    }
-    if (*message == kMarker) {
-        r->marker = true;
-        return;
-    }
-    if (static_cast<int>(message->size()) > r->largest)
-        r->largest = static_cast<int>(message->size());
+    return QByteArray(reinterpret_cast<const char *>(m.data()), static_cast<qsizetype>(m.size()));
 }
 
-std::vector<unsigned char> dumpSizedSysex()
+QByteArray dumpSizedSysex()
 {
-    std::vector<unsigned char> m(JackProbe::kDumpEventSize, 0x55);
-    m.front() = 0xF0;
-    m.back() = 0xF7;
+    QByteArray m(JackProbe::kDumpEventSize, char(0x55));
+    m.front() = char(0xF0);
+    m.back() = char(0xF7);
     return m;
 }
 
 QString probe()
 {
-    using RtMidiPorts::Service;
-    RtMidiPorts::Status status;
     Received received;
-    try {
-        auto in = RtMidiPorts::newInput(Service::Jack, kClient, status, &onMessage, &received);
-        in->openVirtualPort(kInPort);
-        auto out = RtMidiPorts::newOutput(Service::Jack, std::string(kClient) + "Out", status);
-        const std::string target = std::string(kClient) + ":" + kInPort;
-        int index = -1;
-        for (unsigned int i = 0; i < out->getPortCount(); ++i) {
-            if (out->getPortName(i) == target)
-                index = static_cast<int>(i);
-        }
-        if (status.failed || index < 0)
-            return QStringLiteral("The JACK server cannot be reached or lists no probe port: %1").arg(status.error);
-        if (!RtMidiPorts::openPort(*out, static_cast<unsigned int>(index), "out", status))
-            return QStringLiteral("Cannot connect two clients of the JACK server: %1").arg(status.error);
-        QDeadlineTimer guard(kGuardMs);
-        while (!received.ping && !guard.hasExpired()) {
-            out->sendMessage(&kPing);
-            QThread::msleep(kPingEveryMs);
-        }
-        if (!received.ping)
-            return QStringLiteral("The JACK server delivered no MIDI event between two of its clients.");
-        const std::vector<unsigned char> dump = dumpSizedSysex();
-        out->sendMessage(&dump);
-        out->sendMessage(&kMarker);
-        guard.setRemainingTime(kGuardMs);
-        while (!received.marker && !guard.hasExpired())
-            QThread::msleep(2);
-        if (!received.marker)
-            return QStringLiteral("The JACK server stopped delivering MIDI events between two of its clients.");
-    } catch (const RtMidiError &e) {
-        return QStringLiteral("JACK MIDI failed: %1").arg(QString::fromStdString(e.getMessage()));
+    QString error;
+    const QByteArray ping = bytesOf(kPing);
+    const QByteArray marker = bytesOf(kMarker);
+    auto client = JackMidiClient::open(kClient, error, [&](int, const QByteArray &message) {
+        if (message == ping)
+            received.ping = true;
+        else if (message == marker)
+            received.marker = true;
+        else if (message.size() > received.largest)
+            received.largest = static_cast<int>(message.size());
+    });
+    if (!client)
+        return QStringLiteral("The JACK server cannot be reached: %1").arg(error);
+    const int in = client->addPort(kInPort, JackMidiClient::Direction::In, error);
+    const int out = in < 0 ? -1 : client->addPort("out", JackMidiClient::Direction::Out, error);
+    if (out < 0)
+        return QStringLiteral("The JACK server refused the probe's ports: %1").arg(error);
+    if (!client->connectTo(out, client->portName(in), error))
+        return QStringLiteral("Cannot connect two ports of the JACK server: %1").arg(error);
+    QDeadlineTimer guard(kGuardMs);
+    while (!received.ping && !guard.hasExpired()) {
+        client->send(out, ping, error);
+        QThread::msleep(kPingEveryMs);
     }
+    if (!received.ping)
+        return QStringLiteral("The JACK server delivered no MIDI event between two of its ports.");
+    client->send(out, dumpSizedSysex(), error);
+    client->send(out, marker, error);
+    guard.setRemainingTime(kGuardMs);
+    while (!received.marker && !guard.hasExpired())
+        QThread::msleep(2);
+    if (!received.marker)
+        return QStringLiteral("The JACK server stopped delivering MIDI events between two of its ports.");
+    client.reset();
     if (received.largest == JackProbe::kDumpEventSize)
         return QString();
     return QStringLiteral(

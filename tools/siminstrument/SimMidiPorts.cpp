@@ -17,11 +17,23 @@ SimMidiPorts::SimMidiPorts(SimInstrument *instrument, const QString &client, QOb
     : QObject(parent)
     , m_instrument(instrument)
 {
-    const RtMidiPorts::Service service = RtMidiPorts::systemService();
     const std::string clientName = client.toStdString();
+    if (RtMidiPorts::systemService() == RtMidiPorts::Service::Jack) {
+        QString error;
+        m_jack = JackMidiClient::open(clientName, error, [this](int, const QByteArray &m) { received(m); });
+        if (m_jack && (m_jack->addPort(kInputPort, JackMidiClient::Direction::In, error) < 0
+                       || (m_jackOut = m_jack->addPort(kOutputPort, JackMidiClient::Direction::Out, error)) < 0))
+            m_jack.reset();
+        if (!m_jack)
+            m_status.fail(error);
+        m_open = m_jack != nullptr;
+        if (m_open)
+            connect(m_instrument, &SimInstrument::transmit, this, &SimMidiPorts::send);
+        return;
+    }
     try {
-        m_in = RtMidiPorts::newInput(service, clientName, m_status, &SimMidiPorts::inputCallback, this);
-        m_out = RtMidiPorts::newOutput(service, clientName, m_status);
+        m_in = RtMidiPorts::newInput(clientName, m_status, &SimMidiPorts::inputCallback, this);
+        m_out = RtMidiPorts::newOutput(clientName, m_status);
         // A JACK client that cannot reach its server only warns while it is built; asking for
         // the ports retries the connection and reports the failure.
         m_in->getPortCount();
@@ -40,6 +52,13 @@ SimMidiPorts::SimMidiPorts(SimInstrument *instrument, const QString &client, QOb
 
 SimMidiPorts::~SimMidiPorts()
 {
+    close();
+}
+
+void SimMidiPorts::close()
+{
+    m_open = false;
+    m_jack.reset();
     if (m_in)
         m_in->cancelCallback();
     if (m_in && m_in->isPortOpen())
@@ -48,15 +67,19 @@ SimMidiPorts::~SimMidiPorts()
         m_out->closePort();
 }
 
-// RtMidi joins SysEx that arrives in pieces until a piece ends with F7, so a piece holding the
+// RtMidi and JackMidiClient join SysEx that arrives in pieces until a piece ends with F7, so a piece holding the
 // end of one message and the start of the next ("... F7 F0 ...") gives both in one vector. The
 // instrument's input ends a message at every F7: so does this, handing each message on alone.
 void SimMidiPorts::inputCallback(double, std::vector<unsigned char> *message, void *user)
 {
     if (message == nullptr || message->empty())
         return;
-    auto *self = static_cast<SimMidiPorts *>(user);
-    const QByteArray bytes(reinterpret_cast<const char *>(message->data()), static_cast<qsizetype>(message->size()));
+    static_cast<SimMidiPorts *>(user)->received(
+        QByteArray(reinterpret_cast<const char *>(message->data()), static_cast<qsizetype>(message->size())));
+}
+
+void SimMidiPorts::received(const QByteArray &bytes)
+{
     QList<QByteArray> messages;
     if (static_cast<quint8>(bytes.front()) == kSysexStart) {
         qsizetype start = 0;
@@ -71,7 +94,7 @@ void SimMidiPorts::inputCallback(double, std::vector<unsigned char> *message, vo
     } else {
         messages.append(bytes);
     }
-    QMetaObject::invokeMethod(self->m_instrument, [inst = self->m_instrument, messages]() {
+    QMetaObject::invokeMethod(m_instrument, [inst = m_instrument, messages]() {
         for (const QByteArray &m : messages)
             inst->receive(m);
     }, Qt::QueuedConnection);
@@ -81,5 +104,12 @@ bool SimMidiPorts::send(const QByteArray &message)
 {
     if (!m_open || message.isEmpty())
         return false;
+    if (m_jack) {
+        QString error;
+        if (m_jack->send(m_jackOut, message, error))
+            return true;
+        m_status.fail(error);
+        return false;
+    }
     return RtMidiPorts::send(*m_out, message, m_status);
 }

@@ -1,10 +1,12 @@
 #pragma once
-// Puts a SimInstrument on MIDI ports of its own (RtMidi virtual ports): the input "SOUND" and the
-// output "KBD/KNOB" of the client "RIR5", which the editor lists as "RIR5:SOUND" and
-// "RIR5:KBD/KNOB". RtMidi's callback copies each message and posts it to the main thread; SysEx
-// messages that RtMidi gives joined (sent in pieces across their boundaries) are parted first.
-// The MIDI service, the clients and sending are made as the editor's transport makes them
-// (RtMidiPorts), but the ports are the simulator's own: it stays a separate peer on the service.
+// Puts a SimInstrument on MIDI ports of its own: the input "SOUND" and the output "KBD/KNOB" of
+// the client "RIR5", which the editor lists as "RIR5:SOUND" and "RIR5:KBD/KNOB". Over JACK they
+// are a JackMidiClient of their own; over the ALSA sequencer, RtMidi virtual ports. Each
+// received message is copied and posted to the main thread; SysEx messages given joined (sent
+// in pieces across their boundaries) are parted first. The clients and sending are made as the
+// editor's transport makes them, but the ports are the simulator's own: it stays a separate peer
+// on the service.
+#include "midi/JackMidiClient.h"
 #include "midi/RtMidiPorts.h"
 
 #include <QObject>
@@ -32,14 +34,19 @@ public:
     QString error() const { return m_status.error; }
 
     bool send(const QByteArray &message);
+    // Closes the ports, as an instrument switched off or unplugged: they vanish from the service.
+    void close();
 
 private:
     static void inputCallback(double stamp, std::vector<unsigned char> *message, void *user);
+    void received(const QByteArray &bytes);
 
     SimInstrument *m_instrument;
     // Written by the clients' error callback: declared before them, so it outlives them.
     RtMidiPorts::Status m_status;
     std::unique_ptr<RtMidiIn> m_in;
     std::unique_ptr<RtMidiOut> m_out;
+    std::unique_ptr<JackMidiClient> m_jack;
+    int m_jackOut = -1;
     bool m_open = false;
 };
