@@ -2,12 +2,9 @@
 // program panel: bench/start_time.sh times it against bench/bare_window.cpp. It prints the
 // moment (microseconds of the system clock) when main began and when the first panel paint was
 // done. Not a test: it measures.
-#include "AppWiring.h"
+#include "AppMain.h"
 
-#include "core/App.h"
 #include "editor/Section_Class.h"
-#include "mainwindow/EditX.h"
-#include "widgets/DarkPanelStyle.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -51,21 +48,7 @@ private:
 int main(int argc, char *argv[])
 {
     std::printf("main %lld\n", nowUs());
-    AppWiring::prepareHeap();
-    AppWiring::startMidiClients();
-    QApplication app(argc, argv);
-    AppWiring::prepareInBackground();
-    QApplication::setApplicationName(QStringLiteral("RIR-5 Editor"));
-    QApplication::setApplicationVersion(App::shortVersion());
-    QApplication::setQuitOnLastWindowClosed(false);
-    DarkPanelStyle::applyToApplication();
     FirstPanelPaint watch;
-    app.installEventFilter(&watch);
-
-    AppWiring::connectAll();
-    App::Event_Open();
-
-    EditX::Window &window = EditX::EditX();
-    window.show();
-    return app.exec();
+    // Paints come only once the event loop runs: the watch is in place before the first.
+    return AppMain::run(argc, argv, [&watch] { qApp->installEventFilter(&watch); });
 }

@@ -1,31 +1,35 @@
-# Sourced by the scripts that start a JACK server of their own.
+# Sourced by the scripts that start a JACK server of their own. Only reads JACK's registry.
 #
 # JACK2 keeps the servers of a machine in a shared registry (/dev/shm/jack-shm-registry) with
-# room for eight. A server that is killed outright (SIGKILL, a session that ends) never takes its
-# name out, and JACK only reclaims a dead entry when a server of the same name starts again: after
-# eight such names every new server fails with "Too many servers already active".
+# room for eight, which JACK alone writes, under its own lock. A server killed outright leaves its
+# entry behind until a server of the same name starts again (JACK then takes the entry back
+# itself): the scripts give their server one fixed name per user for that reason.
 #
-# jack_reclaim_dead_servers [registry] frees the entries whose server process is gone, and leaves
-# the live ones (other checkouts' servers) alone. The registry header is: magic "KCAJ", protocol, type,
-# size, header length, entry length (all 32-bit, little-endian on this machine), then the server
-# table, one entry of a 32-bit process id and a name per server, up to the header length.
-jack_reclaim_dead_servers() {
+# The registry header is: magic "KCAJ", protocol, type, size, header length, entry length (all
+# 32-bit, little-endian on this machine), then the server table, one entry of a 32-bit process id
+# and a name per server, up to the header length.
+
+# jack_registry_full [registry]: true when every entry of the registry is taken (a new server
+# name is then refused with "Too many servers already active").
+jack_registry_full() {
   local registry=${1:-/dev/shm/jack-shm-registry}
-  [ -f "$registry" ] && [ -w "$registry" ] || return 0
-  [ "$(head -c 4 "$registry")" = KCAJ ] || return 0
+  [ -f "$registry" ] && [ -r "$registry" ] || return 1
+  [ "$(head -c 4 "$registry")" = KCAJ ] || return 1
   local header_length
   header_length=$(od -An -t u4 -j 16 -N 4 "$registry" | tr -d ' ')
   local first=24 entry=264
-  [ -n "$header_length" ] && [ "$header_length" -gt "$first" ] || return 0
+  [ -n "$header_length" ] && [ "$header_length" -gt "$first" ] || return 1
   local count=$(((header_length - first) / entry))
-  [ "$count" -ge 1 ] && [ "$count" -le 64 ] || return 0
-  local i offset pid comm
+  [ "$count" -ge 1 ] && [ "$count" -le 64 ] || return 1
+  local i pid
   for ((i = 0; i < count; i++)); do
-    offset=$((first + i * entry))
-    pid=$(od -An -t d4 -j "$offset" -N 4 "$registry" | tr -d ' ')
-    [ -n "$pid" ] && [ "$pid" -gt 0 ] || continue
-    comm=$(cat "/proc/$pid/comm" 2>/dev/null || true)
-    case "$comm" in jackd | jackdmp) continue ;; esac
-    dd if=/dev/zero of="$registry" bs=1 seek="$offset" count="$entry" conv=notrunc status=none
+    pid=$(od -An -t d4 -j $((first + i * entry)) -N 4 "$registry" | tr -d ' ')
+    [ -n "$pid" ] && [ "$pid" -gt 0 ] || return 1
   done
+  return 0
+}
+
+# The one line that says so, and what the user can do.
+jack_registry_full_advice() {
+  echo "JACK's list of servers on this machine is full (eight names, some of them left by servers that were killed): stop a JACK server you no longer need, or log out and in again, then start again."
 }

@@ -9,7 +9,7 @@ RIR5_SEQ_DEVICE=${RIR5_SEQ_DEVICE:-/dev/snd/seq}
 # How long a starting server may take to answer (tenths of a second).
 JACK_START_WAIT=${JACK_START_WAIT:-100}
 JACK_PID=
-# JACK's registry of the machine's servers (a stand-in in the script tests).
+# JACK's registry of the machine's servers, only read (a stand-in in the script tests).
 RIR5_JACK_REGISTRY=${RIR5_JACK_REGISTRY:-/dev/shm/jack-shm-registry}
 
 . "$(dirname "${BASH_SOURCE[0]}")/jack-registry.sh"
@@ -27,14 +27,13 @@ jack_server_answers() {
 }
 
 # Starts a JACK2 server named $1 with the dummy driver, its output going to $2, and waits until it
-# answers. Sets JACK_PID; false when it did not come up (nothing is left running then).
+# answers. Sets JACK_PID; false when it did not come up (nothing is left running then; a full
+# registry of servers is said in one line).
 #
 # Synchronous mode: on a busy machine the server waits for a late client instead of going on
 # without it, which loses the MIDI events of that cycle (seen as lost dumps under load).
 start_dummy_jack() {
   local name=$1 log=$2 i
-  # A server killed outright elsewhere on this machine must not keep ours from starting.
-  jack_reclaim_dead_servers "$RIR5_JACK_REGISTRY"
   JACK_NO_AUDIO_RESERVATION=1 jackd -n "$name" -S -r -d dummy -r 48000 -p 256 >"$log" 2>&1 &
   JACK_PID=$!
   for ((i = 0; i < JACK_START_WAIT; i++)); do
@@ -43,27 +42,63 @@ start_dummy_jack() {
     sleep 0.1
   done
   stop_dummy_jack
+  if grep -q "Too many servers" "$log" 2>/dev/null || jack_registry_full "$RIR5_JACK_REGISTRY"; then
+    jack_registry_full_advice
+  fi
   return 1
 }
 
-# Stops the server start_dummy_jack started, and waits until it is gone.
+# Stops the server start_dummy_jack started and waits until it has ended (it takes its entry out
+# of JACK's registry and its files out of /dev/shm as it ends).
 stop_dummy_jack() {
   [ -n "$JACK_PID" ] || return 0
-  kill "$JACK_PID" 2>/dev/null || true
-  wait "$JACK_PID" 2>/dev/null || true
+  kill -TERM "$JACK_PID" 2>/dev/null || true
+  while kill -0 "$JACK_PID" 2>/dev/null; do
+    wait "$JACK_PID" 2>/dev/null || true
+  done
   JACK_PID=
 }
 
+# The server name of this user's editor runs: always the same, so that the ports the editor
+# saved are found again on the next run. RIR5_JACK_NAME names another.
+editor_jack_name() {
+  echo "${RIR5_JACK_NAME:-rir5-editor-$(id -un)}"
+}
+
+# Runs the editor "$@" in the background and waits for it; TERM, INT and HUP that reach the
+# script go on to the editor (which saves and ends), and the script waits on until it has ended.
+# The editor gets a session of its own, so that Ctrl+C and a closed terminal reach it once,
+# through the script, and Ctrl+C is not ignored by it as by other commands a script runs in the
+# background. The editor's exit status.
+run_and_forward() {
+  local editor status launch=(setsid)
+  env --default-signal=INT true 2>/dev/null && launch+=(env --default-signal=INT,QUIT)
+  "${launch[@]}" "$@" &
+  editor=$!
+  trap 'kill -TERM "$editor" 2>/dev/null' TERM
+  trap 'kill -INT "$editor" 2>/dev/null' INT
+  trap 'kill -HUP "$editor" 2>/dev/null' HUP
+  while :; do
+    wait "$editor" && status=0 || status=$?
+    # A status above 128 with the editor still there: a signal interrupted the wait.
+    kill -0 "$editor" 2>/dev/null || break
+  done
+  trap - TERM INT HUP
+  return "$status"
+}
+
 # Runs the editor command "$@" over the machine's MIDI service, starting a private JACK server
-# (stopped again when the editor exits) when the machine has no ALSA sequencer and no JACK server
-# answers. $RIR5_JACK_LOG receives that server's output.
+# when the machine has no ALSA sequencer and no JACK server answers. The server is stopped after
+# the editor has ended, whichever way it was asked to end. $RIR5_JACK_LOG receives that server's
+# output.
 run_editor() {
   if alsa_sequencer_usable || jack_server_answers; then
-    "$@"
+    run_and_forward "$@"
     return
   fi
-  local name=${RIR5_JACK_NAME:-rir5-editor-$$}
-  # Bash runs the EXIT trap also when a signal ends it (its terminal closed, Ctrl-C).
+  local name status
+  name=$(editor_jack_name)
+  # Bash runs the EXIT trap also when the script ends by an error.
   trap stop_dummy_jack EXIT
   if start_dummy_jack "$name" "${RIR5_JACK_LOG:-/dev/null}"; then
     echo "No ALSA sequencer and no JACK server: a private JACK server \"$name\" (dummy driver) runs while the editor runs."
@@ -71,5 +106,8 @@ run_editor() {
   else
     echo "No ALSA sequencer and no JACK server, and a private JACK server could not be started (see ${RIR5_JACK_LOG:-the output of jackd}): the editor runs off line."
   fi
-  "$@"
+  run_and_forward "$@" && status=0 || status=$?
+  stop_dummy_jack
+  trap - EXIT
+  return "$status"
 }

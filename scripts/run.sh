@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the editor (only the editor and its resources: the tests and
 # benchmarks are scripts/test.sh's), and starts it over the machine's MIDI service; on a machine
-# without one, over a private JACK server that lives as long as the editor.
+# without one, over a private JACK server that lives as long as the editor. TERM, INT and HUP go
+# on to the editor, which saves and ends; the script ends after it (midiservice.sh, run_editor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}

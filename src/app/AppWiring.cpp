@@ -37,6 +37,7 @@
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <QApplication>
 #include <QFontDatabase>
 #include <QThreadPool>
 #include <QMessageBox>
@@ -80,6 +81,12 @@ void connectModelSteps()
     Services::showMainWindow = [] {
         EditX::Window &w = EditX::EditX();
         w.show();
+        // An open question (the quit's among them) stays in front of the window it blocks.
+        if (QWidget *question = QApplication::activeModalWidget()) {
+            question->raise();
+            question->activateWindow();
+            return;
+        }
         w.raise();
         w.activateWindow();
     };

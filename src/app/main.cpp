@@ -1,39 +1,7 @@
-// The editor's entry point: one Qt application, one event loop, one main window.
-#include "AppWiring.h"
-
-#include "core/App.h"
-#include "mainwindow/EditX.h"
-#include "widgets/DarkPanelStyle.h"
-
-#include <QApplication>
-#include <QSessionManager>
+// The editor's entry point: AppMain::run (one Qt application, one event loop, one main window).
+#include "AppMain.h"
 
 int main(int argc, char *argv[])
 {
-    AppWiring::prepareHeap();
-    AppWiring::startMidiClients();
-    QApplication app(argc, argv);
-    AppWiring::prepareInBackground();
-    QApplication::setApplicationName(QStringLiteral("RIR-5 Editor"));
-    QApplication::setApplicationVersion(App::shortVersion());
-    // The program ends through the main window's close, after its question and its stores.
-    QApplication::setQuitOnLastWindowClosed(false);
-    // One dark look for every window, menu and dialog, set before the first widget is made.
-    DarkPanelStyle::applyToApplication();
-
-    AppWiring::connectAll();
-    App::Event_Open();
-    // The main window's bank list panel loads the bank memory while it is built.
-
-    EditX::Window &window = EditX::EditX();
-    window.show();
-
-    // Session end goes through the same close (and its question).
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager &manager) {
-        // The question is a dialog: ask the session manager's leave to show it first.
-        manager.allowsInteraction();
-        if (!window.close())
-            manager.cancel();
-    });
-    return app.exec();
+    return AppMain::run(argc, argv);
 }

@@ -7,11 +7,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
@@ -40,8 +45,13 @@ const QList<Store> &table()
     return rows;
 }
 
-// The temporary file a store write makes beside its target: "<name>." + six letters.
-constexpr int TemporarySuffixLetters = 6;
+// The temporary file a write makes beside its target: "<name>" + this mark + six letters or
+// digits. The mark is the editor's own, so a file a user named (a ".backup", a ".before") is
+// never taken for one.
+constexpr QStringView TemporaryMark = u".rir5-unsaved-";
+constexpr int TemporaryTailLetters = 6;
+// A write that the system keeps taking none of is given up after this many tries.
+constexpr int NoProgressTries = 3;
 
 QHash<QString, QString> g_kept;     // path → why it could not be read
 QHash<QString, QString> g_failures; // path → why its last write failed
@@ -114,15 +124,70 @@ QByteArray readWhole(QFile &file)
     return bytes;
 }
 
-bool isTemporarySuffix(QStringView suffix)
+bool isTemporaryTail(QStringView tail)
 {
-    if (suffix.size() != TemporarySuffixLetters)
+    if (tail.size() != TemporaryTailLetters)
         return false;
-    for (QChar c : suffix) {
-        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+    for (QChar c : tail) {
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
             return false;
     }
     return true;
+}
+
+// The system's words for an error ("No space left on device"); the editor's own when it gave none.
+QString systemReason(int error)
+{
+    return error ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("the disk is full");
+}
+
+// Makes the temporary file beside `target` under a name of the editor's own; -1 when it cannot.
+int openTemporary(const QString &target, QString *made, int *error)
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = target + TemporaryMark.toString();
+        for (int i = 0; i < TemporaryTailLetters; ++i)
+            name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
+        const QByteArray local = QFile::encodeName(name);
+        const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            *made = name;
+            return fd;
+        }
+        if (errno != EEXIST) {
+            *error = errno;
+            return -1;
+        }
+    }
+    *error = EEXIST;
+    return -1;
+}
+
+// Every byte of `piece` into `fd`: a write the system takes only part of goes on with the rest.
+// 0 when all went, else the system's error (ENOSPC when it keeps taking nothing).
+int writeAll(int fd, QByteArrayView piece)
+{
+    const char *at = piece.data();
+    qsizetype left = piece.size();
+    int idle = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0) {
+            if (++idle >= NoProgressTries)
+                return ENOSPC;
+            continue;
+        }
+        idle = 0;
+        at += n;
+        left -= n;
+    }
+    return 0;
 }
 
 // True when the file already holds exactly the pieces, one after the other: writing them again
@@ -282,18 +347,40 @@ bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *re
     }
     if (!QDir().mkpath(info.absolutePath()))
         return fail(QStringLiteral("the folder could not be created"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    // A link is written through: the file it points to is replaced, the link stays.
+    const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
+    QString temporary;
+    int error = 0;
+    const int fd = openTemporary(target, &temporary, &error);
+    if (fd < 0)
+        return fail(systemReason(error));
+    const QByteArray localTemporary = QFile::encodeName(temporary);
+    auto abandon = [&](int why) {
+        ::close(fd);
+        ::unlink(localTemporary.constData());
+        return fail(systemReason(why));
+    };
+    // The new file keeps the permissions of the one it replaces.
+    struct stat old {};
+    if (::stat(QFile::encodeName(target).constData(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
     for (QByteArrayView piece : pieces) {
-        if (file.write(piece.data(), piece.size()) != piece.size()) {
-            const QString why = file.errorString();
-            file.cancelWriting();
-            return fail(why);
-        }
+        if (const int why = writeAll(fd, piece))
+            return abandon(why);
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    // On the disk before the rename: a crash then leaves the old file or the new one, whole.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        return abandon(errno);
+    if (::close(fd) != 0) {
+        const int why = errno;
+        ::unlink(localTemporary.constData());
+        return fail(systemReason(why));
+    }
+    if (::rename(localTemporary.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int why = errno;
+        ::unlink(localTemporary.constData());
+        return fail(systemReason(why));
+    }
     g_failures.remove(path);
     return true;
 }
@@ -318,10 +405,11 @@ int removeLeftovers()
     for (const QFileInfo &info : files) {
         const QString name = info.fileName();
         for (const Store &s : table()) {
-            if (name.size() != s.fileName.size() + 1 + TemporarySuffixLetters || !name.startsWith(s.fileName)
-                || name.at(s.fileName.size()) != u'.')
+            const qsizetype markAt = s.fileName.size();
+            if (name.size() != markAt + TemporaryMark.size() + TemporaryTailLetters || !name.startsWith(s.fileName)
+                || QStringView(name).sliced(markAt, TemporaryMark.size()) != TemporaryMark)
                 continue;
-            if (isTemporarySuffix(QStringView(name).sliced(s.fileName.size() + 1)) && QFile::remove(info.filePath()))
+            if (isTemporaryTail(QStringView(name).sliced(markAt + TemporaryMark.size())) && QFile::remove(info.filePath()))
                 ++removed;
             break;
         }

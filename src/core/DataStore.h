@@ -70,8 +70,11 @@ bool keptUnread(const QString &path);
 // Marks a store kept (as read() does for an unreadable one), with the reason.
 void keepUnread(const QString &path, const QString &reason);
 
-// The one writer of whole files: a temporary file beside the target, renamed into place only
-// after a complete write, so the old file stays whole on any failure. Refuses a store kept
+// The one writer of whole files: a temporary file beside the target ("<name>.rir5-unsaved-" and
+// six letters or digits, a name no user picks), written to the end even when the system takes a
+// part at a time, put on the disk and renamed into place only after a complete write, so the old
+// file stays whole on any failure; nothing of a failed write is left. The reason of a failure is
+// the system's ("No space left on device"), or "the disk is full" when it keeps taking nothing. Refuses a store kept
 // unread. A file that already holds exactly these bytes is left as it is (a success). On
 // failure `reason` (when given) says why, and the quit can ask writeFailure().
 bool write(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
@@ -85,7 +88,8 @@ void clearWriteFailures();
 QString writeFailure(const QString &path);
 
 // At start: removes what an interrupted store write left in the data folder (a regular file
-// named like a store plus the temporary file's six-letter suffix). The number removed.
+// named like a store plus the writer's own temporary mark and tail), and nothing else: a copy a
+// user made ("<store>.backup", ".before", ".bak") stays. The number removed.
 int removeLeftovers();
 
 } // namespace DataStore

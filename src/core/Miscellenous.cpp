@@ -20,6 +20,8 @@ namespace {
 constexpr qint64 SwallowWindowMs = 2000;
 constexpr int EditBufferRequest = 6;
 qint64 g_midiDisAnsweredAt = 0;
+// True once a quit that nobody can answer has written the stores: nothing brings the editor back.
+bool g_unasked = false;
 
 qint64 nowMs()
 {
@@ -71,21 +73,11 @@ bool ShouldSwallowRequest(int requestType, qint64 now)
     return requestType == EditBufferRequest && now - g_midiDisAnsweredAt <= SwallowWindowMs;
 }
 
-bool QuitApp()
+QStringList WriteStores()
 {
-    if (QUITED)
-        return false;
-    MIDI_DIS = true;
-    const bool yes = Services::askYesNo(QStringLiteral("Are you sure you want to exit?"));
-    g_midiDisAnsweredAt = nowMs();
-    if (!yes)
-        return true;
-    QUITED = true;
-    MIDI_DIS = false;
-
     // Each store is written on its own, in this order; one failure never skips the others. The
-    // writes say nothing themselves: what was not written is told once, here, with its reason,
-    // so the user can stay and export what would otherwise be lost.
+    // writes say nothing themselves: what was not written is told once by the caller, with its
+    // reason, so the user can stay and export what would otherwise be lost.
     const Store stores[] = {
         {Services::killMidi, {QStringLiteral("vudazidiz5.ini")}},
         {Services::saveAllData, {QStringLiteral("RIR5_all_data.dat")}},
@@ -103,13 +95,41 @@ bool QuitApp()
     for (const Store &store : stores)
         if (!runStore(store))
             failed << notWritten(store);
+    return failed;
+}
 
+QStringList QuitUnasked()
+{
+    if (QUITED && g_unasked)
+        return {};
+    QUITED = true;
+    g_unasked = true;
+    MIDI_DIS = false;
+    return WriteStores();
+}
+
+bool QuitApp()
+{
+    if (QUITED)
+        return false;
+    MIDI_DIS = true;
+    const bool yes = Services::askYesNo(QStringLiteral("Are you sure you want to exit?"));
+    g_midiDisAnsweredAt = nowMs();
+    // A quit nobody answers (the process told to end) came while the question was open.
+    if (g_unasked)
+        return false;
+    if (!yes)
+        return true;
+    QUITED = true;
+    MIDI_DIS = false;
+
+    const QStringList failed = WriteStores();
     if (failed.isEmpty())
         return false;
 
     const bool quitAnyway = Services::askYesNo(
         QStringLiteral("These could not be saved:\n%1\n\nQuit anyway?").arg(failed.join(QLatin1Char('\n'))));
-    if (quitAnyway)
+    if (quitAnyway || g_unasked)
         return false;
     // Back to the editor: MIDI was shut down with the first store, so it starts again.
     QUITED = false;

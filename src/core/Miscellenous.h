@@ -1,6 +1,7 @@
 #pragma once
 // Globals of start and quit: the quit flags, the composed knob film, and the quit question.
 #include <QImage>
+#include <QStringList>
 
 namespace Miscellenous {
 
@@ -18,6 +19,15 @@ inline constexpr int KnobFrames = 55;
 // written on its own in order (MIDI settings, all-data, library, program settings, phantom
 // banks); when any fails the user is told which and asked whether to quit anyway.
 bool QuitApp();
+
+// Writes every store as Quit → Yes does, each on its own in that order (the first also closes
+// MIDI); the lines of what was not written ("<words> (<file>): <reason>"), empty when all were.
+QStringList WriteStores();
+
+// A quit that nobody can answer (the process is told to end): no question; QUITED is set, every
+// store written as by WriteStores, and what was not written returned. A question still open
+// then lets its close go on. Only the first call writes.
+QStringList QuitUnasked();
 
 // Called by the dump-request sender before it sends a request of `requestType`: true when
 // the request must be swallowed (the edit-buffer request, type 6, right after a refused

@@ -10,11 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -27,15 +31,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // What the save helper's temporary file looks like when a write is cut off after the file got
-// its name: made by the same Qt machinery, kept on disk.
-QString leftoverOf(const QString &path, const QByteArray &content)
+// its name.
+QString leftoverOf(const QString &path, const QByteArray &content, const char *tail)
 {
-    QTemporaryFile tmp(path);
-    tmp.setAutoRemove(false);
-    if (!tmp.open())
-        return QString();
-    tmp.write(content);
-    return tmp.fileName();
+    const QString name = path + QStringLiteral(".rir5-unsaved-") + QLatin1String(tail);
+    writeFile(name, content);
+    return name;
 }
 
 } // namespace
@@ -174,39 +175,88 @@ TEST_F(DataStoreTest, ADamagedStoreGoesAsideMovedOrCopied)
     EXPECT_EQ(DataStore::read(library).bytes, QByteArray("not a library"));
 }
 
-// A start removes the complete temporary copies an interrupted store write can leave beside the
-// store, and nothing else.
+// A start removes the temporary copies an interrupted store write can leave beside the store,
+// and nothing else: above all not the copies a user made by hand under any name.
 TEST_F(DataStoreTest, StartRemovesLeftoversOfInterruptedStoreWritesOnly)
 {
     const QString folder = App::path_Preferences();
     ASSERT_TRUE(QDir().mkpath(folder));
     QStringList leftovers;
-    for (const DataStore::Store &s : DataStore::stores())
-        leftovers << leftoverOf(folder + s.fileName, QByteArray(1000, 's'));
-    for (const QString &l : leftovers)
-        ASSERT_TRUE(QFileInfo(l).isFile()) << qPrintable(l);
-    const QStringList kept = {
-        QStringLiteral("rir5phantombanks.dat"),      // the store itself
-        QStringLiteral("rir5phantombanks.dat.bad"),  // the user's copy of a damaged store
-        QStringLiteral("zedave.ini.AbCdE1"),         // a digit: not the temporary file's suffix
-        QStringLiteral("zedave.ini.AbCdEfG"),        // seven letters
-        QStringLiteral("zedave.iniAbCdEf"),          // no dot
-        QStringLiteral("notes.txt.AbCdEf"),          // not a store's name
-        QStringLiteral("XY_zor5ezu.ini.AbCdEf"),
+    QStringList kept = {
+        QStringLiteral("notes.txt.rir5-unsaved-AbCdEf"),       // not a store's name
+        QStringLiteral("XY_zor5ezu.ini.rir5-unsaved-AbCdEf"),
+        QStringLiteral("zedave.ini.rir5-unsaved-AbCdE"),       // too short a tail
+        QStringLiteral("zedave.ini.rir5-unsaved-AbCdEfG"),     // too long a tail
+        QStringLiteral("zedave.ini.rir5-unsaved-AbC.Ef"),      // not a letter or digit
+        QStringLiteral("zedave.inirir5-unsaved-AbCdEf"),       // no dot
     };
+    // Every store, and the copies a user keeps beside it: six letters and more, or fewer.
+    static const char *const UserSuffixes[] = {".backup", ".before", ".bak", ".bad", ".AbCdEf", ".old", ""};
+    int n = 0;
+    for (const DataStore::Store &s : DataStore::stores()) {
+        leftovers << leftoverOf(folder + s.fileName, QByteArray(1000, 's'), n++ % 2 ? "a1B2c3" : "QwErTy");
+        for (const char *suffix : UserSuffixes)
+            kept << s.fileName + QLatin1String(suffix);
+    }
     for (const QString &name : kept)
         writeFile(folder + name, "keep");
-    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("rir5seqlib.ini.AbCdEf/inside"))); // a folder
-    ASSERT_TRUE(QFile::link(folder + QStringLiteral("notes.txt.AbCdEf"), folder + QStringLiteral("zedave.ini.QwErTy")));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("rir5seqlib.ini.rir5-unsaved-AbCdEf/inside"))); // a folder
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("notes.txt.rir5-unsaved-AbCdEf"),
+                            folder + QStringLiteral("zedave.ini.rir5-unsaved-QwErTz")));
 
     App::Event_Open();
 
     for (const QString &l : leftovers)
         EXPECT_FALSE(QFileInfo::exists(l)) << qPrintable(l);
     for (const QString &name : kept)
-        EXPECT_EQ(DataStore::read(folder + name).bytes, QByteArray("keep")) << qPrintable(name);
-    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("rir5seqlib.ini.AbCdEf/inside")).isDir());
-    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("zedave.ini.QwErTy")).isSymLink());
+        EXPECT_EQ(DataStore::readFile(folder + name).bytes, QByteArray("keep")) << qPrintable(name);
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("rir5seqlib.ini.rir5-unsaved-AbCdEf/inside")).isDir());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("zedave.ini.rir5-unsaved-QwErTz")).isSymLink());
+}
+
+// A disk that fills up during a write: the old file stays whole, nothing of the write is left,
+// and the reason is the system's ("No space left on device"), which is what the quit names. Run
+// in a child process with a small file system of its own (a mount namespace: needs the right to
+// mount, else skipped).
+TEST_F(DataStoreTest, AFullDiskIsNamedAndTheOldFileStaysWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        auto say = [&](const QByteArray &line) {
+            [[maybe_unused]] const ssize_t n = ::write(report[1], line.constData(), size_t(line.size()));
+            ::_exit(0);
+        };
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=64k") != 0)
+            say("skip");
+        const QString store = dir.filePath(QStringLiteral("zedave.ini"));
+        const QByteArray old(4000, 'o');
+        QString reason;
+        if (!DataStore::write(store, old, &reason))
+            say("the first write failed: " + reason.toUtf8());
+        const bool wrote = DataStore::write(store, QByteArray(1 << 20, 'n'), &reason);
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        say((wrote ? "written" : "failed") + QByteArray("|") + reason.toUtf8() + '|'
+            + DataStore::writeFailure(store).toUtf8() + '|' + entries.join(u',').toUtf8() + '|'
+            + (DataStore::readFile(store).bytes == old ? "old whole" : "old lost"));
+    }
+    ::close(report[1]);
+    QByteArray got;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        got.append(buffer, n);
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (got == "skip")
+        GTEST_SKIP() << "no small file system could be mounted here";
+    EXPECT_EQ(got, QByteArray("failed|No space left on device|No space left on device|zedave.ini|old whole"));
 }
 
 // A read takes the memory its file needs, not the most its kind may ever hold: with little

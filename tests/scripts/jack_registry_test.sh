@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The JACK registry clean-up: entries of servers whose process is gone are freed, a live server's
-# entry and the header stay byte for byte, and a file that is not a registry is never touched.
+# The scripts' look at JACK's registry of servers: full when every entry is taken (by a live
+# server or by one killed outright), not full with a free entry; a file that is not a registry,
+# or none, is never taken for a full one; and the registry is only read, never written.
 set -uo pipefail
 . "$1"
 work=$(mktemp -d)
@@ -8,45 +9,46 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# A registry of eight entries: header (magic, protocol, type, size, header length, entry length).
-registry=$work/registry
 le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
 entry() { # pid name
   { le32 "$1"; printf '%s' "$2"; head -c $((260 - ${#2})) /dev/zero; }
 }
-# A process id no process has: one past the kernel's highest.
-dead=$(($(cat /proc/sys/kernel/pid_max) + 1))
-# A live process that is not a JACK server (its id reused) counts as gone; a live jackd is kept.
-sleep 30 &
-not_jack=$!
-mkdir -p "$work/bin"
-cp "$(command -v sleep)" "$work/bin/jackd"
-"$work/bin/jackd" 30 &
-live=$!
-{
+# A registry of eight entries, $1 of them taken (header: magic, protocol, type, size, header
+# length, entry length), followed by JACK's segment table.
+registry() {
+  local taken=$1 i
   printf 'KCAJ'; le32 0; le32 1; le32 70744; le32 $((24 + 8 * 264)); le32 268
-  entry "$dead" 'jack-0:gone:'
-  entry "$live" 'jack-0:live:'
-  entry "$not_jack" 'jack-0:reused:'
-  for _ in 1 2 3 4 5; do head -c 264 /dev/zero; done
+  for ((i = 0; i < 8; i++)); do
+    if [ "$i" -lt "$taken" ]; then entry $((100000 + i)) "jack-0:server$i:"; else head -c 264 /dev/zero; fi
+  done
   printf 'SEGMENTS'
-} >"$registry"
-before=$(xxd "$registry")
-jack_reclaim_dead_servers "$registry"
-pid_at() { od -An -t d4 -j $((24 + $1 * 264)) -N 4 "$registry" | tr -d ' '; }
-[ "$(pid_at 0)" = 0 ] || fail "a dead server's entry is kept (pid $(pid_at 0))"
-[ "$(pid_at 1)" = "$live" ] || fail "the live server's entry was freed"
-[ "$(pid_at 2)" = 0 ] || fail "an entry whose id now belongs to another program is kept"
-cmp -s <(head -c 24 "$registry") <(printf '%s\n' "$before" | xxd -r | head -c 24) || fail "the header changed"
-[ "$(tail -c 8 "$registry")" = SEGMENTS ] || fail "what follows the server table changed"
-[ "$(wc -c <"$registry")" = $((24 + 8 * 264 + 8)) ] || fail "the registry changed size"
-kill "$not_jack" "$live" 2>/dev/null
+}
 
-# Not a registry: left alone.
+# taken entries   full?
+cases="8 yes
+7 no
+0 no"
+while read -r taken full; do
+  registry "$taken" >"$work/registry"
+  cp "$work/registry" "$work/before"
+  if jack_registry_full "$work/registry"; then said=yes; else said=no; fi
+  [ "$said" = "$full" ] || fail "$taken of 8 taken: full is $said"
+  cmp -s "$work/registry" "$work/before" || fail "$taken of 8 taken: the registry was written"
+done <<<"$cases"
+
+# Not a registry, or none: not full, and left alone.
 printf 'not a JACK registry, only text' >"$work/other"
-jack_reclaim_dead_servers "$work/other"
+jack_registry_full "$work/other" && fail "a foreign file taken for a full registry"
 [ "$(cat "$work/other")" = 'not a JACK registry, only text' ] || fail "a foreign file was changed"
-jack_reclaim_dead_servers "$work/missing" || fail "a missing registry is an error"
+jack_registry_full "$work/missing" && fail "a missing registry taken for a full one"
+[ -e "$work/missing" ] && fail "a missing registry was made"
+
+# The advice is one line.
+[ "$(jack_registry_full_advice | wc -l)" -eq 1 ] || fail "the advice is not one line"
+
+# No script writes JACK's registry (no dd, no redirection into it).
+scripts=$(dirname "$1")
+grep -nE 'dd .*of=|>+ *"?\$?\{?(RIR5_JACK_REGISTRY|registry)' "$scripts"/*.sh && fail "a script writes the registry"
 
 [ "$failures" = 0 ] && echo "all passed"
 exit "$failures"

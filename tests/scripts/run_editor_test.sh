@@ -30,13 +30,29 @@ cat >"$work/bin/jack_lsp" <<'STUB'
 [ -e "$WORK/up-${JACK_DEFAULT_SERVER:-default}" ]
 STUB
 # The editor: records its arguments, its server and whether that server answered while it ran.
+# With EDITOR_SAVES it runs until a signal, then saves for a while as the editor does, noting the
+# signal and whether its server still answered when it was done.
 cat >"$work/build/bin/rir5-editor" <<'STUB'
 #!/usr/bin/env bash
+server_up() { [ -n "${JACK_DEFAULT_SERVER:-}" ] && [ -e "$WORK/up-$JACK_DEFAULT_SERVER" ]; }
 {
   echo "args: $*"
   echo "server: ${JACK_DEFAULT_SERVER:-}"
-  if [ -n "${JACK_DEFAULT_SERVER:-}" ] && [ -e "$WORK/up-$JACK_DEFAULT_SERVER" ]; then echo "server up"; fi
+  if server_up; then echo "server up"; fi
 } >"$WORK/editor"
+if [ -n "${EDITOR_SAVES:-}" ]; then
+  echo "$$" >"$WORK/editor.pid"
+  saved() {
+    echo "got $1" >>"$WORK/editor"
+    sleep 0.5
+    if server_up; then echo "server up after saving" >>"$WORK/editor"; fi
+    echo saved >>"$WORK/editor"
+    exit 0
+  }
+  for s in TERM INT HUP; do trap "saved $s" "$s"; done
+  touch "$WORK/editor-running"
+  while :; do sleep 0.05; done
+fi
 # The start script stopped from outside (its terminal closed) while the editor runs.
 [ -n "${EDITOR_STOPS_SCRIPT:-}" ] && kill -"$EDITOR_STOPS_SCRIPT" "$PPID"
 exit "${EDITOR_EXIT:-0}"
@@ -52,14 +68,20 @@ chmod +x "$work/bin/"* "$work/build/bin/rir5-editor"
 touch "$work/seq"          # an ALSA sequencer that opens
 mkdir "$work/seq-refused"  # one that exists but does not open
 
-# Runs the start script's MIDI part on the stand-ins; $1 is the sequencer device.
+# Runs the start script's MIDI part on the stand-ins; $1 is the sequencer device. NAME is the
+# RIR5_JACK_NAME the user gives (none when empty).
+clean() { rm -f "$work/editor" "$work/jackd.pid" "$work/jackd.args" "$work/errors" "$work/editor-running" "$work/editor.pid"; }
+script() {
+  # Ctrl+C reaches the script as it reaches one started from a terminal (a shell ignores it in
+  # what it runs in the background).
+  WORK=$work PATH="$work/bin:$PATH" RIR5_SEQ_DEVICE=$1 JACK_START_WAIT=50 RIR5_JACK_REGISTRY=$work/registry NAME=${NAME:-} \
+    env --default-signal=INT bash -c "set -euo pipefail; unset JACK_DEFAULT_SERVER RIR5_JACK_NAME; [ -z \"\$NAME\" ] || export RIR5_JACK_NAME=\$NAME
+             . '$root/scripts/midiservice.sh'; run_editor '$work/build/bin/rir5-editor' --first 'two words'" >"$work/out" 2>&1
+}
 run() {
-  rm -f "$work/editor" "$work/jackd.pid" "$work/jackd.args" "$work/errors"
   # (The subshell keeps the shell's note of a script ended by a signal out of the test's output.)
-  (WORK=$work PATH="$work/bin:$PATH" RIR5_SEQ_DEVICE=$1 JACK_START_WAIT=50 RIR5_JACK_REGISTRY=$work/registry \
-    bash -c "set -euo pipefail; unset JACK_DEFAULT_SERVER RIR5_JACK_NAME; . '$root/scripts/midiservice.sh'; \
-             run_editor '$work/build/bin/rir5-editor' --first 'two words'" >"$work/out" 2>&1
-   status=$?; exit "$status") 2>/dev/null
+  clean
+  (script "$1"; status=$?; exit "$status") 2>/dev/null
 }
 server_gone() {
   [ ! -e "$work/jackd.pid" ] || ! kill -0 "$(cat "$work/jackd.pid")" 2>/dev/null
@@ -102,18 +124,61 @@ for signal in TERM HUP INT; do
   server_gone || fail "$signal: the server outlived the script"
 done
 
-# A server killed outright left its entry in JACK's registry of eight: freed before the private
-# server starts (a full registry refuses every new server).
+# The script told to end while the editor runs (a kill, Ctrl+C, a closed terminal): the editor
+# gets the signal and the script waits while it saves; only then is the server stopped, and the
+# script ends after both. The same with the machine's own service (no server of the script's).
+for machine in "private server:$work/missing:yes" "machine's own service:$work/seq:"; do
+  IFS=: read -r what device private <<<"$machine"
+  for signal in TERM INT HUP; do
+    clean
+    (EDITOR_SAVES=1 script "$device") 2>/dev/null &
+    runner=$!
+    for ((i = 0; i < 600; i++)); do [ -e "$work/editor-running" ] && break; sleep 0.05; done
+    if [ ! -e "$work/editor-running" ]; then
+      fail "$what, $signal: the editor did not start"
+      pkill -P "$runner"; kill "$runner"; wait "$runner"; continue
+    fi
+    # The script's shell is the runner's one child.
+    kill -"$signal" "$(pgrep -P "$runner" | head -1)"
+    # Bounded: a script that never ends fails the test instead of hanging it.
+    for ((i = 0; i < 600; i++)); do kill -0 "$runner" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$runner" 2>/dev/null; then
+      fail "$what, $signal: the script did not end"
+      kill -9 "$(cat "$work/editor.pid")" 2>/dev/null
+    fi
+    wait "$runner"
+    editor_saw "got $signal" || fail "$what, $signal: the editor was not told: $(cat "$work/editor")"
+    editor_saw saved || fail "$what, $signal: the script did not wait for the editor to save"
+    kill -0 "$(cat "$work/editor.pid")" 2>/dev/null && fail "$what, $signal: the editor outlived the script"
+    if [ -n "$private" ]; then
+      editor_saw "server up after saving" || fail "$what, $signal: the server was stopped before the editor ended"
+      server_gone || fail "$what, $signal: the server outlived the script"
+    fi
+  done
+done
+
+# One server name per user, the same on every run (the editor's saved ports are found again);
+# RIR5_JACK_NAME names another.
+run "$work/missing"
+first=$(sed -n 's/^server: //p' "$work/editor")
+run "$work/missing"
+[ "$(sed -n 's/^server: //p' "$work/editor")" = "$first" ] || fail "two runs named two servers"
+NAME=rir5-mine run "$work/missing"
+editor_saw "server: rir5-mine" || fail "RIR5_JACK_NAME was not taken: $(cat "$work/editor")"
+
+# JACK's registry of servers full: the server cannot start, the script says so in one line with
+# what to do besides its own line, and leaves the registry as it was.
 le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
-dead=$(($(cat /proc/sys/kernel/pid_max) + 1))
 {
   printf 'KCAJ'; le32 0; le32 1; le32 70744; le32 $((24 + 8 * 264)); le32 268
-  for _ in 1 2 3 4 5 6 7 8; do le32 "$dead"; printf 'jack-0:gone:'; head -c 248 /dev/zero; done
+  for i in 1 2 3 4 5 6 7 8; do le32 $((100000 + i)); printf 'jack-0:other:'; head -c 247 /dev/zero; done
 } >"$work/registry"
-run "$work/missing"
-dead_entries=$(for i in 0 1 2 3 4 5 6 7; do od -An -t d4 -j $((24 + i * 264)) -N 4 "$work/registry"; done | grep -c "$dead")
-[ "$dead_entries" -eq 0 ] || fail "$dead_entries dead servers' entries kept in the registry"
-rm -f "$work/registry"
+cp "$work/registry" "$work/registry.before"
+SERVER_FAILS=1 run "$work/missing"
+grep -q "list of servers on this machine is full" "$work/out" || fail "a full registry not said: $(cat "$work/out")"
+[ "$(wc -l <"$work/out")" -eq 2 ] || fail "a full registry said in more than one line: $(cat "$work/out")"
+cmp -s "$work/registry" "$work/registry.before" || fail "the script wrote JACK's registry"
+rm -f "$work/registry" "$work/registry.before"
 
 # A server that does not come up: said so, and the editor still starts (off line).
 SERVER_FAILS=1 run "$work/missing" || fail "a failed server failed the run: $(cat "$work/out")"

@@ -6,6 +6,7 @@
 #include "prefs/ui/CreditClass.h"
 #include "widgets/QvLBut.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
@@ -260,7 +261,12 @@ void IntroCon::TimerStart_Action()
     m_timerStart.stop();
     m_timerCredit.stop();
     m_timerClose.start();
-    if (hooks().showMainWindow) {
+    // A question open now (the quit's, asked by a close during the splash) stays in front: the
+    // window it blocks, raised over it, would hide it and drop every further close.
+    if (QWidget *question = QApplication::activeModalWidget()) {
+        question->raise();
+        question->activateWindow();
+    } else if (hooks().showMainWindow) {
         hooks().showMainWindow(window());
     } else {
         window()->show();

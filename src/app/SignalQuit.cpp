@@ -1,0 +1,83 @@
+#include "SignalQuit.h"
+
+#include "core/Miscellenous.h"
+#include "mainwindow/EditX.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QStringList>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace SignalQuit {
+
+namespace {
+
+constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
+int g_pipe[2] = {-1, -1};
+volatile sig_atomic_t g_taken = 0;
+
+// Only what is safe in a signal handler: the flag, a write into the pipe, or the end.
+extern "C" void onSignal(int signal)
+{
+    if (g_taken)
+        ::_exit(128 + signal);
+    g_taken = signal;
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &number, 1);
+    errno = saved;
+}
+
+void say(const QString &line)
+{
+    std::fprintf(stderr, "rir5-editor: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void quitUnasked(int signal)
+{
+    say(QStringLiteral("%1: saving and quitting").arg(QString::fromLocal8Bit(::strsignal(signal))));
+    const QStringList failed = Miscellenous::QuitUnasked();
+    for (const QString &line : failed)
+        say(QStringLiteral("not saved: ") + line);
+    const int code = failed.isEmpty() ? 0 : 1;
+    // The main window's close finds the quit done and lets the program end, with this code; a
+    // question open meanwhile is closed by the end of every event loop.
+    EditX::hooks().exitApplication = [code](int) { QCoreApplication::exit(code); };
+    if (EditX::Window *main = EditX::instance())
+        main->close();
+    QCoreApplication::exit(code);
+}
+
+} // namespace
+
+void install()
+{
+    if (g_pipe[0] >= 0)
+        return;
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        say(QStringLiteral("the end signals cannot be taken: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return;
+    }
+    auto *notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
+        unsigned char number = 0;
+        if (::read(g_pipe[0], &number, 1) != 1)
+            return;
+        notifier->setEnabled(false);
+        quitUnasked(number);
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : Signals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+} // namespace SignalQuit

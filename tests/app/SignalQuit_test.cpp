@@ -1,0 +1,106 @@
+// The editor told to end from outside (a kill, Ctrl+C, a closed terminal) keeps the session: a
+// real editor process (editor_under_signal, the editor's own run with a program added to its
+// library) gets each end signal and writes every store before it ends, with no question.
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <csignal>
+#include <functional>
+
+namespace {
+
+struct Ended
+{
+    bool ready = false;
+    bool finished = false;
+    int code = -1;
+    QByteArray errors;
+};
+
+// Starts the editor in its own data home, waits until it is ready, does `meanwhile`, sends
+// `signal`, and waits for its end.
+Ended runAndSignal(const QString &home, const QByteArray &name, int signal, const std::function<void()> &meanwhile = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("JACK_NO_START_SERVER"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.setProgram(QStringLiteral(RIR5_EDITOR_UNDER_SIGNAL));
+    p.setArguments({QString::fromLatin1(name)});
+    p.start();
+    Ended e;
+    if (!p.waitForStarted(60000))
+        return e;
+    QByteArray out;
+    while (!out.contains("ready\n") && p.state() == QProcess::Running && p.waitForReadyRead(60000))
+        out += p.readAllStandardOutput();
+    e.ready = out.contains("ready\n");
+    if (e.ready) {
+        if (meanwhile)
+            meanwhile();
+        ::kill(pid_t(p.processId()), signal);
+    }
+    e.finished = p.waitForFinished(120000);
+    if (!e.finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    e.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    e.errors = p.readAllStandardError();
+    return e;
+}
+
+} // namespace
+
+TEST(SignalQuit, EachEndSignalWritesEveryStoreWithoutAQuestion)
+{
+    const struct
+    {
+        int signal;
+        const char *how;
+    } cases[] = {
+        {SIGTERM, "kill"},
+        {SIGINT, "Ctrl+C"},
+        {SIGHUP, "a closed terminal"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString home = TestSupport::makeTempDir(QStringLiteral("signal-quit"));
+        const QByteArray name = QByteArray("Kept ") + QByteArray::number(c.signal);
+        const Ended e = runAndSignal(home, name, c.signal);
+        ASSERT_TRUE(e.ready) << e.errors.constData();
+        ASSERT_TRUE(e.finished) << "still running after the signal";
+        EXPECT_EQ(e.code, 0) << e.errors.constData();
+        EXPECT_FALSE(e.errors.contains("not saved")) << e.errors.constData();
+        const QString folder = home + QStringLiteral("/Larkspire/");
+        EXPECT_TRUE(TestSupport::readFile(folder + QStringLiteral("zedave.ini")).contains(name))
+            << "the session's library addition was lost";
+        // The stores every quit writes (the others only once the session has used them).
+        for (const char *file : {"RIR5_all_data.dat", "zor5ezu.ini", "vudazidiz5.ini", "rir5rf.ini"})
+            EXPECT_TRUE(QFileInfo(folder + QLatin1String(file)).isFile()) << file << " not written";
+    }
+}
+
+// What could not be written is said on stderr with its reason, and the end says so by its code;
+// the stores that could be written are.
+TEST(SignalQuit, AStoreThatCannotBeWrittenIsNamedOnStderr)
+{
+    const QString home = TestSupport::makeTempDir(QStringLiteral("signal-quit-blocked"));
+    const QString folder = home + QStringLiteral("/Larkspire/");
+    // A folder put in the program settings' place while the editor runs.
+    const Ended e = runAndSignal(home, "Blocked", SIGTERM, [&] {
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("zor5ezu.ini/inside")));
+    });
+    ASSERT_TRUE(e.ready) << e.errors.constData();
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.code, 1);
+    EXPECT_TRUE(e.errors.contains("not saved: program settings (zor5ezu.ini): ")) << e.errors.constData();
+    EXPECT_TRUE(TestSupport::readFile(folder + QStringLiteral("zedave.ini")).contains("Blocked"));
+}
