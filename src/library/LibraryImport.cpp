@@ -41,7 +41,7 @@ bool loadLibraryFile(const QByteArray &content)
 {
     ZUV_FileL_Module::Loaded loaded;
     if (!NewLibrary_Module::PLIB().file_Load(content, &loaded)) {
-        tellNothingLoaded(QStringLiteral("This library file could not be loaded: %1").arg(loaded.damage));
+        File_Manager::tellNothingLoaded(QStringLiteral("This library file could not be loaded: %1").arg(loaded.damage));
         return false;
     }
     if (!loaded.damage.isEmpty())
@@ -59,7 +59,7 @@ bool chosenContent(const std::optional<QByteArray> &content)
     if (!content || (content->isEmpty() && File_Manager::FILEMAN_FileName.isEmpty()))
         return false;
     if (content->size() < kMinDialogContent) {
-        tellNothingLoaded(QStringLiteral("This file is too short (%1 bytes) to hold an RIR-5 program").arg(content->size()));
+        File_Manager::tellNothingLoaded(QStringLiteral("This file is too short (%1 bytes) to hold an RIR-5 program").arg(content->size()));
         return false;
     }
     return true;
@@ -67,7 +67,7 @@ bool chosenContent(const std::optional<QByteArray> &content)
 
 void tellNoProgram()
 {
-    tellNothingLoaded(QStringLiteral("This file holds no RIR-5 program that the library can take"));
+    File_Manager::tellNothingLoaded(QStringLiteral("This file holds no RIR-5 program that the library can take"));
 }
 
 } // namespace
@@ -127,16 +127,12 @@ void Drop_File_toLib(const QString &path)
     if (failed)
         return; // told by the reader
     if (content.size() < Library_Class::ItemSize) {
-        tellNothingLoaded(QStringLiteral("This file is too short (%1 bytes) to hold an RIR-5 program").arg(content.size()));
+        File_Manager::tellNothingLoaded(QStringLiteral("This file is too short (%1 bytes) to hold an RIR-5 program").arg(content.size()));
         return;
     }
     Import_Data(content);
 }
 
-void tellNothingLoaded(const QString &why)
-{
-    ZZZZZ::Notice(why + QStringLiteral("; nothing was loaded."));
-}
 
 bool Load_Program_Single_to_Lib(const QByteArray &content)
 {

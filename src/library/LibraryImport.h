@@ -23,7 +23,5 @@ bool Load_Program_Single_to_Lib(const QByteArray &content);
 // The SysEx import with the sort question; true when answered "&OK" or "&NO". `told` (when
 // given) is set when the import itself told the user why it took nothing.
 bool Load_LibraryPrgSysex_File(const QByteArray &content, int *answer = nullptr, bool *told = nullptr);
-// "<why>; nothing was loaded.": what a chosen file that gives the library nothing tells.
-void tellNothingLoaded(const QString &why);
 
 } // namespace LibraryImport

@@ -39,6 +39,14 @@ protected:
             file += dump(record("P" + QByteArray::number(s), s, s + 1), s);
         return file;
     }
+    // `bytes` written as `name` in the folder; its path.
+    static QString fileIn(const QString &dir, const QString &name, const QByteArray &bytes)
+    {
+        QFile f(dir + QLatin1Char('/') + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    }
     int changes = 0;
 };
 
@@ -176,12 +184,7 @@ TEST_F(Import, LibraryContentIsOnlyReadAsALibrary)
 TEST_F(Import, DialogsAndDroppedFiles)
 {
     const QString dir = TestSupport::makeTempDir(QStringLiteral("import"));
-    const auto file = [&](const QString &name, const QByteArray &bytes) {
-        QFile f(dir + QLatin1Char('/') + name);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return f.fileName();
-    };
+    const auto file = [&](const QString &name, const QByteArray &bytes) { return fileIn(dir, name, bytes); };
     const QString single = file(QStringLiteral("one.syx"), dump(record("Single", 6)));
     const QString small = file(QStringLiteral("small.syx"), QByteArray(999, '\xF0'));
 
@@ -227,12 +230,7 @@ TEST_F(Import, DialogsAndDroppedFiles)
 TEST_F(Import, EachRefusedFileIsToldOnceWithWhy)
 {
     const QString dir = TestSupport::makeTempDir(QStringLiteral("refused"));
-    const auto file = [&](const QString &name, const QByteArray &bytes) {
-        QFile f(dir + QLatin1Char('/') + name);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return f.fileName();
-    };
+    const auto file = [&](const QString &name, const QByteArray &bytes) { return fileIn(dir, name, bytes); };
     QByteArray farCategory = record("Far", 3);
     farCategory[179] = char(31);
     const QByteArray kept = record("Kept", 2);
