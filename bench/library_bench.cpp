@@ -3,10 +3,15 @@
 // against reading the store's bytes alone; the store written at the quit (unchanged, and with
 // one program renamed), against the quit of an empty library; the memory the library holds above
 // an empty one (per byte of the library's file); and a click on a row of a list of 10,000 rows.
+// Then the first change a user makes to a library just read (one program added, deleted, renamed
+// or moved to another category, in a category of 10,000 and of 100,000), the memory held after
+// those changes against an empty start plus the library's bytes, and the quit after one change
+// against a plain write of the same bytes with fsync.
 // Runs on the offscreen platform with a throw-away data folder.
 #include "core/App.h"
 #include "core/DataStore.h"
 #include "core/ProgramLayout.h"
+#include "library/LibraryOps.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
 #include "library/ui/ListBox_ProgLib_Class.h"
@@ -17,6 +22,9 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <fcntl.h>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
@@ -172,6 +180,166 @@ void BM_ClickARowOf10000(benchmark::State &state)
     NewLibrary_Module::resetLibrary();
 }
 BENCHMARK(BM_ClickARowOf10000)->Unit(benchmark::kMicrosecond);
+
+// ---- the first change to a library read from its store --------------------------------------
+
+enum Change { Add, Delete, Rename, Move };
+
+// One change to category 0 of the library, as the library list and the rename dialog make it.
+void makeChange(Change change, int programs)
+{
+    Library_Class &lib = NewLibrary_Module::PLIB();
+    lib.Current_Cat = 0;
+    switch (change) {
+    case Add: {
+        QByteArray item = lib.getItem(0, 0);
+        LibraryOps::fun_Add_Program(item, 0);
+        break;
+    }
+    case Delete:
+        LibraryOps::fun_DeleteSelected({programs / 2});
+        break;
+    case Rename:
+        lib.set_Name(0, programs / 2, QStringLiteral("Renamed"));
+        break;
+    case Move:
+        LibraryOps::fun_MoveFromCurCatToOtherCat({programs / 2}, 1);
+        break;
+    }
+}
+
+// The library is read afresh before each change, so every change timed is the first.
+void BM_FirstChange(benchmark::State &state)
+{
+    const auto change = Change(state.range(0));
+    const int programs = int(state.range(1));
+    writeStore(programs);
+    for (auto _ : state) {
+        state.PauseTiming();
+        NewLibrary_Module::makeLibrary();
+        state.ResumeTiming();
+        makeChange(change, programs);
+    }
+    const qint64 expected = change == Add ? programs + 1 : change == Rename ? programs : programs - 1;
+    if (NewLibrary_Module::PLIB().getCatSize(0) != expected)
+        state.SkipWithError("the change was not made");
+    NewLibrary_Module::resetLibrary();
+}
+BENCHMARK(BM_FirstChange)
+    ->ArgNames({"add0_del1_ren2_move3", "programs"})
+    ->ArgsProduct({{Add, Delete, Rename, Move}, {10000, 100000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The same first add with the library list shown again, as the list's host does after it.
+void BM_FirstAddShown(benchmark::State &state)
+{
+    const int programs = int(state.range(0));
+    writeStore(programs);
+    ListBox_ProgLib_Class list;
+    list.resize(400, 600);
+    for (auto _ : state) {
+        state.PauseTiming();
+        NewLibrary_Module::makeLibrary();
+        list.fun_DisplayCat(0);
+        state.ResumeTiming();
+        makeChange(Add, programs);
+        list.fun_DisplayCat(0);
+    }
+    NewLibrary_Module::resetLibrary();
+    list.fun_DisplayCat(0);
+}
+BENCHMARK(BM_FirstAddShown)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+qint64 settledResidentBytes()
+{
+    malloc_trim(0); // what was freed goes back, so only what is held counts
+    return residentBytes();
+}
+
+// The editor's memory after one change of each kind, against an empty start plus the library's
+// bytes (the library as read holds it once).
+void BM_MemoryAfterChanges(benchmark::State &state)
+{
+    const int programs = int(state.range(0));
+    ListBox_ProgLib_Class list;
+    list.resize(400, 600);
+    NewLibrary_Module::resetLibrary();
+    list.fun_DisplayCat(0);
+    const qint64 empty = settledResidentBytes();
+    writeStore(programs);
+    const qint64 fileBytes = QFileInfo(storePath()).size();
+    double ratio = 0;
+    for (auto _ : state) {
+        NewLibrary_Module::makeLibrary();
+        for (Change c : {Add, Delete, Rename, Move})
+            makeChange(c, programs);
+        list.fun_DisplayCat(0);
+        ratio = double(settledResidentBytes()) / double(empty + fileBytes);
+    }
+    state.counters["held_over_empty_plus_library"] = ratio;
+    state.counters["empty_MB"] = double(empty) / 1e6;
+    state.counters["library_MB"] = double(fileBytes) / 1e6;
+    NewLibrary_Module::resetLibrary();
+    list.fun_DisplayCat(0);
+}
+BENCHMARK(BM_MemoryAfterChanges)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The same bytes written the plainest way to the same folder: one file, large writes, fsync.
+bool plainWrite(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    constexpr qsizetype kStep = 8 << 20;
+    for (qsizetype at = 0; ok && at < bytes.size(); at += kStep) {
+        const qsizetype n = std::min(kStep, bytes.size() - at);
+        ok = ::write(fd, bytes.constData() + at, size_t(n)) == n;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// The quit after one program renamed, timed against the plain write of the same bytes; the two
+// take turns so the disk's state is shared alike.
+void BM_QuitAfterOneChange(benchmark::State &state)
+{
+    const int programs = int(state.range(0));
+    writeStore(programs);
+    NewLibrary_Module::makeLibrary();
+    Library_Class &lib = NewLibrary_Module::PLIB();
+    const QString plainPath = storePath() + QStringLiteral(".plain");
+    double quit = 0, plain = 0;
+    int round = 0;
+    for (auto _ : state) {
+        lib.set_Name(0, programs / 2, QStringLiteral("Renamed %1").arg(++round));
+        const QByteArray bytes = lib.file_LibCollect();
+        ::sync();
+        auto start = std::chrono::steady_clock::now();
+        if (!lib.PreSave_Lib())
+            state.SkipWithError("the store was not written");
+        const double q = secondsSince(start);
+        ::sync();
+        start = std::chrono::steady_clock::now();
+        if (!plainWrite(plainPath, bytes))
+            state.SkipWithError("the plain file was not written");
+        const double p = secondsSince(start);
+        QFile::remove(plainPath);
+        state.SetIterationTime(q);
+        quit += q;
+        plain += p;
+    }
+    state.counters["plain_write_fsync_ms"] = plain * 1e3 / double(state.iterations());
+    state.counters["quit_over_plain"] = quit / plain;
+    NewLibrary_Module::resetLibrary();
+}
+BENCHMARK(BM_QuitAfterOneChange)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

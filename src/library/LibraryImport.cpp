@@ -15,6 +15,8 @@
 #include "core/ZUV_Zip.h"
 #include "core/ZZZZZ.h"
 
+#include <QFileInfo>
+
 namespace LibraryImport {
 
 namespace {
@@ -38,15 +40,34 @@ void redrawAfterLibraryFile()
 bool loadLibraryFile(const QByteArray &content)
 {
     ZUV_FileL_Module::Loaded loaded;
-    const bool added = NewLibrary_Module::PLIB().file_Load(content, &loaded);
+    if (!NewLibrary_Module::PLIB().file_Load(content, &loaded)) {
+        File_Manager::tellNothingLoaded(QStringLiteral("This library file could not be loaded: %1").arg(loaded.damage));
+        return false;
+    }
     if (!loaded.damage.isEmpty())
         ZZZZZ::Notice(QStringLiteral("This library file is damaged: %1; %2.")
                           .arg(loaded.damage, ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("program"),
                                                                                  QStringLiteral("programs"))));
-    if (!added)
-        return false;
     redrawAfterLibraryFile();
     return true;
+}
+
+// The file chosen in a dialog: false (after telling why) when there is nothing to read,
+// and quietly false after a cancel or a file that could not be read (its reader told).
+bool chosenContent(const std::optional<QByteArray> &content)
+{
+    if (!content || (content->isEmpty() && File_Manager::FILEMAN_FileName.isEmpty()))
+        return false;
+    if (content->size() < kMinDialogContent) {
+        File_Manager::tellNothingLoaded(QStringLiteral("This file is too short (%1 bytes) to hold an RIR-5 program").arg(content->size()));
+        return false;
+    }
+    return true;
+}
+
+void tellNoProgram()
+{
+    File_Manager::tellNothingLoaded(QStringLiteral("This file holds no RIR-5 program that the library can take"));
 }
 
 } // namespace
@@ -55,16 +76,21 @@ bool Load_LibraryPrg_As()
 {
     const std::optional<QByteArray> content =
         File_Manager::File_Load_As(dialogTitle(), T5_FileTypes::T5_Library().filter(), QString());
-    if (!content || content->size() < kMinDialogContent)
+    if (!chosenContent(content))
         return true;
     if (Library_Class::isLibraryText(*content))
         return loadLibraryFile(*content);
     int answer = -1;
-    if (Load_LibraryPrgSysex_File(*content, &answer))
+    bool told = false;
+    if (Load_LibraryPrgSysex_File(*content, &answer, &told))
         return true;
     if (answer == QuestionBox::Cancel)
         return false;
-    return Load_Program_Single_to_Lib(*content);
+    if (Load_Program_Single_to_Lib(*content))
+        return true;
+    if (!told)
+        tellNoProgram();
+    return false;
 }
 
 bool Load_LibraryPrg_Import_As()
@@ -72,7 +98,7 @@ bool Load_LibraryPrg_Import_As()
     const QString filter = T5FileType::join({&T5_FileTypes::RawSysex(), &T5_FileTypes::T5_SingleProgram(),
                                              &T5_FileTypes::T5_ProgramBank(), &T5_FileTypes::T5_Library()});
     const std::optional<QByteArray> content = File_Manager::File_Load_As(dialogTitle(), filter, QString());
-    if (!content || content->size() < kMinDialogContent)
+    if (!chosenContent(content))
         return true;
     return Import_Data(*content);
 }
@@ -83,18 +109,30 @@ bool Import_Data(const QByteArray &content)
         return loadLibraryFile(content);
     if (Load_Program_Single_to_Lib(content))
         return true;
-    return Load_LibraryPrgSysex_File(content);
+    int answer = -1;
+    bool told = false;
+    if (Load_LibraryPrgSysex_File(content, &answer, &told))
+        return true;
+    if (!told && answer != QuestionBox::Cancel)
+        tellNoProgram();
+    return false;
 }
 
 void Drop_File_toLib(const QString &path)
 {
-    if (path.isEmpty())
+    if (!QFileInfo(path).isFile())
+        return; // a folder or nothing: never a document
+    bool failed = false;
+    const QByteArray content = ZZZZZ::Open_File(path, &failed);
+    if (failed)
+        return; // told by the reader
+    if (content.size() < Library_Class::ItemSize) {
+        File_Manager::tellNothingLoaded(QStringLiteral("This file is too short (%1 bytes) to hold an RIR-5 program").arg(content.size()));
         return;
-    const QByteArray content = ZZZZZ::Open_File(path);
-    if (content.size() < Library_Class::ItemSize)
-        return;
+    }
     Import_Data(content);
 }
+
 
 bool Load_Program_Single_to_Lib(const QByteArray &content)
 {
@@ -119,12 +157,14 @@ bool Load_Program_Single_to_Lib(const QByteArray &content)
     return true;
 }
 
-bool Load_LibraryPrgSysex_File(const QByteArray &content, int *answer)
+bool Load_LibraryPrgSysex_File(const QByteArray &content, int *answer, bool *told)
 {
     SysexClass sysex;
     const bool added = sysex.Load_To_PrgLibrary(content);
     if (answer)
         *answer = sysex.Answer;
+    if (told)
+        *told = sysex.Told;
     if (added)
         LibraryHooks::libraryChanged();
     return added;

@@ -6,6 +6,8 @@
 #include "core/ZZZZZ.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -21,10 +23,15 @@ Library_Class::Library_Class()
         Cat_Label[n] = NewLibrary_Module::Default_Category(n);
 }
 
-const QByteArray &Library_Class::DATAS(qint64 category) const
+QByteArray Library_Class::DATAS(qint64 category) const
 {
-    static const QByteArray none;
-    return validCategory(category) ? m_datas[category] : none;
+    QByteArray items;
+    if (!validCategory(category))
+        return items;
+    items.reserve(m_cats[category].size() * ItemSize);
+    for (const Record &r : m_cats[category])
+        items.append(r.data(), ItemSize);
+    return items;
 }
 
 bool Library_Class::validItem(qint64 category, qint64 index) const
@@ -32,80 +39,184 @@ bool Library_Class::validItem(qint64 category, qint64 index) const
     return validCategory(category) && index >= 0 && index < getCatSize(category);
 }
 
+char *Library_Class::writableItem(qint64 category, qint64 index)
+{
+    Record &r = m_cats[category][index];
+    if (r.shared) {
+        r.own = QByteArray(r.shared, ItemSize);
+        const char *was = r.shared;
+        r.shared = nullptr;
+        release(was);
+        settleSources();
+    }
+    return r.own.data();
+}
+
+void Library_Class::release(const char *shared)
+{
+    auto s = m_sources.upper_bound(shared);
+    if (s == m_sources.begin())
+        return;
+    --s;
+    --s->second.live;
+}
+
+void Library_Class::settleSources()
+{
+    // A source is repacked once a sixth of its records are gone: so the bytes held for shared
+    // records stay within 1.2 times theirs, and each repack follows as many releases as a sixth
+    // of what it copies.
+    for (auto s = m_sources.begin(); s != m_sources.end();) {
+        const Source &source = s->second;
+        auto next = std::next(s);
+        if (source.live <= 0)
+            m_sources.erase(s);
+        else if (source.live * 6 < source.placed * 5)
+            repack(s);
+        s = next;
+    }
+}
+
+void Library_Class::repack(Sources::iterator source)
+{
+    const char *from = source->first;
+    const char *to = from + source->second.bytes.size();
+    QByteArray block(source->second.live * ItemSize, Qt::Uninitialized);
+    char *at = block.data();
+    qint64 moved = 0;
+    for (QList<Record> &records : m_cats) {
+        for (Record &r : records) {
+            if (r.shared >= from && r.shared < to && moved < source->second.live) {
+                std::memcpy(at, r.shared, ItemSize);
+                r.shared = at;
+                at += ItemSize;
+                ++moved;
+            }
+        }
+    }
+    m_sources.erase(source);
+    if (moved > 0)
+        m_sources[block.constData()] = Source{block, moved, moved};
+}
+
 bool Library_Class::AddItem(QByteArray &item, qint64 category)
 {
     if (!validCategory(category) || item.size() != ItemSize)
         return false;
     item[ProgramLayout::Category] = char(category);
-    m_datas[category] += item;
+    m_cats[category].append(Record{nullptr, item});
     return true;
 }
 
 void Library_Class::DeleteItem(qint64 index, qint64 category)
 {
-    if (validItem(category, index))
-        m_datas[category].remove(index * ItemSize, ItemSize);
+    if (!validItem(category, index))
+        return;
+    const char *shared = m_cats[category].at(index).shared;
+    m_cats[category].remove(index);
+    if (shared) {
+        release(shared);
+        settleSources();
+    }
 }
 
 void Library_Class::DeleteItemS(const QList<qint64> &indexes, qint64 category)
 {
     if (!validCategory(category) || indexes.isEmpty())
         return;
-    const QByteArray &old = m_datas[category];
-    const qint64 count = getCatSize(category);
-    QByteArray kept;
-    for (qint64 i = 0; i < count; ++i) {
-        if (!indexes.contains(i))
-            kept += old.sliced(i * ItemSize, ItemSize);
+    QList<Record> &records = m_cats[category];
+    const qint64 count = records.size();
+    std::vector<bool> gone(size_t(count), false);
+    bool any = false;
+    for (qint64 i : indexes) {
+        if (i >= 0 && i < count) {
+            gone[size_t(i)] = true;
+            any = true;
+        }
     }
-    m_datas[category] = kept;
+    if (!any)
+        return;
+    // Only the records from the first deleted one on move.
+    qint64 kept = 0;
+    while (!gone[size_t(kept)])
+        ++kept;
+    bool released = false;
+    for (qint64 i = kept; i < count; ++i) {
+        if (gone[size_t(i)]) {
+            if (records[i].shared) {
+                release(records[i].shared);
+                released = true;
+            }
+        } else {
+            records[kept++] = std::move(records[i]);
+        }
+    }
+    records.resize(kept);
+    if (released)
+        settleSources();
 }
 
 QByteArray Library_Class::getItem(qint64 index, qint64 category) const
 {
     if (!validItem(category, index))
         return {};
-    return m_datas[category].mid(index * ItemSize, ItemSize);
+    const Record &r = m_cats[category].at(index);
+    return r.shared ? QByteArray(r.shared, ItemSize) : r.own;
 }
 
 QString Library_Class::get_Name(qint64 category, qint64 index)
 {
     if (!validItem(category, index))
         return {};
-    QByteArray &block = m_datas[category];
-    const qint64 at = index * ItemSize + ProgramLayout::NameStart;
-    for (int k = 0; k < ProgramLayout::NameLength; ++k) {
-        if (static_cast<unsigned char>(block.at(at + k)) < kNameBlankBelow)
-            block[at + k] = kBlank;
+    const char *name = itemData(category, index) + ProgramLayout::NameStart;
+    const bool blanks = std::any_of(name, name + ProgramLayout::NameLength, [](char c) {
+        return static_cast<unsigned char>(c) < kNameBlankBelow;
+    });
+    if (blanks) { // the stored item is mended too
+        char *own = writableItem(category, index) + ProgramLayout::NameStart;
+        std::replace_if(own, own + ProgramLayout::NameLength,
+                        [](char c) { return static_cast<unsigned char>(c) < kNameBlankBelow; }, kBlank);
+        name = own;
     }
-    return QString::fromLatin1(block.sliced(at, ProgramLayout::NameLength));
+    return QString::fromLatin1(name, ProgramLayout::NameLength);
 }
 
 void Library_Class::set_Name(qint64 category, qint64 index, const QString &name)
 {
     if (!validItem(category, index))
         return;
-    QByteArray bytes = name.toLatin1() + QByteArray(24, kBlank);
-    m_datas[category].replace(index * ItemSize + ProgramLayout::NameStart, ProgramLayout::NameLength,
-                              bytes.left(ProgramLayout::NameLength));
+    const QByteArray bytes = name.toLatin1().leftJustified(ProgramLayout::NameLength, kBlank, true);
+    std::memcpy(writableItem(category, index) + ProgramLayout::NameStart, bytes.constData(), ProgramLayout::NameLength);
 }
 
 void Library_Class::ReplaceItem(qint64 category, qint64 index, const QByteArray &item)
 {
     if (!validItem(category, index) || item.size() != ItemSize)
         return;
-    m_datas[category].replace(index * ItemSize, ItemSize, item);
+    Record &r = m_cats[category][index];
+    const char *was = r.shared;
+    r = Record{nullptr, item};
+    if (was) {
+        release(was);
+        settleSources();
+    }
 }
 
 qint64 Library_Class::getCatSize(qint64 category) const
 {
-    return validCategory(category) ? m_datas[category].size() / ItemSize : 0;
+    return validCategory(category) ? m_cats[category].size() : 0;
 }
 
 void Library_Class::ClearCat(qint64 category)
 {
-    if (validCategory(category))
-        m_datas[category] = QByteArray();
+    if (!validCategory(category))
+        return;
+    for (const Record &r : std::as_const(m_cats[category])) {
+        if (r.shared)
+            release(r.shared);
+    }
+    m_cats[category] = QList<Record>();
+    settleSources();
 }
 
 void Library_Class::ClearAll()
@@ -116,13 +227,13 @@ void Library_Class::ClearAll()
 
 bool Library_Class::hasData() const
 {
-    return std::any_of(m_datas.begin(), m_datas.begin() + FileNamedLast + 1,
-                       [](const QByteArray &b) { return b.size() >= ItemSize; });
+    return std::any_of(m_cats.begin(), m_cats.begin() + FileNamedLast + 1,
+                       [](const QList<Record> &c) { return !c.isEmpty(); });
 }
 
 bool Library_Class::hasAnyItem() const
 {
-    return std::any_of(m_datas.begin(), m_datas.end(), [](const QByteArray &b) { return b.size() >= ItemSize; });
+    return std::any_of(m_cats.begin(), m_cats.end(), [](const QList<Record> &c) { return !c.isEmpty(); });
 }
 
 QString Library_Class::get_CategoryName(qint64 category) const
@@ -145,23 +256,23 @@ qint64 Library_Class::get_Cat(qint64 category, qint64 index) const
 {
     if (!validItem(category, index))
         return 0;
-    return static_cast<unsigned char>(m_datas[category].at(index * ItemSize + ProgramLayout::Category));
+    return static_cast<unsigned char>(itemData(category, index)[ProgramLayout::Category]);
 }
 
 bool Library_Class::getPar_Arp(qint64 category, qint64 index) const
 {
-    return validItem(category, index) && m_datas[category].at(index * ItemSize + ProgramLayout::ArpOn) != 0;
+    return validItem(category, index) && itemData(category, index)[ProgramLayout::ArpOn] != 0;
 }
 
 bool Library_Class::getPar_Uni(qint64 category, qint64 index) const
 {
-    return validItem(category, index) && m_datas[category].at(index * ItemSize + ProgramLayout::UnisonOn) != 0;
+    return validItem(category, index) && itemData(category, index)[ProgramLayout::UnisonOn] != 0;
 }
 
 QString Library_Class::get_BPM(qint64 category, qint64 index) const
 {
     if (!validItem(category, index))
         return {};
-    const int tempo = static_cast<unsigned char>(m_datas[category].at(index * ItemSize + ProgramLayout::Tempo));
+    const int tempo = static_cast<unsigned char>(itemData(category, index)[ProgramLayout::Tempo]);
     return QStringLiteral("BPM ") + QString::number(tempo);
 }

@@ -5,6 +5,12 @@
 //
 // Every operation checks its category (0..30), its index (0 <= i < count) and its block
 // (exactly 4096 bytes); anything else changes nothing and reads as empty.
+//
+// Each category is a list of records. A record read from a file stays a place in the file's
+// bytes, which all the records read from that file share (the library is held once); a record
+// added, replaced or changed holds its own 4096 bytes. So one change costs one record, whatever
+// the size of the category. A file's bytes are let go when too few of their records are left:
+// the records still there move into one block of their own first.
 #include "core/QVL_PROGRAM.h"
 #include "sysex/ZUV_FileL_Module.h"
 
@@ -12,6 +18,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <map>
 #include <optional>
 
 class Library_Class
@@ -68,6 +75,7 @@ public:
     // two labels, so such a name would read back as another one. It is not taken from a file
     // and not given by a rename.
     static bool holdsCategoryLabel(const QString &name);
+    // Every item, category by category, back to back.
     QByteArray Collect_Data() const;
     QByteArray cat_FormatHeader(qint64 category) const;
     QByteArray cat_getCategories() const;
@@ -77,6 +85,7 @@ public:
     // whose item names a category above 30, changes nothing. True when the items were added.
     // A file cut short, or with a piece shorter than an item before its closing marker, gives
     // its whole items; `loaded` (when given) gets how many were added and what was damaged.
+    // The items keep a share of `text` (as a copy of the array would), not a copy of its bytes.
     bool file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *loaded = nullptr);
     // True when the text holds the library's open marker (it is then never read as anything else).
     static bool isLibraryText(const QByteArray &text);
@@ -126,20 +135,58 @@ public:
     qint64 pop_Category() const;
 
     // ---- state --------------------------------------------------------------------------------
-    QByteArray DATA_FILE;
     QByteArray CAT_DATA;
     std::array<QString, Categories> Cat_Label;
     qint64 Current_Cat = 0;
-    const QByteArray &DATAS(qint64 category) const;
+    // The category's items back to back (a copy: empty for an empty or unknown category).
+    QByteArray DATAS(qint64 category) const;
 
 private:
+    // One item: a place in bytes shared with other items (`shared`), or a block of its own.
+    struct Record
+    {
+        const char *shared = nullptr;
+        QByteArray own;
+        const char *data() const { return shared ? shared : own.constData(); }
+    };
+    // Bytes that records point into (a file as read, or records gathered into one block), with
+    // how many records were placed there and how many still are.
+    struct Source
+    {
+        QByteArray bytes;
+        qint64 placed = 0;
+        qint64 live = 0;
+    };
+    // The file in pieces, in order: open marker, runs of items, close marker, names (nothing
+    // for an empty library). The views point into the markers and names, the sources and the
+    // records, so they hold while the library does not change.
+    struct Pieces
+    {
+        QByteArray open, close, names;
+        QList<QByteArrayView> views;
+    };
+    using Sources = std::map<const char *, Source>; // by the first byte of their bytes
+
     bool validItem(qint64 category, qint64 index) const;
     static bool addToBuffer(QList<QVL_PROGRAM> &buffer, const QVL_PROGRAM &program);
     void file_Load_LibCaps();
-    // The file as its parts, in order: open marker, the 31 categories, close marker, names
-    // (none for an empty library). file_LibCollect() joins them.
-    QList<QByteArray> fileParts() const;
-    std::array<QByteArray, Categories> m_datas;
+    const char *itemData(qint64 category, qint64 index) const { return m_cats[category].at(index).data(); }
+    // The item's bytes to change: a shared item gets a block of its own first.
+    char *writableItem(qint64 category, qint64 index);
+    // A record that pointed into a source no longer does; settleSources() afterwards lets go of
+    // the sources no record uses and repacks those that too few records use.
+    void release(const char *shared);
+    void settleSources();
+    // The records still in the source move into one new block that holds them alone, in the
+    // library's order, and the source is let go.
+    void repack(Sources::iterator source);
+    // Records of their own move, in the library's order, into shared blocks of up to a megabyte,
+    // so the store is written in large pieces.
+    void gatherOwnRecords();
+    Pieces filePieces() const;
+
+    std::array<QList<Record>, Categories> m_cats;
+    Sources m_sources;
     QList<QVL_PROGRAM> m_copy;
     QList<QVL_PROGRAM> m_drag;
 };

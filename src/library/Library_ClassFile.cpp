@@ -19,26 +19,16 @@
 
 #include <QDateTime>
 
+#include <cstring>
+
 
 namespace {
 
 constexpr qsizetype kMinLibraryFile = 100;  // the writer's smallest file is far larger
 constexpr int kLastNamedRecord = 29;       // the names are read from "CATEGORY00" up to "CATEGORY29"
 
-// Bytes `from` .. `from + length` of `whole` as an array that shares whole's block (one more
-// reference to it, no copy): the block stays while any such part does, and a change to a part
-// gives that part a copy of its own first, as with any shared array. A file of 10,000 programs is
-// 40 MB, which the categories then do not hold a second time.
-QByteArray sharedPart(const QByteArray &whole, qsizetype from, qsizetype length)
-{
-    QByteArray part = whole;
-    QByteArray::DataPointer &d = part.data_ptr();
-    if (d.d_ptr() == nullptr) // bytes the array does not own (raw data): copied instead
-        return whole.mid(from, length);
-    d.ptr += from;
-    d.size = length;
-    return part;
-}
+// Records gathered for the store go into blocks of this many (a megabyte).
+constexpr qint64 kGatherRecords = 256;
 
 } // namespace
 
@@ -75,8 +65,8 @@ bool Library_Class::holdsCategoryLabel(const QString &name)
 QByteArray Library_Class::Collect_Data() const
 {
     QByteArray all;
-    for (const QByteArray &block : m_datas)
-        all += block;
+    for (int n = 0; n < Categories; ++n)
+        all += DATAS(n);
     return all;
 }
 
@@ -93,33 +83,84 @@ QByteArray Library_Class::cat_getCategories() const
     return records;
 }
 
-QList<QByteArray> Library_Class::fileParts() const
+Library_Class::Pieces Library_Class::filePieces() const
 {
-    qsizetype items = 0;
-    for (const QByteArray &block : m_datas)
-        items += block.size();
-    if (items < ItemSize)
-        return {};
-    QList<QByteArray> parts;
-    parts.reserve(Categories + 3);
-    parts << openMarker();
-    for (const QByteArray &block : m_datas)
-        parts << block;
-    parts << closeMarker() << cat_getCategories();
-    return parts;
+    Pieces p;
+    if (!hasAnyItem())
+        return p;
+    p.open = openMarker();
+    p.close = closeMarker();
+    p.names = cat_getCategories();
+    p.views << p.open;
+    // Records lying one after the other in one source make one piece.
+    const char *run = nullptr;
+    qsizetype length = 0;
+    const char *sourceEnd = nullptr;
+    for (const QList<Record> &records : m_cats) {
+        for (const Record &r : records) {
+            if (run && r.shared && r.shared == run + length && r.shared < sourceEnd) {
+                length += ItemSize;
+                continue;
+            }
+            if (run)
+                p.views << QByteArrayView(run, length);
+            run = r.data();
+            length = ItemSize;
+            sourceEnd = nullptr;
+            if (r.shared) {
+                const auto s = std::prev(m_sources.upper_bound(r.shared));
+                sourceEnd = s->first + s->second.bytes.size();
+            }
+        }
+    }
+    if (run)
+        p.views << QByteArrayView(run, length);
+    p.views << p.close << p.names;
+    return p;
+}
+
+void Library_Class::gatherOwnRecords()
+{
+    QList<Record *> own;
+    const auto gather = [&] {
+        if (own.isEmpty())
+            return;
+        QByteArray block(own.size() * ItemSize, Qt::Uninitialized);
+        char *at = block.data();
+        for (Record *r : std::as_const(own)) {
+            std::memcpy(at, r->own.constData(), ItemSize);
+            r->own = QByteArray();
+            r->shared = at;
+            at += ItemSize;
+        }
+        m_sources[block.constData()] = Source{block, own.size(), own.size()};
+        own.clear();
+    };
+    for (QList<Record> &records : m_cats) {
+        for (Record &r : records) {
+            if (r.shared) {
+                gather(); // a run of own records ends here
+                continue;
+            }
+            own << &r;
+            if (own.size() == kGatherRecords)
+                gather();
+        }
+    }
+    gather();
 }
 
 QByteArray Library_Class::file_LibCollect() const
 {
-    const QList<QByteArray> parts = fileParts();
+    const Pieces pieces = filePieces();
     qsizetype size = 0;
-    for (const QByteArray &part : parts)
-        size += part.size();
+    for (QByteArrayView piece : pieces.views)
+        size += piece.size();
     // Put together in one block of its final size: the file is 40 MB at 10,000 programs.
     QByteArray file;
     file.reserve(size);
-    for (const QByteArray &part : parts)
-        file += part;
+    for (QByteArrayView piece : pieces.views)
+        file += piece;
     return file;
 }
 
@@ -133,8 +174,18 @@ bool Library_Class::file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *
     const ZUV_FileL_Module::Container c = ZUV_FileL_Module::locateContainer(ZUV_FileL_Module::TagLibrary, text);
     if (loaded)
         *loaded = {0, ZUV_FileL_Module::damageOf(c)};
-    if (!c.found || c.length < ItemSize)
+    // A refusal says why in `loaded`, for the user.
+    const auto refuse = [loaded](const QString &why) {
+        if (loaded)
+            loaded->damage = why;
         return false;
+    };
+    if (!c.found)
+        return refuse(QStringLiteral("it is no library file"));
+    if (c.length < ItemSize)
+        return refuse(loaded && !loaded->damage.isEmpty()
+                          ? loaded->damage + QStringLiteral(", and it holds no whole program")
+                          : QStringLiteral("it holds no program"));
     const qint64 count = c.length / ItemSize;
     const char *items = text.constData() + c.start;
     const auto categoryOf = [items](qint64 k) {
@@ -143,27 +194,22 @@ bool Library_Class::file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *
     // All or nothing: one item naming a category the library does not have refuses the file.
     for (qint64 k = 0; k < count; ++k) {
         if (!validCategory(categoryOf(k)))
-            return false;
+            return refuse(QStringLiteral("its program %1 is in category %2, and the library's categories go from 0 to %3")
+                              .arg(k + 1)
+                              .arg(categoryOf(k))
+                              .arg(Categories - 1));
     }
-    // Each run of items of one category is appended to it as a whole (each item already names
-    // that category). A category that was empty takes its first run as a part of the text itself.
-    for (qint64 k = 0; k < count;) {
-        const qint64 category = categoryOf(k);
-        qint64 next = k + 1;
-        while (next < count && categoryOf(next) == category)
-            ++next;
-        const qsizetype from = c.start + k * ItemSize;
-        const qsizetype length = (next - k) * ItemSize;
-        QByteArray &block = m_datas[category];
-        if (block.isEmpty())
-            block = sharedPart(text, from, length);
-        else
-            block.append(text.constData() + from, length);
-        k = next;
-    }
+    // Each item stays where it is in the text: the records share the text's bytes (a share of
+    // the array, not a copy), which the library lets go once too few records are left in it.
+    Source &source = m_sources[text.constData()];
+    if (source.bytes.isEmpty())
+        source.bytes = text;
+    source.placed += count;
+    source.live += count;
+    for (qint64 k = 0; k < count; ++k)
+        m_cats[categoryOf(k)].append(Record{items + k * ItemSize, QByteArray()});
     if (loaded)
         loaded->records = count;
-    DATA_FILE = text;
     // The names are looked for only after the items, so no item's bytes are taken for a label.
     const QByteArray tail = text.mid(c.end);
     const qsizetype p = tail.indexOf(cat_Label(0));
@@ -208,10 +254,13 @@ bool Library_Class::PreSave_Lib()
 {
     // An empty library is stored too, so programs deleted in this run do not come back. A store
     // that could not be read at start is refused by the writer, and the quit names it. Written
-    // from its parts, so the categories are not first copied into one block; a store that
-    // already holds them is left as it is by the writer (a large one takes seconds to write).
-    const QList<QByteArray> parts = fileParts();
-    return DataStore::write(DataStore::path(AutoSaveName()), QList<QByteArrayView>(parts.cbegin(), parts.cend()));
+    // from its pieces, so the library is not first copied into one block: the records of their
+    // own are gathered into blocks of a megabyte first, and every run of records lying one after
+    // the other is one piece. A store that already holds them is left as it is by the writer (a
+    // large one takes seconds to write).
+    gatherOwnRecords();
+    const Pieces pieces = filePieces();
+    return DataStore::write(DataStore::path(AutoSaveName()), pieces.views);
 }
 
 void Library_Class::PreLoad_Lib()

@@ -49,7 +49,9 @@ qint64 SysexClass::syxType(qint64 index) const
 bool SysexClass::Load_To_PrgLibrary(const QByteArray &content)
 {
     Answer = -1;
+    Told = false;
     if (!Extract(content)) {
+        Told = true;
         ZZZZZ::Notice(QStringLiteral("Nothing was imported: this file holds more than %1 programs, more than one "
                                      "import takes. Split it into smaller files and import each.")
                           .arg(MaxMessages));

@@ -25,5 +25,7 @@ public:
     qint64 Count() const { return SYX.size(); }
     // The answer to the sort question of the last Load_To_PrgLibrary; -1 when none was asked.
     int Answer = -1;
+    // True when the last Load_To_PrgLibrary told the user why it took nothing.
+    bool Told = false;
     QList<QByteArray> SYX;
 };

@@ -128,13 +128,22 @@ bool Save_Single_Program_As(const QByteArray &content, const QString &name)
                         filterOf(T5_FileTypes::T5_SingleProgram(), T5_FileTypes::RawSysex()), name);
 }
 
+void tellNothingLoaded(const QString &why)
+{
+    ZZZZZ::Notice(why + QStringLiteral("; nothing was loaded."));
+}
+
 bool Load_RAM_Program_As()
 {
     const auto data = File_Load_As(QStringLiteral("Load RIR-5 Program"),
                                    filterOf(T5_FileTypes::T5_SingleProgram(), T5_FileTypes::RawSysex()), QString());
-    if (!data || data->size() < kMinProgramFile || !isProgramFileSize(data->size()))
+    if (!data || FILEMAN_FileName.isEmpty()) // unreadable (already told) or cancelled
         return false;
-    ZUV_FileL_Module::Load_Program_Single_File(*data);
+    if (data->size() < kMinProgramFile || !isProgramFileSize(data->size())
+        || !ZUV_FileL_Module::Load_Program_Single_File(*data)) {
+        tellNothingLoaded(QStringLiteral("This file holds no RIR-5 program"));
+        return false;
+    }
     return true;
 }
 
@@ -213,9 +222,17 @@ bool Save_Snap_Shots(const QString &name)
 bool Load_Snap_Shots()
 {
     const auto data = File_Load_As(QStringLiteral("Load RIR-5 Programs"), T5_FileTypes::T5_Library().filter(), QString());
-    if (!data || data->size() < kMinSnapFile)
+    if (!data || FILEMAN_FileName.isEmpty()) // unreadable (already told) or cancelled
         return false;
-    return ZUV_FileL_Module::Load_Snap_File(*data);
+    if (data->size() >= kMinSnapFile) {
+        if (ZUV_FileL_Module::Load_Snap_File(*data))
+            return true;
+        // A damaged file with no whole snapshot was told by the reader.
+        if (!ZUV_FileL_Module::damageOf(ZUV_FileL_Module::locateContainer(ZUV_FileL_Module::TagLibrary, *data)).isEmpty())
+            return false;
+    }
+    tellNothingLoaded(QStringLiteral("This file holds no snapshot"));
+    return false;
 }
 
 void Drop_File(const QString &path, const QString &kind, int /*bank*/)

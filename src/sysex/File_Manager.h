@@ -10,6 +10,9 @@ namespace File_Manager {
 // Path chosen in the last dialog of this module; empty after a cancel.
 extern QString FILEMAN_FileName;
 
+// What a chosen file that gives nothing tells, in one message: "<why>; nothing was loaded."
+void tellNothingLoaded(const QString &why);
+
 // The whole content of the chosen file: an empty array after a cancel or for an empty file;
 // std::nullopt when the chosen file could not be read (the user is told).
 std::optional<QByteArray> File_Load_As(const QString &title, const QString &filter, const QString &name);

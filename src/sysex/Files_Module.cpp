@@ -119,13 +119,20 @@ void F_LOAD(int kind, const QString &name, int target, int /*spare*/)
 {
     if (!SetFileDial(kind, ModeOpen, name))
         return;
-    if (!FILEMANData || FILEMANData->size() < kMinLoaded)
+    if (!FILEMANData) // could not be read: told by the reader
         return;
+    if (FILEMANData->size() < kMinLoaded) {
+        File_Manager::tellNothingLoaded(QStringLiteral("This file is too short (%1 bytes) to hold anything the editor reads")
+                                            .arg(FILEMANData->size()));
+        return;
+    }
     const QByteArray &data = *FILEMANData;
     if (kind == KindSeqTemplates || kind == KindDuro5SeqTemplates || kind == KindFltTemplates) {
         const ZUV_FileL_Module::Loaded loaded = kind == KindFltTemplates ? ZUV_FileL_Module::Load_Flt_Templates(data)
                                                                          : ZUV_FileL_Module::Load_Sequencer_Templates(data);
-        if (!loaded.damage.isEmpty())
+        if (loaded.records == 0 && loaded.damage.isEmpty())
+            File_Manager::tellNothingLoaded(QStringLiteral("This file holds no templates"));
+        else if (!loaded.damage.isEmpty())
             ZZZZZ::Notice(QStringLiteral("This template file is damaged: %1; %2.")
                               .arg(loaded.damage, ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("template"),
                                                                                      QStringLiteral("templates"))));

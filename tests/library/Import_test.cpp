@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -37,6 +38,14 @@ protected:
         for (int s = 0; s < 16; ++s)
             file += dump(record("P" + QByteArray::number(s), s, s + 1), s);
         return file;
+    }
+    // `bytes` written as `name` in the folder; its path.
+    static QString fileIn(const QString &dir, const QString &name, const QByteArray &bytes)
+    {
+        QFile f(dir + QLatin1Char('/') + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
     }
     int changes = 0;
 };
@@ -175,12 +184,7 @@ TEST_F(Import, LibraryContentIsOnlyReadAsALibrary)
 TEST_F(Import, DialogsAndDroppedFiles)
 {
     const QString dir = TestSupport::makeTempDir(QStringLiteral("import"));
-    const auto file = [&](const QString &name, const QByteArray &bytes) {
-        QFile f(dir + QLatin1Char('/') + name);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return f.fileName();
-    };
+    const auto file = [&](const QString &name, const QByteArray &bytes) { return fileIn(dir, name, bytes); };
     const QString single = file(QStringLiteral("one.syx"), dump(record("Single", 6)));
     const QString small = file(QStringLiteral("small.syx"), QByteArray(999, '\xF0'));
 
@@ -218,4 +222,79 @@ TEST_F(Import, DialogsAndDroppedFiles)
     box.push(QuestionBox::Ok);
     ZUV_FileL_Module::LoadSysexFileToLibrary(bankFile());
     EXPECT_EQ(lib().getCatSize(15), 1);
+}
+
+// A file the user chose (in the Load or Import dialog, or dropped on the library) that gives the
+// library nothing is told once, in plain words: why, and that nothing was loaded. The library
+// stays as it was.
+TEST_F(Import, EachRefusedFileIsToldOnceWithWhy)
+{
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("refused"));
+    const auto file = [&](const QString &name, const QByteArray &bytes) { return fileIn(dir, name, bytes); };
+    QByteArray farCategory = record("Far", 3);
+    farCategory[179] = char(31);
+    const QByteArray kept = record("Kept", 2);
+    const QString libraryWithCategory31 =
+        file(QStringLiteral("far.rir5_lib"), Library_Class::openMarker() + kept + farCategory + Library_Class::closeMarker());
+    const QString libraryWithoutProgram =
+        file(QStringLiteral("empty.rir5_lib"), Library_Class::openMarker() + QByteArray(2000, 'x'));
+    const QString text = file(QStringLiteral("notes.syx"), QByteArray(5000, 'n'));
+    const QString tiny = file(QStringLiteral("tiny.syx"), QByteArray(300, '\xF0'));
+
+    enum Loader { Load, Import, Drop };
+    struct Case
+    {
+        Loader loader;
+        QString path;
+        QString why; // a part of the message
+    };
+    const Case cases[] = {
+        {Load, libraryWithCategory31, QStringLiteral("category 31")},
+        {Import, libraryWithCategory31, QStringLiteral("category 31")},
+        {Drop, libraryWithCategory31, QStringLiteral("category 31")},
+        {Load, libraryWithoutProgram, QStringLiteral("no whole program")},
+        {Import, libraryWithoutProgram, QStringLiteral("no whole program")},
+        {Load, text, QStringLiteral("no RIR-5 program")},
+        {Import, text, QStringLiteral("no RIR-5 program")},
+        {Drop, text, QStringLiteral("no RIR-5 program")},
+        {Load, tiny, QStringLiteral("too short")},
+        {Import, tiny, QStringLiteral("too short")},
+        {Drop, tiny, QStringLiteral("too short")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("loader %1, %2").arg(int(c.loader)).arg(QFileInfo(c.path).fileName()).toStdString());
+        NewLibrary_Module::resetLibrary();
+        add("Before", 5);
+        box.clear();
+        box.push(QuestionBox::Ok); // a sort question, should one be asked, is answered
+        switch (c.loader) {
+        case Load:
+            dialogs.push(c.path);
+            LibraryImport::Load_LibraryPrg_As();
+            break;
+        case Import:
+            dialogs.push(c.path);
+            LibraryImport::Load_LibraryPrg_Import_As();
+            break;
+        case Drop:
+            LibraryImport::Drop_File_toLib(c.path);
+            break;
+        }
+        ASSERT_EQ(box.notices().size(), 1) << box.notices().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(box.notices().first().contains(c.why)) << box.notices().first().toStdString();
+        EXPECT_TRUE(box.notices().first().contains(QStringLiteral("nothing was loaded"))) << box.notices().first().toStdString();
+        EXPECT_EQ(names(5), QStringList{"Before"});
+        EXPECT_EQ(lib().getCatSize(2), 0);
+    }
+
+    // A cancelled dialog and a cancelled sort question are the user's own: nothing is said.
+    box.clear();
+    dialogs.push(QString());
+    LibraryImport::Load_LibraryPrg_As();
+    dialogs.push(QString());
+    LibraryImport::Load_LibraryPrg_Import_As();
+    dialogs.push(file(QStringLiteral("one.syx"), dump(record("Single", 6)) + dump(record("Two", 6))));
+    box.push(QuestionBox::Cancel);
+    LibraryImport::Load_LibraryPrg_As();
+    EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join(QStringLiteral(" | ")).toStdString();
 }

@@ -4,14 +4,19 @@
 
 #include "core/App.h"
 #include "core/Miscellenous.h"
+#include "library/LibraryOps.h"
 #include "library/LibraryServices.h"
 #include "core/T5_FileTypes.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -243,7 +248,6 @@ TEST_F(LibraryFile, LoadedItemsAreTheLibrarysOwn)
     EXPECT_EQ(names(2), (QStringList{"First", "Swapped"}));
     EXPECT_EQ(names(4), (QStringList{"Renamed", "Behind"}));
     EXPECT_EQ(file, given);
-    EXPECT_EQ(lib().DATA_FILE, given);
 }
 
 // The quit leaves the file of an unchanged library as it is (a large one takes seconds to
@@ -389,4 +393,265 @@ TEST_F(LibraryFile, TwentyThousandProgramsRoundTrip)
     EXPECT_TRUE(box.notices().isEmpty());
     ASSERT_TRUE(lib().PreSave_Lib());
     EXPECT_TRUE(readFile(autoSavePath()) == file);
+}
+
+namespace {
+
+// The library as the test sees it: the records of each category in order, each written here,
+// and the store such a library is (kept apart from the library's own code).
+struct LibraryModel
+{
+    std::array<QList<QByteArray>, 31> categories;
+
+    QByteArray file() const
+    {
+        QByteArray items;
+        for (const QList<QByteArray> &records : categories) {
+            for (const QByteArray &r : records)
+                items += r;
+        }
+        return items.isEmpty() ? QByteArray() : kOpen + items + kClose + defaultRecords();
+    }
+};
+
+QByteArray inCategory(QByteArray record, int category)
+{
+    record[179] = char(category);
+    return record;
+}
+
+// Where two files first differ, for a failure that does not print megabytes.
+QString firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a.at(i) != b.at(i))
+            return QStringLiteral("byte %1 of %2 / %3 differs").arg(i).arg(a.size()).arg(b.size());
+    }
+    return a.size() == b.size() ? QString() : QStringLiteral("sizes %1 / %2").arg(a.size()).arg(b.size());
+}
+
+qint64 residentBytes()
+{
+    malloc_trim(0); // freed memory goes back, so what is left is what is held
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+} // namespace
+
+// A library read at start and changed in one way is stored byte for byte as the same library
+// written by the test: for each kind of change, at several sizes, on the store read with the
+// categories spread through the file. The library is then changed once more after the store was
+// written, and the store read at the next start gives the library as written.
+TEST_F(LibraryFile, EachKindOfChangeIsStoredByteForByte)
+{
+    using Change = std::function<void(LibraryModel &)>;
+    struct Case
+    {
+        const char *name;
+        Change change;
+    };
+    constexpr int Big = 3, Other = 0, Far = 30; // the category changed, and two beside it
+    const auto middle = [](const LibraryModel &m) { return m.categories[Big].size() / 2; };
+    const Case cases[] = {
+        {"nothing", [](LibraryModel &) {}},
+        {"add", [](LibraryModel &m) {
+             QByteArray r = record("Added", 9, 777);
+             ASSERT_TRUE(lib().AddItem(r, Big));
+             m.categories[Big].append(inCategory(r, Big));
+         }},
+        {"delete first", [](LibraryModel &m) {
+             if (m.categories[Big].isEmpty())
+                 return;
+             lib().DeleteItem(0, Big);
+             m.categories[Big].removeFirst();
+         }},
+        {"delete last", [](LibraryModel &m) {
+             if (m.categories[Big].isEmpty())
+                 return;
+             lib().DeleteItem(m.categories[Big].size() - 1, Big);
+             m.categories[Big].removeLast();
+         }},
+        {"delete several", [&](LibraryModel &m) {
+             if (m.categories[Big].isEmpty())
+                 return;
+             const qint64 mid = middle(m), last = m.categories[Big].size() - 1;
+             lib().DeleteItemS({last, mid, 0, mid, 99999}, Big);
+             QList<qint64> gone{0, mid, last};
+             std::sort(gone.begin(), gone.end());
+             gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+             for (auto i = gone.crbegin(); i != gone.crend(); ++i)
+                 m.categories[Big].removeAt(*i);
+         }},
+        {"rename", [&](LibraryModel &m) {
+             if (m.categories[Big].isEmpty())
+                 return;
+             lib().set_Name(Big, middle(m), QStringLiteral("Renamed"));
+             m.categories[Big][middle(m)].replace(159, 20, QByteArray("Renamed").leftJustified(20, ' '));
+         }},
+        {"replace", [&](LibraryModel &m) {
+             if (m.categories[Big].isEmpty())
+                 return;
+             const QByteArray r = record("Replaced", Big, 555);
+             lib().ReplaceItem(Big, middle(m), r);
+             m.categories[Big][middle(m)] = r;
+         }},
+        {"move to another category", [&](LibraryModel &m) {
+             if (m.categories[Big].isEmpty())
+                 return;
+             lib().Current_Cat = Big;
+             const qint64 mid = middle(m);
+             LibraryOps::fun_MoveFromCurCatToOtherCat({mid}, Far);
+             m.categories[Far].append(inCategory(m.categories[Big].takeAt(mid), Far));
+         }},
+        {"paste the copy buffer", [](LibraryModel &m) {
+             lib().copy_Add_ProgramsFromLib({0, 1}, Other, true);
+             lib().copy_PasteToLib(Big);
+             for (int i = 0; i < 2; ++i)
+                 m.categories[Big].append(inCategory(m.categories[Other].at(i), Big));
+         }},
+        {"delete a third one by one, then rename", [](LibraryModel &m) {
+             if (m.categories[Big].isEmpty())
+                 return;
+             for (qsizetype n = m.categories[Big].size() / 3 + 1; n > 0; --n) {
+                 const qsizetype at = m.categories[Big].size() / 2;
+                 lib().DeleteItem(at, Big);
+                 m.categories[Big].removeAt(at);
+             }
+             lib().set_Name(Other, 0, QStringLiteral("Kept apart"));
+             m.categories[Other][0].replace(159, 20, QByteArray("Kept apart").leftJustified(20, ' '));
+         }},
+        {"names read (blanks mended)", [](LibraryModel &m) {
+             for (int c : {Other, Big, Far}) {
+                 for (qsizetype i = 0; i < m.categories[c].size(); ++i) {
+                     lib().get_Name(c, i);
+                     for (int k = 159; k < 179; ++k) {
+                         if (quint8(m.categories[c][i].at(k)) < 20)
+                             m.categories[c][i][k] = ' ';
+                     }
+                 }
+             }
+         }},
+        {"clear the category", [](LibraryModel &m) {
+             lib().ClearCat(Big);
+             m.categories[Big].clear();
+         }},
+    };
+    for (const int size : {1, 12, 400}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 programs, %2").arg(size).arg(QString::fromLatin1(c.name)).toStdString());
+            // The store as read: the big category's records spread among the others'.
+            LibraryModel model;
+            QByteArray store = kOpen;
+            for (int i = 0; i < size; ++i) {
+                QByteArray r = record("Big " + QByteArray::number(i), Big, quint32(i + 1));
+                if (i % 5 == 1)
+                    r[159 + 6] = char(i % 20); // a name byte the reading of names mends
+                store += r;
+                model.categories[Big].append(r);
+                if (i % 4 == 0 || i == size - 1) {
+                    const int category = i % 8 == 0 ? Other : Far;
+                    const QByteArray o = record("Other " + QByteArray::number(i), category, quint32(1000 + i));
+                    store += o;
+                    model.categories[category].append(o);
+                }
+            }
+            if (model.categories[Other].size() < 2) {
+                const QByteArray o = record("Other", Other, 2000);
+                store += o;
+                model.categories[Other].append(o);
+            }
+            store += kClose + defaultRecords();
+            writeFile(autoSavePath(), store);
+            NewLibrary_Module::makeLibrary();
+            ASSERT_EQ(lib().getCatSize(Big), size);
+
+            c.change(model);
+            EXPECT_TRUE(lib().file_LibCollect() == model.file()) << firstDifference(lib().file_LibCollect(), model.file()).toStdString();
+            ASSERT_TRUE(lib().PreSave_Lib());
+            const QByteArray written = model.file();
+            EXPECT_TRUE(readFile(autoSavePath()) == written) << firstDifference(readFile(autoSavePath()), written).toStdString();
+
+            // Once more after the store was written, then the store read at the next start.
+            c.change(model);
+            if (lib().getCatSize(Other) > 0) {
+                lib().set_Name(Other, 0, QStringLiteral("After the quit"));
+                model.categories[Other][0].replace(159, 20, QByteArray("After the quit").leftJustified(20, ' '));
+            }
+            EXPECT_TRUE(lib().file_LibCollect() == model.file()) << firstDifference(lib().file_LibCollect(), model.file()).toStdString();
+            NewLibrary_Module::makeLibrary();
+            EXPECT_TRUE(lib().file_LibCollect() == written) << firstDifference(lib().file_LibCollect(), written).toStdString();
+        }
+    }
+}
+
+// What the library hands out is an array like any other: its bytes end with the terminating
+// zero every QByteArray promises, so a C string function or a number read stops at its end.
+TEST_F(LibraryFile, ItemsReadFromAFileEndAsEveryArrayDoes)
+{
+    QByteArray first = record("First", 0, 1), next = record("Next", 1, 2);
+    next[0] = 'x';
+    next[1] = 'y';
+    ASSERT_TRUE(lib().file_Load(kOpen + first + next + kClose + defaultRecords()));
+    for (int c : {0, 1}) {
+        const QByteArray items = lib().DATAS(c);
+        const QByteArray item = lib().getItem(0, c);
+        ASSERT_EQ(items.size(), 4096) << c;
+        EXPECT_EQ(items.constData()[items.size()], '\0') << c;
+        EXPECT_EQ(item.constData()[item.size()], '\0') << c;
+    }
+}
+
+// The library holds a file's bytes once, and only while it needs them: the first change of one
+// program costs about one program, and the file's bytes are let go once the programs read from
+// them are gone (all of them, or enough that keeping the file would hold far more than the
+// library). Measured on a file of 10,000 programs (41 MB) the test no longer holds itself.
+TEST_F(LibraryFile, MemoryHeldFollowsTheProgramsNotTheFile)
+{
+    constexpr int Programs = 10000;
+    constexpr qint64 File = qint64(Programs) * 4096;
+    constexpr qint64 Slack = 4 << 20;
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        qint64 least, most; // the change in the memory held
+    };
+    const Case cases[] = {
+        {"add one", [] { QByteArray r = record("Added", 0, 9); lib().AddItem(r, 0); }, -Slack, Slack},
+        {"rename one", [] { lib().set_Name(0, Programs / 2, QStringLiteral("Renamed")); }, -Slack, Slack},
+        {"replace one", [] { lib().ReplaceItem(0, Programs / 2, record("New", 0, 3)); }, -Slack, Slack},
+        {"delete one", [] { lib().DeleteItem(Programs / 2, 0); }, -Slack, Slack},
+        {"move one", [] { lib().Current_Cat = 0; LibraryOps::fun_MoveFromCurCatToOtherCat({Programs / 2}, 4); },
+         -Slack, Slack},
+        {"delete a fifth one by one", [] { for (int n = 0; n < Programs / 5; ++n) lib().DeleteItem(n * 3, 0); },
+         -File, -File / 5 + Slack},
+        {"delete all", [] { lib().ClearAll(); }, -File - Slack, -File + Slack},
+    };
+    QByteArray made = kOpen;
+    made.reserve(File + 1000);
+    QByteArray item = record("Many", 0);
+    for (int i = 0; i < Programs; ++i) {
+        item[0] = char(i & 0x7F);
+        item[1] = char((i >> 7) & 0x7F);
+        made += item;
+    }
+    made += kClose + defaultRecords();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        NewLibrary_Module::resetLibrary();
+        {
+            const QByteArray file(made.constData(), made.size()); // held by the library alone
+            ASSERT_TRUE(lib().file_Load(file));
+        }
+        const qint64 before = residentBytes();
+        c.change();
+        const qint64 held = residentBytes() - before;
+        EXPECT_GE(held, c.least) << held / 1000 << " kB";
+        EXPECT_LE(held, c.most) << held / 1000 << " kB";
+    }
 }

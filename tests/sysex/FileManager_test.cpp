@@ -520,3 +520,64 @@ TEST(FileTypes, TheElevenTypes)
     EXPECT_TRUE(T5_FileTypes::RIR5Banks().matches(QStringLiteral("a.RIR5_BANK")));
     EXPECT_FALSE(T5_FileTypes::RawSysex().matches(QStringLiteral("a.rir5_bank")));
 }
+
+// A file chosen in a load dialog that gives nothing is told once, in plain words: why, and that
+// nothing was loaded. A cancelled dialog says nothing.
+TEST_F(FileOps, EachRefusedFileIsToldOnceWithWhy)
+{
+    QList<QByteArray> snaps, templates;
+    SysexHooks::addSnapshot = [&](const QByteArray &r) { snaps.append(r); };
+    SysexHooks::addSequencerTemplate = [&](const QByteArray &r) { templates.append(r); };
+    SysexHooks::addFilterTemplate = [&](const QByteArray &r) { templates.append(r); };
+    const QByteArray edit = ZZZZZ::Format_T5_PROGRAM_Edit(program(50));
+    const QByteArray text(5000, 'n');
+    using Loader = std::function<void()>;
+    const Loader program = [] { File_Manager::Load_RAM_Program_As(); };
+    const Loader snapshots = [] { File_Manager::Load_Snap_Shots(); };
+    const Loader sequencerTemplates = [] { Files_Module::F_LOAD(Files_Module::KindSeqTemplates, QString(), 0, 0); };
+    const Loader filterTemplates = [] { Files_Module::F_LOAD(Files_Module::KindFltTemplates, QString(), 0, 0); };
+    const Loader bank = [] { File_Manager::Load_Single_Bank_As(0); };
+    struct Case
+    {
+        const char *loader;
+        Loader load;
+        QByteArray file;
+        QString why;
+        bool saysNothingLoaded = true;
+    };
+    const Case cases[] = {
+        {"program", program, QByteArray("abcd"), QStringLiteral("holds no RIR-5 program")},
+        {"program", program, edit.left(4692), QStringLiteral("holds no RIR-5 program")},
+        {"program", program, text, QStringLiteral("holds no RIR-5 program")},
+        {"snapshots", snapshots, ZUV_FileL_Module::makeContainer(ZUV_FileL_Module::TagLibrary, QByteArray(150, '\0')),
+         QStringLiteral("holds no snapshot")},
+        {"snapshots", snapshots, text, QStringLiteral("holds no snapshot")},
+        {"sequencer templates", sequencerTemplates, QByteArray("short"), QStringLiteral("too short (5 bytes)")},
+        {"sequencer templates", sequencerTemplates, text, QStringLiteral("holds no templates")},
+        {"filter templates", filterTemplates, text, QStringLiteral("holds no templates")},
+        // The bank loader's own words, kept as they are: they say the file holds no bank.
+        {"bank", bank, text, QStringLiteral("No RIR-5 Program Bank found in this file!"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.loader) + ", " + std::to_string(c.file.size()) + " bytes");
+        writeFile(at("chosen"), c.file);
+        dialogs.push(at("chosen"));
+        box.clear();
+        sent.clear();
+        c.load();
+        ASSERT_EQ(box.notices().size(), 1) << box.notices().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(box.notices().first().contains(c.why)) << box.notices().first().toStdString();
+        if (c.saysNothingLoaded)
+            EXPECT_TRUE(box.notices().first().endsWith(QStringLiteral("nothing was loaded."))) << box.notices().first().toStdString();
+        EXPECT_TRUE(snaps.isEmpty());
+        EXPECT_TRUE(templates.isEmpty());
+        EXPECT_TRUE(sent.isEmpty());
+    }
+
+    box.clear();
+    for (const Loader &load : {program, snapshots, sequencerTemplates, filterTemplates, bank}) {
+        dialogs.push(QString()); // cancelled
+        load();
+    }
+    EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join(QStringLiteral(" | ")).toStdString();
+}
