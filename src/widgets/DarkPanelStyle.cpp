@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QToolTip>
 #include <QWidget>
 
@@ -32,6 +33,8 @@ const QColor kLight(96, 96, 96);
 const QColor kMidlight(78, 78, 78);
 const QColor kMid(46, 46, 46);
 const QColor kDark(20, 20, 20);
+// A check box's frame: light enough to stand out on every dark face.
+const QColor kIndicatorFrame(150, 150, 150);
 } // namespace
 
 QPalette palette()
@@ -66,13 +69,25 @@ QPalette palette()
 
 namespace {
 
-// Fusion with one picture of our own: the double arrow of a menu bar or tool bar too narrow
-// for its entries. Fusion reads that one from image files, which wakes every image format
-// plugin while the main window's menu bar is made; it is drawn here instead.
+// Fusion with two pictures of our own. The double arrow of a menu bar or tool bar too narrow
+// for its entries: Fusion reads that one from image files, which wakes every image format
+// plugin while the main window's menu bar is made. And a check box's square: Fusion frames it
+// in a shade darker than the window, which on a dark face leaves a black square without an
+// edge; here it is the field's dark with a light frame and a light tick.
 class PanelStyle : public QProxyStyle
 {
 public:
     using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement which, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (which == PE_IndicatorCheckBox) {
+            drawCheckSquare(*option, *painter);
+            return;
+        }
+        QProxyStyle::drawPrimitive(which, option, painter, widget);
+    }
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const override
     {
@@ -82,6 +97,27 @@ public:
     }
 
 private:
+    static void drawCheckSquare(const QStyleOption &option, QPainter &g)
+    {
+        const bool enabled = option.state & State_Enabled;
+        const QRectF r = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        g.save();
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QPen(enabled ? kIndicatorFrame : kMidlight, 1.0));
+        g.setBrush(option.state & State_Sunken ? kButton : kBase);
+        g.drawRoundedRect(r, 2.0, 2.0);
+        const QColor mark = enabled ? kText : kDisabledText;
+        if (option.state & State_NoChange) {
+            g.fillRect(r.adjusted(3, r.height() / 2 - 1, -3, -(r.height() / 2 - 1)), mark);
+        } else if (option.state & State_On) {
+            g.setPen(QPen(mark, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const qreal x = r.x(), y = r.y(), w = r.width(), h = r.height();
+            g.drawPolyline(QPolygonF({QPointF(x + w * 0.22, y + h * 0.52), QPointF(x + w * 0.42, y + h * 0.72),
+                                      QPointF(x + w * 0.78, y + h * 0.28)}));
+        }
+        g.restore();
+    }
+
     // Two chevrons pointing right (down for a vertical bar), in the palette's text colour.
     static QIcon extensionArrows(bool down)
     {

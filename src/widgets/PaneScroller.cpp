@@ -2,26 +2,70 @@
 
 #include "widgets/HorScrollClass.h"
 
+#include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 
-PaneScroller::PaneScroller(QWidget *pane, int designWidth)
+namespace {
+
+// A pane's bar. The bottom bar draws no end buttons: all of it beside the thumb is track, and a
+// click there pages toward the click. The right bar's end buttons step by PaneScroller::Step.
+// The thumb drags, as on every bar.
+class PaneBar : public HorScrollClass
+{
+public:
+    using HorScrollClass::HorScrollClass;
+
+protected:
+    bool mouseDownEvent(const QPoint &pos, bool contextual) override
+    {
+        const int p = isHorizontal() ? pos.x() : pos.y();
+        if (isHorizontal()) {
+            const int thumb = CalculateTop();
+            if (p < thumb || p > thumb + thumbLength()) {
+                Increase(p < thumb ? -LargeChange : LargeChange);
+                return false;
+            }
+            return true;
+        }
+        if (p < barThickness() || p > barLength() - barThickness()) {
+            Increase(p < barThickness() ? -PaneScroller::Step : PaneScroller::Step);
+            return false;
+        }
+        return HorScrollClass::mouseDownEvent(pos, contextual);
+    }
+};
+
+} // namespace
+
+PaneScroller::PaneScroller(QWidget *pane, QSize design)
     : QObject(pane)
     , m_pane(pane)
-    , m_neededWidth(std::max(designWidth, pane->childrenRect().right() + 1))
+    , m_needed(std::max(design.width(), pane->childrenRect().right() + 1),
+               std::max(design.height(), pane->childrenRect().bottom() + 1))
 {
-    m_bar = new HorScrollClass(pane);
-    m_bar->setObjectName(QStringLiteral("PaneScroll"));
-    m_bar->Orient = 1;
-    m_bar->SetMax(0);
-    m_bar->SetValue(0);
-    m_bar->hide();
-    connect(m_bar, &HorScrollClass::Changed, this, [this] { moveControls(m_bar->Value); });
+    m_bar = makeBar("PaneScroll", 1);
+    m_vbar = makeBar("PaneScrollV", 0);
+    connect(m_bar, &HorScrollClass::Changed, this, [this] { moveControls(QPoint(m_bar->Value, m_offset.y())); });
+    connect(m_vbar, &HorScrollClass::Changed, this, [this] { moveControls(QPoint(m_offset.x(), m_vbar->Value)); });
 }
 
-int PaneScroller::lacking() const
+HorScrollClass *PaneScroller::makeBar(const char *name, int orient)
 {
-    return std::max(0, m_neededWidth - m_pane->width());
+    auto *bar = new PaneBar(m_pane);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->Orient = orient;
+    bar->SetMax(0);
+    bar->SetValue(0);
+    bar->hide();
+    // The wheel over a bar moves the view by the pane's own steps, and goes no further.
+    bar->installEventFilter(this);
+    return bar;
+}
+
+QSize PaneScroller::lacking() const
+{
+    return {std::max(0, m_needed.width() - contentWidth()), std::max(0, m_needed.height() - contentHeight())};
 }
 
 int PaneScroller::contentHeight() const
@@ -29,34 +73,88 @@ int PaneScroller::contentHeight() const
     return m_pane->height() - (m_bar->isHidden() ? 0 : BarHeight);
 }
 
+int PaneScroller::contentWidth() const
+{
+    return m_pane->width() - (m_vbar->isHidden() ? 0 : BarHeight);
+}
+
+int PaneScroller::layoutHeight() const
+{
+    return std::max(contentHeight(), m_needed.height());
+}
+
 void PaneScroller::fit()
 {
-    const int lack = lacking();
-    m_bar->setGeometry(0, m_pane->height() - BarHeight, m_pane->width(), BarHeight);
-    // A page is half the pane: what was at its right edge comes to its middle.
-    m_bar->LargeChange = std::max(1, m_pane->width() / 2);
-    m_bar->SetMax(lack);
-    m_bar->setVisible(lack > 0);
+    // Each bar takes room from the other direction: a second round settles the pair.
+    const int w = m_pane->width(), h = m_pane->height();
+    bool down = h < m_needed.height();
+    bool across = w - (down ? BarHeight : 0) < m_needed.width();
+    down = h - (across ? BarHeight : 0) < m_needed.height();
+    across = w - (down ? BarHeight : 0) < m_needed.width();
+    m_bar->setVisible(across);
+    m_vbar->setVisible(down);
+    const QSize lack = lacking();
+    const int viewW = contentWidth(), viewH = contentHeight();
+    m_bar->setGeometry(0, h - BarHeight, viewW, BarHeight);
+    m_vbar->setGeometry(w - BarHeight, 0, BarHeight, viewH);
+    // A page is half the view: what was at its far edge comes to its middle.
+    m_bar->LargeChange = std::max(1, viewW / 2);
+    m_vbar->LargeChange = std::max(1, viewH / 2);
+    m_bar->SetMax(lack.width());
+    m_vbar->SetMax(lack.height());
     m_bar->raise();
+    m_vbar->raise();
     scrollTo(m_offset);
 }
 
-void PaneScroller::scrollTo(int offset)
+void PaneScroller::scrollTo(QPoint offset)
 {
     moveControls(offset);
-    m_bar->SetValue(m_offset);
+    m_bar->SetValue(m_offset.x());
+    m_vbar->SetValue(m_offset.y());
 }
 
-void PaneScroller::moveControls(int offset)
+bool PaneScroller::wheel(QWheelEvent *event)
 {
-    offset = std::clamp(offset, 0, lacking());
-    const int d = offset - m_offset;
-    if (d == 0)
+    return turn(event, m_vbar->isHidden() ? m_bar : m_vbar);
+}
+
+bool PaneScroller::turn(QWheelEvent *event, const HorScrollClass *along)
+{
+    if (m_bar->isHidden() && m_vbar->isHidden())
+        return false;
+    if (along->isHidden())
+        along = along == m_bar ? m_vbar : m_bar;
+    const QPoint steps = m_wheel.take(event);
+    QPoint to = m_offset + QPoint(steps.x() * Step, 0);
+    if (along == m_vbar)
+        to.ry() += steps.y() * Step;
+    else
+        to.rx() += steps.y() * Step;
+    scrollTo(to);
+    return true;
+}
+
+bool PaneScroller::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && (watched == m_bar || watched == m_vbar)) {
+        turn(static_cast<QWheelEvent *>(event), static_cast<HorScrollClass *>(watched));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PaneScroller::moveControls(QPoint offset)
+{
+    const QSize lack = lacking();
+    offset = QPoint(std::clamp(offset.x(), 0, lack.width()), std::clamp(offset.y(), 0, lack.height()));
+    const QPoint d = offset - m_offset;
+    if (d.isNull())
         return;
     m_offset = offset;
     for (QWidget *child : m_pane->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child != m_bar && !child->isWindow())
-            child->move(child->x() - d, child->y());
+        if (child != m_bar && child != m_vbar && !child->isWindow())
+            child->move(child->pos() - d);
     }
     m_pane->update();
 }

@@ -1,7 +1,9 @@
 // The editor's one dark look, with the application's own start-up look applied: a menu open in
 // the main window and in the bank manager (one highlight, separators without a stray mark), the
 // search completer, the Program Bank Names window, the exit question and the other question
-// boxes, Qt's own file dialog, and the about panel. Each leaves a screenshot for the eye.
+// boxes, Qt's own file dialog, the about panel, and the details of the tool windows (check
+// boxes, tab pages, an empty template list, button captions). Each leaves a screenshot for the
+// eye.
 #include "AppWiring.h"
 #include "mainwindow/WindowFixture.h"
 
@@ -14,6 +16,10 @@
 #include "midi/ui/MIDI_IO.h"
 #include "phantom/ui/PhanSnd.h"
 #include "templates/ui/Flt_Lib_Win.h"
+#include "templates/ui/SeqGridCont.h"
+#include "templates/ui/Seq_Lib_Win.h"
+#include "prefs/ui/PrefWin.h"
+#include "widgets/QvLBut.h"
 #include "transfer/ui/WriteProgContainer.h"
 #include "transfer/ui/writesnd.h"
 #include "core/Services.h"
@@ -27,6 +33,9 @@
 #include "widgets/DarkPanelStyle.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QLabel>
@@ -163,6 +172,104 @@ void verifyCleanSeparators(QMenu *menu, const QImage &shot)
                                 .arg(spans.last().first).arg(spans.last().second)));
     }
     QVERIFY2(separators > 0, qPrintable(menu->title()));
+}
+
+// The pixels along the edge of r (in shot) that stand out from ground: their lightness differs
+// by at least kEdgeContrast. Answers their share of the edge.
+constexpr int kEdgeContrast = 40;
+double edgeContrast(const QImage &shot, const QRect &r, const QColor &ground)
+{
+    int standing = 0, all = 0;
+    const auto take = [&](int x, int y) {
+        ++all;
+        standing += std::abs(shot.pixelColor(x, y).lightness() - ground.lightness()) >= kEdgeContrast ? 1 : 0;
+    };
+    for (int x = r.left(); x <= r.right(); ++x) {
+        take(x, r.top());
+        take(x, r.bottom());
+    }
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        take(r.left(), y);
+        take(r.right(), y);
+    }
+    return double(standing) / double(qMax(1, all));
+}
+
+// The face just left of r (or above it, at the window's left edge).
+QColor groundBeside(const QImage &shot, const QRect &r)
+{
+    return r.left() >= 3 ? shot.pixelColor(r.left() - 3, r.center().y()) : shot.pixelColor(r.center().x(), r.top() - 3);
+}
+
+// Every shown check box's square has an edge that stands out from the face around it.
+void verifyCheckBoxesStandOut(QWidget *window, const QImage &shot, const QString &name, QStringList &faults)
+{
+    for (QCheckBox *box : window->findChildren<QCheckBox *>()) {
+        if (!box->isVisibleTo(window))
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                                 .translated(box->mapTo(window, QPoint(0, 0)));
+        const QColor ground = groundBeside(shot, square);
+        const double share = edgeContrast(shot, square, ground);
+        if (share < 0.6)
+            faults << QStringLiteral("%1: the check box square at (%2, %3) hardly stands out from %4 (%5 of its edge)")
+                          .arg(name).arg(square.x()).arg(square.y()).arg(ground.name()).arg(share);
+    }
+}
+
+// Every tab page shows the window's own background (taken just outside the tab widget).
+void verifyTabPagesLikeTheWindow(QWidget *window, const QImage &shot, const QString &name, QStringList &faults)
+{
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        const QColor ground = shot.pixelColor(tabs->mapTo(window, QPoint(-3, -3)));
+        QWidget *page = tabs->currentWidget();
+        if (!page)
+            continue;
+        // A place of the page where no control of the window lies.
+        QPoint free(-1, -1);
+        for (int y = 4; y < page->height() - 4 && free.x() < 0; y += 4)
+            for (int x = 4; x < page->width() - 4 && free.x() < 0; x += 4) {
+                const QPoint at = page->mapTo(window, QPoint(x, y));
+                if (window->childAt(at) == page)
+                    free = at;
+            }
+        if (free.x() < 0) {
+            faults << QStringLiteral("%1: no free place on the tab page").arg(name);
+            continue;
+        }
+        const QColor shown = shot.pixelColor(free);
+        if (!near(shown, ground))
+            faults << QStringLiteral("%1: the tab page is %2, the window %3").arg(name, shown.name(), ground.name());
+    }
+}
+
+// A drawn button's caption keeps clear of the button's ends: the pixels its caption changes
+// (against the same button drawn without one) lie at least kCaptionRoom pixels inside.
+constexpr int kCaptionRoom = 4;
+void verifyCaptionsClearOfTheEnds(QWidget *window, const QString &name, QStringList &faults)
+{
+    for (QvLBut *b : window->findChildren<QvLBut *>()) {
+        if (!b->isVisibleTo(window) || b->Caption.isEmpty() || b->Style != QvLBut::StyleSilver18)
+            continue;
+        const QImage face = b->grab().toImage();
+        const QString caption = b->Caption;
+        b->Caption.clear();
+        const QImage bare = b->grab().toImage();
+        b->Caption = caption;
+        b->update();
+        int first = face.width(), last = -1;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x)
+                if (face.pixel(x, y) != bare.pixel(x, y)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        if (last < 0 || first < kCaptionRoom || last > face.width() - 1 - kCaptionRoom)
+            faults << QStringLiteral("%1: \"%2\" spans x %3..%4 of %5").arg(name, b->Caption).arg(first).arg(last).arg(face.width());
+    }
 }
 
 } // namespace
@@ -357,6 +464,46 @@ private slots:
         look(&PhanSnd::PhanSnd(), QStringLiteral("phantom_banks"));
         look(MIDI_IO::instance(), QStringLiteral("midi_setup"));
         look(Flt_Lib_Win::Flt_Lib_Win(), QStringLiteral("filter_templates"));
+    }
+
+    // What the eye catches on the tool windows: each check box's square stands out from the
+    // face around it, each tab page has its window's background, an empty template list keeps
+    // the list's frame, and the silver buttons' captions keep clear of their ends.
+    void toolWindowDetails()
+    {
+        QStringList faults;
+        const auto look = [&faults](QWidget *window, const QString &name) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            if (auto *templates = qobject_cast<TemplateWindow *>(window)) {
+                templates->grid()->SeqTemp_Reset();
+                templates->face()->repaint();
+            }
+            const QImage shot = window->grab().toImage();
+            save(shot, name);
+            verifyCheckBoxesStandOut(window, shot, name, faults);
+            verifyTabPagesLikeTheWindow(window, shot, name, faults);
+            verifyCaptionsClearOfTheEnds(window, name, faults);
+            // A template window with no template shows its list empty, framed like the list.
+            if (auto *templates = qobject_cast<TemplateWindow *>(window); templates && templates->grid()->isHidden()) {
+                const SeqGridCont *grid = templates->grid();
+                const QRect list = QRect(grid->mapTo(window, QPoint(0, 0)),
+                                         QSize(grid->width() - SeqGridCont::StripWidth, grid->height()));
+                const QColor ground = groundBeside(shot, list);
+                const double share = edgeContrast(shot, list, ground);
+                if (share < 0.9)
+                    faults << QStringLiteral("%1: the empty list at (%2, %3) has no frame on %4 (%5 of its edge)")
+                                  .arg(name).arg(list.x()).arg(list.y()).arg(ground.name()).arg(share);
+            }
+            window->close();
+        };
+        look(Seq_Lib_Win::Seq_Lib_Win(), QStringLiteral("sequencer_templates"));
+        look(Flt_Lib_Win::Flt_Lib_Win(), QStringLiteral("filter_templates_empty"));
+        look(PrefWin::openWindow(), QStringLiteral("preferences"));
+        look(&writesnd::writesnd(), QStringLiteral("write_dialog_details"));
+        look(AddToWin::instance(), QStringLiteral("add_to_library_details"));
+        look(MIDI_IO::instance(), QStringLiteral("midi_setup_details"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The about panel over the main window, for the eye.

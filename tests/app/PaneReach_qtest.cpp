@@ -1,8 +1,12 @@
-// Every control of the main window's panes can be reached at the window's first size (content
-// 1074 x 670): in the Program Genetics, Morpher and Globals views and in the Patch Maker window,
-// each control that shows is brought into view (with the pane's own scroll bar where the pane
-// is wider than the work area, by real clicks on the bar) and is the one the mouse finds at its
-// centre, inside the work area between the two side panels.
+// Every control of the main window's panes can be reached at every window size the editor
+// allows: at its minimum, small, at its first size and large, in the Program Genetics, Morpher
+// and Globals views each control that shows is brought into view with the pane's own scroll
+// bars (real clicks on their tracks, or on their ends where a bar is too short for a track)
+// and is the one the mouse finds at its centre, inside the work area between the two side
+// panels and clear of the bars. A click in a bar's track pages toward the click, and the wheel
+// over the pane where no control takes it scrolls it. The Patch Maker window is checked at the
+// size it opens with. Each pane leaves screenshots at each size, unscrolled and scrolled to the
+// far corner.
 #include "AppWiring.h"
 #include "mainwindow/WindowFixture.h"
 
@@ -20,17 +24,20 @@
 #include "widgets/PaneScroller.h"
 
 #include <QAbstractButton>
+#include <QWheelEvent>
+#include <functional>
+#include <optional>
 
 namespace {
 
-constexpr QSize kFirstContentSize{1074, 670};
+enum class Pane { ProgramGenetics, Morpher, Globals };
 
 // A control as the mouse meets it: a shown widget with no shown widget inside it.
-QList<QWidget *> controlsOf(QWidget *pane, const QWidget *skip)
+QList<QWidget *> controlsOf(QWidget *pane, const QList<const QWidget *> &skip)
 {
     QList<QWidget *> controls;
     for (QWidget *w : pane->findChildren<QWidget *>()) {
-        if (w == skip || w->isWindow() || !w->isVisibleTo(pane) || w->size().isEmpty()
+        if (skip.contains(w) || w->isWindow() || !w->isVisibleTo(pane) || w->size().isEmpty()
             || w->testAttribute(Qt::WA_TransparentForMouseEvents))
             continue;
         bool inner = false;
@@ -49,11 +56,51 @@ QString nameOf(const QWidget *w)
     return QStringLiteral("%1 '%2' %3").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text);
 }
 
-// Pages the pane's scroll bar with clicks on its track, left or right of the thumb.
-void page(HorScrollClass *bar, bool right)
+// One thing to reach: where its centre stands in the pane now, and whether the mouse there
+// finds it.
+struct Target
 {
-    const int x = right ? bar->width() - HorScrollClass::EndLength - 2 : HorScrollClass::EndLength + 2;
-    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(x, bar->height() / 2));
+    QString name;
+    std::function<QPoint()> centre;
+    std::function<bool(QPoint)> found;
+};
+
+// A point along the bar, in its coordinates.
+QPoint along(const HorScrollClass *bar, int p)
+{
+    return bar->isHorizontal() ? QPoint(p, bar->height() / 2) : QPoint(bar->width() / 2, p);
+}
+
+// Where a click in the track pages the bar forward (toward its end) or back: beside the thumb
+// and, on the bottom bar, whose ends are no buttons, at its very ends too. Empty when the thumb
+// leaves no track on that side.
+QList<int> trackPlaces(const HorScrollClass *bar, bool forward)
+{
+    const int end = bar->endLength(), length = bar->barLength();
+    const int first = bar->CalculateTop(), last = first + bar->thumbLength();
+    if (bar->isHorizontal())
+        return forward ? (last + 3 < length ? QList<int>{last + 3, length - 3} : QList<int>{})
+                       : (first - 3 >= 0 ? QList<int>{first - 3, 2} : QList<int>{});
+    if (forward && last + 2 < length - end - 1)
+        return {(last + length - end) / 2};
+    if (!forward && first - 2 > end)
+        return {(end + first) / 2};
+    return {};
+}
+
+// One click that moves the view toward the far end (or back): in the track where it has room,
+// else on the end button.
+void clickToward(HorScrollClass *bar, bool forward)
+{
+    const int end = bar->endLength();
+    const QList<int> track = trackPlaces(bar, forward);
+    const int p = !track.isEmpty() ? track.first() : forward ? bar->barLength() - end / 2 : end / 2;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, along(bar, p));
+}
+
+QString sizeName(const QSize &s)
+{
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
 }
 
 } // namespace
@@ -74,41 +121,112 @@ class PaneReachTest : public QObject
         return area.translated(-pane->mapTo(content, QPoint(0, 0)));
     }
 
-    void verifyEveryControlReachable(QWidget *pane, const QString &shot)
+    QWidget *show(Pane which)
     {
-        const PaneScroller *scroller = pane->findChild<PaneScroller *>();
-        HorScrollClass *bar = scroller ? scroller->bar() : nullptr;
-        const int seen = scroller ? scroller->contentHeight() : pane->height();
-        const QRect view = QRect(0, 0, pane->width(), seen) & workArea(pane);
-        QVERIFY2(!view.isEmpty(), qPrintable(shot));
-        pane->window()->grab().save(TestSupport::outputDir() + QStringLiteral("/reach_%1.png").arg(shot));
-        const QList<QWidget *> controls = controlsOf(pane, bar);
-        QVERIFY(controls.size() > 10);
-        QStringList unreachable;
-        for (QWidget *c : controls) {
-            auto centre = [c, pane] { return c->mapTo(pane, c->rect().center()); };
-            // Left of the view: page back; right of it: page on, while the bar moves.
-            for (int guard = 0; bar && !bar->isHidden() && guard < 50 && !view.contains(centre()); ++guard) {
-                const int before = scroller->offset();
-                page(bar, centre().x() >= view.right());
-                if (scroller->offset() == before)
-                    break;
+        switch (which) {
+        case Pane::ProgramGenetics:
+            P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeGenerator);
+            return w->SndMut();
+        case Pane::Morpher:
+            P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
+            return w->Morpher();
+        case Pane::Globals:
+            P3_FunctionsModule::GlbNoShow = 1;
+            P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeGlobals);
+            return w->GlbC();
+        }
+        return nullptr;
+    }
+
+    // What the pane shows for the mouse: its child controls, or the drawn global settings.
+    QList<Target> targetsOf(QWidget *pane, const PaneScroller *scroller)
+    {
+        QList<Target> targets;
+        if (auto *globals = qobject_cast<Glob_Con *>(pane)) {
+            for (qint64 n = 0; n < Global_Module::GlobalSlots; ++n) {
+                const VirMainCont *c = Global_Module::MprV[size_t(n)].get();
+                if (!c || c->Group != Global_Module::GlobalGroup || !c->Visible)
+                    continue;
+                const QRect r(int(c->Left), int(c->Top), int(c->Width), int(c->Height));
+                targets.append({c->Caption, [r, scroller] { return r.center() - scroller->offset(); },
+                                [globals, n](QPoint at) { return globals->FindControl(at.x(), at.y()) == n && !globals->childAt(at); }});
             }
-            const QPoint at = centre();
-            QWidget *hit = pane->childAt(at);
-            if (!view.contains(at) || (hit != c && !c->isAncestorOf(hit)))
-                unreachable << QStringLiteral("%1 at (%2, %3), found %4")
-                                   .arg(nameOf(c)).arg(at.x()).arg(at.y()).arg(hit ? nameOf(hit) : QStringLiteral("nothing"));
+            return targets;
         }
-        if (bar && !bar->isHidden()) {
-            for (int guard = 0; guard < 50 && scroller->offset() < bar->Max; ++guard)
-                page(bar, true);
-            pane->window()->grab().save(TestSupport::outputDir() + QStringLiteral("/reach_%1_scrolled.png").arg(shot));
-            for (int guard = 0; guard < 50 && scroller->offset() > 0; ++guard)
-                page(bar, false);
-            QCOMPARE(scroller->offset(), 0);
+        for (QWidget *c : controlsOf(pane, {scroller->bar(), scroller->verticalBar()}))
+            targets.append({nameOf(c), [c, pane] { return c->mapTo(pane, c->rect().center()); },
+                            [c, pane](QPoint at) {
+                                QWidget *hit = pane->childAt(at);
+                                return hit == c || c->isAncestorOf(hit);
+                            }});
+        return targets;
+    }
+
+    // Clicks on the bar until the centre lies within [0, view) along it, while the view moves.
+    static void bringIntoView(HorScrollClass *bar, const PaneScroller *scroller, const Target &t, int view)
+    {
+        const auto at = [&] { return bar->isHorizontal() ? t.centre().x() : t.centre().y(); };
+        for (int guard = 0; !bar->isHidden() && guard < 200 && (at() < 0 || at() >= view); ++guard) {
+            const QPoint before = scroller->offset();
+            clickToward(bar, at() >= view);
+            if (scroller->offset() == before)
+                break;
         }
-        QVERIFY2(unreachable.isEmpty(), qPrintable(unreachable.join(QLatin1String("\n"))));
+    }
+
+    // A click in the track pages by the bar's page toward the click, from either end of the way.
+    static void verifyTrackPages(HorScrollClass *bar, PaneScroller *scroller, const QString &what, QStringList &faults)
+    {
+        if (bar->isHidden())
+            return;
+        const auto position = [bar, scroller] { return bar->isHorizontal() ? scroller->offset().x() : scroller->offset().y(); };
+        const auto moveTo = [bar, scroller](int p) {
+            scroller->scrollTo(bar->isHorizontal() ? QPoint(p, scroller->offset().y()) : QPoint(scroller->offset().x(), p));
+        };
+        const int page = std::min(bar->LargeChange, bar->Max);
+        if (page <= 0)
+            faults << QStringLiteral("%1: the bar shows with nothing to scroll").arg(what);
+        for (const bool forward : {true, false}) {
+            const int from = forward ? 0 : bar->Max;
+            moveTo(from);
+            for (const int p : trackPlaces(bar, forward)) {
+                moveTo(from);
+                QTest::mouseClick(bar, Qt::LeftButton, {}, along(bar, p));
+                const int expected = forward ? page : bar->Max - page;
+                if (position() != expected)
+                    faults << QStringLiteral("%1: a click in the track at %2 moved the view from %3 to %4, not %5")
+                                  .arg(what).arg(p).arg(from).arg(position()).arg(expected);
+            }
+        }
+        moveTo(0);
+    }
+
+    // The wheel turned toward the user over a place of the pane where there is no control.
+    static void verifyWheelScrolls(QWidget *pane, PaneScroller *scroller, const QRect &view, const QString &what,
+                                   QStringList &faults)
+    {
+        if (scroller->verticalBar()->isHidden())
+            return;
+        scroller->scrollTo(QPoint(0, 0));
+        auto *globals = qobject_cast<Glob_Con *>(pane);
+        QPoint spot(-1, -1);
+        for (int y = view.top() + 2; y < view.bottom() && spot.x() < 0; y += 3)
+            for (int x = view.left() + 2; x < view.right() && spot.x() < 0; x += 3)
+                if (!pane->childAt(QPoint(x, y)) && (!globals || globals->FindControl(x, y) < 0))
+                    spot = QPoint(x, y);
+        if (spot.x() < 0) {
+            faults << QStringLiteral("%1: no place without a control for the wheel").arg(what);
+            return;
+        }
+        QMouseEvent move(QEvent::MouseMove, QPointF(spot), pane->mapToGlobal(QPointF(spot)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(pane, &move);
+        QWheelEvent turn(QPointF(spot), pane->mapToGlobal(QPointF(spot)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pane, &turn);
+        if (scroller->offset().y() <= 0)
+            faults << QStringLiteral("%1: the wheel did not scroll the pane").arg(what);
+        scroller->scrollTo(QPoint(0, 0));
     }
 
 private slots:
@@ -120,53 +238,85 @@ private slots:
         QVERIFY(loop);
         w = &WindowFixture::freshWindow();
         w->Event_Open();
-        w->setContentSize(kFirstContentSize.width(), kFirstContentSize.height());
-        QTRY_COMPARE(w->content()->size(), kFirstContentSize);
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 
-    // Program Genetics: the pad with its presets, axis buttons and timed reset too.
-    void programGenetics()
+    void everyControlReachable_data()
     {
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<QSize>("size"); // the window's; an empty one is its minimum
+        QTest::addColumn<QString>("shot");
+        const QList<QPair<const char *, Pane>> panes{{"program_genetics", Pane::ProgramGenetics},
+                                                      {"morpher", Pane::Morpher},
+                                                      {"globals", Pane::Globals}};
+        const QList<QPair<const char *, QSize>> sizes{
+            {"minimum", QSize()}, {"700x450", QSize(700, 450)}, {"1074x689 (first)", QSize(1074, 689)}, {"1440x900", QSize(1440, 900)}};
+        for (const auto &[paneName, pane] : panes)
+            for (const auto &[sizeText, size] : sizes)
+                QTest::newRow(qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(paneName), QLatin1String(sizeText))))
+                    << int(pane) << size << QString::fromLatin1(paneName);
+    }
+
+    void everyControlReachable()
+    {
+        QFETCH(int, pane);
+        QFETCH(QSize, size);
+        QFETCH(QString, shot);
+        if (size.isEmpty())
+            size = w->minimumSize();
+        w->resize(size);
+        QTRY_COMPARE(w->size(), size);
+        QWidget *p = show(Pane(pane));
+        QVERIFY(p && p->isVisible());
+        QTRY_COMPARE(p->size(), workArea(p).size());
+        auto *scroller = p->findChild<PaneScroller *>();
+        QVERIFY(scroller);
+        shot = QStringLiteral("reach_%1_%2").arg(shot, sizeName(size));
+        scroller->scrollTo(QPoint(0, 0));
+        QVERIFY(w->grab().save(TestSupport::outputDir() + QStringLiteral("/%1.png").arg(shot)));
+
+        HorScrollClass *across = scroller->bar();
+        HorScrollClass *down = scroller->verticalBar();
+        const QRect view = QRect(0, 0, scroller->contentWidth(), scroller->contentHeight()) & workArea(p);
+        QVERIFY2(!view.isEmpty(), qPrintable(shot));
+        QStringList faults;
+        verifyTrackPages(across, scroller, shot + QStringLiteral(" bottom bar"), faults);
+        verifyTrackPages(down, scroller, shot + QStringLiteral(" right bar"), faults);
+        verifyWheelScrolls(p, scroller, view, shot, faults);
+
+        const QList<Target> targets = targetsOf(p, scroller);
+        QVERIFY(targets.size() > 20);
+        for (const Target &t : targets) {
+            bringIntoView(across, scroller, t, view.width());
+            bringIntoView(down, scroller, t, view.height());
+            const QPoint at = t.centre();
+            if (!view.contains(at) || !t.found(at)) {
+                QWidget *hit = p->childAt(at);
+                faults << QStringLiteral("unreachable: %1 at (%2, %3), found %4")
+                              .arg(t.name).arg(at.x()).arg(at.y()).arg(hit ? nameOf(hit) : QStringLiteral("no widget"));
+            }
+        }
+        scroller->scrollTo(QPoint(1 << 20, 1 << 20));
+        QVERIFY(w->grab().save(TestSupport::outputDir() + QStringLiteral("/%1_scrolled.png").arg(shot)));
+        scroller->scrollTo(QPoint(0, 0));
+        QCOMPARE(scroller->offset(), QPoint(0, 0));
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeEditor);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("\n"))));
+    }
+
+    // Scrolled back, every control of the generator stands at its design place again.
+    void scrolledBackTheDesignPlacesReturn()
+    {
+        w->resize(700, 450);
+        QTRY_COMPARE(w->size(), QSize(700, 450));
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeGenerator);
         SndMutCont *pane = w->SndMut();
-        QVERIFY(pane->isVisible());
-        QVERIFY(pane->isAncestorOf(pane->PadC()));
-        verifyEveryControlReachable(pane, QStringLiteral("program_genetics"));
-        // Scrolled back, every control stands at its design place again.
+        auto *scroller = pane->findChild<PaneScroller *>();
+        QVERIFY(!scroller->bar()->isHidden() && !scroller->verticalBar()->isHidden());
+        scroller->scrollTo(QPoint(1 << 20, 1 << 20));
+        QVERIFY(scroller->offset().x() > 0 && scroller->offset().y() > 0);
+        scroller->scrollTo(QPoint(0, 0));
         QCOMPARE(pane->PadC()->geometry(), QRect(931, 30, 184, 370));
-    }
-
-    void morpher()
-    {
-        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
-        QVERIFY(w->Morpher()->isVisible());
-        verifyEveryControlReachable(w->Morpher(), QStringLiteral("morpher"));
-    }
-
-    // The global settings are drawn controls of the pane: each lies in the work area and is
-    // the one the pane finds at its centre.
-    void globals()
-    {
-        P3_FunctionsModule::GlbNoShow = 1;
-        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeGlobals);
-        auto *pane = qobject_cast<Glob_Con *>(w->GlbC());
-        QVERIFY(pane && pane->isVisible());
-        const QRect view = pane->rect() & workArea(pane);
-        pane->window()->grab().save(TestSupport::outputDir() + QStringLiteral("/reach_globals.png"));
-        QStringList unreachable;
-        int shown = 0;
-        for (qint64 n = 0; n < Global_Module::GlobalSlots; ++n) {
-            const VirMainCont *c = Global_Module::MprV[size_t(n)].get();
-            if (!c || c->Group != Global_Module::GlobalGroup || !c->Visible)
-                continue;
-            ++shown;
-            const QRect r(int(c->Left), int(c->Top), int(c->Width), int(c->Height));
-            if (!view.contains(r) || pane->FindControl(r.center().x(), r.center().y()) != n)
-                unreachable << QStringLiteral("%1 at (%2, %3)").arg(c->Caption).arg(r.x()).arg(r.y());
-        }
-        QVERIFY(shown > 20);
-        QVERIFY2(unreachable.isEmpty(), qPrintable(unreachable.join(QLatin1String("\n"))));
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeEditor);
     }
 
@@ -178,7 +328,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&maker));
         maker.grab().save(TestSupport::outputDir() + QStringLiteral("/reach_patch_maker.png"));
         QStringList unreachable;
-        const QList<QWidget *> controls = controlsOf(&maker, nullptr);
+        const QList<QWidget *> controls = controlsOf(&maker, {});
         QVERIFY(controls.size() > 10);
         for (QWidget *c : controls) {
             const QPoint at = c->mapTo(&maker, c->rect().center());

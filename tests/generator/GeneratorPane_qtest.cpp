@@ -20,7 +20,9 @@
 #include "support/TestSupport.h"
 #include "core/ZUV_Zip.h"
 #include "widgets/ArrowButton.h"
+#include "widgets/HorScrollClass.h"
 #include "widgets/LedCheckClass.h"
+#include "widgets/PaneScroller.h"
 #include "widgets/QvLBut.h"
 
 #include <QCheckBox>
@@ -219,18 +221,23 @@ private slots:
 
     void setSizeFitsListsAndExclusions_data()
     {
+        // The lists and the exclusion panel follow the pane's height, never lower than the
+        // design's; a pane lower than that scrolls up and down.
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("lists");
         QTest::addColumn<int>("gft");
-        QTest::newRow("600") << 600 << 264 << 580;
-        QTest::newRow("346") << 346 << 10 << 326;
-        QTest::newRow("345 changes nothing") << 345 << 264 << 580;
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("800") << 800 << 464 << 780 << false;
+        QTest::newRow("600") << 600 << 264 << 580 << false;
+        QTest::newRow("346 keeps the design's layout") << 346 << 264 << 580 << true;
+        QTest::newRow("100 too") << 100 << 264 << 580 << true;
     }
     void setSizeFitsListsAndExclusions()
     {
         QFETCH(int, height);
         QFETCH(int, lists);
         QFETCH(int, gft);
+        QFETCH(bool, scrolls);
         pane()->setBounds(pane()->x(), pane()->y(), pane()->width(), 600);
         const QRect pad = pane()->PadC()->geometry();
         pane()->setBounds(pane()->x(), pane()->y(), pane()->width() + 50, height);
@@ -239,6 +246,9 @@ private slots:
         QCOMPARE(pane()->Top_List()->height(), lists);
         QCOMPARE(pane()->GFT()->height(), gft);
         QCOMPARE(pane()->PadC()->geometry(), pad);
+        const PaneScroller *scroller = pane()->findChild<PaneScroller *>();
+        QVERIFY(scroller);
+        QCOMPARE(!scroller->verticalBar()->isHidden(), scrolls);
     }
 
     // The five labels in 0xF7F7F7 at their places, and a picture for review.

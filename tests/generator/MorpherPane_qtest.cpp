@@ -15,6 +15,8 @@
 #include "core/ZUV_Zip.h"
 #include "widgets/LedCheckClass.h"
 #include "widgets/LscrollClass.h"
+#include "widgets/HorScrollClass.h"
+#include "widgets/PaneScroller.h"
 #include "widgets/QvLBut.h"
 
 #include <QFile>
@@ -184,14 +186,21 @@ private slots:
     void setBoundsFitsPickersAndExclusions()
     {
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
-        pane()->setBounds(pane()->x(), pane()->y(), pane()->width(), 600);
-        pane()->setBounds(pane()->x(), pane()->y(), pane()->width(), 304);
-        QCOMPARE(pane()->PrGA()->height(), 305);
-        QCOMPARE(pane()->GFT()->height(), 600);
-        pane()->setBounds(pane()->x(), pane()->y(), pane()->width(), 305);
-        QCOMPARE(pane()->PrGA()->height(), 10);
-        QCOMPARE(pane()->PrGB()->height(), 10);
-        QCOMPARE(pane()->GFT()->height(), 305);
+        // The pickers and the exclusion panel follow the pane's height, never lower than the
+        // design's 632; a lower pane scrolls up and down instead.
+        const PaneScroller *scroller = pane()->findChild<PaneScroller *>();
+        QVERIFY(scroller);
+        pane()->setBounds(pane()->x(), pane()->y(), pane()->width(), 800);
+        QCOMPARE(pane()->PrGA()->height(), 800 - 285 - 10);
+        QCOMPARE(pane()->GFT()->height(), 800);
+        QVERIFY(scroller->verticalBar()->isHidden());
+        for (const int low : {600, 305, 304, 100}) {
+            pane()->setBounds(pane()->x(), pane()->y(), pane()->width(), low);
+            QCOMPARE(pane()->PrGA()->height(), 632 - 285 - 10);
+            QCOMPARE(pane()->PrGB()->height(), 632 - 285 - 10);
+            QCOMPARE(pane()->GFT()->height(), 632);
+            QVERIFY(!scroller->verticalBar()->isHidden());
+        }
     }
 
     // The two button arrays: the grid of banks, the source row, no 32 or 33.

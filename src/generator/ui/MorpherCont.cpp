@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace {
 
@@ -44,9 +45,9 @@ MorpherCont::MorpherCont(QWidget *parent) : QWidget(parent)
                         MorpherLayout::Graph.height());
     m_resetM->Value = true;
     m_resetD->Value = true;
-    // A work area narrower than the controls brings the right of the pane into reach along the
-    // pane's own scroll bar.
-    m_scroller = new PaneScroller(this, MorpherLayout::DesignWidth);
+    // A work area narrower or lower than the controls brings the rest of the pane into reach
+    // along the pane's own scroll bars.
+    m_scroller = new PaneScroller(this, QSize(MorpherLayout::DesignWidth, MorpherLayout::DesignHeight));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(kBackground));
@@ -140,6 +141,12 @@ void MorpherCont::createControls()
     }
 }
 
+void MorpherCont::wheelEvent(QWheelEvent *event)
+{
+    // A turn no control took scrolls the pane.
+    event->setAccepted(m_scroller->wheel(event));
+}
+
 void MorpherCont::keyPressEvent(QKeyEvent *event)
 {
     // Every key that reaches the pane plays the computer keyboard and goes no further.
@@ -186,10 +193,11 @@ void MorpherCont::setBounds(int left, int top, int width, int height)
 void MorpherCont::SetSize()
 {
     using namespace MorpherLayout;
-    const int h = m_scroller->contentHeight();
+    // Laid out at the design places: the scroller keeps them, shifted by its offset.
+    const int h = m_scroller->layoutHeight();
     if (h < MinHeight)
         return;
-    const int g = h - m_prGA->y() - PickerBottomMargin;
+    const int g = h - MorpherLayout::PrGA.y() - PickerBottomMargin;
     if (g < MinHeight)
         return;
     m_prGA->resize(m_prGA->width(), g);

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace {
 
@@ -46,8 +47,9 @@ SndMutCont::SndMutCont(QWidget *parent) : QWidget(parent)
     m_kids->open();
     m_topList->open();
     // The pane is wider than the main window's work area at its first size: the pad and the
-    // right of the exclusion panel come into reach along the pane's own scroll bar.
-    m_scroller = new PaneScroller(this, SndMutLayout::DesignWidth);
+    // right of the exclusion panel come into reach along the pane's own scroll bar; a work
+    // area lower than the design brings the lower controls in along the bar at its right.
+    m_scroller = new PaneScroller(this, QSize(SndMutLayout::DesignWidth, SndMutLayout::DesignHeight));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(kBackground));
@@ -158,15 +160,16 @@ void SndMutCont::setBounds(int left, int top, int width, int height)
 void SndMutCont::setSize()
 {
     using namespace SndMutLayout;
-    const int h = m_scroller->contentHeight();
+    // Laid out at the design places: the scroller keeps them, shifted by its offset.
+    const int h = m_scroller->layoutHeight();
     if (h < MinHeight)
         return;
-    const int d = h - (m_kids->y() + BottomMargin);
+    const int d = h - (SndMutLayout::List_Kids.y() + BottomMargin);
     if (d < MinHeight)
         return;
     m_kids->resize(m_kids->width(), d);
     m_topList->resize(m_topList->width(), d);
-    const int g = h - (m_gft->y() + BottomMargin);
+    const int g = h - (SndMutLayout::GFT.y() + BottomMargin);
     if (g < MinHeight)
         return;
     m_gft->ResizeMe(g);
@@ -190,6 +193,12 @@ void SndMutCont::paintEvent(QPaintEvent *event)
     label(QStringLiteral("The Kids"), m_kids);
     label(QStringLiteral("Top Offspring"), m_topList);
     g.drawText(m_autoA->x() + AutoLabelInset, m_autoA->y() + AutoLabelDrop, QStringLiteral("Auto Audition"));
+}
+
+void SndMutCont::wheelEvent(QWheelEvent *event)
+{
+    // A turn no control took scrolls the pane.
+    event->setAccepted(m_scroller->wheel(event));
 }
 
 void SndMutCont::keyPressEvent(QKeyEvent *event)

@@ -10,6 +10,7 @@
 #include "params/Global_Module.h"
 #include "sequencer/ui/Sequen_Module.h"
 #include "globals/ui/GLB_PAR_Class.h"
+#include "widgets/PaneScroller.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,6 +65,7 @@ Glob_Con::Glob_Con(QWidget *parent)
     m_timerStat.setInterval(StatMs);
     connect(&m_timerStat, &QTimer::timeout, this, &Glob_Con::TimerStat_Action);
     makeSpeechControls();
+    m_scroller = new PaneScroller(this, QSize(DesignWidth, DesignHeight));
     InitializeMe();
     Display_Main();
 }
@@ -117,7 +119,7 @@ void Glob_Con::Par_SetValue(qint64 index, qint64 value)
     if (!c)
         return;
     VirMainContGesture::setValue(*c, value, false);
-    update(QRect(int(c->Left), int(c->Top), int(c->Width), int(c->Height)));
+    update(QRect(int(c->Left), int(c->Top), int(c->Width), int(c->Height)).translated(-m_scroller->offset()));
     // The speech list's row reads the control, and shows the new value with it.
     if (m_parList)
         m_parList->set_Main_val(index);
@@ -145,6 +147,8 @@ void Glob_Con::setBounds(int left, int top, int width, int height)
 
 qint64 Glob_Con::FindControl(qint64 x, qint64 y) const
 {
+    x += m_scroller->offset().x();
+    y += m_scroller->offset().y();
     for (qint64 n : m_cntNo) {
         if (control(n)->is_Me(x, y))
             return n;
@@ -154,7 +158,10 @@ qint64 Glob_Con::FindControl(qint64 x, qint64 y) const
 
 void Glob_Con::PaintBUFF(QPainter &g)
 {
-    Sequen_Module::MakeBackGround(g, width(), height());
+    // The design's places, shifted by the scroll: the background's pattern moves with them.
+    const QPoint off = m_scroller->offset();
+    g.translate(-off);
+    Sequen_Module::MakeBackGround(g, width() + off.x(), height() + off.y());
     const VirMainCont &coarse = *control(0);
     const VirMainCont &fine = *control(1);
     const int frameX = int(coarse.Left) - 2;
@@ -213,6 +220,7 @@ void Glob_Con::paintEvent(QPaintEvent *)
 void Glob_Con::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_scroller->fit();
     update();
 }
 
@@ -233,8 +241,9 @@ void Glob_Con::refuse(qint64 global)
 void Glob_Con::mousePressEvent(QMouseEvent *event)
 {
     m_tracking = false;
-    const QPoint p = event->position().toPoint();
-    const qint64 n = FindControl(p.x(), p.y());
+    const QPoint at = event->position().toPoint();
+    const qint64 n = FindControl(at.x(), at.y());
+    const QPoint p = at + m_scroller->offset();
     if (n < 0) {
         event->ignore();
         return;
@@ -260,9 +269,10 @@ void Glob_Con::mouseMoveEvent(QMouseEvent *event)
     }
     if (!m_tracking)
         return;
+    const QPoint d = p + m_scroller->offset();
     VirMainCont &c = *control(m_curControl);
     if (!c.DontChange)
-        VirMainContGesture::MouseDrag(c, p.x() - c.Left, p.y() - c.Top);
+        VirMainContGesture::MouseDrag(c, d.x() - c.Left, d.y() - c.Top);
 }
 
 void Glob_Con::mouseReleaseEvent(QMouseEvent *event)
@@ -270,7 +280,7 @@ void Glob_Con::mouseReleaseEvent(QMouseEvent *event)
     if (!m_tracking)
         return;
     m_tracking = false;
-    const QPoint p = event->position().toPoint();
+    const QPoint p = event->position().toPoint() + m_scroller->offset();
     VirMainCont &c = *control(m_curControl);
     if (c.DontChange)
         return;
@@ -287,7 +297,8 @@ void Glob_Con::wheelEvent(QWheelEvent *event)
     // The control under the last pointer move takes the turn, wherever the event says it is.
     const qint64 n = FindControl(msX, msY);
     if (n < 0) {
-        event->ignore();
+        // Off the controls the turn scrolls the pane (while it has a scroll bar).
+        event->setAccepted(m_scroller->wheel(event));
         return;
     }
     if (control(n)->DontChange) {

@@ -3,7 +3,10 @@
 // drawn controls of the 27 settings and the names of the value fields, all drawn into one
 // buffer. It routes presses, drags, releases and wheel turns to the control under the pointer,
 // refuses edits of the settings the editor itself depends on with a status text, and shows
-// values from the instrument (a dump or single NRPNs) without sending anything back.
+// values from the instrument (a dump or single NRPNs) without sending anything back. A work
+// area smaller than the design brings the rest of the pane in along its own scroll bars: the
+// controls keep their design places (VirMainCont Left/Top), drawn and hit shifted by the
+// scroll offset.
 #include "widgets/WheelAccumulator.h"
 
 #include <QImage>
@@ -13,6 +16,7 @@
 
 class GLB_PAR_Class;
 class GLB_VAL_Class;
+class PaneScroller;
 class QLabel;
 class QPainter;
 class VButton_Class;
@@ -41,8 +45,10 @@ public:
     // Shows text in the status line for StatMs.
     void TurnOnStat(const QString &text);
     void setBounds(int left, int top, int width, int height);
-    // The shown global whose rectangle strictly contains (x, y), or -1.
+    // The shown global whose rectangle strictly contains the pane's point (x, y), or -1.
     qint64 FindControl(qint64 x, qint64 y) const;
+    // The pane's scroll bars; offset() is how far the design lies left of and above the pane.
+    PaneScroller *scroller() const { return m_scroller; }
 
     // The speech-mode controls: the list of the globals, the values of one global, and the
     // button to the bank view. Created hidden; the speech switch brings out the list and the
@@ -96,4 +102,5 @@ private:
     VButton_Class *m_pushBanks = nullptr;
     QTimer m_timerStat;
     WheelAccumulator m_wheel;
+    PaneScroller *m_scroller = nullptr;
 };

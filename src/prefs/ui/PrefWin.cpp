@@ -77,7 +77,14 @@ PrefWin::PrefWin(QWidget *parent)
     QFont tabFont = m_tabs->font();
     tabFont.setPixelSize(kPixels);
     m_tabs->setFont(tabFont);
-    m_tabs->addTab(new QWidget, QStringLiteral("Editor Controls"));
+    // The tab and its page in the window's own grey: the style draws the tab and the page's
+    // frame from the button colour, and the page is filled with the window's.
+    QPalette tabPalette = m_tabs->palette();
+    tabPalette.setColor(QPalette::Button, palette().color(QPalette::Window));
+    m_tabs->setPalette(tabPalette);
+    auto *page = new QWidget;
+    page->setAutoFillBackground(true);
+    m_tabs->addTab(page, QStringLiteral("Editor Controls"));
     m_tabs->setFocusPolicy(Qt::NoFocus);
     // The controls lie on the tab, placed in window coordinates.
     m_wheelCaption = WindowKit::label(this, QStringLiteral("Mouse wheel value adjustment:"), QRect(43, 79, 201, 20), kPixels);

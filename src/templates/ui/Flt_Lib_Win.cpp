@@ -26,11 +26,13 @@ constexpr int ProgramsPerBank = 16;
 constexpr int FactoryBankRow = 16;
 constexpr int BanksOffered = 4;
 
+// The row of buttons over the grid: "LOAD FROM..." wide enough for its caption with room at
+// both ends, the short captions in narrower buttons.
 //                       left top width height
-const QRect AddRect(     86,  2,  78,  18);
-const QRect LoadRect(    6,   2,  78,  18);
-const QRect SaveRect(    246, 2,  78,  18);
-const QRect EditRect(    166, 2,  78,  18);
+const QRect AddRect(     104, 2,  70,  18);
+const QRect LoadRect(    6,   2,  96,  18);
+const QRect SaveRect(    248, 2,  76,  18);
+const QRect EditRect(    176, 2,  70,  18);
 const QRect GridRect(    6,   32, 321, 244);
 const QRect SendRect(    339, 258, 63, 18);
 const QRect AutoRect(    332, 3,  15,  15);

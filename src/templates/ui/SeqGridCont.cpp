@@ -254,6 +254,15 @@ QImage SeqGridCont::PaintMe() const
     return face;
 }
 
+void SeqGridCont::paintEmpty(QPainter &g, const QRect &r) const
+{
+    const int rowsWidth = qMax(1, r.width() - StripWidth);
+    g.fillRect(r.x(), r.y(), rowsWidth, r.height(), Color_Back);
+    g.setPen(Color_Grid);
+    g.drawRect(r.x(), r.y(), rowsWidth - 1, r.height() - 1);
+    g.fillRect(r.x() + r.width() - BarWidth, r.y(), BarWidth, r.height(), StripFill);
+}
+
 void SeqGridCont::paintEvent(QPaintEvent *)
 {
     SetMax();

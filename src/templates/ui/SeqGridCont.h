@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+class QPainter;
 class TemplateGridBar;
 
 class SeqGridCont : public DrawnControl
@@ -64,6 +65,9 @@ public:
     void showStore();
     void reDraw(bool erase = false) { DrawnControl::reDraw(erase); }
     void ResetTopIndex();
+    // The list as it stands without rows, into r of another canvas: its background framed in
+    // the grid colour, the strip at the right (what a host shows while the grid is hidden).
+    void paintEmpty(QPainter &g, const QRect &r) const;
 
     // Appends a copy of a whole record as the last template; any other block is refused
     // (false). Neither shows nor redraws: callers end with showStore().

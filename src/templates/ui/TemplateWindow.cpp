@@ -122,6 +122,9 @@ void TemplateWindow::paintFace(QPainter &g) const
     const QColor fill = faceFill();
     if (fill.isValid())
         g.fillRect(QRect(QPoint(0, 0), m_face->size()), fill);
+    // An empty store hides the grid: its place still shows the list, framed and empty.
+    if (m_grid && m_grid->isHidden() && m_grid->height() > 0)
+        m_grid->paintEmpty(g, m_grid->geometry());
     QFont f = g.font();
     f.setFamily(QStringLiteral("System"));
     f.setPixelSize(LabelPixels);
