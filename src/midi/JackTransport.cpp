@@ -323,7 +323,10 @@ void JackTransport::checkConnections()
     }
     const std::pair<int, Chosen *> chosenPorts[] = {{m_outPort, &m_out}, {m_instrumentPort, &m_instrument},
                                                     {m_keyboardPort, &m_keyboard}};
-    for (auto [port, c] : chosenPorts) {
+    for (const auto &[chosenPort, chosen] : chosenPorts) {
+        // Plain copies: a lambda below captures them.
+        const int port = chosenPort;
+        Chosen *const c = chosen;
         if (port < 0 || c->name.isEmpty())
             continue;
         const bool exists = m_client->portExists(c->full);
