@@ -121,6 +121,11 @@ void F_LOAD(int kind, const QString &name, int target, int /*spare*/)
         return;
     if (!FILEMANData) // could not be read: told by the reader
         return;
+    // A caller that names no target reads the file itself and says what it refuses.
+    const bool loadsHere = kind == KindSeqTemplates || kind == KindDuro5SeqTemplates || kind == KindFltTemplates
+                           || (kind == KindSysex && (target == TargetLibrary || target == TargetBanks));
+    if (!loadsHere)
+        return;
     if (FILEMANData->size() < kMinLoaded) {
         File_Manager::tellNothingLoaded(QStringLiteral("This file is too short (%1 bytes) to hold anything the editor reads")
                                             .arg(FILEMANData->size()));

@@ -84,6 +84,15 @@ class AppWiringTest : public QObject
     Q_OBJECT
 
     LoopbackTransport *loop = nullptr;
+
+    // What went out, less the identity requests the editor sends on its own every few seconds
+    // while no instrument answers.
+    QList<QByteArray> sentButProbes() const
+    {
+        QList<QByteArray> out = loop->sent();
+        out.removeAll(QByteArray::fromHex("F07E7F0601F7"));
+        return out;
+    }
     EditX::Window *w = nullptr;
 
 private slots:
@@ -124,7 +133,7 @@ private slots:
         QCOMPARE(browser->CatBank()->PlayListC(), panel);
         QVERIFY(!panel->isVisible());
         QVERIFY2(panel->Stat()->text().endsWith(QStringLiteral("(40)")), qPrintable(panel->Stat()->text()));
-        QVERIFY(loop->sent().isEmpty());
+        QVERIFY(sentButProbes().isEmpty());
     }
 
     // Sound Generators › Patch Maker by mouse opens the patch maker; choosing it again brings
@@ -142,7 +151,7 @@ private slots:
         QVERIFY(Menus::choose(w, *Menus::item(w, QStringLiteral("SoundGeneratorsPatchMaker"))));
         QCOMPARE(PatchMaker::instance(), first);
         QTRY_VERIFY(first->isActiveWindow());
-        QVERIFY(loop->sent().isEmpty());
+        QVERIFY(sentButProbes().isEmpty());
         first->close();
         QTRY_VERIFY(!PatchMaker::instance());
     }
@@ -186,7 +195,7 @@ private slots:
         QCOMPARE(QSnapShots::SnapPrg[1].Cat(), 3);
         QCOMPARE(QSnapShots::SnapPrg[0].trimName(), QStringLiteral("Snap One"));
         QCOMPARE(grid->Cell(1, SNAP::ColProgram).trimmed(), QStringLiteral("Glass Choir"));
-        QVERIFY(loop->sent().isEmpty());
+        QVERIFY(sentButProbes().isEmpty());
         snap->close();
     }
 
