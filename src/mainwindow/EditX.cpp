@@ -419,7 +419,7 @@ void Window::showEvent(QShowEvent *event)
 void Window::Event_Activate()
 {
     if (!m_blocked)
-        m_timer1.start();
+        startTimer1();
     m_blocked = false;
     setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -212,6 +212,7 @@ private:
     void releaseAllHeldKeys();
 
     void Timer1_Action();
+    void startTimer1();
     void TimerIntr_Action();
     void TimerNote_Action();
     void SpeakTmr_Action();
@@ -229,6 +230,7 @@ private:
     QWidget *m_intro = nullptr;
     QTimer m_timer1, m_timerIntr, m_timerNote, m_speakTmr;
     bool m_blocked = true;
+    quint64 m_requestsBeforeTimer1 = 0; // edit-buffer requests sent when m_timer1 was started
     bool m_opened = false;
     bool m_closing = false;
     QSet<int> m_keysDown; // the note player's keys that are physically down

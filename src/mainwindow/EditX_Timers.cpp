@@ -10,12 +10,21 @@ namespace EditX {
 
 void Window::introClosed()
 {
+    startTimer1();
+}
+
+void Window::startTimer1()
+{
+    m_requestsBeforeTimer1 = ZUV_MIDI_Module::editBufferRequestsSent();
     m_timer1.start();
 }
 
 void Window::Timer1_Action()
 {
-    if (m_voc->V_Mode() == VoicesCont::kBankView) {
+    // A command's own request that went out since the timer started (Ctrl+R pressed as the window
+    // came to the front) already asks for the edit buffer: a second one would only repeat it.
+    const bool asked = ZUV_MIDI_Module::editBufferRequestsSent() != m_requestsBeforeTimer1;
+    if (asked || m_voc->V_Mode() == VoicesCont::kBankView) {
         // Nothing is requested in the bank view, but a pending suppression after a declined
         // quit question is used up all the same.
         if (hooks().consumeRequestSuppression)

@@ -37,6 +37,8 @@ constexpr int kIdMinLength = 12;
 constexpr unsigned char kFamilyKeyboard = 0x5A;
 constexpr unsigned char kFamilyModule = 0x5B;
 
+quint64 g_editBufferRequests = 0;
+
 // Play-list dump: 320 bytes from position 4, then F7.
 constexpr int kPlayListAt = 4;
 constexpr int kPlayListBytes = 320;
@@ -87,6 +89,8 @@ QByteArray send(int type, int bank, int prog, bool mayBeSwallowed)
     }
     Declaration_Module::MIDIOutXBuffer = m;
     Services::sendSysex(m);
+    if (type == ReqEditBuffer)
+        ++g_editBufferRequests;
     return m;
 }
 
@@ -103,6 +107,11 @@ void requestFor(bool &flag)
 QByteArray Dump_Request(int type, int bank, int prog)
 {
     return send(type, bank, prog, true);
+}
+
+quint64 editBufferRequestsSent()
+{
+    return g_editBufferRequests;
 }
 
 void req_DUMP_toLIB() { requestFor(WRITE_ADD_toLIB); }

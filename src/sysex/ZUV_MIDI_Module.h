@@ -28,6 +28,11 @@ extern bool WRITE_ADD_toSAVE;
 // slot out of range, or the request swallowed right after a refused quit).
 QByteArray Dump_Request(int type, int bank, int prog);
 
+// How many edit-buffer requests went out since the start, from whatever asked. A window that
+// asks for the edit buffer a moment after it came to the front takes the count then and leaves
+// its request out when a command's own request went out in between.
+quint64 editBufferRequestsSent();
+
 // Each sets its flag, requests the edit buffer and (re)starts the 1000 ms time-out.
 void req_DUMP_toLIB();
 void req_DUMP_toPhan();

@@ -11,6 +11,7 @@
 #include "banks/ui/P_BANK.h"
 #include "editor/VoicesCont.h"
 #include "playlists/ui/PlayListCont.h"
+#include "sequencer/ui/SeqGP.h"
 #include "core/Program_Module.h"
 #include "library/NewLibrary_Module.h"
 #include "library/QSnapShots.h"
@@ -27,13 +28,17 @@
 #include "support/TestSupport.h"
 #include "sysex/Program_Module_Receive.h"
 #include "sysex/SysexHooks.h"
+#include "sysex/ZUV_MIDI_Module.h"
 #include "widgets/PopupMenu.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +58,11 @@ QAction *entry(QMenu *menu, const QString &text)
             return a;
     }
     return nullptr;
+}
+
+int editBufferRequests(const LoopbackTransport &loop)
+{
+    return int(std::count(loop.sent().begin(), loop.sent().end(), QByteArray::fromHex("F0105A06F7")));
 }
 
 // Clicks the bar's title, then the item, as a user does.
@@ -111,6 +121,54 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         loop->clearSent();
+    }
+
+    // A window that comes to the front asks for the edit buffer a moment later. Receive Current
+    // Program (Ctrl+R) or Write Program (Ctrl+W) pressed in that moment sends the edit-buffer
+    // request itself: the window's own request, due after the key, is not sent again. In the main
+    // window and in the sequencer window. The activation's request is held back until after the
+    // key, as a quick user's key press beats it.
+    void aCommandsRequestRightAfterActivationIsTheOnlyOne()
+    {
+        struct Case
+        {
+            const char *what;
+            Qt::Key key;
+        };
+        const Case cases[] = {{"Receive Current Program", Qt::Key_R}, {"Write Program", Qt::Key_W}};
+        SeqGP::showSequencer(0);
+        QTRY_VERIFY(SeqGP::existing() && SeqGP::existing()->isActiveWindow());
+        SeqGP::Window *seq = SeqGP::existing();
+        QWidget *other = seq;
+        for (QMainWindow *target : {static_cast<QMainWindow *>(w), static_cast<QMainWindow *>(seq)}) {
+            QTimer *activationRequest = target == w ? w->Timer1() : seq->TimerPrgReq();
+            const int interval = activationRequest->interval();
+            for (const Case &c : cases) {
+                other->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(other));
+                QTRY_VERIFY(!w->Timer1()->isActive() && !seq->TimerPrgReq()->isActive());
+                loop->clearSent();
+                activationRequest->setInterval(3600 * 1000);
+                target->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(target));
+                QVERIFY(activationRequest->isActive());
+                QTest::keyClick(target, c.key, Qt::ControlModifier);
+                QCOMPARE(editBufferRequests(*loop), 1);
+                activationRequest->start(0);
+                QTRY_VERIFY(!activationRequest->isActive());
+                QVERIFY2(editBufferRequests(*loop) == 1, c.what);
+                activationRequest->setInterval(interval);
+                ZUV_MIDI_Module::clearFollowUps();
+                ZUV_MIDI_Module::followUpTimer()->stop();
+                for (QWidget *d : QApplication::topLevelWidgets()) {
+                    if (d->isVisible() && d != w && d != seq)
+                        d->close();
+                }
+            }
+            other = w;
+        }
+        seq->close();
+        QTRY_VERIFY(!SeqGP::existing());
     }
 
     // The bank browser's play-list panel stays hidden and is made by the first play-list dump,

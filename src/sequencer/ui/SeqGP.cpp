@@ -120,6 +120,9 @@ void Window::Sequencer_SetValue_All()
 
 void Window::TimerPrgReq_Action()
 {
+    // Left out when a command pressed as the window came to the front has asked already.
+    if (ZUV_MIDI_Module::editBufferRequestsSent() != m_requestsBefore)
+        return;
     ZUV_MIDI_Module::Dump_Request(EditBufferRequest, 0, 0);
 }
 
@@ -206,6 +209,7 @@ void Window::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         setFocus(Qt::ActiveWindowFocusReason);
+        m_requestsBefore = ZUV_MIDI_Module::editBufferRequestsSent();
         m_request.start();
     }
     QMainWindow::changeEvent(event);

@@ -62,6 +62,7 @@ private:
 
     SeqEditCon *m_editor = nullptr;
     QTimer m_request;
+    quint64 m_requestsBefore = 0; // edit-buffer requests sent when m_request was started
 };
 
 // The one window, made (and opened and shown) on first use.
