@@ -171,7 +171,7 @@ private slots:
     void noAnswerTellsThenOpens()
     {
         // The window opens with the time-out's notice and never earlier: when it shows, the time-out
-        // has fired and its full second has passed. Waiting for the window (not for a fixed time
+        // has fired and its full second has passed (a precise timer never fires early). Waiting for the window (not for a fixed time
         // short of the second) holds on a slow machine, where a fixed wait can overrun the time-out.
         QSignalSpy timedOut(ZUV_MIDI_Module::followUpTimer(), &QTimer::timeout);
         QElapsedTimer clock;
@@ -179,7 +179,7 @@ private slots:
         ZUV_MIDI_Module::req_DUMP_toWRITE();
         QVERIFY(QTest::qWaitFor([] { return writesnd::instance() != nullptr; }, 10000));
         QCOMPARE(timedOut.count(), 1);
-        QVERIFY2(clock.elapsed() >= ZUV_MIDI_Module::FollowUpTimeoutMs,
+        QVERIFY2(clock.elapsed() >= 1000,
                  qPrintable(QStringLiteral("opened after %1 ms").arg(clock.elapsed())));
         QVERIFY(waitForWindow());
         QCOMPARE(box.notices(), QStringList({"Check connection."}));
