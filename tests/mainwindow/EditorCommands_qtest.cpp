@@ -397,7 +397,8 @@ private slots:
         QStringList shown;
         for (int press = 0; press < 3; ++press) {
             QTest::keyClick(w, Qt::Key_P);
-            QTest::qWait(40); // the player lets go of the key on its next release scan
+            // The player lets go of the key on its next release scan, which then stops.
+            QTRY_VERIFY_WITH_TIMEOUT(!w->TimerNote()->isActive(), 5000);
             QVERIFY(StatWin::instance());
             shown << StatWin::instance()->Stat()->text();
             QVERIFY(StatWin::instance()->Timer1()->isActive());

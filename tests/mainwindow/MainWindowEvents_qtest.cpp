@@ -180,8 +180,12 @@ private slots:
         QCOMPARE(timeout->interval(), 1000);
         ZUV_MIDI_Module::req_DUMP_toLIB();
         QVERIFY(timeout->isActive());
-        QTest::qWait(300);
+        // Let the time-out count down half its second (waiting for that state, not for a fixed time
+        // that a slow machine can overrun), then a second request must start it over. Half leaves the
+        // same room on both sides: before the first count runs out and after the restart.
+        QTRY_VERIFY_WITH_TIMEOUT(timeout->remainingTime() <= 500, 2000);
         const int left = timeout->remainingTime();
+        QVERIFY2(timeout->isActive() && left > 0, "the time-out ran out before the second request");
         // A second request counts the time-out again from its own start.
         ZUV_MIDI_Module::req_DUMP_toSAVE();
         QVERIFY(timeout->isActive());

@@ -77,8 +77,10 @@ class SplashTest : public QObject
         QWidget *online = w.DSPL()->STAT_OnLine();
         QWidget *lamp = w.DSPL()->M_INDI();
         QWidget *panel = w.IntroPanel();
-        if (!QTest::qWaitFor([panel] { return panel->isVisible(); }, 1000))
+        if (!QTest::qWaitFor([panel] { return panel->isVisible(); }, 5000)) {
+            disconnect(c);
             return r;
+        }
         QTest::qWait(100);
         r.splashShot = w.grab().toImage();
         if (clickDuringSplash) {
@@ -88,7 +90,15 @@ class SplashTest : public QObject
         }
         if (aboutDuringSplash)
             Splach_Support::ShowAbout();
-        while (clock.elapsed() < 4000)
+        // The splash ends with the first edit-buffer request (about 2.85 s in): wait for it, then keep
+        // watching up to 4 s and at least 1.15 s past it, so a second request would be seen even
+        // when a slow machine stretches the splash.
+        if (!QTest::qWaitFor([&r] { return !r.requestTimes.isEmpty(); }, 15000)) {
+            disconnect(c);
+            return r;
+        }
+        const qint64 watchTo = qMax<qint64>(4000, r.requestTimes[0] + 1150);
+        while (clock.elapsed() < watchTo)
             QTest::qWait(50);
         disconnect(c);
         r.onLine = online->pos();
@@ -130,8 +140,8 @@ private slots:
         auto *panel = qobject_cast<IntroCon *>(w.IntroPanel());
         QVERIFY(panel->isVisible() && panel->AboutOn);
         QCOMPARE(panel->size(), w.content()->size());
-        QTest::qWait(4 * IntroCon::CreditsAboutMs + 50);
-        QVERIFY(panel->Credlab()->CR >= 3);
+        // The credits move on (their pace is checked with the panel on its own).
+        QTRY_VERIFY_WITH_TIMEOUT(panel->Credlab()->CR >= 3, 10000);
         // The window beneath is darkened to about half.
         const QColor veiled = w.content()->grab().toImage().pixelColor(outside);
         QVERIFY2(qAbs(veiled.red() - plain.red() / 2) <= 2,

@@ -255,7 +255,8 @@ private slots:
         QVERIFY(Miscellenous::QuitApp()); // declined
         PanelTestRig::port()->clearSent();
         activate(w);
-        QTest::qWait(250);
+        // The activation's request has been made once the flag is spent: it must not have gone out.
+        QTRY_VERIFY_WITH_TIMEOUT(!Miscellenous::MIDI_DIS, 5000);
         QVERIFY(!sent().contains(request));
         activate(&other);
         activate(w);

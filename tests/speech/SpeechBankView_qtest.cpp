@@ -103,11 +103,16 @@ class SpeechBankViewTest : public QObject
 
     VBANK_class *view() const { return w->V_BANK(); }
 
+    // Waits until no utterance is pending: the speech timer has fired (or was never armed).
+    bool speechSettled() const
+    {
+        return QTest::qWaitFor([this] { return !w->SpeakTmr()->isActive(); }, 5000);
+    }
+
     bool key(QWidget *target, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QTest::keyClick(target, k, m);
-        QTest::qWait(Module_V_I_M::kSpeakDelayMs * 10);
-        return true;
+        return speechSettled();
     }
 
     void showBankView()
@@ -116,7 +121,7 @@ class SpeechBankViewTest : public QObject
         QVERIFY(QTest::qWaitForWindowActive(w));
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeEditor);
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeBanks);
-        QTest::qWait(Module_V_I_M::kSpeakDelayMs * 10);
+        QVERIFY(speechSettled());
     }
 
 private slots:
@@ -135,6 +140,9 @@ private slots:
         ModPop::hooks().showPhantomBanks = [] {};
         w = &WindowFixture::freshWindow();
         SpeechRecorder::install(true);
+        // As in the application, speech waits on the main window's timer (the reset gave it the
+        // module's own), so a test can wait until nothing is left to say.
+        Module_V_I_M::hooks().armSpeakTimer = [this] { w->SpeakTmr()->start(); };
         Services::speechOn = [] { return Module_V_I_M::SpeechON; };
         LibraryHooks::resetAll();
         NewLibrary_Module::resetLibrary();
@@ -356,13 +364,13 @@ private slots:
         showBankView();
         view()->DISPLAY_CATS();
         view()->LibGrid()->setFocus(Qt::TabFocusReason);
-        QTest::qWait(Module_V_I_M::kSpeakDelayMs * 10);
+        QVERIFY(speechSettled());
         QCOMPARE(SpeechRecorder::texts().last(), QStringLiteral("Librarian List for Category Bass12 items"));
         // An empty category hides the list; its text is the handler's all the same.
         lib.ClearCat(3);
         view()->DISPLAY_CATS();
         view()->LibGrid_GotFocus();
-        QTest::qWait(Module_V_I_M::kSpeakDelayMs * 10);
+        QVERIFY(speechSettled());
         QCOMPARE(SpeechRecorder::texts().last(), QStringLiteral("Librarian List for Category Bass empty"));
     }
 

@@ -138,11 +138,16 @@ class SpeechRowsFollow : public QObject
     Glob_Con *pane() const { return qobject_cast<Glob_Con *>(w->GlbC()); }
     QWidget *focused() const { return QApplication::focusWidget(); }
 
+    // Waits until no utterance is pending: the speech timer has fired (or was never armed).
+    void speechSettled() const
+    {
+        QVERIFY(QTest::qWaitFor([this] { return !w->SpeakTmr()->isActive(); }, 5000));
+    }
     // The text the engine was last given, once the speech timer has fired.
-    static QString lastSpoken()
+    QString lastSpoken() const
     {
         // The pending text has been handed on (or dropped as a repeat) once it is the last spoken.
-        QTest::qWait(15);
+        speechSettled();
         QTest::qWaitFor([] { return Module_V_I_M::Speaktext == Module_V_I_M::Texttospeech; }, 1000);
         return SpeechRecorder::said().isEmpty() ? QString() : SpeechRecorder::said().back().text;
     }
@@ -219,7 +224,7 @@ class SpeechRowsFollow : public QObject
     void compareSpokenProgramRow(qint64 n)
     {
         SpeechParList &list = *view()->PAR_LIST();
-        QTest::qWait(40);
+        speechSettled();
         SpeechRecorder::said().clear();
         // Off the row and back, each move heard (a text is not said twice in a row).
         press(Qt::Key_Down);
@@ -236,7 +241,7 @@ class SpeechRowsFollow : public QObject
     void compareSpokenGlobalRow(qint64 g)
     {
         SpeechParList &list = *pane()->PAR_LIST();
-        QTest::qWait(40);
+        speechSettled();
         SpeechRecorder::said().clear();
         press(Qt::Key_Down);
         lastSpoken();
@@ -272,6 +277,9 @@ private slots:
     {
         sim->setAnswer(SimInstrument::Answer::Normal);
         SpeechRecorder::install(false);
+        // As in the application, speech waits on the main window's timer (the reset gave it the
+        // module's own), so a test can wait until nothing is left to say.
+        Module_V_I_M::hooks().armSpeakTimer = [this] { w->SpeakTmr()->start(); };
         Preferences_Module::Pref_Control[Preferences_Module::WheelStepIndex] = 1;
         P3_FunctionsModule::GlbNoShow = 1; // the notice on leaving the globals has its own test
         w->activateWindow();

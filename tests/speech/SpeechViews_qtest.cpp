@@ -138,10 +138,15 @@ class SpeechViews : public QObject
     QString sent() const { return TestSupport::hex(loop->sentBytes()); }
     VEDIT_Class *view() const { return qobject_cast<VEDIT_Class *>(w->V_EDIT()); }
     Glob_Con *globals() const { return qobject_cast<Glob_Con *>(w->GlbC()); }
+    // Waits until no utterance is pending: the speech timer has fired (or was never armed).
+    void speechSettled() const
+    {
+        QVERIFY(QTest::qWaitFor([this] { return !w->SpeakTmr()->isActive(); }, 5000));
+    }
     // The text the engine was last given, once the speech timer has fired.
     QString lastSpoken() const
     {
-        QTest::qWait(40);
+        speechSettled();
         return SpeechRecorder::said().isEmpty() ? QString() : SpeechRecorder::said().back().text;
     }
     QWidget *focused() const { return QApplication::focusWidget(); }
@@ -213,7 +218,7 @@ private slots:
         QCOMPARE(focused(), view()->GRP_LIST());
 
         // Help on "h" only; other letters go to the note player and stop in the view.
-        QTest::qWait(40);
+        speechSettled();
         SpeechRecorder::said().clear();
         QTest::keyClick(focused(), 'H');
         QCOMPARE(lastSpoken(), QString());

@@ -23,10 +23,12 @@
 #include "transfer/ui/writesnd.h"
 #include "widgets/List_BoxClass.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 class WriteDialog : public QObject
@@ -168,9 +170,17 @@ private slots:
 
     void noAnswerTellsThenOpens()
     {
+        // The window opens with the time-out's notice and never earlier: when it shows, the time-out
+        // has fired and its full second has passed (a precise timer never fires early). Waiting for the window (not for a fixed time
+        // short of the second) holds on a slow machine, where a fixed wait can overrun the time-out.
+        QSignalSpy timedOut(ZUV_MIDI_Module::followUpTimer(), &QTimer::timeout);
+        QElapsedTimer clock;
+        clock.start();
         ZUV_MIDI_Module::req_DUMP_toWRITE();
-        QTest::qWait(900);
-        QVERIFY(writesnd::instance() == nullptr);
+        QVERIFY(QTest::qWaitFor([] { return writesnd::instance() != nullptr; }, 10000));
+        QCOMPARE(timedOut.count(), 1);
+        QVERIFY2(clock.elapsed() >= 1000,
+                 qPrintable(QStringLiteral("opened after %1 ms").arg(clock.elapsed())));
         QVERIFY(waitForWindow());
         QCOMPARE(box.notices(), QStringList({"Check connection."}));
         // A late answer opens no second window.
