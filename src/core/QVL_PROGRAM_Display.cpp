@@ -22,10 +22,10 @@ constexpr int EnvelopeSectionB = 8;
 constexpr int SequencerSection = 18;
 constexpr int EffectSync = 47;
 
-void sendBuilt(const QByteArray &message)
+bool sendBuilt(const QByteArray &message)
 {
     Declaration_Module::MIDIOutXBuffer = message;
-    Services::sendSysex(message);
+    return Services::sendSysex(message);
 }
 
 } // namespace
@@ -63,11 +63,11 @@ void QVL_PROGRAM::Display_Sound()
         Services::speechProgramChanged();
 }
 
-void QVL_PROGRAM::Send_Edit_Program(const QVL_PROGRAM &program, bool show)
+bool QVL_PROGRAM::Send_Edit_Program(const QVL_PROGRAM &program, bool show)
 {
     if (!program.OK()) {
         qWarning("Send_Edit_Program: program record is not 4096 bytes; nothing sent");
-        return;
+        return false;
     }
     // The caller's program stays as it is: the sequencer switch goes on only in the copy
     // that is sent (and shown) while the sequencer plays.
@@ -76,14 +76,17 @@ void QVL_PROGRAM::Send_Edit_Program(const QVL_PROGRAM &program, bool show)
         sent.TurnOn_Seq();
     const QByteArray message = ZZZZZ::Format_T5_PROGRAM_Edit(sent);
     if (message.isEmpty())
-        return;
+        return false;
     Declaration_Module::MIDIOutXBuffer = message;
     Services::undoResetTotal();
     if (show) {
         Declaration_Module::EVL_EDIT.CopyFrom(sent);
         Declaration_Module::EVL_EDIT.Display_Sound();
     }
-    sendBuilt(message);
+    // The edit program is the editor's own: it is shown even when the instrument cannot take
+    // it (off line the editor goes on editing). Whether it left is the output's answer, which
+    // refuses every send while the connection is lost.
+    return sendBuilt(message);
 }
 
 void QVL_PROGRAM::Send_Edit(const QString &description)

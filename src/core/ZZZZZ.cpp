@@ -236,11 +236,11 @@ bool Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh)
     return Write_Programs({SlotWrite{program, bank, prog}}, refresh) == 1;
 }
 
-void Send_Edit_Program(const QVL_PROGRAM &program, bool show)
+bool Send_Edit_Program(const QVL_PROGRAM &program, bool show)
 {
     // One sender for the whole editor: the program model's, which also keeps the sequencer
     // running on the instrument while it plays.
-    Declaration_Module::EVL_EDIT.Send_Edit_Program(program, show);
+    return Declaration_Module::EVL_EDIT.Send_Edit_Program(program, show);
 }
 
 } // namespace ZZZZZ

@@ -83,7 +83,7 @@ int Write_Programs(const QList<SlotWrite> &writes, bool refresh);
 // One program: true when written; when not, the user has been told why.
 bool Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh);
 // Sends a program to the instrument's edit buffer; with `show` it first becomes the edit program
-// and is shown on the panel (without echoing anything).
-void Send_Edit_Program(const QVL_PROGRAM &program, bool show);
+// and is shown on the panel (without echoing anything). True only when the output took it all.
+bool Send_Edit_Program(const QVL_PROGRAM &program, bool show);
 
 } // namespace ZZZZZ

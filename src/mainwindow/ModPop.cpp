@@ -13,6 +13,9 @@ namespace ModPop {
 namespace {
 
 constexpr int kRequestEditBuffer = 6;
+const QString kEditNotSent = QStringLiteral(
+    "The program was not sent: the MIDI output did not take it (the RIR-5 is OFF-LINE or no MIDI output is "
+    "open). Check the MIDI connection and try again.");
 
 // Runs the hook, or says that the window cannot be opened here (an unwired test window).
 void run(const std::function<void()> &hook, const char *what)
@@ -46,9 +49,11 @@ void EditorsListMenu(const QString &name)
     using P3_FunctionsModule::OrganizeEdit;
     if (name == QLatin1String("Receive"))
         ZUV_MIDI_Module::Dump_Request(kRequestEditBuffer, 0, 0);
-    else if (name == QLatin1String("Send"))
+    else if (name == QLatin1String("Send")) {
         // Shown again first, so that a display out of step with the program is mended.
-        ZZZZZ::Send_Edit_Program(Declaration_Module::EVL_EDIT, true);
+        if (!ZZZZZ::Send_Edit_Program(Declaration_Module::EVL_EDIT, true))
+            ZZZZZ::Notice(kEditNotSent);
+    }
     else if (name == QLatin1String("Snap"))
         AccessPRO(kAddSnapshot, 0, 0);
     else if (name == QLatin1String("Write"))

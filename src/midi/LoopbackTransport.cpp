@@ -112,7 +112,7 @@ QString LoopbackTransport::inputName(Input which) const
 
 bool LoopbackTransport::send(const QByteArray &message)
 {
-    if (!m_client || m_outRow < 0 || message.isEmpty() || m_sendFails)
+    if (!m_client || m_outRow < 0 || message.isEmpty() || m_sendFails || isLost())
         return false;
     if (m_wholeOnly && isPiece(message))
         return false;

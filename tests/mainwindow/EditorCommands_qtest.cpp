@@ -69,6 +69,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         loop->clearSent();
         loop->setSendFails(false);
+        loop->setLost({});
         N_o_t_e_s::ON_LINE = true;   // the instrument has answered
     }
 
@@ -77,6 +78,7 @@ private slots:
         ZUV_MIDI_Module::clearFollowUps();
         ZZZZZ::setQuestionBox(nullptr);
         loop->setSendFails(false);
+        loop->setLost({});
     }
 
     void theEditBufferIsAskedForAndSentByKeysAndPanelCommands()
@@ -104,6 +106,37 @@ private slots:
         QCOMPARE(loop->sent().size(), 2);
         QCOMPARE(TestSupport::hex(loop->sent().first()), QStringLiteral("F0 10 5A 06 F7"));
         QCOMPARE(loop->sent().last().size(), 4693);
+    }
+
+    // Transmit Current Program that does not leave (the connection lost, or an output that
+    // refuses the dump) says so once in plain words, and nothing is counted as sent.
+    void aTransmitThatDoesNotLeaveIsTold_data()
+    {
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("connection lost") << true;
+        QTest::newRow("output refuses") << false;
+    }
+    void aTransmitThatDoesNotLeaveIsTold()
+    {
+        QFETCH(bool, lost);
+        ScriptedQuestionBox box;
+        ZZZZZ::setQuestionBox(&box);
+        if (lost)
+            loop->setLost(QStringLiteral("The JACK server has stopped."));
+        else
+            loop->setSendFails(true);
+        QTest::keyClick(w, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(loop->sent().isEmpty());
+        QCOMPARE(box.notices().size(), 1);
+        QVERIFY2(box.notices().first().startsWith(QStringLiteral("The program was not sent: ")),
+                 qPrintable(box.notices().first()));
+
+        // Back: the same key sends it, and nothing more is told.
+        loop->setLost({});
+        loop->setSendFails(false);
+        QTest::keyClick(w, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(loop->sent().size(), 1);
+        QCOMPARE(box.notices().size(), 1);
     }
 
     void portamentoStepsTheGlideSwitch()

@@ -1,5 +1,5 @@
-// The real MIDI path over a JACK server: the editor's RtMidi transport against the simulated
-// instrument, in-process on its own RtMidi ports and as the rir5-sim program.
+// The real MIDI path over a JACK server: the editor's JACK transport against the simulated
+// instrument, in-process on ports of its own and as the rir5-sim program.
 #include "midi/JackTransport.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
@@ -244,6 +244,10 @@ TEST(MidiJack, EditorFindsTheInstrumentGoesOnLineAndFollowsItsKnobs)
 #include "transfer/TransmitRun.h"
 #include "transfer/Transmit_Support.h"
 #include "transfer/WinPrgSend_supportModule.h"
+#include "core/Miscellenous.h"
+#include "core/Services.h"
+
+#include <QElapsedTimer>
 
 #include <csignal>
 #include <memory>
@@ -521,5 +525,56 @@ TEST(MidiJackLoss, AServerStartedAgainIsReconnectedByName)
     EXPECT_EQ(editor->outputName().toLower(), kSound);
     EXPECT_EQ(editor->inputName(MidiTransport::Input::Instrument).toLower(), kKnob);
     ports.reset();
+    finishEditor();
+}
+
+// Quit after the server stopped under the editor: every store is written as on any quit (the
+// MIDI settings among them), and the quit returns at once: closing a client whose server is
+// gone, with a new one being tried now and then, waits for nothing.
+TEST(MidiJackLoss, QuitAfterTheServerStoppedWritesEveryStore)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnServer server;
+    ASSERT_TRUE(server.start());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    JackTransport *editor = editorOnLine(QStringLiteral("Rir5JackQuit"));
+    ASSERT_NE(editor, nullptr);
+    Services::tellUser = [](const QString &) {};
+    server.stop();
+    ASSERT_TRUE(waitFor([&] { return editor->isLost() && !N_o_t_e_s::answering(); }));
+
+    QStringList written;
+    const auto store = [&written](const char *name) {
+        return [&written, name] {
+            written << QLatin1String(name);
+            return true;
+        };
+    };
+    Module_MIDI::writeSettings = store("midi settings");
+    Services::saveAllData = store("bank memory");
+    Services::saveLibrary = store("library");
+    Services::writeProgramSettings = store("program settings");
+    Services::savePhantomBanks = store("phantom banks");
+    Services::saveSequencerTemplates = store("sequencer templates");
+    Services::saveFilterTemplates = store("filter templates");
+    Services::saveGeneratorSettings = store("generator settings");
+    Services::saveXYPad = store("x-y pad");
+    Services::writeViewSettings = store("view settings");
+    QStringList asked;
+    Services::askYesNo = [&asked](const QString &text) {
+        asked << text;
+        return true;
+    };
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(Miscellenous::QuitApp()); // the quit goes on
+    EXPECT_LT(took.elapsed(), 5000) << "a guard against a hang only";
+    EXPECT_EQ(written, QStringList({"midi settings", "bank memory", "library", "program settings", "phantom banks",
+                                    "sequencer templates", "filter templates", "generator settings", "x-y pad",
+                                    "view settings"}));
+    EXPECT_EQ(asked.size(), 1) << qPrintable(asked.join(QLatin1Char('\n'))); // only "Are you sure…"
+    Miscellenous::QUITED = false;
     finishEditor();
 }
