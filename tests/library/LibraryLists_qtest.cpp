@@ -168,6 +168,86 @@ private slots:
 
     // The selected rows come from the selection's ranges, in any order and overlapping: each
     // row once, ascending, and the first of them is the list's index.
+
+    // The library list shown again after a change to the library: only the rows that came or went
+    // are announced (never the whole list anew, which at 100,000 rows freezes the window), and the
+    // view starts afresh as it always has: no selection, no current row, the scroll position kept.
+    void redrawAfterAChange_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("scroll"); // -1: where it was
+        QTest::newRow("one added") << 0 << 201 << -1;
+        QTest::newRow("three pasted") << 1 << 203 << -1;
+        QTest::newRow("one deleted") << 2 << 199 << -1;
+        QTest::newRow("shown again unchanged") << 3 << 200 << -1;
+        QTest::newRow("one moved, its new category shown") << 4 << 6 << 0;
+    }
+    void redrawAfterAChange()
+    {
+        QFETCH(int, change);
+        QFETCH(int, rows);
+        QFETCH(int, scroll);
+        fill(0, 200);
+        fill(1, 5);
+        ListBox_ProgLib_Class *list = host->library;
+        list->fun_DisplayCat(0);
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 100);
+        list->verticalScrollBar()->setValue(100);
+        const int before = list->verticalScrollBar()->value();
+        QVERIFY(before > 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(30, 10));
+        QCOMPARE(list->listIndex(), list->rowAtPoint(QPoint(30, 10)));
+        QVERIFY(list->listIndex() > 0);
+
+        QAbstractItemModel *model = list->model();
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        const auto announced = [](const QSignalSpy &spy) {
+            int n = 0;
+            for (const QList<QVariant> &args : spy)
+                n += args.at(2).toInt() - args.at(1).toInt() + 1;
+            return n;
+        };
+        switch (change) {
+        case 0:
+            LibraryOps::fun_Add_Program(NewLibrary_Module::PLIB().getItem(0, 0), 0);
+            break;
+        case 1:
+            LibraryOps::fun_CopyProgramsFromLib({0, 1, 2});
+            LibraryOps::fun_Add_FromCopyToLib(0);
+            break;
+        case 2:
+            LibraryOps::fun_DeleteSelected({150});
+            break;
+        case 3:
+            LibraryOps::Select_CurCat(0);
+            break;
+        case 4:
+            LibraryOps::fun_MoveFromCurCatToOtherCat({150}, 1);
+            break;
+        }
+        QCOMPARE(list->count(), rows);
+        QCOMPARE(int(NewLibrary_Module::PLIB().getCatSize(NewLibrary_Module::PLIB().Current_Cat)), rows);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(announced(inserted), qMax(rows - 200, 0));
+        QCOMPARE(announced(removed), qMax(200 - rows, 0));
+        QVERIFY(list->selectedRows().isEmpty());
+        QCOMPARE(list->currentRow(), -1);
+        QCoreApplication::processEvents();
+        QCOMPARE(list->verticalScrollBar()->value(), scroll < 0 ? before : scroll);
+
+        // The rows shown are the category's: a click selects the row under it, and its text is
+        // the program's.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(30, 10));
+        const int row = list->rowAtPoint(QPoint(30, 10));
+        QVERIFY(row >= 0 && row < rows);
+        QCOMPARE(list->listIndex(), row);
+        QCOMPARE(list->get_Name(row),
+                 NewLibrary_Module::PLIB().get_Name(NewLibrary_Module::PLIB().Current_Cat, row));
+    }
+
     void selectedRowsFromRanges()
     {
         fill(0, 20);

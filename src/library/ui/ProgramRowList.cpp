@@ -82,10 +82,18 @@ void ProgramRowList::setRowHeight(int height)
 void ProgramRowList::setRowCount(int rows)
 {
     const QSignalBlocker quiet(this);
-    clear();
-    // In one insertion: row by row, each row is announced and laid out on its own.
-    if (rows > 0)
-        addItems(QStringList(rows));
+    rows = qMax(rows, 0);
+    const int had = count();
+    // The rows hold no data, so the rows that stay are kept and only the difference is added
+    // or removed, each in one step (row by row, each row is announced and laid out on its own):
+    // after one change to a category of 100,000 the list does the work of one row.
+    if (rows > had)
+        addItems(QStringList(rows - had));
+    else if (rows < had)
+        model()->removeRows(rows, had - rows);
+    // The view then starts afresh as after a new list: no selection, no current row, nothing
+    // pressed; the scroll position stays where it was (within the new rows).
+    reset();
     viewport()->update();
 }
 

@@ -16,7 +16,8 @@ public:
     int rowHeight() const { return m_rowHeight; }
     void setRowHeight(int height);
     int rowCount() const { return count(); }
-    // Removes every row, then adds `rows` empty ones.
+    // Makes the list `rows` rows long, adding or removing only the difference, and starts the
+    // view afresh (no selection, no current row; the scroll position kept).
     void setRowCount(int rows);
     // The first selected row, or -1.
     int listIndex() const;
