@@ -521,7 +521,12 @@ TEST(MidiJackLoss, AServerStartedAgainIsReconnectedByName)
     ASSERT_TRUE(server.start());
     ports = std::make_unique<SimMidiPorts>(&instrument);
     ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
-    EXPECT_TRUE(waitFor([&] { return !editor->isLost() && N_o_t_e_s::ON_LINE; }, 30000));
+    // On line, and every saved port open again by name: the ports come back one after the other,
+    // so the whole state is awaited, not its first sign.
+    EXPECT_TRUE(waitFor([&] {
+        return !editor->isLost() && N_o_t_e_s::ON_LINE && editor->outputName().toLower() == kSound
+               && editor->inputName(MidiTransport::Input::Instrument).toLower() == kKnob;
+    }, 30000));
     EXPECT_EQ(editor->outputName().toLower(), kSound);
     EXPECT_EQ(editor->inputName(MidiTransport::Input::Instrument).toLower(), kKnob);
     ports.reset();
