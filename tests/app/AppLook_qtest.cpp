@@ -87,7 +87,8 @@ void whenModalShown(std::function<void(QWidget &)> look)
         });
         if (!modal)
             return;
-        QTest::qWaitForWindowExposed(modal);
+        if (!QTest::qWaitForWindowExposed(modal))
+            qWarning("the modal window was not shown in time; it is looked at as it is");
         look(*modal);
     });
 }
