@@ -430,12 +430,12 @@ private slots:
         QStringList shown;
         for (int press = 0; press < 3; ++press) {
             QTest::keyClick(w, Qt::Key_P);
-            // The player lets go of the key on its next release scan, which then stops.
-            QTRY_VERIFY_WITH_TIMEOUT(!w->TimerNote()->isActive(), 5000);
             QVERIFY(StatWin::instance());
             shown << StatWin::instance()->Stat()->text();
             QVERIFY(StatWin::instance()->Timer1()->isActive());
             QCOMPARE(StatWin::instance()->Timer1()->remainingTime() > 500, true);
+            // The player lets go of the key on its next release scan, which then stops.
+            QTRY_VERIFY_WITH_TIMEOUT(!w->TimerNote()->isActive(), 5000);
         }
         QCOMPARE(shown, (QStringList{"Octave 2", "Octave 3", "Octave 4"}));
         QPointer<StatWin> first = StatWin::instance();
