@@ -32,6 +32,8 @@
 #include "sysex/ui/QtFileDialogs.h"
 #include "widgets/DarkPanelStyle.h"
 
+#include "core/App.h"
+#include <QFile>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QStyleOptionButton>
@@ -472,6 +474,10 @@ private slots:
     // the list's frame, and the silver buttons' captions keep clear of their ends.
     void toolWindowDetails()
     {
+        // The template windows are looked at with empty stores, whatever an earlier test left in
+        // the test home (a damaged store would stop the window's start on its message).
+        for (const char *store : {"rir5seqlib.ini", "rir5fltlib.ini"})
+            QFile::remove(App::path_Preferences() + QLatin1String(store));
         QStringList faults;
         const auto look = [&faults](QWidget *window, const QString &name) {
             window->show();
