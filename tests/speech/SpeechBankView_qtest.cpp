@@ -22,6 +22,8 @@
 #include "mainwindow/ModPop.h"
 #include "menus/Menu_V_Bank.h"
 #include "menus/ui/Menus.h"
+#include "midi/MidiController.h"
+#include "midi/Module_MIDI.h"
 #include "midi/N_o_t_e_s.h"
 #include "midi/LoopbackTransport.h"
 #include "speech/ui/LIST_GRP_Class.h"
@@ -156,7 +158,10 @@ private slots:
         dialogs.clear();
         FileDialogsHost::set(&dialogs);
         loop->clearSent();
-        N_o_t_e_s::ON_LINE = true;   // the instrument has answered: slot writes go out
+        // The instrument has answered: slot writes go out, and the status line says so now, as
+        // on the answer, so its one spoken "Connected" cannot fall into a test's texts later.
+        N_o_t_e_s::ON_LINE = true;
+        Module_MIDI::controller().SetOnLine();
         held.mime.reset();
         ProgramDrag::setRunner(&held);
         asked.clear();
