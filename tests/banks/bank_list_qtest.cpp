@@ -101,10 +101,11 @@ class BankListTest : public QObject
     QString storePath() const { return App::path_Preferences() + QStringLiteral("RIR5_all_data.dat"); }
 
     // The press that starts a drag also chooses the row: the instrument's dump of it comes back
-    // into that slot of the bank memory.
-    void answered()
+    // into that slot of the bank memory. True once it has.
+    bool answered(int bank, int slot) const
     {
-        QTest::qWait(100);
+        return QTest::qWaitFor(
+            [&] { return Declaration_Module::RA5_PROG(bank, slot).GetData() == sim->program(bank, slot); }, 10000);
     }
 
     void showBanks(int first)
@@ -300,7 +301,7 @@ private slots:
         List_Box_Class *g = grid(9);
         // Chosen first, so the instrument's answer to the choice is in the slot before the menu.
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rowCentre(g, 4));
-        answered();
+        QVERIFY(answered(9, 4));
         const QString name = Declaration_Module::RA5_PROG(9, 4).trimName();
         QList<PopupEntry> shown;
         int menus = 0;
@@ -336,7 +337,7 @@ private slots:
         pressAndMove(grid(3), 2);
         QCOMPARE(held.started, 1);
         QCOMPARE(held.picture.size(), QSize(160, 48));
-        answered();
+        QVERIFY(answered(3, 2));
         Declaration_Module::RA5_PROG(3, 2).SetNameA(QByteArray("Three Two"));
         loop->clearSent();
         deliver(grid(20)->viewport(), held.mime.get(), {rowCentre(grid(20), 6), rowCentre(grid(20), 7)});
@@ -356,7 +357,7 @@ private slots:
         List_Box_Class *target = grid(20);
         QVERIFY(target->viewport()->height() > 16 * 20 + 10);
         pressAndMove(grid(3), 2);
-        answered();
+        QVERIFY(answered(3, 2));
         Declaration_Module::RA5_PROG(3, 2).SetNameA(QByteArray("Three Two"));
         loop->clearSent();
         deliver(target->viewport(), held.mime.get(),
@@ -364,7 +365,7 @@ private slots:
         QCOMPARE(sentDumps(*loop), (QStringList{"20 15 Three Two", "3 2 Twenty Fifteen"}));
 
         pressAndMove(grid(3), 2);
-        answered();
+        QVERIFY(answered(3, 2));
         const QByteArray before = Declaration_Module::AllBankBytes();
         loop->clearSent();
         deliver(grid(3)->viewport(), held.mime.get(), {rowCentre(grid(3), 2)});

@@ -253,11 +253,18 @@ private slots:
         activate(&other);
         Services::askYesNo = [](const QString &) { return false; };
         QVERIFY(Miscellenous::QuitApp()); // declined
+        QElapsedTimer sinceAnswer;
+        sinceAnswer.start();
         PanelTestRig::port()->clearSent();
         activate(w);
         // The activation's request has been made once the flag is spent: it must not have gone out.
+        // Only a request within two seconds of the answer is held back, so a machine so starved
+        // that the activation came later may rightly send it (the rule itself is tested with a
+        // clock of its own).
         QTRY_VERIFY_WITH_TIMEOUT(!Miscellenous::MIDI_DIS, 5000);
-        QVERIFY(!sent().contains(request));
+        if (sinceAnswer.elapsed() < 2000)
+            QVERIFY(!sent().contains(request));
+        PanelTestRig::port()->clearSent();
         activate(&other);
         activate(w);
         QTRY_COMPARE_WITH_TIMEOUT(sent().count(request), 1, 2000);
