@@ -27,6 +27,8 @@ struct RtMidiTransport::InPort {
     std::unique_ptr<MidiPortClient> in;
     QString name;
     std::string rtName;
+    // The chosen port is no longer in the service's list (opened again when it is back).
+    bool vanished = false;
     // Bumped at every close, so messages still queued from an earlier connection are dropped.
     std::atomic<quint64> generation{0};
 };
@@ -70,10 +72,13 @@ RtMidiTransport::RtMidiTransport(const QString &clientName, std::unique_ptr<Midi
     m_keyboard = std::make_unique<InPort>();
     m_keyboard->owner = this;
     m_keyboard->which = Input::Keyboard;
+    m_watch.setInterval(WatchMs);
+    connect(&m_watch, &QTimer::timeout, this, &RtMidiTransport::checkPorts);
     // The event loop's end lets the clients go at once: they close while the rest of the
     // program is taken down, not at the very end.
     whenApplicationMade(this, [this] {
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { shutdownForQuit(); });
+        watchPorts();
     });
     if (opening == Opening::Now) {
         create();
@@ -333,6 +338,9 @@ bool RtMidiTransport::openInputAt(Input which, int index)
     }
     p.name = name;
     p.rtName = rt;
+    p.vanished = false;
+    refreshLost();
+    watchPorts();
     return true;
 }
 
@@ -349,6 +357,10 @@ bool RtMidiTransport::openOutputAt(int index)
     if (!m_out->openPort(static_cast<unsigned int>(now), kOutputPortName, m_status))
         return false;
     m_outName = m_destinations.names.at(index);
+    m_outRtName = rt;
+    m_outVanished = false;
+    refreshLost();
+    watchPorts();
     return true;
 }
 
@@ -364,6 +376,8 @@ void RtMidiTransport::closeInput(Input which)
     ++p.generation;
     p.name.clear();
     p.rtName.clear();
+    p.vanished = false;
+    refreshLost();
 }
 
 void RtMidiTransport::closeOutput()
@@ -372,6 +386,9 @@ void RtMidiTransport::closeOutput()
     if (m_out && m_out->isPortOpen())
         m_out->closePort();
     m_outName.clear();
+    m_outRtName.clear();
+    m_outVanished = false;
+    refreshLost();
 }
 
 QString RtMidiTransport::inputName(Input which) const
@@ -389,7 +406,97 @@ bool RtMidiTransport::send(const QByteArray &message)
     finishOpening();
     if (!m_client || !m_out || !m_out->isPortOpen() || message.isEmpty())
         return false;
+    // A message to a port that has gone would be taken and dropped without a word.
+    if (m_lost.isEmpty() && !m_outVanished
+        && (static_cast<unsigned char>(message.at(0)) == 0xF0 || !m_sinceCheck.isValid()
+            || m_sinceCheck.elapsed() >= SendCheckMs))
+        checkPorts();
+    if (!m_lost.isEmpty() || m_outVanished)
+        return false;
     return m_out->send(message, m_status);
+}
+
+bool RtMidiTransport::reopen(MidiPortClient &client, const Listing &listing, const QString &name,
+                             const char *ourName, std::string &rtName)
+{
+    const int row = static_cast<int>(listing.names.indexOf(name));
+    if (row < 0)
+        return false;
+    const std::string rt = listing.rtNames[static_cast<std::size_t>(row)];
+    const int now = currentIndex(client, rt);
+    if (now < 0)
+        return false;
+    if (client.isPortOpen())
+        client.closePort();
+    if (!client.openPort(static_cast<unsigned int>(now), ourName, m_status))
+        return false;
+    rtName = rt;
+    return true;
+}
+
+void RtMidiTransport::checkPorts()
+{
+    m_sinceCheck.start();
+    if (!m_client)
+        return;
+    if (m_out && !m_outName.isEmpty()) {
+        if (m_outVanished) {
+            // Back under the same name (the sequencer may have given it other numbers).
+            if (reopen(*m_out, listDestinations(), m_outName, kOutputPortName, m_outRtName))
+                m_outVanished = false;
+        } else if (currentIndex(*m_out, m_outRtName) < 0) {
+            m_outVanished = true;
+            lose(QStringLiteral("The MIDI port %1 has gone: the RIR-5 is OFF-LINE and nothing more is sent.")
+                     .arg(m_outName));
+        }
+    }
+    for (InPort *p : {m_instrument.get(), m_keyboard.get()}) {
+        if (!p->in || p->name.isEmpty())
+            continue;
+        if (p->vanished) {
+            const char *ourName = p->which == Input::Instrument ? kInstrumentPortName : kKeyboardPortName;
+            Listing sourcesNow;
+            listPorts(*p->in, m_clientName, sourcesNow.names, sourcesNow.rtNames);
+            if (reopen(*p->in, sourcesNow, p->name, ourName, p->rtName)) {
+                ++p->generation;
+                p->vanished = false;
+            }
+        } else if (currentIndex(*p->in, p->rtName) < 0) {
+            p->vanished = true;
+            // The keyboard going away takes nothing off line.
+            if (p->which == Input::Instrument)
+                lose(QStringLiteral("The MIDI port %1 has gone: the RIR-5 is OFF-LINE and nothing more is sent.")
+                         .arg(p->name));
+        }
+    }
+    refreshLost();
+}
+
+void RtMidiTransport::watchPorts()
+{
+    // Ports opened before the application was made are watched from its start on.
+    const bool chosen = !m_outName.isEmpty() || !m_instrument->name.isEmpty() || !m_keyboard->name.isEmpty();
+    if (chosen && QCoreApplication::instance() != nullptr && !m_watch.isActive())
+        m_watch.start();
+}
+
+void RtMidiTransport::lose(const QString &why)
+{
+    if (!m_lost.isEmpty())
+        return;
+    m_lost = why;
+    // Said from the event loop: a send that finds the loss never runs the user's handlers.
+    QMetaObject::invokeMethod(this, [this, why] {
+        if (m_lost == why)
+            emit connectionLost(why);
+    }, Qt::QueuedConnection);
+}
+
+void RtMidiTransport::refreshLost()
+{
+    if (m_lost.isEmpty() || m_outVanished || m_instrument->vanished)
+        return;
+    m_lost.clear();
 }
 
 bool RtMidiTransport::takesSysexPieces() const
@@ -404,6 +511,8 @@ void RtMidiTransport::closePorts()
     closeOutput();
     closeInput(Input::Instrument);
     closeInput(Input::Keyboard);
+    m_watch.stop();
+    m_lost.clear();
     m_client = false;
     m_sources = {};
     m_destinations = {};

@@ -9,10 +9,16 @@
 // Made with Opening::InBackground, the transport makes its first clients on a thread of its own
 // (a JACK client takes the server tens of milliseconds): every call waits for that thread, and
 // `opened` follows once it is done.
+// The ALSA sequencer says nothing when a port goes away: the chosen ports are looked for in its
+// lists every second and before each SysEx message (other messages at most every quarter
+// second). The output or the instrument's port gone makes the connection lost (every send
+// refused, `connectionLost` said once); a port back under its name is opened again.
 #include "midi/MidiPortLayer.h"
 #include "midi/MidiTransport.h"
 #include "midi/RtMidiPorts.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <thread>
@@ -50,6 +56,12 @@ public:
     bool restart() override;
     void shutdownForQuit() override;
     bool isOpening() const override;
+    bool isLost() const override { return !m_lost.isEmpty(); }
+
+    // How often the chosen ports are looked for while nothing is sent, and at most how often a
+    // send of anything but SysEx looks for them.
+    static constexpr int WatchMs = 1000;
+    static constexpr int SendCheckMs = 250;
 
     QString clientName() const { return m_clientName; }
     QString lastError() const { return m_status.error; }
@@ -76,6 +88,13 @@ private:
     InPort &port(Input which);
     const InPort &port(Input which) const;
     void closePorts();
+    // Looks for the chosen ports in the service's lists: see the class comment.
+    void checkPorts();
+    void watchPorts();
+    bool reopen(MidiPortClient &client, const Listing &listing, const QString &name, const char *ourName,
+                std::string &rtName);
+    void lose(const QString &why);
+    void refreshLost();
     // Waits until the clients shutdownForQuit let go are closed.
     void finishClosing();
     // Waits until the clients of a background opening are made.
@@ -89,6 +108,12 @@ private:
     std::unique_ptr<InPort> m_keyboard;
     std::unique_ptr<MidiPortClient> m_out;
     QString m_outName;
+    std::string m_outRtName;
+    bool m_outVanished = false;
+    // Why every send is refused (the output or the instrument's port gone); empty when not.
+    QString m_lost;
+    QTimer m_watch;
+    QElapsedTimer m_sinceCheck;
     Listing m_sources;
     Listing m_destinations;
     bool m_client = false;

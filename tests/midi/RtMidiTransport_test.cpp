@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <QtGlobal>
 #include <chrono>
 #include <functional>
@@ -375,4 +376,61 @@ TEST(RtMidiTransportTest, ClientsMadeInTheBackgroundAreWaitedForByEveryCall)
     QCoreApplication::processEvents();
     EXPECT_EQ(opened.count(), 0);
     EXPECT_FALSE(q.hasClient());
+}
+
+// The ALSA sequencer gives no notice when a port goes away. The output's port gone: the next
+// SysEx message is refused at once and the loss is said once; the port back under its name (with
+// other numbers) is opened again and sends go out. The instrument's port gone is found by the
+// watch alone, with nothing sent; the keyboard's port gone takes nothing off line.
+TEST(RtMidiTransportTest, APortThatGoesAwayIsSeenAndOneThatComesBackIsOpenedAgain)
+{
+    using Input = MidiTransport::Input;
+    const QByteArray identity = QByteArray::fromHex("F07E7F0601F7");
+    const QByteArray noteOn = QByteArray::fromHex("903C64");
+    PortLog log;
+    log.ports = {"Keys:out 20:0", "RIR5:KBD/KNOB 24:0", "RIR5:SOUND 24:1"};
+    RtMidiTransport t(QStringLiteral("Rir5WatchTest"), std::make_unique<RecordingLayer>(log));
+    QSignalSpy lost(&t, &MidiTransport::connectionLost);
+    ASSERT_TRUE(t.openOutput(QStringLiteral("RIR5:SOUND")));
+    ASSERT_TRUE(t.openInput(Input::Instrument, QStringLiteral("RIR5:KBD/KNOB")));
+    ASSERT_TRUE(t.openInput(Input::Keyboard, QStringLiteral("Keys:out")));
+    ASSERT_TRUE(t.send(identity));
+
+    // The keyboard unplugged: nothing is lost.
+    log.ports = {"RIR5:KBD/KNOB 24:0", "RIR5:SOUND 24:1"};
+    EXPECT_TRUE(t.send(identity));
+    EXPECT_FALSE(t.isLost());
+
+    // The instrument unplugged: the output's port is gone.
+    log.ports = {"RIR5:KBD/KNOB 24:0"};
+    EXPECT_FALSE(t.send(identity));
+    EXPECT_TRUE(t.isLost());
+    EXPECT_FALSE(t.send(noteOn));
+    ASSERT_TRUE(lost.wait(2000));
+    EXPECT_EQ(lost.takeFirst().at(0).toString(),
+              QStringLiteral("The MIDI port RIR5:SOUND has gone: the RIR-5 is OFF-LINE and nothing more is sent."));
+
+    // Plugged in again under other numbers, the keyboard too: the watch opens both again.
+    log.events.clear();
+    log.ports = {"Keys:out 20:0", "RIR5:KBD/KNOB 28:0", "RIR5:SOUND 28:1"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !t.isLost(); }, 5000));
+    EXPECT_TRUE(log.events.contains(QStringLiteral("open out"))) << qPrintable(log.events.join(u','));
+    EXPECT_TRUE(log.events.contains(QStringLiteral("open in2"))) << qPrintable(log.events.join(u','));
+    EXPECT_TRUE(t.send(identity));
+    EXPECT_TRUE(t.send(noteOn));
+    EXPECT_EQ(t.outputName(), QStringLiteral("RIR5:SOUND"));
+
+    // The instrument's own port gone, nothing sent: found by the watch, said once.
+    log.ports = {"Keys:out 20:0", "RIR5:SOUND 28:1"};
+    ASSERT_TRUE(lost.wait(5000));
+    EXPECT_EQ(lost.takeFirst().at(0).toString(),
+              QStringLiteral("The MIDI port RIR5:KBD/KNOB has gone: the RIR-5 is OFF-LINE and nothing more is sent."));
+    EXPECT_FALSE(t.send(identity));
+    QTest::qWait(1500);
+    EXPECT_TRUE(lost.isEmpty());
+
+    // A port closed by the user is not watched: closing the lost input takes the loss away.
+    t.closeInput(Input::Instrument);
+    EXPECT_FALSE(t.isLost());
+    EXPECT_TRUE(t.send(identity));
 }
