@@ -265,14 +265,14 @@ bool JackTransport::send(const QByteArray &message)
         m_error = QStringLiteral("No MIDI output is open.");
         return false;
     }
-    if (!m_lost.isEmpty()) {
-        m_error = m_lost;
+    if (!lostWhy().isEmpty()) {
+        m_error = lostWhy();
         return false;
     }
     // What the notices would tell a moment later, seen at once.
     if (m_client->serverGone() || !m_client->portExists(m_out.full)) {
         checkConnections();
-        m_error = m_lost;
+        m_error = lostWhy();
         return false;
     }
     return m_client->send(m_outPort, message, m_error);
@@ -288,27 +288,15 @@ void JackTransport::received(int port, const QByteArray &message, quint64 genera
         emit messageReceived(Input::Keyboard, message);
 }
 
-void JackTransport::lose(const QString &why)
-{
-    if (!m_lost.isEmpty())
-        return;
-    m_lost = why;
-    // Said from the event loop: a send that finds the loss never runs the user's handlers.
-    QMetaObject::invokeMethod(this, [this, why] {
-        if (m_lost == why)
-            emit connectionLost(why);
-    }, Qt::QueuedConnection);
-}
-
 void JackTransport::refreshLost()
 {
-    if (!m_client || m_client->serverGone() || m_lost.isEmpty())
+    if (!m_client || m_client->serverGone() || lostWhy().isEmpty())
         return;
     for (const Chosen *c : {&m_out, &m_instrument}) {
         if (!c->name.isEmpty() && c->vanished)
             return;
     }
-    m_lost.clear();
+    clearLost();
 }
 
 void JackTransport::checkConnections()
@@ -413,7 +401,7 @@ void JackTransport::shutdown()
     m_keyboard = Chosen{};
     m_sources = {};
     m_destinations = {};
-    m_lost.clear();
+    clearLost();
     dropClient();
 }
 

@@ -45,7 +45,6 @@ public:
     void shutdown() override;
     bool restart() override;
     bool isOpening() const override;
-    bool isLost() const override { return !m_lost.isEmpty(); }
 
     QString clientName() const { return m_clientName; }
     QString lastError() const { return m_error; }
@@ -88,7 +87,6 @@ private:
     void adoptRetry();
     // The client's notices, on the main thread.
     void checkConnections();
-    void lose(const QString &why);
     void tryAgain();
     void dropClient();
 
@@ -105,8 +103,6 @@ private:
     QString m_error;
     QString m_createError;
     bool m_createFailed = false;
-    // Why the connection is lost; empty while it is not.
-    QString m_lost;
     // Bumped when one of our ports is closed or connected anew; read by the client's notice
     // thread as a message arrives, so that what was queued from before is dropped.
     std::array<std::atomic<quint64>, JackMidiClient::kMaxPorts> m_generation{};

@@ -1,6 +1,7 @@
 #include "midi/MidiTransport.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QPointer>
 #include <vector>
 
@@ -64,4 +65,15 @@ bool MidiTransport::openOutput(const QString &name)
     if (row < 0)
         return false;
     return openOutputAt(row);
+}
+
+void MidiTransport::lose(const QString &why)
+{
+    if (!m_lost.isEmpty())
+        return;
+    m_lost = why;
+    QMetaObject::invokeMethod(this, [this, why] {
+        if (m_lost == why)
+            emit connectionLost(why);
+    }, Qt::QueuedConnection);
 }

@@ -74,7 +74,7 @@ public:
 
     // True after the service or the instrument's port went away (connectionLost), until the
     // port is there again: every send is refused meanwhile.
-    virtual bool isLost() const { return false; }
+    virtual bool isLost() const { return !m_lost.isEmpty(); }
 
 signals:
     void messageReceived(MidiTransport::Input input, const QByteArray &message);
@@ -91,6 +91,13 @@ public:
     static void whenApplicationMade(QObject *context, std::function<void()> then);
 
 protected:
+    // The connection is lost: every send is refused from now on, and `why` is said once, from the
+    // event loop (a send that finds the loss never runs the user's handlers). A later loss while
+    // this one stands says nothing.
+    void lose(const QString &why);
+    void clearLost() { m_lost.clear(); }
+    const QString &lostWhy() const { return m_lost; }
+
     static int findName(const QStringList &names, const QString &name);
     // Whether the source `name` may not become the keyboard input: one source never serves as
     // instrument input and keyboard input at once, and a keyboard that is the output's own port
@@ -99,4 +106,7 @@ protected:
     {
         return instrumentsSource || (!outputName.isEmpty() && outputName.compare(name, Qt::CaseInsensitive) == 0);
     }
+
+private:
+    QString m_lost;
 };

@@ -407,11 +407,11 @@ bool RtMidiTransport::send(const QByteArray &message)
     if (!m_client || !m_out || !m_out->isPortOpen() || message.isEmpty())
         return false;
     // A message to a port that has gone would be taken and dropped without a word.
-    if (m_lost.isEmpty() && !m_outVanished
+    if (lostWhy().isEmpty() && !m_outVanished
         && (static_cast<unsigned char>(message.at(0)) == 0xF0 || !m_sinceCheck.isValid()
             || m_sinceCheck.elapsed() >= SendCheckMs))
         checkPorts();
-    if (!m_lost.isEmpty() || m_outVanished)
+    if (!lostWhy().isEmpty() || m_outVanished)
         return false;
     return m_out->send(message, m_status);
 }
@@ -480,23 +480,11 @@ void RtMidiTransport::watchPorts()
         m_watch.start();
 }
 
-void RtMidiTransport::lose(const QString &why)
-{
-    if (!m_lost.isEmpty())
-        return;
-    m_lost = why;
-    // Said from the event loop: a send that finds the loss never runs the user's handlers.
-    QMetaObject::invokeMethod(this, [this, why] {
-        if (m_lost == why)
-            emit connectionLost(why);
-    }, Qt::QueuedConnection);
-}
-
 void RtMidiTransport::refreshLost()
 {
-    if (m_lost.isEmpty() || m_outVanished || m_instrument->vanished)
+    if (lostWhy().isEmpty() || m_outVanished || m_instrument->vanished)
         return;
-    m_lost.clear();
+    clearLost();
 }
 
 bool RtMidiTransport::takesSysexPieces() const
@@ -512,7 +500,7 @@ void RtMidiTransport::closePorts()
     closeInput(Input::Instrument);
     closeInput(Input::Keyboard);
     m_watch.stop();
-    m_lost.clear();
+    clearLost();
     m_client = false;
     m_sources = {};
     m_destinations = {};

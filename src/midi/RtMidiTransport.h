@@ -56,7 +56,6 @@ public:
     bool restart() override;
     void shutdownForQuit() override;
     bool isOpening() const override;
-    bool isLost() const override { return !m_lost.isEmpty(); }
 
     // How often the chosen ports are looked for while nothing is sent, and at most how often a
     // send of anything but SysEx looks for them.
@@ -93,7 +92,6 @@ private:
     void watchPorts();
     bool reopen(MidiPortClient &client, const Listing &listing, const QString &name, const char *ourName,
                 std::string &rtName);
-    void lose(const QString &why);
     void refreshLost();
     // Waits until the clients shutdownForQuit let go are closed.
     void finishClosing();
@@ -110,8 +108,6 @@ private:
     QString m_outName;
     std::string m_outRtName;
     bool m_outVanished = false;
-    // Why every send is refused (the output or the instrument's port gone); empty when not.
-    QString m_lost;
     QTimer m_watch;
     QElapsedTimer m_sinceCheck;
     Listing m_sources;
