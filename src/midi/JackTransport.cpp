@@ -5,7 +5,10 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
+#include <QDeadlineTimer>
 #include <atomic>
+#include <system_error>
 
 namespace {
 
@@ -33,13 +36,13 @@ JackTransport::JackTransport(const QString &clientName, QObject *parent, Opening
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { shutdownForQuit(); });
     });
     if (opening == Opening::Now) {
-        adopt(make(m_clientName.toStdString(), this));
+        adopt(make(m_clientName.toStdString(), newLink()));
         return;
     }
     m_openedDue = true;
     auto made = std::make_shared<Made>();
-    m_opening = std::thread([this, made] {
-        *made = make(m_clientName.toStdString(), this);
+    m_opening = std::thread([this, made, link = newLink()] {
+        *made = make(m_clientName.toStdString(), link);
         QMetaObject::invokeMethod(this, [this] {
             if (!m_openedDue)
                 return;
@@ -57,17 +60,24 @@ JackTransport::~JackTransport()
     shutdown();
 }
 
-JackTransport::Made JackTransport::make(const std::string &name, JackTransport *self)
+JackTransport::Made JackTransport::make(const std::string &name, const std::shared_ptr<Link> &link)
 {
     Made made;
-    auto receive = [self](int port, const QByteArray &message) {
+    made.link = link;
+    auto receive = [link](int port, const QByteArray &message) {
+        const std::lock_guard<std::mutex> held(link->lock);
+        JackTransport *self = link->self;
+        if (self == nullptr)
+            return;
         const quint64 generation = self->m_generation[port].load();
         QMetaObject::invokeMethod(self, [self, port, generation, message] {
             self->received(port, message, generation);
         }, Qt::QueuedConnection);
     };
-    auto notice = [self] {
-        QMetaObject::invokeMethod(self, [self] { self->checkConnections(); }, Qt::QueuedConnection);
+    auto notice = [link] {
+        const std::lock_guard<std::mutex> held(link->lock);
+        if (JackTransport *self = link->self)
+            QMetaObject::invokeMethod(self, [self] { self->checkConnections(); }, Qt::QueuedConnection);
     };
     made.client = JackMidiClient::open(name, made.error, receive, notice);
     if (!made.client)
@@ -84,6 +94,7 @@ bool JackTransport::adopt(Made made)
     m_createFailed = !made.client;
     m_createError = made.error;
     m_client = std::move(made.client);
+    m_link = m_client ? std::move(made.link) : nullptr;
     m_instrumentPort = made.instrumentPort;
     m_outPort = made.outPort;
     m_keyboardPort = -1;
@@ -349,31 +360,102 @@ void JackTransport::dropClient()
             ++m_generation[*port];
         *port = -1;
     }
-    m_client.reset();
+    cut(m_link);
+    m_link.reset();
+    if (!closeAside(std::move(m_client)))
+        m_stuck = true;
     // The choices stay, to be opened again by name.
     for (Chosen *c : {&m_out, &m_instrument, &m_keyboard})
         c->vanished = !c->name.isEmpty();
 }
 
+void JackTransport::cut(const std::shared_ptr<Link> &link)
+{
+    if (!link)
+        return;
+    const std::lock_guard<std::mutex> held(link->lock);
+    link->self = nullptr;
+}
+
+// A client whose server is still there closes at once. Closing one whose server died can wait
+// inside the JACK library for good (seen now and then after a server crash): it is closed on a
+// thread of its own, and the editor waits for it a moment at most, then goes on without it. Its
+// threads reach nothing of the transport any more (its link is cut first).
+bool JackTransport::closeAside(std::unique_ptr<JackMidiClient> client)
+{
+    if (!client)
+        return true;
+    if (!client->serverGone()) {
+        client.reset();
+        return true;
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread closer;
+    try {
+        closer = std::thread([c = std::move(client), done]() mutable {
+            c.reset();
+            done->store(true);
+        });
+    } catch (const std::system_error &) {
+        client.reset(); // no thread to be had: closed here
+        return true;
+    }
+    QDeadlineTimer bound(CloseWaitMs);
+    while (!done->load() && !bound.hasExpired())
+        QThread::msleep(2);
+    if (done->load()) {
+        closer.join();
+        return true;
+    }
+    closer.detach();
+    qWarning("The MIDI client of the stopped JACK server did not close: the JACK library is stuck in it. "
+             "Restart the editor to reach a JACK server again.");
+    return false;
+}
+
 void JackTransport::tryAgain()
 {
-    if (m_retryRunning || m_client)
+    if (m_retryRunning || m_client || m_stuck)
         return;
     if (m_retrying.joinable())
         m_retrying.join();
     m_retryRunning = true;
     auto made = std::make_shared<Made>();
     m_pendingRetry = made;
-    m_retrying = std::thread([this, made, name = m_clientName.toStdString()] {
-        *made = make(name, this);
-        QMetaObject::invokeMethod(this, [this] { adoptRetry(); }, Qt::QueuedConnection);
+    m_retryLink = newLink();
+    m_retryDone = std::make_shared<std::atomic<bool>>(false);
+    m_retrying = std::thread([made, link = m_retryLink, done = m_retryDone, name = m_clientName.toStdString()] {
+        *made = make(name, link);
+        {
+            const std::lock_guard<std::mutex> held(link->lock);
+            if (JackTransport *self = link->self)
+                QMetaObject::invokeMethod(self, [self] { self->adoptRetry(); }, Qt::QueuedConnection);
+        }
+        done->store(true);
     });
+}
+
+void JackTransport::endRetry()
+{
+    if (!m_retrying.joinable())
+        return;
+    // A retry stuck inside the JACK library is not waited for beyond a moment: what it makes, if
+    // it ever does, is let go on its own thread (its link is cut).
+    cut(m_retryLink);
+    QDeadlineTimer bound(CloseWaitMs);
+    while (m_retryDone && !m_retryDone->load() && !bound.hasExpired())
+        QThread::msleep(2);
+    if (!m_retryDone || m_retryDone->load())
+        m_retrying.join();
+    else
+        m_retrying.detach();
 }
 
 void JackTransport::adoptRetry()
 {
     if (m_retrying.joinable())
         m_retrying.join();
+    m_retryLink.reset();
     m_retryRunning = false;
     std::shared_ptr<Made> made = std::move(m_pendingRetry);
     if (!made || !made->client || m_client)
@@ -392,10 +474,10 @@ void JackTransport::shutdown()
     finishOpening();
     m_openedDue = false;
     m_retry.stop();
-    if (m_retrying.joinable())
-        m_retrying.join();
+    endRetry();
     m_retryRunning = false;
     m_pendingRetry.reset();
+    m_retryLink.reset();
     m_out = Chosen{};
     m_instrument = Chosen{};
     m_keyboard = Chosen{};
@@ -408,5 +490,11 @@ void JackTransport::shutdown()
 bool JackTransport::restart()
 {
     shutdown();
-    return adopt(make(m_clientName.toStdString(), this));
+    if (m_stuck) {
+        m_createFailed = true;
+        m_createError = QStringLiteral("The JACK library is stuck closing a client of a stopped server: restart the "
+                                       "editor to reach a JACK server again.");
+        return false;
+    }
+    return adopt(make(m_clientName.toStdString(), newLink()));
 }

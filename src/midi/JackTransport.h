@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -24,6 +25,8 @@ class JackTransport : public MidiTransport
 public:
     enum class Opening { Now, InBackground };
     static constexpr int ReconnectMs = 2000;
+    // How long a client of a stopped server, or a retry, is waited for as it ends.
+    static constexpr int CloseWaitMs = 2000;
 
     explicit JackTransport(const QString &clientName = QString(), QObject *parent = nullptr,
                            Opening opening = Opening::Now);
@@ -65,14 +68,25 @@ private:
         QStringList names;
         std::vector<std::string> full;
     };
+    // What a client's threads reach the transport through: cut (null) once the transport has let
+    // the client go, so a client closed on a thread of its own never touches it again.
+    struct Link {
+        std::mutex lock;
+        JackTransport *self = nullptr;
+    };
     struct Made {
         std::unique_ptr<JackMidiClient> client;
+        std::shared_ptr<Link> link;
         QString error;
         int instrumentPort = -1;
         int outPort = -1;
     };
 
-    static Made make(const std::string &name, JackTransport *self);
+    static Made make(const std::string &name, const std::shared_ptr<Link> &link);
+    std::shared_ptr<Link> newLink() { auto l = std::make_shared<Link>(); l->self = this; return l; }
+    static void cut(const std::shared_ptr<Link> &link);
+    // Closes a client let go; false when it did not close in time (see the source).
+    static bool closeAside(std::unique_ptr<JackMidiClient> client);
     bool adopt(Made made);
     void finishOpening() const;
     Listing list(JackMidiClient::Direction direction) const;
@@ -88,10 +102,13 @@ private:
     // The client's notices, on the main thread.
     void checkConnections();
     void tryAgain();
+    // Ends a retry under way (see the source).
+    void endRetry();
     void dropClient();
 
     QString m_clientName;
     std::unique_ptr<JackMidiClient> m_client;
+    std::shared_ptr<Link> m_link; // the adopted client's
     int m_instrumentPort = -1;
     int m_outPort = -1;
     int m_keyboardPort = -1;
@@ -114,4 +131,9 @@ private:
     QTimer m_retry;
     std::thread m_retrying;
     bool m_retryRunning = false;
+    std::shared_ptr<Link> m_retryLink;                // the retry under way
+    std::shared_ptr<std::atomic<bool>> m_retryDone;   // set by the retry thread as it ends
+    // A client of a stopped server that did not close: the JACK library is stuck in it, and a
+    // new client would meet the same end, so none is tried any more.
+    bool m_stuck = false;
 };

@@ -180,18 +180,32 @@ void MIDI_SEARCH()
     OpenStartPorts();
     const QString input = QString::fromLatin1(InputPattern);
     const QString output = QString::fromLatin1(OutputPattern);
+    // A port already open on the one found (or held by name while the service is away) is left
+    // as it is: opened again, it would be lost to a service that went away meanwhile.
+    MidiTransport *t = transport();
+    auto openOn = [](const QString &open, const QString &name) {
+        return !open.isEmpty() && open.compare(name, Qt::CaseInsensitive) == 0;
+    };
     const int sources = std::min(MIDIPORT_IN_COUNT, MaxListedPorts);
     for (int i = 0; i < sources; ++i) {
-        if (MIDIPORT_IN_NAME[static_cast<std::size_t>(i + 1)].toLower() == input) {
+        const QString &name = MIDIPORT_IN_NAME[static_cast<std::size_t>(i + 1)];
+        if (name.toLower() == input) {
             MIDI_IN_NUMBER = i;
-            MIDI_IN_ACTIVATE();
+            if (t != nullptr && openOn(t->inputName(MidiTransport::Input::Instrument), name))
+                MIDI_IN_STRING = name;
+            else
+                MIDI_IN_ACTIVATE();
         }
     }
     const int destinations = std::min(MIDIPORT_OUT_COUNT, MaxListedPorts);
     for (int j = 0; j < destinations; ++j) {
-        if (MIDIPORT_OUT_NAME[static_cast<std::size_t>(j + 1)].toLower() == output) {
+        const QString &name = MIDIPORT_OUT_NAME[static_cast<std::size_t>(j + 1)];
+        if (name.toLower() == output) {
             MIDI_OUT_NUMBER = j;
-            MIDI_OUT_ACTIVATE();
+            if (t != nullptr && openOn(t->outputName(), name))
+                MIDI_OUT_STRING = name;
+            else
+                MIDI_OUT_ACTIVATE();
             Poll();
             return;
         }

@@ -367,6 +367,26 @@ struct BankSend {
         bank.Send_Bank(4, false);
         TransmitRun::presenter() = nullptr;
     }
+    // The run stopped where the instrument went away: the instrument took `taken` programs
+    // (at least `trigger`, the one whose arrival took it away; on a loaded machine the next one or
+    // two may already have left meanwhile). Stored as written are exactly the programs that left
+    // the editor: those the instrument took, and at most one more that left as it went away. The
+    // status names the first program that did not leave.
+    void expectStoppedAfter(int taken, int trigger) const
+    {
+        EXPECT_GE(taken, trigger);
+        EXPECT_LT(taken, 16);
+        EXPECT_TRUE(stopped);
+        EXPECT_FALSE(closed);
+        ASSERT_FALSE(statuses.isEmpty());
+        int written = 0;
+        while (written < 16 && Declaration_Module::RA5_PROG(4, written).Data() == tagged(700 + written).Data())
+            ++written;
+        EXPECT_TRUE(written == taken || written == taken + 1) << written << " stored, " << taken << " taken";
+        const QString where = QStringLiteral("Stopped at U-5 %1").arg(written + 1, 2, 10, QLatin1Char('0'));
+        EXPECT_TRUE(statuses.back().startsWith(where)) << qPrintable(statuses.back()) << " / " << qPrintable(where);
+        expectStored(written);
+    }
     // Slots below `written` hold what was sent, the others what they had.
     void expectStored(int written) const
     {
@@ -395,7 +415,8 @@ void finishEditor()
 } // namespace
 
 // The instrument's ports vanish once it has taken 5 of the 16 programs: the run stops at the
-// sixth and says so, the 11 others are neither sent nor stored, and the editor is off line.
+// first program that did not leave and says so, the others are neither sent nor stored, and the
+// editor is off line.
 TEST(MidiJackLoss, TheInstrumentGoingAwayStopsABankSendWhereItIs)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
@@ -412,12 +433,7 @@ TEST(MidiJackLoss, TheInstrumentGoingAwayStopsABankSendWhereItIs)
     });
     BankSend send;
     send.run();
-    EXPECT_EQ(programDumps(instrument), 5);
-    EXPECT_TRUE(send.stopped);
-    EXPECT_FALSE(send.closed);
-    ASSERT_FALSE(send.statuses.isEmpty());
-    EXPECT_TRUE(send.statuses.back().startsWith(QStringLiteral("Stopped at U-5 06"))) << qPrintable(send.statuses.back());
-    send.expectStored(5);
+    send.expectStoppedAfter(programDumps(instrument), 5);
     EXPECT_TRUE(waitFor([] { return !N_o_t_e_s::answering(); }));
     EXPECT_TRUE(editor->isLost());
     EXPECT_FALSE(editor->send(QByteArray::fromHex("F07E7F0601F7")));
@@ -452,11 +468,7 @@ TEST(MidiJackLoss, TheServerStoppingStopsABankSendAndEverySendAfter)
     });
     BankSend send;
     send.run();
-    EXPECT_EQ(programDumps(instrument), 5);
-    EXPECT_TRUE(send.stopped);
-    ASSERT_FALSE(send.statuses.isEmpty());
-    EXPECT_TRUE(send.statuses.back().startsWith(QStringLiteral("Stopped at U-5 06"))) << qPrintable(send.statuses.back());
-    send.expectStored(5);
+    send.expectStoppedAfter(programDumps(instrument), 5);
     EXPECT_FALSE(editor->send(QByteArray::fromHex("F07E7F0601F7")));
     EXPECT_TRUE(waitFor([&] { return !N_o_t_e_s::answering() && !told.isEmpty(); }));
     EXPECT_EQ(told.size(), 1) << qPrintable(told.join(QLatin1Char('\n')));
@@ -517,7 +529,10 @@ TEST(MidiJackLoss, AServerStartedAgainIsReconnectedByName)
     ASSERT_NE(editor, nullptr);
     ports.reset();
     server.stop();
-    ASSERT_TRUE(waitFor([&] { return editor->isLost() && !N_o_t_e_s::answering(); }));
+    // The server's end taken, not only the instrument's ports gone: the client of the stopped
+    // server is let go before this process opens another one, because the JACK library frees
+    // every client of a dead server as a new client is opened.
+    ASSERT_TRUE(waitFor([&] { return editor->isLost() && !editor->hasClient() && !N_o_t_e_s::answering(); }));
     ASSERT_TRUE(server.start());
     ports = std::make_unique<SimMidiPorts>(&instrument);
     ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());

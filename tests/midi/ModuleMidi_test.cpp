@@ -187,6 +187,28 @@ TEST_F(ModuleMidi, SearchOpensTheInterfaceByWholeNameAndPolls)
     EXPECT_FALSE(N_o_t_e_s::ON_LINE);
 }
 
+// The search finds the interface where the ports are already open (the start opened the saved
+// ones, then the service went away before the search's second): they stay as they are, held by
+// name to be opened again when the service is back, and only the inquiry goes out.
+TEST_F(ModuleMidi, SearchLeavesPortsAlreadyOpenOnTheInterface)
+{
+    Module_MIDI::MIDI_INITIALIZE();
+    Module_MIDI::MIDI_SEARCH();
+    ASSERT_EQ(loop->outputRow(), 2);
+    const int opens = loop->openCount();
+    const QString out = loop->outputName();
+    const QString in = loop->inputName(MidiTransport::Input::Instrument);
+    loop->clearSent();
+    loop->setHasClient(false); // gone: an output or input opened now would fail
+    Module_MIDI::MIDI_SEARCH();
+    EXPECT_EQ(loop->openCount(), opens);
+    EXPECT_EQ(loop->outputName(), out);
+    EXPECT_EQ(loop->inputName(MidiTransport::Input::Instrument), in);
+    EXPECT_EQ(MIDI_OUT_STRING, out);
+    EXPECT_EQ(MIDI_IN_STRING, in);
+    loop->setHasClient(true);
+}
+
 TEST_F(ModuleMidi, SearchWithoutAMatchingOutputSendsNothing)
 {
     loop->setDestinations({QStringLiteral("Synth:in")});

@@ -211,7 +211,7 @@ TEST(RtMidiTransportTest, ShutdownClosesEveryPortBeforeItsClient)
     log.events.clear();
     t.shutdown();
     EXPECT_EQ(log.liveClients, 0);
-    for (const QString client : {QStringLiteral("in1"), QStringLiteral("in2"), QStringLiteral("out")}) {
+    for (const QString &client : {QStringLiteral("in1"), QStringLiteral("in2"), QStringLiteral("out")}) {
         const qsizetype closed = log.events.indexOf(QStringLiteral("close ") + client);
         const qsizetype released = log.events.indexOf(QStringLiteral("release ") + client);
         EXPECT_GE(closed, 0) << qPrintable(client) << " never closed: " << qPrintable(log.events.join(QStringLiteral(", ")));
