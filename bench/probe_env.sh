@@ -10,12 +10,17 @@ probe_env_cleanup() {
 }
 export JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
 if [ -z "${JACK_DEFAULT_SERVER:-}" ] || ! jack_lsp >/dev/null 2>&1; then
-  export JACK_DEFAULT_SERVER=${RIR5_JACK_NAME:-rir5-bench}-$$
-  . scripts/jack-registry.sh
-  jack_reclaim_dead_servers
-  jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
-  jack_pid=$!
-  for _ in $(seq 1 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+  # One name per user, as run.sh does: a server killed outright leaves its entry in JACK's
+  # registry of servers to the next one of that name.
+  export JACK_DEFAULT_SERVER=${RIR5_JACK_NAME:-rir5-bench-$(id -un)}
+  . scripts/midiservice.sh
+  if ! start_dummy_jack "$JACK_DEFAULT_SERVER" "$work/jackd.log"; then
+    echo "The bench's JACK server \"$JACK_DEFAULT_SERVER\" did not start. Its log:" >&2
+    cat "$work/jackd.log" >&2
+    rm -rf "$work"
+    exit 1
+  fi
+  jack_pid=$JACK_PID
 fi
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
 export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
