@@ -116,7 +116,8 @@ bool LoopbackTransport::send(const QByteArray &message)
         return false;
     if (m_wholeOnly && isPiece(message))
         return false;
-    m_sent.append(message);
+    if (m_unrecorded.isEmpty() || message != m_unrecorded)
+        m_sent.append(message);
     emit transmitted(message);
     return true;
 }

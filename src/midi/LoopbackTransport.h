@@ -36,6 +36,9 @@ public:
     // Delivers `message` on the input when that input is open; false (nothing delivered) when not.
     bool inject(Input which, const QByteArray &message);
 
+    // `message`, whenever it is sent, goes out (transmitted) but is not kept in sent(): a test
+    // leaves out what the editor repeats on its own.
+    void setUnrecorded(const QByteArray &message) { m_unrecorded = message; }
     const QList<QByteArray> &sent() const { return m_sent; }
     void clearSent() { m_sent.clear(); }
     // Every sent message joined into one byte string.
@@ -78,6 +81,7 @@ private:
     bool m_sendFails = false;
     QString m_lost;
     bool m_wholeOnly = false;
+    QByteArray m_unrecorded;
     int m_inRow = -1;
     int m_kbdRow = -1;
     int m_outRow = -1;

@@ -95,14 +95,6 @@ class AppWiringTest : public QObject
 
     LoopbackTransport *loop = nullptr;
 
-    // What went out, less the identity requests the editor sends on its own every few seconds
-    // while no instrument answers.
-    QList<QByteArray> sentButProbes() const
-    {
-        QList<QByteArray> out = loop->sent();
-        out.removeAll(QByteArray::fromHex("F07E7F0601F7"));
-        return out;
-    }
     EditX::Window *w = nullptr;
 
 private slots:
@@ -191,7 +183,7 @@ private slots:
         QCOMPARE(browser->CatBank()->PlayListC(), panel);
         QVERIFY(!panel->isVisible());
         QVERIFY2(panel->Stat()->text().endsWith(QStringLiteral("(40)")), qPrintable(panel->Stat()->text()));
-        QVERIFY(sentButProbes().isEmpty());
+        QVERIFY(loop->sent().isEmpty());
     }
 
     // Sound Generators › Patch Maker by mouse opens the patch maker; choosing it again brings
@@ -209,7 +201,7 @@ private slots:
         QVERIFY(Menus::choose(w, *Menus::item(w, QStringLiteral("SoundGeneratorsPatchMaker"))));
         QCOMPARE(PatchMaker::instance(), first);
         QTRY_VERIFY(first->isActiveWindow());
-        QVERIFY(sentButProbes().isEmpty());
+        QVERIFY(loop->sent().isEmpty());
         first->close();
         QTRY_VERIFY(!PatchMaker::instance());
     }
@@ -253,7 +245,7 @@ private slots:
         QCOMPARE(QSnapShots::SnapPrg[1].Cat(), 3);
         QCOMPARE(QSnapShots::SnapPrg[0].trimName(), QStringLiteral("Snap One"));
         QCOMPARE(grid->Cell(1, SNAP::ColProgram).trimmed(), QStringLiteral("Glass Choir"));
-        QVERIFY(sentButProbes().isEmpty());
+        QVERIFY(loop->sent().isEmpty());
         snap->close();
     }
 

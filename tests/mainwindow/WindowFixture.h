@@ -52,6 +52,10 @@ inline LoopbackTransport *startLoopbackMidi()
     auto *loop = new LoopbackTransport;
     loop->setSources({QStringLiteral("RIR-5 Out")});
     loop->setDestinations({QStringLiteral("RIR-5 In")});
+    // The identity request the editor sends on its own every few seconds while no instrument has
+    // answered still goes out, but is left out of what the window tests compare: on a slow
+    // machine it would fall inside any of their checks.
+    loop->setUnrecorded(QByteArray::fromHex("F07E7F0601F7"));
     Module_MIDI::makeTransport = [loop] { return loop; };
     if (!Module_MIDI::Initialize_MIDI())
         return nullptr;

@@ -49,14 +49,8 @@ class PatchMakerTest : public QObject
     SimInstrument *sim = nullptr;
 
     PatchMaker &pm() { return PatchMaker::window(); }
-    // What the patch maker sent: the identity requests the editor sends on its own while no
-    // instrument answers (every few seconds) are left out.
-    QByteArray sent() const
-    {
-        QByteArray bytes = loop->sentBytes();
-        bytes.replace(QByteArray::fromHex("F07E7F0601F7"), QByteArray());
-        return bytes;
-    }
+    // What the patch maker sent (the editor's own identity requests are not kept: WindowFixture).
+    QByteArray sent() const { return loop->sentBytes(); }
     static bool isOneEditDump(const QByteArray &b)
     {
         return b.size() == 4693 && b.startsWith(QByteArray::fromHex("F0105A03")) && b.endsWith(char(0xF7));
