@@ -232,6 +232,9 @@ class PaneReachTest : public QObject
 private slots:
     void initTestCase()
     {
+        // The start reads every store: in a folder of this test's own, not the shared test home,
+        // where another test may just have left a damaged store (whose message would wait here).
+        qputenv("XDG_CONFIG_HOME", TestSupport::makeTempDir(QStringLiteral("pane-reach")).toLocal8Bit());
         DarkPanelStyle::applyToApplication();
         AppWiring::connectAll();
         loop = WindowFixture::startLoopbackMidi();

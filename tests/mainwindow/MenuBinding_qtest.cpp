@@ -4,6 +4,7 @@
 // index, and titles, separators and the speech bank bar's own user-guide item reach no handler.
 // Whatever would reach a later window, a file or the instrument is a fake that records the call.
 #include "MenuBindingTable.h"
+#include "support/TestSupport.h"
 #include "WindowFixture.h"
 
 #include "core/Services.h"
@@ -85,6 +86,9 @@ class MenuBindingTest : public QObject
 private slots:
     void initTestCase()
     {
+        // The start reads every store: in a folder of this test's own, not the shared test home,
+        // where another test may just have left a damaged store (whose message would wait here).
+        qputenv("XDG_CONFIG_HOME", TestSupport::makeTempDir(QStringLiteral("menu-binding")).toLocal8Bit());
         loop = WindowFixture::startLoopbackMidi();
         QVERIFY(loop);
         FileDialogsHost::set(&dialogs);
