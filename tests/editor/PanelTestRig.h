@@ -48,6 +48,8 @@ inline void reset(float zoom = 1.0f)
         App::Load_Knob_PH();
         port() = new LoopbackTransport;
         port()->setDestinations({QStringLiteral("rir5:sound")});
+        // The editor's own identity requests while off line are not what a panel test compares.
+        port()->setUnrecorded(QByteArray::fromHex("F07E7F0601F7"));
         port()->destinations();
         port()->openOutputAt(0);
         MIDI_Module::setTransport(port());

@@ -70,6 +70,8 @@ private slots:
         loadCatalogue();
         loop = new LoopbackTransport;
         loop->setDestinations({QStringLiteral("RIR-5 In")});
+        // The editor's own identity requests while off line are not what these tests compare.
+        loop->setUnrecorded(QByteArray::fromHex("F07E7F0601F7"));
         loop->destinations();
         QVERIFY(loop->openOutputAt(0));
         MIDI_Module::setTransport(loop);
