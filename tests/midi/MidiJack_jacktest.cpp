@@ -541,7 +541,9 @@ TEST(MidiJackLoss, AServerStartedAgainIsReconnectedByName)
     EXPECT_TRUE(waitFor([&] {
         return !editor->isLost() && N_o_t_e_s::ON_LINE && editor->outputName().toLower() == kSound
                && editor->inputName(MidiTransport::Input::Instrument).toLower() == kKnob;
-    }, 30000));
+    }, 30000)) << "lost: " << editor->isLost() << ", client: " << editor->hasClient()
+               << ", on line: " << N_o_t_e_s::ON_LINE << ", last error: " << qPrintable(editor->lastError())
+               << ", requests the instrument heard: " << instrument.received().size();
     EXPECT_EQ(editor->outputName().toLower(), kSound);
     EXPECT_EQ(editor->inputName(MidiTransport::Input::Instrument).toLower(), kKnob);
     ports.reset();
