@@ -287,6 +287,9 @@ class AppLookTest : public QObject
 private slots:
     void initTestCase()
     {
+        // The stores this test reads and writes: in a folder of its own, not the shared test home,
+        // where another test may just have left a damaged store (whose message would wait here).
+        qputenv("XDG_CONFIG_HOME", TestSupport::makeTempDir(QStringLiteral("app-look")).toLocal8Bit());
         // As the editor starts: the look first, then the wiring and the window.
         DarkPanelStyle::applyToApplication();
         AppWiring::connectAll();

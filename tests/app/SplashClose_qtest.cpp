@@ -2,6 +2,7 @@
 // step while the quit's question is open, and the question stays in front, is answered once, and
 // Yes ends the program.
 #include "AppWiring.h"
+#include "support/TestSupport.h"
 #include "mainwindow/WindowFixture.h"
 
 #include "core/Miscellenous.h"
@@ -30,6 +31,9 @@ class SplashCloseTest : public QObject
 private slots:
     void initTestCase()
     {
+        // The stores this test reads and writes: in a folder of its own, not the shared test home,
+        // where another test may just have left a damaged store (whose message would wait here).
+        qputenv("XDG_CONFIG_HOME", TestSupport::makeTempDir(QStringLiteral("splash-close")).toLocal8Bit());
         AppWiring::connectAll();
         loop = WindowFixture::startLoopbackMidi();
         QVERIFY(loop);
