@@ -4,6 +4,8 @@
 // the settings not sent in speech mode), the switches between the views with their menu bars,
 // a newly shown program, and the speech switch on its hidden item's shortcut.
 #include "SpeechRecorder.h"
+#include "midi/Module_MIDI.h"
+#include "midi/MidiController.h"
 #include "mainwindow/WindowFixture.h"
 
 #include "core/Declaration_Module.h"
@@ -178,6 +180,9 @@ private slots:
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
         QTRY_COMPARE(w->content()->size(), QSize(1254, 800));
+        // No instrument answers here: the status line's tick would say "Status Off line" every
+        // half second, and on a slow machine that falls between a key and what the test hears.
+        Module_MIDI::controller().statusTimer().stop();
         loop->clearSent();
     }
 
