@@ -4,12 +4,15 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QThread>
 #include <rtmidi/RtMidi.h>
 
 namespace {
 
 constexpr quint8 kSysexStart = 0xF0;
 constexpr quint8 kSysexEnd = 0xF7;
+constexpr int kOpenAttempts = 4;
+constexpr int kOpenRetryMs = 250;
 
 } // namespace
 
@@ -20,7 +23,13 @@ SimMidiPorts::SimMidiPorts(SimInstrument *instrument, const QString &client, QOb
     const std::string clientName = client.toStdString();
     if (RtMidiPorts::systemService() == RtMidiPorts::Service::Jack) {
         QString error;
-        m_jack = JackMidiClient::open(clientName, error, [this](int, const QByteArray &m) { received(m); });
+        // A server short of time can refuse a client now and then ("Cannot open ... client"): the
+        // instrument is switched on again, a few times, before it gives up.
+        for (int attempt = 0; attempt < kOpenAttempts && !m_jack; ++attempt) {
+            if (attempt > 0)
+                QThread::msleep(kOpenRetryMs);
+            m_jack = JackMidiClient::open(clientName, error, [this](int, const QByteArray &m) { received(m); });
+        }
         if (m_jack && (m_jack->addPort(kInputPort, JackMidiClient::Direction::In, error) < 0
                        || (m_jackOut = m_jack->addPort(kOutputPort, JackMidiClient::Direction::Out, error)) < 0))
             m_jack.reset();
