@@ -123,8 +123,12 @@ void MIDI_INITIALIZE()
         // The first start: the window is built while the client is made. The search's second
         // starts now all the same, so the device inquiry leaves when it always did.
         g_startPortsFor = t;
-        QObject::connect(t, &MidiTransport::opened, &controller(), [] { OpenStartPorts(); },
-                         Qt::SingleShotConnection);
+        // The client is often made before the window has had its first paint: the ports, several
+        // round trips to the service, are opened after what already waits in the event queue (the
+        // first paint among it), so the window is not shown later for them.
+        QObject::connect(t, &MidiTransport::opened, &controller(), [] {
+            QMetaObject::invokeMethod(&controller(), [] { OpenStartPorts(); }, Qt::QueuedConnection);
+        }, Qt::SingleShotConnection);
     } else {
         if (t != nullptr)
             clientReady(t);

@@ -154,6 +154,7 @@ TEST_F(ModuleMidi, StartUpWithTheClientStillInTheMakingOpensTheSavedPortsOnceItI
         EXPECT_TRUE(Module_MIDI::controller().searchTimer().isActive()) << c.what;
         c.before();
         t->finish();
+        QCoreApplication::sendPostedEvents(); // the ports are opened from the event queue
         EXPECT_EQ(t->outputRow(), c.outRow) << c.what;
         EXPECT_EQ(t->inputRow(MidiTransport::Input::Instrument), c.inRow) << c.what;
         EXPECT_EQ(MIDI_OUT_STRING, c.out) << c.what;
