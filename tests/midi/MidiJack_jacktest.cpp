@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QDir>
+#include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <functional>
@@ -259,8 +261,10 @@ namespace {
 class OwnServer
 {
 public:
+    // A name of its own for every test's server: a server started right after one of the same name
+    // had stopped once never answered in CI.
     OwnServer()
-        : m_name(QStringLiteral("rir5-J-stop-%1").arg(QCoreApplication::applicationPid()))
+        : m_name(QStringLiteral("rir5-J-stop-%1-%2").arg(QCoreApplication::applicationPid()).arg(++s_started))
         , m_saved(qgetenv("JACK_DEFAULT_SERVER"))
     {
     }
@@ -268,6 +272,7 @@ public:
     {
         stop();
         qputenv("JACK_DEFAULT_SERVER", m_saved);
+        QFile::remove(logPath());
     }
     bool start()
     {
@@ -275,18 +280,24 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("JACK_NO_AUDIO_RESERVATION"), QStringLiteral("1"));
         m_process->setProcessEnvironment(env);
-        m_process->setStandardOutputFile(QProcess::nullDevice());
-        m_process->setStandardErrorFile(QProcess::nullDevice());
+        m_process->setStandardOutputFile(logPath());
+        m_process->setStandardErrorFile(logPath(), QIODevice::Append);
         m_process->start(QStringLiteral("jackd"), {QStringLiteral("-n"), m_name, QStringLiteral("-S"), QStringLiteral("-r"),
                                                    QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
                                                    QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
         if (!m_process->waitForStarted())
             return false;
         qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
-        return waitFor([&] {
+        const bool answered = waitFor([&] {
             QString error;
             return m_process->state() == QProcess::NotRunning || JackMidiClient::open("Rir5ServerCheck", error) != nullptr;
         }) && m_process->state() == QProcess::Running;
+        if (!answered) {
+            QFile log(logPath());
+            ADD_FAILURE() << "the server " << qPrintable(m_name) << " did not answer; it said:\n"
+                          << (log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string());
+        }
+        return answered;
     }
     void stop()
     {
@@ -306,6 +317,9 @@ public:
     }
 
 private:
+    QString logPath() const { return QDir::temp().filePath(m_name + QStringLiteral(".log")); }
+
+    static inline int s_started = 0;
     QString m_name;
     QByteArray m_saved;
     std::unique_ptr<QProcess> m_process;
