@@ -5,9 +5,9 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QThread>
-#include <QDeadlineTimer>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <system_error>
 
 namespace {
@@ -18,6 +18,10 @@ const char *const kOutputPortName = "outport";
 // A port that is there but lost its connection is checked again after this long before it
 // counts as disconnected: the server's view of a connection just made can lag a cycle or two.
 constexpr int kRecheckMs = 100;
+// Said when the client of a stopped server did not close (JackTransport::closeAside).
+const QString kStuck = QStringLiteral(
+    "The MIDI client of the stopped JACK server did not close: the JACK library is stuck in it. Restart the editor "
+    "to reach a JACK server again.");
 
 QString defaultClientName()
 {
@@ -129,6 +133,8 @@ QString JackTransport::clientFailure() const
     finishOpening();
     if (m_client || !m_createFailed)
         return QString();
+    if (m_stuck)
+        return kStuck;
     return RtMidiPorts::clientFailureCause(RtMidiPorts::Service::Jack, RtMidiPorts::sequencerUsable(), m_createError);
 }
 
@@ -389,27 +395,24 @@ bool JackTransport::closeAside(std::unique_ptr<JackMidiClient> client)
         client.reset();
         return true;
     }
-    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::promise<void> closed;
+    std::future<void> done = closed.get_future();
     std::thread closer;
     try {
-        closer = std::thread([c = std::move(client), done]() mutable {
+        closer = std::thread([c = std::move(client), closed = std::move(closed)]() mutable {
             c.reset();
-            done->store(true);
+            closed.set_value();
         });
     } catch (const std::system_error &) {
         client.reset(); // no thread to be had: closed here
         return true;
     }
-    QDeadlineTimer bound(CloseWaitMs);
-    while (!done->load() && !bound.hasExpired())
-        QThread::msleep(2);
-    if (done->load()) {
+    if (done.wait_for(std::chrono::milliseconds(CloseWaitMs)) == std::future_status::ready) {
         closer.join();
         return true;
     }
     closer.detach();
-    qWarning("The MIDI client of the stopped JACK server did not close: the JACK library is stuck in it. "
-             "Restart the editor to reach a JACK server again.");
+    qWarning("%s", qPrintable(kStuck));
     return false;
 }
 
@@ -423,15 +426,17 @@ void JackTransport::tryAgain()
     auto made = std::make_shared<Made>();
     m_pendingRetry = made;
     m_retryLink = newLink();
-    m_retryDone = std::make_shared<std::atomic<bool>>(false);
-    m_retrying = std::thread([made, link = m_retryLink, done = m_retryDone, name = m_clientName.toStdString()] {
+    std::promise<void> finished;
+    m_retryFinished = finished.get_future();
+    m_retrying = std::thread([made, link = m_retryLink, finished = std::move(finished),
+                              name = m_clientName.toStdString()]() mutable {
         *made = make(name, link);
         {
             const std::lock_guard<std::mutex> held(link->lock);
             if (JackTransport *self = link->self)
                 QMetaObject::invokeMethod(self, [self] { self->adoptRetry(); }, Qt::QueuedConnection);
         }
-        done->store(true);
+        finished.set_value();
     });
 }
 
@@ -442,10 +447,8 @@ void JackTransport::endRetry()
     // A retry stuck inside the JACK library is not waited for beyond a moment: what it makes, if
     // it ever does, is let go on its own thread (its link is cut).
     cut(m_retryLink);
-    QDeadlineTimer bound(CloseWaitMs);
-    while (m_retryDone && !m_retryDone->load() && !bound.hasExpired())
-        QThread::msleep(2);
-    if (!m_retryDone || m_retryDone->load())
+    if (!m_retryFinished.valid()
+        || m_retryFinished.wait_for(std::chrono::milliseconds(CloseWaitMs)) == std::future_status::ready)
         m_retrying.join();
     else
         m_retrying.detach();
@@ -492,8 +495,6 @@ bool JackTransport::restart()
     shutdown();
     if (m_stuck) {
         m_createFailed = true;
-        m_createError = QStringLiteral("The JACK library is stuck closing a client of a stopped server: restart the "
-                                       "editor to reach a JACK server again.");
         return false;
     }
     return adopt(make(m_clientName.toStdString(), newLink()));

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <array>
 #include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -132,7 +133,7 @@ private:
     std::thread m_retrying;
     bool m_retryRunning = false;
     std::shared_ptr<Link> m_retryLink;                // the retry under way
-    std::shared_ptr<std::atomic<bool>> m_retryDone;   // set by the retry thread as it ends
+    std::future<void> m_retryFinished;                // ready once the retry thread ends
     // A client of a stopped server that did not close: the JACK library is stuck in it, and a
     // new client would meet the same end, so none is tried any more.
     bool m_stuck = false;

@@ -455,9 +455,7 @@ void RtMidiTransport::checkPorts()
             continue;
         if (p->vanished) {
             const char *ourName = p->which == Input::Instrument ? kInstrumentPortName : kKeyboardPortName;
-            Listing sourcesNow;
-            listPorts(*p->in, m_clientName, sourcesNow.names, sourcesNow.rtNames);
-            if (reopen(*p->in, sourcesNow, p->name, ourName, p->rtName)) {
+            if (reopen(*p->in, listSources(), p->name, ourName, p->rtName)) {
                 ++p->generation;
                 p->vanished = false;
             }

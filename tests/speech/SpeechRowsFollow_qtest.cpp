@@ -148,7 +148,8 @@ class SpeechRowsFollow : public QObject
     {
         // The pending text has been handed on (or dropped as a repeat) once it is the last spoken.
         speechSettled();
-        QTest::qWaitFor([] { return Module_V_I_M::Speaktext == Module_V_I_M::Texttospeech; }, 1000);
+        // A text still pending after that shows in the caller's comparison.
+        static_cast<void>(QTest::qWaitFor([] { return Module_V_I_M::Speaktext == Module_V_I_M::Texttospeech; }, 1000));
         return SpeechRecorder::said().isEmpty() ? QString() : SpeechRecorder::said().back().text;
     }
 
