@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -65,7 +66,7 @@ void Library_Class::settleSources()
 {
     // A source is repacked once a sixth of its records are gone: so the bytes held for shared
     // records stay within 1.2 times theirs, and each repack follows as many releases as a sixth
-    // of what it copies.
+    // of what it moves.
     for (auto s = m_sources.begin(); s != m_sources.end();) {
         const Source &source = s->second;
         auto next = std::next(s);
@@ -79,24 +80,40 @@ void Library_Class::settleSources()
 
 void Library_Class::repack(Sources::iterator source)
 {
-    const char *from = source->first;
-    const char *to = from + source->second.bytes.size();
-    QByteArray block(source->second.live * ItemSize, Qt::Uninitialized);
-    char *at = block.data();
-    qint64 moved = 0;
+    // Packed where they are: the records still there move down over the gaps, in the order of
+    // their places, and the bytes past the last of them are let go. Only bytes already held are
+    // moved (no second block of the same size is made, and nothing new is mapped), so this costs
+    // a copy within memory already in use, not a fresh block of the records' size.
+    QByteArray bytes = std::move(source->second.bytes);
+    m_sources.erase(source);
+    const char *from = bytes.constData();
+    const char *to = from + bytes.size();
+    const std::less<const char *> before;
+    std::vector<Record *> held;
     for (QList<Record> &records : m_cats) {
         for (Record &r : records) {
-            if (r.shared >= from && r.shared < to && moved < source->second.live) {
-                std::memcpy(at, r.shared, ItemSize);
-                r.shared = at;
-                at += ItemSize;
-                ++moved;
-            }
+            if (r.shared && !before(r.shared, from) && before(r.shared, to))
+                held.push_back(&r);
         }
     }
-    m_sources.erase(source);
-    if (moved > 0)
-        m_sources[block.constData()] = Source{block, moved, moved};
+    if (held.empty())
+        return;
+    std::sort(held.begin(), held.end(), [&](const Record *a, const Record *b) { return before(a->shared, b->shared); });
+    char *base = bytes.data(); // a copy only if someone else still shares these bytes
+    qsizetype at = 0;
+    for (const Record *r : held) {
+        const qsizetype was = r->shared - from;
+        if (was != at)
+            std::memmove(base + at, base + was, size_t(ItemSize));
+        at += ItemSize;
+    }
+    bytes.truncate(at);
+    bytes.squeeze();
+    const char *now = bytes.constData();
+    for (size_t k = 0; k < held.size(); ++k)
+        held[k]->shared = now + qsizetype(k) * ItemSize;
+    const qint64 count = qint64(held.size());
+    m_sources[now] = Source{bytes, count, count};
 }
 
 bool Library_Class::AddItem(QByteArray &item, qint64 category)

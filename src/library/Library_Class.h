@@ -9,8 +9,8 @@
 // Each category is a list of records. A record read from a file stays a place in the file's
 // bytes, which all the records read from that file share (the library is held once); a record
 // added, replaced or changed holds its own 4096 bytes. So one change costs one record, whatever
-// the size of the category. A file's bytes are let go when too few of their records are left:
-// the records still there move into one block of their own first.
+// the size of the category. A file's bytes shrink when too few of their records are left: the
+// records still there move down over the gaps, and the bytes past them are let go.
 #include "core/QVL_PROGRAM.h"
 #include "sysex/ZUV_FileL_Module.h"
 
@@ -177,8 +177,8 @@ private:
     // the sources no record uses and repacks those that too few records use.
     void release(const char *shared);
     void settleSources();
-    // The records still in the source move into one new block that holds them alone, in the
-    // library's order, and the source is let go.
+    // The records still in the source move down over the gaps in its own bytes, in the order of
+    // their places, and the bytes past them are let go (no second block is made).
     void repack(Sources::iterator source);
     // Records of their own move, in the library's order, into shared blocks of up to a megabyte,
     // so the store is written in large pieces.

@@ -149,7 +149,11 @@ for machine in "private server:$work/missing:yes" "machine's own service:$work/s
     wait "$runner"
     editor_saw "got $signal" || fail "$what, $signal: the editor was not told: $(cat "$work/editor")"
     editor_saw saved || fail "$what, $signal: the script did not wait for the editor to save"
-    kill -0 "$(cat "$work/editor.pid")" 2>/dev/null && fail "$what, $signal: the editor outlived the script"
+    if kill -0 "$(cat "$work/editor.pid")" 2>/dev/null; then
+      fail "$what, $signal: the editor outlived the script"
+      # Not left running after the test.
+      kill -9 "$(cat "$work/editor.pid")" 2>/dev/null
+    fi
     if [ -n "$private" ]; then
       editor_saw "server up after saving" || fail "$what, $signal: the server was stopped before the editor ended"
       server_gone || fail "$what, $signal: the server outlived the script"
