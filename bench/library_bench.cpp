@@ -3,10 +3,11 @@
 // against reading the store's bytes alone; the store written at the quit (unchanged, and with
 // one program renamed), against the quit of an empty library; the memory the library holds above
 // an empty one (per byte of the library's file); and a click on a row of a list of 10,000 rows.
-// Then the first change a user makes to a library just read (one program added, deleted, renamed
-// or moved to another category, in a category of 10,000 and of 100,000), the memory held after
-// those changes against an empty start plus the library's bytes, and the quit after one change
-// against a plain write of the same bytes with fsync.
+// Then the first change a user makes to a library just read (one program added, deleted, renamed,
+// moved to another category or pasted, in a category of 10,000 and of 100,000), the slowest of
+// many deletes one after the other, the memory held after those changes against an empty start
+// plus the library's bytes, and the quit after one change against a plain write of the same
+// bytes with fsync.
 // Runs on the offscreen platform with a throw-away data folder.
 #include "core/App.h"
 #include "core/DataStore.h"
@@ -183,7 +184,7 @@ BENCHMARK(BM_ClickARowOf10000)->Unit(benchmark::kMicrosecond);
 
 // ---- the first change to a library read from its store --------------------------------------
 
-enum Change { Add, Delete, Rename, Move };
+enum Change { Add, Delete, Rename, Move, Paste };
 
 // One change to category 0 of the library, as the library list and the rename dialog make it.
 void makeChange(Change change, int programs)
@@ -205,6 +206,10 @@ void makeChange(Change change, int programs)
     case Move:
         LibraryOps::fun_MoveFromCurCatToOtherCat({programs / 2}, 1);
         break;
+    case Paste: // one program copied and pasted, as the library list's Copy and Paste do
+        lib.copy_Add_ProgramsFromLib({programs / 2}, 0, true);
+        lib.copy_PasteToLib(0);
+        break;
     }
 }
 
@@ -220,14 +225,14 @@ void BM_FirstChange(benchmark::State &state)
         state.ResumeTiming();
         makeChange(change, programs);
     }
-    const qint64 expected = change == Add ? programs + 1 : change == Rename ? programs : programs - 1;
+    const qint64 expected = change == Add || change == Paste ? programs + 1 : change == Rename ? programs : programs - 1;
     if (NewLibrary_Module::PLIB().getCatSize(0) != expected)
         state.SkipWithError("the change was not made");
     NewLibrary_Module::resetLibrary();
 }
 BENCHMARK(BM_FirstChange)
-    ->ArgNames({"add0_del1_ren2_move3", "programs"})
-    ->ArgsProduct({{Add, Delete, Rename, Move}, {10000, 100000}})
+    ->ArgNames({"add0_del1_ren2_move3_paste4", "programs"})
+    ->ArgsProduct({{Add, Delete, Rename, Move, Paste}, {10000, 100000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
@@ -251,6 +256,37 @@ void BM_FirstAddShown(benchmark::State &state)
 }
 BENCHMARK(BM_FirstAddShown)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Not only the first change: programs deleted one by one from a category of 100,000 read from
+// the store, a fifth of them, each timed; the slowest one is what the user waits for at worst
+// (the library may tidy what it holds on one of them). Stops after ten seconds of deleting.
+void BM_SlowestOfManyDeletes(benchmark::State &state)
+{
+    const int programs = int(state.range(0));
+    writeStore(programs);
+    double slowest = 0, total = 0;
+    int deleted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        NewLibrary_Module::makeLibrary();
+        Library_Class &lib = NewLibrary_Module::PLIB();
+        lib.Current_Cat = 0;
+        state.ResumeTiming();
+        for (int n = 0; n < programs / 5 && total < 10.0; ++n) {
+            const auto start = std::chrono::steady_clock::now();
+            LibraryOps::fun_DeleteSelected({lib.getCatSize(0) / 2});
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            slowest = std::max(slowest, took);
+            total += took;
+            ++deleted;
+        }
+    }
+    state.counters["deleted"] = deleted;
+    state.counters["slowest_ms"] = slowest * 1e3;
+    state.counters["mean_ms"] = deleted > 0 ? total * 1e3 / deleted : 0;
+    NewLibrary_Module::resetLibrary();
+}
+BENCHMARK(BM_SlowestOfManyDeletes)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 qint64 settledResidentBytes()
 {
     malloc_trim(0); // what was freed goes back, so only what is held counts
@@ -272,7 +308,7 @@ void BM_MemoryAfterChanges(benchmark::State &state)
     double ratio = 0;
     for (auto _ : state) {
         NewLibrary_Module::makeLibrary();
-        for (Change c : {Add, Delete, Rename, Move})
+        for (Change c : {Add, Delete, Rename, Move, Paste})
             makeChange(c, programs);
         list.fun_DisplayCat(0);
         ratio = double(settledResidentBytes()) / double(empty + fileBytes);
