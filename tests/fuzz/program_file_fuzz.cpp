@@ -2,6 +2,8 @@
 // dump) opened with Load Program or dropped on the program editor. Whatever the bytes, a program
 // that is taken becomes the edit program whole and is sent as one edit-buffer dump of exactly
 // that program, and the edit program saved with Save Program opens again as the same program.
+// Which files are taken, the program each gives and the dump sent are compared with the file
+// layout stated below, not with the loader's own unpacking.
 //
 // Input: one byte choosing the road (even: the open dialog, odd: a drop on the editor), then the
 // file in the compact form.
@@ -38,6 +40,32 @@ QByteArray asShown(const QByteArray &record)
     program.SetData(record);
     program.Cat();
     return program.GetData();
+}
+
+// ---- the program a file gives, as this test states it ------------------------------------------
+// A file of 4096 bytes is the program record. A file of 4097 or 4693..4696 bytes holds one
+// message: from its first F0 to its first F7 from byte 14 on (none when that F7 comes first); a
+// message of 4096 bytes is the record itself, one of 4693 or 4695 bytes a dump (FuzzSupport).
+// Any other file gives nothing. The dump sent is the edit-buffer dump of the program as the file
+// gave it (F0 10 5A 03, the packed bytes, F7).
+QByteArray programOfFile(const QByteArray &file)
+{
+    const qsizetype n = file.size();
+    if (n == 4096)
+        return file;
+    if (n != 4097 && (n < Fuzz::kEditDumpBytes || n > Fuzz::kProgramDumpBytes + 1))
+        return {};
+    const qsizetype open = file.indexOf(char(0xF0));
+    const qsizetype close = file.indexOf(char(0xF7), 14);
+    if (open < 0 || close <= open + 1)
+        return {};
+    const QByteArray message = file.mid(open, close - open + 1);
+    return message.size() == 4096 ? message : Fuzz::programOfDump(message);
+}
+
+QByteArray editDumpOf(const QByteArray &program)
+{
+    return QByteArray::fromHex("F0105A03") + Fuzz::dumpOfProgram(program, 0, 0).mid(6);
 }
 
 void open(const QString &path, bool drop)
@@ -82,12 +110,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     open(Fuzz::dataFolder() + QStringLiteral("opened.rir5_prog"), drop);
     const QByteArray edit = Declaration_Module::EVL_EDIT.GetData();
     Fuzz::check(edit.size() == 4096, "the edit program is not a whole record");
+    const QByteArray program = programOfFile(bytes);
     if (sent().isEmpty()) {
+        Fuzz::check(program.isEmpty(), "a file holding a program was not taken");
         Fuzz::check(edit == before, "a file that was not taken changed the edit program");
         return 0;
     }
-    Fuzz::check(sent().size() == 1 && sent().first().size() == ZUV_Zip::kEditDumpSize, "a taken program was not sent as one dump");
-    Fuzz::check(asShown(ZUV_Zip::UnPackData(sent().first())) == edit, "the dump sent is not the edit program");
+    Fuzz::check(!program.isEmpty(), "a file holding no program was taken");
+    Fuzz::check(edit == asShown(program), "the edit program is not the program the file holds");
+    Fuzz::check(sent().size() == 1 && sent().first() == editDumpOf(program), "the dump sent is not the edit-buffer dump of the file's program");
 
     const QString saved = Fuzz::dataFolder() + QStringLiteral("saved.rir5_prog");
     Fuzz::answerDialogWith(saved);
