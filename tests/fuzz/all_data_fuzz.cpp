@@ -2,7 +2,8 @@
 // "rir-5   Data" container of 32 or 16 banks) and the bank memory's store read at start
 // ("RIR5_all_data.dat"). Whatever the bytes, the bank loader gets whole banks, each the bytes of
 // the file, or nothing; the store fills the bank memory with whole programs and keeps a store it
-// cannot take aside; the bank memory saved (Save All Data, the quit) reads back the same.
+// cannot take aside; the bank memory saved (Save All Data, the quit) reads back the same. A store
+// of the wrong size gives the bank memory as stated below.
 //
 // Input: one byte choosing the road (even: the file, odd: the store), then the bytes in the
 // compact form.
@@ -21,6 +22,30 @@ namespace {
 
 constexpr qsizetype kBank = ZUV_FileL_Module::BankBytes;
 constexpr qsizetype kImage = ZUV_FileL_Module::ImageBytes;
+constexpr qsizetype kProgram = 4096;
+
+// The factory banks (the bank memory when the store gives nothing).
+QByteArray &factoryImage()
+{
+    static QByteArray image;
+    return image;
+}
+
+// ---- the bank memory a store gives, as this test states it -------------------------------------
+// A store of the image's size is the bank memory byte for byte. A shorter one gives its whole
+// programs (4096 bytes each) into the first slots, the factory banks the rest; a longer one, or
+// one without a whole program, leaves the factory banks.
+QByteArray memoryOfStore(const QByteArray &store)
+{
+    if (store.size() == kImage)
+        return store;
+    QByteArray memory = factoryImage();
+    if (store.size() < kImage) {
+        const qsizetype whole = store.size() / kProgram * kProgram;
+        memory.replace(0, whole, store.left(whole));
+    }
+    return memory;
+}
 
 // The banks the loader staged, back to back (empty when nothing reached it).
 QByteArray openFile(const QString &path)
@@ -35,24 +60,37 @@ QByteArray openFile(const QString &path)
     return banks;
 }
 
+// ---- the banks an all-data file gives, as this test states it -------------------------------
+// A file of the image's size is the 32 banks as they stand. Otherwise the banks follow the
+// file's first "rir-5   Data>" and end at the first "<rir-5   Data" that stands at a program
+// boundary after it (a program that starts with the close marker's text cannot be told from the
+// marker): 16 or 32 banks are taken, any other number nothing.
+QByteArray banksOfFile(const QByteArray &file)
+{
+    if (file.size() == kImage)
+        return file;
+    const qsizetype open = file.indexOf("rir-5   Data>");
+    if (open < 0)
+        return {};
+    const qsizetype start = open + 13;
+    for (qsizetype at = start; at + 13 <= file.size() && at - start <= kImage; at += 4096) {
+        if (file.mid(at, 13) == "<rir-5   Data")
+            return at - start == kImage || at - start == kImage / 2 ? file.mid(start, at - start) : QByteArray();
+    }
+    return {};
+}
+
 void throughFile(const QByteArray &bytes)
 {
     Fuzz::putDataFile(QStringLiteral("opened.rir5"), bytes);
     const QByteArray banks = openFile(Fuzz::dataFolder() + QStringLiteral("opened.rir5"));
+    const QByteArray wanted = banksOfFile(bytes);
+    Fuzz::check(banks == wanted, wanted.isEmpty() ? "a file that is no all-data file reached the bank loader"
+                                                  : "the staged banks are not the banks the file holds",
+                QStringLiteral("%1 bytes of banks wanted, %2 staged").arg(wanted.size()).arg(banks.size()));
     if (banks.isEmpty())
         return;
     Fuzz::check(Fuzz::bankLoad().calls == 1, "one file reached the bank loader more than once");
-    Fuzz::check(banks.size() == kImage || banks.size() == kImage / 2, "the bank loader did not get 16 or 32 whole banks");
-    // A raw image is the 32 banks as they stand; otherwise the banks follow the file's first
-    // "rir-5   Data>" and "<rir-5   Data" follows them.
-    if (bytes.size() == kImage) {
-        Fuzz::check(bytes == banks, "the staged banks are not the image's bytes");
-    } else {
-        const qsizetype open = bytes.indexOf("rir-5   Data>");
-        Fuzz::check(open >= 0 && bytes.mid(open + 13, banks.size()) == banks
-                        && bytes.mid(open + 13 + banks.size(), 13) == "<rir-5   Data",
-                    "the staged banks are not the container's bytes");
-    }
     if (banks.size() != kImage)
         return;
     // Save All Data writes the bank memory; that file opens as the same banks.
@@ -72,8 +110,10 @@ void throughStore(const QByteArray &bytes)
     App::Load_Bank_Memory();
     const QByteArray memory = Declaration_Module::AllBankBytes();
     Fuzz::check(memory.size() == kImage, "the bank memory is not whole after the start");
+    if (!bytes.isEmpty())
+        Fuzz::check(memory == memoryOfStore(bytes), bytes.size() == kImage ? "a whole store was not taken byte for byte"
+                                                                           : "a store of the wrong size did not give its whole programs and the factory banks");
     if (bytes.size() == kImage) {
-        Fuzz::check(memory == bytes, "a whole store was not taken byte for byte");
         Fuzz::check(Fuzz::notices().isEmpty(), "a whole store was told as damaged", Fuzz::notices().join('|'));
     } else if (!bytes.isEmpty()) {
         Fuzz::check(!Fuzz::notices().isEmpty(), "a store of the wrong size was taken without a word");
@@ -96,6 +136,8 @@ void throughStore(const QByteArray &bytes)
 void Fuzz::targetSetUp()
 {
     Fuzz::wireBankLoader();
+    Declaration_Module::FillBankMemory(QByteArray());
+    factoryImage() = Declaration_Module::AllBankBytes();
     Declaration_Module::InitBankMemory();
 }
 
@@ -105,13 +147,18 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
     for (int b = 0; b < 32; b += 5)
         Declaration_Module::RA5_PROG(b, b % 16).SetData(Fuzz::program(QStringLiteral("All data %1").arg(b), b % 16));
     const QByteArray image = Declaration_Module::AllBankBytes();
+    Declaration_Module::RA5_PROG(3, 7).SetData(Fuzz::program(QStringLiteral("<rir-5   Data"), 2));
+    const QByteArray named = Declaration_Module::AllBankBytes();
     using namespace ZUV_FileL_Module;
     return {
         {QStringLiteral("raw-image"), '\0' + Fuzz::fold(image)},
         {QStringLiteral("container-32"), '\0' + Fuzz::fold(makeContainer(TagData, image))},
         {QStringLiteral("container-16"), '\0' + Fuzz::fold(makeContainer(TagData, image.left(kImage / 2)))},
+        // A program named with the close marker's text, inside a container of 16 banks.
+        {QStringLiteral("container-marker-name"), '\0' + Fuzz::fold(makeContainer(TagData, named.left(kImage / 2)))},
         {QStringLiteral("store"), '\1' + Fuzz::fold(image)},
         {QStringLiteral("store-cut-short"), '\1' + Fuzz::fold(image.left(5 * 4096 + 100))},
+        {QStringLiteral("store-cut-at-a-program"), '\1' + Fuzz::fold(image.left(5 * 4096))},
     };
 }
 
