@@ -90,6 +90,19 @@ void Fuzz::targetSetUp()
     LibraryServices::install();
 }
 
+namespace {
+
+// The first byte of an input of the well-formed road with this answer and current category.
+QByteArray madeRoad(int answer, int current)
+{
+    for (int b = 0x80; b <= 0xFF; ++b)
+        if (b % 3 == answer && b / 3 % Library_Class::Categories == current)
+            return QByteArray(1, char(b));
+    return {};
+}
+
+} // namespace
+
 QList<Fuzz::Seed> Fuzz::targetSeeds()
 {
     QByteArray sysex;
@@ -105,10 +118,12 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
         {QStringLiteral("record"), char(QuestionBox::Ok) + Fuzz::fold(single)},
         {QStringLiteral("edit-dump"), char(QuestionBox::Ok) + Fuzz::fold(ZZZZZ::Format_T5_PROGRAM_Edit_Data(single))},
         {QStringLiteral("library-file"), char(QuestionBox::Ok) + Fuzz::fold(library.file_LibCollect())},
-        // Well-formed files of dumps: three programs sorted, one alone, two with a message between.
-        {QStringLiteral("made-sorted"), char(0x80 | (3 + QuestionBox::Ok)) + QByteArray::fromHex("0002" "0341424344" "07" "14")},
-        {QStringLiteral("made-single"), char(0x80 | QuestionBox::No) + QByteArray::fromHex("0000" "00" "02" "17")},
-        {QStringLiteral("made-current"), char(0x80 | (6 + QuestionBox::No)) + QByteArray::fromHex("0001" "00" "0101" "0e")},
+        // Well-formed files of dumps: three programs sorted (one whose category byte names no
+        // category), one alone, two with a message between put into the current category.
+        {QStringLiteral("made-sorted"), madeRoad(QuestionBox::Ok, 3) + QByteArray::fromHex("0002" "03" "41" "4243" "44" "07" "14" "0000" "0000"
+                                                                                    "03" "00" "61" "00" "07" "40" "0001" "0002")},
+        {QStringLiteral("made-single"), madeRoad(QuestionBox::No, 0) + QByteArray::fromHex("0000" "00" "02" "17")},
+        {QStringLiteral("made-current"), madeRoad(QuestionBox::No, 6) + QByteArray::fromHex("0001" "00" "0101" "0e")},
     };
 }
 
