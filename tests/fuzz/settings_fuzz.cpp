@@ -6,7 +6,12 @@
 // zoom is written in whole thousandths with the fraction dropped, so a zoom held a little below
 // its thousandth (1.28 in single precision) comes back one thousandth lower, never higher.
 //
-// Input: one byte choosing the file (0, 1, 2), then the file as it stands.
+// Besides, settings the editor could hold (port numbers, port names a user could type, window
+// geometry, the bank layout) are written by the editor: the numbers stand on the lines stated
+// below, and the file reads back as the same values.
+//
+// Input: one byte choosing the file (its value modulo 3) and the road (below 0x80: the file as it
+// stands follows; from 0x80: the choices of the settings made).
 #include "fuzz/support/FuzzSupport.h"
 
 #include "prefs/Preferences_Module.h"
@@ -211,6 +216,60 @@ QString describe(const Values &a, const Values &b)
     return QStringLiteral("sizes differ");
 }
 
+void madeSettings(int kind, const uint8_t *data, size_t size)
+{
+    using namespace Preferences_Module;
+    Fuzz::Draw draw(data, size);
+    const auto number = [&draw] {
+        quint32 n = 0;
+        for (int i = 0; i < 4; ++i)
+            n |= quint32(draw.byte()) << (8 * i);
+        return int(qint32(n));
+    };
+    startValues();
+    SettingsLinks::Values &v = SettingsLinks::values();
+    QList<std::pair<int, qint64>> lines; // the line of the file and the number on it
+    QStringList names;
+    if (kind == 0 || kind == 1) {
+        const int first = kind == 0 ? 2 : 0;
+        *v.MIDI_IN_NUMBER = number();
+        *v.MIDI_OUT_NUMBER = number();
+        *v.MIDI_KBD_NUMBER = number();
+        lines = {{first, *v.MIDI_IN_NUMBER}, {first + 1, *v.MIDI_OUT_NUMBER}, {first + 2, *v.MIDI_KBD_NUMBER}};
+        if (kind == 1) {
+            for (QString *name : {v.MIDI_IN_STRING, v.MIDI_KBD_STRING, v.MIDI_OUT_STRING}) {
+                *name = draw.name(0, 40, {});
+                names << *name;
+            }
+        }
+    } else {
+        ED_WIN_L = number();
+        ED_WIN_T = number();
+        ED_WIN_W = number();
+        ED_WIN_H = number();
+        ED_Bank_Mode = draw.below(2);
+        Pref_Control[WheelStepIndex] = draw.chance(4) ? 1 : -1;
+        lines = {{30, ED_WIN_L}, {31, ED_WIN_T}, {32, ED_WIN_W}, {33, ED_WIN_H}, {34, ED_Bank_Mode}};
+    }
+    const Kind &k = kKinds[kind];
+    const Values made = k.values();
+    const SettingsResult written = k.write();
+    Fuzz::check(written.ok, "the settings file could not be written", written.error);
+    QFile file(Fuzz::dataFolder() + k.file());
+    Fuzz::check(file.open(QIODevice::ReadOnly), "the settings file written cannot be opened");
+    const std::optional<QList<QByteArray>> fileLinesRead = fileLines(file.readAll(), 0);
+    for (const auto &[line, value] : lines)
+        Fuzz::check(fileNumber(*fileLinesRead, line) == value, "a number written is not on its line",
+                    QStringLiteral("line %1: %2 held, %3 written").arg(line).arg(value).arg(fileNumber(*fileLinesRead, line)));
+    startValues();
+    k.read();
+    const Values read = k.values();
+    Fuzz::check(sameValues(made, read), "the settings read are not the settings written", describe(made, read));
+    if (kind == 1)
+        Fuzz::check(QStringList{*v.MIDI_IN_STRING, *v.MIDI_KBD_STRING, *v.MIDI_OUT_STRING} == names,
+                    "a port name read is not the name written");
+}
+
 } // namespace
 
 void Fuzz::targetSetUp() {}
@@ -234,7 +293,21 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
             Fuzz::fail("a seed could not be written");
         QFile file(Fuzz::dataFolder() + kKinds[k].file());
         file.open(QIODevice::ReadOnly);
-        seeds.append({kKinds[k].file(), char(k) + file.readAll()});
+        const QByteArray written = file.readAll();
+        seeds.append({kKinds[k].file(), char(k) + written});
+        // The longest file of its kind that is read, and one line longer, which is not read at all.
+        static const qsizetype kCapacity[] = {101, 41, 0};
+        if (kCapacity[k] > 0) {
+            const QByteArray longest = written + QByteArray(kCapacity[k] - fileLines(written, 0)->size(), '\n');
+            seeds.append({kKinds[k].file() + QStringLiteral("-longest"), char(k) + longest});
+            seeds.append({kKinds[k].file() + QStringLiteral("-too-long"), char(k) + longest + '\n'});
+        }
+    }
+    // Made settings of each file: numbers of every size and sign, port names.
+    for (int k = 0; k < 3; ++k) {
+        QByteArray made(1, char(0x80 + (k + 3 - 0x80 % 3) % 3));
+        made += QByteArray::fromHex("ffffffff" "02000000" "00000080" "41424344" "7f" "2f" "8080");
+        seeds.append({kKinds[k].file() + QStringLiteral("-made"), made});
     }
     startValues();
     return seeds;
@@ -245,6 +318,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Fuzz::AfterInput release(nullptr);
     if (size < 1)
         return 0;
+    if (data[0] >= 0x80) {
+        madeSettings(data[0] % 3, data + 1, size - 1);
+        return 0;
+    }
     const Kind &kind = kKinds[data[0] % 3];
     Fuzz::removeDataFile(kind.file() + QStringLiteral(".bad"));
     Fuzz::putDataFile(kind.file(), QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)));
