@@ -540,6 +540,13 @@ TEST_F(LibraryFile, EachKindOfChangeIsStoredByteForByte)
              lib().ClearCat(Big);
              m.categories[Big].clear();
          }},
+        {"rename every program (more changed ones than one block of the store's holds)", [](LibraryModel &m) {
+             for (qsizetype i = 0; i < m.categories[Big].size(); ++i) {
+                 const QByteArray name = "Every " + QByteArray::number(i);
+                 lib().set_Name(Big, i, QString::fromLatin1(name));
+                 m.categories[Big][i].replace(159, 20, name.leftJustified(20, ' '));
+             }
+         }},
     };
     for (const int size : {1, 12, 400}) {
         for (const Case &c : cases) {
