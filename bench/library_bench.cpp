@@ -343,7 +343,7 @@ bool plainWrite(const QString &path, const QByteArray &bytes)
 }
 
 // The quit after one program renamed, timed against the plain write of the same bytes; the two
-// take turns so the disk's state is shared alike.
+// take turns, each going first every other round, so neither always follows the other's flush.
 void BM_QuitAfterOneChange(benchmark::State &state)
 {
     const int programs = int(state.range(0));
@@ -356,17 +356,29 @@ void BM_QuitAfterOneChange(benchmark::State &state)
     for (auto _ : state) {
         lib.set_Name(0, programs / 2, QStringLiteral("Renamed %1").arg(++round));
         const QByteArray bytes = lib.file_LibCollect();
-        ::sync();
-        auto start = std::chrono::steady_clock::now();
-        if (!lib.PreSave_Lib())
-            state.SkipWithError("the store was not written");
-        const double q = secondsSince(start);
-        ::sync();
-        start = std::chrono::steady_clock::now();
-        if (!plainWrite(plainPath, bytes))
-            state.SkipWithError("the plain file was not written");
-        const double p = secondsSince(start);
-        QFile::remove(plainPath);
+        double q = 0, p = 0;
+        const auto timeQuit = [&] {
+            ::sync();
+            const auto start = std::chrono::steady_clock::now();
+            if (!lib.PreSave_Lib())
+                state.SkipWithError("the store was not written");
+            q = secondsSince(start);
+        };
+        const auto timePlain = [&] {
+            ::sync();
+            const auto start = std::chrono::steady_clock::now();
+            if (!plainWrite(plainPath, bytes))
+                state.SkipWithError("the plain file was not written");
+            p = secondsSince(start);
+            QFile::remove(plainPath);
+        };
+        if (round % 2 == 1) {
+            timeQuit();
+            timePlain();
+        } else {
+            timePlain();
+            timeQuit();
+        }
         state.SetIterationTime(q);
         quit += q;
         plain += p;
@@ -375,7 +387,7 @@ void BM_QuitAfterOneChange(benchmark::State &state)
     state.counters["quit_over_plain"] = quit / plain;
     NewLibrary_Module::resetLibrary();
 }
-BENCHMARK(BM_QuitAfterOneChange)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QuitAfterOneChange)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 
