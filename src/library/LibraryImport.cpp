@@ -39,15 +39,8 @@ void redrawAfterLibraryFile()
 
 bool loadLibraryFile(const QByteArray &content)
 {
-    ZUV_FileL_Module::Loaded loaded;
-    if (!NewLibrary_Module::PLIB().file_Load(content, &loaded)) {
-        File_Manager::tellNothingLoaded(QStringLiteral("This library file could not be loaded: %1").arg(loaded.damage));
+    if (!NewLibrary_Module::PLIB().file_LoadTold(content))
         return false;
-    }
-    if (!loaded.damage.isEmpty())
-        ZZZZZ::Notice(QStringLiteral("This library file is damaged: %1; %2.")
-                          .arg(loaded.damage, ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("program"),
-                                                                                 QStringLiteral("programs"))));
     redrawAfterLibraryFile();
     return true;
 }

@@ -87,10 +87,14 @@ public:
     // its whole items; `loaded` (when given) gets how many were added and what was damaged.
     // The items keep a share of `text` (as a copy of the array would), not a copy of its bytes.
     bool file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *loaded = nullptr);
+    // file_Load for a file the user chose, told: a refusal says why and that nothing was loaded,
+    // a damaged file what was loaded of it. True when the items were added.
+    bool file_LoadTold(const QByteArray &text);
     // True when the text holds the library's open marker (it is then never read as anything else).
     static bool isLibraryText(const QByteArray &text);
     // Asks for a file and writes the library ("Nothing to save." when it is empty).
     bool file_Save_Library_As(const QString &suggestedName);
+    // Asks for a library file and loads it (file_LoadTold); a cancel says nothing.
     bool file_Load_Library_As();
     // Writes "zedave.ini" (an empty file for an empty library). Writes nothing, and answers
     // false, when the file found at start could not be read: it is left for the user, and the

@@ -245,9 +245,23 @@ bool Library_Class::file_Load_Library_As()
     const std::optional<QByteArray> bytes = File_Manager::File_Load_As(
         QStringLiteral("Load ") + NewLibrary_Module::SYNTH_NAME + QStringLiteral(" Program Library"),
         T5_FileTypes::T5_Library().filter(), QString());
-    if (!bytes || bytes->size() < ItemSize)
+    if (!bytes || (bytes->isEmpty() && File_Manager::FILEMAN_FileName.isEmpty()))
+        return false; // unreadable (told by the reader) or cancelled
+    return file_LoadTold(*bytes);
+}
+
+bool Library_Class::file_LoadTold(const QByteArray &text)
+{
+    ZUV_FileL_Module::Loaded loaded;
+    if (!file_Load(text, &loaded)) {
+        File_Manager::tellNothingLoaded(QStringLiteral("This library file could not be loaded: %1").arg(loaded.damage));
         return false;
-    return file_Load(*bytes);
+    }
+    if (!loaded.damage.isEmpty())
+        ZZZZZ::Notice(QStringLiteral("This library file is damaged: %1; %2.")
+                          .arg(loaded.damage, ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("program"),
+                                                                                 QStringLiteral("programs"))));
+    return true;
 }
 
 bool Library_Class::PreSave_Lib()

@@ -11,7 +11,7 @@
 
 namespace OsUpdateImage {
 
-inline constexpr char NotSysexText[] = "This file is not a valid SysEx file.";
+inline constexpr char NotSysexText[] = "This file is not a valid SysEx file. Nothing was sent.";
 inline constexpr char InstrumentDataText[] =
     "This file holds RIR-5 data (programs, settings or play lists), not an OS update. Nothing was sent.";
 

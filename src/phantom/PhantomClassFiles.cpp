@@ -61,8 +61,9 @@ void PhantomClass::menu_FileLoadBankCollectionFile()
     bool unread = false;
     if (!PreLoad_PHANTOM(path, &loaded, &unread)) {
         // A file that could not be read was told by the reader: one message, the true one.
-        if (!unread && QFileInfo(path).size() > 0)
-            ZZZZZ::Notice(QStringLiteral("This file is not a bank collection."));
+        if (!unread)
+            File_Manager::tellNothingLoaded(QFileInfo(path).size() > 0 ? QStringLiteral("This file is not a bank collection")
+                                                                       : QStringLiteral("This file is empty"));
         return;
     }
     populate(LIST_BANK, LIST_PROG);
@@ -124,10 +125,13 @@ void PhantomClass::menu_LoadBankFromFromFile()
                                             T5_FileTypes::RIR5Banks().filter(), QString());
     if (path.isEmpty())
         return;
-    const QByteArray bytes = FileH::Load_Binary_File(path);
+    bool unread = false;
+    const QByteArray bytes = FileH::Load_Binary_File(path, &unread);
+    if (unread)
+        return; // told by the reader
     if (bytes.isEmpty())
-        return; // an empty or missing file; an unreadable one was told by the reader
-    if (!addBankFromFile(bytes, QFileInfo(path).fileName()))
+        File_Manager::tellNothingLoaded(QStringLiteral("This file is empty"));
+    else if (!addBankFromFile(bytes, QFileInfo(path).fileName()))
         ZZZZZ::Notice(QString::fromLatin1(kNoBank));
 }
 

@@ -243,20 +243,31 @@ void Drop_File(const QString &path, const QString &kind, int /*bank*/)
     const QFileInfo info(path);
     if (!info.isFile())
         return;
-    if (info.size() < kMinDropFile || info.size() > kMaxDropFile) {
-        if (kind == QLatin1String("AllData"))
+    const bool program = kind == QLatin1String("ProgEdit");
+    const bool allData = kind == QLatin1String("AllData");
+    // A dropped file the target takes nothing from is told, as a chosen one is.
+    const auto refuse = [&] {
+        if (program)
+            tellNothingLoaded(QStringLiteral("This file holds no RIR-5 program"));
+        else if (allData)
             ZUV_FileL_Module::tellNotAllData(path);
+    };
+    if (info.size() < kMinDropFile || info.size() > kMaxDropFile || (program && !isProgramFileSize(info.size()))) {
+        refuse();
         return;
     }
-    if (kind == QLatin1String("ProgEdit") && !isProgramFileSize(info.size()))
+    bool failed = false;
+    const QByteArray data = ZZZZZ::Open_File(path, &failed);
+    if (failed)
+        return; // told by the reader
+    if (data.size() < kMinDropFile) {
+        refuse();
         return;
-    const QByteArray data = ZZZZZ::Open_File(path);
-    if (data.size() < kMinDropFile)
-        return;
-    if (kind == QLatin1String("ProgEdit")) {
-        if (isProgramFileSize(data.size()))
-            ZUV_FileL_Module::Load_Program_Single_File(data);
-    } else if (kind == QLatin1String("AllData")) {
+    }
+    if (program) {
+        if (!isProgramFileSize(data.size()) || !ZUV_FileL_Module::Load_Program_Single_File(data))
+            refuse();
+    } else if (allData) {
         ZUV_FileL_Module::Load_Synth_All(data, path);
     }
 }

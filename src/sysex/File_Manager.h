@@ -41,7 +41,8 @@ void App_Save_ALL_UserData();
 bool Save_Snap_Shots(const QString &name);
 bool Load_Snap_Shots();
 
-// A file dropped on the program editor ("ProgEdit") or on the bank list ("AllData").
+// A file dropped on the program editor ("ProgEdit") or on the bank list ("AllData"). One the
+// target takes nothing from is told once, with why ("… nothing was loaded.").
 void Drop_File(const QString &path, const QString &kind, int bank);
 
 } // namespace File_Manager

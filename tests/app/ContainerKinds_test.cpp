@@ -217,7 +217,7 @@ TEST_F(ContainerKinds, CutShortOrWithAShortPieceTheWholeRecordsArriveAndAreTold)
 
             if (shape.cutInto >= 0 && !kind.knownUnclosed) {
                 EXPECT_EQ(got.size(), 1); // the collection as it was
-                EXPECT_EQ(box.notices(), QStringList{"This file is not a bank collection."});
+                EXPECT_EQ(box.notices(), QStringList{"This file is not a bank collection; nothing was loaded."});
                 continue;
             }
             EXPECT_EQ(got.size(), 2);

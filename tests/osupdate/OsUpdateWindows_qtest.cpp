@@ -187,7 +187,7 @@ private slots:
 
     void badFilesAreRefusedAndTheChooserStays_data()
     {
-        const QString notSysex = QStringLiteral("This file is not a valid SysEx file.");
+        const QString notSysex = QStringLiteral("This file is not a valid SysEx file. Nothing was sent.");
         const QString data = QStringLiteral(
             "This file holds RIR-5 data (programs, settings or play lists), not an OS update. Nothing was sent.");
         QByteArray bank;
@@ -201,8 +201,7 @@ private slots:
         QTest::newRow("a bank of 16 program dumps") << bank << QStringList{data};
         QTest::newRow("globals and play lists")
             << SimInstrument().globalDump() + SimInstrument().playListDump() << QStringList{data};
-        // An empty file is taken as a cancelled choice: no message.
-        QTest::newRow("empty") << QByteArray() << QStringList();
+        QTest::newRow("empty") << QByteArray() << QStringList{QStringLiteral("This file is empty. Nothing was sent.")};
     }
     void badFilesAreRefusedAndTheChooserStays()
     {

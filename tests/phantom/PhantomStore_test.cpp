@@ -139,7 +139,7 @@ TEST_F(PhantomStore, LoadingANonCollectionChangesNothingAndTellsSo)
     EXPECT_EQ(phc().uCount, 1);
     EXPECT_EQ(bankList.RowCount(), 2);
     ASSERT_EQ(box.notices().size(), 1);
-    EXPECT_EQ(box.notices().first(), QStringLiteral("This file is not a bank collection."));
+    EXPECT_EQ(box.notices().first(), QStringLiteral("This file is not a bank collection; nothing was loaded."));
 
     // A real collection file replaces the collection and rebuilds the lists.
     const QString good = tempPath(QStringLiteral("good.rir_5_banks"));

@@ -53,10 +53,13 @@ void ADOSUP::PushBut_Action()
 {
     ZUV_FileL_Module::FILEMANFileName.clear();
     const QByteArray data = OpenUpdate();
-    // Cancelled, an empty file (taken as a cancel), or a file that could not be read (already
-    // reported): the chooser stays.
-    if (ZUV_FileL_Module::FILEMANFileName.isEmpty() || !Files_Module::FILEMANData || data.isEmpty())
+    // Cancelled, or a file that could not be read (already reported): the chooser stays.
+    if (ZUV_FileL_Module::FILEMANFileName.isEmpty() || !Files_Module::FILEMANData)
         return;
+    if (data.isEmpty()) {
+        ZZZZZ::Notice(QStringLiteral("This file is empty. Nothing was sent."));
+        return;
+    }
     const OsUpdateImage::Split split = OsUpdateImage::split(data);
     if (!split.ok()) {
         ZZZZZ::Notice(QString::fromLatin1(OsUpdateImage::NotSysexText));
