@@ -19,6 +19,9 @@
 #include "templates/ui/SeqGridCont.h"
 #include "templates/ui/Seq_Lib_Win.h"
 #include "prefs/ui/PrefWin.h"
+#include "editor/P3_FunctionsModule.h"
+#include "generator/ui/SndMutCont.h"
+#include "globals/ui/GlbWarning.h"
 #include "widgets/QvLBut.h"
 #include "transfer/ui/WriteProgContainer.h"
 #include "transfer/ui/writesnd.h"
@@ -513,6 +516,16 @@ private slots:
         look(&writesnd::writesnd(), QStringLiteral("write_dialog_details"));
         look(AddToWin::instance(), QStringLiteral("add_to_library_details"));
         look(MIDI_IO::instance(), QStringLiteral("midi_setup_details"));
+        look(BankPreview::instance(), QStringLiteral("bank_names_details"));
+        look(GlbWarning::instance(), QStringLiteral("globals_notice_details"));
+        // The one check box of the main window, on the Program Genetics pane.
+        QVERIFY(w);
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeGenerator);
+        QVERIFY(w->SndMut() && w->SndMut()->isVisible());
+        const QImage genetics = w->grab().toImage();
+        save(genetics, QStringLiteral("program_genetics_details"));
+        verifyCheckBoxesStandOut(w, genetics, QStringLiteral("program_genetics"), faults);
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeEditor);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
