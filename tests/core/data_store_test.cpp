@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <sched.h>
@@ -214,34 +215,48 @@ TEST_F(DataStoreTest, StartRemovesLeftoversOfInterruptedStoreWritesOnly)
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("zedave.ini.rir5-unsaved-QwErTz")).isSymLink());
 }
 
-// A disk that fills up during a write: the old file stays whole, nothing of the write is left,
-// and the reason is the system's ("No space left on device"), which is what the quit names. Run
-// in a child process with a small file system of its own (a mount namespace: needs the right to
-// mount, else skipped).
-TEST_F(DataStoreTest, AFullDiskIsNamedAndTheOldFileStaysWhole)
+// Where a write runs out of room: a small file system of its own (a mount namespace: needs the
+// right to mount, else that case is skipped), or a limit on the size of the files the process
+// may write. Either way the system takes a part of the write and then refuses the rest.
+namespace {
+
+enum class Room { SmallFileSystem, FileSizeLimit };
+
+// In a child process: a store written whole, then written again with more than the room holds.
+// What came of the second write: "written" or "failed", the reason, the quit's reason, the
+// folder's entries, whether the old file is whole; "skip" when the room could not be made.
+QByteArray writePastTheRoom(const QString &folder, Room room)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     int report[2];
-    ASSERT_EQ(::pipe(report), 0);
+    if (::pipe(report) != 0)
+        return "no pipe";
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0)
+        return "no child";
     if (child == 0) {
         ::close(report[0]);
         auto say = [&](const QByteArray &line) {
             [[maybe_unused]] const ssize_t n = ::write(report[1], line.constData(), size_t(line.size()));
             ::_exit(0);
         };
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=64k") != 0)
-            say("skip");
-        const QString store = dir.filePath(QStringLiteral("zedave.ini"));
+        if (room == Room::SmallFileSystem) {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+                say("skip");
+        } else {
+            // A write past the limit is refused (EFBIG) instead of ending the process.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64 * 1024, 64 * 1024};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                say("skip");
+        }
+        const QString store = folder + QStringLiteral("/zedave.ini");
         const QByteArray old(4000, 'o');
         QString reason;
         if (!DataStore::write(store, old, &reason))
             say("the first write failed: " + reason.toUtf8());
         const bool wrote = DataStore::write(store, QByteArray(1 << 20, 'n'), &reason);
-        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         say((wrote ? "written" : "failed") + QByteArray("|") + reason.toUtf8() + '|'
             + DataStore::writeFailure(store).toUtf8() + '|' + entries.join(u',').toUtf8() + '|'
             + (DataStore::readFile(store).bytes == old ? "old whole" : "old lost"));
@@ -254,9 +269,38 @@ TEST_F(DataStoreTest, AFullDiskIsNamedAndTheOldFileStaysWhole)
     ::close(report[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (got == "skip")
-        GTEST_SKIP() << "no small file system could be mounted here";
-    EXPECT_EQ(got, QByteArray("failed|No space left on device|No space left on device|zedave.ini|old whole"));
+    return got;
+}
+
+} // namespace
+
+// A disk that fills up during a write: the old file stays whole, nothing of the write is left,
+// and the reason is the system's ("No space left on device"), which is what the quit names; the
+// same for a write the system cuts short for another reason.
+TEST_F(DataStoreTest, AFullDiskIsNamedAndTheOldFileStaysWhole)
+{
+    const struct
+    {
+        Room room;
+        const char *what;
+        const char *reason;
+    } cases[] = {
+        {Room::SmallFileSystem, "a full disk", "No space left on device"},
+        {Room::FileSizeLimit, "a file size limit", "File too large"},
+    };
+    int ran = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QByteArray got = writePastTheRoom(dir.path(), c.room);
+        if (got == "skip")
+            continue;
+        ++ran;
+        EXPECT_EQ(got.toStdString(), "failed|" + std::string(c.reason) + '|' + c.reason + "|zedave.ini|old whole");
+    }
+    if (ran == 0)
+        GTEST_SKIP() << "no room of a fixed size could be made here";
 }
 
 // A read takes the memory its file needs, not the most its kind may ever hold: with little
