@@ -24,7 +24,8 @@ struct Ended
 
 // Starts the editor in its own data home, waits until it is ready, does `meanwhile`, sends
 // `signal`, and waits for its end.
-Ended runAndSignal(const QString &home, const QByteArray &name, int signal, const std::function<void()> &meanwhile = {})
+Ended runAndSignal(const QString &home, const QByteArray &name, int signal, const std::function<void()> &meanwhile = {},
+                   const QStringList &more = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -33,7 +34,7 @@ Ended runAndSignal(const QString &home, const QByteArray &name, int signal, cons
     env.insert(QStringLiteral("JACK_NO_START_SERVER"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.setProgram(QStringLiteral(RIR5_EDITOR_UNDER_SIGNAL));
-    p.setArguments({QString::fromLatin1(name)});
+    p.setArguments(QStringList{QString::fromLatin1(name)} + more);
     p.start();
     Ended e;
     if (!p.waitForStarted(60000))
@@ -103,4 +104,22 @@ TEST(SignalQuit, AStoreThatCannotBeWrittenIsNamedOnStderr)
     EXPECT_EQ(e.code, 1);
     EXPECT_TRUE(e.errors.contains("not saved: program settings (zor5ezu.ini): ")) << e.errors.constData();
     EXPECT_TRUE(TestSupport::readFile(folder + QStringLiteral("zedave.ini")).contains("Blocked"));
+}
+
+// The terminal closed (or a kill) while the quit's question waits for an answer: the question is
+// not waited for, every store is written and the editor ends.
+TEST(SignalQuit, ASignalWhileTheQuitQuestionIsOpenWritesAndEnds)
+{
+    for (int signal : {SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const QString home = TestSupport::makeTempDir(QStringLiteral("signal-quit-asking"));
+        const QByteArray name = QByteArray("Asked ") + QByteArray::number(signal);
+        const Ended e = runAndSignal(home, name, signal, {}, {QStringLiteral("asking")});
+        ASSERT_TRUE(e.ready) << "the quit question did not open: " << e.errors.constData();
+        ASSERT_TRUE(e.finished) << "still running after the signal, its question open";
+        EXPECT_EQ(e.code, 0) << e.errors.constData();
+        EXPECT_FALSE(e.errors.contains("not saved")) << e.errors.constData();
+        EXPECT_TRUE(TestSupport::readFile(home + QStringLiteral("/Larkspire/zedave.ini")).contains(name))
+            << "the session's library addition was lost";
+    }
 }
