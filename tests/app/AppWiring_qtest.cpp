@@ -13,12 +13,14 @@
 #include "playlists/ui/PlayListCont.h"
 #include "sequencer/ui/SeqGP.h"
 #include "core/Program_Module.h"
+#include "midi/N_o_t_e_s.h"
 #include "library/NewLibrary_Module.h"
 #include "library/QSnapShots.h"
 #include "library/ui/ListBox_Prog_Class.h"
 #include "widgets/List_BoxClass.h"
 #include "library/ui/SNAP.h"
 #include "mainwindow/renwin.h"
+#include "menus/MenuBar.h"
 #include "menus/ui/Menus.h"
 #include "patchmaker/ui/PatchMaker.h"
 #include "phantom/FileH.h"
@@ -162,6 +164,69 @@ private slots:
             }
             other = w;
         }
+        seq->close();
+        QTRY_VERIFY(!SeqGP::existing());
+    }
+
+    // The main window and the sequencer window both serve Receive Current Program, Transmit
+    // Current Program and the sequencer's commands under the same names, and both take Ctrl+W
+    // (Write Program). With both open and the window's own activation request spent, one key press
+    // in the focused window runs that window's command once: one message goes out. And no name of
+    // either bar reaches the other window's handler.
+    void aSharedCommandRunsOnceFromTheFocusedWindow()
+    {
+        SeqGP::showSequencer(0);
+        QTRY_VERIFY(SeqGP::existing() && SeqGP::existing()->isActiveWindow());
+        SeqGP::Window *seq = SeqGP::existing();
+        const bool wasOnLine = N_o_t_e_s::ON_LINE;
+        N_o_t_e_s::ON_LINE = true; // the instrument has answered: Transmit sends
+        struct Case
+        {
+            const char *what;
+            Qt::Key key;
+            const char *sentStart; // the hex the one message starts with
+            int sentSize;
+        };
+        const Case cases[] = {
+            {"Receive Current Program", Qt::Key_R, "F0105A06F7", 5},
+            {"Transmit Current Program", Qt::Key_T, "F0105A03", 4693},
+            {"Write Program", Qt::Key_W, "F0105A06F7", 5},
+        };
+        for (QMainWindow *target : {static_cast<QMainWindow *>(w), static_cast<QMainWindow *>(seq)}) {
+            QMainWindow *other = target == w ? static_cast<QMainWindow *>(seq) : static_cast<QMainWindow *>(w);
+            for (const QMainWindow *bar : {target, other}) {
+                for (const MenuItem *item : Menus::menuBar(bar)->items()) {
+                    if (!item->isCommand())
+                        continue;
+                    for (const QObject *owner : Menus::handlerOwners(target, item->Name())) {
+                        const auto *widget = qobject_cast<const QWidget *>(owner);
+                        QVERIFY2(!owner || (widget && widget->window() == target),
+                                 qPrintable(item->Name() + QStringLiteral(" reaches another window's handler")));
+                    }
+                }
+            }
+            target->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(target));
+            for (const Case &c : cases) {
+                QTRY_VERIFY(!w->Timer1()->isActive() && !seq->TimerPrgReq()->isActive());
+                loop->clearSent();
+                QTest::keyClick(target, c.key, Qt::ControlModifier);
+                const QString what = QStringLiteral("%1 in the %2 window: %3")
+                                         .arg(QLatin1String(c.what), target == w ? QStringLiteral("main") : QStringLiteral("sequencer"))
+                                         .arg(loop->sent().size());
+                QVERIFY2(loop->sent().size() == 1, qPrintable(what));
+                QVERIFY2(loop->sent().first().startsWith(QByteArray::fromHex(c.sentStart))
+                             && loop->sent().first().size() == c.sentSize,
+                         qPrintable(what));
+                ZUV_MIDI_Module::clearFollowUps();
+                ZUV_MIDI_Module::followUpTimer()->stop();
+                for (QWidget *d : QApplication::topLevelWidgets()) {
+                    if (d->isVisible() && d != w && d != seq)
+                        d->close();
+                }
+            }
+        }
+        N_o_t_e_s::ON_LINE = wasOnLine;
         seq->close();
         QTRY_VERIFY(!SeqGP::existing());
     }
