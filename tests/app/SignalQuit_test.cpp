@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <csignal>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -22,10 +24,10 @@ struct Ended
     QByteArray errors;
 };
 
-// Starts the editor in its own data home, waits until it is ready, does `meanwhile`, sends
-// `signal`, and waits for its end.
-Ended runAndSignal(const QString &home, const QByteArray &name, int signal, const std::function<void()> &meanwhile = {},
-                   const QStringList &more = {})
+// Starts the editor in its own data home, waits until it is ready, does `meanwhile` (given the
+// editor's process id), sends `signal` (none when 0), and waits for its end.
+Ended runAndSignal(const QString &home, const QByteArray &name, int signal,
+                   const std::function<void(pid_t)> &meanwhile = {}, const QStringList &more = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -45,8 +47,9 @@ Ended runAndSignal(const QString &home, const QByteArray &name, int signal, cons
     e.ready = out.contains("ready\n");
     if (e.ready) {
         if (meanwhile)
-            meanwhile();
-        ::kill(pid_t(p.processId()), signal);
+            meanwhile(pid_t(p.processId()));
+        if (signal != 0)
+            ::kill(pid_t(p.processId()), signal);
     }
     e.finished = p.waitForFinished(120000);
     if (!e.finished) {
@@ -96,7 +99,7 @@ TEST(SignalQuit, AStoreThatCannotBeWrittenIsNamedOnStderr)
     const QString home = TestSupport::makeTempDir(QStringLiteral("signal-quit-blocked"));
     const QString folder = home + QStringLiteral("/Larkspire/");
     // A folder put in the program settings' place while the editor runs.
-    const Ended e = runAndSignal(home, "Blocked", SIGTERM, [&] {
+    const Ended e = runAndSignal(home, "Blocked", SIGTERM, [&](pid_t) {
         ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("zor5ezu.ini/inside")));
     });
     ASSERT_TRUE(e.ready) << e.errors.constData();
@@ -122,4 +125,31 @@ TEST(SignalQuit, ASignalWhileTheQuitQuestionIsOpenWritesAndEnds)
         EXPECT_TRUE(TestSupport::readFile(home + QStringLiteral("/Larkspire/zedave.ini")).contains(name))
             << "the session's library addition was lost";
     }
+}
+
+// A second end signal while the first one's quit is under way ends the process at once, without
+// the stores (each would be whole, old or new). The two signals are made to come together: the
+// editor is stopped, both are sent, and it goes on.
+TEST(SignalQuit, ASecondSignalEndsAtOnce)
+{
+    const QString home = TestSupport::makeTempDir(QStringLiteral("signal-quit-twice"));
+    const Ended e = runAndSignal(home, "Twice", 0, [](pid_t editor) {
+        ASSERT_EQ(::kill(editor, SIGSTOP), 0);
+        // Its state (the field after the command's name in parentheses) says it has stopped.
+        auto stopped = [editor] {
+            const QByteArray stat = TestSupport::readFile(QStringLiteral("/proc/%1/stat").arg(editor));
+            return stat.mid(stat.lastIndexOf(')') + 2, 1) == "T";
+        };
+        for (QDeadlineTimer bound(10000); !stopped() && !bound.hasExpired();)
+            ::usleep(1000);
+        ASSERT_TRUE(stopped()) << "the editor did not stop";
+        ::kill(editor, SIGINT);
+        ::kill(editor, SIGTERM);
+        ::kill(editor, SIGCONT);
+    });
+    ASSERT_TRUE(e.ready) << e.errors.constData();
+    ASSERT_TRUE(e.finished) << "still running after two signals";
+    EXPECT_TRUE(e.code == 128 + SIGINT || e.code == 128 + SIGTERM) << e.code << " " << e.errors.constData();
+    EXPECT_FALSE(TestSupport::readFile(home + QStringLiteral("/Larkspire/zedave.ini")).contains("Twice"))
+        << "the quit went on after the second signal";
 }
