@@ -2,8 +2,8 @@
 // changed with the mouse: for each descriptor with a section 1..20 and a control kind, in both
 // instrument layouts and at two zooms, the hit test at the control's centre finds it, one wheel step and the
 // control's own press gesture (real events on the section canvas) change the program byte and
-// send the parameter's NRPN through the loopback port. In the editor area of a window of 800 × 600
-// and of 1600 × 1000, at every zoom step, each placed control can be scrolled into view and the
+// send the parameter's NRPN through the loopback port. In the editor area of a window of 700 × 64,
+// 700 × 431, 800 × 600 and 1600 × 1000, at every zoom step, each placed control can be scrolled into view and the
 // panel never draws outside its pane, and it paints every pixel of it.
 #include "PanelTestRig.h"
 #include "SectionTestKit.h"
@@ -384,6 +384,10 @@ private slots:
     void everyControlCanBeScrolledIntoViewAtEveryZoom_data()
     {
         QTest::addColumn<QSize>("window");
+        // The content of a main window of 700 x 450 and of the lowest one it allows (64 below
+        // its menu bar).
+        QTest::newRow("700x64") << QSize(700, 64);
+        QTest::newRow("700x431") << QSize(700, 431);
         QTest::newRow("800x600") << QSize(800, 600);
         QTest::newRow("1600x1000") << QSize(1600, 1000);
     }
@@ -393,6 +397,9 @@ private slots:
         QFETCH(QSize, window);
         reset(1.0f);
         RIR_5_Module::Reset_Model(ModelSelect::ModelModule);
+        // Each window starts at the first section, as the editor's one window does: the row
+        // before left its last section shown, and a new bar at 0 would not arrange the panel.
+        Ror_2_Module::DispIndex = 0;
         EditorWindow w(window);
         w.voc->ScaleVoice(VoicesCont::kMinZoom);
         int zooms = 0;
