@@ -19,18 +19,21 @@ set(RIR5_FP_FLAGS -ffp-contract=off)
 # code under test lives in the folder libraries, which keep the release flags.
 set(RIR5_TEST_FLAGS "$<$<NOT:$<CONFIG:Debug>>:-O1;-g0>")
 
-# Precompiled headers (GCC): the Qt, STL and test-framework headers that nearly every file
-# includes are parsed once per kind of target (model library, widget library, GoogleTest
-# program, QtTest program) instead of once per file: a clean build takes about a third less
-# CPU time. The headers are few on purpose: GCC pays for every declaration of a precompiled
-# header in every file that loads it, so whole Qt modules would cost more than they save.
-# Each kind has one owner target whose flags its users share; GCC checks that they match (a
-# mismatch only costs the time: -Winvalid-pch says so and the header is parsed as usual).
-# A file still includes what it uses: builds without them (RIR5_PCH=OFF, the clang fuzz
-# build) must compile too.
-option(RIR5_PCH "Precompile the common headers (GCC builds)" ON)
+# Precompiled headers (GCC, and clang in the fuzz build): the Qt, STL and test-framework headers
+# that nearly every file includes are parsed once per kind of target (model library, widget
+# library, GoogleTest program, QtTest program) instead of once per file: a clean build takes
+# about a third less CPU time (the fuzz build, whose files are otherwise mostly Qt's headers,
+# about 45 % less). The headers are few on purpose: GCC pays for every declaration of a
+# precompiled header in every file that loads it, so whole Qt modules would cost more than they
+# save. Each kind has one owner target whose flags its users share; GCC checks that they match
+# (a mismatch only costs the time: -Winvalid-pch says so and the header is parsed as usual);
+# clang may refuse a mismatch outright, so it takes them only in the fuzz build, whose flags
+# are the same for every target. A file still includes what it uses: a build without them
+# (RIR5_PCH=OFF) must compile too.
+option(RIR5_PCH "Precompile the common headers (GCC builds and the clang fuzz build)" ON)
 set(RIR5_USE_PCH FALSE)
-if(RIR5_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT RIR5_FUZZ)
+if(RIR5_PCH AND (CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+                 OR (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND RIR5_FUZZ)))
   set(RIR5_USE_PCH TRUE)
 endif()
 

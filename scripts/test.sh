@@ -20,7 +20,9 @@ fi
 echo "set-up and editor build:"
 time ./scripts/setup.sh "${config[@]}"
 echo "fuzz build:"
-time {
+# Large blocks of memory stay in the heap while moc runs (see setup.sh); the tests run as usual.
+time (
+  export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.mmap_threshold=268435456:glibc.malloc.trim_threshold=268435456"
   if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DRIR5_FUZZ=ON -DRIR5_BENCH=OFF >/dev/null
@@ -28,7 +30,7 @@ time {
   cmake --build "$FUZZ_DIR" --parallel "$JOBS" --target rir5_fuzzers
   cmake -S . -B build -DRIR5_FUZZ_BIN_DIR="$ROOT/$FUZZ_DIR/bin" >/dev/null
   cmake --build build --parallel "$JOBS"
-}
+)
 
 # Several checkouts on one machine each name their own server (RIR5_JACK_NAME).
 export JACK_DEFAULT_SERVER=${RIR5_JACK_NAME:-rir5test}
