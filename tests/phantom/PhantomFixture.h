@@ -8,8 +8,10 @@
 #include "phantom/FileH.h"
 #include "phantom/PhantomHooks.h"
 #include "phantom/PhantomList.h"
+#include "sysex/NewRejModule.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <functional>
@@ -75,6 +77,11 @@ protected:
     void SetUp() override
     {
         SysexFixture::SetUp();
+        // The collection's store lives in a data folder of this test process: a quit of another
+        // test program writes every store of the shared test home, this one's too.
+        static const QByteArray home = TestSupport::makeTempDir(QStringLiteral("phantom-store")).toLocal8Bit();
+        qputenv("XDG_CONFIG_HOME", home);
+        QDir().mkpath(NewRejModule::PREFER_FOLDER());
         PhantomHooks::resetAll();
         NewLibrary_Module::resetLibrary();
         QFile::remove(storePath());

@@ -2,6 +2,7 @@
 // moves the later templates forward, and a damaged store file is kept aside while its whole
 // records still load.
 #include "core/Services.h"
+#include "support/TestSupport.h"
 #include "sysex/NewRejModule.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_FileL_Module.h"
@@ -42,6 +43,11 @@ protected:
 
     void SetUp() override
     {
+        // The stores live in a data folder of this test process: a quit of another test program
+        // writes every store of the shared test home.
+        static const QByteArray home = TestSupport::makeTempDir(QStringLiteral("template-store")).toLocal8Bit();
+        qputenv("XDG_CONFIG_HOME", home);
+        QDir().mkpath(NewRejModule::PREFER_FOLDER());
         Seq_Module::sequencerStore().clear();
         Seq_Module::filterStore().clear();
         SysexHooks::sequencerTemplates = [] { return Seq_Module::sequencerStore().records(); };
