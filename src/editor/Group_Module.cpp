@@ -217,14 +217,15 @@ std::vector<int> viewStops(int view)
         return out;
     const int farthest = std::max(0, panelWidth() - view);
     // Added steps overlap the previous view by a quarter, so a control cut by one edge is whole
-    // in the next view.
+    // in the next view. A section wider than the view gets as many steps as it needs, beyond the
+    // design's kPositions too (a narrow window at a large zoom).
     const int step = std::max(1, view * 3 / 4);
     std::vector<int> stops;
-    for (size_t i = 0; i < out.size() && int(stops.size()) < kPositions; ++i) {
+    for (size_t i = 0; i < out.size() && int(stops.size()) < kMaxViewStops; ++i) {
         int at = std::min(out[i], farthest);
         stops.push_back(at);
         const int next = i + 1 < out.size() ? std::min(out[i + 1], farthest) : farthest;
-        while (next - at > (i + 1 < out.size() ? view : 0) && int(stops.size()) < kPositions) {
+        while (next - at > (i + 1 < out.size() ? view : 0) && int(stops.size()) < kMaxViewStops) {
             at = std::min(at + step, next);
             stops.push_back(at);
         }
@@ -232,6 +233,24 @@ std::vector<int> viewStops(int view)
     // Too small a view for every step: the last position still shows the panel's right edge.
     stops.back() = std::max(stops.back(), farthest);
     return stops;
+}
+
+int viewPosition(int position, int view)
+{
+    if (position < 0 || position >= kPositions)
+        return position;
+    const std::vector<int> stops = viewStops(view);
+    const int farthest = view <= 0 ? panelWidth() : std::max(0, panelWidth() - view);
+    const int at = std::min(stopForPosition(position), farthest);
+    // Where no step was added before it the position stays; added steps lie strictly between
+    // two stops and only move a stop to a later position.
+    const size_t near = std::min(size_t(position), stops.size() - 1);
+    if (stops[near] == at)
+        return position;
+    auto found = std::find(stops.begin() + std::ptrdiff_t(near), stops.end(), at);
+    if (found == stops.end())
+        found = std::find(stops.begin(), stops.end(), at);
+    return found != stops.end() ? int(found - stops.begin()) : int(near);
 }
 
 int lastScrollPosition(int view)
@@ -345,13 +364,15 @@ void placeSection(int n, int offset, double s)
 
 void ArrangeEdit(int position)
 {
-    if (position < 0 || position >= kPositions)
+    if (position < 0 || position >= kMaxViewStops)
         return;
     const double s = double(ScaleEdit);
     const EditACon *area = editArea();
     const QSize pane = area != nullptr ? area->size() : QSize();
     const int view = pane.isEmpty() || s <= 0.0 ? 0 : int(pane.width() / s);
     const std::vector<int> stops = viewStops(view);
+    if (position >= std::max(kPositions, int(stops.size())))
+        return;
     const int offset = stops[size_t(std::min(position, int(stops.size()) - 1))];
     setEditFrameRange(lastScrollPosition(view));
     if (PanelHooks::bankPanelDimmed && PanelHooks::setBankPanelDimmer && !PanelHooks::bankPanelDimmed())
@@ -388,6 +409,15 @@ void ArrangeEdit(int position)
     const int stripOffset = view <= 0 ? 0 : std::clamp(offset, 0, std::max(0, stripRight - view));
     for (int n : {19, 20})
         placeSection(n, stripOffset, s);
+}
+
+void ArrangeAtStop(int position)
+{
+    const double s = double(ScaleEdit);
+    const EditACon *area = editArea();
+    const QSize pane = area != nullptr ? area->size() : QSize();
+    const int view = pane.isEmpty() || s <= 0.0 ? 0 : int(pane.width() / s);
+    ArrangeEdit(view <= 0 ? position : viewPosition(position, view));
 }
 
 } // namespace Group_Module

@@ -12,6 +12,8 @@ namespace Group_Module {
 inline constexpr int kEntries = 31;          // entries 0..30 of the geometry tables
 inline constexpr int kPositions = 22;        // arrangement positions 0..21
 inline constexpr int kLastRealPosition = 12; // the modulation matrix; later positions show it too
+// The most scroll positions a narrow view gets (its added steps included).
+inline constexpr int kMaxViewStops = 256;
 inline constexpr int kSectionCount = 20;
 
 // Unscaled left, top, width and height by section number; entries 0 and 21..30 stay 0.
@@ -74,14 +76,21 @@ int panelWidth();
 // unscaled pixels (0: not known). The real stops come first, each clamped so that the view
 // stays filled; where two stops lie further apart than the view, and past the last stop up to
 // the panel's right edge, steps are added so that every part of the panel can be brought into
-// view. At most kPositions entries.
+// view. Beyond kPositions entries where the view needs them (at most kMaxViewStops).
 std::vector<int> viewStops(int view);
+// The scroll position whose view starts at the design stop `position` (0..21; later ones show
+// the modulation matrix): the same position unless steps were added before it.
+int viewPosition(int position, int view);
 // The last scroll position the section bar offers for a view (never below 13).
 int lastScrollPosition(int view);
 
 // Scrolls the editor to a position at the current zoom and places every section there, using
 // the stops of the edit area's width (none before it exists) and the vertical scroll. The bottom
-// strip follows only as far as it must to show its right end. A position outside 0..21 is ignored.
+// strip follows only as far as it must to show its right end. A position outside 0..21 and
+// beyond the view's last stop is ignored.
 void ArrangeEdit(int position);
+// Scrolls the editor to the design stop `position` (0..21, the section buttons' stops) at the
+// edit area's width: the view that starts at that section, whatever steps the width added.
+void ArrangeAtStop(int position);
 
 } // namespace Group_Module

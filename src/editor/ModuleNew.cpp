@@ -100,7 +100,7 @@ void SendCommandMessage(qint64 /*index*/, qint64 code, qint64 /*a*/, qint64 /*b*
     default: break;
     }
     if (code >= kCmdArrangeFirst && code <= kCmdArrangeLast)
-        Group_Module::ArrangeEdit(int(code - kCmdArrangeFirst));
+        Group_Module::ArrangeAtStop(int(code - kCmdArrangeFirst));
     // 500..520 (other than the three above) and every other code: nothing.
 }
 

@@ -1,5 +1,6 @@
 // The editor arranged at a scroll stop: where each section, the envelope graphs and the program
-// display go, which scroll bars follow, and what happens past the last stop.
+// display go, which scroll bars follow, and what happens past the last stop; the section buttons'
+// commands start the view at their stop in a narrow pane too.
 #include "PanelTestRig.h"
 
 #include "editor/EditACon.h"
@@ -149,6 +150,19 @@ private slots:
         ModuleNew::SendCommandMessage(0, 1002, 0, 0);
         QCOMPARE(at(17), QPoint(0, 123));
         QCOMPARE(Ror_2_Module::DispIndex, qint64(2));
+    }
+
+    // In a pane narrower than some sections at the largest zoom, where steps are added between
+    // the stops, the section buttons' commands still start the view at their stop.
+    void commandCodesArrangeAtTheirStopInANarrowPane()
+    {
+        build(1.5f);
+        area()->resize(320, 400);
+        for (int p : {0, 2, 9, 12}) {
+            ModuleNew::SendCommandMessage(0, 1000 + p, 0, 0);
+            QCOMPARE(at(13).x(), int((Group_Module::GR_L[13] - Group_Module::stopForPosition(p)) * 1.5));
+        }
+        QVERIFY(Ror_2_Module::DispIndex > 12); // steps were added before the modulation matrix
     }
 
     // "CHANGED" (command 776) asks the work area's edit area which section changed last.

@@ -2,9 +2,10 @@
 // changed with the mouse: for each descriptor with a section 1..20 and a control kind, in both
 // instrument layouts and at two zooms, the hit test at the control's centre finds it, one wheel step and the
 // control's own press gesture (real events on the section canvas) change the program byte and
-// send the parameter's NRPN through the loopback port. In the editor area of a window of 700 × 64,
-// 700 × 431, 800 × 600 and 1600 × 1000, at every zoom step, each placed control can be scrolled into view and the
-// panel never draws outside its pane, and it paints every pixel of it.
+// send the parameter's NRPN through the loopback port. In the editor area of a window of 380 × 64,
+// 380 × 431 (the narrowest), 700 × 64, 700 × 431, 800 × 600 and 1600 × 1000, at every zoom step, each
+// placed control can be scrolled into view, where the mouse finds it, and the panel never draws
+// outside its pane, and it paints every pixel of it.
 #include "PanelTestRig.h"
 #include "SectionTestKit.h"
 
@@ -175,6 +176,7 @@ struct Placed
     QString name;
     qint64 section;
     const ControlRect *rect;
+    qint64 number = -1; // a parameter's number (the hit test finds it), -1 for a function control
 };
 
 std::vector<Placed> placedControls()
@@ -184,7 +186,7 @@ std::vector<Placed> placedControls()
         const QvLVirCont *c = Ror_2_Module::Par(n);
         if (c != nullptr && c->Section >= kFirstSection && c->Section <= kLastPanelSection && c->isDrawn()
             && kInert.count(n) == 0)
-            out.push_back({QStringLiteral("%1 %2").arg(n).arg(c->get_Label()), c->Section, c});
+            out.push_back({QStringLiteral("%1 %2").arg(n).arg(c->get_Label()), c->Section, c, n});
     }
     std::vector<const QvLOtherCont *> others = {Ror_2_Module::VolCntr.get(), Ror_2_Module::SeqPlayCntr.get(),
                                                 Ror_2_Module::SeqRecCntr.get(), Ror_2_Module::TapCntr.get(),
@@ -198,14 +200,21 @@ std::vector<Placed> placedControls()
     return out;
 }
 
-// True when the control's centre lies inside the visible pane (and inside its section).
+// True when the control's centre lies inside the visible pane (and inside its section), where
+// the mouse meets its section and, for a parameter, the section's hit test finds it.
 bool inSight(const EditorWindow &w, const Placed &p)
 {
     const Section_Class *s = Section_Class::section(p.section);
     const QPoint centre = SectionTestKit::centreOf(*p.rect);
     if (s == nullptr || !s->isVisibleTo(w.area()) || !s->rect().contains(centre))
         return false;
-    return w.area()->rect().contains(s->mapTo(w.area(), centre));
+    const QPoint inArea = s->mapTo(w.area(), centre);
+    if (!w.area()->rect().contains(inArea))
+        return false;
+    const QWidget *under = w.voc->childAt(w.area()->mapTo(w.voc, inArea));
+    if (under != s)
+        return false;
+    return p.number < 0 || s->FindControl(centre.x(), centre.y()) == p.number;
 }
 
 // The panel stays inside its pane, beside the vertical bar, and the bars show their own pixels.
@@ -386,6 +395,10 @@ private slots:
         QTest::addColumn<QSize>("window");
         // The content of a main window of 700 x 450 and of the lowest one it allows (64 below
         // its menu bar).
+        // The narrowest window (380 pixels, every zoom up to the largest): sections wider than
+        // the view are walked in steps too.
+        QTest::newRow("380x64 (narrowest)") << QSize(380, 64);
+        QTest::newRow("380x431 (narrowest)") << QSize(380, 431);
         QTest::newRow("700x64") << QSize(700, 64);
         QTest::newRow("700x431") << QSize(700, 431);
         QTest::newRow("800x600") << QSize(800, 600);
@@ -439,6 +452,18 @@ private slots:
             QVERIFY2(missing.empty(), qPrintable(where + QStringLiteral(": never in sight: ") + names.join(", ")));
         }
         QCOMPARE(zooms, 26); // 25 % .. 150 % in steps of 5
+        // For a reviewer: at the largest zoom, a view inside the modulation matrix where it is
+        // wider than the pane.
+        for (int p = 0; p <= w.sections()->Max; ++p) {
+            w.sections()->SetPosition(p, true);
+            const QRect matrix = Section_Class::section(13)->geometry();
+            if (matrix.left() < 0 && matrix.right() >= w.area()->width()) {
+                w.voc->grab().save(TestSupport::outputDir()
+                                   + QStringLiteral("/editor_area_%1x%2_zoom150_modulation.png")
+                                         .arg(window.width()).arg(window.height()));
+                break;
+            }
+        }
     }
 
     // After a zoom the view stays filled: the far end of the panel lies at the pane's right edge
