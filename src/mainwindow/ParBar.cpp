@@ -10,6 +10,9 @@
 
 #include <QResizeEvent>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 struct ButtonRow
 {
@@ -68,6 +71,21 @@ ParBar::ParBar(QWidget *parent)
     m_horScr->setGeometry(ScrollLeft, 0, ScrollDesignWidth, Height);
     m_horScr->SetPosition(0, false);
     connect(m_horScr, &HorScrollClass::Changed, this, &ParBar::HorScr_Changed);
+
+    auto arrow = [this](const char *caption, int step) {
+        auto *b = new QvLBut(this);
+        b->SetMe(QString::fromLatin1(caption), QvLBut::CommandRaisesChanged, QvLBut::StyleSilver15);
+        b->hide();
+        connect(b, &QvLBut::Changed, this, [this, step] {
+            m_rowStep += step;
+            placeRow();
+        });
+        return b;
+    };
+    m_rowBack = arrow("<", -1);
+    m_rowBack->setObjectName(QStringLiteral("RowBack"));
+    m_rowOn = arrow(">", 1);
+    m_rowOn->setObjectName(QStringLiteral("RowOn"));
 }
 
 void ParBar::HorScr_Changed()
@@ -87,7 +105,50 @@ void ParBar::HorScr_Changed()
 void ParBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeRow();
+}
+
+void ParBar::placeRow()
+{
+    if (m_rowBack == nullptr) // still being made
+        return;
     const int room = width() - ScrollLeft;
-    if (room > ScrollMinRoom)
+    // The row scrolls where the bar has no room for the scroll bar (it keeps its width then,
+    // or takes a usable one).
+    const bool scrolls = room <= ScrollMinRoom;
+    if (!scrolls)
         m_horScr->resize(room, m_horScr->height());
+    else if (m_horScr->width() <= ScrollMinRoom)
+        m_horScr->resize(ScrollLeastWidth, m_horScr->height());
+    std::vector<int> stops{0};
+    if (scrolls) {
+        // The row's steps: each section button at the left edge, then the scroll bar, each no
+        // further than needed to show the row's right end beside the arrows; a part wider than
+        // the view gets steps that overlap by a quarter.
+        const int view = std::max(1, width() - 2 * RowArrowWidth);
+        const int farthest = std::max(0, ScrollLeft + m_horScr->width() - view);
+        std::vector<int> marks;
+        for (int i = 1; i < kVisibleButtons; ++i)
+            marks.push_back(kButtons[size_t(i)].left);
+        marks.push_back(ScrollLeft);
+        marks.push_back(farthest);
+        for (int mark : marks) {
+            const int next = std::min(mark, farthest);
+            while (next - stops.back() > view)
+                stops.push_back(stops.back() + std::max(1, view * 3 / 4));
+            if (next > stops.back())
+                stops.push_back(next);
+        }
+    }
+    m_rowStep = std::clamp(m_rowStep, 0, int(stops.size()) - 1);
+    m_rowOffset = stops[size_t(m_rowStep)];
+    for (int i = 0; i < kVisibleButtons; ++i)
+        m_but[size_t(i)]->move(kButtons[size_t(i)].left - m_rowOffset, kButtons[size_t(i)].top);
+    m_horScr->move(ScrollLeft - m_rowOffset, 0);
+    m_rowBack->setGeometry(width() - 2 * RowArrowWidth, 0, RowArrowWidth, Height);
+    m_rowOn->setGeometry(width() - RowArrowWidth, 0, RowArrowWidth, Height);
+    m_rowBack->setVisible(scrolls);
+    m_rowOn->setVisible(scrolls);
+    m_rowBack->raise();
+    m_rowOn->raise();
 }

@@ -3,6 +3,8 @@
 // MODULATION lay the editor out at a scroll stop; SEQUENCER opens the step sequencer) and a
 // scroll bar that steps the editor through its stops 0..13. A button's click leaves through its
 // command code; the editor layout moves the thumb (without notification) at stops 0..7.
+// A bar too narrow for its row (a narrow window) scrolls the row sideways with two arrow
+// buttons at its right end, a button at a time, then along the scroll bar.
 #include <QWidget>
 #include <array>
 
@@ -20,6 +22,11 @@ public:
     static constexpr int ScrollMinRoom = 16;
     static constexpr int LastStop = 13;
     static constexpr int ButtonCount = 8;
+    // The scroll bar's width while the row scrolls, unless it had more (its thumb and steps).
+    static constexpr int ScrollLeastWidth = 100;
+    static constexpr int RowArrowWidth = 13;
+    // The least width that shows an arrow pair and one section button (the top frame keeps it).
+    static constexpr int LeastWidth = 2 * RowArrowWidth + 60;
 
     explicit ParBar(QWidget *parent = nullptr);
 
@@ -37,7 +44,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Places the row at the bar's width and the step `m_rowStep` (clamped).
+    void placeRow();
+
     std::array<QvLBut *, ButtonCount> m_but{};
+    // The arrows that scroll a row too wide for the bar ("RowBack", "RowOn"; hidden while it
+    // fits), the step they stand at and how far the row is scrolled.
+    QvLBut *m_rowBack = nullptr;
+    QvLBut *m_rowOn = nullptr;
+    int m_rowStep = 0;
+    int m_rowOffset = 0;
     QvLBut *m_butB = nullptr;
     QvLBut *m_butA = nullptr;
     HorScrollClass *m_horScr = nullptr;

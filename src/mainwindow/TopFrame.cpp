@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 TopFrame *g_frame = nullptr;
 
@@ -135,7 +137,11 @@ void TopFrame::paintEvent(QPaintEvent *)
 void TopFrame::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_bar->resize(width() - BarLeft, m_bar->height());
+    // A narrow frame brings the parameter bar closer, never over the GLOBALS button, so that at
+    // least one section button and the bar's arrows stay in sight.
+    const int afterGlobals = m_butG->x() + m_butG->width() + kBarTop;
+    const int left = std::clamp(width() - ParBar::LeastWidth, afterGlobals, int(BarLeft));
+    m_bar->setGeometry(left, m_bar->y(), std::max(0, width() - left), m_bar->height());
 }
 
 bool TopFrame::eventFilter(QObject *watched, QEvent *event)

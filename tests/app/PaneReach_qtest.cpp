@@ -6,22 +6,34 @@
 // panels and clear of the bars. A click in a bar's track pages toward the click, and the wheel
 // over the pane where no control takes it scrolls it. The Patch Maker window is checked at the
 // size it opens with. Each pane leaves screenshots at each size, unscrolled and scrolled to the
-// far corner.
+// far corner. The section buttons above the panel and their scroll bar are reached and clicked
+// at widths from the minimum up.
 #include "AppWiring.h"
 #include "mainwindow/WindowFixture.h"
 
+#include "editor/EditACon.h"
+#include "editor/Group_Module.h"
+#include "editor/P3_FunctionsModule.h"
+#include "editor/Section_Class.h"
+#include "editor/VoicesCont.h"
 #include "editor/Wood_Class.h"
 #include "generator/ui/MorpherCont.h"
 #include "generator/ui/SndMutCont.h"
 #include "globals/ui/Glob_Con.h"
+#include "mainwindow/ParBar.h"
+#include "mainwindow/TopFrame.h"
 #include "params/Global_Module.h"
+#include "params/Ror_2_Module.h"
 #include "params/VirMainCont.h"
 #include "patchmaker/ui/PatchMaker.h"
 #include "performance/ui/PadControl.h"
 #include "support/TestSupport.h"
 #include "widgets/DarkPanelStyle.h"
+#include "widgets/Hor_ScrollClass.h"
 #include "widgets/HorScrollClass.h"
 #include "widgets/PaneScroller.h"
+#include "widgets/QvLBut.h"
+#include "widgets/ScrollCont.h"
 
 #include <QAbstractButton>
 #include <QWheelEvent>
@@ -304,6 +316,99 @@ private slots:
         scroller->scrollTo(QPoint(0, 0));
         QCOMPARE(scroller->offset(), QPoint(0, 0));
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeEditor);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("\n"))));
+    }
+
+    // The section buttons above the panel and their scroll bar at every width the window
+    // allows: each button is brought into the frame with the row's arrows (real clicks) where the
+    // mouse finds it, and its click shows its section at the pane's left (SEQUENCER opens the
+    // step sequencer); a click near the scroll bar's far end steps the editor.
+    void sectionButtonsReachable_data()
+    {
+        QTest::addColumn<int>("width"); // the window's; 0: its minimum
+        for (int width : {0, 600, 700, 825, 1074})
+            QTest::newRow(width == 0 ? "minimum" : qPrintable(QString::number(width))) << width;
+    }
+
+    void sectionButtonsReachable()
+    {
+        QFETCH(int, width);
+        const QSize size(width == 0 ? w->minimumWidth() : width, 450);
+        w->resize(size);
+        QTRY_COMPARE(w->size(), size);
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeEditor);
+        ParBar *bar = w->DSPL()->ParamBar();
+        EditACon *area = w->VOC()->EdP();
+        QTRY_VERIFY(area->isVisible());
+        const QString shot = TestSupport::outputDir() + QStringLiteral("/section_buttons_%1").arg(sizeName(size));
+        QVERIFY(w->grab(QRect(0, 0, size.width(), 80)).save(shot + QStringLiteral(".png")));
+
+        // Where the mouse meets `target` at `at`, clicking the row's arrows toward it first
+        // (the row's place: its first button's x).
+        auto *back = bar->findChild<QvLBut *>(QStringLiteral("RowBack"));
+        auto *on = bar->findChild<QvLBut *>(QStringLiteral("RowOn"));
+        auto rowAt = [bar] { return bar->BUT(0)->x(); };
+        auto bringIntoSight = [&](QWidget *target, QPoint at) {
+            while (back != nullptr && back->isVisible()) { // back to the row's start
+                const int before = rowAt();
+                QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+                if (rowAt() <= before)
+                    break;
+            }
+            for (;;) {
+                const QPoint inWindow = target->mapTo(w, at);
+                if (w->rect().contains(inWindow) && w->childAt(inWindow) == target)
+                    return true;
+                if (on == nullptr || !on->isVisible())
+                    return false;
+                const int before = rowAt();
+                QTest::mouseClick(on, Qt::LeftButton, {}, on->rect().center());
+                if (rowAt() >= before)
+                    return false;
+            }
+        };
+
+        const int sections[] = {16, 1, 6, 13}; // GLIDE, OSCILLATORS, ENVELOPES, MODULATION
+        QStringList faults;
+        for (int i = 0; i < 5; ++i) {
+            QvLBut *button = bar->BUT(i);
+            const QString what = QStringLiteral("%1 at %2").arg(button->Caption, sizeName(size));
+            if (!bringIntoSight(button, button->rect().center())) {
+                faults << what + QStringLiteral(": never under the mouse");
+                continue;
+            }
+            if (i == 4) {
+                int opened = 0;
+                auto &hook = P3_FunctionsModule::hooks().showSequencer;
+                const auto kept = hook;
+                hook = [&opened](int) { ++opened; };
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                hook = kept;
+                if (opened != 1)
+                    faults << what + QStringLiteral(": the step sequencer was not opened");
+                continue;
+            }
+            // From the far end, so that every button moves the editor.
+            Group_Module::ArrangeEdit(w->VOC()->Scroll_C()->HorEScr()->Max);
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            const QRect shown = Section_Class::section(sections[i])->geometry();
+            if (shown.left() < 0 || shown.left() >= area->width())
+                faults << what + QStringLiteral(": section %1 shown from x %2 in a pane %3 wide")
+                                     .arg(sections[i]).arg(shown.left()).arg(area->width());
+        }
+        HorScrollClass *scroll = bar->HorScr();
+        const QPoint farEnd(scroll->width() - 6, scroll->height() / 2);
+        Group_Module::ArrangeEdit(0);
+        if (!bringIntoSight(scroll, farEnd)) {
+            faults << QStringLiteral("the section bar's scroll bar at %1: never under the mouse").arg(sizeName(size));
+        } else {
+            QVERIFY(w->grab(QRect(0, 0, size.width(), 80)).save(shot + QStringLiteral("_scrolled.png")));
+            QTest::mouseClick(scroll, Qt::LeftButton, {}, farEnd);
+            if (scroll->Value <= 0 || Ror_2_Module::DispIndex != scroll->Value)
+                faults << QStringLiteral("the section bar's scroll bar at %1: a click did not step the editor")
+                              .arg(sizeName(size));
+        }
+        Group_Module::ArrangeEdit(0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("\n"))));
     }
 
