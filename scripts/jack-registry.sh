@@ -9,24 +9,47 @@
 # 32-bit, little-endian on this machine), then the server table, one entry of a 32-bit process id
 # and a name per server, up to the header length.
 
+# jack_registry_entries registry: the number of server entries in the registry (the header's
+# table begins at byte 24, 264 bytes an entry); false for a file that is not a registry, or none.
+jack_registry_entries() {
+  local registry=$1 header_length count
+  [ -f "$registry" ] && [ -r "$registry" ] || return 1
+  [ "$(head -c 4 "$registry")" = KCAJ ] || return 1
+  header_length=$(od -An -t u4 -j 16 -N 4 "$registry" | tr -d ' ')
+  [ -n "$header_length" ] && [ "$header_length" -gt 24 ] || return 1
+  count=$(((header_length - 24) / 264))
+  [ "$count" -ge 1 ] && [ "$count" -le 64 ] || return 1
+  echo "$count"
+}
+
 # jack_registry_full [registry]: true when every entry of the registry is taken (a new server
 # name is then refused with "Too many servers already active").
 jack_registry_full() {
-  local registry=${1:-/dev/shm/jack-shm-registry}
-  [ -f "$registry" ] && [ -r "$registry" ] || return 1
-  [ "$(head -c 4 "$registry")" = KCAJ ] || return 1
-  local header_length
-  header_length=$(od -An -t u4 -j 16 -N 4 "$registry" | tr -d ' ')
-  local first=24 entry=264
-  [ -n "$header_length" ] && [ "$header_length" -gt "$first" ] || return 1
-  local count=$(((header_length - first) / entry))
-  [ "$count" -ge 1 ] && [ "$count" -le 64 ] || return 1
-  local i pid
+  local registry=${1:-/dev/shm/jack-shm-registry} count i pid
+  count=$(jack_registry_entries "$registry") || return 1
   for ((i = 0; i < count; i++)); do
-    pid=$(od -An -t d4 -j $((first + i * entry)) -N 4 "$registry" | tr -d ' ')
+    pid=$(od -An -t d4 -j $((24 + i * 264)) -N 4 "$registry" | tr -d ' ')
     [ -n "$pid" ] && [ "$pid" -gt 0 ] || return 1
   done
   return 0
+}
+
+# jack_registry_pid name [registry]: the process id the registry gives for this user's server
+# `name` (its entry reads "jack-<user id>:<name>:"); nothing, and false, when the registry is not
+# there, is not one, or has no such entry.
+jack_registry_pid() {
+  local name=$1 registry=${2:-/dev/shm/jack-shm-registry} count wanted i pid entry_name
+  count=$(jack_registry_entries "$registry") || return 1
+  wanted="jack-$(id -u):$name:"
+  for ((i = 0; i < count; i++)); do
+    entry_name=$(tail -c +$((24 + i * 264 + 5)) "$registry" | head -c 260 | tr '\0' '\n' | head -n 1) || true
+    [ "$entry_name" = "$wanted" ] || continue
+    pid=$(od -An -t d4 -j $((24 + i * 264)) -N 4 "$registry" | tr -d ' ')
+    [ -n "$pid" ] && [ "$pid" -gt 0 ] || return 1
+    echo "$pid"
+    return 0
+  done
+  return 1
 }
 
 # The one line that says so, and what the user can do.

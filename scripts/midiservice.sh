@@ -8,7 +8,10 @@
 RIR5_SEQ_DEVICE=${RIR5_SEQ_DEVICE:-/dev/snd/seq}
 # How long a starting server may take to answer (tenths of a second).
 JACK_START_WAIT=${JACK_START_WAIT:-100}
+# How long a server asked to stop may take to end (tenths of a second).
+JACK_STOP_WAIT=${JACK_STOP_WAIT:-100}
 JACK_PID=
+JACK_PID_STARTED=
 # JACK's registry of the machine's servers, only read (a stand-in in the script tests).
 RIR5_JACK_REGISTRY=${RIR5_JACK_REGISTRY:-/dev/shm/jack-shm-registry}
 
@@ -26,37 +29,97 @@ jack_server_answers() {
   JACK_NO_START_SERVER=1 jack_lsp >/dev/null 2>&1
 }
 
+# The start time of process $1 (clock ticks since boot, field 22 of /proc/PID/stat): with the
+# process id it tells a process from a later one given the same id. False when there is no such
+# process, or it has ended and only waits to be reaped.
+process_start_time() {
+  local stat fields
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  # The fields after the command's name, which may hold spaces and parentheses: the state first.
+  read -r -a fields <<<"${stat##*) }"
+  [ "${fields[0]:-Z}" != Z ] && [ -n "${fields[19]:-}" ] || return 1
+  echo "${fields[19]}"
+}
+
+# True while the server start_dummy_jack started still runs: the same process, not another one
+# given its id since.
+own_jack_running() {
+  [ -n "$JACK_PID" ] && [ -n "$JACK_PID_STARTED" ] && [ "$(process_start_time "$JACK_PID")" = "$JACK_PID_STARTED" ]
+}
+
+# The one line said when the server of the name is not this script's.
+jack_server_not_ours() {
+  echo "A JACK server \"$1\" already runs, not started here: it is used as it is and left running."
+}
+
 # Starts a JACK2 server named $1 with the dummy driver, its output going to $2, and waits until it
-# answers. Sets JACK_PID; false when it did not come up (nothing is left running then; a full
-# registry of servers is said in one line).
+# answers. True when a server of that name answers: JACK_PID is then the process of the server
+# this call started, or empty when the server is another's (one that ran before, or that came up
+# at the same moment under the same name), which is used as it is, never stopped here, and said
+# in one line. False when none came up (nothing is left running then; a full registry of servers
+# is said in one line).
 #
 # Synchronous mode: on a busy machine the server waits for a late client instead of going on
 # without it, which loses the MIDI events of that cycle (seen as lost dumps under load).
 start_dummy_jack() {
-  local name=$1 log=$2 i
+  local name=$1 log=$2 i pid
+  JACK_PID=
+  JACK_PID_STARTED=
+  if JACK_DEFAULT_SERVER=$name jack_server_answers; then
+    jack_server_not_ours "$name"
+    return 0
+  fi
   JACK_NO_AUDIO_RESERVATION=1 jackd -n "$name" -S -r -d dummy -r 48000 -p 256 >"$log" 2>&1 &
   JACK_PID=$!
+  JACK_PID_STARTED=$(process_start_time "$JACK_PID") || JACK_PID_STARTED=
   for ((i = 0; i < JACK_START_WAIT; i++)); do
-    JACK_DEFAULT_SERVER=$name jack_server_answers && return 0
-    kill -0 "$JACK_PID" 2>/dev/null || break
+    if JACK_DEFAULT_SERVER=$name jack_server_answers; then
+      # Ours while our jackd runs, and where JACK's registry names the server's process, it is
+      # ours. Without the registry, a jackd that lost the name to another ends at once: it is
+      # looked at once more a moment later.
+      pid=$(jack_registry_pid "$name" "$RIR5_JACK_REGISTRY") || pid=
+      [ -n "$pid" ] || sleep 0.1
+      if own_jack_running && { [ -z "$pid" ] || [ "$pid" = "$JACK_PID" ]; }; then
+        return 0
+      fi
+      break
+    fi
+    own_jack_running || break
     sleep 0.1
   done
   stop_dummy_jack
+  if JACK_DEFAULT_SERVER=$name jack_server_answers; then
+    jack_server_not_ours "$name"
+    return 0
+  fi
   if grep -q "Too many servers" "$log" 2>/dev/null || jack_registry_full "$RIR5_JACK_REGISTRY"; then
     jack_registry_full_advice
   fi
   return 1
 }
 
-# Stops the server start_dummy_jack started and waits until it has ended (it takes its entry out
-# of JACK's registry and its files out of /dev/shm as it ends).
+# Stops the server start_dummy_jack started, if it still runs as that same process, and waits
+# until it has ended (it takes its entry out of JACK's registry and its files out of /dev/shm as it
+# ends), JACK_STOP_WAIT at most, then ends it outright. A server that was not started here, or a process that took over the id of ours after it
+# ended, is never signalled.
 stop_dummy_jack() {
   [ -n "$JACK_PID" ] || return 0
-  kill -TERM "$JACK_PID" 2>/dev/null || true
-  while kill -0 "$JACK_PID" 2>/dev/null; do
+  local i
+  if own_jack_running; then
+    kill -TERM "$JACK_PID" 2>/dev/null || true
+    for ((i = 0; i < JACK_STOP_WAIT; i++)); do
+      own_jack_running || break
+      sleep 0.1
+    done
+    # A server that does not end (stopped, or stuck in its driver) is ended outright.
+    if own_jack_running; then
+      kill -KILL "$JACK_PID" 2>/dev/null || true
+    fi
+    # Reaped when it is this shell's child; another process never is waited for here.
     wait "$JACK_PID" 2>/dev/null || true
-  done
+  fi
   JACK_PID=
+  JACK_PID_STARTED=
 }
 
 # The server name of this user's editor runs: always the same, so that the ports the editor
@@ -89,7 +152,8 @@ run_and_forward() {
 
 # Runs the editor command "$@" over the machine's MIDI service, starting a private JACK server
 # when the machine has no ALSA sequencer and no JACK server answers. The server is stopped after
-# the editor has ended, whichever way it was asked to end. $RIR5_JACK_LOG receives that server's
+# the editor has ended, whichever way it was asked to end; a server of the private name that runs
+# already (another run's) is used and left running. $RIR5_JACK_LOG receives that server's
 # output.
 run_editor() {
   if alsa_sequencer_usable || jack_server_answers; then
@@ -101,7 +165,9 @@ run_editor() {
   # Bash runs the EXIT trap also when the script ends by an error.
   trap stop_dummy_jack EXIT
   if start_dummy_jack "$name" "${RIR5_JACK_LOG:-/dev/null}"; then
-    echo "No ALSA sequencer and no JACK server: a private JACK server \"$name\" (dummy driver) runs while the editor runs."
+    # A server of that name that is not ours has been said by start_dummy_jack.
+    [ -z "$JACK_PID" ] \
+      || echo "No ALSA sequencer and no JACK server: a private JACK server \"$name\" (dummy driver) runs while the editor runs."
     export JACK_DEFAULT_SERVER=$name
   else
     echo "No ALSA sequencer and no JACK server, and a private JACK server could not be started (see ${RIR5_JACK_LOG:-the output of jackd}): the editor runs off line."

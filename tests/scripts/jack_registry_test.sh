@@ -43,6 +43,31 @@ jack_registry_full "$work/other" && fail "a foreign file taken for a full regist
 jack_registry_full "$work/missing" && fail "a missing registry taken for a full one"
 [ -e "$work/missing" ] && fail "a missing registry was made"
 
+# The process id of a server by its name: this user's entry of exactly that name; nothing for
+# another user's entry, a name not there, a file that is not a registry, or none.
+uid=$(id -u)
+{
+  printf 'KCAJ'; le32 0; le32 1; le32 70744; le32 $((24 + 4 * 264)); le32 268
+  entry 100001 "jack-$uid:alpha:"
+  entry 100002 "jack-$((uid + 1)):beta:"
+  entry 100003 "jack-$uid:alphabet:"
+  head -c 264 /dev/zero
+  printf 'SEGMENTS'
+} >"$work/named"
+cp "$work/named" "$work/before"
+# name      registry  pid
+cases="alpha     named     100001
+alphabet  named     100003
+beta      named     -
+alph      named     -
+alpha     other     -
+alpha     missing   -"
+while read -r name file expected; do
+  pid=$(jack_registry_pid "$name" "$work/$file") || pid=-
+  [ "$pid" = "$expected" ] || fail "$name in $file: process id $pid, not $expected"
+done <<<"$cases"
+cmp -s "$work/named" "$work/before" || fail "looking up a name wrote the registry"
+
 # The advice is one line.
 [ "$(jack_registry_full_advice | wc -l)" -eq 1 ] || fail "the advice is not one line"
 

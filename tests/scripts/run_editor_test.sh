@@ -11,13 +11,31 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 mkdir -p "$work/bin" "$work/build/bin"
-# A JACK server: answers while it runs, records how it was started; SERVER_FAILS makes it die at once.
+# A JACK server: answers while it runs, records how it was started (JACKD_PID_FILE: where its
+# process id goes), and, as JACK does, ends at once when a server of its name answers already.
+# SERVER_FAILS makes it die at once. LOSES_RACE: another server of the name (recorded in
+# foreign.pid, entered in JACK's registry with its process id) comes up while this one starts,
+# which then ends at once, or ("linger") only a second later.
 cat >"$work/bin/jackd" <<'STUB'
 #!/usr/bin/env bash
 [ -n "${SERVER_FAILS:-}" ] && exit 1
-echo "$$" >"$WORK/jackd.pid"
-echo "$*" >"$WORK/jackd.args"
 name=$2
+if [ -n "${LOSES_RACE:-}" ]; then
+  JACKD_PID_FILE=$WORK/foreign.pid REGISTERS=1 LOSES_RACE= "$0" "$@" >/dev/null 2>&1 &
+  while [ ! -e "$WORK/up-$name" ]; do sleep 0.01; done
+  [ "$LOSES_RACE" = linger ] && sleep 1
+  echo "server already active" >&2
+  exit 1
+fi
+[ -e "$WORK/up-$name" ] && { echo "server already active" >&2; exit 1; }
+echo "$$" >"${JACKD_PID_FILE:-$WORK/jackd.pid}"
+echo "$*" >"$WORK/jackd.args"
+if [ -n "${REGISTERS:-}" ]; then
+  le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
+  entry="jack-$(id -u):$name:"
+  { printf 'KCAJ'; le32 0; le32 1; le32 70744; le32 $((24 + 264)); le32 268
+    le32 $$; printf '%s' "$entry"; head -c $((260 - ${#entry})) /dev/zero; } >"$WORK/registry"
+fi
 touch "$WORK/up-$name"
 trap 'rm -f "$WORK/up-$name"; exit 0' TERM
 while :; do sleep 0.05; done
@@ -169,6 +187,52 @@ run "$work/missing"
 [ "$(sed -n 's/^server: //p' "$work/editor")" = "$first" ] || fail "two runs named two servers"
 NAME=rir5-mine run "$work/missing"
 editor_saw "server: rir5-mine" || fail "RIR5_JACK_NAME was not taken: $(cat "$work/editor")"
+
+# A server of the private name that this run did not start (another run's, already there or
+# coming up while this one's starts): the editor uses it, the script says so in one line and
+# leaves it running; the run's own jackd, when it started one, is gone.
+for race in "" now linger; do
+  what="a server already there"
+  [ -z "$race" ] || what="another server coming up ($race)"
+  rm -f "$work/foreign.pid" "$work/registry"
+  if [ -z "$race" ]; then
+    JACKD_PID_FILE=$work/foreign.pid WORK=$work "$work/bin/jackd" -n rir5-shared -d dummy >/dev/null 2>&1 &
+    for ((i = 0; i < 200; i++)); do [ -e "$work/up-rir5-shared" ] && break; sleep 0.05; done
+  fi
+  LOSES_RACE=$race NAME=rir5-shared run "$work/missing" || fail "$what: the run failed: $(cat "$work/out")"
+  editor_saw "server: rir5-shared" || fail "$what: the editor was not pointed at the server: $(cat "$work/editor")"
+  editor_saw "server up" || fail "$what: the server did not answer while the editor ran"
+  [ "$(wc -l <"$work/out")" -eq 1 ] && grep -q "\"rir5-shared\" already runs, not started here: it is used as it is and left running" "$work/out" \
+    || fail "$what: not one line saying the server is another's: $(cat "$work/out")"
+  foreign=$(cat "$work/foreign.pid" 2>/dev/null)
+  [ -n "$foreign" ] && kill -0 "$foreign" 2>/dev/null && [ -e "$work/up-rir5-shared" ] \
+    || fail "$what: the other's server was stopped by this run"
+  server_gone || fail "$what: the run's own jackd outlived the run"
+  [ -n "$foreign" ] && kill -TERM "$foreign" 2>/dev/null
+  for ((i = 0; i < 200; i++)); do [ -e "$work/up-rir5-shared" ] || break; sleep 0.05; done
+done
+rm -f "$work/registry"
+
+# The stop signals only the process the start started while it still is that one: a process
+# given its id after it ended (here: JACK_PID pointed at another process, as when the system
+# gives the id again) is left alone.
+clean
+(
+  WORK=$work PATH="$work/bin:$PATH" JACK_START_WAIT=50 RIR5_JACK_REGISTRY=$work/registry
+  export WORK PATH
+  . "$root/scripts/midiservice.sh"
+  start_dummy_jack rir5-reused "$work/reused.log" || { echo "FAIL: the stand-in server did not start"; exit 1; }
+  kill -KILL "$JACK_PID"
+  wait "$JACK_PID" 2>/dev/null
+  rm -f "$work/up-rir5-reused"
+  sleep 30 &
+  other=$!
+  JACK_PID=$other
+  stop_dummy_jack
+  if kill -0 "$other" 2>/dev/null; then kill "$other"; else echo "FAIL: the stop signalled a process it did not start"; fi
+  [ -z "$JACK_PID" ] || echo "FAIL: the stop kept the id of a server that is gone"
+) >"$work/out" 2>&1
+grep "FAIL" "$work/out" && failures=$((failures + 1))
 
 # JACK's registry of servers full: the server cannot start, the script says so in one line with
 # what to do besides its own line, and leaves the registry as it was.
