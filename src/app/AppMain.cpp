@@ -14,6 +14,7 @@ namespace AppMain {
 
 int run(int &argc, char **argv, const std::function<void()> &started)
 {
+    SignalQuit::ignoreBrokenPipes();
     AppWiring::prepareHeap();
     AppWiring::startMidiClients();
     QApplication app(argc, argv);

@@ -33,6 +33,7 @@ extern "C" void onSignal(int signal)
     errno = saved;
 }
 
+// A line on stderr; one that cannot be written (no reader any more) is left unsaid.
 void say(const QString &line)
 {
     std::fprintf(stderr, "rir5-editor: %s\n", line.toLocal8Bit().constData());
@@ -55,6 +56,14 @@ void quitUnasked(int signal)
 }
 
 } // namespace
+
+void ignoreBrokenPipes()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+}
 
 void install()
 {

@@ -8,6 +8,11 @@
 // replaced by one rename, so every file stays whole, old or new).
 namespace SignalQuit {
 
+// A write into a pipe or socket whose reader has gone (stderr into `tee` behind a closed
+// terminal) fails with an error instead of ending the process: what the editor says there is a
+// log, and a line that cannot be written is no reason to lose the session. Call first thing.
+void ignoreBrokenPipes();
+
 // Call once, after the main window is made and before the event loop runs.
 void install();
 

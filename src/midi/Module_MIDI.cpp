@@ -55,8 +55,9 @@ MidiTransport *newTransport()
     setTransport(t);
     // The service or the instrument's port gone: off line at once, so that nothing more is
     // written into the instrument's memory, and said once in plain words. The status tick asks
-    // for the instrument again until it answers.
-    QObject::connect(t, &MidiTransport::connectionLost, &controller(), [](const QString &why) {
+    // for the instrument again until it answers. (The transport is the context: the start makes
+    // it before the application object, which the controller and its timers need.)
+    QObject::connect(t, &MidiTransport::connectionLost, t, [](const QString &why) {
         N_o_t_e_s::connectionLost();
         controller().SetOffLine();
         if (Services::tellUser)

@@ -23,11 +23,13 @@ extern std::function<MidiTransport *()> makeTransport;
 extern std::function<void()> readSettings;
 extern std::function<bool()> writeSettings;
 
-// The one controller object (timers and status line), made on first use.
+// The one controller object (timers and status line), made on first use, owned by the
+// application object: never used before that exists (its status tick starts as it is made).
 MidiController &controller();
 
 // Makes the transport at once, its clients beginning on their own thread, so that they are ready
-// sooner: the start calls it first thing. MIDI_INITIALIZE then takes this transport as the one
+// sooner: the start calls it first thing, before the application object exists, so nothing here
+// touches the controller or starts a timer. MIDI_INITIALIZE then takes this transport as the one
 // it would have made. Nothing when a transport exists.
 void StartTransport();
 void MIDI_INITIALIZE();

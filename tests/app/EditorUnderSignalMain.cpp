@@ -2,13 +2,19 @@
 // once its window is shown it adds a program named by its first argument to the library, as a
 // musician's session would, and says "ready" on stdout; the test then sends it a signal. With
 // "asking" as its second argument it first closes the main window and says "ready" only once the
-// quit's question is open (the signal then comes while the question waits for an answer).
+// quit's question is open (the signal then comes while the question waits for an answer). With
+// "strict" a Qt warning of the editor's own making (any but those of the test's surroundings: no
+// XDG_RUNTIME_DIR, the offscreen platform, fonts) ends it at once with code 3 and the warning on
+// stdout, from before the application object is made on; "ready" then comes at the main window's
+// first paint, and "status tick" at the MIDI status tick's first run.
 #include "AppMain.h"
 
 #include "core/QVL_PROGRAM.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
 #include "mainwindow/EditX.h"
+#include "midi/MidiController.h"
+#include "midi/Module_MIDI.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,11 +24,50 @@
 
 namespace {
 
+void say(const QByteArray &line)
+{
+    [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, line.constData(), size_t(line.size()));
+}
+
 void sayReady()
 {
-    static const char Ready[] = "ready\n";
-    [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, Ready, sizeof Ready - 1);
+    say("ready\n");
 }
+
+// What the surroundings of a test run make Qt say, not the editor.
+bool fromTheSurroundings(const QString &message)
+{
+    static const char *const Known[] = {"XDG_RUNTIME_DIR", "propagateSizeHints", "QFontDatabase", "ontconfig"};
+    for (const char *known : Known) {
+        if (message.contains(QLatin1String(known)))
+            return true;
+    }
+    return false;
+}
+
+void failOnWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg || fromTheSurroundings(message))
+        return;
+    say("Qt warning: " + message.toLocal8Bit() + "\n");
+    ::_exit(3);
+}
+
+// Says "ready" once the main window's first paint is done.
+class FirstPaint : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && widget != nullptr && widget->window() == EditX::instance()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, [] { sayReady(); });
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -30,13 +75,22 @@ int main(int argc, char *argv[])
 {
     const QByteArray name = argc > 1 ? QByteArray(argv[1]) : QByteArray("Session");
     const bool asking = argc > 2 && QByteArray(argv[2]) == "asking";
-    return AppMain::run(argc, argv, [name, asking] {
+    const bool strict = argc > 2 && QByteArray(argv[2]) == "strict";
+    if (strict)
+        qInstallMessageHandler(failOnWarnings);
+    return AppMain::run(argc, argv, [name, asking, strict] {
         QVL_PROGRAM p;
         p.INITIALIZE();
         p.SetNameA(name);
         p.SetCat(3);
         QByteArray item = p.GetData();
         NewLibrary_Module::PLIB().AddItem(item, 3);
+        if (strict) {
+            QCoreApplication::instance()->installEventFilter(new FirstPaint(QCoreApplication::instance()));
+            QObject::connect(&Module_MIDI::controller().statusTimer(), &QTimer::timeout, QCoreApplication::instance(),
+                             [] { say("status tick\n"); }, Qt::SingleShotConnection);
+            return;
+        }
         if (!asking) {
             sayReady();
             return;

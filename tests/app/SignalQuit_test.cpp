@@ -1,6 +1,8 @@
 // The editor told to end from outside (a kill, Ctrl+C, a closed terminal) keeps the session: a
 // real editor process (editor_under_signal, the editor's own run with a program added to its
-// library) gets each end signal and writes every store before it ends, with no question.
+// library) gets each end signal and writes every store before it ends, with no question, also
+// when nothing reads its stderr any more. And its start, watched the same way, says no Qt warning
+// of its own making.
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <unistd.h>
 
@@ -22,12 +26,23 @@ struct Ended
     bool finished = false;
     int code = -1;
     QByteArray errors;
+    QByteArray out;
+};
+
+// How the editor is run.
+struct How
+{
+    QStringList more;                          // arguments after the program's name
+    QList<QByteArray> awaited = {"ready\n"};   // ready once it has said all of these
+    // Its stderr goes into a pipe whose reader closes once the editor is ready (a closed terminal
+    // behind `run.sh 2>&1 | tee log`).
+    bool stderrReaderGone = false;
 };
 
 // Starts the editor in its own data home, waits until it is ready, does `meanwhile` (given the
 // editor's process id), sends `signal` (none when 0), and waits for its end.
 Ended runAndSignal(const QString &home, const QByteArray &name, int signal,
-                   const std::function<void(pid_t)> &meanwhile = {}, const QStringList &more = {})
+                   const std::function<void(pid_t)> &meanwhile = {}, const How &how = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -36,15 +51,27 @@ Ended runAndSignal(const QString &home, const QByteArray &name, int signal,
     env.insert(QStringLiteral("JACK_NO_START_SERVER"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.setProgram(QStringLiteral(RIR5_EDITOR_UNDER_SIGNAL));
-    p.setArguments(QStringList{QString::fromLatin1(name)} + more);
+    p.setArguments(QStringList{QString::fromLatin1(name)} + how.more);
+    int errPipe[2] = {-1, -1};
+    if (how.stderrReaderGone) {
+        EXPECT_EQ(::pipe2(errPipe, O_CLOEXEC), 0);
+        const int writer = errPipe[1];
+        p.setChildProcessModifier([writer] { ::dup2(writer, STDERR_FILENO); });
+    }
     p.start();
+    if (errPipe[1] >= 0)
+        ::close(errPipe[1]);
     Ended e;
-    if (!p.waitForStarted(60000))
-        return e;
-    QByteArray out;
-    while (!out.contains("ready\n") && p.state() == QProcess::Running && p.waitForReadyRead(60000))
-        out += p.readAllStandardOutput();
-    e.ready = out.contains("ready\n");
+    auto allSaid = [&] {
+        return std::all_of(how.awaited.begin(), how.awaited.end(), [&](const QByteArray &w) { return e.out.contains(w); });
+    };
+    if (p.waitForStarted(60000)) {
+        while (!allSaid() && p.state() == QProcess::Running && p.waitForReadyRead(60000))
+            e.out += p.readAllStandardOutput();
+        e.ready = allSaid();
+    }
+    if (errPipe[0] >= 0)
+        ::close(errPipe[0]);
     if (e.ready) {
         if (meanwhile)
             meanwhile(pid_t(p.processId()));
@@ -58,6 +85,7 @@ Ended runAndSignal(const QString &home, const QByteArray &name, int signal,
     }
     e.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     e.errors = p.readAllStandardError();
+    e.out += p.readAllStandardOutput();
     return e;
 }
 
@@ -92,6 +120,37 @@ TEST(SignalQuit, EachEndSignalWritesEveryStoreWithoutAQuestion)
     }
 }
 
+// A terminal closed behind a pipe (`run.sh 2>&1 | tee log`): the quit's first line to stderr finds
+// no reader. The editor does not die of it: it writes every store and ends as usual.
+TEST(SignalQuit, AStderrWithoutReaderDoesNotStopTheQuit)
+{
+    const QString home = TestSupport::makeTempDir(QStringLiteral("signal-quit-no-reader"));
+    How how;
+    how.stderrReaderGone = true;
+    const Ended e = runAndSignal(home, "Unread", SIGHUP, {}, how);
+    ASSERT_TRUE(e.ready);
+    ASSERT_TRUE(e.finished) << "still running after the signal";
+    EXPECT_EQ(e.code, 0) << "ended by a signal, or not every store written";
+    EXPECT_TRUE(TestSupport::readFile(home + QStringLiteral("/Larkspire/zedave.ini")).contains("Unread"))
+        << "the session's library addition was lost";
+}
+
+// The start, up to the main window's first paint and the MIDI status tick's first run, and the
+// quit after it: no Qt warning of the editor's own making (such as a timer started before the
+// application object exists, whose first tick then never comes).
+TEST(EditorStart, SaysNoQtWarningOfItsOwnAndTheStatusTickRuns)
+{
+    const QString home = TestSupport::makeTempDir(QStringLiteral("editor-start"));
+    How how;
+    how.more = {QStringLiteral("strict")};
+    how.awaited = {"ready\n", "status tick\n"};
+    const Ended e = runAndSignal(home, "Strict", SIGTERM, {}, how);
+    ASSERT_TRUE(e.ready) << "said: " << e.out.constData() << "\nstderr: " << e.errors.constData();
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.code, 0) << e.out.constData() << e.errors.constData();
+    EXPECT_FALSE(e.out.contains("Qt warning")) << e.out.constData();
+}
+
 // What could not be written is said on stderr with its reason, and the end says so by its code;
 // the stores that could be written are.
 TEST(SignalQuit, AStoreThatCannotBeWrittenIsNamedOnStderr)
@@ -117,7 +176,7 @@ TEST(SignalQuit, ASignalWhileTheQuitQuestionIsOpenWritesAndEnds)
         SCOPED_TRACE(signal);
         const QString home = TestSupport::makeTempDir(QStringLiteral("signal-quit-asking"));
         const QByteArray name = QByteArray("Asked ") + QByteArray::number(signal);
-        const Ended e = runAndSignal(home, name, signal, {}, {QStringLiteral("asking")});
+        const Ended e = runAndSignal(home, name, signal, {}, How{{QStringLiteral("asking")}});
         ASSERT_TRUE(e.ready) << "the quit question did not open: " << e.errors.constData();
         ASSERT_TRUE(e.finished) << "still running after the signal, its question open";
         EXPECT_EQ(e.code, 0) << e.errors.constData();
