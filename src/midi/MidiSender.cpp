@@ -93,13 +93,19 @@ QList<MidiSender::Chunk> MidiSender::osPlan(const QList<QByteArray> &messages) c
         total += m.size();
     if (total <= 0 || total > std::numeric_limits<int>::max())
         return {};
-    if (m_takesPieces())
-        return chunkPlan(int(total), m_outputName(), true);
+    // Each message is cut on its own, so that every packet ends at or before its message's F7:
+    // a packet holding the end of one message and the start of the next is read as one
+    // malformed message by a receiver that joins SysEx by its packets.
+    const bool pieces = m_takesPieces();
+    const QString output = m_outputName();
     QList<Chunk> plan;
     int offset = 0;
     for (const QByteArray &m : messages) {
-        plan.append({offset, int(m.size()), osPauseMs(int(m.size()))});
-        offset += int(m.size());
+        const int length = int(m.size());
+        const QList<Chunk> cut = pieces ? chunkPlan(length, output, true) : QList<Chunk>{{0, length, 0}};
+        for (const Chunk &c : cut)
+            plan.append({offset + c.offset, c.length, osPauseMs(c.length)});
+        offset += length;
     }
     return plan;
 }

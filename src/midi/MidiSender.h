@@ -52,10 +52,11 @@ public:
     // output is held for it. False when the output did not take it. The caller waits the
     // packet's pause before the next one (on a timer: nothing here blocks).
     bool Send_sysex_os(const QByteArray &packet);
-    // How the OS update file, given as its messages, goes out: the whole file as one string cut
-    // by chunkPlan() (under 50 bytes one packet; else pieces of 3 bytes, 12 when the output's
-    // name begins with "pr", 1 ms after each). An output that takes whole messages only gets
-    // each message as one packet, followed by the time its pieces would have taken.
+    // How the OS update file, given as its messages, goes out: each message cut on its own by
+    // chunkPlan() (under 50 bytes one packet; else pieces of 3 bytes, 12 when the output's name
+    // begins with "pr"), so that no packet reaches past its message's F7; an output that takes
+    // whole messages only gets each message as one packet. After each packet the time its pieces
+    // take (osPauseMs: 1 ms a piece).
     QList<Chunk> osPlan(const QList<QByteArray> &messages) const;
     // The time the pieces of `length` bytes take: 1 ms for each (12 bytes when the output's
     // name begins with "pr", any case, else 3).

@@ -1,7 +1,7 @@
 #pragma once
 // One transfer of an OS update, step by step on a clock so that the event loop keeps running:
 // half a second after start() the file goes out packet by packet, each followed by its pause
-// (MidiSender::osPlan: pieces of 3 or 12 bytes, 1 ms apart); then the instrument gets 30
+// (MidiSender::osPlan: each message in pieces of 3 or 12 bytes, 1 ms apart); then the instrument gets 30
 // seconds, and 10 seconds later the run is finished. From the first packet to the end of the
 // 30 seconds the MIDI port is held: nothing else goes to the instrument and received MIDI
 // waits. A packet that the output does not take (none open, or one it cannot carry) ends the

@@ -125,45 +125,62 @@ TEST_F(Sender, OsUpdatePauseIsOneMillisecondPerPiece)
     }
 }
 
-// The OS update file goes out whole, in pieces taken from its start whatever its message
-// boundaries; an output that takes whole messages only gets each message with the pieces' time.
-TEST_F(Sender, OsUpdatePlanCutsTheWholeFileIntoPiecesOneMillisecondApart)
+// The OS update file goes out message by message: an output that takes pieces gets each message
+// cut on its own (3-byte pieces, 12 when the output's name begins with "pr", a message under 50
+// bytes whole), so that no packet holds the end of one message and the start of the next ("F7 F0"
+// in one packet, which a receiver joining SysEx by its packets reads as one malformed message);
+// an output that takes whole messages only gets each message whole. After each packet, the time
+// its pieces take (1 ms a piece).
+TEST_F(Sender, OsUpdatePlanCutsEachMessageOnItsOwn)
 {
     struct Case {
         const char *port;
         bool wholeOnly;
         QList<int> messages;
-        QList<int> lengths; // of the first packets, then of the last
         int packets;
-        int pause;          // after every packet but the plan's last
-        int lastPause;
+        int piece;
     };
     const Case cases[] = {
-        {"RIR5:SOUND", false, {20003}, {3, 3, 2}, 6668, 1, 1},
-        {"PreSonus", false, {16000, 17000, 100}, {12, 12, 4}, 2759, 1, 1},
-        {"pRo", false, {25, 4, 60}, {12, 12, 5}, 8, 1, 1},
-        {"RIR5:SOUND", false, {10, 20}, {30}, 1, 0, 0},
-        {"RIR5:SOUND", true, {16000, 17000, 100}, {16000, 17000, 100}, 3, 5334, 34},
+        {"RIR5:SOUND", false, {20003}, 6668, 3},
+        {"RIR5:SOUND", false, QList<int>(10, 4000), 10 * 1334, 3},
+        {"PreSonus", false, {16000, 17000, 100}, 1334 + 1417 + 9, 12},
+        {"pRo", false, {25, 4, 60}, 1 + 1 + 5, 12},
+        {"RIR5:SOUND", false, {10, 20}, 2, 3},
+        {"RIR5:SOUND", true, {16000, 17000, 100}, 3, 3},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.port << ", " << c.messages.size() << " messages"
+                                        << (c.wholeOnly ? ", whole only" : ""));
         MIDI_Module::MIDI_OUT_STRING = QString::fromLatin1(c.port);
         loop->setWholeMessagesOnly(c.wholeOnly);
         QList<QByteArray> messages;
-        for (int length : c.messages)
-            messages.append(QByteArray(length, char(0x11)));
+        QList<int> ends; // of each message in the file
+        for (int length : c.messages) {
+            QByteArray m(length, char(0x11));
+            m[0] = char(0xF0);
+            m[length - 1] = char(0xF7);
+            messages.append(m);
+            ends.append((ends.isEmpty() ? 0 : ends.back()) + length);
+        }
+        const QByteArray file = messages.join();
         const QList<MidiSender::Chunk> plan = MIDI_Module::sender().osPlan(messages);
-        ASSERT_EQ(plan.size(), c.packets) << c.port << " " << c.messages.size();
+        ASSERT_EQ(plan.size(), c.packets);
         int next = 0;
+        qsizetype message = 0;
         for (const MidiSender::Chunk &packet : plan) {
-            EXPECT_EQ(packet.offset, next) << c.port;
+            ASSERT_EQ(packet.offset, next);
+            while (ends.at(message) <= packet.offset)
+                ++message;
+            const int begins = message == 0 ? 0 : ends.at(message - 1);
+            const int length = ends.at(message) - begins;
+            const int expected = c.wholeOnly || length < MidiSender::WholeBelow ? length
+                                                                                 : qMin(c.piece, ends.at(message) - packet.offset);
+            ASSERT_EQ(packet.length, expected) << "packet at " << packet.offset;
+            ASSERT_FALSE(file.mid(packet.offset, packet.length).contains("\xF7\xF0")) << "packet at " << packet.offset;
+            ASSERT_EQ(packet.pauseAfterMs, (packet.length + c.piece - 1) / c.piece) << "packet at " << packet.offset;
             next += packet.length;
         }
-        EXPECT_EQ(next, std::accumulate(c.messages.begin(), c.messages.end(), 0)) << c.port;
-        for (int i = 0; i + 1 < c.lengths.size(); ++i)
-            EXPECT_EQ(plan.at(i).length, c.lengths.at(i)) << c.port << " packet " << i;
-        EXPECT_EQ(plan.back().length, c.lengths.back()) << c.port;
-        EXPECT_EQ(plan.front().pauseAfterMs, c.pause) << c.port;
-        EXPECT_EQ(plan.back().pauseAfterMs, c.lastPause) << c.port;
+        EXPECT_EQ(next, file.size());
     }
 }
 

@@ -74,9 +74,10 @@ TEST_F(Run, HundredBytesGoOutAfterHalfASecondAndTheRunEndsAtFortyPointFiveSecond
     EXPECT_EQ(loop->sent().size(), 34);
 }
 
-// The file is one string to the sender: pieces run across message boundaries, one every
-// millisecond, 12 bytes long when the output's name begins with "pr".
-TEST_F(Run, TheWholeFileGoesOutInPiecesOneMillisecondApart)
+// Each message of the file goes out on its own, so that no packet runs across a message's end:
+// one under 50 bytes whole, a longer one in 12-byte pieces when the output's name begins with
+// "pr", its last piece ending at its F7; after each packet the time of its pieces, 1 ms each.
+TEST_F(Run, EachMessageGoesOutInPiecesOneMillisecondApart)
 {
     MIDI_Module::MIDI_OUT_STRING = QStringLiteral("PreSonus");
     const QList<QByteArray> messages = {message(25, 1), message(4, 2), message(60, 3)};
@@ -84,13 +85,17 @@ TEST_F(Run, TheWholeFileGoesOutInPiecesOneMillisecondApart)
     OsUpdateRun run(messages, clock);
     run.start();
     clock.advance(500);
-    EXPECT_EQ(loop->sent(), QList<QByteArray>{file.left(12)});
-    for (int piece = 1; piece < 8; ++piece) {
+    EXPECT_EQ(loop->sent(), QList<QByteArray>{messages[0]});
+    clock.advance(2);
+    EXPECT_EQ(loop->sent().size(), 1) << "25 bytes take three 12-byte pieces' time";
+    clock.advance(1);
+    ASSERT_EQ(loop->sent().size(), 2);
+    EXPECT_EQ(loop->sent().back(), messages[1]);
+    for (int piece = 0; piece < 5; ++piece) {
         clock.advance(1);
-        ASSERT_EQ(loop->sent().size(), piece + 1);
-        EXPECT_EQ(loop->sent().back(), file.mid(piece * 12, 12)) << piece;
+        ASSERT_EQ(loop->sent().size(), piece + 3);
+        EXPECT_EQ(loop->sent().back(), messages[2].mid(piece * 12, 12)) << piece;
     }
-    EXPECT_EQ(loop->sent().back().size(), 5);
     EXPECT_EQ(loop->sentBytes(), file);
     EXPECT_EQ(run.bytesSent(), 89);
     EXPECT_EQ(run.state(), OsUpdateRun::State::Sending);
