@@ -24,6 +24,7 @@ std::function<void()> outputLamp;
 std::function<void()> keyboardLamp;
 std::function<void(int, int)> selectBankProgram;
 std::function<void()> armOnlineIndicator;
+std::function<void()> showOnline;
 std::function<void(const QString &)> statusWindow;
 std::function<void()> showMidiSetup;
 std::function<void(const QString &)> talkNow;
@@ -53,6 +54,7 @@ void resetAll()
     keyboardLamp = [] {};
     selectBankProgram = [](int, int) {};
     armOnlineIndicator = [] {};
+    showOnline = [] {};
     statusWindow = [](const QString &) {};
     showMidiSetup = [] {};
     talkNow = [](const QString &text) {

@@ -45,6 +45,8 @@ extern std::function<void(int bank, int program)> selectBankProgram;
 
 // Arms the top frame's 500 ms online-indicator check (TopFrame::TimerONLINE).
 extern std::function<void()> armOnlineIndicator;
+// Repaints the online indicator at once (the instrument answered, or the connection is lost).
+extern std::function<void()> showOnline;
 
 // The small status window: sets its text, restarts its 1 s close timer and shows it.
 extern std::function<void(const QString &text)> statusWindow;

@@ -291,7 +291,7 @@ void ConnectServices()
     Services::sequencerPlaying = [] { return Value_SeqPlay > 0; };
 
     SysexHooks::onlineTest = [] { N_o_t_e_s::OnLine_test(); };
-    SysexHooks::setOnline = [] { N_o_t_e_s::ON_LINE = true; };
+    SysexHooks::setOnline = [] { N_o_t_e_s::answered(); };
     SysexHooks::midiSetupSetOnLine = [] { controller().SetOnLine(); };
     SysexHooks::midiSetupStatus = [](const QString &text) { controller().setStatusText(text); };
 

@@ -21,6 +21,12 @@ void OnLine_test()
     MidiHooks::armOnlineIndicator();
 }
 
+void answered()
+{
+    ON_LINE = true;
+    MidiHooks::showOnline();
+}
+
 bool answering()
 {
     if (ON_LINE)
@@ -32,6 +38,7 @@ void connectionLost()
 {
     ON_LINE = false;
     g_answeredBefore = false;
+    MidiHooks::showOnline();
 }
 
 void reset()

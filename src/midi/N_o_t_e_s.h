@@ -3,11 +3,16 @@
 namespace N_o_t_e_s {
 
 // False at load; cleared by each check, set by the SysEx dispatcher when the instrument answers
-// (its identity reply, an edit-buffer dump or a global dump).
+// (its identity reply, an edit-buffer dump or a global dump: answered()).
 extern bool ON_LINE;
 
-// Starts an online check: clears ON_LINE and arms the top frame's 500 ms indicator check.
+// Starts an online check: clears ON_LINE and arms the top frame's 500 ms indicator check, which
+// repaints the indicator once the answer has had its time (so that a check answered in time
+// never shows OFF-LINE meanwhile).
 void OnLine_test();
+
+// The instrument answered: ON_LINE, shown by the indicator at once.
+void answered();
 
 // Whether the instrument is taken to answer, which every write into its memory needs: ON_LINE,
 // or a check under way for less than AnswerWaitMs that began while ON_LINE was set (the answer,
@@ -16,7 +21,8 @@ bool answering();
 constexpr int AnswerWaitMs = 2000;
 
 // The MIDI connection went away (the service stopped, the instrument's port vanished): off
-// line at once, with no check under way that could still count an earlier answer.
+// line at once, with no check under way that could still count an earlier answer, and shown by
+// the indicator at once.
 void connectionLost();
 
 // Back to the state at load: off line, no check under way (tests).

@@ -1,15 +1,26 @@
 #include "midi/ui/OnLineClass.h"
 
+#include "midi/MidiHooks.h"
 #include "midi/N_o_t_e_s.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPointer>
+
+namespace {
+QPointer<OnLineClass> g_shown;
+} // namespace
 
 OnLineClass::OnLineClass(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    g_shown = this;
+    MidiHooks::showOnline = [] {
+        if (g_shown)
+            g_shown->Status();
+    };
 }
 
 void OnLineClass::Status()

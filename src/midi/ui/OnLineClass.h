@@ -1,6 +1,8 @@
 #pragma once
 // The online indicator of the top frame: "ON-LINE" while the instrument has answered since the
 // last online check, else "OFF-LINE", centred, bold, light grey, with no background of its own.
+// The indicator made last is the one MidiHooks::showOnline repaints, at once, when the instrument
+// answers or the connection is lost; an online check repaints it through the top frame's timer.
 #include <QWidget>
 
 class OnLineClass : public QWidget
