@@ -1,7 +1,9 @@
 #include "midi/N_o_t_e_s.h"
 
 #include "core/PacedTimer.h"
+#include "midi/MIDI_Module.h"
 #include "midi/MidiHooks.h"
+#include "midi/MidiTransport.h"
 
 namespace N_o_t_e_s {
 
@@ -10,6 +12,7 @@ bool ON_LINE = false;
 namespace {
 bool g_answeredBefore = false;   // ON_LINE when the check under way began
 qint64 g_checkBegan = 0;         // on the monotonic clock of the paced timers
+QString g_lostWhy;               // the notice of the last loss, until the instrument answers
 } // namespace
 
 void OnLine_test()
@@ -24,6 +27,7 @@ void OnLine_test()
 void answered()
 {
     ON_LINE = true;
+    g_lostWhy.clear();
     MidiHooks::showOnline();
 }
 
@@ -34,17 +38,36 @@ bool answering()
     return g_answeredBefore && PacedTimer::now() - g_checkBegan < AnswerWaitMs;
 }
 
-void connectionLost()
+void connectionLost(const QString &why)
 {
     ON_LINE = false;
     g_answeredBefore = false;
+    g_lostWhy = why;
     MidiHooks::showOnline();
+}
+
+QString lossCause()
+{
+    const MidiTransport *t = MIDI_Module::transport();
+    if (g_lostWhy.isEmpty() || t == nullptr || !t->isLost())
+        return {};
+    // Every notice of a loss names the cause, then what it means ("…: the RIR-5 is OFF-LINE").
+    QString cause = g_lostWhy;
+    const qsizetype meaning = cause.indexOf(QLatin1String(": the RIR-5"));
+    if (meaning > 0)
+        cause.truncate(meaning);
+    else if (cause.endsWith(QLatin1Char('.')))
+        cause.chop(1);
+    if (cause.startsWith(QLatin1String("The ")))
+        cause[0] = QLatin1Char('t');
+    return cause;
 }
 
 void reset()
 {
     ON_LINE = false;
     g_answeredBefore = false;
+    g_lostWhy.clear();
     g_checkBegan = 0;
 }
 

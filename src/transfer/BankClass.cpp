@@ -121,7 +121,7 @@ void BankClass::Transmit_Prog()
         if (ZZZZZ::writeFailed(result)) {
             // This program and every one after it stay unwritten, in the instrument and here.
             if (run)
-                run->stopFailed(ZZZZZ::writeFailure(result, send_To_Bank, int(INCR), true));
+                run->stopFailed(TransmitRun::stopReason(result, send_To_Bank, int(INCR)));
             return;
         }
         status = QStringLiteral("Writing  to: ") + Declaration_Module::FormatPrg(send_To_Bank, INCR) + QStringLiteral("   ")

@@ -1,7 +1,9 @@
 #include "TransmitRun.h"
 
 #include "core/Services.h"
+#include "core/Declaration_Module.h"
 #include "midi/MIDI_Module.h"
+#include "midi/N_o_t_e_s.h"
 #include "sysex/Program_Module_Receive.h"
 #include "sysex/SysexHooks.h"
 #include "transfer/BankClass.h"
@@ -61,6 +63,16 @@ int TransmitRun::openInterval()
     if (period < IntervalMin || period > IntervalMax)
         period = IntervalDefault;
     return period;
+}
+
+QString TransmitRun::stopReason(ZZZZZ::WriteResult result, int bank, int prog)
+{
+    // Off line because the connection went away: the instrument was never asked, so "does not
+    // answer" would send the musician looking in the wrong place.
+    const QString cause = result == ZZZZZ::WriteResult::OffLine ? N_o_t_e_s::lossCause() : QString();
+    if (cause.isEmpty())
+        return ZZZZZ::writeFailure(result, bank, prog, true);
+    return QStringLiteral("Stopped at %1: %2").arg(Declaration_Module::FormatPrg(bank, prog), cause);
 }
 
 void TransmitRun::ShowAndSend(int mode, const QList<int> &sources, const QList<int> &destinations, bool startAtOnce)

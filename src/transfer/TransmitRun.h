@@ -3,6 +3,7 @@
 // program timer that paces the dumps and the 300 ms pause timer between banks. The transmit window
 // shows a run and carries its buttons; the run itself needs no screen, so it is tested headless.
 #include "core/PacedTimer.h"
+#include "core/ZZZZZ.h"
 
 #include <QList>
 #include <QObject>
@@ -35,6 +36,10 @@ public:
     // The interval a new run opens with: the shared one when it lies in 1..1000, else 250 (which
     // then becomes the shared one).
     static int openInterval();
+    // A stopped run's status for the program of `bank` and `prog` that was not written: a lost
+    // connection named as its notice names it ("Stopped at U-5 01: the JACK server has stopped"),
+    // else the brief reason of ZZZZZ::writeFailure.
+    static QString stopReason(ZZZZZ::WriteResult result, int bank, int prog);
 
     // ---- what the window binds -------------------------------------------------------------
     void StartCom_Action();

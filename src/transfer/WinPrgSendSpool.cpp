@@ -6,6 +6,7 @@
 #include "core/ZZZZZ.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
+#include "transfer/TransmitRun.h"
 #include "transfer/WinPrgSend_supportModule.h"
 
 #include <QSet>
@@ -142,7 +143,7 @@ bool WinPrgSendSpool::sendEntry(qint64 entry)
     // says so until it is closed.
     m_timer.stop();
     m_failed = true;
-    m_labelA = ZZZZZ::writeFailure(result, bankOf(dump), slotOf(dump), true);
+    m_labelA = TransmitRun::stopReason(result, bankOf(dump), slotOf(dump));
     m_labelB = QStringLiteral("Written: %1 of %2 programs. The rest were not sent.").arg(m_sent).arg(DATA_COUNT);
     m_log.append(m_labelA);
     m_doneVisible = true;

@@ -7,6 +7,9 @@
 #include "library/LibraryHooks.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
+#include "midi/LoopbackTransport.h"
+#include "midi/MIDI_Module.h"
+#include "midi/N_o_t_e_s.h"
 #include "support/TestSupport.h"
 #include "sysex/SysexHooks.h"
 #include "transfer/TransmitRun.h"
@@ -73,6 +76,8 @@ private slots:
         Services::resetToDefaults();
         LibraryHooks::resetAll();
         SysexHooks::resetAll();
+        MIDI_Module::setTransport(nullptr);
+        N_o_t_e_s::reset();
     }
 
     void aPasteIsWrittenTickByTickAndStoredWhereItWasAddressed()
@@ -113,20 +118,32 @@ private slots:
     {
         QTest::addColumn<bool>("onLine");
         QTest::addColumn<int>("taken");      // dumps the output takes before it refuses
+        QTest::addColumn<QString>("lost");   // the notice of a lost connection, if one was lost
         QTest::addColumn<QString>("stopped");
         QTest::addColumn<QString>("tally");
-        QTest::newRow("off line") << false << 3 << QStringLiteral("Stopped at U-1 11: the RIR-5 does not answer (OFF-LINE)")
+        QTest::newRow("off line") << false << 3 << QString() << QStringLiteral("Stopped at U-1 11: the RIR-5 does not answer (OFF-LINE)")
                                   << QStringLiteral("Written: 0 of 3 programs. The rest were not sent.");
-        QTest::newRow("output refuses") << true << 1 << QStringLiteral("Stopped at U-1 12: the MIDI output did not send it")
+        QTest::newRow("output refuses") << true << 1 << QString() << QStringLiteral("Stopped at U-1 12: the MIDI output did not send it")
                                         << QStringLiteral("Written: 1 of 3 programs. The rest were not sent.");
+        QTest::newRow("server stopped") << false << 3
+                                        << QStringLiteral("The JACK server has stopped: the RIR-5 is OFF-LINE and nothing more is sent.")
+                                        << QStringLiteral("Stopped at U-1 11: the JACK server has stopped")
+                                        << QStringLiteral("Written: 0 of 3 programs. The rest were not sent.");
     }
     void aWriteThatFailsStopsTheSendAndTheWindowSaysSo()
     {
         QFETCH(bool, onLine);
         QFETCH(int, taken);
+        QFETCH(QString, lost);
         QFETCH(QString, stopped);
         QFETCH(QString, tally);
         Services::instrumentOnLine = [onLine] { return onLine; };
+        LoopbackTransport port;
+        if (!lost.isEmpty()) {
+            MIDI_Module::setTransport(&port);
+            port.setLost(lost);
+            N_o_t_e_s::connectionLost(lost);
+        }
         Services::sendSysex = [this, taken](const QByteArray &m) {
             sent << m;
             return sent.size() <= taken;
@@ -150,7 +167,8 @@ private slots:
             okEnabled = w.PushOK->isEnabled();
             doneShown = w.ButDone->isVisible();
             stillOpen = w.isVisible();
-            w.grab().save(TestSupport::outputDir() + QStringLiteral("/send_window_stopped_%1.png").arg(onLine ? 1 : 0));
+            w.grab().save(TestSupport::outputDir()
+                          + QStringLiteral("/send_window_stopped_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
             QTest::mouseClick(w.ButDone, Qt::LeftButton);
         });
         paste(10);

@@ -132,6 +132,60 @@ TEST_F(Transmission, AWriteThatFailsStopsTheRunAndNothingUnwrittenIsStored)
     }
 }
 
+// The connection lost under a send (the server stopped, the instrument's port gone or cut): the
+// run stops at the next program and its status names the cause as the loss's notice does, not
+// "the RIR-5 does not answer"; once the connection is back, an instrument that has not answered
+// yet is that again.
+TEST_F(Transmission, AStopAfterTheConnectionWentNamesWhatWent)
+{
+    // The loss reaches the editor through the handler the start connects to its own transport.
+    MIDI_Module::setTransport(nullptr);
+    const auto madeBefore = Module_MIDI::makeTransport;
+    Module_MIDI::makeTransport = [this] { return loop.get(); };
+    ASSERT_TRUE(Module_MIDI::Initialize_MIDI());
+    ASSERT_EQ(MIDI_Module::transport(), loop.get());
+    const struct {
+        const char *notice;
+        bool back;   // the connection comes back at once, the instrument does not answer
+        const char *status;
+    } cases[] = {
+        {"The JACK server has stopped: the RIR-5 is OFF-LINE and nothing more is sent.", false,
+         "Stopped at U-5 06: the JACK server has stopped"},
+        {"The MIDI port RIR5:SOUND has gone: the RIR-5 is OFF-LINE and nothing more is sent.", false,
+         "Stopped at U-5 06: the MIDI port RIR5:SOUND has gone"},
+        {"The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.", false,
+         "Stopped at U-5 06: the MIDI port RIR5:SOUND was disconnected"},
+        {"The JACK server has stopped: the RIR-5 is OFF-LINE and nothing more is sent.", true,
+         "Stopped at U-5 06: the RIR-5 does not answer (OFF-LINE)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        loop->setLost(QString());
+        N_o_t_e_s::answered();
+        Transmit_Support::clearAll();
+        loop->clearSent();
+        statuses.clear();
+        BankClass &bank = Transmit_Support::stage(2);
+        for (int p = 0; p < 16; ++p)
+            bank.PRG[p] = taggedProgram(700 + p);
+        QMetaObject::Connection cut = QObject::connect(loop.get(), &LoopbackTransport::transmitted, [&] {
+            if (dumps().size() != 5)
+                return;
+            loop->setLost(QString::fromLatin1(c.notice));
+            if (c.back)
+                loop->setLost(QString());
+        });
+        bank.Send_Bank(4, false);
+        QObject::disconnect(cut);
+        EXPECT_EQ(dumps().size(), 5);
+        EXPECT_TRUE(stoppedByFailure);
+        ASSERT_FALSE(statuses.isEmpty());
+        EXPECT_EQ(statuses.back().toStdString(), c.status);
+    }
+    MIDI_Module::setTransport(nullptr);
+    Module_MIDI::makeTransport = madeBefore;
+}
+
 TEST_F(Transmission, AFailureStopsAllBanksNotJustTheOneUnderWay)
 {
     Transmit_Support::LoadBankColection(QByteArray(3 * 65536, '"'));

@@ -2,6 +2,9 @@
 // Start, sixteen dumps after it, the window closing by itself; Close stops at the next tick.
 #include "core/Declaration_Module.h"
 #include "core/Services.h"
+#include "midi/LoopbackTransport.h"
+#include "midi/MIDI_Module.h"
+#include "midi/N_o_t_e_s.h"
 #include "support/TestSupport.h"
 #include "sysex/SysexHooks.h"
 #include "transfer/BankClass.h"
@@ -50,6 +53,8 @@ private slots:
     {
         TransmitRun::presenter() = nullptr;
         Services::resetToDefaults();
+        MIDI_Module::setTransport(nullptr);
+        N_o_t_e_s::reset();
     }
 
     void startSendsTheBankAndTheWindowClosesItself()
@@ -104,16 +109,26 @@ private slots:
     {
         QTest::addColumn<bool>("onLine");
         QTest::addColumn<int>("taken");   // dumps the output takes before it refuses
+        QTest::addColumn<QString>("lost"); // the notice of a lost connection, if one was lost
         QTest::addColumn<QString>("stopped");
-        QTest::newRow("off line") << false << 16 << QStringLiteral("Stopped at U-3 01: the RIR-5 does not answer (OFF-LINE)");
-        QTest::newRow("output refuses") << true << 4 << QStringLiteral("Stopped at U-3 05: the MIDI output did not send it");
+        QTest::newRow("off line") << false << 16 << QString() << QStringLiteral("Stopped at U-3 01: the RIR-5 does not answer (OFF-LINE)");
+        QTest::newRow("output refuses") << true << 4 << QString() << QStringLiteral("Stopped at U-3 05: the MIDI output did not send it");
+        QTest::newRow("port cut") << false << 16 << QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")
+                                  << QStringLiteral("Stopped at U-3 01: the MIDI port RIR5:SOUND was disconnected");
     }
     void aWriteThatFailsStopsTheRunAndTheWindowSaysSo()
     {
         QFETCH(bool, onLine);
         QFETCH(int, taken);
+        QFETCH(QString, lost);
         QFETCH(QString, stopped);
         Services::instrumentOnLine = [onLine] { return onLine; };
+        LoopbackTransport port;
+        if (!lost.isEmpty()) {
+            MIDI_Module::setTransport(&port);
+            port.setLost(lost);
+            N_o_t_e_s::connectionLost(lost);
+        }
         Services::sendSysex = [this, taken](const QByteArray &m) {
             sent.append(m);
             return sent.size() <= taken;
@@ -139,7 +154,8 @@ private slots:
             startEnabled = w.StartCom->isEnabled();
             progress = w.PBar->value();
             stillOpen = w.isVisible();
-            w.grab().save(TestSupport::outputDir() + QStringLiteral("/transmit_window_stopped_%1.png").arg(onLine ? 1 : 0));
+            w.grab().save(TestSupport::outputDir()
+                          + QStringLiteral("/transmit_window_stopped_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
             QTest::mouseClick(w.PushClose, Qt::LeftButton);
         });
         staged.Send_Bank(2, false);
