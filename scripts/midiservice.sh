@@ -84,7 +84,9 @@ start_dummy_jack() {
       fi
       break
     fi
-    own_jack_running || break
+    # Ours ended: the start failed, unless it lost the name to a server starting at the same
+    # moment ("server already active"), which is then waited for.
+    own_jack_running || grep -q "already active" "$log" 2>/dev/null || break
     sleep 0.1
   done
   stop_dummy_jack

@@ -15,11 +15,17 @@ mkdir -p "$work/bin" "$work/build/bin"
 # process id goes), and, as JACK does, ends at once when a server of its name answers already.
 # SERVER_FAILS makes it die at once. LOSES_RACE: another server of the name (recorded in
 # foreign.pid, entered in JACK's registry with its process id) comes up while this one starts,
-# which then ends at once, or ("linger") only a second later.
+# which then ends at once, or ("linger") only a second later, or ("late") ends before the other
+# answers, half a second later.
 cat >"$work/bin/jackd" <<'STUB'
 #!/usr/bin/env bash
 [ -n "${SERVER_FAILS:-}" ] && exit 1
 name=$2
+if [ "${LOSES_RACE:-}" = late ]; then
+  JACKD_PID_FILE=$WORK/foreign.pid REGISTERS=1 LOSES_RACE= UP_AFTER=0.5 "$0" "$@" >/dev/null 2>&1 &
+  echo "server already active" >&2
+  exit 1
+fi
 if [ -n "${LOSES_RACE:-}" ]; then
   JACKD_PID_FILE=$WORK/foreign.pid REGISTERS=1 LOSES_RACE= "$0" "$@" >/dev/null 2>&1 &
   while [ ! -e "$WORK/up-$name" ]; do sleep 0.01; done
@@ -36,8 +42,9 @@ if [ -n "${REGISTERS:-}" ]; then
   { printf 'KCAJ'; le32 0; le32 1; le32 70744; le32 $((24 + 264)); le32 268
     le32 $$; printf '%s' "$entry"; head -c $((260 - ${#entry})) /dev/zero; } >"$WORK/registry"
 fi
-touch "$WORK/up-$name"
 trap 'rm -f "$WORK/up-$name"; exit 0' TERM
+[ -z "${UP_AFTER:-}" ] || sleep "$UP_AFTER"
+touch "$WORK/up-$name"
 while :; do sleep 0.05; done
 STUB
 # jack_lsp answers when a server of the asked name is up (JACK_UP: a server of the machine's own).
@@ -93,6 +100,7 @@ script() {
   # Ctrl+C reaches the script as it reaches one started from a terminal (a shell ignores it in
   # what it runs in the background).
   WORK=$work PATH="$work/bin:$PATH" RIR5_SEQ_DEVICE=$1 JACK_START_WAIT=50 RIR5_JACK_REGISTRY=$work/registry NAME=${NAME:-} \
+    RIR5_JACK_LOG=$work/jackd-editor.log \
     env --default-signal=INT bash -c "set -euo pipefail; unset JACK_DEFAULT_SERVER RIR5_JACK_NAME; [ -z \"\$NAME\" ] || export RIR5_JACK_NAME=\$NAME
              . '$root/scripts/midiservice.sh'; run_editor '$work/build/bin/rir5-editor' --first 'two words'" >"$work/out" 2>&1
 }
@@ -191,7 +199,7 @@ editor_saw "server: rir5-mine" || fail "RIR5_JACK_NAME was not taken: $(cat "$wo
 # A server of the private name that this run did not start (another run's, already there or
 # coming up while this one's starts): the editor uses it, the script says so in one line and
 # leaves it running; the run's own jackd, when it started one, is gone.
-for race in "" now linger; do
+for race in "" now linger late; do
   what="a server already there"
   [ -z "$race" ] || what="another server coming up ($race)"
   rm -f "$work/foreign.pid" "$work/registry"
