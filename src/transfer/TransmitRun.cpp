@@ -1,7 +1,7 @@
 #include "TransmitRun.h"
 
-#include "core/Services.h"
 #include "core/Declaration_Module.h"
+#include "core/Services.h"
 #include "midi/MIDI_Module.h"
 #include "midi/N_o_t_e_s.h"
 #include "sysex/Program_Module_Receive.h"
@@ -67,8 +67,8 @@ int TransmitRun::openInterval()
 
 QString TransmitRun::stopReason(ZZZZZ::WriteResult result, int bank, int prog)
 {
-    // Off line because the connection went away: the instrument was never asked, so "does not
-    // answer" would send the musician looking in the wrong place.
+    // Off line because the connection went away: "the RIR-5 does not answer" would send the
+    // musician to the instrument when the server or a port is what went.
     const QString cause = result == ZZZZZ::WriteResult::OffLine ? N_o_t_e_s::lossCause() : QString();
     if (cause.isEmpty())
         return ZZZZZ::writeFailure(result, bank, prog, true);
