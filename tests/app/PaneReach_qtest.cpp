@@ -75,6 +75,7 @@ struct Target
     QString name;
     std::function<QPoint()> centre;
     std::function<bool(QPoint)> found;
+    std::function<QRect()> rect; // where it stands in the pane now
 };
 
 // A point along the bar, in its coordinates.
@@ -161,16 +162,18 @@ class PaneReachTest : public QObject
                     continue;
                 const QRect r(int(c->Left), int(c->Top), int(c->Width), int(c->Height));
                 targets.append({c->Caption, [r, scroller] { return r.center() - scroller->offset(); },
-                                [globals, n](QPoint at) { return globals->FindControl(at.x(), at.y()) == n && !globals->childAt(at); }});
+                                [globals, n](QPoint at) { return globals->FindControl(at.x(), at.y()) == n && !globals->childAt(at); },
+                                [r, scroller] { return r.translated(-scroller->offset()); }});
             }
             return targets;
         }
-        for (QWidget *c : controlsOf(pane, {scroller->bar(), scroller->verticalBar()}))
+        for (QWidget *c : controlsOf(pane, {scroller->bar(), scroller->verticalBar(), scroller->corner()}))
             targets.append({nameOf(c), [c, pane] { return c->mapTo(pane, c->rect().center()); },
                             [c, pane](QPoint at) {
                                 QWidget *hit = pane->childAt(at);
                                 return hit == c || c->isAncestorOf(hit);
-                            }});
+                            },
+                            [c, pane] { return QRect(c->mapTo(pane, QPoint(0, 0)), c->size()); }});
         return targets;
     }
 
@@ -239,6 +242,57 @@ class PaneReachTest : public QObject
         if (scroller->offset().y() <= 0)
             faults << QStringLiteral("%1: the wheel did not scroll the pane").arg(what);
         scroller->scrollTo(QPoint(0, 0));
+    }
+
+    // The pane's design holds all its controls: at the start of both bars none lies left of or
+    // above the view; clicked to the end of both bars (real clicks) the view shows the design's
+    // last pixel row and column, and no control reaches beyond the view's right or bottom edge.
+    // While both bars show, the square where they meet has their track's grey.
+    static void verifyTheEdges(QWidget *pane, PaneScroller *scroller, const QList<Target> &targets, const QRect &view,
+                               const QString &what, QStringList &faults)
+    {
+        const auto all = [&] {
+            QRect r;
+            for (const Target &t : targets)
+                r |= t.rect();
+            return r;
+        };
+        scroller->scrollTo(QPoint(0, 0));
+        const QRect atStart = all();
+        if (atStart.left() < view.left() || atStart.top() < view.top())
+            faults << QStringLiteral("%1: controls lie left of or above the design, from (%2, %3)")
+                          .arg(what).arg(atStart.left()).arg(atStart.top());
+        for (HorScrollClass *bar : {scroller->bar(), scroller->verticalBar()})
+            for (int guard = 0; !bar->isHidden() && guard < 200; ++guard) {
+                const QPoint before = scroller->offset();
+                clickToward(bar, true);
+                if (scroller->offset() == before)
+                    break;
+            }
+        const QSize needed = scroller->neededSize();
+        const QPoint end = scroller->offset();
+        if (!scroller->bar()->isHidden() && end.x() + scroller->contentWidth() != needed.width())
+            faults << QStringLiteral("%1: at the end of the bottom bar the view ends at x %2 of the design's %3")
+                          .arg(what).arg(end.x() + scroller->contentWidth()).arg(needed.width());
+        if (!scroller->verticalBar()->isHidden() && end.y() + scroller->contentHeight() != needed.height())
+            faults << QStringLiteral("%1: at the end of the right bar the view ends at y %2 of the design's %3")
+                          .arg(what).arg(end.y() + scroller->contentHeight()).arg(needed.height());
+        const QRect atEnd = all();
+        if (atEnd.right() > view.right() || atEnd.bottom() > view.bottom())
+            faults << QStringLiteral("%1: at the end of the bars controls reach to (%2, %3), beyond the view's (%4, %5)")
+                          .arg(what).arg(atEnd.right()).arg(atEnd.bottom()).arg(view.right()).arg(view.bottom());
+        if (!scroller->bar()->isHidden() && !scroller->verticalBar()->isHidden()) {
+            const QRect corner(scroller->contentWidth(), scroller->contentHeight(),
+                               pane->width() - scroller->contentWidth(), pane->height() - scroller->contentHeight());
+            const QImage shot = pane->grab(corner).toImage();
+            int foreign = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    foreign += (shot.pixel(x, y) & 0xFFFFFF) != ScrollBarCore::TrackGrey;
+            if (corner.isEmpty() || foreign > 0)
+                faults << QStringLiteral("%1: %2 pixels of the corner between the bars are not the bars' grey")
+                              .arg(what).arg(foreign);
+        }
     }
 
 private slots:
@@ -311,7 +365,7 @@ private slots:
                               .arg(t.name).arg(at.x()).arg(at.y()).arg(hit ? nameOf(hit) : QStringLiteral("no widget"));
             }
         }
-        scroller->scrollTo(QPoint(1 << 20, 1 << 20));
+        verifyTheEdges(p, scroller, targets, view, shot, faults);
         QVERIFY(w->grab().save(TestSupport::outputDir() + QStringLiteral("/%1_scrolled.png").arg(shot)));
         scroller->scrollTo(QPoint(0, 0));
         QCOMPARE(scroller->offset(), QPoint(0, 0));
