@@ -6,8 +6,9 @@
 // panels and clear of the bars. A click in a bar's track pages toward the click, and the wheel
 // over the pane where no control takes it scrolls it. The Patch Maker window is checked at the
 // size it opens with. Each pane leaves screenshots at each size, unscrolled and scrolled to the
-// far corner. The section buttons above the panel and their scroll bar are reached and clicked
-// at widths from the minimum up.
+// far corner. The section buttons above the panel and their scroll bar are reached whole, seen
+// with nothing over them and clicked anywhere at widths from the minimum up, with the online
+// indicator where the intro's end puts it.
 #include "AppWiring.h"
 #include "mainwindow/WindowFixture.h"
 
@@ -27,6 +28,7 @@
 #include "params/VirMainCont.h"
 #include "patchmaker/ui/PatchMaker.h"
 #include "performance/ui/PadControl.h"
+#include "prefs/ui/IntroCon.h"
 #include "support/TestSupport.h"
 #include "widgets/DarkPanelStyle.h"
 #include "widgets/Hor_ScrollClass.h"
@@ -308,6 +310,9 @@ private slots:
         w = &WindowFixture::freshWindow();
         w->Event_Open();
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        // The online indicator and the MIDI lamps at their working places, as the intro's end
+        // leaves them (the window here starts without its intro).
+        IntroCon::hooks().placeIndicators(IntroCon::OnLineLeft, IntroCon::OnLineTop, IntroCon::MidiLampTop);
     }
 
     void everyControlReachable_data()
@@ -374,13 +379,16 @@ private slots:
     }
 
     // The section buttons above the panel and their scroll bar at every width the window
-    // allows: each button is brought into the frame with the row's arrows (real clicks) where the
-    // mouse finds it, and its click shows its section at the pane's left (SEQUENCER opens the
-    // step sequencer); a click near the scroll bar's far end steps the editor.
+    // allows, with the online indicator and the lamps at the places the intro's end gives them:
+    // each button is brought whole into the frame with the row's arrows (real clicks), where
+    // nothing else lies over any of its pixels and the window shows the button's own picture
+    // (its caption readable), and a click at each corner of it or its centre shows its section
+    // at the pane's left (SEQUENCER opens the step sequencer); a click near the scroll bar's far
+    // end steps the editor.
     void sectionButtonsReachable_data()
     {
         QTest::addColumn<int>("width"); // the window's; 0: its minimum
-        for (int width : {0, 600, 700, 825, 1074})
+        for (int width : {0, 390, 400, 415, 430, 450, 470, 480, 500, 600, 700, 825, 1074})
             QTest::newRow(width == 0 ? "minimum" : qPrintable(QString::number(width))) << width;
     }
 
@@ -397,21 +405,29 @@ private slots:
         const QString shot = TestSupport::outputDir() + QStringLiteral("/section_buttons_%1").arg(sizeName(size));
         QVERIFY(w->grab(QRect(0, 0, size.width(), 80)).save(shot + QStringLiteral(".png")));
 
-        // Where the mouse meets `target` at `at`, clicking the row's arrows toward it first
-        // (the row's place: its first button's x).
+        // Whether the mouse meets `target` at every one of `points` (in its coordinates).
+        const auto underTheMouse = [&](QWidget *target, const QList<QPoint> &points) {
+            for (const QPoint &p : points) {
+                const QPoint inWindow = target->mapTo(w, p);
+                if (!w->rect().contains(inWindow) || w->childAt(inWindow) != target)
+                    return false;
+            }
+            return true;
+        };
+        // Clicks the row's arrows back to its start, then on until the mouse meets `target` at
+        // every point (the row's place: its first button's x).
         auto *back = bar->findChild<QvLBut *>(QStringLiteral("RowBack"));
         auto *on = bar->findChild<QvLBut *>(QStringLiteral("RowOn"));
         auto rowAt = [bar] { return bar->BUT(0)->x(); };
-        auto bringIntoSight = [&](QWidget *target, QPoint at) {
-            while (back != nullptr && back->isVisible()) { // back to the row's start
+        auto bringIntoSight = [&](QWidget *target, const QList<QPoint> &points) {
+            while (back != nullptr && back->isVisible()) {
                 const int before = rowAt();
                 QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
                 if (rowAt() <= before)
                     break;
             }
             for (;;) {
-                const QPoint inWindow = target->mapTo(w, at);
-                if (w->rect().contains(inWindow) && w->childAt(inWindow) == target)
+                if (underTheMouse(target, points))
                     return true;
                 if (on == nullptr || !on->isVisible())
                     return false;
@@ -427,33 +443,50 @@ private slots:
         for (int i = 0; i < 5; ++i) {
             QvLBut *button = bar->BUT(i);
             const QString what = QStringLiteral("%1 at %2").arg(button->Caption, sizeName(size));
-            if (!bringIntoSight(button, button->rect().center())) {
-                faults << what + QStringLiteral(": never under the mouse");
+            QList<QPoint> everyPixel;
+            for (int y = 0; y < button->height(); ++y)
+                for (int x = 0; x < button->width(); ++x)
+                    everyPixel << QPoint(x, y);
+            if (!bringIntoSight(button, everyPixel)) {
+                const QPoint centre = button->mapTo(w, button->rect().center());
+                QWidget *hit = w->rect().contains(centre) ? w->childAt(centre) : nullptr;
+                faults << what + QStringLiteral(": never whole under the mouse (at its centre: %1)")
+                                     .arg(hit ? nameOf(hit) : QStringLiteral("nothing"));
                 continue;
             }
+            const QImage own = button->grab().toImage();
+            const QImage shown = w->grab(QRect(button->mapTo(w, QPoint(0, 0)), button->size())).toImage();
+            if (shown.convertToFormat(QImage::Format_RGB32) != own.convertToFormat(QImage::Format_RGB32))
+                faults << what + QStringLiteral(": the window shows something else over the button");
+            // Its corners (a button's first column takes no release: 0 < x <= width) and centre.
+            const QRect r = button->rect().adjusted(1, 0, 0, 0);
+            const QList<QPoint> clicks{r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), r.center()};
             if (i == 4) {
                 int opened = 0;
                 auto &hook = P3_FunctionsModule::hooks().showSequencer;
                 const auto kept = hook;
                 hook = [&opened](int) { ++opened; };
-                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                for (const QPoint &p : clicks)
+                    QTest::mouseClick(button, Qt::LeftButton, {}, p);
                 hook = kept;
-                if (opened != 1)
-                    faults << what + QStringLiteral(": the step sequencer was not opened");
+                if (opened != int(clicks.size()))
+                    faults << what + QStringLiteral(": %1 clicks opened the step sequencer %2 times").arg(clicks.size()).arg(opened);
                 continue;
             }
-            // From the far end, so that every button moves the editor.
-            Group_Module::ArrangeEdit(w->VOC()->Scroll_C()->HorEScr()->Max);
-            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-            const QRect shown = Section_Class::section(sections[i])->geometry();
-            if (shown.left() < 0 || shown.left() >= area->width())
-                faults << what + QStringLiteral(": section %1 shown from x %2 in a pane %3 wide")
-                                     .arg(sections[i]).arg(shown.left()).arg(area->width());
+            for (const QPoint &p : clicks) {
+                // From the far end, so that every click moves the editor.
+                Group_Module::ArrangeEdit(w->VOC()->Scroll_C()->HorEScr()->Max);
+                QTest::mouseClick(button, Qt::LeftButton, {}, p);
+                const QRect shownSection = Section_Class::section(sections[i])->geometry();
+                if (shownSection.left() < 0 || shownSection.left() >= area->width())
+                    faults << what + QStringLiteral(": a click at (%1, %2) showed section %3 from x %4 in a pane %5 wide")
+                                         .arg(p.x()).arg(p.y()).arg(sections[i]).arg(shownSection.left()).arg(area->width());
+            }
         }
         HorScrollClass *scroll = bar->HorScr();
         const QPoint farEnd(scroll->width() - 6, scroll->height() / 2);
         Group_Module::ArrangeEdit(0);
-        if (!bringIntoSight(scroll, farEnd)) {
+        if (!bringIntoSight(scroll, {farEnd})) {
             faults << QStringLiteral("the section bar's scroll bar at %1: never under the mouse").arg(sizeName(size));
         } else {
             QVERIFY(w->grab(QRect(0, 0, size.width(), 80)).save(shot + QStringLiteral("_scrolled.png")));
