@@ -38,6 +38,7 @@
 #include "widgets/ScrollCont.h"
 
 #include <QAbstractButton>
+#include <QMenuBar>
 #include <QWheelEvent>
 #include <functional>
 #include <optional>
@@ -497,6 +498,31 @@ private slots:
         }
         Group_Module::ArrangeEdit(0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("\n"))));
+    }
+
+    // For a reviewer: the main window in its editor view at its minimum size (with the panel
+    // scrolled down by a click on its vertical bar's lower half), at 700 x 450 and at its first
+    // size, with the indicator and lamps at their working places.
+    void mainWindowScreenshots()
+    {
+        for (const QSize &size : {w->minimumSize(), QSize(700, 450), QSize(1074, 689)}) {
+            w->resize(size);
+            QTRY_COMPARE(w->size(), size);
+            P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeEditor);
+            Group_Module::ArrangeEdit(0);
+            QTRY_VERIFY(w->VOC()->EdP()->isVisible());
+            const QString name = TestSupport::outputDir() + QStringLiteral("/main_window_%1").arg(sizeName(size));
+            QVERIFY(w->grab().save(name + QStringLiteral(".png")));
+            Hor_ScrollClass *down = w->VOC()->PanelScroll();
+            if (down->isVisible()) {
+                const int before = down->mValue;
+                QTest::mouseClick(down, Qt::LeftButton, {}, QPoint(down->width() / 2, down->height() - 3));
+                QVERIFY(down->mValue > before);
+                QVERIFY(w->grab().save(name + QStringLiteral("_panel_scrolled.png")));
+                down->SetPosition(0, true);
+            }
+        }
+        QCOMPARE(w->minimumSize(), QSize(380, 64 + w->menuBar()->height()));
     }
 
     // Scrolled back, every control of the generator stands at its design place again.
