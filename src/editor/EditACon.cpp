@@ -20,7 +20,6 @@
 #include <QDragEnterEvent>
 #include <algorithm>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QLinearGradient>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -40,13 +39,6 @@ constexpr int kPointDelay = 1;
 constexpr int kPointAttack = 2;
 constexpr int kPointDecay = 3;
 constexpr int kPointRelease = 5;
-
-// Dropped program files: a raw record, a record with a trailing byte, or a program message.
-constexpr qint64 kDropMinSize = 10;
-constexpr qint64 kRawProgramSize = 4096;
-constexpr qint64 kRawProgramPlusOne = 4097;
-constexpr qint64 kMessageMinSize = 4693;
-constexpr qint64 kMessageMaxSize = 4696;
 
 constexpr int kBorderHeight = 40;
 constexpr int kAreaDesignWidth = 900;
@@ -87,14 +79,6 @@ EditACon::Hooks &EditACon::hooks()
         return d;
     }();
     return h;
-}
-
-bool EditACon::acceptsDropSize(qint64 size)
-{
-    if (size < kDropMinSize)
-        return false;
-    return size == kRawProgramSize || size == kRawProgramPlusOne
-           || (size >= kMessageMinSize && size <= kMessageMaxSize);
 }
 
 EditACon::EditACon(QWidget *parent)
@@ -304,9 +288,7 @@ void EditACon::dropFile(const QString &path)
 {
     if (path.isEmpty())
         return;
-    // The size is checked before anything is read: nothing larger than a program message.
-    const QFileInfo info(path);
-    if (!info.isFile() || !acceptsDropSize(info.size()))
-        return;
+    // The loader checks the size before it reads anything, and tells why it takes nothing from
+    // a file that holds no program.
     hooks().dropProgramFile(path);
 }

@@ -33,7 +33,8 @@ public:
         std::function<void(int position)> arrangeEdit;
         // The scroll position last laid out (Ror_2_Module.DispIndex).
         std::function<int()> displayIndex;
-        // Loads a dropped single-program file (File_Manager.Drop_File with "ProgEdit").
+        // Loads a dropped single-program file, or tells why it takes nothing from it
+        // (File_Manager.Drop_File with "ProgEdit").
         std::function<void(const QString &path)> dropProgramFile;
         // Sets one parameter through its descriptor (ParV(p).setValue).
         std::function<void(int parameter, int value, bool send)> setParameter;
@@ -58,9 +59,8 @@ public:
     // The program's name, category and place on the emulated display.
     void setDisplayTexts(const QString &name, const QString &category, const QString &position);
 
-    // Whether a dropped file of this size is read at all.
-    static bool acceptsDropSize(qint64 size);
-    // Handles one dropped local file (the drop event's work, reachable without a drag).
+    // Hands one dropped local file to the loader (the drop event's work, reachable without a
+    // drag), which reads it only at the size of a program and tells why it takes nothing.
     void dropFile(const QString &path);
 
 protected:

@@ -8,6 +8,8 @@
 #include "widgets/Hor_ScrollClass.h"
 #include "widgets/ScrollCont.h"
 
+#include <QWheelEvent>
+
 #include <algorithm>
 #include <cmath>
 
@@ -80,7 +82,38 @@ VoicesCont::VoicesCont(QWidget *parent)
     m_vScroll->LargeChange = kPanelScrollStep;
     m_vScroll->Max = 0;
     m_vScroll->hide();
+    // The wheel over the bar moves the panel by the panel's step, and goes no further.
+    m_vScroll->installEventFilter(this);
     connect(m_vScroll, &Hor_ScrollClass::Changed, this, &VoicesCont::panelScrolled);
+}
+
+int VoicesCont::panelStep() const
+{
+    return std::clamp((height() - m_scroll->height()) / 2, 1, kPanelScrollStep);
+}
+
+bool VoicesCont::turnPanel(QWheelEvent *event)
+{
+    const QPoint steps = m_wheel.take(event);
+    if (m_mode != kEditorView || m_vScroll->isHidden())
+        return false;
+    if (steps.y() != 0)
+        m_vScroll->SetPosition(m_vScroll->mValue + steps.y() * panelStep(), true);
+    return true;
+}
+
+void VoicesCont::wheelEvent(QWheelEvent *event)
+{
+    event->setAccepted(turnPanel(event));
+}
+
+bool VoicesCont::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_vScroll && event->type() == QEvent::Wheel) {
+        turnPanel(static_cast<QWheelEvent *>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void VoicesCont::panelScrolled(int top)
@@ -152,6 +185,7 @@ void VoicesCont::set_Panels()
     Group_Module::PanelScrollTop = tall ? std::clamp(Group_Module::PanelScrollTop, 0, E - pane) : 0;
     if (tall) {
         m_vScroll->setGeometry(W - kPanelScrollWidth, 0, kPanelScrollWidth, pane);
+        m_vScroll->LargeChange = panelStep();
         m_vScroll->SetMax(E - pane);
         m_vScroll->SetPosition(Group_Module::PanelScrollTop, false);
         m_vScroll->show();

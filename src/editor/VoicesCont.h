@@ -2,6 +2,8 @@
 // The editor container: the program edit area on top, the bank browser, and the bottom bar with
 // the section scroll bar and the zoom bar. Lays them out for the program-editor view or the bank
 // view and owns the editor's zoom.
+#include "widgets/WheelAccumulator.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -37,8 +39,13 @@ public:
     QWidget *PRX() const { return m_prx; }
     ScrollCont *Scroll_C() const { return m_scroll; }
     // The vertical bar beside the edit panel, shown while the panel is taller than its pane.
+    // Its ends (and the wheel over the panel or the bar, a step a notch) move the panel by
+    // panelStep(); a bar shorter than its two ends gives each half its length.
     Hor_ScrollClass *PanelScroll() const { return m_vScroll; }
     static constexpr int kPanelScrollWidth = 16;
+    // The panel's vertical step: 40 pixels, or half the pane where that is less, so that each
+    // control comes into even the lowest pane.
+    int panelStep() const;
 
     int V_Mode() const { return m_mode; }
     float lastScale() const { return mSC; }
@@ -63,7 +70,14 @@ public:
     // The zoom bar position of a factor.
     static int zoomPositionFor(float factor);
 
+protected:
+    // The wheel the panel leaves (where no control takes it) scrolls it up and down.
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Whole wheel steps move the panel by panelStep() each while the vertical bar shows.
+    bool turnPanel(QWheelEvent *event);
     void setZoomBar(int position);
     void bottomBarResized();
     void panelScrolled(int top);
@@ -74,4 +88,5 @@ private:
     Hor_ScrollClass *m_vScroll = nullptr;
     float mSC = 0.0f;
     int m_mode = kEditorView;
+    WheelAccumulator m_wheel;
 };

@@ -21,12 +21,13 @@ struct ButtonRow
     int code;
 };
 // The five visible section buttons, then three spare ones that sit above the strip, unseen.
+constexpr int W = ParBar::ButtonWidth;
 constexpr std::array<ButtonRow, ParBar::ButtonCount> kButtons{{
-    {4, 0, 88, "GLIDE", 1000},
-    {95, 0, 88, "OSCILLATORS", 1002},
-    {186, 0, 88, "ENVELOPES", 1009},
-    {277, 0, 88, "MODULATION", 1012},
-    {368, 0, 88, "SEQUENCER", 67},
+    {4, 0, W, "GLIDE", 1000},
+    {95, 0, W, "OSCILLATORS", 1002},
+    {186, 0, W, "ENVELOPES", 1009},
+    {277, 0, W, "MODULATION", 1012},
+    {368, 0, W, "SEQUENCER", 67},
     {194, -27, 94, "", 0},
     {577, -20, 94, "", 0},
     {767, -20, 94, "", 0},
@@ -120,7 +121,8 @@ void ParBar::placeRow()
         m_horScr->resize(room, m_horScr->height());
     else if (m_horScr->width() <= ScrollMinRoom)
         m_horScr->resize(ScrollLeastWidth, m_horScr->height());
-    std::vector<int> stops{0};
+    // A scrolled row starts with its first button at the left edge.
+    std::vector<int> stops{scrolls ? kButtons[0].left : 0};
     if (scrolls) {
         // The row's steps: each section button at the left edge, then the scroll bar, each no
         // further than needed to show the row's right end beside the arrows; a part wider than

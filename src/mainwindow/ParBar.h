@@ -25,8 +25,10 @@ public:
     // The scroll bar's width while the row scrolls, unless it had more (its thumb and steps).
     static constexpr int ScrollLeastWidth = 100;
     static constexpr int RowArrowWidth = 13;
-    // The least width that shows an arrow pair and one section button (the top frame keeps it).
-    static constexpr int LeastWidth = 2 * RowArrowWidth + 60;
+    static constexpr int ButtonWidth = 88; // of each section button
+    // The least width that shows an arrow pair and one whole section button (the top frame
+    // keeps it): each button stands whole at the row's left edge at one of its steps.
+    static constexpr int LeastWidth = 2 * RowArrowWidth + ButtonWidth;
 
     explicit ParBar(QWidget *parent = nullptr);
 

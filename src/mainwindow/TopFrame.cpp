@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 TopFrame *g_frame = nullptr;
@@ -22,6 +23,18 @@ TopFrame *g_frame = nullptr;
 constexpr int kBarTop = 4;
 constexpr int kButtonWidth = 66;
 constexpr int kButtonHeight = 15;
+// BANKS, MIDI and GLOBALS stand side by side from x 53, a pixel apart; in a narrow frame each
+// keeps at least this much room beside its caption.
+constexpr int kButtonsLeft = 53;
+constexpr int kButtonGap = 1;
+constexpr int kCaptionRoom = 6;
+// Where the frame makes the lamps and the online indicator: left of BANKS, the indicator under
+// the lamps (their places before the intro ends, and in a frame too narrow for the row beside
+// the indicator's own place).
+constexpr QPoint kLampsStart(7, 1);
+constexpr QSize kLampsSize(44, 10);
+constexpr QPoint kOnlineStart(3, 9);
+constexpr QSize kOnlineSize(48, 12);
 constexpr int kCmdBanks = 99;
 constexpr int kCmdMidiSetup = 1061;
 constexpr int kCmdGlobals = 106;
@@ -53,22 +66,26 @@ TopFrame::TopFrame(QWidget *parent)
     m_indi = new QWidget(this);
     m_indi->setObjectName(QStringLiteral("M_INDI"));
     m_indi->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_indi->setGeometry(7, 1, 44, 10);
+    m_indi->setGeometry(QRect(kLampsStart, kLampsSize));
+    m_lampsHome = m_lampsPut = kLampsStart;
+    m_indi->installEventFilter(this);
     auto button = [this](int left) {
         auto *b = new QvLBut(this);
         b->setGeometry(left, kBarTop, kButtonWidth, kButtonHeight);
         b->SetMe(QStringLiteral("BANKS"), 0, QvLBut::StyleSilver15);
         return b;
     };
-    m_butM = button(120);
-    m_butB = button(53);
-    m_butG = button(187);
+    m_butM = button(kButtonsLeft + kButtonWidth + kButtonGap);
+    m_butB = button(kButtonsLeft);
+    m_butG = button(kButtonsLeft + 2 * (kButtonWidth + kButtonGap));
     m_timerOnline.setInterval(OnlineMs);
     m_timerOnline.setSingleShot(true);
     connect(&m_timerOnline, &QTimer::timeout, this, &TopFrame::TimerONLINE_Action);
     m_online = new OnLineClass(this);
     m_online->setObjectName(QStringLiteral("STAT_OnLine"));
-    m_online->setGeometry(3, 9, 48, 12);
+    m_online->setGeometry(QRect(kOnlineStart, kOnlineSize));
+    m_onlineHome = m_onlinePut = kOnlineStart;
+    m_online->installEventFilter(this);
     Open();
 
     // The neighbours that reach into the frame: the layout places it and moves the bar's thumb,
@@ -137,15 +154,67 @@ void TopFrame::paintEvent(QPaintEvent *)
 void TopFrame::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // A narrow frame brings the parameter bar closer, never over the GLOBALS button, so that at
-    // least one section button and the bar's arrows stay in sight.
+    placeRow();
+}
+
+void TopFrame::placeRow()
+{
+    if (m_placing)
+        return;
+    m_placing = true;
+    // A place given from outside (the intro's end puts the indicator and the lamps to work) is
+    // their own place from then on.
+    if (m_online->pos() != m_onlinePut)
+        m_onlineHome = m_online->pos();
+    if (m_indi->pos() != m_lampsPut)
+        m_lampsHome = m_indi->pos();
+    const int least = ParBar::LeastWidth;
+    const int buttonsEnd = kButtonsLeft + 3 * kButtonWidth + 2 * kButtonGap;
+    // The indicator at its own place right of GLOBALS keeps the parameter bar right of it while
+    // the bar has its least width there; in a narrower frame it goes back under the lamps, which
+    // take their first place again.
+    const int besideIndicator = m_onlineHome.x() + m_online->width() + kBarTop;
+    const bool inRow = m_onlineHome.x() + m_online->width() > buttonsEnd;
+    const bool atHome = !inRow || width() - besideIndicator >= least;
+    m_online->move(atHome ? m_onlineHome : kOnlineStart);
+    m_indi->move(atHome ? m_lampsHome : kLampsStart);
+    m_onlinePut = m_online->pos();
+    m_lampsPut = m_indi->pos();
+
+    // Where the bar lacks its least width right of GLOBALS, BANKS, MIDI and GLOBALS give up
+    // room a pixel at a time (the one with the most room beside its caption first), never
+    // below their captions and a margin.
+    std::array<QvLBut *, 3> buttons{m_butB, m_butM, m_butG};
+    std::array<int, 3> widths{kButtonWidth, kButtonWidth, kButtonWidth};
+    std::array<int, 3> spare{};
+    for (size_t i = 0; i < buttons.size(); ++i)
+        spare[i] = std::max(0, kButtonWidth - buttons[i]->captionWidth() - 2 * kCaptionRoom);
+    for (int lack = least - (width() - buttonsEnd - kBarTop); lack > 0; --lack) {
+        const auto most = std::max_element(spare.begin(), spare.end());
+        if (*most == 0)
+            break;
+        --*most;
+        --widths[size_t(most - spare.begin())];
+    }
+    int x = kButtonsLeft;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setGeometry(x, kBarTop, widths[i], kButtonHeight);
+        x += widths[i] + kButtonGap;
+    }
+    // A narrow frame brings the parameter bar closer, never over the GLOBALS button nor the
+    // indicator, so that its arrows and a whole section button stay in sight.
     const int afterGlobals = m_butG->x() + m_butG->width() + kBarTop;
-    const int left = std::clamp(width() - ParBar::LeastWidth, afterGlobals, int(BarLeft));
+    const int nearest = inRow && atHome ? std::max(afterGlobals, besideIndicator) : afterGlobals;
+    const int left = std::max(nearest, std::min(width() - least, int(BarLeft)));
     m_bar->setGeometry(left, m_bar->y(), std::max(0, width() - left), m_bar->height());
+    m_placing = false;
 }
 
 bool TopFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    // The indicator or the lamps moved from outside: the row makes room for them there.
+    if ((watched == m_online || watched == m_indi) && event->type() == QEvent::Move)
+        placeRow();
     // A press on the (hidden) list empties it and goes on to the list.
     if (watched == m_lbug->viewport() && event->type() == QEvent::MouseButtonPress)
         m_lbug->clear();

@@ -1,6 +1,9 @@
 #pragma once
 // The strip along the top of the main window's work area: the MIDI lamp area, the "BANKS",
-// "MIDI" and "GLOBALS" buttons, the online indicator and the parameter bar. It also holds two
+// "MIDI" and "GLOBALS" buttons, the online indicator and the parameter bar. In a narrow frame
+// the bar comes left up to GLOBALS (or to the indicator, right of GLOBALS after the intro);
+// where it would lack the room for its arrows and a whole section button, the indicator goes
+// back under the lamps and then BANKS, MIDI and GLOBALS narrow toward their captions. It also holds two
 // hidden status lines and a hidden list box. The editor layout places it (setBounds), the online
 // check arms TimerONLINE, and the layout moves the bar's thumb.
 #include <QTimer>
@@ -53,6 +56,9 @@ protected:
 
 private:
     void Open();
+    // Lays out the row at the frame's width: the indicator and the lamps, BANKS, MIDI and
+    // GLOBALS, and the parameter bar.
+    void placeRow();
 
     ParBar *m_bar = nullptr;
     StatusLabel *m_statT = nullptr;
@@ -64,4 +70,7 @@ private:
     QvLBut *m_butG = nullptr;
     QTimer m_timerOnline;
     OnLineClass *m_online = nullptr;
+    // The indicator's and the lamps' own places, and where the frame last put them.
+    QPoint m_onlineHome, m_onlinePut, m_lampsHome, m_lampsPut;
+    bool m_placing = false;
 };

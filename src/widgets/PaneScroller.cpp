@@ -2,6 +2,7 @@
 
 #include "widgets/HorScrollClass.h"
 
+#include <QPalette>
 #include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
@@ -28,8 +29,8 @@ protected:
             }
             return true;
         }
-        if (p < barThickness() || p > barLength() - barThickness()) {
-            Increase(p < barThickness() ? -PaneScroller::Step : PaneScroller::Step);
+        if (const int end = endAt(p)) {
+            Increase(end * PaneScroller::Step);
             return false;
         }
         return HorScrollClass::mouseDownEvent(pos, contextual);
@@ -46,6 +47,16 @@ PaneScroller::PaneScroller(QWidget *pane, QSize design)
 {
     m_bar = makeBar("PaneScroll", 1);
     m_vbar = makeBar("PaneScrollV", 0);
+    m_corner = new QWidget(m_pane);
+    m_corner->setObjectName(QStringLiteral("PaneScrollCorner"));
+    QPalette grey = m_corner->palette();
+    grey.setColor(QPalette::Window, QColor(QRgb(ScrollBarCore::TrackGrey)));
+    m_corner->setPalette(grey);
+    m_corner->setAutoFillBackground(true);
+    // A press or a turn there is the bars', never the pane's under them.
+    m_corner->setAttribute(Qt::WA_NoMousePropagation);
+    m_corner->installEventFilter(this);
+    m_corner->hide();
     connect(m_bar, &HorScrollClass::Changed, this, [this] { moveControls(QPoint(m_bar->Value, m_offset.y())); });
     connect(m_vbar, &HorScrollClass::Changed, this, [this] { moveControls(QPoint(m_offset.x(), m_vbar->Value)); });
 }
@@ -93,10 +104,12 @@ void PaneScroller::fit()
     across = w - (down ? BarHeight : 0) < m_needed.width();
     m_bar->setVisible(across);
     m_vbar->setVisible(down);
+    m_corner->setVisible(across && down);
     const QSize lack = lacking();
     const int viewW = contentWidth(), viewH = contentHeight();
     m_bar->setGeometry(0, h - BarHeight, viewW, BarHeight);
     m_vbar->setGeometry(w - BarHeight, 0, BarHeight, viewH);
+    m_corner->setGeometry(viewW, viewH, w - viewW, h - viewH);
     // A page is half the view: what was at its far edge comes to its middle.
     m_bar->LargeChange = std::max(1, viewW / 2);
     m_vbar->LargeChange = std::max(1, viewH / 2);
@@ -104,6 +117,7 @@ void PaneScroller::fit()
     m_vbar->SetMax(lack.height());
     m_bar->raise();
     m_vbar->raise();
+    m_corner->raise();
     scrollTo(m_offset);
 }
 
@@ -137,8 +151,8 @@ bool PaneScroller::turn(QWheelEvent *event, const HorScrollClass *along)
 
 bool PaneScroller::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel && (watched == m_bar || watched == m_vbar)) {
-        turn(static_cast<QWheelEvent *>(event), static_cast<HorScrollClass *>(watched));
+    if (event->type() == QEvent::Wheel && (watched == m_bar || watched == m_vbar || watched == m_corner)) {
+        turn(static_cast<QWheelEvent *>(event), watched == m_bar ? m_bar : m_vbar);
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -153,7 +167,7 @@ void PaneScroller::moveControls(QPoint offset)
         return;
     m_offset = offset;
     for (QWidget *child : m_pane->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child != m_bar && child != m_vbar && !child->isWindow())
+        if (child != m_bar && child != m_vbar && child != m_corner && !child->isWindow())
             child->move(child->pos() - d);
     }
     m_pane->update();

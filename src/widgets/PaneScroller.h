@@ -5,7 +5,9 @@
 // bar shows only while the pane lacks room that way (a shown bar takes its thickness from the
 // room of the other direction). A click in a bar's track pages by half the view toward the
 // click (the bottom bar is track wherever its thumb is not), an end button of the right bar
-// steps, and the wheel over the pane (where no control takes it) or over a bar scrolls.
+// steps, and the wheel over the pane (where no control takes it) or over a bar scrolls. While
+// both bars show, the square where they meet is filled with their track's grey and takes the
+// mouse itself (nothing of the pane under it is seen or pressed).
 //
 // A pane that paints beside its controls paints at their present places, or shifted by
 // offset() when it paints at design places; one that places its controls again after it was
@@ -49,6 +51,8 @@ public:
     // The bottom (sideways) and right (up and down) bars.
     HorScrollClass *bar() const { return m_bar; }
     HorScrollClass *verticalBar() const { return m_vbar; }
+    // The square between the two bars' ends (shown while both bars show).
+    QWidget *corner() const { return m_corner; }
     // Moves the controls so that `offset` pixels of the design lie left of and above the
     // pane's edges (each kept within 0 and what the pane lacks); the bars follow silently.
     void scrollTo(QPoint offset);
@@ -72,5 +76,6 @@ private:
     QPoint m_offset;
     HorScrollClass *m_bar;
     HorScrollClass *m_vbar;
+    QWidget *m_corner;
     WheelAccumulator m_wheel;
 };

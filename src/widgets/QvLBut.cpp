@@ -121,6 +121,16 @@ int QvLBut::captionX(const QFont &f) const
     return (width() - QFontMetrics(f).horizontalAdvance(Caption)) / 2;
 }
 
+int QvLBut::captionWidth() const
+{
+    return QFontMetrics(captionFont()).horizontalAdvance(Caption);
+}
+
+QFont QvLBut::captionFont() const
+{
+    return systemFont(FontSize, Style == StyleTrack && Value);
+}
+
 void QvLBut::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
@@ -129,8 +139,7 @@ void QvLBut::paintEvent(QPaintEvent *)
 
 void QvLBut::PaintMe(QPainter &g)
 {
-    const bool bold = Style == StyleTrack && Value;
-    const QFont f = systemFont(FontSize, bold);
+    const QFont f = captionFont();
     g.setFont(f);
     const int x0 = captionX(f);
     switch (Style) {

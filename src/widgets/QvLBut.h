@@ -62,6 +62,8 @@ public:
 
     // Caption start: 0, or centred (truncated toward zero) in the given font.
     int captionX(const QFont &font) const;
+    // The width of the caption in the font the button draws it with.
+    int captionWidth() const;
 
 signals:
     void OpenMe();
@@ -76,6 +78,8 @@ protected:
     void mouseUpEvent(const QPoint &pos) override;
 
 private:
+    // The caption's font: bold on a track button that is on.
+    QFont captionFont() const;
     void paintTrack(QPainter &g, int x0);
     void paintPlain(QPainter &g, int x0);
     void paintSilver(QPainter &g, int x0);

@@ -16,7 +16,7 @@ constexpr int CaptionPixelSize = 11;
 constexpr int CaptionBaseline = 12;
 // The stretched column of ButtSlvL: x 5, y 0, 2 wide, 15 high.
 const QRect SilverColumn(5, 0, 2, 15);
-const QColor TrackFill(QRgb(0x808080));
+const QColor TrackFill(QRgb(ScrollBarCore::TrackGrey));
 const QColor TrackFrame(QRgb(0x616161));
 // Track length of a horizontal bar too short to have one.
 constexpr int ShortHorizontalTrack = 1;
@@ -110,21 +110,29 @@ void ScrollBarCore::Increase(int delta)
     positionFromUser(clampPosition(Value + delta));
 }
 
+int ScrollBarCore::endAt(int p) const
+{
+    const int k = barThickness();
+    const int length = barLength();
+    if (length < 2 * k) // no room for both ends: each takes half the bar
+        return p < length / 2 ? -1 : 1;
+    if (p < k)
+        return -1;
+    if (p > length - k)
+        return 1;
+    return 0;
+}
+
 bool ScrollBarCore::Mouse_Down(int x, int y)
 {
     if (LSB)
         rangeFromList();
     const int c = CalculateTop();
     const int p = isHorizontal() ? x : y;
-    const int k = barThickness();
     // The ends of a horizontal bar step by one, those of a vertical bar by a page.
     const int endStep = isHorizontal() ? 1 : LargeChange;
-    if (p < k) {
-        Increase(-endStep);
-        return false;
-    }
-    if (p > barLength() - k) {
-        Increase(endStep);
+    if (const int end = endAt(p)) {
+        Increase(end * endStep);
         return false;
     }
     if (p < c) {
@@ -256,7 +264,9 @@ QImage ScrollBarCore::verticalTrack(const QImage &thumb, int shortLength) const
     pic.fill(TrackFill);
     QPainter g(&pic);
     const int y = static_cast<int>(static_cast<double>(Value) * static_cast<double>(scale()));
-    rev_Module::draw_picture(g, thumb, 0, y);
+    // Over the thumb's own length, whatever the picture's: the thumb drawn is the one pressed.
+    if (!thumb.isNull())
+        g.drawImage(QRect(0, y, thumb.width(), thumbLength()), thumb);
     return pic;
 }
 
@@ -279,6 +289,18 @@ void ScrollBarCore::paintEndsAndTrack(QPainter &g, const QImage &first, const QI
                                       const QImage &track) const
 {
     const int lastStart = barLength() - endLength();
+    if (barLength() < 2 * endLength()) {
+        // Too short for both ends: each end picture over its half of the bar.
+        const int half = barLength() / 2;
+        const QRect firstHalf = isHorizontal() ? QRect(0, 0, half, barThickness()) : QRect(0, 0, barThickness(), half);
+        const QRect lastHalf = isHorizontal() ? QRect(half, 0, barLength() - half, barThickness())
+                                              : QRect(0, half, barThickness(), barLength() - half);
+        if (!first.isNull())
+            g.drawImage(firstHalf, first);
+        if (!last.isNull())
+            g.drawImage(lastHalf, last);
+        return;
+    }
     rev_Module::draw_picture(g, first, 0, 0);
     if (isHorizontal()) {
         rev_Module::draw_picture(g, last, lastStart, 0);

@@ -9,7 +9,9 @@
 // as a 32-bit float; every later step uses that float with its rounding. A bar with Max <= 0, or
 // a track shorter than its thumb, has scale 0: its thumb stands at the start and a drag gives 0.
 // The ends are 16 pixels long unless a bar says otherwise (endLength); the track is as thick as
-// an end is long.
+// an end is long. A bar shorter than its two ends gives each end half its length: the first
+// half steps back, the second on, and each end picture is drawn over its half. A vertical
+// thumb picture is drawn over the thumb's length, so the thumb a click meets is the one drawn.
 #include "widgets/DrawnControl.h"
 
 #include <QAbstractItemView>
@@ -24,6 +26,7 @@ class ScrollBarCore : public DrawnControl
 public:
     static constexpr int EndLength = 16;  // each end of the bar
     static constexpr int TrackThickness = 16;  // of the 16-pixel bars
+    static constexpr unsigned TrackGrey = 0x808080;  // the track's fill (RGB)
 
     explicit ScrollBarCore(QWidget *parent = nullptr);
 
@@ -56,6 +59,9 @@ public:
     // Stores a position unchanged (no clamping, no event); repaints when it differs.
     void SetValue(int n);
 
+    // The end a point p along the bar lies on: -1 the first, 1 the last, 0 neither (each end is
+    // as long as the bar is thick, or half the bar where it is shorter than two ends).
+    int endAt(int p) const;
     // The zone logic of a press; true only on the thumb (which starts a drag).
     bool Mouse_Down(int x, int y);
     void Mouse_Drag(int x, int y);

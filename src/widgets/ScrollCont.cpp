@@ -45,7 +45,16 @@ void ScrollCont::HorEScr_Changed(int position)
 
 QString ScrollCont::HorEScr_GetCaption() const
 {
-    return SectionName ? SectionName(m_horEScr->mValue) : QString();
+    if (!SectionName)
+        return QString();
+    // The positions past the named ones (the last stops, at the panel's far end) carry the last
+    // name before them.
+    for (int position = m_horEScr->mValue; position >= 0; --position) {
+        const QString name = SectionName(position);
+        if (!name.isEmpty())
+            return name;
+    }
+    return QString();
 }
 
 void ScrollCont::HorScale_Open()

@@ -1,6 +1,7 @@
 #pragma once
 // The thin bar along the bottom of the program editor: the section scroll bar HorEScr on the
-// left (layout positions 0..13, the section's name on its thumb) and the zoom bar HorScale on
+// left (layout positions 0..13 or more, the section's name on its thumb, the last name before
+// it at a position that has none) and the zoom bar HorScale on
 // the right (positions 0..125 for 25 % .. 150 %). It draws nothing itself; it turns the bars'
 // events into calls its owner, the editor container, gives it (the editor layout and the zoom).
 #include <QWidget>

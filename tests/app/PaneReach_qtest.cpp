@@ -6,8 +6,9 @@
 // panels and clear of the bars. A click in a bar's track pages toward the click, and the wheel
 // over the pane where no control takes it scrolls it. The Patch Maker window is checked at the
 // size it opens with. Each pane leaves screenshots at each size, unscrolled and scrolled to the
-// far corner. The section buttons above the panel and their scroll bar are reached and clicked
-// at widths from the minimum up.
+// far corner. The section buttons above the panel and their scroll bar are reached whole, seen
+// with nothing over them and clicked anywhere at widths from the minimum up, with the online
+// indicator where the intro's end puts it.
 #include "AppWiring.h"
 #include "mainwindow/WindowFixture.h"
 
@@ -27,6 +28,7 @@
 #include "params/VirMainCont.h"
 #include "patchmaker/ui/PatchMaker.h"
 #include "performance/ui/PadControl.h"
+#include "prefs/ui/IntroCon.h"
 #include "support/TestSupport.h"
 #include "widgets/DarkPanelStyle.h"
 #include "widgets/Hor_ScrollClass.h"
@@ -36,6 +38,7 @@
 #include "widgets/ScrollCont.h"
 
 #include <QAbstractButton>
+#include <QMenuBar>
 #include <QWheelEvent>
 #include <functional>
 #include <optional>
@@ -75,6 +78,7 @@ struct Target
     QString name;
     std::function<QPoint()> centre;
     std::function<bool(QPoint)> found;
+    std::function<QRect()> rect; // where it stands in the pane now
 };
 
 // A point along the bar, in its coordinates.
@@ -161,16 +165,18 @@ class PaneReachTest : public QObject
                     continue;
                 const QRect r(int(c->Left), int(c->Top), int(c->Width), int(c->Height));
                 targets.append({c->Caption, [r, scroller] { return r.center() - scroller->offset(); },
-                                [globals, n](QPoint at) { return globals->FindControl(at.x(), at.y()) == n && !globals->childAt(at); }});
+                                [globals, n](QPoint at) { return globals->FindControl(at.x(), at.y()) == n && !globals->childAt(at); },
+                                [r, scroller] { return r.translated(-scroller->offset()); }});
             }
             return targets;
         }
-        for (QWidget *c : controlsOf(pane, {scroller->bar(), scroller->verticalBar()}))
+        for (QWidget *c : controlsOf(pane, {scroller->bar(), scroller->verticalBar(), scroller->corner()}))
             targets.append({nameOf(c), [c, pane] { return c->mapTo(pane, c->rect().center()); },
                             [c, pane](QPoint at) {
                                 QWidget *hit = pane->childAt(at);
                                 return hit == c || c->isAncestorOf(hit);
-                            }});
+                            },
+                            [c, pane] { return QRect(c->mapTo(pane, QPoint(0, 0)), c->size()); }});
         return targets;
     }
 
@@ -241,6 +247,57 @@ class PaneReachTest : public QObject
         scroller->scrollTo(QPoint(0, 0));
     }
 
+    // The pane's design holds all its controls: at the start of both bars none lies left of or
+    // above the view; clicked to the end of both bars (real clicks) the view shows the design's
+    // last pixel row and column, and no control reaches beyond the view's right or bottom edge.
+    // While both bars show, the square where they meet has their track's grey.
+    static void verifyTheEdges(QWidget *pane, PaneScroller *scroller, const QList<Target> &targets, const QRect &view,
+                               const QString &what, QStringList &faults)
+    {
+        const auto all = [&] {
+            QRect r;
+            for (const Target &t : targets)
+                r |= t.rect();
+            return r;
+        };
+        scroller->scrollTo(QPoint(0, 0));
+        const QRect atStart = all();
+        if (atStart.left() < view.left() || atStart.top() < view.top())
+            faults << QStringLiteral("%1: controls lie left of or above the design, from (%2, %3)")
+                          .arg(what).arg(atStart.left()).arg(atStart.top());
+        for (HorScrollClass *bar : {scroller->bar(), scroller->verticalBar()})
+            for (int guard = 0; !bar->isHidden() && guard < 200; ++guard) {
+                const QPoint before = scroller->offset();
+                clickToward(bar, true);
+                if (scroller->offset() == before)
+                    break;
+            }
+        const QSize needed = scroller->neededSize();
+        const QPoint end = scroller->offset();
+        if (!scroller->bar()->isHidden() && end.x() + scroller->contentWidth() != needed.width())
+            faults << QStringLiteral("%1: at the end of the bottom bar the view ends at x %2 of the design's %3")
+                          .arg(what).arg(end.x() + scroller->contentWidth()).arg(needed.width());
+        if (!scroller->verticalBar()->isHidden() && end.y() + scroller->contentHeight() != needed.height())
+            faults << QStringLiteral("%1: at the end of the right bar the view ends at y %2 of the design's %3")
+                          .arg(what).arg(end.y() + scroller->contentHeight()).arg(needed.height());
+        const QRect atEnd = all();
+        if (atEnd.right() > view.right() || atEnd.bottom() > view.bottom())
+            faults << QStringLiteral("%1: at the end of the bars controls reach to (%2, %3), beyond the view's (%4, %5)")
+                          .arg(what).arg(atEnd.right()).arg(atEnd.bottom()).arg(view.right()).arg(view.bottom());
+        if (!scroller->bar()->isHidden() && !scroller->verticalBar()->isHidden()) {
+            const QRect corner(scroller->contentWidth(), scroller->contentHeight(),
+                               pane->width() - scroller->contentWidth(), pane->height() - scroller->contentHeight());
+            const QImage shot = pane->grab(corner).toImage();
+            int foreign = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    foreign += (shot.pixel(x, y) & 0xFFFFFF) != ScrollBarCore::TrackGrey;
+            if (corner.isEmpty() || foreign > 0)
+                faults << QStringLiteral("%1: %2 pixels of the corner between the bars are not the bars' grey")
+                              .arg(what).arg(foreign);
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -254,6 +311,9 @@ private slots:
         w = &WindowFixture::freshWindow();
         w->Event_Open();
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        // The online indicator and the MIDI lamps at their working places, as the intro's end
+        // leaves them (the window here starts without its intro).
+        IntroCon::hooks().placeIndicators(IntroCon::OnLineLeft, IntroCon::OnLineTop, IntroCon::MidiLampTop);
     }
 
     void everyControlReachable_data()
@@ -311,7 +371,7 @@ private slots:
                               .arg(t.name).arg(at.x()).arg(at.y()).arg(hit ? nameOf(hit) : QStringLiteral("no widget"));
             }
         }
-        scroller->scrollTo(QPoint(1 << 20, 1 << 20));
+        verifyTheEdges(p, scroller, targets, view, shot, faults);
         QVERIFY(w->grab().save(TestSupport::outputDir() + QStringLiteral("/%1_scrolled.png").arg(shot)));
         scroller->scrollTo(QPoint(0, 0));
         QCOMPARE(scroller->offset(), QPoint(0, 0));
@@ -320,13 +380,16 @@ private slots:
     }
 
     // The section buttons above the panel and their scroll bar at every width the window
-    // allows: each button is brought into the frame with the row's arrows (real clicks) where the
-    // mouse finds it, and its click shows its section at the pane's left (SEQUENCER opens the
-    // step sequencer); a click near the scroll bar's far end steps the editor.
+    // allows, with the online indicator and the lamps at the places the intro's end gives them:
+    // each button is brought whole into the frame with the row's arrows (real clicks), where
+    // nothing else lies over any of its pixels and the window shows the button's own picture
+    // (its caption readable), and a click at each corner of it or its centre shows its section
+    // at the pane's left (SEQUENCER opens the step sequencer); a click near the scroll bar's far
+    // end steps the editor.
     void sectionButtonsReachable_data()
     {
         QTest::addColumn<int>("width"); // the window's; 0: its minimum
-        for (int width : {0, 600, 700, 825, 1074})
+        for (int width : {0, 390, 400, 415, 430, 450, 470, 480, 500, 600, 700, 825, 1074})
             QTest::newRow(width == 0 ? "minimum" : qPrintable(QString::number(width))) << width;
     }
 
@@ -343,21 +406,29 @@ private slots:
         const QString shot = TestSupport::outputDir() + QStringLiteral("/section_buttons_%1").arg(sizeName(size));
         QVERIFY(w->grab(QRect(0, 0, size.width(), 80)).save(shot + QStringLiteral(".png")));
 
-        // Where the mouse meets `target` at `at`, clicking the row's arrows toward it first
-        // (the row's place: its first button's x).
+        // Whether the mouse meets `target` at every one of `points` (in its coordinates).
+        const auto underTheMouse = [&](QWidget *target, const QList<QPoint> &points) {
+            for (const QPoint &p : points) {
+                const QPoint inWindow = target->mapTo(w, p);
+                if (!w->rect().contains(inWindow) || w->childAt(inWindow) != target)
+                    return false;
+            }
+            return true;
+        };
+        // Clicks the row's arrows back to its start, then on until the mouse meets `target` at
+        // every point (the row's place: its first button's x).
         auto *back = bar->findChild<QvLBut *>(QStringLiteral("RowBack"));
         auto *on = bar->findChild<QvLBut *>(QStringLiteral("RowOn"));
         auto rowAt = [bar] { return bar->BUT(0)->x(); };
-        auto bringIntoSight = [&](QWidget *target, QPoint at) {
-            while (back != nullptr && back->isVisible()) { // back to the row's start
+        auto bringIntoSight = [&](QWidget *target, const QList<QPoint> &points) {
+            while (back != nullptr && back->isVisible()) {
                 const int before = rowAt();
                 QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
                 if (rowAt() <= before)
                     break;
             }
             for (;;) {
-                const QPoint inWindow = target->mapTo(w, at);
-                if (w->rect().contains(inWindow) && w->childAt(inWindow) == target)
+                if (underTheMouse(target, points))
                     return true;
                 if (on == nullptr || !on->isVisible())
                     return false;
@@ -373,33 +444,50 @@ private slots:
         for (int i = 0; i < 5; ++i) {
             QvLBut *button = bar->BUT(i);
             const QString what = QStringLiteral("%1 at %2").arg(button->Caption, sizeName(size));
-            if (!bringIntoSight(button, button->rect().center())) {
-                faults << what + QStringLiteral(": never under the mouse");
+            QList<QPoint> everyPixel;
+            for (int y = 0; y < button->height(); ++y)
+                for (int x = 0; x < button->width(); ++x)
+                    everyPixel << QPoint(x, y);
+            if (!bringIntoSight(button, everyPixel)) {
+                const QPoint centre = button->mapTo(w, button->rect().center());
+                QWidget *hit = w->rect().contains(centre) ? w->childAt(centre) : nullptr;
+                faults << what + QStringLiteral(": never whole under the mouse (at its centre: %1)")
+                                     .arg(hit ? nameOf(hit) : QStringLiteral("nothing"));
                 continue;
             }
+            const QImage own = button->grab().toImage();
+            const QImage shown = w->grab(QRect(button->mapTo(w, QPoint(0, 0)), button->size())).toImage();
+            if (shown.convertToFormat(QImage::Format_RGB32) != own.convertToFormat(QImage::Format_RGB32))
+                faults << what + QStringLiteral(": the window shows something else over the button");
+            // Its corners (a button's first column takes no release: 0 < x <= width) and centre.
+            const QRect r = button->rect().adjusted(1, 0, 0, 0);
+            const QList<QPoint> clicks{r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), r.center()};
             if (i == 4) {
                 int opened = 0;
                 auto &hook = P3_FunctionsModule::hooks().showSequencer;
                 const auto kept = hook;
                 hook = [&opened](int) { ++opened; };
-                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                for (const QPoint &p : clicks)
+                    QTest::mouseClick(button, Qt::LeftButton, {}, p);
                 hook = kept;
-                if (opened != 1)
-                    faults << what + QStringLiteral(": the step sequencer was not opened");
+                if (opened != int(clicks.size()))
+                    faults << what + QStringLiteral(": %1 clicks opened the step sequencer %2 times").arg(clicks.size()).arg(opened);
                 continue;
             }
-            // From the far end, so that every button moves the editor.
-            Group_Module::ArrangeEdit(w->VOC()->Scroll_C()->HorEScr()->Max);
-            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-            const QRect shown = Section_Class::section(sections[i])->geometry();
-            if (shown.left() < 0 || shown.left() >= area->width())
-                faults << what + QStringLiteral(": section %1 shown from x %2 in a pane %3 wide")
-                                     .arg(sections[i]).arg(shown.left()).arg(area->width());
+            for (const QPoint &p : clicks) {
+                // From the far end, so that every click moves the editor.
+                Group_Module::ArrangeEdit(w->VOC()->Scroll_C()->HorEScr()->Max);
+                QTest::mouseClick(button, Qt::LeftButton, {}, p);
+                const QRect shownSection = Section_Class::section(sections[i])->geometry();
+                if (shownSection.left() < 0 || shownSection.left() >= area->width())
+                    faults << what + QStringLiteral(": a click at (%1, %2) showed section %3 from x %4 in a pane %5 wide")
+                                         .arg(p.x()).arg(p.y()).arg(sections[i]).arg(shownSection.left()).arg(area->width());
+            }
         }
         HorScrollClass *scroll = bar->HorScr();
         const QPoint farEnd(scroll->width() - 6, scroll->height() / 2);
         Group_Module::ArrangeEdit(0);
-        if (!bringIntoSight(scroll, farEnd)) {
+        if (!bringIntoSight(scroll, {farEnd})) {
             faults << QStringLiteral("the section bar's scroll bar at %1: never under the mouse").arg(sizeName(size));
         } else {
             QVERIFY(w->grab(QRect(0, 0, size.width(), 80)).save(shot + QStringLiteral("_scrolled.png")));
@@ -410,6 +498,31 @@ private slots:
         }
         Group_Module::ArrangeEdit(0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("\n"))));
+    }
+
+    // For a reviewer: the main window in its editor view at its minimum size (with the panel
+    // scrolled down by a click on its vertical bar's lower half), at 700 x 450 and at its first
+    // size, with the indicator and lamps at their working places.
+    void mainWindowScreenshots()
+    {
+        for (const QSize &size : {w->minimumSize(), QSize(700, 450), QSize(1074, 689)}) {
+            w->resize(size);
+            QTRY_COMPARE(w->size(), size);
+            P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeEditor);
+            Group_Module::ArrangeEdit(0);
+            QTRY_VERIFY(w->VOC()->EdP()->isVisible());
+            const QString name = TestSupport::outputDir() + QStringLiteral("/main_window_%1").arg(sizeName(size));
+            QVERIFY(w->grab().save(name + QStringLiteral(".png")));
+            Hor_ScrollClass *down = w->VOC()->PanelScroll();
+            if (down->isVisible()) {
+                const int before = down->mValue;
+                QTest::mouseClick(down, Qt::LeftButton, {}, QPoint(down->width() / 2, down->height() - 3));
+                QVERIFY(down->mValue > before);
+                QVERIFY(w->grab().save(name + QStringLiteral("_panel_scrolled.png")));
+                down->SetPosition(0, true);
+            }
+        }
+        QCOMPARE(w->minimumSize(), QSize(380, 64 + w->menuBar()->height()));
     }
 
     // Scrolled back, every control of the generator stands at its design place again.

@@ -2,6 +2,8 @@
 // against files it refuses: each refusal is one message that says why, in the loader's own
 // words, and (where those words are the editor's) that nothing was loaded; the library, the
 // edit program, the banks, the snapshots, the templates and the phantom banks stay as they were.
+// The editor panel's own drop events, which reach the same loader, refuse these files in
+// EditorArea_qtest (a widget test).
 // The OS update's chooser refuses its files in a table of its own (OsUpdateWindows_qtest).
 #include "../sysex/SysexFixture.h"
 

@@ -4,8 +4,10 @@
 // control's own press gesture (real events on the section canvas) change the program byte and
 // send the parameter's NRPN through the loopback port. In the editor area of a window of 380 × 64,
 // 380 × 431 (the narrowest), 700 × 64, 700 × 431, 800 × 600 and 1600 × 1000, at every zoom step, each
-// placed control can be scrolled into view, where the mouse finds it, and the panel never draws
-// outside its pane, and it paints every pixel of it.
+// placed control is brought into view with real clicks on the ends of the section bar and of
+// the vertical bar (its halves, in the lowest window, where it is shorter than its two ends),
+// where the mouse finds it, and the panel never draws outside its pane, and it paints every
+// pixel of it. The wheel over the panel where no control is, or over its bar, scrolls it.
 #include "PanelTestRig.h"
 #include "SectionTestKit.h"
 
@@ -62,6 +64,30 @@ void wheel(QWidget *w, const QPoint &at, int angleY)
     QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, angleY), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
+}
+
+// One real click on a bar's first end (back) or its last end (on): 3 pixels from its edge, in
+// the bar's half where it is shorter than its two ends.
+void clickEnd(Hor_ScrollClass *bar, bool last)
+{
+    const int length = bar->barLength();
+    const int p = last ? length - 1 - std::min(3, length / 4) : std::min(3, length / 4);
+    const QPoint at = bar->isHorizontal() ? QPoint(p, bar->height() / 2) : QPoint(bar->width() / 2, p);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+}
+
+// A wheel turn as the window system delivers it: to the widget under the pointer, then on to
+// its parents while none takes it (an event sent in code goes to its receiver alone).
+void wheelFromTheWindow(QWidget *target, QPoint at, int angleY)
+{
+    for (QWidget *w = target; w != nullptr; w = w->parentWidget()) {
+        QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, angleY), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+        if (e.isAccepted() || w->isWindow())
+            return;
+        at = w->mapToParent(at);
+    }
 }
 
 // The value of a parameter as the edit program holds it (cutoff and filter state take two bytes).
@@ -422,21 +448,42 @@ private slots:
             const QString where = QStringLiteral("zoom %1").arg(double(zoom));
             std::vector<Placed> missing = placedControls();
             QVERIFY(missing.size() > 150);
-            for (int p = 0; p <= w.sections()->Max; ++p) {
-                w.sections()->SetPosition(p, true);
-                const int bottom = w.vertical()->isVisible() ? w.vertical()->Max : 0;
-                const int step = std::max(1, w.pane().height() / 2);
-                for (int top = 0;; top = std::min(top + step, bottom)) {
-                    if (w.vertical()->isVisible())
-                        w.vertical()->SetPosition(top, true);
-                    missing.erase(std::remove_if(missing.begin(), missing.end(),
-                                                 [&](const Placed &c) { return inSight(w, c); }),
-                                  missing.end());
-                    if (top >= bottom)
+            const auto look = [&] {
+                missing.erase(std::remove_if(missing.begin(), missing.end(), [&](const Placed &c) { return inSight(w, c); }),
+                              missing.end());
+            };
+            // Back to the first section and the panel's top, clicking the bars' first ends.
+            while (w.sections()->mValue > 0 || (w.vertical()->isVisible() && w.vertical()->mValue > 0)) {
+                const QPoint before(w.sections()->mValue, w.vertical()->mValue);
+                clickEnd(w.sections(), false);
+                if (w.vertical()->isVisible())
+                    clickEnd(w.vertical(), false);
+                QVERIFY2(QPoint(w.sections()->mValue, w.vertical()->mValue) != before,
+                         qPrintable(where + QStringLiteral(": a click on a bar's first end moved nothing")));
+            }
+            // Along the sections a click on the section bar's last end at a time; at each
+            // position down (or up) the panel a click on the vertical bar's end at a time.
+            for (int p = 0;; ++p) {
+                QCOMPARE(w.sections()->mValue, p);
+                const bool down = p % 2 == 0;
+                for (int clicks = 0;; ++clicks) {
+                    look();
+                    const int top = w.vertical()->mValue;
+                    if (!w.vertical()->isVisible() || (down ? top >= w.vertical()->Max : top <= 0))
                         break;
+                    clickEnd(w.vertical(), down);
+                    QVERIFY2(w.vertical()->mValue != top,
+                             qPrintable(where + QStringLiteral(": a click on the vertical bar's %1 end did not move "
+                                                               "the panel from %2")
+                                                    .arg(down ? QStringLiteral("lower") : QStringLiteral("upper"))
+                                                    .arg(top)));
+                    QVERIFY(clicks < 1000);
                 }
                 if (p == 0 || p == w.sections()->Max)
                     verifyDrawnInsideThePane(w, where + QStringLiteral(" position %1").arg(p));
+                if (p >= w.sections()->Max)
+                    break;
+                clickEnd(w.sections(), true);
             }
             if (std::abs(zoom - 1.0f) < 0.001f) { // for a reviewer: scrolled down and along
                 w.sections()->SetPosition(2, true);
@@ -512,6 +559,78 @@ private slots:
                                         .arg(double(zoom)).arg(p)));
             }
         }
+    }
+
+    // In the lowest window (the panel's pane 16 pixels high, its bar shorter than its two
+    // ends), the wheel turned toward the user over a place of the panel where no control is,
+    // or over its bar, moves the panel down by a step (half the pane); turned away, back up.
+    // Over a control the wheel turns the control and the panel stays.
+    void theWheelOverThePanelAndItsBarScrollsIt()
+    {
+        reset(1.0f);
+        RIR_5_Module::Reset_Model(ModelSelect::ModelModule);
+        Ror_2_Module::DispIndex = 0;
+        EditorWindow w(QSize(380, 64));
+        w.voc->ScaleVoice(0.5f);
+        Hor_ScrollClass *bar = w.vertical();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(w.pane().height(), 16);
+        const int step = w.voc->panelStep();
+        QCOMPARE(step, 8);
+        // Where the mouse meets the panel, the widget under a point and the control there.
+        const auto under = [&](QPoint inVoc) { return w.voc->childAt(inVoc); };
+        const auto controlAt = [&](QPoint inVoc) {
+            auto *section = qobject_cast<Section_Class *>(under(inVoc));
+            return section ? section->FindControl(section->mapFrom(w.voc, inVoc).x(), section->mapFrom(w.voc, inVoc).y())
+                           : Section_Class::kNothing;
+        };
+        const auto turn = [&](QPoint inVoc, int angleY) {
+            QWidget *target = under(inVoc);
+            const QPoint local = target->mapFrom(w.voc, inVoc);
+            hover(target, local);
+            wheelFromTheWindow(target, local, angleY);
+        };
+        // The first place of the pane, left to right and down, with (or without) a control.
+        const auto find = [&](bool withControl) {
+            for (int y = 1; y < w.pane().height() - 1; ++y)
+                for (int x = 1; x < w.area()->width() - 1; ++x) {
+                    const QPoint at(x, y);
+                    if (under(at) != nullptr && w.area()->isAncestorOf(under(at)) && (controlAt(at) >= 0) == withControl)
+                        return at;
+                }
+            return QPoint(-1, -1);
+        };
+        const QPoint free = find(false);
+        QVERIFY(free.x() >= 0);
+        turn(free, -120);
+        QCOMPARE(bar->mValue, step);
+        QCOMPARE(Group_Module::PanelScrollTop, step);
+        turn(free, 120);
+        QCOMPARE(bar->mValue, 0);
+        // Over the bar, whose own step is one pixel: the panel's step.
+        wheel(bar, QPoint(8, 8), -240);
+        QCOMPARE(bar->mValue, 2 * step);
+        wheel(bar, QPoint(8, 8), 120);
+        QCOMPARE(bar->mValue, step);
+        // The end of the way holds.
+        bar->SetPosition(bar->Max, true);
+        wheel(bar, QPoint(8, 8), -120);
+        QCOMPARE(bar->mValue, bar->Max);
+        // A control takes the turn itself: down the panel to the first one in the pane.
+        bar->SetPosition(0, true);
+        QPoint control = find(true);
+        while (control.x() < 0 && bar->mValue < bar->Max) {
+            clickEnd(bar, true);
+            control = find(true);
+        }
+        QVERIFY(control.x() >= 0);
+        const int top = bar->mValue;
+        const QByteArray before = Declaration_Module::EVL_EDIT.GetData();
+        const qint64 volume = Ror_2_Module::VolCntr->xValue;
+        turn(control, -120);
+        QCOMPARE(bar->mValue, top);
+        QVERIFY2(Declaration_Module::EVL_EDIT.GetData() != before || Ror_2_Module::VolCntr->xValue != volume,
+                 qPrintable(QStringLiteral("control %1 did not turn").arg(controlAt(control))));
     }
 
     // The deliberately unreachable control lies outside its canvas, so no point of the panel

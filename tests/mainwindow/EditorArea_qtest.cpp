@@ -10,11 +10,18 @@
 #include "params/QvLVirCont.h"
 #include "editor/Section_Class.h"
 #include "editor/Wood_Class.h"
+#include "core/ZZZZZ.h"
 #include "support/TestSupport.h"
+#include "sysex/ScriptedQuestionBox.h"
 #include "widgets/ScrollCont.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QUrl>
 
 namespace {
 constexpr int kCmdChanged = 776;
@@ -239,34 +246,87 @@ private slots:
         EditACon::hooks().arrangeEdit = nullptr;
     }
 
-    void droppedFilesAreSizeCheckedBeforeReading_data()
+    // The area hands every dropped file to the loader, once (the loader checks the size before
+    // it reads, and tells a refusal: see below).
+    void droppedFilesGoToTheLoaderOnce_data()
     {
         QTest::addColumn<int>("size");
-        QTest::addColumn<bool>("read");
-        QTest::newRow("9 bytes") << 9 << false;
-        QTest::newRow("raw record") << 4096 << true;
-        QTest::newRow("record and one") << 4097 << true;
-        QTest::newRow("4692") << 4692 << false;
-        QTest::newRow("message 4693") << 4693 << true;
-        QTest::newRow("message 4696") << 4696 << true;
-        QTest::newRow("4697") << 4697 << false;
-        QTest::newRow("5000") << 5000 << false;
+        QTest::newRow("9 bytes") << 9;
+        QTest::newRow("raw record") << 4096;
+        QTest::newRow("record and one") << 4097;
+        QTest::newRow("4692") << 4692;
+        QTest::newRow("message 4693") << 4693;
+        QTest::newRow("message 4696") << 4696;
+        QTest::newRow("4697") << 4697;
+        QTest::newRow("5000") << 5000;
     }
-    void droppedFilesAreSizeCheckedBeforeReading()
+    void droppedFilesGoToTheLoaderOnce()
     {
         QFETCH(int, size);
-        QFETCH(bool, read);
         const QString path = TestSupport::makeTempDir(QStringLiteral("drop")) + QStringLiteral("/p.rir5_prog");
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(size, 0));
         f.close();
         QStringList loaded;
+        const auto restore = qScopeGuard([kept = EditACon::hooks().dropProgramFile] {
+            EditACon::hooks().dropProgramFile = kept;
+        });
         EditACon::hooks().dropProgramFile = [&loaded](const QString &p) { loaded << p; };
         w->VOC()->EdP()->dropFile(path);
-        QCOMPARE(loaded.size(), read ? 1 : 0);
+        QCOMPARE(loaded, QStringList{path});
         w->VOC()->EdP()->dropFile(QString());
-        QCOMPARE(loaded.size(), read ? 1 : 0);
+        QCOMPARE(loaded.size(), 1);
+    }
+
+    // A file named as a program that holds none, dropped on the panel (real drag and drop
+    // events): the drop is taken, and the editor says once why and that nothing was loaded;
+    // the edit program stays as it was and nothing goes out.
+    void aDroppedFileThatIsNoProgramIsTold_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QVL_PROGRAM program;
+        program.SetData(TestSupport::randomRecord(50));
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray(5000, 'n');
+        QTest::newRow("program message cut to 4692 bytes") << ZZZZZ::Format_T5_PROGRAM_Edit(program).left(4692);
+        QTest::newRow("noise of a message's size") << QByteArray(4695, '\x11');
+        QTest::newRow("9 bytes") << QByteArray(9, '\0');
+    }
+    void aDroppedFileThatIsNoProgramIsTold()
+    {
+        QFETCH(QByteArray, content);
+        const QString path = TestSupport::makeTempDir(QStringLiteral("refused-drop")) + QStringLiteral("/p.rir5_prog");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        ScriptedQuestionBox box;
+        ZZZZZ::setQuestionBox(&box);
+        QStringList sentOut;
+        const auto restore = qScopeGuard([keptSend = Services::sendSysex] {
+            ZZZZZ::setQuestionBox(nullptr);
+            Services::sendSysex = keptSend;
+        });
+        Services::sendSysex = [&sentOut](const QByteArray &m) {
+            sentOut << QString::fromLatin1(m.toHex());
+            return true;
+        };
+        const QByteArray editBefore = Declaration_Module::EVL_EDIT.GetData();
+        EditACon *area = w->VOC()->EdP();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &drop);
+        QCOMPARE(box.notices().size(), 1);
+        QVERIFY2(box.notices().first().contains(QLatin1String("holds no RIR-5 program")), qPrintable(box.notices().first()));
+        QVERIFY2(box.notices().first().endsWith(QLatin1String("nothing was loaded.")), qPrintable(box.notices().first()));
+        QVERIFY(box.questions().isEmpty());
+        QCOMPARE(Declaration_Module::EVL_EDIT.GetData(), editBefore);
+        QVERIFY(sentOut.isEmpty());
     }
 
     void sidePanelsStretchTheirPicture()

@@ -5,8 +5,10 @@
 #include "widgets/HorScrollClass.h"
 #include "widgets/Hor_ScrollClass.h"
 #include "widgets/LscrollClass.h"
+#include "widgets/WidgetPictures.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -64,13 +66,14 @@ private slots:
         zoom->SetPosition(125, false);
         QCOMPARE(zoom->CalculateTop(), 99);
 
-        // Fixed-thumb bar, vertical, 100 high at Max 100: position 50 starts at 19, drawn at 3.
+        // Fixed-thumb bar, vertical, 100 high at Max 100: its thumb is the 42-pixel picture, so
+        // 0.26 in single precision puts position 50 at 28, drawn at 12 in the track.
         auto *fixed = makeBar<HorScrollClass>(&host, 16, 100, 0, 100);
         fixed->SetPosition(50, false);
-        QCOMPARE(fixed->CalculateTop(), 19);
+        QCOMPARE(fixed->CalculateTop(), 28);
         const QImage vtrack = fixed->f_Scroll_Ver();
-        QCOMPARE(rgbAt(vtrack, 8, 2), TrackGray);
-        QVERIFY(rgbAt(vtrack, 8, 3) != TrackGray);
+        QCOMPARE(rgbAt(vtrack, 8, 11), TrackGray);
+        QVERIFY(rgbAt(vtrack, 8, 12) != TrackGray);
 
         // List bar: 0.26 held in single precision puts the thumb at 28, not 29.
         auto *list = makeBar<LscrollClass>(&host, 16, 100, 0, 100);
@@ -151,6 +154,118 @@ private slots:
         QCOMPARE(fixed->Value, 0);
         QTest::mouseClick(fixed, Qt::LeftButton, {}, QPoint(fc + 61, 7));
         QCOMPARE(fixed->Value, 2);
+    }
+
+    // A bar shorter than its two ends gives each end half its length: a press on the first half
+    // steps back, one on the second half steps on, and each half shows its own end picture.
+    void aBarShorterThanItsEndsStepsBothWays_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("pane bar, 16 high") << QStringLiteral("fixed") << QSize(16, 16);
+        QTest::newRow("pane bar, 31 high") << QStringLiteral("fixed") << QSize(16, 31);
+        QTest::newRow("panel bar, 16 high") << QStringLiteral("wide") << QSize(16, 16);
+        QTest::newRow("panel bar, 9 high") << QStringLiteral("wide") << QSize(16, 9);
+        QTest::newRow("list bar, 20 high") << QStringLiteral("list") << QSize(16, 20);
+        QTest::newRow("list bar, 30 wide") << QStringLiteral("list") << QSize(30, 16);
+        QTest::newRow("section bar, 20 wide") << QStringLiteral("wide") << QSize(20, 15);
+    }
+    void aBarShorterThanItsEndsStepsBothWays()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        QWidget host;
+        const int orient = size.width() > size.height() ? 1 : 0;
+        ScrollBarCore *bar = nullptr;
+        if (kind == QLatin1String("fixed"))
+            bar = makeBar<HorScrollClass>(&host, size.width(), size.height(), orient, 100);
+        else if (kind == QLatin1String("wide"))
+            bar = makeBar<Hor_ScrollClass>(&host, size.width(), size.height(), orient, 100);
+        else
+            bar = makeBar<LscrollClass>(&host, size.width(), size.height(), orient, 100);
+        bar->Value = 50;
+        const int length = bar->barLength();
+        const auto at = [&](int p) { return orient ? QPoint(p, size.height() / 2) : QPoint(size.width() / 2, p); };
+        const int step = orient ? 1 : bar->LargeChange;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, at(length / 2 - 1));
+        QCOMPARE(bar->Value, 50 - step);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, at(0));
+        QCOMPARE(bar->Value, 50 - 2 * step);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, at(length / 2));
+        QCOMPARE(bar->Value, 50 - step);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, at(length - 1));
+        QCOMPARE(bar->Value, 50);
+        if (orient)
+            return; // the silver bars draw no end pictures along a horizontal bar
+        const QImage top = kind == QLatin1String("wide") ? WidgetPictures::ButtSver_T() : WidgetPictures::Top_Ver();
+        const QImage bottom = kind == QLatin1String("wide") ? WidgetPictures::ButtSver_B() : WidgetPictures::Bottom_Ver();
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter g(&expected);
+        g.drawImage(QRect(0, 0, size.width(), length / 2), top);
+        g.drawImage(QRect(0, length / 2, size.width(), length - length / 2), bottom);
+        g.end();
+        QCOMPARE(grab(bar).convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A vertical bar's thumb is drawn where and as long as the thumb a press meets: a press just
+    // below the drawn thumb pages on, one on its last drawn row holds it, and at the end of the
+    // way the drawn thumb reaches the bottom end.
+    void theThumbDrawnIsTheThumbPressed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("thumb"); // the thumb length of the wide bar (its slidSize)
+        QTest::newRow("pane bar") << QStringLiteral("fixed") << 0;
+        QTest::newRow("panel bar (40)") << QStringLiteral("wide") << 40;
+        QTest::newRow("wide bar (50)") << QStringLiteral("wide") << 50;
+        QTest::newRow("list bar") << QStringLiteral("list") << 0;
+    }
+    void theThumbDrawnIsTheThumbPressed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, thumb);
+        QWidget host;
+        ScrollBarCore *bar = nullptr;
+        if (kind == QLatin1String("fixed")) {
+            bar = makeBar<HorScrollClass>(&host, 16, 200, 0, 100);
+        } else if (kind == QLatin1String("wide")) {
+            auto *wide = makeBar<Hor_ScrollClass>(&host, 16, 200, 0, 100);
+            wide->slidSize = thumb;
+            bar = wide;
+        } else {
+            bar = makeBar<LscrollClass>(&host, 16, 200, 0, 100);
+        }
+        const int end = bar->endLength();
+        // A pixel a position: no single-precision rounding in the way.
+        bar->Max = 200 - 2 * end - bar->thumbLength();
+        // The rows of the track the thumb picture covers.
+        const auto drawn = [&] {
+            const QImage img = grab(bar);
+            int first = -1, last = -1;
+            for (int y = end; y < 200 - end; ++y)
+                if (rgbAt(img, 8, y) != TrackGray) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+            return std::pair{first, last};
+        };
+        for (int position : {0, bar->Max / 2, bar->Max}) {
+            bar->Value = position;
+            const auto [first, last] = drawn();
+            QCOMPARE(first, bar->CalculateTop());
+            QCOMPARE(last - first + 1, bar->thumbLength());
+            if (position == bar->Max)
+                QCOMPARE(last, 200 - end - 1);
+            // On the last drawn row: the thumb (a press there moves nothing).
+            QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(8, last));
+            QCOMPARE(bar->Value, position);
+            QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(8, last));
+            // Just below it (the row right after the thumb is still its edge): a page on.
+            if (last + 2 < 200 - end) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(8, last + 2));
+                QCOMPARE(bar->Value, position + bar->LargeChange);
+            }
+        }
     }
 
     void dragFollowsThePointer()
@@ -367,7 +482,7 @@ private slots:
         shortBar->SetPosition(7, false);
         QCOMPARE(shortBar->scale(), 0.0f);
         QCOMPARE(shortBar->CalculateTop(), 16);
-        auto *fixed = makeBar<HorScrollClass>(&host, 16, 80, 0, 63);
+        auto *fixed = makeBar<HorScrollClass>(&host, 16, 70, 0, 63);
         QCOMPARE(fixed->scale(), 0.0f);
         auto *one = makeBar<HorScrollClass>(&host, 536, 15, 1, 0, 2);
         QTest::mousePress(one, Qt::LeftButton, {}, QPoint(40, 7));

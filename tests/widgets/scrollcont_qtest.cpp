@@ -141,13 +141,24 @@ private slots:
         QCOMPARE(bar->HorEScr_GetCaption(), QStringLiteral("MODS"));
     }
 
+    // Each position's name; the last stops, past the named positions (the panel's far end, and
+    // the steps a narrow window adds), carry the last name, drawn on the thumb.
     void sectionCaptions()
     {
-        const QList<QPair<int, QString>> rows{{0, "GLIDE"}, {7, "ARPEGGIATOR"}, {10, "MODS"}, {11, ""}, {13, ""}};
+        const QList<QPair<int, QString>> rows{{0, "GLIDE"}, {7, "ARPEGGIATOR"}, {10, "MODS"}, {11, "MODS"}, {13, "MODS"}};
         for (const auto &r : rows) {
             bar->HorEScr()->SetPosition(r.first, false);
             QCOMPARE(bar->HorEScr()->GetCaption(), r.second);
         }
+        bar->resize(950, 16);
+        Hor_ScrollClass *sec = bar->HorEScr();
+        sec->SetMax(40);
+        sec->SetPosition(40, false);
+        QCOMPARE(sec->GetCaption(), QStringLiteral("MODS"));
+        // The thumb at the last stop shows the caption: it differs from the thumb with none.
+        const QImage captioned = grab(sec);
+        bar->SectionName = nullptr;
+        QVERIFY(grab(sec) != captioned);
     }
 
     void clicksPastTheEndsCallNothing()

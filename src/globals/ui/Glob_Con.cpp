@@ -26,6 +26,9 @@ constexpr qint64 LastShownGlobal = 31;
 constexpr int CaptionSize = 12;
 constexpr int LabelSize = 11;
 constexpr int FrameHeight = 86;
+// The tuning frame's top edge and its caption's strip, above the coarse knob's top.
+constexpr int FrameAbove = 16;
+constexpr int CaptionAbove = 24;
 constexpr int FrameCorner = 6;
 constexpr int LabelOffsetX = 100;
 constexpr int LabelBaselineY = 10;
@@ -65,8 +68,8 @@ Glob_Con::Glob_Con(QWidget *parent)
     m_timerStat.setInterval(StatMs);
     connect(&m_timerStat, &QTimer::timeout, this, &Glob_Con::TimerStat_Action);
     makeSpeechControls();
-    m_scroller = new PaneScroller(this, QSize(DesignWidth, DesignHeight));
     InitializeMe();
+    m_scroller = new PaneScroller(this, designSize());
     Display_Main();
 }
 
@@ -145,6 +148,35 @@ void Glob_Con::setBounds(int left, int top, int width, int height)
         resize(width, height);
 }
 
+QRect Glob_Con::drawnRect() const
+{
+    QRect drawn = StatRect;
+    for (qint64 n : m_cntNo) {
+        const VirMainCont &c = *control(n);
+        const QRect box(int(c.Left), int(c.Top), int(c.Width), int(c.Height));
+        drawn |= box;
+        if (c.CntType == VirMainCont::KindValue) // its name, left of it
+            drawn |= box.translated(-LabelOffsetX, 0);
+    }
+    // The frame's caption stands above its top edge.
+    return drawn | tuningFrame().adjusted(0, FrameAbove - CaptionAbove, 0, 0);
+}
+
+QSize Glob_Con::designSize() const
+{
+    const QRect drawn = drawnRect();
+    return {drawn.right() + 1 + DesignMargin, drawn.bottom() + 1 + DesignMargin};
+}
+
+QRect Glob_Con::tuningFrame() const
+{
+    // Around the coarse and fine knobs.
+    const VirMainCont &coarse = *control(0);
+    const VirMainCont &fine = *control(1);
+    return QRect(int(coarse.Left) - 2, int(coarse.Top) - FrameAbove, int(fine.Left + fine.Width - coarse.Left) + 4,
+                 FrameHeight);
+}
+
 qint64 Glob_Con::FindControl(qint64 x, qint64 y) const
 {
     x += m_scroller->offset().x();
@@ -162,15 +194,11 @@ void Glob_Con::PaintBUFF(QPainter &g)
     const QPoint off = m_scroller->offset();
     g.translate(-off);
     Sequen_Module::MakeBackGround(g, width() + off.x(), height() + off.y());
-    const VirMainCont &coarse = *control(0);
-    const VirMainCont &fine = *control(1);
-    const int frameX = int(coarse.Left) - 2;
-    const int frameW = int(fine.Left + fine.Width - coarse.Left) + 4;
+    const QRect frame = tuningFrame();
     g.setPen(CaptionColour);
     g.setBrush(Qt::NoBrush);
-    g.drawRoundedRect(QRect(frameX, int(coarse.Top) - 16, frameW, FrameHeight), FrameCorner / 2.0,
-                      FrameCorner / 2.0);
-    PrintCap(g, QStringLiteral("MASTER TUNING"), frameX, int(coarse.Top) - 24, frameW);
+    g.drawRoundedRect(frame, FrameCorner / 2.0, FrameCorner / 2.0);
+    PrintCap(g, QStringLiteral("MASTER TUNING"), frame.x(), frame.y() + FrameAbove - CaptionAbove, frame.width());
     for (qint64 n : m_cntNo)
         VirMainContPainter::GetImage(*control(n), g);
     PrintLabels(g);

@@ -25,9 +25,9 @@ class Glob_Con : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int DesignWidth = 891;
-    static constexpr int DesignHeight = 515;
     static constexpr int StatMs = 1500;
+    // The room left around what the pane draws (as much as left of its leftmost field name).
+    static constexpr int DesignMargin = 20;
 
     explicit Glob_Con(QWidget *parent = nullptr);
     ~Glob_Con() override;
@@ -49,6 +49,12 @@ public:
     qint64 FindControl(qint64 x, qint64 y) const;
     // The pane's scroll bars; offset() is how far the design lies left of and above the pane.
     PaneScroller *scroller() const { return m_scroller; }
+    // What the pane draws at its design places: the shown controls, the field names left of the
+    // value fields, the "MASTER TUNING" frame with its caption, and the status line.
+    QRect drawnRect() const;
+    // The size the pane needs to show all of it: drawnRect() with DesignMargin right of and
+    // below it.
+    QSize designSize() const;
 
     // The speech-mode controls: the list of the globals, the values of one global, and the
     // button to the bank view. Created hidden; the speech switch brings out the list and the
@@ -88,6 +94,8 @@ private:
     void PaintBUFF(QPainter &g);
     void PrintCap(QPainter &g, const QString &text, int x, int y, int w);
     void PrintLabels(QPainter &g);
+    // The "MASTER TUNING" frame around the coarse and fine knobs (its caption above it).
+    QRect tuningFrame() const;
     void refuse(qint64 global);
     void TimerStat_Action();
 
