@@ -607,9 +607,9 @@ TEST(MidiJackLoss, QuitAfterTheServerStoppedWritesEveryStore)
     took.start();
     EXPECT_FALSE(Miscellenous::QuitApp()); // the quit goes on
     EXPECT_LT(took.elapsed(), 5000) << "a guard against a hang only";
-    EXPECT_EQ(written, QStringList({"midi settings", "bank memory", "library", "program settings", "phantom banks",
+    EXPECT_EQ(written, QStringList({"bank memory", "library", "program settings", "phantom banks",
                                     "sequencer templates", "filter templates", "generator settings", "x-y pad",
-                                    "view settings"}));
+                                    "view settings", "midi settings"}));
     EXPECT_EQ(asked.size(), 1) << qPrintable(asked.join(QLatin1Char('\n'))); // only "Are you sure…"
     Miscellenous::QUITED = false;
     finishEditor();
