@@ -27,7 +27,7 @@ TEST(RtMidiTransportTest, WithoutAServerTheEditorRunsOffLine)
         JackTransport t(QStringLiteral("Rir5OfflineTest"));
         EXPECT_FALSE(t.hasClient());
         EXPECT_EQ(t.clientFailure(),
-                  RtMidiPorts::clientFailureCause(RtMidiPorts::Service::Jack, RtMidiPorts::sequencerUsable(), {}));
+                  MidiTransport::clientFailureCause(MidiTransport::Service::Jack, MidiTransport::sequencerUsable(), {}));
         EXPECT_TRUE(t.sources().isEmpty());
         EXPECT_TRUE(t.destinations().isEmpty());
         EXPECT_FALSE(t.openOutputAt(0));
@@ -53,13 +53,13 @@ TEST(RtMidiTransportTest, DisplayNamesDropWhatChangesBetweenRuns)
         {"nocolon", "nocolon:"},
     };
     for (auto [rt, shown] : cases)
-        EXPECT_EQ(RtMidiTransport::displayName(QString::fromLatin1(rt)), QString::fromLatin1(shown)) << rt;
-    EXPECT_EQ(RtMidiTransport::clientPart(QStringLiteral("RIR5:SOUND")), QStringLiteral("RIR5"));
+        EXPECT_EQ(MidiTransport::displayName(QString::fromLatin1(rt)), QString::fromLatin1(shown)) << rt;
+    EXPECT_EQ(MidiTransport::clientPart(QStringLiteral("RIR5:SOUND")), QStringLiteral("RIR5"));
 }
 
 TEST(RtMidiTransportTest, AClientThatCannotBeMadeIsBlamedOnWhatIsMissing)
 {
-    using RtMidiPorts::Service;
+    using Service = MidiTransport::Service;
     const QString alsaError = QStringLiteral("MidiInAlsa::initialize: error creating ALSA sequencer client object.");
     const QString jackError = QStringLiteral("MidiInJack::initialize: JACK server not running?");
     const struct {
@@ -75,7 +75,7 @@ TEST(RtMidiTransportTest, AClientThatCannotBeMadeIsBlamedOnWhatIsMissing)
         {Service::Alsa, true, QString(), QStringLiteral("The ALSA sequencer (/dev/snd/seq) refused a client.")},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(RtMidiPorts::clientFailureCause(c.service, c.sequencer, c.error), c.cause) << qPrintable(c.error);
+        EXPECT_EQ(MidiTransport::clientFailureCause(c.service, c.sequencer, c.error), c.cause) << qPrintable(c.error);
 }
 
 namespace {
@@ -162,7 +162,7 @@ public:
             m_log.beforeNew();
         return std::make_unique<RecordingClient>(m_log, QStringLiteral("in%1").arg(++m_inputs), status);
     }
-    RtMidiPorts::Service service() const override { return RtMidiPorts::Service::Alsa; }
+    MidiTransport::Service service() const override { return MidiTransport::Service::Alsa; }
     std::unique_ptr<MidiPortClient> newOutput(const std::string &, RtMidiPorts::Status &status) override
     {
         if (!outputRefusal.isEmpty())
