@@ -45,6 +45,9 @@ TEST(JackEventQueue, ARecordIsSeenWholeOrNotAtAll)
     g_queue = &queue;
     g_readBetween.clear();
     JackMidiClient::EventQueue::betweenPartsForTests = &readerComesBetween;
+    struct Unset {
+        ~Unset() { JackMidiClient::EventQueue::betweenPartsForTests = nullptr; }
+    } unset;
     const std::vector<unsigned char> events[] = {{0x90, 0x3C, 0x40}, sysex(301, 0x11), {0xF8}, sysex(1000, 0x22)};
     std::vector<Record> put;
     std::vector<Record> taken;
@@ -52,6 +55,11 @@ TEST(JackEventQueue, ARecordIsSeenWholeOrNotAtAll)
         for (std::size_t k = 0; k < std::size(events); ++k) {
             const int port = static_cast<int>(k % JackMidiClient::kMaxPorts);
             ASSERT_TRUE(queue.put(port, events[k].data(), events[k].size())) << round << " " << k;
+            // Nothing of it was there while it was half written (what a torn record leaves behind
+            // would be read as headers of any size: the test stops here).
+            ASSERT_TRUE(g_readBetween.empty())
+                << "round " << round << ", event " << k << ": a record taken half written, "
+                << g_readBetween.front().second.size() << " bytes long, of port " << g_readBetween.front().first;
             put.emplace_back(port, events[k]);
             int takenPort = -1;
             std::vector<unsigned char> bytes;
@@ -59,9 +67,6 @@ TEST(JackEventQueue, ARecordIsSeenWholeOrNotAtAll)
                 taken.emplace_back(takenPort, bytes);
         }
     }
-    JackMidiClient::EventQueue::betweenPartsForTests = nullptr;
-    EXPECT_TRUE(g_readBetween.empty()) << g_readBetween.size() << " records taken half written, the first of "
-                                       << (g_readBetween.empty() ? 0 : g_readBetween.front().second.size()) << " bytes";
     ASSERT_EQ(taken.size(), put.size());
     for (std::size_t i = 0; i < put.size(); ++i)
         EXPECT_EQ(taken[i], put[i]) << "record " << i;

@@ -193,6 +193,7 @@ TEST(MidiJack, AConnectionCutFromOutsideStaysLostUntilConnectedAgain)
     jack_status_t status{};
     jack_client_t *patchbay = jack_client_open("Rir5Patchbay", JackNoStartServer, &status);
     ASSERT_NE(patchbay, nullptr);
+    ASSERT_EQ(jack_activate(patchbay), 0);
     const QByteArray ours = (editor.jackClientName() + QStringLiteral(":outport")).toLocal8Bit();
     const char *const theirs = "RIR5:SOUND";
     const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
@@ -213,6 +214,10 @@ TEST(MidiJack, AConnectionCutFromOutsideStaysLostUntilConnectedAgain)
         EXPECT_TRUE(editor.isLost()) << round;
         EXPECT_FALSE(editor.send(inquiry)) << round;
     }
+    // Whatever the last changes would still bring is in before the count.
+    QDeadlineTimer settled(500);
+    while (!settled.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(told, QStringList{QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")});
     EXPECT_EQ(back, 0);
 
