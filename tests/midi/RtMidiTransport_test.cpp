@@ -434,3 +434,32 @@ TEST(RtMidiTransportTest, APortThatGoesAwayIsSeenAndOneThatComesBackIsOpenedAgai
     EXPECT_FALSE(t.isLost());
     EXPECT_TRUE(t.send(identity));
 }
+
+// The saved ports of an instrument switched on after the editor, awaited by name: nothing is
+// lost meanwhile and nothing sent; the watch opens each as it appears (the keyboard with a client
+// of its own), and says the instrument is back.
+TEST(RtMidiTransportTest, PortsAwaitedByNameAreOpenedAsTheyAppear)
+{
+    using Input = MidiTransport::Input;
+    const QByteArray identity = QByteArray::fromHex("F07E7F0601F7");
+    PortLog log;
+    log.ports = {"Other:out 20:0"};
+    RtMidiTransport t(QStringLiteral("Rir5AwaitTest"), std::make_unique<RecordingLayer>(log));
+    QSignalSpy lost(&t, &MidiTransport::connectionLost);
+    QSignalSpy back(&t, &MidiTransport::reconnected);
+    t.awaitOutput(QStringLiteral("RIR5:SOUND"));
+    t.awaitInput(Input::Instrument, QStringLiteral("RIR5:KBD/KNOB"));
+    t.awaitInput(Input::Keyboard, QStringLiteral("Keys:out"));
+    EXPECT_EQ(t.outputName(), QStringLiteral("RIR5:SOUND"));
+    EXPECT_FALSE(t.send(identity));
+    EXPECT_FALSE(t.isLost());
+
+    log.events.clear();
+    log.ports = {"Other:out 20:0", "Keys:out 21:0", "RIR5:KBD/KNOB 28:0", "RIR5:SOUND 28:1"};
+    ASSERT_TRUE(back.wait(5000));
+    for (const char *opened : {"open out", "open in1", "new in2", "open in2"})
+        EXPECT_TRUE(log.events.contains(QLatin1String(opened))) << opened << ": " << qPrintable(log.events.join(u','));
+    EXPECT_TRUE(t.send(identity));
+    EXPECT_EQ(t.inputName(Input::Keyboard), QStringLiteral("Keys:out"));
+    EXPECT_TRUE(lost.isEmpty());
+}
