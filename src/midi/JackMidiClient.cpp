@@ -340,12 +340,6 @@ bool JackMidiClient::request(std::function<void()> work, QString &error)
     return false;
 }
 
-bool JackMidiClient::answering() const
-{
-    const std::lock_guard<std::mutex> held(m_requests->lock);
-    return !m_requests->late;
-}
-
 std::string JackMidiClient::name() const
 {
     return jack_get_client_name(clientOf(m_client));

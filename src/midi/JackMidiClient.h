@@ -122,8 +122,6 @@ public:
 
     // The server has stopped or thrown the client out: nothing is carried any more.
     bool serverGone() const { return m_gone.load(std::memory_order_acquire); }
-    // False while a request to the server has not ended within its bound.
-    bool answering() const;
 
 private:
     struct Port;
