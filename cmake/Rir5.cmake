@@ -179,7 +179,8 @@ endfunction()
 #   there.
 function(rir5_jack_test name source)
   cmake_parse_arguments(ARG "QTEST" "" "LINKS" ${ARGN})
-  add_executable(${name} ${source} ${CMAKE_SOURCE_DIR}/tests/support/JackProbe.cpp)
+  add_executable(${name} ${source} ${CMAKE_SOURCE_DIR}/tests/support/JackProbe.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/JackServer.cpp)
   rir5_test_definitions(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   target_compile_options(${name} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})

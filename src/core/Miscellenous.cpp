@@ -77,9 +77,10 @@ QStringList WriteStores()
 {
     // Each store is written on its own, in this order; one failure never skips the others. The
     // writes say nothing themselves: what was not written is told once by the caller, with its
-    // reason, so the user can stay and export what would otherwise be lost.
+    // reason, so the user can stay and export what would otherwise be lost. MIDI comes last: its
+    // settings are written, then its ports and client closed, which asks the MIDI service (a
+    // frozen one answers nothing, and every other store is written by then).
     const Store stores[] = {
-        {Services::killMidi, {QStringLiteral("vudazidiz5.ini")}},
         {Services::saveAllData, {QStringLiteral("RIR5_all_data.dat")}},
         {Services::saveLibrary, {QStringLiteral("zedave.ini")}},
         {Services::writeProgramSettings, {QStringLiteral("zor5ezu.ini")}},
@@ -89,6 +90,7 @@ QStringList WriteStores()
         {Services::saveGeneratorSettings, {QStringLiteral("soundGenT5.prfn"), QStringLiteral("soundMorphT5.prfn")}},
         {Services::saveXYPad, {QStringLiteral("soundPadT.prfn")}},
         {Services::writeViewSettings, {QStringLiteral("rir5rf.ini")}},
+        {Services::killMidi, {QStringLiteral("vudazidiz5.ini")}},
     };
     DataStore::clearWriteFailures();
     QStringList failed;
@@ -131,7 +133,7 @@ bool QuitApp()
         QStringLiteral("These could not be saved:\n%1\n\nQuit anyway?").arg(failed.join(QLatin1Char('\n'))));
     if (quitAnyway || g_unasked)
         return false;
-    // Back to the editor: MIDI was shut down with the first store, so it starts again.
+    // Back to the editor: MIDI was shut down with the last store, so it starts again.
     QUITED = false;
     Services::midiInitialize();
     return true;

@@ -16,12 +16,13 @@ inline constexpr int KnobFrameSize = 56;
 inline constexpr int KnobFrames = 55;
 
 // The quit confirmation: true cancels the close, false lets it go on. On Yes each store is
-// written on its own in order (MIDI settings, all-data, library, program settings, phantom
-// banks); when any fails the user is told which and asked whether to quit anyway.
+// written on its own in order (all-data, library, program settings, phantom banks, ..., the MIDI
+// settings last); when any fails the user is told which and asked whether to quit anyway.
 bool QuitApp();
 
-// Writes every store as Quit → Yes does, each on its own in that order (the first also closes
-// MIDI); the lines of what was not written ("<words> (<file>): <reason>"), empty when all were.
+// Writes every store as Quit → Yes does, each on its own in that order (the last, the MIDI
+// settings, also closes MIDI); the lines of what was not written ("<words> (<file>): <reason>"),
+// empty when all were.
 QStringList WriteStores();
 
 // A quit that nobody can answer (the process is told to end): no question; QUITED is set, every

@@ -37,7 +37,8 @@ extern std::function<void()> speechProgramChanged;       // refresh the speech l
 extern std::function<void(const QString &text)> talkNow; // speaks only in speech mode
 
 // ---- MIDI -----------------------------------------------------------------------------------
-// Sends one whole SysEx message; true only when the MIDI output took every byte of it.
+// Sends one whole SysEx message; true only when it has left the editor: the MIDI output took
+// every byte of it (over JACK, a process cycle did; not within a bound: refused, and dropped).
 // Default: false (nothing is wired to send it).
 extern std::function<bool(const QByteArray &message)> sendSysex;
 extern std::function<void(int nrpn, int value)> sendNRPN;
@@ -89,7 +90,6 @@ extern std::function<void()> midiInitialize;      // Module_MIDI::MIDI_INITIALIZ
 // ---- quit stores (Miscellenous::QuitApp, in this order); each returns true when written ----
 // (or when it had nothing to write). They tell nothing: the quit names what was not written,
 // with the reason DataStore::write recorded.
-extern std::function<bool()> killMidi;            // writes the MIDI settings, closes the ports
 extern std::function<bool()> saveAllData;         // default: the bank memory to RIR5_all_data.dat
 extern std::function<bool()> saveLibrary;         // zedave.ini
 extern std::function<bool()> writeProgramSettings;// zor5ezu.ini
@@ -100,6 +100,9 @@ extern std::function<bool()> saveFilterTemplates;    // rir5fltlib.ini (when its
 extern std::function<bool()> saveGeneratorSettings;
 extern std::function<bool()> saveXYPad;           // soundPadT.prfn (when the X-Y pad window was made)
 extern std::function<bool()> writeViewSettings;   // rir5rf.ini (when the main window was made)
+// Last, once every other store is written: writes the MIDI settings, then closes the ports and
+// the client (which asks the MIDI service: bounded, but a frozen service delays the end).
+extern std::function<bool()> killMidi;
 
 // ---- windows --------------------------------------------------------------------------------
 // Shows the main window, creating it when needed, and brings it forward (Edit ▸ Voice).

@@ -4,7 +4,10 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 
+#include <QtGlobal>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <semaphore.h>
@@ -28,6 +31,13 @@ jack_client_t *clientOf(void *c)
     return static_cast<jack_client_t *>(c);
 }
 
+jack_ringbuffer_t *ringOf(void *r)
+{
+    return static_cast<jack_ringbuffer_t *>(r);
+}
+
+const QString kNoAnswer = QStringLiteral("The JACK server does not answer.");
+
 QString openFailure(jack_status_t status)
 {
     if (status & JackServerFailed)
@@ -39,14 +49,166 @@ QString openFailure(jack_status_t status)
     return QStringLiteral("The JACK server refused a client (status 0x%1).").arg(unsigned(status), 0, 16);
 }
 
+// Copies `n` bytes to `offset` of the space a ring buffer's write vector offers (two parts when
+// it wraps).
+void copyInto(const jack_ringbuffer_data_t vec[2], std::size_t offset, const char *from, std::size_t n)
+{
+    while (n > 0) {
+        const int v = offset < vec[0].len ? 0 : 1;
+        const std::size_t at = v == 0 ? offset : offset - vec[0].len;
+        const std::size_t part = std::min(n, vec[v].len - at);
+        std::memcpy(vec[v].buf + at, from, part);
+        offset += part;
+        from += part;
+        n -= part;
+    }
+}
+
+// ---- the JACK library's own output -----------------------------------------------------
+// The library prints several lines at every failed attempt (five each time no server answers,
+// which a retry every two seconds would make a flood of). They are kept, not printed: one line of
+// ours says what changed when the server's state changes, with the library's first line of the
+// attempt that changed it.
+struct LibraryLines {
+    std::mutex lock;
+    QString first;       // the first line since the last attempt began
+    QString state;       // what our last line said of the server; empty: it answers
+};
+
+LibraryLines &libraryLines()
+{
+    static LibraryLines lines;
+    return lines;
+}
+
+void keepLibraryLine(const char *line)
+{
+    LibraryLines &l = libraryLines();
+    const std::lock_guard<std::mutex> held(l.lock);
+    if (l.first.isEmpty())
+        l.first = QString::fromLocal8Bit(line).trimmed();
+}
+
+void takeLibraryOutput()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        jack_set_error_function(&keepLibraryLine);
+        jack_set_info_function(&keepLibraryLine);
+    });
+    LibraryLines &l = libraryLines();
+    const std::lock_guard<std::mutex> held(l.lock);
+    l.first.clear();
+}
+
+// `failure` empty: the server answers.
+void sayServerState(const QString &failure)
+{
+    LibraryLines &l = libraryLines();
+    const std::lock_guard<std::mutex> held(l.lock);
+    if (failure == l.state)
+        return;
+    l.state = failure;
+    if (failure.isEmpty()) {
+        qInfo("JACK: the server answers again.");
+        return;
+    }
+    if (l.first.isEmpty())
+        qInfo("JACK: %s", qPrintable(failure));
+    else
+        qInfo("JACK: %s (the JACK library: %s)", qPrintable(failure), qPrintable(l.first));
+}
+
+// ---- what became of the messages of an output queue ---------------------------------------
+// One word holds how far the output's bytes are decided, and how: taken by a process cycle, or
+// dropped by a sender that stopped waiting. Both sides change it by compare-and-swap, so a
+// message is either taken or dropped, never both.
+constexpr std::uint64_t fate(std::uint64_t through, bool dropped)
+{
+    return (through << 1) | (dropped ? 1 : 0);
+}
+constexpr std::uint64_t through(std::uint64_t f)
+{
+    return f >> 1;
+}
+constexpr bool dropped(std::uint64_t f)
+{
+    return (f & 1) != 0;
+}
+
 } // namespace
+
+// ---- input events --------------------------------------------------------------------------
+
+JackMidiClient::EventQueue::EventQueue(std::size_t bytes)
+    : m_ring(jack_ringbuffer_create(bytes))
+{
+}
+
+JackMidiClient::EventQueue::~EventQueue()
+{
+    if (m_ring)
+        jack_ringbuffer_free(ringOf(m_ring));
+}
+
+std::size_t JackMidiClient::EventQueue::largestEvent() const
+{
+    return ringOf(m_ring)->size - 1 - sizeof(InHeader);
+}
+
+bool JackMidiClient::EventQueue::put(int port, const unsigned char *bytes, std::size_t size)
+{
+    jack_ringbuffer_t *ring = ringOf(m_ring);
+    const InHeader header{static_cast<std::uint32_t>(port), static_cast<std::uint32_t>(size)};
+    const std::size_t whole = sizeof header + size;
+    if (jack_ringbuffer_write_space(ring) < whole)
+        return false;
+    jack_ringbuffer_data_t vec[2];
+    jack_ringbuffer_get_write_vector(ring, vec);
+    copyInto(vec, 0, reinterpret_cast<const char *>(&header), sizeof header);
+    if (void (*pause)() = betweenPartsForTests.load())
+        pause();
+    copyInto(vec, sizeof header, reinterpret_cast<const char *>(bytes), size);
+    // Header and bytes become visible to the reader at once, with one advance.
+    jack_ringbuffer_write_advance(ring, whole);
+    return true;
+}
+
+bool JackMidiClient::EventQueue::take(int &port, std::vector<unsigned char> &bytes)
+{
+    jack_ringbuffer_t *ring = ringOf(m_ring);
+    const std::size_t readable = jack_ringbuffer_read_space(ring);
+    InHeader header{};
+    if (readable < sizeof header)
+        return false;
+    jack_ringbuffer_peek(ring, reinterpret_cast<char *>(&header), sizeof header);
+    if (header.port >= static_cast<std::uint32_t>(kMaxPorts) || header.size == 0 || header.size > largestEvent()) {
+        jack_ringbuffer_read_advance(ring, readable);
+        return false;
+    }
+    if (readable < sizeof header + header.size)
+        return false; // not there whole (records are published whole: never seen)
+    jack_ringbuffer_read_advance(ring, sizeof header);
+    bytes.resize(header.size);
+    jack_ringbuffer_read(ring, reinterpret_cast<char *>(bytes.data()), header.size);
+    port = static_cast<int>(header.port);
+    return true;
+}
+
+// ---- the client ------------------------------------------------------------------------------
 
 struct JackMidiClient::Port {
     jack_port_t *port = nullptr;
     Direction direction = Direction::In;
     jack_ringbuffer_t *queue = nullptr; // outputs only
-    std::size_t pieceLeft = 0;          // process cycle only: bytes of the message being carried
     std::mutex sending;                 // the writers of the queue, one at a time
+    std::uint64_t queuedTotal = 0;      // writers: bytes put into the queue, whole messages
+    std::atomic<std::uint64_t> fate{0}; // see fate()
+    // The process cycle's own:
+    std::size_t pieceLeft = 0;          // bytes of the message being carried
+    std::uint64_t readTotal = 0;        // bytes read out of the queue
+    std::uint64_t messageEnd = 0;       // readTotal once the message being carried is read
+    bool promised = false;              // its last piece is taken (fate says so)
 };
 
 struct JackMidiClient::Wake {
@@ -59,13 +221,47 @@ struct JackMidiClient::Thread {
     std::thread thread;
 };
 
+struct JackMidiClient::Requests {
+    struct Job {
+        std::function<void()> work;
+        bool done = false;
+    };
+    std::mutex lock;
+    std::condition_variable changed;
+    std::shared_ptr<Job> next;
+    bool busy = false; // a job waits or runs
+    bool late = false; // and was not done within its bound
+    bool stop = false;
+    std::thread thread;
+
+    void run()
+    {
+        std::unique_lock<std::mutex> held(lock);
+        for (;;) {
+            changed.wait(held, [this] { return stop || next != nullptr; });
+            if (stop)
+                return;
+            const std::shared_ptr<Job> job = std::move(next);
+            held.unlock();
+            job->work();
+            held.lock();
+            job->done = true;
+            busy = false;
+            late = false;
+            changed.notify_all();
+        }
+    }
+};
+
 std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QString &error, Receive receive,
                                                      Notice notice)
 {
+    takeLibraryOutput();
     jack_status_t status{};
     jack_client_t *client = jack_client_open(name.c_str(), JackNoStartServer, &status);
     if (client == nullptr) {
         error = openFailure(status);
+        sayServerState(error);
         return nullptr;
     }
     std::unique_ptr<JackMidiClient> self(new JackMidiClient);
@@ -74,24 +270,38 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_notice = std::move(notice);
     self->m_wake = std::make_unique<Wake>();
     self->m_partial.resize(kMaxPorts);
-    self->m_inQueue = jack_ringbuffer_create(kInQueueBytes);
+    self->m_inQueue = std::make_unique<EventQueue>(kInQueueBytes);
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
     jack_on_info_shutdown(
         client, [](jack_status_t status, const char *reason, void *arg) { shutdown(int(status), reason, arg); },
         self.get());
     jack_set_port_registration_callback(client, &JackMidiClient::portRegistered, self.get());
     jack_set_port_connect_callback(client, &JackMidiClient::portConnected, self.get());
+    self->m_requests = std::make_shared<Requests>();
+    self->m_requests->thread = std::thread([r = self->m_requests.get()] { r->run(); });
     self->m_thread = std::make_unique<Thread>();
     self->m_thread->thread = std::thread([s = self.get()] { s->noticeLoop(); });
     if (jack_activate(client) != 0) {
         error = QStringLiteral("The JACK server did not start the client.");
+        sayServerState(error);
         return nullptr; // the destructor closes it
     }
+    sayServerState(QString());
     return self;
 }
 
 JackMidiClient::~JackMidiClient()
 {
+    // A request the server has not answered is waited for here: the editor closes its clients on
+    // a thread of their own.
+    if (m_requests) {
+        {
+            const std::lock_guard<std::mutex> held(m_requests->lock);
+            m_requests->stop = true;
+        }
+        m_requests->changed.notify_all();
+        m_requests->thread.join();
+    }
     if (m_client != nullptr) {
         // The whole client at once: its process cycle ends before anything it reads is freed.
         jack_deactivate(clientOf(m_client));
@@ -107,8 +317,27 @@ JackMidiClient::~JackMidiClient()
         if (p && p->queue)
             jack_ringbuffer_free(p->queue);
     }
-    if (m_inQueue)
-        jack_ringbuffer_free(static_cast<jack_ringbuffer_t *>(m_inQueue));
+}
+
+bool JackMidiClient::request(std::function<void()> work, QString &error)
+{
+    Requests &r = *m_requests;
+    std::unique_lock<std::mutex> held(r.lock);
+    const auto bound = std::chrono::milliseconds(kAnswerWaitMs);
+    if (r.late || !r.changed.wait_for(held, bound, [&r] { return !r.busy; })) {
+        error = kNoAnswer;
+        return false;
+    }
+    auto job = std::make_shared<Requests::Job>();
+    job->work = std::move(work);
+    r.next = job;
+    r.busy = true;
+    r.changed.notify_all();
+    if (r.changed.wait_for(held, bound, [&job] { return job->done; }))
+        return true;
+    r.late = true;
+    error = kNoAnswer;
+    return false;
 }
 
 std::string JackMidiClient::name() const
@@ -132,14 +361,19 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
             return -1;
         }
     }
-    p->port = jack_port_register(clientOf(m_client), shortName, JACK_DEFAULT_MIDI_TYPE,
-                                 direction == Direction::In ? JackPortIsInput : JackPortIsOutput, 0);
-    if (p->port == nullptr) {
+    auto registered = std::make_shared<jack_port_t *>(nullptr);
+    const unsigned long flags = direction == Direction::In ? JackPortIsInput : JackPortIsOutput;
+    const bool answered = request([registered, c = clientOf(m_client), ourName = std::string(shortName), flags] {
+        *registered = jack_port_register(c, ourName.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
+    }, error);
+    if (!answered || *registered == nullptr) {
         if (p->queue)
             jack_ringbuffer_free(p->queue);
-        error = QStringLiteral("The JACK server refused the port \"%1\".").arg(QString::fromLatin1(shortName));
+        if (answered)
+            error = QStringLiteral("The JACK server refused the port \"%1\".").arg(QString::fromLatin1(shortName));
         return -1;
     }
+    p->port = *registered;
     m_ports[index] = std::move(p);
     // Published only now: the process cycle reads ports below the count.
     m_portCount.store(index + 1, std::memory_order_release);
@@ -173,17 +407,21 @@ bool JackMidiClient::portExists(const std::string &fullName) const
 
 bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &error)
 {
-    disconnectAll(port);
     if (serverGone()) {
         error = QStringLiteral("The JACK server has stopped.");
         return false;
     }
     const Port &p = *m_ports[port];
     const std::string ours = jack_port_name(p.port);
-    const int result = p.direction == Direction::Out
-                           ? jack_connect(clientOf(m_client), ours.c_str(), theirs.c_str())
-                           : jack_connect(clientOf(m_client), theirs.c_str(), ours.c_str());
-    if (result != 0 && result != EEXIST) {
+    auto result = std::make_shared<int>(0);
+    const bool answered = request([result, c = clientOf(m_client), own = p.port, ours, theirs,
+                                   out = p.direction == Direction::Out] {
+        jack_port_disconnect(c, own);
+        *result = out ? jack_connect(c, ours.c_str(), theirs.c_str()) : jack_connect(c, theirs.c_str(), ours.c_str());
+    }, error);
+    if (!answered)
+        return false;
+    if (*result != 0 && *result != EEXIST) {
         error = QStringLiteral("JACK could not connect %1 to %2.")
                     .arg(QString::fromStdString(ours), QString::fromStdString(theirs));
         return false;
@@ -193,13 +431,20 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
 
 void JackMidiClient::disconnectAll(int port)
 {
-    if (!serverGone())
-        jack_port_disconnect(clientOf(m_client), m_ports[port]->port);
+    if (serverGone())
+        return;
+    QString ignored;
+    request([c = clientOf(m_client), own = m_ports[port]->port] { jack_port_disconnect(c, own); }, ignored);
 }
 
 int JackMidiClient::connectionCount(int port) const
 {
     return serverGone() ? 0 : jack_port_connected(m_ports[port]->port);
+}
+
+bool JackMidiClient::connectedTo(int port, const std::string &theirs) const
+{
+    return !serverGone() && jack_port_connected_to(m_ports[port]->port, theirs.c_str()) != 0;
 }
 
 bool JackMidiClient::send(int port, const QByteArray &message, QString &error, int waitMs)
@@ -236,24 +481,40 @@ bool JackMidiClient::send(int port, const QByteArray &message, QString &error, i
     // Length and bytes become visible to the process cycle at once, with one advance.
     jack_ringbuffer_data_t vec[2];
     jack_ringbuffer_get_write_vector(p.queue, vec);
-    const char *parts[2] = {reinterpret_cast<const char *>(&length), message.constData()};
-    const std::size_t partSizes[2] = {sizeof length, size};
-    std::size_t v = 0, at = 0;
-    for (int k = 0; k < 2; ++k) {
-        std::size_t done = 0;
-        while (done < partSizes[k]) {
-            const std::size_t n = std::min(partSizes[k] - done, vec[v].len - at);
-            std::memcpy(vec[v].buf + at, parts[k] + done, n);
-            done += n;
-            at += n;
-            if (at == vec[v].len) {
-                ++v;
-                at = 0;
-            }
-        }
-    }
+    copyInto(vec, 0, reinterpret_cast<const char *>(&length), sizeof length);
+    copyInto(vec, sizeof length, message.constData(), size);
     jack_ringbuffer_write_advance(p.queue, whole);
+    p.queuedTotal += whole;
     return true;
+}
+
+bool JackMidiClient::waitTaken(int port, int waitMs, QString &error)
+{
+    Port &p = *m_ports[port];
+    std::uint64_t end = 0;
+    {
+        const std::lock_guard lock(p.sending);
+        end = p.queuedTotal;
+    }
+    const auto taken = [end](std::uint64_t f) { return !dropped(f) && through(f) >= end; };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (!taken(p.fate.load()) && !serverGone() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Given up on: dropped, unless a cycle took it meanwhile.
+    std::uint64_t f = p.fate.load();
+    for (;;) {
+        if (taken(f))
+            return true;
+        if (dropped(f) && through(f) >= end)
+            break;
+        if (p.fate.compare_exchange_weak(f, fate(end, true)))
+            break;
+    }
+    error = serverGone() ? QStringLiteral("The JACK server has stopped.")
+                         : QStringLiteral("The JACK server took nothing from the MIDI output for %1 ms: the message "
+                                          "was not sent.")
+                               .arg(waitMs);
+    return false;
 }
 
 std::size_t JackMidiClient::queued(int port) const
@@ -265,7 +526,6 @@ int JackMidiClient::process(unsigned int frames, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
     const int count = self->m_portCount.load(std::memory_order_acquire);
-    auto *in = static_cast<jack_ringbuffer_t *>(self->m_inQueue);
     bool received = false;
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
@@ -276,13 +536,9 @@ int JackMidiClient::process(unsigned int frames, void *arg)
                 jack_midi_event_t event;
                 if (jack_midi_event_get(&event, buffer, e) != 0 || event.size == 0)
                     continue;
-                const InHeader header{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(event.size)};
                 // An event that finds no room is dropped: the cycle never waits.
-                if (jack_ringbuffer_write_space(in) < sizeof header + event.size)
-                    continue;
-                jack_ringbuffer_write(in, reinterpret_cast<const char *>(&header), sizeof header);
-                jack_ringbuffer_write(in, reinterpret_cast<const char *>(event.buffer), event.size);
-                received = true;
+                if (self->m_inQueue->put(i, event.buffer, event.size))
+                    received = true;
             }
             continue;
         }
@@ -293,16 +549,38 @@ int JackMidiClient::process(unsigned int frames, void *arg)
                 if (jack_ringbuffer_read_space(p.queue) < sizeof length)
                     break;
                 jack_ringbuffer_read(p.queue, reinterpret_cast<char *>(&length), sizeof length);
+                p.readTotal += sizeof length;
                 p.pieceLeft = length;
+                p.messageEnd = p.readTotal + length;
+                p.promised = false;
+            }
+            std::uint64_t f = p.fate.load();
+            // A message its sender gave up on goes no further (pieces already out stay an
+            // unfinished SysEx, which the receiver drops at the next status byte).
+            if (!p.promised && dropped(f) && through(f) >= p.messageEnd) {
+                jack_ringbuffer_read_advance(p.queue, p.pieceLeft);
+                p.readTotal += p.pieceLeft;
+                p.pieceLeft = 0;
+                continue;
             }
             const std::size_t room = jack_midi_max_event_size(buffer);
             if (room == 0)
                 break;
             const std::size_t piece = std::min(p.pieceLeft, room);
+            // Its last piece: taken from now on, unless the sender gave it up just now.
+            if (piece == p.pieceLeft && !p.promised) {
+                bool mine = false;
+                while (!mine && !(dropped(f) && through(f) >= p.messageEnd))
+                    mine = p.fate.compare_exchange_weak(f, fate(p.messageEnd, false));
+                if (!mine)
+                    continue;
+                p.promised = true;
+            }
             jack_midi_data_t *data = jack_midi_event_reserve(buffer, 0, piece);
             if (data == nullptr)
                 break;
             jack_ringbuffer_read(p.queue, reinterpret_cast<char *>(data), piece);
+            p.readTotal += piece;
             p.pieceLeft -= piece;
             if (p.pieceLeft > 0)
                 break; // the rest in the next cycle
@@ -342,17 +620,17 @@ void JackMidiClient::wake()
 
 void JackMidiClient::noticeLoop()
 {
-    auto *in = static_cast<jack_ringbuffer_t *>(m_inQueue);
     std::vector<unsigned char> bytes;
+    bool goneSaid = false;
     while (!m_stop.load()) {
         while (sem_wait(&m_wake->sem) != 0 && errno == EINTR) {
         }
-        InHeader header{};
-        while (jack_ringbuffer_read_space(in) >= sizeof header) {
-            jack_ringbuffer_read(in, reinterpret_cast<char *>(&header), sizeof header);
-            bytes.resize(header.size);
-            jack_ringbuffer_read(in, reinterpret_cast<char *>(bytes.data()), header.size);
-            deliver(static_cast<int>(header.port), bytes.data(), bytes.size());
+        int port = 0;
+        while (m_inQueue->take(port, bytes))
+            deliver(port, bytes.data(), bytes.size());
+        if (serverGone() && !goneSaid && !m_stop.load()) {
+            goneSaid = true;
+            sayServerState(QStringLiteral("The JACK server has stopped."));
         }
         if (m_changed.exchange(false) && m_notice && !m_stop.load())
             m_notice();

@@ -7,20 +7,33 @@
 // is larger than the queue, when the server has stopped, or when no room came within its short
 // bound; it never blocks for longer. The process cycle writes as many whole messages as fit in
 // the port's buffer and carries a message larger than what is left over several cycles, in
-// order, in pieces (a receiver joins SysEx pieces until the F7).
+// order, in pieces (a receiver joins SysEx pieces until the F7). waitTaken() waits, a bound at
+// most, until a process cycle has taken the last byte of what was queued; what it gives up on
+// is dropped by the cycle, never to go out later.
 //
-// Input: the process cycle copies each event into one lock-free queue and wakes the client's
-// notice thread, which joins SysEx pieces into whole messages and hands them to `Receive`.
-// The same thread calls `Notice` after the server stopped (shutdown) or a port came, went, was
-// connected or disconnected anywhere on the server: the process cycle takes no lock the other
-// threads hold, allocates nothing and never waits.
+// Input: the process cycle puts each event into one lock-free queue (`EventQueue`, a record
+// published whole or not at all) and wakes the client's notice thread, which joins SysEx pieces
+// into whole messages and hands them to `Receive`. The same thread calls `Notice` after the
+// server stopped (shutdown) or a port came, went, was connected or disconnected anywhere on the
+// server: the process cycle takes no lock the other threads hold, allocates nothing and never
+// waits.
+//
+// Requests to the server (registering, connecting and disconnecting a port) run on a thread of
+// the client's own and are waited for kAnswerWaitMs at most: a server that does not answer (a
+// paused or wedged one) fails the request, and every later one at once until it has ended.
+// Opening a client and closing it wait for the server without a bound: the editor does both on
+// threads of their own (JackTransport).
 //
 // The client is closed once, as a whole (deactivate, then close), before its queues are freed:
 // no port is removed on its own.
+//
+// What the JACK library prints goes to one line of our own when the server's state changes
+// (it answers, or a client could not be made for a new reason), never line by line.
 #include <QByteArray>
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,11 +53,39 @@ public:
     static constexpr int kLargestMessage = int(kQueueBytes) - 1 - 4;
     // How long send() waits at most for room in a full queue.
     static constexpr int kSendWaitMs = 250;
+    // How long a request to the server is waited for.
+    static constexpr int kAnswerWaitMs = 2000;
     static constexpr int kMaxPorts = 4;
 
-    // A client named `name` (the server may add "-NN" to a repeated name) on the server the
-    // environment names, never starting one; null with `error` saying why when none answers.
-    // `receive` and `notice` may be empty.
+    // The events from the process cycle to the notice thread: one writer, one reader, each event
+    // a record (its port, its size, its bytes).
+    class EventQueue
+    {
+    public:
+        explicit EventQueue(std::size_t bytes);
+        ~EventQueue();
+        EventQueue(const EventQueue &) = delete;
+        EventQueue &operator=(const EventQueue &) = delete;
+        // Writer: the record, made visible to the reader whole, at once; false (nothing of it
+        // visible) when it does not fit.
+        bool put(int port, const unsigned char *bytes, std::size_t size);
+        // Reader: the next whole record; false when there is none. A record that cannot be one of
+        // ours (a port beyond kMaxPorts, a size beyond the largest record) is never trusted: what
+        // the queue holds then is dropped.
+        bool take(int &port, std::vector<unsigned char> &bytes);
+        // The largest event a record carries.
+        std::size_t largestEvent() const;
+        // Tests: runs in put() between writing a record's header and its bytes, where a process
+        // thread can be preempted.
+        static inline std::atomic<void (*)()> betweenPartsForTests{nullptr};
+
+    private:
+        void *m_ring; // jack_ringbuffer_t
+    };
+
+    // A client named `name` (the server gives a unique name, "name-01" and so on, when another
+    // client has it) on the server the environment names, never starting one; null with `error`
+    // saying why when none answers. `receive` and `notice` may be empty.
     static std::unique_ptr<JackMidiClient> open(const std::string &name, QString &error, Receive receive = {},
                                                 Notice notice = {});
     ~JackMidiClient();
@@ -67,9 +108,15 @@ public:
     bool connectTo(int port, const std::string &theirs, QString &error);
     void disconnectAll(int port);
     int connectionCount(int port) const;
+    // Whether our `port` is connected to `theirs`.
+    bool connectedTo(int port, const std::string &theirs) const;
 
     // Queues one whole message on our output `port` (see the class comment).
     bool send(int port, const QByteArray &message, QString &error, int waitMs = kSendWaitMs);
+    // Waits until a process cycle has taken the last byte of everything queued on `port` so far,
+    // `waitMs` at most. False (with `error`) when it has not by then or the server stopped: what
+    // is left of it is dropped by the cycle and never goes out.
+    bool waitTaken(int port, int waitMs, QString &error);
     // Bytes of `port`'s queue not yet in a process cycle's buffer.
     std::size_t queued(int port) const;
 
@@ -78,6 +125,7 @@ public:
 
 private:
     struct Port;
+    struct Requests;
     JackMidiClient() = default;
     static int process(unsigned int frames, void *self);
     static void shutdown(int status, const char *reason, void *self); // jack_status_t
@@ -86,11 +134,13 @@ private:
     void wake();
     void noticeLoop();
     void deliver(int port, const unsigned char *bytes, std::size_t size);
+    // Runs `work` on the request thread, kAnswerWaitMs at most (see the class comment).
+    bool request(std::function<void()> work, QString &error);
 
     void *m_client = nullptr; // jack_client_t
     std::unique_ptr<Port> m_ports[kMaxPorts];
     std::atomic<int> m_portCount{0};
-    void *m_inQueue = nullptr; // jack_ringbuffer_t, every input port's events
+    std::unique_ptr<EventQueue> m_inQueue; // every input port's events
     std::atomic<bool> m_gone{false};
     std::atomic<bool> m_changed{false};
     std::atomic<bool> m_stop{false};
@@ -101,4 +151,5 @@ private:
     std::vector<QByteArray> m_partial; // per port, a SysEx message still arriving (notice thread)
     struct Thread;
     std::unique_ptr<Thread> m_thread;
+    std::shared_ptr<Requests> m_requests;
 };

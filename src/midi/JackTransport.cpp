@@ -1,62 +1,40 @@
 #include "midi/JackTransport.h"
 
-#include "midi/RtMidiPorts.h"
-#include "midi/RtMidiTransport.h"
-
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <atomic>
 #include <chrono>
-#include <future>
 #include <system_error>
 
 namespace {
 
-const char *const kInstrumentPortName = "inport";
-const char *const kKeyboardPortName = "kbdport";
-const char *const kOutputPortName = "outport";
 // A port that is there but lost its connection is checked again after this long before it
-// counts as disconnected: the server's view of a connection just made can lag a cycle or two.
-constexpr int kRecheckMs = 100;
+// counts as cut: the server's view of a connection just made can lag a cycle or two.
+constexpr auto kRecheck = std::chrono::milliseconds(100);
+const QString kServerStopped =
+    QStringLiteral("The JACK server has stopped: the RIR-5 is OFF-LINE and nothing more is sent.");
 // Said when the client of a stopped server did not close (JackTransport::closeAside).
 const QString kStuck = QStringLiteral(
     "The MIDI client of the stopped JACK server did not close: the JACK library is stuck in it. Restart the editor "
     "to reach a JACK server again.");
-
-QString defaultClientName()
-{
-    return QStringLiteral("Rir5Editor%1").arg(QCoreApplication::applicationPid());
-}
+// Said while the client is still in the making after a call waited its bound for it.
+const QString kNoAnswer = QStringLiteral(
+    "The JACK server does not answer: the editor goes on off line and takes its MIDI client when the server answers.");
 
 } // namespace
 
 JackTransport::JackTransport(const QString &clientName, QObject *parent, Opening opening)
     : MidiTransport(parent)
-    , m_clientName(clientName.isEmpty() ? defaultClientName() : clientName)
+    , m_clientName(clientName.isEmpty() ? QString::fromLatin1(DefaultClientName) : clientName)
 {
     m_retry.setInterval(ReconnectMs);
     connect(&m_retry, &QTimer::timeout, this, &JackTransport::tryAgain);
     whenApplicationMade(this, [this] {
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { shutdownForQuit(); });
     });
-    if (opening == Opening::Now) {
-        adopt(make(m_clientName.toStdString(), newLink()));
-        return;
-    }
-    m_openedDue = true;
-    auto made = std::make_shared<Made>();
-    m_opening = std::thread([this, made, link = newLink()] {
-        *made = make(m_clientName.toStdString(), link);
-        QMetaObject::invokeMethod(this, [this] {
-            if (!m_openedDue)
-                return;
-            finishOpening();
-            m_openedDue = false;
-            emit opened();
-        }, Qt::QueuedConnection);
-    });
-    // finishOpening adopts what the thread made.
-    m_pendingOpen = made;
+    m_openedDue = opening == Opening::InBackground;
+    startAttempt(true);
+    if (opening == Opening::Now)
+        settleAttempt(OpenWaitMs);
 }
 
 JackTransport::~JackTransport()
@@ -67,7 +45,6 @@ JackTransport::~JackTransport()
 JackTransport::Made JackTransport::make(const std::string &name, const std::shared_ptr<Link> &link)
 {
     Made made;
-    made.link = link;
     auto receive = [link](int port, const QByteArray &message) {
         const std::lock_guard<std::mutex> held(link->lock);
         JackTransport *self = link->self;
@@ -86,35 +63,118 @@ JackTransport::Made JackTransport::make(const std::string &name, const std::shar
     made.client = JackMidiClient::open(name, made.error, receive, notice);
     if (!made.client)
         return made;
-    made.instrumentPort = made.client->addPort(kInstrumentPortName, JackMidiClient::Direction::In, made.error);
-    made.outPort = made.client->addPort(kOutputPortName, JackMidiClient::Direction::Out, made.error);
+    made.instrumentPort = made.client->addPort(InstrumentPortName, JackMidiClient::Direction::In, made.error);
+    made.outPort = made.client->addPort(OutputPortName, JackMidiClient::Direction::Out, made.error);
     if (made.instrumentPort < 0 || made.outPort < 0)
         made.client.reset();
     return made;
 }
 
-bool JackTransport::adopt(Made made)
+// ---- clients in the making ------------------------------------------------------------------
+
+void JackTransport::startAttempt(bool waitedFor)
+{
+    auto a = std::make_unique<Attempt>();
+    a->link = newLink();
+    a->made = std::make_shared<Made>();
+    a->start = waitedFor;
+    std::promise<void> finished;
+    a->finished = finished.get_future().share();
+    a->thread = std::thread([made = a->made, link = a->link, finished = std::move(finished),
+                             name = m_clientName.toStdString()]() mutable {
+        *made = make(name, link);
+        std::unique_ptr<JackMidiClient> letGo;
+        {
+            const std::lock_guard<std::mutex> held(link->lock);
+            if (JackTransport *self = link->self) {
+                made->handedOver = true;
+                QMetaObject::invokeMethod(self, [self, link] { self->attemptMade(link); }, Qt::QueuedConnection);
+            } else {
+                letGo = std::move(made->client);
+            }
+        }
+        letGo.reset(); // the transport let it go before it was made: closed here
+        finished.set_value();
+    });
+    m_attempt = std::move(a);
+}
+
+void JackTransport::settleAttempt(int waitMs)
+{
+    if (!m_attempt)
+        return;
+    Attempt &a = *m_attempt;
+    const auto wait = std::chrono::milliseconds(a.waited ? 0 : waitMs);
+    if (a.finished.wait_for(wait) != std::future_status::ready) {
+        a.waited = true;
+        return;
+    }
+    a.thread.join();
+    const std::shared_ptr<Link> link = a.link;
+    const std::shared_ptr<Made> made = a.made;
+    m_attempt.reset();
+    adopt(std::move(*made), link);
+}
+
+void JackTransport::attemptMade(const std::shared_ptr<Link> &link)
+{
+    if (m_attempt && m_attempt->link == link) {
+        // Handed over: the thread ends at once.
+        m_attempt->waited = false;
+        settleAttempt(CloseWaitMs);
+    }
+    if (m_openedDue) {
+        m_openedDue = false;
+        emit opened();
+    }
+}
+
+void JackTransport::abandonAttempt()
+{
+    if (!m_attempt)
+        return;
+    Attempt &a = *m_attempt;
+    bool handedOver = false;
+    {
+        const std::lock_guard<std::mutex> held(a.link->lock);
+        a.link->self = nullptr;
+        handedOver = a.made->handedOver;
+    }
+    if (handedOver) {
+        // Made and posted: the thread ends at once, and the client is ours to close.
+        a.finished.wait();
+        a.thread.join();
+        closeAside(std::move(a.made->client), m_unclosed);
+    } else if (a.finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        a.thread.join();
+    } else {
+        // Still inside the JACK library: what it makes, if it ever does, it closes itself.
+        a.thread.detach();
+    }
+    m_attempt.reset();
+}
+
+void JackTransport::adopt(Made made, const std::shared_ptr<Link> &link)
 {
     m_createFailed = !made.client;
     m_createError = made.error;
+    if (!made.client)
+        return;
     m_client = std::move(made.client);
-    m_link = m_client ? std::move(made.link) : nullptr;
+    m_link = link;
     m_instrumentPort = made.instrumentPort;
     m_outPort = made.outPort;
     m_keyboardPort = -1;
-    return m_client != nullptr;
+    m_retry.stop();
+    // The chosen ports by name; those not there yet follow when they appear.
+    checkConnections();
+    refreshLost();
 }
 
 void JackTransport::finishOpening() const
 {
-    if (m_opening.joinable()) {
-        m_opening.join();
-        auto *self = const_cast<JackTransport *>(this);
-        if (self->m_pendingOpen) {
-            self->adopt(std::move(*self->m_pendingOpen));
-            self->m_pendingOpen.reset();
-        }
-    }
+    if (m_attempt && m_attempt->start)
+        const_cast<JackTransport *>(this)->settleAttempt(OpenWaitMs);
 }
 
 bool JackTransport::isOpening() const
@@ -131,11 +191,13 @@ bool JackTransport::hasClient() const
 QString JackTransport::clientFailure() const
 {
     finishOpening();
-    if (m_client || !m_createFailed)
+    if (m_client)
         return QString();
-    if (m_stuck)
-        return kStuck;
-    return RtMidiPorts::clientFailureCause(RtMidiPorts::Service::Jack, RtMidiPorts::sequencerUsable(), m_createError);
+    if (m_attempt && m_attempt->start)
+        return kNoAnswer;
+    if (!m_createFailed)
+        return QString();
+    return clientFailureCause(Service::Jack, sequencerUsable(), m_createError);
 }
 
 QString JackTransport::jackClientName() const
@@ -150,14 +212,16 @@ std::size_t JackTransport::queuedBytes() const
     return m_client && m_outPort >= 0 ? m_client->queued(m_outPort) : 0;
 }
 
+// ---- ports ---------------------------------------------------------------------------------------
+
 JackTransport::Listing JackTransport::list(JackMidiClient::Direction direction) const
 {
     Listing l;
     if (!m_client)
         return l;
     for (const std::string &full : m_client->ports(direction)) {
-        const QString shown = RtMidiTransport::displayName(QString::fromStdString(full));
-        if (RtMidiTransport::clientPart(shown) == m_clientName)
+        const QString shown = displayName(QString::fromStdString(full));
+        if (clientPart(shown) == m_clientName)
             continue;
         l.names << shown;
         l.full.push_back(full);
@@ -194,21 +258,32 @@ int JackTransport::destinationCount()
 int JackTransport::ensurePort(Input which)
 {
     if (which == Input::Instrument || m_keyboardPort >= 0)
-        return inPort(which);
+        return ourPort(portOf(which));
     // The keyboard port is made the first time a keyboard is chosen, and stays with the client.
-    m_keyboardPort = m_client->addPort(kKeyboardPortName, JackMidiClient::Direction::In, m_error);
+    m_keyboardPort = m_client->addPort(KeyboardPortName, JackMidiClient::Direction::In, m_error);
     return m_keyboardPort;
 }
 
-bool JackTransport::connectPort(int port, Chosen &c, const QString &name, const std::string &full)
+int JackTransport::ourPort(Port p) const
 {
-    if (!m_client->connectTo(port, full, m_error))
+    switch (p) {
+    case Port::Output:
+        return m_outPort;
+    case Port::Instrument:
+        return m_instrumentPort;
+    case Port::Keyboard:
+        return m_keyboardPort;
+    }
+    return -1;
+}
+
+bool JackTransport::connectPort(Port p, const std::string &full)
+{
+    const int ours = ourPort(p);
+    if (ours < 0 || !m_client->connectTo(ours, full, m_error))
         return false;
-    ++m_generation[port];
-    c.name = name;
-    c.full = full;
-    c.vanished = false;
-    refreshLost();
+    ++m_generation[ours];
+    peer(p) = Peer{full, std::chrono::steady_clock::now()};
     return true;
 }
 
@@ -220,16 +295,12 @@ bool JackTransport::openInputAt(Input which, int index)
         return false;
     const QString name = m_sources.names.at(index);
     const std::string full = m_sources.full[static_cast<std::size_t>(index)];
-    if (which == Input::Keyboard) {
-        if (keyboardRefused(m_instrument.full == full, m_out.name, name))
-            return false;
-    } else if (m_keyboard.full == full) {
-        closeInput(Input::Keyboard);
-    }
-    const int port = ensurePort(which);
-    if (port < 0 || !m_client->portExists(full))
+    if (!inputChoiceAllowed(which, peer(Port::Instrument).full == full, peer(Port::Keyboard).full == full, name))
         return false;
-    return connectPort(port, chosen(which), name, full);
+    if (ensurePort(which) < 0 || !m_client->portExists(full) || !connectPort(portOf(which), full))
+        return false;
+    chooseConnected(portOf(which), name);
+    return true;
 }
 
 bool JackTransport::openOutputAt(int index)
@@ -239,21 +310,22 @@ bool JackTransport::openOutputAt(int index)
     if (!m_client || index < 0 || index >= m_destinations.names.size())
         return false;
     const std::string full = m_destinations.full[static_cast<std::size_t>(index)];
-    if (!m_client->portExists(full))
+    if (!m_client->portExists(full) || !connectPort(Port::Output, full))
         return false;
-    return connectPort(m_outPort, m_out, m_destinations.names.at(index), full);
+    chooseConnected(Port::Output, m_destinations.names.at(index));
+    return true;
 }
 
 void JackTransport::closeInput(Input which)
 {
     finishOpening();
-    const int port = inPort(which);
+    const int port = ourPort(portOf(which));
     if (m_client && port >= 0) {
         m_client->disconnectAll(port);
         ++m_generation[port];
     }
-    chosen(which) = Chosen{};
-    refreshLost();
+    peer(portOf(which)) = Peer{};
+    unchoose(portOf(which));
 }
 
 void JackTransport::closeOutput()
@@ -261,24 +333,39 @@ void JackTransport::closeOutput()
     finishOpening();
     if (m_client && m_outPort >= 0)
         m_client->disconnectAll(m_outPort);
-    m_out = Chosen{};
-    refreshLost();
+    peer(Port::Output) = Peer{};
+    unchoose(Port::Output);
+}
+
+void JackTransport::awaitInput(Input which, const QString &name)
+{
+    closeInput(which);
+    if (!name.isEmpty())
+        chooseAwaited(portOf(which), name);
+}
+
+void JackTransport::awaitOutput(const QString &name)
+{
+    closeOutput();
+    if (!name.isEmpty())
+        chooseAwaited(Port::Output, name);
 }
 
 QString JackTransport::inputName(Input which) const
 {
-    return chosen(which).name;
+    return chosen(portOf(which)).name;
 }
 
 QString JackTransport::outputName() const
 {
-    return m_out.name;
+    return chosen(Port::Output).name;
 }
 
 bool JackTransport::send(const QByteArray &message)
 {
     finishOpening();
-    if (!m_client || m_out.name.isEmpty() || message.isEmpty()) {
+    const Chosen &out = chosen(Port::Output);
+    if (!m_client || out.name.isEmpty() || message.isEmpty()) {
         m_error = QStringLiteral("No MIDI output is open.");
         return false;
     }
@@ -286,34 +373,41 @@ bool JackTransport::send(const QByteArray &message)
         m_error = lostWhy();
         return false;
     }
+    if (out.state != PortState::Connected) {
+        m_error = QStringLiteral("The MIDI port %1 is not there.").arg(out.name);
+        return false;
+    }
     // What the notices would tell a moment later, seen at once.
-    if (m_client->serverGone() || !m_client->portExists(m_out.full)) {
+    const Peer &to = peer(Port::Output);
+    if (m_client->serverGone() || !m_client->portExists(to.full)) {
         checkConnections();
+        m_error = lostWhy();
+        return false;
+    }
+    if (!m_client->connectedTo(m_outPort, to.full) && std::chrono::steady_clock::now() - to.since >= kRecheck) {
+        portCutOff(Port::Output);
         m_error = lostWhy();
         return false;
     }
     return m_client->send(m_outPort, message, m_error);
 }
 
+bool JackTransport::flush()
+{
+    finishOpening();
+    if (!m_client || m_outPort < 0)
+        return true;
+    return m_client->waitTaken(m_outPort, TakenWaitMs, m_error);
+}
+
 void JackTransport::received(int port, const QByteArray &message, quint64 generation)
 {
     if (!m_client || m_generation[port].load() != generation)
         return;
-    if (port == m_instrumentPort && !m_instrument.name.isEmpty())
+    if (port == m_instrumentPort && !chosen(Port::Instrument).name.isEmpty())
         emit messageReceived(Input::Instrument, message);
-    else if (port == m_keyboardPort && !m_keyboard.name.isEmpty())
+    else if (port == m_keyboardPort && !chosen(Port::Keyboard).name.isEmpty())
         emit messageReceived(Input::Keyboard, message);
-}
-
-void JackTransport::refreshLost()
-{
-    if (!m_client || m_client->serverGone() || lostWhy().isEmpty())
-        return;
-    for (const Chosen *c : {&m_out, &m_instrument}) {
-        if (!c->name.isEmpty() && c->vanished)
-            return;
-    }
-    clearLost();
 }
 
 void JackTransport::checkConnections()
@@ -321,45 +415,74 @@ void JackTransport::checkConnections()
     if (!m_client)
         return;
     if (m_client->serverGone()) {
-        dropClient();
-        lose(QStringLiteral("The JACK server has stopped: the RIR-5 is OFF-LINE and nothing more is sent."));
+        serviceStopped(kServerStopped);
+        // Said once in the window too: nothing more is tried until the client has closed.
+        if (!dropClient()) {
+            qWarning("%s", qPrintable(kStuck));
+            loseForGood(kStuck);
+        }
         m_retry.start();
         return;
     }
-    const std::pair<int, Chosen *> chosenPorts[] = {{m_outPort, &m_out}, {m_instrumentPort, &m_instrument},
-                                                    {m_keyboardPort, &m_keyboard}};
-    for (const auto &[chosenPort, chosen] : chosenPorts) {
-        // Plain copies: a lambda below captures them.
-        const int port = chosenPort;
-        Chosen *const c = chosen;
-        if (port < 0 || c->name.isEmpty())
+    Listing sources;
+    Listing destinations;
+    bool listed = false;
+    for (const Port p : {Port::Output, Port::Instrument, Port::Keyboard}) {
+        const Chosen &c = chosen(p);
+        if (c.name.isEmpty())
             continue;
-        const bool exists = m_client->portExists(c->full);
-        if (c->vanished) {
-            // Back under the same name: connected again.
-            if (exists && m_client->connectTo(port, c->full, m_error)) {
-                ++m_generation[port];
-                c->vanished = false;
+        const Peer &to = peer(p);
+        switch (c.state) {
+        case PortState::Closed:
+            break;
+        case PortState::Connected:
+            if (!m_client->portExists(to.full))
+                portWentAway(p);
+            else if (!m_client->connectedTo(ourPort(p), to.full))
+                QTimer::singleShot(kRecheck, this, [this, p] { checkCut(p); });
+            break;
+        case PortState::Cut:
+            // Connected again from outside, or gone meanwhile (lost still, till it is back).
+            if (!m_client->portExists(to.full))
+                portWentAway(p);
+            else if (m_client->connectedTo(ourPort(p), to.full))
+                portConnectedAgain(p);
+            break;
+        case PortState::Gone: {
+            if (!listed) {
+                sources = list(JackMidiClient::Direction::Out);
+                destinations = list(JackMidiClient::Direction::In);
+                listed = true;
             }
-            continue;
+            const Listing &l = p == Port::Output ? destinations : sources;
+            const int row = findName(l.names, c.name);
+            if (row < 0)
+                break;
+            const std::string &full = l.full[static_cast<std::size_t>(row)];
+            // One source never serves as instrument input and keyboard input at once.
+            if (p == Port::Keyboard && (full == peer(Port::Instrument).full || ensurePort(Input::Keyboard) < 0))
+                break;
+            if (connectPort(p, full))
+                portConnectedAgain(p);
+            break;
         }
-        if (exists) {
-            if (m_client->connectionCount(port) == 0)
-                QTimer::singleShot(kRecheckMs, this, [this, port, c] {
-                    if (m_client && !c->name.isEmpty() && m_client->connectionCount(port) == 0 && c != &m_keyboard)
-                        lose(QStringLiteral("The MIDI port %1 was disconnected: the RIR-5 is OFF-LINE.").arg(c->name));
-                });
-            continue;
         }
-        c->vanished = true;
-        // The keyboard going away takes nothing off line.
-        if (c != &m_keyboard)
-            lose(QStringLiteral("The MIDI port %1 has gone: the RIR-5 is OFF-LINE and nothing more is sent.").arg(c->name));
     }
     refreshLost();
 }
 
-void JackTransport::dropClient()
+void JackTransport::checkCut(Port p)
+{
+    if (!m_client || chosen(p).state != PortState::Connected)
+        return;
+    const Peer &to = peer(p);
+    if (std::chrono::steady_clock::now() - to.since < kRecheck)
+        return; // connected anew meanwhile: its own notice follows
+    if (m_client->portExists(to.full) && !m_client->connectedTo(ourPort(p), to.full))
+        portCutOff(p);
+}
+
+bool JackTransport::dropClient()
 {
     for (int *port : {&m_instrumentPort, &m_outPort, &m_keyboardPort}) {
         if (*port >= 0)
@@ -368,11 +491,7 @@ void JackTransport::dropClient()
     }
     cut(m_link);
     m_link.reset();
-    if (!closeAside(std::move(m_client)))
-        m_stuck = true;
-    // The choices stay, to be opened again by name.
-    for (Chosen *c : {&m_out, &m_instrument, &m_keyboard})
-        c->vanished = !c->name.isEmpty();
+    return closeAside(std::move(m_client), m_unclosed);
 }
 
 void JackTransport::cut(const std::shared_ptr<Link> &link)
@@ -383,107 +502,54 @@ void JackTransport::cut(const std::shared_ptr<Link> &link)
     link->self = nullptr;
 }
 
-// A client whose server is still there closes at once. Closing one whose server died can wait
-// inside the JACK library for good (seen now and then after a server crash): it is closed on a
-// thread of its own, and the editor waits for it a moment at most, then goes on without it. Its
-// threads reach nothing of the transport any more (its link is cut first).
-bool JackTransport::closeAside(std::unique_ptr<JackMidiClient> client)
+// Closing a client asks the server, which may not answer (paused, wedged), and one whose server
+// died can wait inside the JACK library for good (seen now and then after a server crash): it is
+// closed on a thread of its own, and the editor waits for it a moment at most, then goes on
+// without it. Its threads reach nothing of the transport any more (its link is cut first).
+bool JackTransport::closeAside(std::unique_ptr<JackMidiClient> client, std::shared_ptr<std::atomic<bool>> &unclosed)
 {
     if (!client)
         return true;
-    if (!client->serverGone()) {
-        client.reset();
-        return true;
-    }
+    auto closedNow = std::make_shared<std::atomic<bool>>(false);
     std::promise<void> closed;
     std::future<void> done = closed.get_future();
     std::thread closer;
     try {
-        closer = std::thread([c = std::move(client), closed = std::move(closed)]() mutable {
+        closer = std::thread([c = std::move(client), closed = std::move(closed), closedNow]() mutable {
+            if (void (*hold)() = beforeCloseForTests.load())
+                hold();
             c.reset();
+            closedNow->store(true);
             closed.set_value();
         });
     } catch (const std::system_error &) {
-        client.reset(); // no thread to be had: closed here
-        return true;
+        return true; // no thread to be had: closed here, as the thread's work went
     }
     if (done.wait_for(std::chrono::milliseconds(CloseWaitMs)) == std::future_status::ready) {
         closer.join();
         return true;
     }
     closer.detach();
-    qWarning("%s", qPrintable(kStuck));
+    unclosed = closedNow;
     return false;
 }
 
 void JackTransport::tryAgain()
 {
-    if (m_retryRunning || m_client || m_stuck)
+    if (m_attempt || m_client || stuck())
         return;
-    if (m_retrying.joinable())
-        m_retrying.join();
-    m_retryRunning = true;
-    auto made = std::make_shared<Made>();
-    m_pendingRetry = made;
-    m_retryLink = newLink();
-    std::promise<void> finished;
-    m_retryFinished = finished.get_future();
-    m_retrying = std::thread([made, link = m_retryLink, finished = std::move(finished),
-                              name = m_clientName.toStdString()]() mutable {
-        *made = make(name, link);
-        {
-            const std::lock_guard<std::mutex> held(link->lock);
-            if (JackTransport *self = link->self)
-                QMetaObject::invokeMethod(self, [self] { self->adoptRetry(); }, Qt::QueuedConnection);
-        }
-        finished.set_value();
-    });
-}
-
-void JackTransport::endRetry()
-{
-    if (!m_retrying.joinable())
-        return;
-    // A retry stuck inside the JACK library is not waited for beyond a moment: what it makes, if
-    // it ever does, is let go on its own thread (its link is cut).
-    cut(m_retryLink);
-    if (!m_retryFinished.valid()
-        || m_retryFinished.wait_for(std::chrono::milliseconds(CloseWaitMs)) == std::future_status::ready)
-        m_retrying.join();
-    else
-        m_retrying.detach();
-}
-
-void JackTransport::adoptRetry()
-{
-    if (m_retrying.joinable())
-        m_retrying.join();
-    m_retryLink.reset();
-    m_retryRunning = false;
-    std::shared_ptr<Made> made = std::move(m_pendingRetry);
-    if (!made || !made->client || m_client)
-        return;
-    m_retry.stop();
-    adopt(std::move(*made));
-    // The chosen ports by name; those not there yet follow when they appear.
-    if (!m_keyboard.name.isEmpty())
-        ensurePort(Input::Keyboard);
-    checkConnections();
-    refreshLost();
+    startAttempt(false);
 }
 
 void JackTransport::shutdown()
 {
-    finishOpening();
     m_openedDue = false;
     m_retry.stop();
-    endRetry();
-    m_retryRunning = false;
-    m_pendingRetry.reset();
-    m_retryLink.reset();
-    m_out = Chosen{};
-    m_instrument = Chosen{};
-    m_keyboard = Chosen{};
+    abandonAttempt();
+    for (const Port p : {Port::Output, Port::Instrument, Port::Keyboard}) {
+        peer(p) = Peer{};
+        unchoose(p);
+    }
     m_sources = {};
     m_destinations = {};
     clearLost();
@@ -493,9 +559,7 @@ void JackTransport::shutdown()
 bool JackTransport::restart()
 {
     shutdown();
-    if (m_stuck) {
-        m_createFailed = true;
-        return false;
-    }
-    return adopt(make(m_clientName.toStdString(), newLink()));
+    startAttempt(true);
+    settleAttempt(OpenWaitMs);
+    return m_client != nullptr;
 }

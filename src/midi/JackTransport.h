@@ -1,19 +1,28 @@
 #pragma once
-// The MIDI service over JACK, on one JackMidiClient of the editor's own with the ports
-// "inport", "outport" and (once a keyboard is chosen) "kbdport". Display names as
-// RtMidiTransport gives them, so saved port choices are the same on either service.
+// The MIDI service over JACK, on one JackMidiClient of the editor's own, named "Rir5Editor" (a
+// second editor gets the unique name the server gives it), with the ports "inport", "outport"
+// and (once a keyboard is chosen) "kbdport". Display names are MidiTransport::displayName's, so
+// saved port choices are the same on either service.
 //
-// The JACK server stopping, or the port our output or instrument input is connected to going
-// away, is seen at once: `connectionLost` says it in one line and every send is refused from
-// then on. A port that comes back under the same name is connected again; after a server stop
-// a new client is tried every ReconnectMs on a thread of its own (opening one can take the
-// server a while), and once one is made the chosen ports are opened again by name.
+// Each chosen port's state is kept (MidiTransport::PortState): connected; gone (not there: a
+// saved port not there at the start, one that went away, or all of them after a server stop),
+// connected again when a port of its name appears (the server tells every port registration);
+// or cut (disconnected from outside), which stays lost until it is connected again, by the
+// editor or from outside. The server stopping, or the output's or instrument input's port going
+// away or being cut, is seen at once: `connectionLost` says it once and every send is refused
+// until it is back; after a server stop a new client is tried every ReconnectMs.
+//
+// Nothing here waits on the server without a bound: clients are made on a thread of their own
+// (a call waits OpenWaitMs at most for one in the making, then goes on without it and takes it
+// when it comes), closed on a thread of their own (waited for CloseWaitMs at most), and every
+// request to the server is bounded by JackMidiClient.
 #include "midi/JackMidiClient.h"
 #include "midi/MidiTransport.h"
 
 #include <QTimer>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -25,9 +34,14 @@ class JackTransport : public MidiTransport
     Q_OBJECT
 public:
     enum class Opening { Now, InBackground };
+    static constexpr const char *DefaultClientName = "Rir5Editor";
     static constexpr int ReconnectMs = 2000;
     // How long a client of a stopped server, or a retry, is waited for as it ends.
     static constexpr int CloseWaitMs = 2000;
+    // How long a call waits for a client in the making before it goes on without it.
+    static constexpr int OpenWaitMs = 3000;
+    // How long flush() waits for the process cycle to take what was sent.
+    static constexpr int TakenWaitMs = 2000;
 
     explicit JackTransport(const QString &clientName = QString(), QObject *parent = nullptr,
                            Opening opening = Opening::Now);
@@ -43,9 +57,12 @@ public:
     bool openOutputAt(int index) override;
     void closeInput(Input which) override;
     void closeOutput() override;
+    void awaitInput(Input which, const QString &name) override;
+    void awaitOutput(const QString &name) override;
     QString inputName(Input which) const override;
     QString outputName() const override;
     bool send(const QByteArray &message) override;
+    bool flush() override;
     void shutdown() override;
     bool restart() override;
     bool isOpening() const override;
@@ -58,13 +75,14 @@ public:
     QString jackClientName() const;
     // Bytes queued on the output that no process cycle has taken yet (tests).
     std::size_t queuedBytes() const;
+    // Tests: runs on the thread that closes a client let go, before it closes it (a test holds
+    // it there, as the JACK library can).
+    static inline std::atomic<void (*)()> beforeCloseForTests{nullptr};
+
+protected:
+    bool serviceThere() const override { return m_client && !m_client->serverGone(); }
 
 private:
-    struct Chosen {
-        QString name;        // display name, empty when closed
-        std::string full;    // the JACK port it is connected to
-        bool vanished = false; // the port went away (or the client did): connected again when back
-    };
     struct Listing {
         QStringList names;
         std::vector<std::string> full;
@@ -77,35 +95,57 @@ private:
     };
     struct Made {
         std::unique_ptr<JackMidiClient> client;
-        std::shared_ptr<Link> link;
         QString error;
         int instrumentPort = -1;
         int outPort = -1;
+        bool handedOver = false; // posted to the transport (under the link's lock)
+    };
+    // A client in the making on a thread of its own: the start's, a restart's or a retry's.
+    struct Attempt {
+        std::thread thread;
+        std::shared_ptr<Link> link;
+        std::shared_ptr<Made> made;
+        std::shared_future<void> finished;
+        bool start = false;  // the start's or a restart's, which calls wait for (a retry's not)
+        bool waited = false; // a call waited its bound for it: none waits again
+    };
+    // The JACK port a chosen port of ours is connected to, and since when.
+    struct Peer {
+        std::string full;
+        std::chrono::steady_clock::time_point since;
     };
 
     static Made make(const std::string &name, const std::shared_ptr<Link> &link);
     std::shared_ptr<Link> newLink() { auto l = std::make_shared<Link>(); l->self = this; return l; }
     static void cut(const std::shared_ptr<Link> &link);
-    // Closes a client let go; false when it did not close in time (see the source).
-    static bool closeAside(std::unique_ptr<JackMidiClient> client);
-    bool adopt(Made made);
+    // Closes a client let go on a thread of its own, CloseWaitMs at most; false when it did not
+    // close by then (`unclosed` is then set true once it has).
+    static bool closeAside(std::unique_ptr<JackMidiClient> client, std::shared_ptr<std::atomic<bool>> &unclosed);
+    void startAttempt(bool waitedFor);
+    // Takes the attempt's client when it is made within `waitMs` (none when the attempt was
+    // waited for before).
+    void settleAttempt(int waitMs);
+    void attemptMade(const std::shared_ptr<Link> &link);
+    void abandonAttempt();
+    void adopt(Made made, const std::shared_ptr<Link> &link);
     void finishOpening() const;
+    // A client let go did not close in time (the JACK library can stay stuck in one of a stopped
+    // server): no new client is tried after a server stop until it has closed.
+    bool stuck() const { return m_unclosed && !m_unclosed->load(); }
     Listing list(JackMidiClient::Direction direction) const;
     int ensurePort(Input which);
-    int inPort(Input which) const { return which == Input::Instrument ? m_instrumentPort : m_keyboardPort; }
-    Chosen &chosen(Input which) { return which == Input::Instrument ? m_instrument : m_keyboard; }
-    const Chosen &chosen(Input which) const { return which == Input::Instrument ? m_instrument : m_keyboard; }
-    bool connectPort(int port, Chosen &c, const QString &name, const std::string &full);
+    int ourPort(Port p) const;
+    Peer &peer(Port p) { return m_peers[static_cast<std::size_t>(p)]; }
+    bool connectPort(Port p, const std::string &full);
     void received(int port, const QByteArray &message, quint64 generation);
-    // Clears the loss once every chosen port is connected again.
-    void refreshLost();
-    void adoptRetry();
-    // The client's notices, on the main thread.
+    // The client's notices, on the main thread: the chosen ports' states brought up to date.
     void checkConnections();
+    // A connected port found disconnected is taken as cut once it still is a moment later (the
+    // server's view of a connection just made can lag a cycle or two).
+    void checkCut(Port p);
     void tryAgain();
-    // Ends a retry under way (see the source).
-    void endRetry();
-    void dropClient();
+    // Lets the client go (closeAside); false when it did not close in time.
+    bool dropClient();
 
     QString m_clientName;
     std::unique_ptr<JackMidiClient> m_client;
@@ -113,9 +153,7 @@ private:
     int m_instrumentPort = -1;
     int m_outPort = -1;
     int m_keyboardPort = -1;
-    Chosen m_instrument;
-    Chosen m_keyboard;
-    Chosen m_out;
+    std::array<Peer, 3> m_peers;
     Listing m_sources;
     Listing m_destinations;
     QString m_error;
@@ -124,17 +162,10 @@ private:
     // Bumped when one of our ports is closed or connected anew; read by the client's notice
     // thread as a message arrives, so that what was queued from before is dropped.
     std::array<std::atomic<quint64>, JackMidiClient::kMaxPorts> m_generation{};
-    mutable std::thread m_opening;
-    std::shared_ptr<Made> m_pendingOpen;  // what the opening thread makes
-    std::shared_ptr<Made> m_pendingRetry; // what a retry thread makes
+    std::unique_ptr<Attempt> m_attempt;
     bool m_openedDue = false;
     // While lost after a server stop: a new client is tried now and then.
     QTimer m_retry;
-    std::thread m_retrying;
-    bool m_retryRunning = false;
-    std::shared_ptr<Link> m_retryLink;                // the retry under way
-    std::future<void> m_retryFinished;                // ready once the retry thread ends
-    // A client of a stopped server that did not close: the JACK library is stuck in it, and a
-    // new client would meet the same end, so none is tried any more.
-    bool m_stuck = false;
+    // Set once a close that did not end in time has ended (see stuck()).
+    std::shared_ptr<std::atomic<bool>> m_unclosed;
 };

@@ -23,12 +23,14 @@ public:
     void setClientFailure(const QString &cause) { m_failure = cause; }
     void setSendFails(bool on) { m_sendFails = on; }
     // The connection goes away as a server stop would take it: every send is refused and
-    // connectionLost says `why`. An empty `why` brings it back.
+    // connectionLost says `why` (once, from the event loop, as MidiTransport::lose says it). An
+    // empty `why` brings it back.
     void setLost(const QString &why)
     {
-        m_lost = why;
-        if (!why.isEmpty())
-            emit connectionLost(why);
+        if (why.isEmpty())
+            clearLost();
+        else
+            lose(why);
     }
     // Takes whole messages only, as the ALSA sequencer does: a piece of a SysEx message is refused.
     void setWholeMessagesOnly(bool on) { m_wholeOnly = on; }
@@ -61,7 +63,6 @@ public:
     bool takesSysexPieces() const override { return !m_wholeOnly; }
     void shutdown() override;
     bool restart() override;
-    bool isLost() const override { return !m_lost.isEmpty(); }
 
     // Row of the source / destination each port is open on, -1 when closed.
     int inputRow(Input which) const { return which == Input::Instrument ? m_inRow : m_kbdRow; }
@@ -79,7 +80,6 @@ private:
     bool m_client = true;
     QString m_failure;
     bool m_sendFails = false;
-    QString m_lost;
     bool m_wholeOnly = false;
     QByteArray m_unrecorded;
     int m_inRow = -1;

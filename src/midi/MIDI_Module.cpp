@@ -230,6 +230,11 @@ bool Send_sysex(const QByteArray &message)
     return sender().Send_sysex(message);
 }
 
+bool Send_sysex_taken(const QByteArray &message)
+{
+    return Send_sysex(message) && (!g_transport || g_transport->flush());
+}
+
 bool Send_sysex_os(const QByteArray &message)
 {
     return sender().Send_sysex_os(message);

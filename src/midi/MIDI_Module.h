@@ -66,6 +66,11 @@ void Send_Volume(int channel, int value, bool send);
 // The editor's channel; anything outside 0..15 becomes 0.
 void set_MIDI_cH(int channel);
 bool Send_sysex(const QByteArray &message);
+// A SysEx message that writes into the instrument or asks it: sent as Send_sysex sends it, and
+// true only once it has left the editor (MidiTransport::flush: over JACK, a process cycle took
+// its last byte). Refused when it has not within the transport's bound, and then nothing of it
+// goes out later.
+bool Send_sysex_taken(const QByteArray &message);
 // One OS-update message, sent whole even while the port is held (see holdPort).
 bool Send_sysex_os(const QByteArray &message);
 

@@ -111,6 +111,58 @@ void MIDI_KBD_ACTIVATE()
         MIDI_KBD_STRING.clear();
 }
 
+void AwaitSavedPorts()
+{
+    MidiTransport *t = transport();
+    if (t == nullptr)
+        return;
+    if (MIDI_OUT_NUMBER < 0 && !MIDI_OUT_STRING.isEmpty())
+        t->awaitOutput(MIDI_OUT_STRING);
+    if (MIDI_IN_NUMBER < 0 && !MIDI_IN_STRING.isEmpty())
+        t->awaitInput(MidiTransport::Input::Instrument, MIDI_IN_STRING);
+    // One source never serves as instrument input and keyboard input at once.
+    if (MIDI_KBD_NUMBER < 0 && !MIDI_KBD_STRING.isEmpty()
+        && MIDI_KBD_STRING.compare(MIDI_IN_STRING, Qt::CaseInsensitive) != 0)
+        t->awaitInput(MidiTransport::Input::Keyboard, MIDI_KBD_STRING);
+}
+
+void PortsBack()
+{
+    MidiTransport *t = client();
+    if (t == nullptr)
+        return;
+    GetDeviceNames();
+    const auto rowOf = [](const std::array<QString, PortNameSlots> &names, int count, const QString &name) {
+        for (int k = 0; k < listedCount(count); ++k) {
+            if (!name.isEmpty() && names[static_cast<std::size_t>(k + 1)].compare(name, Qt::CaseInsensitive) == 0)
+                return k;
+        }
+        return -1;
+    };
+    const struct {
+        QString open;
+        const std::array<QString, PortNameSlots> &names;
+        int count;
+        int &number;
+        QString &string;
+    } ports[] = {
+        {t->outputName(), MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT, MIDI_OUT_NUMBER, MIDI_OUT_STRING},
+        {t->inputName(MidiTransport::Input::Instrument), MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT, MIDI_IN_NUMBER,
+         MIDI_IN_STRING},
+        {t->inputName(MidiTransport::Input::Keyboard), MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT, MIDI_KBD_NUMBER,
+         MIDI_KBD_STRING},
+    };
+    for (const auto &p : ports) {
+        const int row = rowOf(p.names, p.count, p.open);
+        if (row < 0)
+            continue;
+        p.number = row;
+        p.string = p.names[static_cast<std::size_t>(row + 1)];
+    }
+    if (!t->outputName().isEmpty())
+        Poll();
+}
+
 bool KillMIDI()
 {
     Module_MIDI::CancelStartPorts();

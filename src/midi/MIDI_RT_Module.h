@@ -18,8 +18,15 @@ void MIDI_OUT_DEACTIVATE();
 void MIDI_IN_DEACTIVATE();
 void MIDI_KBD_DEACTIVATE();
 
+// The saved ports (MIDI_*_STRING) that the last listing did not hold: the transport watches for
+// them by name and opens them when they appear (the instrument switched on after the editor).
+void AwaitSavedPorts();
+// A chosen port is connected again (MidiTransport::reconnected): the lists and rows follow what
+// is open, and the instrument is asked for (Poll) when the output is open.
+void PortsBack();
+
 // Writes the MIDI settings, closes the three ports, then the client. True when the settings
-// were written.
+// were written. Nothing here waits on the MIDI service without a bound.
 bool KillMIDI();
 
 // True when the platform now reports another number of destinations or sources than the last

@@ -49,7 +49,7 @@ public:
     {
         return std::make_unique<RtClient<RtMidiOut>>(RtMidiPorts::newOutput(client, status));
     }
-    RtMidiPorts::Service service() const override { return RtMidiPorts::Service::Alsa; }
+    MidiTransport::Service service() const override { return MidiTransport::Service::Alsa; }
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // The clients of the MIDI service as the transport uses them: each client lists the service's
 // ports and has at most one port of its own open. `MidiPortLayer` makes them: over RtMidi in the
 // editor (rtMidiPortLayer), a stand-in in tests that records what the transport does.
+#include "midi/MidiTransport.h"
 #include "midi/RtMidiPorts.h"
 
 #include <QByteArray>
@@ -39,7 +40,7 @@ public:
                                                      RtMidiPorts::MessageCallback onMessage, void *user) = 0;
     virtual std::unique_ptr<MidiPortClient> newOutput(const std::string &client, RtMidiPorts::Status &status) = 0;
     // The service the clients are made on (what a failure to make one is blamed on).
-    virtual RtMidiPorts::Service service() const { return RtMidiPorts::systemService(); }
+    virtual MidiTransport::Service service() const { return MidiTransport::systemService(); }
 };
 
 // The layer over RtMidi on the ALSA sequencer. Making a client may throw RtMidiError.

@@ -3,9 +3,14 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QRegularExpression>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+
+const char *const kSequencerDevice = "/dev/snd/seq";
 
 struct Due {
     QPointer<QObject> context;
@@ -67,13 +72,171 @@ bool MidiTransport::openOutput(const QString &name)
     return openOutputAt(row);
 }
 
+bool MidiTransport::sequencerUsable()
+{
+    // A device the user may not open (or whose driver is not loaded) is as good as none: the
+    // client would fail where JACK might serve.
+    const int fd = ::open(kSequencerDevice, O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+MidiTransport::Service MidiTransport::systemService()
+{
+    return sequencerUsable() ? Service::Alsa : Service::Jack;
+}
+
+QString MidiTransport::clientFailureCause(Service service, bool sequencerUsable, const QString &error)
+{
+    const QString device = QString::fromLatin1(kSequencerDevice);
+    if (service == Service::Alsa) {
+        // RtMidi's texts start with the method that failed ("MidiInAlsa::initialize: "), which
+        // says nothing to the user.
+        static const QRegularExpression method(QStringLiteral("^\\w+::\\w+:\\s*"));
+        const QString why = QString(error).remove(method).trimmed();
+        const QString line = QStringLiteral("The ALSA sequencer (%1) refused a client").arg(device);
+        return why.isEmpty() ? line + QLatin1Char('.') : line + QStringLiteral(": ") + why;
+    }
+    // JACK makes no client when no server answers.
+    if (sequencerUsable)
+        return QStringLiteral("No JACK server is running.");
+    return QStringLiteral("No ALSA sequencer (%1) and no JACK server running.").arg(device);
+}
+
+QString MidiTransport::displayName(const QString &serviceName)
+{
+    QString name = serviceName.trimmed();
+    // ALSA: "client:port 128:0" - the numbers change between boots.
+    static const QRegularExpression alsaNumbers(QStringLiteral("\\s+\\d+:\\d+$"));
+    name.remove(alsaNumbers);
+    const int colon = name.indexOf(QLatin1Char(':'));
+    QString client = colon < 0 ? name : name.left(colon);
+    const QString port = colon < 0 ? QString() : name.mid(colon + 1);
+    // JACK renames a second client of the same name "name-01", "name-02", ...
+    static const QRegularExpression jackSuffix(QStringLiteral("-\\d\\d$"));
+    client.remove(jackSuffix);
+    return client + QLatin1Char(':') + port;
+}
+
+QString MidiTransport::clientPart(const QString &displayName)
+{
+    const int colon = displayName.indexOf(QLatin1Char(':'));
+    return colon < 0 ? displayName : displayName.left(colon);
+}
+
+bool MidiTransport::inputChoiceAllowed(Input which, bool sameAsInstrument, bool sameAsKeyboard, const QString &name)
+{
+    if (which == Input::Keyboard)
+        return !keyboardRefused(sameAsInstrument, chosen(Port::Output).name, name);
+    if (sameAsKeyboard)
+        closeInput(Input::Keyboard);
+    return true;
+}
+
+void MidiTransport::chooseConnected(Port p, const QString &name)
+{
+    chosenRef(p) = Chosen{name, PortState::Connected, false};
+    refreshLost();
+}
+
+void MidiTransport::chooseAwaited(Port p, const QString &name)
+{
+    chosenRef(p) = Chosen{name, PortState::Gone, false};
+    refreshLost();
+}
+
+void MidiTransport::unchoose(Port p)
+{
+    chosenRef(p) = Chosen{};
+    refreshLost();
+}
+
+void MidiTransport::portWentAway(Port p)
+{
+    Chosen &c = chosenRef(p);
+    if (c.state != PortState::Connected && c.state != PortState::Cut)
+        return;
+    const bool connected = c.state == PortState::Connected;
+    c.state = PortState::Gone;
+    if (!connected || p == Port::Keyboard)
+        return;
+    c.lost = true;
+    lose(QStringLiteral("The MIDI port %1 has gone: the RIR-5 is OFF-LINE and nothing more is sent.").arg(c.name));
+}
+
+void MidiTransport::portCutOff(Port p)
+{
+    Chosen &c = chosenRef(p);
+    if (c.state != PortState::Connected)
+        return;
+    c.state = PortState::Cut;
+    if (p == Port::Keyboard)
+        return;
+    c.lost = true;
+    lose(QStringLiteral("The MIDI port %1 was disconnected: the RIR-5 is OFF-LINE.").arg(c.name));
+}
+
+void MidiTransport::portConnectedAgain(Port p)
+{
+    Chosen &c = chosenRef(p);
+    if (c.name.isEmpty() || c.state == PortState::Connected)
+        return;
+    c.state = PortState::Connected;
+    c.lost = false;
+    if (p != Port::Keyboard)
+        tellReconnected();
+}
+
+void MidiTransport::serviceStopped(const QString &why)
+{
+    for (std::size_t i = 0; i < m_chosen.size(); ++i) {
+        Chosen &c = m_chosen[i];
+        if (c.state == PortState::Connected || c.state == PortState::Cut) {
+            c.lost = c.lost || (c.state == PortState::Connected && static_cast<Port>(i) != Port::Keyboard);
+            c.state = PortState::Gone;
+        }
+    }
+    lose(why);
+}
+
+void MidiTransport::refreshLost()
+{
+    if (m_lost.isEmpty() || !serviceThere())
+        return;
+    for (const Chosen &c : m_chosen) {
+        if (c.lost)
+            return;
+    }
+    clearLost();
+}
+
+void MidiTransport::tellReconnected()
+{
+    // Said from the event loop, once for what came back together.
+    if (m_reconnectDue)
+        return;
+    m_reconnectDue = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_reconnectDue = false;
+        emit reconnected();
+    }, Qt::QueuedConnection);
+}
+
 void MidiTransport::lose(const QString &why)
 {
     if (!m_lost.isEmpty())
         return;
     m_lost = why;
-    QMetaObject::invokeMethod(this, [this, why] {
-        if (m_lost == why)
+    QMetaObject::invokeMethod(this, [this, why, serial = m_lossSerial] {
+        if (m_lossSerial == serial)
             emit connectionLost(why);
     }, Qt::QueuedConnection);
+}
+
+void MidiTransport::loseForGood(const QString &why)
+{
+    m_lost.clear(); // the same loss: what it said still stands
+    lose(why);
 }

@@ -3,10 +3,16 @@
 // names, the instrument input, the controller-keyboard input and one output opened by name (or
 // by row of the last listing), whole messages sent, and every received message delivered on the
 // main thread, in arrival order, through messageReceived.
+//
+// What every transport does alike lives here: the display names of ports, the names of our own
+// ports, the choice of service and the words for a client that could not be made, the rule of
+// which source may become the keyboard input, and the state of each chosen port with the loss
+// it makes (`lose`, said once) and the return that ends it (`reconnected`).
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 class MidiTransport : public QObject
@@ -15,6 +21,26 @@ class MidiTransport : public QObject
 public:
     enum class Input { Instrument, Keyboard };
     Q_ENUM(Input)
+
+    // The service the editor's transport is made on: the ALSA sequencer when this user may open
+    // it, else JACK.
+    enum class Service { Alsa, Jack };
+    // Whether the ALSA sequencer exists and this user may open it.
+    static bool sequencerUsable();
+    static Service systemService();
+    // One line in plain words naming why no client could be made on `service`, from the service's
+    // own `error` and whether the ALSA sequencer could be used.
+    static QString clientFailureCause(Service service, bool sequencerUsable, const QString &error);
+
+    // "client:port" from a port's name on the service, with the parts that change between runs
+    // dropped (ALSA's client and port numbers, JACK's "-NN" suffix for a repeated client name).
+    static QString displayName(const QString &serviceName);
+    // The client part of a display name.
+    static QString clientPart(const QString &displayName);
+    // Our own ports, whichever the service.
+    static constexpr const char *InstrumentPortName = "inport";
+    static constexpr const char *KeyboardPortName = "kbdport";
+    static constexpr const char *OutputPortName = "outport";
 
     using QObject::QObject;
     ~MidiTransport() override = default;
@@ -44,6 +70,12 @@ public:
     bool openOutput(const QString &name);
     virtual void closeInput(Input which) = 0;
     virtual void closeOutput() = 0;
+    // Chooses a port by display name that is not there now (not listed, or no client yet): it is
+    // watched for by name and opened when it appears, `reconnected` following. Nothing counts as
+    // lost meanwhile, but nothing is sent on an output that waits so. A transport that cannot
+    // watch does nothing.
+    virtual void awaitInput(Input which, const QString &name) { (void)which, (void)name; }
+    virtual void awaitOutput(const QString &name) { (void)name; }
 
     // Display name of the open port, empty when closed.
     virtual QString inputName(Input which) const = 0;
@@ -57,6 +89,11 @@ public:
     // the OS update goes out. JACK carries bytes as they stand; the ALSA sequencer takes whole
     // messages only (its encoder refuses an unfinished SysEx message).
     virtual bool takesSysexPieces() const { return true; }
+    // Waits, a bound of the transport's own at most, until every message sent so far has left the
+    // editor: over JACK, until a process cycle has taken its last byte (send() only queues it).
+    // False when it has not by then: what is left of it is dropped and never goes out later, and
+    // the transport's error says why. A service that takes each message as it is sent: true.
+    virtual bool flush() { return true; }
 
     // Disconnects every port, then closes the client. Later calls may create it again
     // (restart), which is what a MIDI reset does.
@@ -72,9 +109,9 @@ public:
     // A shutdown or restart before then cancels `opened`.
     virtual bool isOpening() const { return false; }
 
-    // True after the service or the instrument's port went away (connectionLost), until the
-    // port is there again: every send is refused meanwhile.
-    virtual bool isLost() const { return !m_lost.isEmpty(); }
+    // True after the service or the instrument's port went away or was disconnected
+    // (connectionLost), until it is connected again: every send is refused meanwhile.
+    bool isLost() const { return !m_lost.isEmpty(); }
 
 signals:
     void messageReceived(MidiTransport::Input input, const QByteArray &message);
@@ -82,6 +119,9 @@ signals:
     // The MIDI service stopped, or the port the output or the instrument input is connected to
     // went away or was disconnected: one line in plain words. Every send is refused from then on.
     void connectionLost(const QString &why);
+    // The output or the instrument input, chosen and not connected (awaited since the start, gone,
+    // or cut), is connected again: the instrument may be asked for.
+    void reconnected();
 
 public:
     // Runs `then` once the application object exists: at once when it does, else as it is made
@@ -91,12 +131,55 @@ public:
     static void whenApplicationMade(QObject *context, std::function<void()> then);
 
 protected:
+    enum class Port { Output, Instrument, Keyboard };
+    static Port portOf(Input which) { return which == Input::Instrument ? Port::Instrument : Port::Keyboard; }
+    // A chosen port: connected; gone (not there, or the service with it: connected again when a
+    // port of its name appears); or cut (there, but disconnected from outside: lost until it is
+    // connected again, by the editor or from outside). Closed when not chosen.
+    enum class PortState { Closed, Connected, Gone, Cut };
+    struct Chosen {
+        QString name;                     // display name, empty when closed
+        PortState state = PortState::Closed;
+        bool lost = false;                // its going or cut made the loss, which its return ends
+    };
+    const Chosen &chosen(Port p) const { return m_chosen[static_cast<std::size_t>(p)]; }
+
+    // The rules of a chosen port's state. Only the output and the instrument input make a loss;
+    // the keyboard going away takes nothing off line.
+    // Opened on `name` (connected), or awaited under it (gone, no loss).
+    void chooseConnected(Port p, const QString &name);
+    void chooseAwaited(Port p, const QString &name);
+    // Closed by the editor: the loss it made goes with it.
+    void unchoose(Port p);
+    // A connected port went away (a cut one that goes stays lost): lost, said once.
+    void portWentAway(Port p);
+    // A connected port was disconnected from outside: lost, said once.
+    void portCutOff(Port p);
+    // Connected again: it holds no loss any more (refreshLost, once the look at every port is
+    // done, ends the loss); `reconnected` follows.
+    void portConnectedAgain(Port p);
+    // The service stopped under the chosen ports: each connected or cut one is gone and lost; `why`
+    // is said once.
+    void serviceStopped(const QString &why);
+    // Whether the service is there for the loss to end (a transport whose service stopped says no
+    // until it has a client again).
+    virtual bool serviceThere() const { return true; }
+
     // The connection is lost: every send is refused from now on, and `why` is said once, from the
     // event loop (a send that finds the loss never runs the user's handlers). A later loss while
     // this one stands says nothing.
     void lose(const QString &why);
-    void clearLost() { m_lost.clear(); }
+    // The loss is for good (nothing more is tried until the editor starts again): `why` replaces
+    // what the standing loss said and is said once more.
+    void loseForGood(const QString &why);
+    void clearLost()
+    {
+        m_lost.clear();
+        ++m_lossSerial;
+    }
     const QString &lostWhy() const { return m_lost; }
+    // Ends the loss when nothing chosen holds one and the service is there.
+    void refreshLost();
 
     static int findName(const QStringList &names, const QString &name);
     // Whether the source `name` may not become the keyboard input: one source never serves as
@@ -106,7 +189,17 @@ protected:
     {
         return instrumentsSource || (!outputName.isEmpty() && outputName.compare(name, Qt::CaseInsensitive) == 0);
     }
+    // An input about to be opened on a source: false when the keyboard may not take it (see
+    // keyboardRefused; `sameAsInstrument` / `sameAsKeyboard`: the source is the one the other input
+    // is open on). The instrument taking the keyboard's source closes the keyboard input first.
+    bool inputChoiceAllowed(Input which, bool sameAsInstrument, bool sameAsKeyboard, const QString &name);
 
 private:
+    Chosen &chosenRef(Port p) { return m_chosen[static_cast<std::size_t>(p)]; }
+    void tellReconnected();
+
     QString m_lost;
+    quint64 m_lossSerial = 0; // bumped as a loss ends: what it had still to say is not said
+    std::array<Chosen, 3> m_chosen;
+    bool m_reconnectDue = false;
 };

@@ -22,7 +22,7 @@ namespace Module_MIDI {
 // The clients are made on a thread of their own while the window is built (see MIDI_INITIALIZE).
 // The ALSA sequencer through RtMidi when the machine has one, else a JACK client of our own.
 std::function<MidiTransport *()> makeTransport = []() -> MidiTransport * {
-    if (RtMidiPorts::systemService() == RtMidiPorts::Service::Jack)
+    if (MidiTransport::systemService() == MidiTransport::Service::Jack)
         return new JackTransport(QString(), nullptr, JackTransport::Opening::InBackground);
     return new RtMidiTransport(QString(), nullptr, RtMidiTransport::Opening::InBackground);
 };
@@ -63,6 +63,9 @@ MidiTransport *newTransport()
         if (Services::tellUser)
             Services::tellUser(why);
     });
+    // A chosen port connected again (saved and not there at the start, gone, or cut): the
+    // instrument is asked for again.
+    QObject::connect(t, &MidiTransport::reconnected, &controller(), [] { MIDI_RT_Module::PortsBack(); });
     return t;
 }
 
@@ -178,6 +181,7 @@ void MIDI_DEVICE_NAMES()
     MIDI_OUT_ACTIVATE();
     MIDI_IN_ACTIVATE();
     MIDI_KBD_ACTIVATE();
+    MIDI_RT_Module::AwaitSavedPorts();
 }
 
 void MIDI_SEARCH()
@@ -274,7 +278,7 @@ void LoadCCLabels()
 
 void ConnectServices()
 {
-    Services::sendSysex = [](const QByteArray &m) { return Send_sysex(m); };
+    Services::sendSysex = [](const QByteArray &m) { return Send_sysex_taken(m); };
     Services::sendNRPN = [](int nrpn, int value) { Send_NRPN(nrpn, value); };
     Services::instrumentOnLine = [] { return N_o_t_e_s::answering(); };
     Services::makeMidiQueues = [] {

@@ -1,13 +1,8 @@
 #include "midi/RtMidiPorts.h"
 
-#include <QRegularExpression>
-#include <fcntl.h>
 #include <rtmidi/RtMidi.h>
-#include <unistd.h>
 
 namespace {
-
-const char *const kSequencerDevice = "/dev/snd/seq";
 
 void recordError(RtMidiError::Type, const std::string &text, void *user)
 {
@@ -17,39 +12,6 @@ void recordError(RtMidiError::Type, const std::string &text, void *user)
 } // namespace
 
 namespace RtMidiPorts {
-
-bool sequencerUsable()
-{
-    // A device the user may not open (or whose driver is not loaded) is as good as none: the
-    // client would fail where JACK might serve.
-    const int fd = ::open(kSequencerDevice, O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
-
-Service systemService()
-{
-    return sequencerUsable() ? Service::Alsa : Service::Jack;
-}
-
-QString clientFailureCause(Service service, bool sequencerUsable, const QString &error)
-{
-    const QString device = QString::fromLatin1(kSequencerDevice);
-    if (service == Service::Alsa) {
-        // RtMidi's texts start with the method that failed ("MidiInAlsa::initialize: "), which
-        // says nothing to the user.
-        static const QRegularExpression method(QStringLiteral("^\\w+::\\w+:\\s*"));
-        const QString why = QString(error).remove(method).trimmed();
-        const QString line = QStringLiteral("The ALSA sequencer (%1) refused a client").arg(device);
-        return why.isEmpty() ? line + QLatin1Char('.') : line + QStringLiteral(": ") + why;
-    }
-    // JACK makes no client when no server answers (RtMidi: "JACK server not running?").
-    if (sequencerUsable)
-        return QStringLiteral("No JACK server is running.");
-    return QStringLiteral("No ALSA sequencer (%1) and no JACK server running.").arg(device);
-}
 
 std::unique_ptr<RtMidiIn> newInput(const std::string &client, Status &status, MessageCallback onMessage, void *user)
 {

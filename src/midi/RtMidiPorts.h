@@ -1,8 +1,8 @@
 #pragma once
-// The choice of MIDI service (the ALSA sequencer when there is one, else JACK), and what every
-// RtMidi client of this system does alike on the ALSA sequencer, for the editor's transport and
-// for the simulated instrument: making an input or output client that reports its errors to a
-// Status, opening a port and sending one message. JACK goes through JackMidiClient instead.
+// What every RtMidi client of this system does alike on the ALSA sequencer, for the editor's
+// transport and for the simulated instrument: making an input or output client that reports its
+// errors to a Status, opening a port and sending one message. JACK goes through JackMidiClient
+// instead; the choice between the two is MidiTransport::systemService.
 //
 // RtMidi reports errors to the callback set here rather than throwing, and throws only where it
 // cannot call it; both land in the same Status.
@@ -17,8 +17,6 @@ class RtMidiIn;
 class RtMidiOut;
 
 namespace RtMidiPorts {
-
-enum class Service { Alsa, Jack };
 
 // What RtMidi calls, on its own thread, with every incoming message.
 using MessageCallback = void (*)(double stamp, std::vector<unsigned char> *message, void *user);
@@ -35,15 +33,6 @@ struct Status {
         error = text;
     }
 };
-
-// Whether the ALSA sequencer exists and this user may open it.
-bool sequencerUsable();
-// The ALSA sequencer when it can be used, else JACK.
-Service systemService();
-
-// One line in plain words naming why no client could be made on `service`, from the service's
-// own `error` and whether the ALSA sequencer could be used.
-QString clientFailureCause(Service service, bool sequencerUsable, const QString &error);
 
 // An ALSA sequencer input client named `client`: errors go to `status`, every message (SysEx
 // and clock included, active sensing left out) to onMessage with `user`.

@@ -2,16 +2,11 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QRegularExpression>
 #include <atomic>
 #include <rtmidi/RtMidi.h>
 #include <system_error>
 
 namespace {
-
-const char *const kInstrumentPortName = "inport";
-const char *const kKeyboardPortName = "kbdport";
-const char *const kOutputPortName = "outport";
 
 // Our client names carry the process id, so a second editor's ports are not taken for ours.
 QString defaultClientName()
@@ -25,10 +20,7 @@ struct RtMidiTransport::InPort {
     RtMidiTransport *owner = nullptr;
     Input which = Input::Instrument;
     std::unique_ptr<MidiPortClient> in;
-    QString name;
     std::string rtName;
-    // The chosen port is no longer in the service's list (opened again when it is back).
-    bool vanished = false;
     // Bumped at every close, so messages still queued from an earlier connection are dropped.
     std::atomic<quint64> generation{0};
 };
@@ -49,7 +41,7 @@ void RtMidiTransport::post(InPort &port, const unsigned char *bytes, std::size_t
     const quint64 generation = port.generation.load();
     InPort *target = &port;
     QMetaObject::invokeMethod(this, [this, target, generation, copy]() {
-        if (target->generation.load() != generation || !target->in || target->name.isEmpty())
+        if (target->generation.load() != generation || !target->in || inputName(target->which).isEmpty())
             return;
         emit messageReceived(target->which, copy);
     }, Qt::QueuedConnection);
@@ -209,28 +201,7 @@ QString RtMidiTransport::clientFailure() const
     finishOpening(); // the cause is the opening thread's to write
     if (m_client || !m_createFailed)
         return QString();
-    return RtMidiPorts::clientFailureCause(m_layer->service(), RtMidiPorts::sequencerUsable(), m_createError);
-}
-
-QString RtMidiTransport::displayName(const QString &rtName)
-{
-    QString name = rtName.trimmed();
-    // ALSA: "client:port 128:0" - the numbers change between boots.
-    static const QRegularExpression alsaNumbers(QStringLiteral("\\s+\\d+:\\d+$"));
-    name.remove(alsaNumbers);
-    const int colon = name.indexOf(QLatin1Char(':'));
-    QString client = colon < 0 ? name : name.left(colon);
-    const QString port = colon < 0 ? QString() : name.mid(colon + 1);
-    // JACK renames a second client of the same name "name-01", "name-02", ...
-    static const QRegularExpression jackSuffix(QStringLiteral("-\\d\\d$"));
-    client.remove(jackSuffix);
-    return client + QLatin1Char(':') + port;
-}
-
-QString RtMidiTransport::clientPart(const QString &displayName)
-{
-    const int colon = displayName.indexOf(QLatin1Char(':'));
-    return colon < 0 ? displayName : displayName.left(colon);
+    return clientFailureCause(m_layer->service(), sequencerUsable(), m_createError);
 }
 
 static void listPorts(MidiPortClient &api, const QString &ours, QStringList &names, std::vector<std::string> &rtNames)
@@ -240,8 +211,8 @@ static void listPorts(MidiPortClient &api, const QString &ours, QStringList &nam
         const std::string rt = api.portName(i);
         if (rt.empty())
             continue;
-        const QString shown = RtMidiTransport::displayName(QString::fromStdString(rt));
-        if (RtMidiTransport::clientPart(shown) == ours)
+        const QString shown = MidiTransport::displayName(QString::fromStdString(rt));
+        if (MidiTransport::clientPart(shown) == ours)
             continue;
         names << shown;
         rtNames.push_back(rt);
@@ -320,26 +291,19 @@ bool RtMidiTransport::openInputAt(Input which, int index)
         return false;
     const QString name = m_sources.names.at(index);
     const std::string rt = m_sources.rtNames[static_cast<std::size_t>(index)];
-    if (which == Input::Keyboard) {
-        if (keyboardRefused(m_instrument->rtName == rt, m_outName, name))
-            return false;
-    } else if (m_keyboard->rtName == rt) {
-        closeInput(Input::Keyboard);
-    }
+    if (!inputChoiceAllowed(which, m_instrument->rtName == rt, m_keyboard->rtName == rt, name))
+        return false;
     if (which == Input::Keyboard && !createKeyboardClient())
         return false;
     InPort &p = port(which);
     const int now = currentIndex(*p.in, rt);
-    const char *ourName = which == Input::Instrument ? kInstrumentPortName : kKeyboardPortName;
-    if (now < 0 || !p.in->openPort(static_cast<unsigned int>(now), ourName, m_status)) {
+    if (now < 0 || !p.in->openPort(static_cast<unsigned int>(now), ourPortName(which), m_status)) {
         if (which == Input::Keyboard)
             m_keyboard->in.reset();
         return false;
     }
-    p.name = name;
     p.rtName = rt;
-    p.vanished = false;
-    refreshLost();
+    chooseConnected(portOf(which), name);
     watchPorts();
     return true;
 }
@@ -354,14 +318,37 @@ bool RtMidiTransport::openOutputAt(int index)
     const int now = currentIndex(*m_out, rt);
     if (now < 0)
         return false;
-    if (!m_out->openPort(static_cast<unsigned int>(now), kOutputPortName, m_status))
+    if (!m_out->openPort(static_cast<unsigned int>(now), OutputPortName, m_status))
         return false;
-    m_outName = m_destinations.names.at(index);
     m_outRtName = rt;
-    m_outVanished = false;
-    refreshLost();
+    chooseConnected(Port::Output, m_destinations.names.at(index));
     watchPorts();
     return true;
+}
+
+void RtMidiTransport::awaitInput(Input which, const QString &name)
+{
+    finishOpening();
+    closeInput(which);
+    if (name.isEmpty())
+        return;
+    chooseAwaited(portOf(which), name);
+    watchPorts();
+}
+
+void RtMidiTransport::awaitOutput(const QString &name)
+{
+    finishOpening();
+    closeOutput();
+    if (name.isEmpty())
+        return;
+    chooseAwaited(Port::Output, name);
+    watchPorts();
+}
+
+const char *RtMidiTransport::ourPortName(Input which)
+{
+    return which == Input::Instrument ? InstrumentPortName : KeyboardPortName;
 }
 
 void RtMidiTransport::closeInput(Input which)
@@ -374,10 +361,8 @@ void RtMidiTransport::closeInput(Input which)
     if (which == Input::Keyboard)
         p.in.reset();
     ++p.generation;
-    p.name.clear();
     p.rtName.clear();
-    p.vanished = false;
-    refreshLost();
+    unchoose(portOf(which));
 }
 
 void RtMidiTransport::closeOutput()
@@ -385,20 +370,18 @@ void RtMidiTransport::closeOutput()
     finishOpening();
     if (m_out && m_out->isPortOpen())
         m_out->closePort();
-    m_outName.clear();
     m_outRtName.clear();
-    m_outVanished = false;
-    refreshLost();
+    unchoose(Port::Output);
 }
 
 QString RtMidiTransport::inputName(Input which) const
 {
-    return port(which).name;
+    return chosen(portOf(which)).name;
 }
 
 QString RtMidiTransport::outputName() const
 {
-    return m_outName;
+    return chosen(Port::Output).name;
 }
 
 bool RtMidiTransport::send(const QByteArray &message)
@@ -407,11 +390,12 @@ bool RtMidiTransport::send(const QByteArray &message)
     if (!m_client || !m_out || !m_out->isPortOpen() || message.isEmpty())
         return false;
     // A message to a port that has gone would be taken and dropped without a word.
-    if (lostWhy().isEmpty() && !m_outVanished
+    const auto outThere = [this] { return chosen(Port::Output).state == PortState::Connected; };
+    if (lostWhy().isEmpty() && outThere()
         && (static_cast<unsigned char>(message.at(0)) == 0xF0 || !m_sinceCheck.isValid()
             || m_sinceCheck.elapsed() >= SendCheckMs))
         checkPorts();
-    if (!lostWhy().isEmpty() || m_outVanished)
+    if (!lostWhy().isEmpty() || !outThere())
         return false;
     return m_out->send(message, m_status);
 }
@@ -419,7 +403,7 @@ bool RtMidiTransport::send(const QByteArray &message)
 bool RtMidiTransport::reopen(MidiPortClient &client, const Listing &listing, const QString &name,
                              const char *ourName, std::string &rtName)
 {
-    const int row = static_cast<int>(listing.names.indexOf(name));
+    const int row = findName(listing.names, name);
     if (row < 0)
         return false;
     const std::string rt = listing.rtNames[static_cast<std::size_t>(row)];
@@ -439,32 +423,34 @@ void RtMidiTransport::checkPorts()
     m_sinceCheck.start();
     if (!m_client)
         return;
-    if (m_out && !m_outName.isEmpty()) {
-        if (m_outVanished) {
+    const Chosen &out = chosen(Port::Output);
+    if (m_out && !out.name.isEmpty()) {
+        if (out.state == PortState::Gone) {
             // Back under the same name (the sequencer may have given it other numbers).
-            if (reopen(*m_out, listDestinations(), m_outName, kOutputPortName, m_outRtName))
-                m_outVanished = false;
+            if (reopen(*m_out, listDestinations(), out.name, OutputPortName, m_outRtName))
+                portConnectedAgain(Port::Output);
         } else if (currentIndex(*m_out, m_outRtName) < 0) {
-            m_outVanished = true;
-            lose(QStringLiteral("The MIDI port %1 has gone: the RIR-5 is OFF-LINE and nothing more is sent.")
-                     .arg(m_outName));
+            portWentAway(Port::Output);
         }
     }
     for (InPort *p : {m_instrument.get(), m_keyboard.get()}) {
-        if (!p->in || p->name.isEmpty())
+        const Port which = portOf(p->which);
+        const Chosen &c = chosen(which);
+        if (c.name.isEmpty())
             continue;
-        if (p->vanished) {
-            const char *ourName = p->which == Input::Instrument ? kInstrumentPortName : kKeyboardPortName;
-            if (reopen(*p->in, listSources(), p->name, ourName, p->rtName)) {
+        if (c.state == PortState::Gone) {
+            const Listing sources = listSources();
+            if (findName(sources.names, c.name) < 0)
+                continue;
+            // A keyboard awaited since the start has no client yet.
+            if (!p->in && (p->which != Input::Keyboard || !createKeyboardClient()))
+                continue;
+            if (reopen(*p->in, sources, c.name, ourPortName(p->which), p->rtName)) {
                 ++p->generation;
-                p->vanished = false;
+                portConnectedAgain(which);
             }
-        } else if (currentIndex(*p->in, p->rtName) < 0) {
-            p->vanished = true;
-            // The keyboard going away takes nothing off line.
-            if (p->which == Input::Instrument)
-                lose(QStringLiteral("The MIDI port %1 has gone: the RIR-5 is OFF-LINE and nothing more is sent.")
-                         .arg(p->name));
+        } else if (p->in && currentIndex(*p->in, p->rtName) < 0) {
+            portWentAway(which);
         }
     }
     refreshLost();
@@ -473,16 +459,10 @@ void RtMidiTransport::checkPorts()
 void RtMidiTransport::watchPorts()
 {
     // Ports opened before the application was made are watched from its start on.
-    const bool chosen = !m_outName.isEmpty() || !m_instrument->name.isEmpty() || !m_keyboard->name.isEmpty();
-    if (chosen && QCoreApplication::instance() != nullptr && !m_watch.isActive())
+    const bool anyChosen = !outputName().isEmpty() || !inputName(Input::Instrument).isEmpty()
+                           || !inputName(Input::Keyboard).isEmpty();
+    if (anyChosen && QCoreApplication::instance() != nullptr && !m_watch.isActive())
         m_watch.start();
-}
-
-void RtMidiTransport::refreshLost()
-{
-    if (lostWhy().isEmpty() || m_outVanished || m_instrument->vanished)
-        return;
-    clearLost();
 }
 
 bool RtMidiTransport::takesSysexPieces() const

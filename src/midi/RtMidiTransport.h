@@ -2,8 +2,7 @@
 // The MIDI service over RtMidi on the ALSA sequencer (JACK has JackTransport).
 // RtMidi calls back on its own thread; the callback only copies the bytes and posts them,
 // queued, to the object's (main) thread, so messages arrive in order and every handler runs on
-// the main thread. Display names are "client:port" with the parts that change between runs
-// dropped (ALSA's client and port numbers, JACK's "-NN" suffix for a repeated client name).
+// the main thread. Display names are MidiTransport::displayName's.
 // The keyboard input has a client only while a keyboard port is open: each client of the
 // service is a thread of its own that wakes at every period.
 // Made with Opening::InBackground, the transport makes its first clients on a thread of its own
@@ -12,7 +11,8 @@
 // The ALSA sequencer says nothing when a port goes away: the chosen ports are looked for in its
 // lists every second and before each SysEx message (other messages at most every quarter
 // second). The output or the instrument's port gone makes the connection lost (every send
-// refused, `connectionLost` said once); a port back under its name is opened again.
+// refused, `connectionLost` said once); a port back under its name is opened again, and so is
+// a port awaited by name (a saved one not there at the start) once it appears.
 #include "midi/MidiPortLayer.h"
 #include "midi/MidiTransport.h"
 #include "midi/RtMidiPorts.h"
@@ -48,6 +48,8 @@ public:
     bool openOutputAt(int index) override;
     void closeInput(Input which) override;
     void closeOutput() override;
+    void awaitInput(Input which, const QString &name) override;
+    void awaitOutput(const QString &name) override;
     QString inputName(Input which) const override;
     QString outputName() const override;
     bool send(const QByteArray &message) override;
@@ -64,11 +66,6 @@ public:
 
     QString clientName() const { return m_clientName; }
     QString lastError() const { return m_status.error; }
-
-    // "client:port" from a port name as RtMidi reports it (see the class comment).
-    static QString displayName(const QString &rtName);
-    // The client part of a display name.
-    static QString clientPart(const QString &displayName);
 
 private:
     struct InPort;
@@ -92,7 +89,7 @@ private:
     void watchPorts();
     bool reopen(MidiPortClient &client, const Listing &listing, const QString &name, const char *ourName,
                 std::string &rtName);
-    void refreshLost();
+    static const char *ourPortName(Input which);
     // Waits until the clients shutdownForQuit let go are closed.
     void finishClosing();
     // Waits until the clients of a background opening are made.
@@ -105,9 +102,7 @@ private:
     std::unique_ptr<InPort> m_instrument;
     std::unique_ptr<InPort> m_keyboard;
     std::unique_ptr<MidiPortClient> m_out;
-    QString m_outName;
     std::string m_outRtName;
-    bool m_outVanished = false;
     QTimer m_watch;
     QElapsedTimer m_sinceCheck;
     Listing m_sources;

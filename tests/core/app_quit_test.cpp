@@ -45,7 +45,7 @@ TEST_F(CoreQuit, YesWritesEveryStoreOnceInOrder)
     ASSERT_TRUE(Declaration_Module::FillFromFactory(Resources::FactoryPayload()));
     EXPECT_FALSE(Miscellenous::QuitApp()); // let it close
     EXPECT_EQ(questions, QStringList{QStringLiteral("Are you sure you want to exit?")});
-    EXPECT_EQ(order, (QStringList{"midi", "banks", "library", "settings", "phantom"}));
+    EXPECT_EQ(order, (QStringList{"banks", "library", "settings", "phantom", "midi"}));
     QFile store(storePath());
     ASSERT_TRUE(store.open(QIODevice::ReadOnly));
     EXPECT_EQ(store.readAll(), Declaration_Module::AllBankBytes());
@@ -103,7 +103,7 @@ TEST_F(CoreQuit, FailingStoreIsNamedAndOtherStoresStillWritten)
     int midiStarts = 0;
     Services::midiInitialize = [&] { ++midiStarts; };
     EXPECT_TRUE(Miscellenous::QuitApp()); // back to the editor
-    EXPECT_EQ(order, (QStringList{"midi", "banks", "library", "settings", "phantom"}));
+    EXPECT_EQ(order, (QStringList{"banks", "library", "settings", "phantom", "midi"}));
     ASSERT_EQ(questions.size(), 2);
     EXPECT_TRUE(questions[1].contains(QStringLiteral("zedave.ini")));
     EXPECT_FALSE(questions[1].contains(QStringLiteral("zor5ezu.ini")));

@@ -90,9 +90,9 @@ private slots:
         // The File menu's Quit goes through the same close.
         w._FileQuit_Action();
         QCOMPARE(script().questions.size(), 1);
-        const QStringList order{QStringLiteral("midi"), QStringLiteral("banks"), QStringLiteral("library"),
+        const QStringList order{QStringLiteral("banks"), QStringLiteral("library"),
                                 QStringLiteral("program settings"), QStringLiteral("phantom"),
-                                QStringLiteral("view settings")};
+                                QStringLiteral("view settings"), QStringLiteral("midi")};
         QCOMPARE(script().stores, order);
         QCOMPARE(script().exits, QList<int>{0});
         QVERIFY(QFile::exists(viewSettings));

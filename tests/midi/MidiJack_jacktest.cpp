@@ -4,6 +4,7 @@
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
 #include "support/JackProbe.h"
+#include "support/JackServer.h"
 #include "support/TestSupport.h"
 #include "core/ZUV_Zip.h"
 
@@ -15,6 +16,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <functional>
+#include <jack/jack.h>
+#include <jack/midiport.h>
 
 namespace {
 
@@ -153,6 +156,80 @@ TEST(MidiJack, OurOwnPortsAreNeverListed)
         EXPECT_FALSE(name.startsWith(QStringLiteral("Rir5JackTestB"))) << qPrintable(name);
 }
 
+// One fixed client name, by which patchbays find the editor's connections again at every start;
+// a second editor gets the unique name the server gives it, and neither lists the other's ports.
+TEST(MidiJack, TheClientHasOneFixedNameAndASecondEditorTheServersUniqueOne)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    JackTransport first;
+    JackTransport second;
+    ASSERT_TRUE(first.hasClient()) << qPrintable(first.lastError());
+    ASSERT_TRUE(second.hasClient()) << qPrintable(second.lastError());
+    EXPECT_EQ(first.jackClientName(), QStringLiteral("Rir5Editor"));
+    EXPECT_NE(second.jackClientName(), first.jackClientName());
+    EXPECT_EQ(MidiTransport::clientPart(MidiTransport::displayName(second.jackClientName() + QStringLiteral(":x"))),
+              QStringLiteral("Rir5Editor"));
+    for (const QString &name : first.sources() + second.destinations())
+        EXPECT_FALSE(name.startsWith(QStringLiteral("Rir5Editor"))) << qPrintable(name);
+}
+
+// A patchbay disconnects the editor's output from the instrument: lost, said once, every send
+// refused, and so it stays while unrelated clients add and remove ports; the patchbay connecting
+// it again brings it back.
+TEST(MidiJack, AConnectionCutFromOutsideStaysLostUntilConnectedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    JackTransport editor(QStringLiteral("Rir5JackCut"));
+    connectEditor(editor);
+    if (HasFatalFailure())
+        return;
+    QStringList told;
+    int back = 0;
+    QObject::connect(&editor, &MidiTransport::connectionLost, &editor, [&](const QString &why) { told << why; });
+    QObject::connect(&editor, &MidiTransport::reconnected, &editor, [&] { ++back; });
+    jack_status_t status{};
+    jack_client_t *patchbay = jack_client_open("Rir5Patchbay", JackNoStartServer, &status);
+    ASSERT_NE(patchbay, nullptr);
+    ASSERT_EQ(jack_activate(patchbay), 0);
+    const QByteArray ours = (editor.jackClientName() + QStringLiteral(":outport")).toLocal8Bit();
+    const char *const theirs = "RIR5:SOUND";
+    const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
+
+    ASSERT_EQ(jack_disconnect(patchbay, ours.constData(), theirs), 0);
+    EXPECT_TRUE(waitFor([&] { return !told.isEmpty(); }));
+    EXPECT_TRUE(editor.isLost());
+    for (int round = 0; round < 3; ++round) {
+        // Another client's port comes and goes.
+        const QString other = QStringLiteral("Rir5Patchbay:other%1").arg(round);
+        jack_port_t *port = jack_port_register(patchbay, qPrintable(other.mid(other.indexOf(u':') + 1)),
+                                               JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        ASSERT_NE(port, nullptr);
+        EXPECT_TRUE(waitFor([&] { return editor.sources().contains(other); }));
+        jack_port_unregister(patchbay, port);
+        EXPECT_TRUE(waitFor([&] { return !editor.sources().contains(other); }));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        EXPECT_TRUE(editor.isLost()) << round;
+        EXPECT_FALSE(editor.send(inquiry)) << round;
+    }
+    // Whatever the last changes would still bring is in before the count.
+    QDeadlineTimer settled(500);
+    while (!settled.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(told, QStringList{QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")});
+    EXPECT_EQ(back, 0);
+
+    ASSERT_EQ(jack_connect(patchbay, ours.constData(), theirs), 0);
+    EXPECT_TRUE(waitFor([&] { return !editor.isLost() && back == 1; }));
+    instrument.clearReceived();
+    EXPECT_TRUE(editor.send(inquiry));
+    EXPECT_TRUE(waitFor([&] { return instrument.received().contains(inquiry); }));
+    EXPECT_EQ(told.size(), 1);
+    jack_client_close(patchbay);
+}
+
 TEST(MidiJack, ProgramRequestToTheSimulatorProgram)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
@@ -240,6 +317,51 @@ TEST(MidiJack, EditorFindsTheInstrumentGoesOnLineAndFollowsItsKnobs)
     Services::resetToDefaults();
 }
 
+// The instrument switched on after the editor (a bridge, or the simulator, can only join the
+// server once it runs): the saved ports are opened as they appear, the editor asks for the
+// instrument and goes on line, with no hand on the MIDI setup.
+TEST(MidiJack, SavedPortsOfAnInstrumentThatComesAfterTheEditorAreOpenedAsItAppears)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    Ror_2_Module::Load_P12_Parameters();
+    ASSERT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
+    Module_MIDI::ConnectServices();
+    Module_MIDI::readSettings = [] {
+        MIDI_Module::MIDI_OUT_STRING = QStringLiteral("RIR5:SOUND");
+        MIDI_Module::MIDI_IN_STRING = QStringLiteral("RIR5:KBD/KNOB");
+    };
+    Module_MIDI::writeSettings = [] { return true; };
+    Module_MIDI::makeTransport = [] {
+        return new JackTransport(QStringLiteral("Rir5JackLate"), nullptr, JackTransport::Opening::InBackground);
+    };
+    // A start as the editor's: a transport of its own, nothing answered yet.
+    MIDI_Module::setTransport(nullptr);
+    N_o_t_e_s::reset();
+    Module_MIDI::MIDI_INITIALIZE();
+    // The start's search and its first status ticks find no instrument.
+    QDeadlineTimer later(3000);
+    while (!later.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(N_o_t_e_s::ON_LINE);
+    QProcess sim;
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start(QStringLiteral(RIR5_SIM_EXE));
+    ASSERT_TRUE(sim.waitForStarted());
+    EXPECT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; }, 20000)) << "never on line";
+    MidiTransport *t = MIDI_Module::transport();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->outputName().toLower(), kSound);
+    EXPECT_EQ(t->inputName(MidiTransport::Input::Instrument).toLower(), kKnob);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING.toLower(), kSound);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING.toLower(), kKnob);
+    EXPECT_GE(MIDI_Module::MIDI_OUT_NUMBER, 0);
+    MIDI_RT_Module::KillMIDI();
+    Services::resetToDefaults();
+    N_o_t_e_s::reset();
+    sim.terminate();
+    sim.waitForFinished(5000);
+}
+
 // ---- the connection going away under a transmission ---------------------------------------
 #include "midi/JackTransport.h"
 #include "transfer/BankClass.h"
@@ -255,75 +377,6 @@ TEST(MidiJack, EditorFindsTheInstrumentGoesOnLineAndFollowsItsKnobs)
 #include <memory>
 
 namespace {
-
-// A JACK server of the test's own (dummy driver, named for this process), which the test stops
-// or pauses; the clients made while it runs use it. Always stopped and reaped at the end.
-class OwnServer
-{
-public:
-    // A name of its own for every test's server: a server started right after one of the same name
-    // had stopped once never answered in CI.
-    OwnServer()
-        : m_name(QStringLiteral("rir5-J-stop-%1-%2").arg(QCoreApplication::applicationPid()).arg(++s_started))
-        , m_saved(qgetenv("JACK_DEFAULT_SERVER"))
-    {
-    }
-    ~OwnServer()
-    {
-        stop();
-        qputenv("JACK_DEFAULT_SERVER", m_saved);
-        QFile::remove(logPath());
-    }
-    bool start()
-    {
-        m_process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("JACK_NO_AUDIO_RESERVATION"), QStringLiteral("1"));
-        m_process->setProcessEnvironment(env);
-        m_process->setStandardOutputFile(logPath());
-        m_process->setStandardErrorFile(logPath(), QIODevice::Append);
-        m_process->start(QStringLiteral("jackd"), {QStringLiteral("-n"), m_name, QStringLiteral("-S"), QStringLiteral("-r"),
-                                                   QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
-                                                   QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
-        if (!m_process->waitForStarted())
-            return false;
-        qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
-        const bool answered = waitFor([&] {
-            QString error;
-            return m_process->state() == QProcess::NotRunning || JackMidiClient::open("Rir5ServerCheck", error) != nullptr;
-        }) && m_process->state() == QProcess::Running;
-        if (!answered) {
-            QFile log(logPath());
-            ADD_FAILURE() << "the server " << qPrintable(m_name) << " did not answer; it said:\n"
-                          << (log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string());
-        }
-        return answered;
-    }
-    void stop()
-    {
-        if (!m_process)
-            return;
-        m_process->terminate();
-        if (!m_process->waitForFinished(10000)) {
-            m_process->kill();
-            m_process->waitForFinished(10000);
-        }
-        m_process.reset();
-    }
-    void pause(bool paused)
-    {
-        if (m_process)
-            ::kill(static_cast<pid_t>(m_process->processId()), paused ? SIGSTOP : SIGCONT);
-    }
-
-private:
-    QString logPath() const { return QDir::temp().filePath(m_name + QStringLiteral(".log")); }
-
-    static inline int s_started = 0;
-    QString m_name;
-    QByteArray m_saved;
-    std::unique_ptr<QProcess> m_process;
-};
 
 QVL_PROGRAM tagged(int tag)
 {
@@ -460,8 +513,8 @@ TEST(MidiJackLoss, TheInstrumentGoingAwayStopsABankSendWhereItIs)
 TEST(MidiJackLoss, TheServerStoppingStopsABankSendAndEverySendAfter)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
-    OwnServer server;
-    ASSERT_TRUE(server.start());
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
     SimInstrument instrument;
     SimMidiPorts ports(&instrument);
     ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
@@ -500,8 +553,8 @@ TEST(MidiJackLoss, TheServerStoppingStopsABankSendAndEverySendAfter)
 TEST(MidiJackLoss, AFullQueueRefusesRatherThanWaits)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
-    OwnServer server;
-    ASSERT_TRUE(server.start());
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
     SimInstrument instrument;
     SimMidiPorts ports(&instrument);
     ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
@@ -533,8 +586,8 @@ TEST(MidiJackLoss, AFullQueueRefusesRatherThanWaits)
 TEST(MidiJackLoss, AServerStartedAgainIsReconnectedByName)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
-    OwnServer server;
-    ASSERT_TRUE(server.start());
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
     SimInstrument instrument;
     auto ports = std::make_unique<SimMidiPorts>(&instrument);
     ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
@@ -547,7 +600,7 @@ TEST(MidiJackLoss, AServerStartedAgainIsReconnectedByName)
     // server is let go before this process opens another one, because the JACK library frees
     // every client of a dead server as a new client is opened.
     ASSERT_TRUE(waitFor([&] { return editor->isLost() && !editor->hasClient() && !N_o_t_e_s::answering(); }));
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
     ports = std::make_unique<SimMidiPorts>(&instrument);
     ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
     // On line, and every saved port open again by name: the ports come back one after the other,
@@ -570,8 +623,8 @@ TEST(MidiJackLoss, AServerStartedAgainIsReconnectedByName)
 TEST(MidiJackLoss, QuitAfterTheServerStoppedWritesEveryStore)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
-    OwnServer server;
-    ASSERT_TRUE(server.start());
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
     SimInstrument instrument;
     SimMidiPorts ports(&instrument);
     ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
@@ -607,10 +660,80 @@ TEST(MidiJackLoss, QuitAfterTheServerStoppedWritesEveryStore)
     took.start();
     EXPECT_FALSE(Miscellenous::QuitApp()); // the quit goes on
     EXPECT_LT(took.elapsed(), 5000) << "a guard against a hang only";
-    EXPECT_EQ(written, QStringList({"midi settings", "bank memory", "library", "program settings", "phantom banks",
+    EXPECT_EQ(written, QStringList({"bank memory", "library", "program settings", "phantom banks",
                                     "sequencer templates", "filter templates", "generator settings", "x-y pad",
-                                    "view settings"}));
+                                    "view settings", "midi settings"}));
     EXPECT_EQ(asked.size(), 1) << qPrintable(asked.join(QLatin1Char('\n'))); // only "Are you sure…"
     Miscellenous::QUITED = false;
+    finishEditor();
+}
+
+// A server paused (a wedged driver, a server under a debugger) under a bank send: no process
+// cycle takes the first program, so it is not written: the run stops there within its bound
+// and says so, nothing is stored as written, and once the server runs again nothing of it
+// reaches the instrument.
+TEST(MidiJackLoss, ABankSendToAPausedServerStopsAtTheFirstProgramNotTaken)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    JackTransport *editor = editorOnLine(QStringLiteral("Rir5JackPaused"));
+    ASSERT_NE(editor, nullptr);
+    Services::tellUser = [](const QString &) {};
+    instrument.clearReceived();
+    server.pause(true);
+    BankSend send;
+    send.run();
+    EXPECT_TRUE(send.stopped);
+    EXPECT_FALSE(send.closed);
+    ASSERT_FALSE(send.statuses.isEmpty());
+    EXPECT_TRUE(send.statuses.back().startsWith(QStringLiteral("Stopped at U-5 01"))) << qPrintable(send.statuses.back());
+    send.expectStored(0);
+    server.pause(false);
+    const QByteArray marker = QByteArray::fromHex("F07E7F0601F7");
+    ASSERT_TRUE(waitFor([&] {
+        editor->send(marker);
+        return instrument.received().contains(marker);
+    }));
+    EXPECT_EQ(programDumps(instrument), 0);
+    finishEditor();
+}
+
+// The client of a stopped server stays inside the JACK library as it closes: the editor goes on
+// off line, and says so once in the window too, after the server's stop.
+TEST(MidiJackLoss, AClientThatDoesNotCloseAfterTheServerStoppedIsToldInTheWindowOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    JackTransport *editor = editorOnLine(QStringLiteral("Rir5JackStuck"));
+    ASSERT_NE(editor, nullptr);
+    QStringList told;
+    Services::tellUser = [&](const QString &text) { told << text; };
+    static std::atomic<bool> letGo{false};
+    letGo = false;
+    JackTransport::beforeCloseForTests = [] {
+        while (!letGo)
+            QThread::msleep(5);
+    };
+    server.stop();
+    EXPECT_TRUE(waitFor([&] { return told.size() >= 2; }));
+    // Retries come every few seconds meanwhile: none is made, nothing more is said.
+    QDeadlineTimer quiet(2 * JackTransport::ReconnectMs + 500);
+    while (!quiet.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(told.size(), 2) << qPrintable(told.join(QLatin1Char('\n')));
+    EXPECT_TRUE(told.at(0).contains(QStringLiteral("JACK server has stopped"))) << qPrintable(told.at(0));
+    EXPECT_TRUE(told.at(1).startsWith(QStringLiteral("The MIDI client of the stopped JACK server did not close")))
+        << qPrintable(told.at(1));
+    EXPECT_FALSE(editor->hasClient());
+    letGo = true;
+    JackTransport::beforeCloseForTests = nullptr;
     finishEditor();
 }

@@ -503,3 +503,20 @@ TEST_F(ModuleMidi, ShutdownClosesThePortsBeforeTheClient)
         EXPECT_LT(closed, client) << qPrintable(t.order.join(QStringLiteral(", ")));
     }
 }
+
+// The loopback loses its connection as the real transports do (MidiTransport::lose): said once,
+// from the event loop, whatever is lost after it while it stands.
+TEST(LoopbackTransportLoss, IsSaidOnceFromTheEventLoop)
+{
+    LoopbackTransport t;
+    QSignalSpy lost(&t, &MidiTransport::connectionLost);
+    t.setLost(QStringLiteral("The JACK server has stopped."));
+    t.setLost(QStringLiteral("The MIDI port RIR5:SOUND has gone."));
+    EXPECT_TRUE(t.isLost());
+    EXPECT_EQ(lost.count(), 0) << "said from the event loop, not from the call that lost it";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(lost.count(), 1);
+    EXPECT_EQ(lost.at(0).at(0).toString(), QStringLiteral("The JACK server has stopped."));
+    t.setLost({});
+    EXPECT_FALSE(t.isLost());
+}

@@ -27,7 +27,7 @@ TEST(RtMidiTransportTest, WithoutAServerTheEditorRunsOffLine)
         JackTransport t(QStringLiteral("Rir5OfflineTest"));
         EXPECT_FALSE(t.hasClient());
         EXPECT_EQ(t.clientFailure(),
-                  RtMidiPorts::clientFailureCause(RtMidiPorts::Service::Jack, RtMidiPorts::sequencerUsable(), {}));
+                  MidiTransport::clientFailureCause(MidiTransport::Service::Jack, MidiTransport::sequencerUsable(), {}));
         EXPECT_TRUE(t.sources().isEmpty());
         EXPECT_TRUE(t.destinations().isEmpty());
         EXPECT_FALSE(t.openOutputAt(0));
@@ -53,13 +53,13 @@ TEST(RtMidiTransportTest, DisplayNamesDropWhatChangesBetweenRuns)
         {"nocolon", "nocolon:"},
     };
     for (auto [rt, shown] : cases)
-        EXPECT_EQ(RtMidiTransport::displayName(QString::fromLatin1(rt)), QString::fromLatin1(shown)) << rt;
-    EXPECT_EQ(RtMidiTransport::clientPart(QStringLiteral("RIR5:SOUND")), QStringLiteral("RIR5"));
+        EXPECT_EQ(MidiTransport::displayName(QString::fromLatin1(rt)), QString::fromLatin1(shown)) << rt;
+    EXPECT_EQ(MidiTransport::clientPart(QStringLiteral("RIR5:SOUND")), QStringLiteral("RIR5"));
 }
 
 TEST(RtMidiTransportTest, AClientThatCannotBeMadeIsBlamedOnWhatIsMissing)
 {
-    using RtMidiPorts::Service;
+    using Service = MidiTransport::Service;
     const QString alsaError = QStringLiteral("MidiInAlsa::initialize: error creating ALSA sequencer client object.");
     const QString jackError = QStringLiteral("MidiInJack::initialize: JACK server not running?");
     const struct {
@@ -75,7 +75,7 @@ TEST(RtMidiTransportTest, AClientThatCannotBeMadeIsBlamedOnWhatIsMissing)
         {Service::Alsa, true, QString(), QStringLiteral("The ALSA sequencer (/dev/snd/seq) refused a client.")},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(RtMidiPorts::clientFailureCause(c.service, c.sequencer, c.error), c.cause) << qPrintable(c.error);
+        EXPECT_EQ(MidiTransport::clientFailureCause(c.service, c.sequencer, c.error), c.cause) << qPrintable(c.error);
 }
 
 namespace {
@@ -162,7 +162,7 @@ public:
             m_log.beforeNew();
         return std::make_unique<RecordingClient>(m_log, QStringLiteral("in%1").arg(++m_inputs), status);
     }
-    RtMidiPorts::Service service() const override { return RtMidiPorts::Service::Alsa; }
+    MidiTransport::Service service() const override { return MidiTransport::Service::Alsa; }
     std::unique_ptr<MidiPortClient> newOutput(const std::string &, RtMidiPorts::Status &status) override
     {
         if (!outputRefusal.isEmpty())
@@ -433,4 +433,33 @@ TEST(RtMidiTransportTest, APortThatGoesAwayIsSeenAndOneThatComesBackIsOpenedAgai
     t.closeInput(Input::Instrument);
     EXPECT_FALSE(t.isLost());
     EXPECT_TRUE(t.send(identity));
+}
+
+// The saved ports of an instrument switched on after the editor, awaited by name: nothing is
+// lost meanwhile and nothing sent; the watch opens each as it appears (the keyboard with a client
+// of its own), and says the instrument is back.
+TEST(RtMidiTransportTest, PortsAwaitedByNameAreOpenedAsTheyAppear)
+{
+    using Input = MidiTransport::Input;
+    const QByteArray identity = QByteArray::fromHex("F07E7F0601F7");
+    PortLog log;
+    log.ports = {"Other:out 20:0"};
+    RtMidiTransport t(QStringLiteral("Rir5AwaitTest"), std::make_unique<RecordingLayer>(log));
+    QSignalSpy lost(&t, &MidiTransport::connectionLost);
+    QSignalSpy back(&t, &MidiTransport::reconnected);
+    t.awaitOutput(QStringLiteral("RIR5:SOUND"));
+    t.awaitInput(Input::Instrument, QStringLiteral("RIR5:KBD/KNOB"));
+    t.awaitInput(Input::Keyboard, QStringLiteral("Keys:out"));
+    EXPECT_EQ(t.outputName(), QStringLiteral("RIR5:SOUND"));
+    EXPECT_FALSE(t.send(identity));
+    EXPECT_FALSE(t.isLost());
+
+    log.events.clear();
+    log.ports = {"Other:out 20:0", "Keys:out 21:0", "RIR5:KBD/KNOB 28:0", "RIR5:SOUND 28:1"};
+    ASSERT_TRUE(back.wait(5000));
+    for (const char *opened : {"open out", "open in1", "new in2", "open in2"})
+        EXPECT_TRUE(log.events.contains(QLatin1String(opened))) << opened << ": " << qPrintable(log.events.join(u','));
+    EXPECT_TRUE(t.send(identity));
+    EXPECT_EQ(t.inputName(Input::Keyboard), QStringLiteral("Keys:out"));
+    EXPECT_TRUE(lost.isEmpty());
 }

@@ -44,7 +44,7 @@ public:
             status.fail(QStringLiteral("MidiInAlsa::initialize: error creating ALSA sequencer client object."));
         return std::make_unique<CountedClient>(m_live);
     }
-    RtMidiPorts::Service service() const override { return RtMidiPorts::Service::Alsa; }
+    MidiTransport::Service service() const override { return MidiTransport::Service::Alsa; }
     std::unique_ptr<MidiPortClient> newOutput(const std::string &, RtMidiPorts::Status &) override
     {
         return std::make_unique<CountedClient>(m_live);

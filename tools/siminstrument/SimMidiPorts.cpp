@@ -1,6 +1,7 @@
 #include "siminstrument/SimMidiPorts.h"
 
 #include "siminstrument/SimInstrument.h"
+#include "midi/MidiTransport.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -21,7 +22,7 @@ SimMidiPorts::SimMidiPorts(SimInstrument *instrument, const QString &client, QOb
     , m_instrument(instrument)
 {
     const std::string clientName = client.toStdString();
-    if (RtMidiPorts::systemService() == RtMidiPorts::Service::Jack) {
+    if (MidiTransport::systemService() == MidiTransport::Service::Jack) {
         QString error;
         // A server short of time can refuse a client now and then ("Cannot open ... client"): the
         // instrument is switched on again, a few times, before it gives up.

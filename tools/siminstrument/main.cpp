@@ -12,12 +12,46 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int g_ending[2] = {-1, -1};
+
+extern "C" void onEndSignal(int)
+{
+    const char one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_ending[1], &one, 1);
+}
+
+// TERM, INT and HUP end the event loop, so the ports are closed as the instrument leaves the
+// service: a client that just vanished is left for the server to find dead, which keeps a
+// synchronous server waiting on it.
+void endOnSignals(QCoreApplication &app)
+{
+    if (::pipe2(g_ending, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_ending[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    endOnSignals(app);
     QCoreApplication::setApplicationName(QStringLiteral("rir5-sim"));
     QCommandLineParser parser;
     parser.addHelpOption();

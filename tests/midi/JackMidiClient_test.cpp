@@ -1,0 +1,130 @@
+// The JACK client without a server: its input queue, which carries every event from the process
+// cycle to the notice thread (a record is seen whole or not at all, whatever the moment the
+// reader comes), and the JACK library's own output, which never reaches stderr line by line.
+#include "midi/JackMidiClient.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Record = std::pair<int, std::vector<unsigned char>>;
+
+JackMidiClient::EventQueue *g_queue = nullptr;
+std::vector<Record> g_readBetween;
+
+// The reader (the notice thread) taking what it finds, at the moment the writer (the process
+// thread) is between a record's header and its bytes.
+void readerComesBetween()
+{
+    int port = -1;
+    std::vector<unsigned char> bytes;
+    while (g_queue->take(port, bytes))
+        g_readBetween.emplace_back(port, bytes);
+}
+
+std::vector<unsigned char> sysex(std::size_t size, unsigned char fill)
+{
+    std::vector<unsigned char> m(size, fill);
+    m.front() = 0xF0;
+    m.back() = 0xF7;
+    return m;
+}
+
+} // namespace
+
+TEST(JackEventQueue, ARecordIsSeenWholeOrNotAtAll)
+{
+    // Small enough that the records wrap around the queue's end again and again.
+    JackMidiClient::EventQueue queue(4096);
+    g_queue = &queue;
+    g_readBetween.clear();
+    JackMidiClient::EventQueue::betweenPartsForTests = &readerComesBetween;
+    struct Unset {
+        ~Unset() { JackMidiClient::EventQueue::betweenPartsForTests = nullptr; }
+    } unset;
+    const std::vector<unsigned char> events[] = {{0x90, 0x3C, 0x40}, sysex(301, 0x11), {0xF8}, sysex(1000, 0x22)};
+    std::vector<Record> put;
+    std::vector<Record> taken;
+    for (int round = 0; round < 25; ++round) {
+        for (std::size_t k = 0; k < std::size(events); ++k) {
+            const int port = static_cast<int>(k % JackMidiClient::kMaxPorts);
+            ASSERT_TRUE(queue.put(port, events[k].data(), events[k].size())) << round << " " << k;
+            // Nothing of it was there while it was half written (what a torn record leaves behind
+            // would be read as headers of any size: the test stops here).
+            ASSERT_TRUE(g_readBetween.empty())
+                << "round " << round << ", event " << k << ": a record taken half written, "
+                << g_readBetween.front().second.size() << " bytes long, of port " << g_readBetween.front().first;
+            put.emplace_back(port, events[k]);
+            int takenPort = -1;
+            std::vector<unsigned char> bytes;
+            while (queue.take(takenPort, bytes))
+                taken.emplace_back(takenPort, bytes);
+        }
+    }
+    ASSERT_EQ(taken.size(), put.size());
+    for (std::size_t i = 0; i < put.size(); ++i)
+        EXPECT_EQ(taken[i], put[i]) << "record " << i;
+}
+
+// A record that cannot be one of the process cycle's (its port beyond the client's ports) is not
+// trusted, nor is anything after it; the queue serves on.
+TEST(JackEventQueue, ARecordThatCannotBeOursIsNeverTaken)
+{
+    JackMidiClient::EventQueue queue(4096);
+    const std::vector<unsigned char> note = {0x90, 0x3C, 0x40};
+    ASSERT_TRUE(queue.put(JackMidiClient::kMaxPorts, note.data(), note.size()));
+    ASSERT_TRUE(queue.put(0, note.data(), note.size()));
+    int port = -1;
+    std::vector<unsigned char> bytes;
+    EXPECT_FALSE(queue.take(port, bytes));
+    EXPECT_FALSE(queue.take(port, bytes));
+    ASSERT_TRUE(queue.put(1, note.data(), note.size()));
+    ASSERT_TRUE(queue.take(port, bytes));
+    EXPECT_EQ(port, 1);
+    EXPECT_EQ(bytes, note);
+    // No room for a record larger than the queue: refused, nothing of it seen.
+    const std::vector<unsigned char> huge = sysex(queue.largestEvent() + 1, 0x33);
+    EXPECT_FALSE(queue.put(0, huge.data(), huge.size()));
+    EXPECT_FALSE(queue.take(port, bytes));
+}
+
+// What the child below does, in a process of its own: the state the one line follows is the
+// process's own, so it starts from the start.
+TEST(JackLibraryOutput, AClientTriedAgainAndAgainWithoutAServerSaysSoInOneLine)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RIR5_JACK_OUTPUT_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), QStringLiteral("rir5-no-such-server"));
+    env.insert(QStringLiteral("JACK_NO_START_SERVER"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=JackLibraryOutput.Child*")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData();
+    const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+    const QStringList lines = errors.split(u'\n', Qt::SkipEmptyParts);
+    const QStringList ours = lines.filter(QRegularExpression(QStringLiteral("^JACK: ")));
+    ASSERT_EQ(ours.size(), 1) << qPrintable(errors);
+    EXPECT_TRUE(ours.first().startsWith(QStringLiteral("JACK: No JACK server is running."))) << qPrintable(errors);
+    // The library's own lines (five at each attempt) only within ours.
+    static const QRegularExpression library(QStringLiteral("Cannot connect|jack server is not running|JackShm"));
+    EXPECT_EQ(lines.filter(library).size(), 1) << qPrintable(errors);
+}
+
+TEST(JackLibraryOutput, ChildOpensFiveClientsWithoutAServer)
+{
+    if (qEnvironmentVariableIsEmpty("RIR5_JACK_OUTPUT_CHILD"))
+        GTEST_SKIP() << "run by AClientTriedAgainAndAgainWithoutAServerSaysSoInOneLine";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QString error;
+        EXPECT_EQ(JackMidiClient::open("Rir5OutputTest", error), nullptr);
+        EXPECT_EQ(error, QStringLiteral("No JACK server is running."));
+    }
+}

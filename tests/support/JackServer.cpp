@@ -1,0 +1,92 @@
+#include "support/JackServer.h"
+
+#include "midi/JackMidiClient.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <csignal>
+
+namespace {
+
+// A name of its own for every server: a server started right after one of the same name had
+// stopped once never answered in CI.
+int g_started = 0;
+
+} // namespace
+
+OwnJackServer::OwnJackServer()
+    : m_name(QStringLiteral("rir5-J-stop-%1-%2").arg(QCoreApplication::applicationPid()).arg(++g_started))
+    , m_saved(qgetenv("JACK_DEFAULT_SERVER"))
+{
+}
+
+OwnJackServer::~OwnJackServer()
+{
+    stop();
+    qputenv("JACK_DEFAULT_SERVER", m_saved);
+    QFile::remove(logPath());
+}
+
+QString OwnJackServer::logPath() const
+{
+    return QDir::temp().filePath(m_name + QStringLiteral(".log"));
+}
+
+bool OwnJackServer::start()
+{
+    m_process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("JACK_NO_AUDIO_RESERVATION"), QStringLiteral("1"));
+    m_process->setProcessEnvironment(env);
+    m_process->setStandardOutputFile(logPath());
+    m_process->setStandardErrorFile(logPath(), QIODevice::Append);
+    m_process->start(QStringLiteral("jackd"), {QStringLiteral("-n"), m_name, QStringLiteral("-S"), QStringLiteral("-r"),
+                                               QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
+                                               QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
+    if (!m_process->waitForStarted()) {
+        m_failure = QStringLiteral("jackd did not start: %1").arg(m_process->errorString());
+        return false;
+    }
+    qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
+    // A guard against a hang only.
+    QDeadlineTimer guard(15000);
+    bool answered = false;
+    while (!answered && m_process->state() == QProcess::Running && !guard.hasExpired()) {
+        QString error;
+        answered = JackMidiClient::open("Rir5ServerCheck", error) != nullptr;
+        if (!answered) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(2);
+        }
+    }
+    if (answered && m_process->state() == QProcess::Running)
+        return true;
+    QFile log(logPath());
+    m_failure = QStringLiteral("the server %1 did not answer; it said:\n%2")
+                    .arg(m_name, log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString());
+    return false;
+}
+
+void OwnJackServer::stop()
+{
+    if (!m_process)
+        return;
+    pause(false);
+    m_process->terminate();
+    if (!m_process->waitForFinished(10000)) {
+        m_process->kill();
+        m_process->waitForFinished(10000);
+    }
+    m_process.reset();
+}
+
+void OwnJackServer::pause(bool paused)
+{
+    if (!m_process || paused == m_paused)
+        return;
+    ::kill(static_cast<pid_t>(m_process->processId()), paused ? SIGSTOP : SIGCONT);
+    m_paused = paused;
+}

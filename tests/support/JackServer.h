@@ -1,0 +1,34 @@
+#pragma once
+// A JACK server of a test's own (dummy driver, named for the process), which the test stops,
+// pauses (SIGSTOP, as a wedged driver or a server under a debugger) and goes on with; while it
+// runs, JACK_DEFAULT_SERVER names it, so the clients made meanwhile use it. Always stopped (and
+// let go on first, when paused) and reaped at the end.
+#include <QProcess>
+#include <QString>
+#include <memory>
+
+class OwnJackServer
+{
+public:
+    OwnJackServer();
+    ~OwnJackServer();
+    OwnJackServer(const OwnJackServer &) = delete;
+    OwnJackServer &operator=(const OwnJackServer &) = delete;
+
+    // Starts it and waits until it answers; false (failure() saying why) when it did not.
+    bool start();
+    void stop();
+    // SIGSTOP / SIGCONT.
+    void pause(bool paused);
+    QString name() const { return m_name; }
+    QString failure() const { return m_failure; }
+
+private:
+    QString logPath() const;
+
+    QString m_name;
+    QByteArray m_saved;
+    QString m_failure;
+    bool m_paused = false;
+    std::unique_ptr<QProcess> m_process;
+};
