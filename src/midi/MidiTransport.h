@@ -112,6 +112,8 @@ public:
     // True after the service or the instrument's port went away or was disconnected
     // (connectionLost), until it is connected again: every send is refused meanwhile.
     bool isLost() const { return !m_lost.isEmpty(); }
+    // What the loss says (its connectionLost line) while it stands; empty otherwise.
+    const QString &lostWhy() const { return m_lost; }
 
 signals:
     void messageReceived(MidiTransport::Input input, const QByteArray &message);
@@ -177,7 +179,6 @@ protected:
         m_lost.clear();
         ++m_lossSerial;
     }
-    const QString &lostWhy() const { return m_lost; }
     // Ends the loss when nothing chosen holds one and the service is there.
     void refreshLost();
 

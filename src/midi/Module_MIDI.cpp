@@ -58,14 +58,14 @@ MidiTransport *newTransport()
     // for the instrument again until it answers. (The transport is the context: the start makes
     // it before the application object, which the controller and its timers need.)
     QObject::connect(t, &MidiTransport::connectionLost, t, [](const QString &why) {
-        N_o_t_e_s::connectionLost(why);
+        N_o_t_e_s::connectionLost();
         controller().SetOffLine();
         if (Services::tellUser)
             Services::tellUser(why);
     });
     // A chosen port connected again (saved and not there at the start, gone, or cut): the
     // instrument is asked for again.
-    QObject::connect(t, &MidiTransport::reconnected, &controller(), [] { MIDI_RT_Module::PortsBack(); });
+    QObject::connect(t, &MidiTransport::reconnected, t, [] { MIDI_RT_Module::PortsBack(); });
     return t;
 }
 

@@ -12,7 +12,6 @@ bool ON_LINE = false;
 namespace {
 bool g_answeredBefore = false;   // ON_LINE when the check under way began
 qint64 g_checkBegan = 0;         // on the monotonic clock of the paced timers
-QString g_lostWhy;               // the notice of the last loss, until the instrument answers
 } // namespace
 
 void OnLine_test()
@@ -27,7 +26,6 @@ void OnLine_test()
 void answered()
 {
     ON_LINE = true;
-    g_lostWhy.clear();
     MidiHooks::showOnline();
 }
 
@@ -38,21 +36,22 @@ bool answering()
     return g_answeredBefore && PacedTimer::now() - g_checkBegan < AnswerWaitMs;
 }
 
-void connectionLost(const QString &why)
+void connectionLost()
 {
     ON_LINE = false;
     g_answeredBefore = false;
-    g_lostWhy = why;
     MidiHooks::showOnline();
 }
 
 QString lossCause()
 {
     const MidiTransport *t = MIDI_Module::transport();
-    if (g_lostWhy.isEmpty() || t == nullptr || !t->isLost())
+    if (t == nullptr || !t->isLost())
         return {};
     // Every notice of a loss names the cause, then what it means ("…: the RIR-5 is OFF-LINE").
-    QString cause = g_lostWhy;
+    // The transport's own text, which stands from the moment of the loss (its notice is told
+    // from the event loop, maybe after a send it refused).
+    QString cause = t->lostWhy();
     const qsizetype meaning = cause.indexOf(QLatin1String(": the RIR-5"));
     if (meaning > 0)
         cause.truncate(meaning);
@@ -67,7 +66,6 @@ void reset()
 {
     ON_LINE = false;
     g_answeredBefore = false;
-    g_lostWhy.clear();
     g_checkBegan = 0;
 }
 

@@ -24,12 +24,12 @@ constexpr int AnswerWaitMs = 2000;
 
 // The MIDI connection went away (the service stopped, the instrument's port vanished): off
 // line at once, with no check under way that could still count an earlier answer, and shown by
-// the indicator at once. `why` is the transport's notice of it, kept for lossCause().
-void connectionLost(const QString &why = QString());
+// the indicator at once.
+void connectionLost();
 
-// What cut the connection, as its notice names it before ": the RIR-5 is OFF-LINE…" ("the JACK
-// server has stopped", "the MIDI port RIR5:SOUND has gone"), while the transport in use is still
-// without it and the instrument has not answered since; empty otherwise.
+// What cut the connection, as the transport's notice names it before ": the RIR-5 is OFF-LINE…"
+// ("the JACK server has stopped", "the MIDI port RIR5:SOUND has gone"), while the transport in
+// use is still without it; empty otherwise.
 QString lossCause();
 
 // Back to the state at load: off line, no check under way (tests).

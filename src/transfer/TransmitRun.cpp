@@ -67,9 +67,9 @@ int TransmitRun::openInterval()
 
 QString TransmitRun::stopReason(ZZZZZ::WriteResult result, int bank, int prog)
 {
-    // Off line because the connection went away: "the RIR-5 does not answer" would send the
-    // musician to the instrument when the server or a port is what went.
-    const QString cause = result == ZZZZZ::WriteResult::OffLine ? N_o_t_e_s::lossCause() : QString();
+    // Off line, or the dump refused, because the connection went away: "the RIR-5 does not
+    // answer" would send the musician to the instrument when the server or a port is what went.
+    const QString cause = ZZZZZ::writeFailed(result) ? N_o_t_e_s::lossCause() : QString();
     if (cause.isEmpty())
         return ZZZZZ::writeFailure(result, bank, prog, true);
     return QStringLiteral("Stopped at %1: %2").arg(Declaration_Module::FormatPrg(bank, prog), cause);

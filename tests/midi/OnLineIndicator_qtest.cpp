@@ -78,8 +78,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(onScreen(window), on, 2000);
 
         const QString why = QStringLiteral("The JACK server has stopped: the RIR-5 is OFF-LINE and nothing more is sent.");
-        loop->setLost(why);
-        QVERIFY(!N_o_t_e_s::ON_LINE);
+        loop->setLost(why); // told from the event loop, as the real transports tell it
+        QTRY_VERIFY(!N_o_t_e_s::ON_LINE);
         QTRY_COMPARE_WITH_TIMEOUT(onScreen(window), off, 2000);
         QCOMPARE(told, QStringList{why});
 

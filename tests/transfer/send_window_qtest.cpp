@@ -142,7 +142,7 @@ private slots:
         if (!lost.isEmpty()) {
             MIDI_Module::setTransport(&port);
             port.setLost(lost);
-            N_o_t_e_s::connectionLost(lost);
+            N_o_t_e_s::connectionLost();
         }
         Services::sendSysex = [this, taken](const QByteArray &m) {
             sent << m;

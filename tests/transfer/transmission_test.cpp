@@ -172,8 +172,10 @@ TEST_F(Transmission, AStopAfterTheConnectionWentNamesWhatWent)
             if (dumps().size() != 5)
                 return;
             loop->setLost(QString::fromLatin1(c.notice));
+            // Back from the event loop, after the loss has been told (a loss taken back before
+            // it is told is never said, and the editor never went off line).
             if (c.back)
-                loop->setLost(QString());
+                QTimer::singleShot(0, loop.get(), [&] { loop->setLost(QString()); });
         });
         bank.Send_Bank(4, false);
         QObject::disconnect(cut);

@@ -115,6 +115,9 @@ private slots:
         QTest::newRow("output refuses") << true << 4 << QString() << QStringLiteral("Stopped at U-3 05: the MIDI output did not send it");
         QTest::newRow("port cut") << false << 16 << QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")
                                   << QStringLiteral("Stopped at U-3 01: the MIDI port RIR5:SOUND was disconnected");
+        // Refused by an output whose connection went before the editor was told of it.
+        QTest::newRow("refused, port gone") << true << 4 << QStringLiteral("The MIDI port RIR5:SOUND has gone: the RIR-5 is OFF-LINE.")
+                                            << QStringLiteral("Stopped at U-3 05: the MIDI port RIR5:SOUND has gone");
     }
     void aWriteThatFailsStopsTheRunAndTheWindowSaysSo()
     {
@@ -127,7 +130,7 @@ private slots:
         if (!lost.isEmpty()) {
             MIDI_Module::setTransport(&port);
             port.setLost(lost);
-            N_o_t_e_s::connectionLost(lost);
+            N_o_t_e_s::connectionLost();
         }
         Services::sendSysex = [this, taken](const QByteArray &m) {
             sent.append(m);
