@@ -293,21 +293,21 @@ void Library_Class::PreLoad_Lib()
         // Cut short, or a piece before the closing marker: its whole programs are in, and the
         // file as it was stays beside for the user before the next quit writes the library (one
         // that cannot be copied is kept unread instead, never written over).
-        const bool copied = DataStore::setAside(path, DataStore::SetAside::Copy);
+        const QString copy = DataStore::setAside(path, DataStore::SetAside::Copy);
         ZZZZZ::Notice(QStringLiteral("The saved library (%1) is damaged (%2). %3%4.")
                           .arg(AutoSaveName(), loaded.damage,
-                               copied ? QStringLiteral("A copy was kept as \"%1.bad\"; ").arg(AutoSaveName())
-                                      : QStringLiteral("The saved file is left as it is; "),
+                               !copy.isEmpty() ? QStringLiteral("A copy was kept as \"%1\"; ").arg(copy)
+                                               : QStringLiteral("The saved file is left as it is; "),
                                ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("program"),
                                                                     QStringLiteral("programs"))));
         return;
     }
     // Something that is no library: keep it for the user, then start empty.
-    const bool kept = DataStore::setAside(path);
-    ZZZZZ::Notice(kept ? QStringLiteral("The saved library (%1) is damaged. It was kept as \"%1.bad\" and "
-                                        "the library starts empty.")
-                             .arg(AutoSaveName())
-                       : QStringLiteral("The saved library (%1) is damaged; the library starts empty and the "
+    const QString kept = DataStore::setAside(path);
+    ZZZZZ::Notice(!kept.isEmpty() ? QStringLiteral("The saved library (%1) is damaged. It was kept as \"%2\" and "
+                                                   "the library starts empty.")
+                                        .arg(AutoSaveName(), kept)
+                                  : QStringLiteral("The saved library (%1) is damaged; the library starts empty and the "
                                         "saved file is left as it is.")
                              .arg(AutoSaveName()));
 }

@@ -313,17 +313,42 @@ TEST_F(LibraryFile, AutoSaveAcrossRuns)
     EXPECT_EQ(Services::categoryName(15), QStringLiteral("SFX"));
 }
 
+// A damaged store is kept beside under a name no file has: copies kept before (the user's, or
+// of an earlier damaged store) stay byte for byte, and the notice names the file that holds it.
 TEST_F(LibraryFile, DamagedAutoSaveIsKeptAsBadAndToldOnce)
 {
-    writeFile(autoSavePath(), QByteArray(500, 'z'));
-    NewLibrary_Module::makeLibrary();
-    EXPECT_FALSE(lib().hasAnyItem());
-    ASSERT_EQ(box.notices().size(), 1);
-    EXPECT_TRUE(box.notices().first().contains(QStringLiteral("zedave.ini.bad")));
-    EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad")), QByteArray(500, 'z'));
-    add("New", 1);
-    EXPECT_TRUE(lib().PreSave_Lib());
-    EXPECT_EQ(readFile(autoSavePath()), lib().file_LibCollect());
+    struct Case
+    {
+        const char *what;
+        QByteArray store;
+        qint64 programs; // loaded from it; -1: refused, the store moved aside
+    };
+    const Case cases[] = {
+        {"no library", QByteArray(500, 'z'), -1},
+        {"the open marker, 9,000 bytes and no close marker",
+         kOpen + record("Whole", 2) + record("Also whole", 2) + QByteArray(9000 - 13 - 2 * 4096, 'c'), 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *older : {".bad", ".bad-2"})
+            writeFile(autoSavePath() + QLatin1String(older), QByteArray("the user's own ") + older);
+        writeFile(autoSavePath(), c.store);
+        box.clear();
+        NewLibrary_Module::makeLibrary();
+        EXPECT_EQ(lib().getCatSize(2), std::max<qint64>(c.programs, 0));
+        EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad")), QByteArray("the user's own .bad"));
+        EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad-2")), QByteArray("the user's own .bad-2"));
+        EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad-3")), c.store);
+        EXPECT_EQ(QFileInfo::exists(autoSavePath()), c.programs >= 0);
+        ASSERT_EQ(box.notices().size(), 1);
+        EXPECT_TRUE(box.notices().first().contains(QStringLiteral("kept as \"zedave.ini.bad-3\"")))
+            << qPrintable(box.notices().first());
+        add("New", 1);
+        EXPECT_TRUE(lib().PreSave_Lib());
+        EXPECT_EQ(readFile(autoSavePath()), lib().file_LibCollect());
+        QFile::remove(autoSavePath() + QStringLiteral(".bad-2"));
+        QFile::remove(autoSavePath() + QStringLiteral(".bad-3"));
+    }
 }
 
 // A store that is there but cannot be read is never written over, and the programs added in
