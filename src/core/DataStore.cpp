@@ -236,6 +236,32 @@ bool holds(const QFileInfo &info, const QList<QByteArrayView> &pieces)
     return file.read(&more, 1) == 0; // and the file did not grow meanwhile
 }
 
+std::function<int(int, Synced)> &syncFunction()
+{
+    static std::function<int(int, Synced)> sync;
+    return sync;
+}
+
+// 0 when what `fd` names is on the disk; else the system's error. A file system that keeps
+// nothing to put there (EINVAL: it cannot sync this kind of file; EROFS) has nothing to fail.
+int putOnDisk(int fd, Synced what)
+{
+    const std::function<int(int, Synced)> &sync = syncFunction();
+    const int error = sync ? sync(fd, what) : (::fsync(fd) == 0 ? 0 : errno);
+    return error == EINVAL || error == EROFS ? 0 : error;
+}
+
+// Puts the folder's entries on the disk: after a rename, the name then points to the new file.
+int putFolderOnDisk(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = putOnDisk(fd, Synced::Folder);
+    ::close(fd);
+    return error;
+}
+
 } // namespace
 
 const QList<Store> &stores()
@@ -407,8 +433,8 @@ bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *re
             return abandon(why);
     }
     // On the disk before the rename: a crash then leaves the old file or the new one, whole.
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        return abandon(errno);
+    if (const int why = putOnDisk(fd, Synced::File))
+        return abandon(why);
     if (::close(fd) != 0) {
         const int why = errno;
         ::unlink(localTemporary.constData());
@@ -419,8 +445,16 @@ bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *re
         ::unlink(localTemporary.constData());
         return fail(systemReason(why));
     }
+    // The folder's entry on the disk too: until then a power cut can leave it naming the old file.
+    if (const int why = putFolderOnDisk(QFileInfo(target).absolutePath()))
+        return fail(systemReason(why));
     g_failures.remove(path);
     return true;
+}
+
+void setSync(std::function<int(int fd, Synced what)> sync)
+{
+    syncFunction() = std::move(sync);
 }
 
 void clearWriteFailures()

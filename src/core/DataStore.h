@@ -13,6 +13,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace DataStore {
 
@@ -78,7 +79,9 @@ void keepUnread(const QString &path, const QString &reason);
 // The one writer of whole files: a temporary file beside the target ("<name>.rir5-unsaved-" and
 // six letters or digits, a name no user picks), written to the end even when the system takes a
 // part at a time, put on the disk and renamed into place only after a complete write, so the old
-// file stays whole on any failure; nothing of a failed write is left. The
+// file stays whole on any failure; nothing of a failed write is left. After the rename the
+// folder is put on the disk too, so a power cut soon after cannot bring the old file back; when
+// that fails the write is a failure (the new file is in place, but not known to be kept). The
 // reason of a failure is the system's ("No space left on device"), or "the disk is full" when it
 // keeps taking nothing. Refuses a store kept unread. A file that already holds exactly these
 // bytes is left as it is (a success). On failure `reason` (when given) says why, and the quit
@@ -87,6 +90,13 @@ bool write(const QString &path, const QByteArray &bytes, QString *reason = nullp
 // The same for a file given as pieces written one after the other (the bank memory, program by
 // program), never joined: a file that already holds them costs no memory the size of the file.
 bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *reason = nullptr);
+
+// Puts what a write made on the disk, as the system's fsync(fd) does: first the new file
+// (before its rename), then the folder, so that its entry names the new file after a power
+// cut. A test may put in its own (to see the order, or to make one fail); an empty function
+// puts the system's back. Answers 0, or the system's error.
+enum class Synced { File, Folder };
+void setSync(std::function<int(int fd, Synced what)> sync);
 
 // The quit's round of stores: failures recorded from here on are this quit's.
 void clearWriteFailures();

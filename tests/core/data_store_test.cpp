@@ -204,6 +204,51 @@ TEST_F(DataStoreTest, ADamagedStoreGoesAsideUnderAFreeNameMovedOrCopied)
     EXPECT_EQ(DataStore::read(longName).bytes, QByteArray("damaged"));
 }
 
+// After the rename the folder goes on the disk too (else a power cut can leave its entry naming
+// the old file), and a write whose folder could not be put on the disk is a failed write, with
+// the system's reason, though the new file is in place.
+TEST_F(DataStoreTest, TheFolderGoesOnTheDiskAfterTheRename)
+{
+    const QString store = DataStore::path(QStringLiteral("rir5rf.ini"));
+    writeFile(store, "old");
+    QStringList steps;
+    int failFolder = 0;
+    DataStore::setSync([&](int fd, DataStore::Synced what) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        const bool folder = S_ISDIR(st.st_mode);
+        // What the folder names at that moment: the old file or the new one.
+        steps << QStringLiteral("%1 %2 (the store holds \"%3\")")
+                     .arg(what == DataStore::Synced::File ? QStringLiteral("file") : QStringLiteral("folder"),
+                          folder ? QStringLiteral("a folder") : QStringLiteral("a file"),
+                          QString::fromLatin1(DataStore::readFile(store).bytes));
+        if (what == DataStore::Synced::Folder && failFolder)
+            return failFolder;
+        return ::fsync(fd) == 0 ? 0 : errno;
+    });
+    EXPECT_TRUE(DataStore::write(store, "new"));
+    EXPECT_EQ(steps.join(u'|').toStdString(),
+              "file a file (the store holds \"old\")|folder a folder (the store holds \"new\")");
+
+    steps.clear();
+    failFolder = EIO;
+    DataStore::clearWriteFailures();
+    QString reason;
+    EXPECT_FALSE(DataStore::write(store, "newer", &reason));
+    EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_EQ(DataStore::writeFailure(store), reason);
+    EXPECT_EQ(steps.size(), 2);
+    EXPECT_EQ(DataStore::readFile(store).bytes, QByteArray("newer"));
+    EXPECT_EQ(QDir(App::path_Preferences()).entryList(QDir::Files | QDir::Hidden), QStringList{"rir5rf.ini"});
+
+    // A system that has nothing to put there for a folder (EINVAL) fails nothing.
+    failFolder = EINVAL;
+    EXPECT_TRUE(DataStore::write(store, "newest"));
+    DataStore::setSync({});
+    EXPECT_TRUE(DataStore::write(store, "plain"));
+    EXPECT_EQ(DataStore::readFile(store).bytes, QByteArray("plain"));
+}
+
 // A start removes the temporary copies an interrupted store write can leave beside the store,
 // and nothing else: above all not the copies a user made by hand under any name.
 TEST_F(DataStoreTest, StartRemovesLeftoversOfInterruptedStoreWritesOnly)
