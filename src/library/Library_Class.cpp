@@ -181,21 +181,16 @@ QByteArray Library_Class::getItem(qint64 index, qint64 category) const
     return r.shared ? QByteArray(r.shared, ItemSize) : r.own;
 }
 
-QString Library_Class::get_Name(qint64 category, qint64 index)
+QString Library_Class::get_Name(qint64 category, qint64 index) const
 {
     if (!validItem(category, index))
         return {};
-    const char *name = itemData(category, index) + ProgramLayout::NameStart;
-    const bool blanks = std::any_of(name, name + ProgramLayout::NameLength, [](char c) {
-        return static_cast<unsigned char>(c) < kNameBlankBelow;
-    });
-    if (blanks) { // the stored item is mended too
-        char *own = writableItem(category, index) + ProgramLayout::NameStart;
-        std::replace_if(own, own + ProgramLayout::NameLength,
-                        [](char c) { return static_cast<unsigned char>(c) < kNameBlankBelow; }, kBlank);
-        name = own;
-    }
-    return QString::fromLatin1(name, ProgramLayout::NameLength);
+    // Read only: a list paints every name it shows through here, and a paint changes nothing
+    // in the store (no record gets a block of its own, no bytes move).
+    QByteArray name(itemData(category, index) + ProgramLayout::NameStart, ProgramLayout::NameLength);
+    std::replace_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < kNameBlankBelow; },
+                    kBlank);
+    return QString::fromLatin1(name);
 }
 
 void Library_Class::set_Name(qint64 category, qint64 index, const QString &name)

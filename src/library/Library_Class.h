@@ -42,9 +42,9 @@ public:
     void DeleteItemS(const QList<qint64> &indexes, qint64 category);
     // A copy of the item; an empty block when out of range.
     QByteArray getItem(qint64 index, qint64 category) const;
-    // The 20 name bytes, untrimmed; name bytes below 20 are first turned into blanks in the
-    // stored item. Empty when out of range.
-    QString get_Name(qint64 category, qint64 index);
+    // The 20 name bytes, untrimmed, bytes below 20 read as blanks; the stored item is left as it
+    // is. Empty when out of range.
+    QString get_Name(qint64 category, qint64 index) const;
     // Writes the first 20 bytes of the name, blank-padded, into bytes 159..178.
     void set_Name(qint64 category, qint64 index, const QString &name);
     // Overwrites the item with a 4096-byte block (its byte 179 as given).

@@ -550,14 +550,12 @@ TEST_F(LibraryFile, EachKindOfChangeIsStoredByteForByte)
              lib().set_Name(Other, 0, QStringLiteral("Kept apart"));
              m.categories[Other][0].replace(159, 20, QByteArray("Kept apart").leftJustified(20, ' '));
          }},
-        {"names read (blanks mended)", [](LibraryModel &m) {
+        {"names read, as a list paints them (the store unchanged)", [](LibraryModel &m) {
              for (int c : {Other, Big, Far}) {
                  for (qsizetype i = 0; i < m.categories[c].size(); ++i) {
-                     lib().get_Name(c, i);
-                     for (int k = 159; k < 179; ++k) {
-                         if (quint8(m.categories[c][i].at(k)) < 20)
-                             m.categories[c][i][k] = ' ';
-                     }
+                     QByteArray shown = m.categories[c][i].mid(159, 20);
+                     std::replace_if(shown.begin(), shown.end(), [](char b) { return quint8(b) < 20; }, ' ');
+                     EXPECT_EQ(lib().get_Name(c, i), QString::fromLatin1(shown));
                  }
              }
          }},
@@ -582,7 +580,7 @@ TEST_F(LibraryFile, EachKindOfChangeIsStoredByteForByte)
             for (int i = 0; i < size; ++i) {
                 QByteArray r = record("Big " + QByteArray::number(i), Big, quint32(i + 1));
                 if (i % 5 == 1)
-                    r[159 + 6] = char(i % 20); // a name byte the reading of names mends
+                    r[159 + 6] = char(i % 20); // a name byte read as a blank, stored as it is
                 store += r;
                 model.categories[Big].append(r);
                 if (i % 4 == 0 || i == size - 1) {
