@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kNameBlankBelow = 20; // name bytes 0..19 read as blanks
 constexpr char kBlank = ' ';
-constexpr int kLabelLength = 10;    // "CATEGORY00"
 
 } // namespace
 
@@ -51,6 +50,17 @@ char *Library_Class::writableItem(qint64 category, qint64 index)
         settleSources();
     }
     return r.own.data();
+}
+
+bool Library_Class::holdsBytes(const char *data, qsizetype size) const
+{
+    // The sources never overlap: only the last one that starts before the end can reach in.
+    const std::less<const char *> before;
+    auto s = m_sources.lower_bound(data + size);
+    if (s == m_sources.begin())
+        return false;
+    --s;
+    return before(data, s->first + s->second.bytes.size());
 }
 
 void Library_Class::release(const char *shared)
@@ -250,10 +260,11 @@ bool Library_Class::hasAnyItem() const
 
 QString Library_Class::get_CategoryName(qint64 category) const
 {
+    // Between its label and the next category's; the last one runs to the end of the file.
     const qsizetype p = CAT_DATA.indexOf(cat_Label(category));
-    const qsizetype q = CAT_DATA.indexOf(cat_Label(category + 1));
-    if (p >= 0 && q >= 0 && q - p - kLabelLength > 0)
-        return QString::fromLatin1(CAT_DATA.sliced(p + kLabelLength, q - p - kLabelLength));
+    const qsizetype q = category + 1 < Categories ? CAT_DATA.indexOf(cat_Label(category + 1)) : CAT_DATA.size();
+    if (validCategory(category) && p >= 0 && q >= 0 && q - p - LabelLength > 0)
+        return QString::fromLatin1(CAT_DATA.sliced(p + LabelLength, q - p - LabelLength));
     return NewLibrary_Module::Default_Category(category);
 }
 
