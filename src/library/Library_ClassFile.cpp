@@ -310,7 +310,7 @@ void Library_Class::PreLoad_Lib()
     ZZZZZ::Notice(!kept.isEmpty() ? QStringLiteral("The saved library (%1) is damaged. It was kept as \"%2\" and "
                                                    "the library starts empty.")
                                         .arg(AutoSaveName(), kept)
-                                  : QStringLiteral("The saved library (%1) is damaged; the library starts empty and the "
-                                        "saved file is left as it is.")
-                             .arg(AutoSaveName()));
+                                  : QStringLiteral("The saved library (%1) is damaged; the library starts empty and "
+                                                   "the saved file is left as it is.")
+                                        .arg(AutoSaveName()));
 }
