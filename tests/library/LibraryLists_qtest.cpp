@@ -16,6 +16,7 @@
 #include "core/ZZZZZ.h"
 
 #include <QPainter>
+#include <malloc.h>
 #include <QScrollBar>
 
 using namespace LibraryTestUi;
@@ -392,6 +393,26 @@ private slots:
         QCOMPARE(events, (QStringList{"action 3 6", "cat 3 6", "menu 3 6"}));
         list.Change_View(7);
         QCOMPARE(list.rowHeight(), 32);
+    }
+
+    // The rows of a program list hold nothing of their own: a list of 100,000 rows (a category
+    // of 410 MB of programs) takes less than a hundredth of its programs' bytes, so a switch to
+    // another category has nothing to let go of row by row.
+    void rowsHoldNothing()
+    {
+        ListBox_ProgLib_Class list;
+        list.resize(300, 400);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QCoreApplication::processEvents();
+        const size_t before = mallinfo2().uordblks;
+        list.setRowCount(100000);
+        QCoreApplication::processEvents();
+        const qint64 held = qint64(mallinfo2().uordblks) - qint64(before);
+        QCOMPARE(list.count(), 100000);
+        QVERIFY2(held < 100000LL * 4096 / 100, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
+        list.setRowCount(12);
+        QCOMPARE(list.count(), 12);
     }
 
     void categoryBoxes()
