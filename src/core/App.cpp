@@ -215,12 +215,13 @@ void App::Load_Bank_Memory()
         Declaration_Module::FillFromFactory(Resources::FactoryPayload());
         image = Declaration_Module::AllBankBytes().replace(0, whole, r.bytes.left(whole));
     }
-    const bool kept = DataStore::setAside(store);
+    const QString copy = DataStore::setAside(store);
+    const bool kept = !copy.isEmpty();
     const QString used = !image.isEmpty()
         ? QStringLiteral("its %1 whole programs are used, the factory banks fill the rest").arg(whole / QVL_PROGRAM::Size)
         : QStringLiteral("the factory banks are used");
     Services::tellUser(kept ? QStringLiteral("The saved banks (%1) have the wrong size. The file was kept as "
-                                             "\"%1.bad\" and %2.").arg(name, used)
+                                             "\"%2\" and %3.").arg(name, copy, used)
                             : QStringLiteral("The saved banks (%1) have the wrong size; %2 and the saved file "
                                              "is left as it is.").arg(name, used));
     Declaration_Module::FillBankMemory(image);

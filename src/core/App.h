@@ -40,8 +40,9 @@ public:
     static void Load_Knob_PH();
 
     // Fills the bank memory at start: the all-data store when it is exactly 2,097,152 bytes,
-    // else the factory data twice (a store of the wrong size is kept as "….bad" first; one cut
-    // short gives its whole programs first). An unreadable store is kept (DataStore).
+    // else the factory data twice (a store of the wrong size is kept as "….bad", or the next free
+    // "….bad-2", first; one cut short gives its whole programs first). An unreadable store is
+    // kept (DataStore).
     static void Load_Bank_Memory();
     // The bank list panel's open: loads the bank memory once after each App::Event_Open (a
     // second main window of the same start, or one built without a start, loads nothing).

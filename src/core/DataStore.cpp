@@ -190,6 +190,26 @@ int writeAll(int fd, QByteArrayView piece)
     return 0;
 }
 
+// True when `other` is a regular file holding the very bytes of the file at `path`; compared in
+// small steps.
+bool sameFile(const QString &path, const QFileInfo &other)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !other.isFile() || info.size() != other.size())
+        return false;
+    QFile a(path), b(other.filePath());
+    if (!a.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !b.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    char x[16384], y[16384];
+    for (;;) {
+        const qint64 n = a.read(x, sizeof x);
+        if (n < 0 || b.read(y, n) != n || std::memcmp(x, y, size_t(n)) != 0)
+            return false;
+        if (n == 0)
+            return true;
+    }
+}
+
 // True when the file already holds exactly the pieces, one after the other: writing them again
 // would change nothing on disk, and a whole safe write (its flush to the disk above all) is most
 // of a quit's time. Compared in small steps, so nothing as large as the file is made.
@@ -214,6 +234,32 @@ bool holds(const QFileInfo &info, const QList<QByteArrayView> &pieces)
     }
     char more = 0;
     return file.read(&more, 1) == 0; // and the file did not grow meanwhile
+}
+
+std::function<int(int, Synced)> &syncFunction()
+{
+    static std::function<int(int, Synced)> sync;
+    return sync;
+}
+
+// 0 when what `fd` names is on the disk; else the system's error. A file system that keeps
+// nothing to put there (EINVAL: it cannot sync this kind of file; EROFS) has nothing to fail.
+int putOnDisk(int fd, Synced what)
+{
+    const std::function<int(int, Synced)> &sync = syncFunction();
+    const int error = sync ? sync(fd, what) : (::fsync(fd) == 0 ? 0 : errno);
+    return error == EINVAL || error == EROFS ? 0 : error;
+}
+
+// Puts the folder's entries on the disk: after a rename, the name then points to the new file.
+int putFolderOnDisk(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = putOnDisk(fd, Synced::Folder);
+    ::close(fd);
+    return error;
 }
 
 } // namespace
@@ -287,30 +333,48 @@ Reading read(const QString &path, qint64 largest)
     return r;
 }
 
-bool setAside(const QString &path, SetAside how)
+QString setAside(const QString &path, SetAside how)
 {
-    const QString bad = path + QStringLiteral(".bad");
-    QFile::remove(bad);
-    const bool done = how == SetAside::Move ? QFile::rename(path, bad) : QFile::copy(path, bad);
-    if (done)
-        g_kept.remove(path);
-    else
-        keepUnread(path, QStringLiteral("it is damaged and could not be kept as \"%1\"").arg(QFileInfo(bad).fileName()));
-    return done;
+    // The first name no file has: a rename or copy onto a name that is taken fails, and the
+    // next name is tried, so nothing is ever written over, whoever made the name meanwhile. A
+    // store copied aside again while it stays in place (a window that reads it at each opening)
+    // finds its copy already there.
+    QString bad;
+    bool done = false;
+    for (int n = 1; !done; ++n) {
+        bad = path + QStringLiteral(".bad") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+        const QFileInfo taken(bad);
+        if (how == SetAside::Copy && !taken.isSymLink() && sameFile(path, taken)) {
+            done = true;
+            break;
+        }
+        if (taken.exists() || taken.isSymLink())
+            continue;
+        done = how == SetAside::Move ? QFile::rename(path, bad) : QFile::copy(path, bad);
+        if (!done && !QFileInfo::exists(bad) && !QFileInfo(bad).isSymLink())
+            break; // refused for another reason than the name
+    }
+    const QString name = QFileInfo(bad).fileName();
+    if (!done) {
+        keepUnread(path, QStringLiteral("it is damaged and could not be kept as \"%1\"").arg(name));
+        return QString();
+    }
+    g_kept.remove(path);
+    return name;
 }
 
 bool setAsideDamaged(const QString &path, const QString &consequence)
 {
-    const bool kept = setAside(path);
+    const QString kept = setAside(path);
     if (!g_told.contains(path)) {
         g_told.insert(path);
         const QString name = QFileInfo(path).fileName();
-        Services::tellUser(kept ? QStringLiteral("The saved %1 (%2) is damaged. It was kept as \"%2.bad\"; %3.")
-                                      .arg(label(name), name, consequence)
-                                : QStringLiteral("The saved %1 (%2) is damaged and is left as it is; %3.")
-                                      .arg(label(name), name, consequence));
+        Services::tellUser(!kept.isEmpty() ? QStringLiteral("The saved %1 (%2) is damaged. It was kept as \"%3\"; %4.")
+                                                 .arg(label(name), name, kept, consequence)
+                                           : QStringLiteral("The saved %1 (%2) is damaged and is left as it is; %3.")
+                                                 .arg(label(name), name, consequence));
     }
-    return kept;
+    return !kept.isEmpty();
 }
 
 bool keptUnread(const QString &path)
@@ -369,8 +433,8 @@ bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *re
             return abandon(why);
     }
     // On the disk before the rename: a crash then leaves the old file or the new one, whole.
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        return abandon(errno);
+    if (const int why = putOnDisk(fd, Synced::File))
+        return abandon(why);
     if (::close(fd) != 0) {
         const int why = errno;
         ::unlink(localTemporary.constData());
@@ -381,8 +445,16 @@ bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *re
         ::unlink(localTemporary.constData());
         return fail(systemReason(why));
     }
+    // The folder's entry on the disk too: until then a power cut can leave it naming the old file.
+    if (const int why = putFolderOnDisk(QFileInfo(target).absolutePath()))
+        return fail(systemReason(why));
     g_failures.remove(path);
     return true;
+}
+
+void setSync(std::function<int(int fd, Synced what)> sync)
+{
+    syncFunction() = std::move(sync);
 }
 
 void clearWriteFailures()

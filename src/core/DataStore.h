@@ -1,7 +1,9 @@
 #pragma once
 // The stores the editor keeps in its data folder, and the one rule every store follows:
 //   read and accepted          → used;
-//   refused as damaged         → set aside as "<name>.bad" (the store tells the user once);
+//   refused as damaged         → set aside as "<name>.bad", or the first free "<name>.bad-2",
+//                                "-3", … (never over another file; the store tells the user once
+//                                which file holds it);
 //   could not be read (no permission, an I/O error, a folder in its place) → left as it is,
 //                                never written over in this run, told once, and named with its
 //                                reason by the quit, which asks "Quit anyway?".
@@ -11,6 +13,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace DataStore {
 
@@ -54,15 +57,18 @@ Reading readFile(const QString &path, qint64 largest = AnySize);
 // and the user told once. Anything else gives the store back to the editor.
 Reading read(const QString &path, qint64 largest = AnySize);
 
-// A store refused as damaged goes aside as "<path>.bad", replacing an older one: moved, or
-// copied when its whole records stay in use and the store is written again at quit. When it
-// cannot be set aside it is kept unread instead, so it is still never written over. True when
-// the ".bad" file holds it.
+// A store refused as damaged goes aside under the first free name of "<path>.bad",
+// "<path>.bad-2", "<path>.bad-3", …: moved, or copied when its whole records stay in use and the
+// store is written again at quit. No file is deleted or written over: an older ".bad" (the
+// user's, or an earlier damaged store) stays as it is. When it cannot be set aside it is kept
+// unread instead, so it is still never written over. The name of the file that now holds the
+// bytes ("zedave.ini.bad-2"), or an empty string when it could not be set aside.
 enum class SetAside { Move, Copy };
-bool setAside(const QString &path, SetAside how = SetAside::Move);
+QString setAside(const QString &path, SetAside how = SetAside::Move);
 
 // setAside() for a store whose own words are enough, and the user told so once per store:
-// "The saved <label> (<file>) is damaged. It was kept as "<file>.bad"; <consequence>."
+// "The saved <label> (<file>) is damaged. It was kept as "<the copy's name>"; <consequence>."
+// True when it was set aside.
 bool setAsideDamaged(const QString &path, const QString &consequence);
 
 // True while the store at `path` is kept because it could not be read.
@@ -73,14 +79,24 @@ void keepUnread(const QString &path, const QString &reason);
 // The one writer of whole files: a temporary file beside the target ("<name>.rir5-unsaved-" and
 // six letters or digits, a name no user picks), written to the end even when the system takes a
 // part at a time, put on the disk and renamed into place only after a complete write, so the old
-// file stays whole on any failure; nothing of a failed write is left. The reason of a failure is
-// the system's ("No space left on device"), or "the disk is full" when it keeps taking nothing. Refuses a store kept
-// unread. A file that already holds exactly these bytes is left as it is (a success). On
-// failure `reason` (when given) says why, and the quit can ask writeFailure().
+// file stays whole on any failure; nothing of a failed write is left. After the rename the
+// folder is put on the disk too, so a power cut soon after cannot bring the old file back; when
+// that fails the write is a failure (the new file is in place, but not known to be kept). The
+// reason of a failure is the system's ("No space left on device"), or "the disk is full" when it
+// keeps taking nothing. Refuses a store kept unread. A file that already holds exactly these
+// bytes is left as it is (a success). On failure `reason` (when given) says why, and the quit
+// can ask writeFailure().
 bool write(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
 // The same for a file given as pieces written one after the other (the bank memory, program by
 // program), never joined: a file that already holds them costs no memory the size of the file.
 bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *reason = nullptr);
+
+// Puts what a write made on the disk, as the system's fsync(fd) does: first the new file
+// (before its rename), then the folder, so that its entry names the new file after a power
+// cut. A test may put in its own (to see the order, or to make one fail); an empty function
+// puts the system's back. Answers 0, or the system's error.
+enum class Synced { File, Folder };
+void setSync(std::function<int(int fd, Synced what)> sync);
 
 // The quit's round of stores: failures recorded from here on are this quit's.
 void clearWriteFailures();

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kNameBlankBelow = 20; // name bytes 0..19 read as blanks
 constexpr char kBlank = ' ';
-constexpr int kLabelLength = 10;    // "CATEGORY00"
 
 } // namespace
 
@@ -51,6 +50,17 @@ char *Library_Class::writableItem(qint64 category, qint64 index)
         settleSources();
     }
     return r.own.data();
+}
+
+bool Library_Class::holdsBytes(const char *data, qsizetype size) const
+{
+    // The sources never overlap: only the last one that starts before the end can reach in.
+    const std::less<const char *> before;
+    auto s = m_sources.lower_bound(data + size);
+    if (s == m_sources.begin())
+        return false;
+    --s;
+    return before(data, s->first + s->second.bytes.size());
 }
 
 void Library_Class::release(const char *shared)
@@ -181,21 +191,16 @@ QByteArray Library_Class::getItem(qint64 index, qint64 category) const
     return r.shared ? QByteArray(r.shared, ItemSize) : r.own;
 }
 
-QString Library_Class::get_Name(qint64 category, qint64 index)
+QString Library_Class::get_Name(qint64 category, qint64 index) const
 {
     if (!validItem(category, index))
         return {};
-    const char *name = itemData(category, index) + ProgramLayout::NameStart;
-    const bool blanks = std::any_of(name, name + ProgramLayout::NameLength, [](char c) {
-        return static_cast<unsigned char>(c) < kNameBlankBelow;
-    });
-    if (blanks) { // the stored item is mended too
-        char *own = writableItem(category, index) + ProgramLayout::NameStart;
-        std::replace_if(own, own + ProgramLayout::NameLength,
-                        [](char c) { return static_cast<unsigned char>(c) < kNameBlankBelow; }, kBlank);
-        name = own;
-    }
-    return QString::fromLatin1(name, ProgramLayout::NameLength);
+    // Read only: a list paints every name it shows through here, and a paint changes nothing
+    // in the store (no record gets a block of its own, no bytes move).
+    QByteArray name(itemData(category, index) + ProgramLayout::NameStart, ProgramLayout::NameLength);
+    std::replace_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < kNameBlankBelow; },
+                    kBlank);
+    return QString::fromLatin1(name);
 }
 
 void Library_Class::set_Name(qint64 category, qint64 index, const QString &name)
@@ -255,10 +260,11 @@ bool Library_Class::hasAnyItem() const
 
 QString Library_Class::get_CategoryName(qint64 category) const
 {
+    // Between its label and the next category's; the last one runs to the end of the file.
     const qsizetype p = CAT_DATA.indexOf(cat_Label(category));
-    const qsizetype q = CAT_DATA.indexOf(cat_Label(category + 1));
-    if (p >= 0 && q >= 0 && q - p - kLabelLength > 0)
-        return QString::fromLatin1(CAT_DATA.sliced(p + kLabelLength, q - p - kLabelLength));
+    const qsizetype q = category + 1 < Categories ? CAT_DATA.indexOf(cat_Label(category + 1)) : CAT_DATA.size();
+    if (validCategory(category) && p >= 0 && q >= 0 && q - p - LabelLength > 0)
+        return QString::fromLatin1(CAT_DATA.sliced(p + LabelLength, q - p - LabelLength));
     return NewLibrary_Module::Default_Category(category);
 }
 

@@ -25,8 +25,9 @@ class Library_Class
 {
 public:
     static constexpr int Categories = 31;        // 0..30
-    static constexpr int NamedCategories = 16;   // 0..15: fixed names, offered by menus and boxes
-    static constexpr int FileNamedLast = 25;     // 16..25 take their names from a library file
+    static constexpr int NamedCategories = 16;   // 0..15: fixed default names, offered by menus
+    static constexpr int FileNamedLast = 25;     // hasData() counts the items of 0..25
+    static constexpr int LabelLength = 10;       // "CATEGORY00"
     static constexpr qint64 ItemSize = QVL_PROGRAM::Size;
     static constexpr qint64 BufferSlots = 10001; // copy and drag buffers hold at most this many
 
@@ -42,9 +43,9 @@ public:
     void DeleteItemS(const QList<qint64> &indexes, qint64 category);
     // A copy of the item; an empty block when out of range.
     QByteArray getItem(qint64 index, qint64 category) const;
-    // The 20 name bytes, untrimmed; name bytes below 20 are first turned into blanks in the
-    // stored item. Empty when out of range.
-    QString get_Name(qint64 category, qint64 index);
+    // The 20 name bytes, untrimmed, bytes below 20 read as blanks; the stored item is left as it
+    // is. Empty when out of range.
+    QString get_Name(qint64 category, qint64 index) const;
     // Writes the first 20 bytes of the name, blank-padded, into bytes 159..178.
     void set_Name(qint64 category, qint64 index, const QString &name);
     // Overwrites the item with a 4096-byte block (its byte 179 as given).
@@ -56,7 +57,8 @@ public:
     bool hasData() const;
     // True when any of the 31 categories holds an item.
     bool hasAnyItem() const;
-    // Name of the category as stored in the last loaded file's records, else its default.
+    // Name of the category as stored in the last loaded file's records (CAT_DATA: from
+    // "CATEGORY00" to the end of the file), else its default.
     QString get_CategoryName(qint64 category) const;
     // Sends the item to the instrument's edit buffer (it also becomes the edit program).
     void SEND_Item(qint64 index, qint64 category) const;
@@ -85,7 +87,8 @@ public:
     // whose item names a category above 30, changes nothing. True when the items were added.
     // A file cut short, or with a piece shorter than an item before its closing marker, gives
     // its whole items; `loaded` (when given) gets how many were added and what was damaged.
-    // The items keep a share of `text` (as a copy of the array would), not a copy of its bytes.
+    // The items keep a share of `text` (as a copy of the array would), not a copy of its bytes;
+    // bytes the library already holds (the same array loaded twice) are copied, as two copies.
     bool file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *loaded = nullptr);
     // file_Load for a file the user chose, told: a refusal says why and that nothing was loaded,
     // a damaged file what was loaded of it. True when the items were added.
@@ -180,6 +183,8 @@ private:
     // A record that pointed into a source no longer does; settleSources() afterwards lets go of
     // the sources no record uses and repacks those that too few records use.
     void release(const char *shared);
+    // True when some of these bytes are a source's.
+    bool holdsBytes(const char *data, qsizetype size) const;
     void settleSources();
     // The records still in the source move down over the gaps in its own bytes, in the order of
     // their places, and the bytes past them are let go (no second block is made).

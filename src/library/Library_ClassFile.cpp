@@ -25,7 +25,6 @@
 namespace {
 
 constexpr qsizetype kMinLibraryFile = 100;  // the writer's smallest file is far larger
-constexpr int kLastNamedRecord = 29;       // the names are read from "CATEGORY00" up to "CATEGORY29"
 
 // Records gathered for the store go into blocks of this many (a megabyte).
 constexpr qint64 kGatherRecords = 256;
@@ -201,29 +200,33 @@ bool Library_Class::file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *
     }
     // Each item stays where it is in the text: the records share the text's bytes (a share of
     // the array, not a copy), which the library lets go once too few records are left in it.
-    Source &source = m_sources[text.constData()];
-    if (source.bytes.isEmpty())
-        source.bytes = text;
-    source.placed += count;
-    source.live += count;
+    // Bytes the library already holds (the same array loaded again) are taken as a copy of their
+    // own, as a copy of the array would be: no two records ever share a place, which a repack
+    // of the bytes counts on.
+    const QByteArray bytes = holdsBytes(text.constData(), text.size()) ? QByteArray(text.constData(), text.size()) : text;
+    const char *placed = bytes.constData() + c.start;
+    m_sources[bytes.constData()] = Source{bytes, count, count};
     for (qint64 k = 0; k < count; ++k)
-        m_cats[categoryOf(k)].append(Record{items + k * ItemSize, QByteArray()});
+        m_cats[categoryOf(k)].append(Record{placed + k * ItemSize, QByteArray()});
     if (loaded)
         loaded->records = count;
-    // The names are looked for only after the items, so no item's bytes are taken for a label.
-    const QByteArray tail = text.mid(c.end);
-    const qsizetype p = tail.indexOf(cat_Label(0));
-    const qsizetype q = p < 0 ? -1 : tail.indexOf(cat_Label(kLastNamedRecord), p);
-    CAT_DATA = q > p ? tail.mid(p, q - p) : QByteArray();
+    // The names are looked for only after the items, so no item's bytes are taken for a label;
+    // they run from the first label to the end of the file (the last name ends there).
+    const qsizetype names = text.indexOf(cat_Label(0), c.end);
+    CAT_DATA = names < 0 ? QByteArray() : text.sliced(names);
     file_Load_LibCaps();
     return true;
 }
 
 void Library_Class::file_Load_LibCaps()
 {
-    for (int n = 0; n < NamedCategories; ++n)
-        Cat_Label[n] = NewLibrary_Module::Default_Category(n);
-    for (int n = NamedCategories; n <= FileNamedLast; ++n) {
+    // Every name the file holds, as it was written: a renamed category keeps its name through a
+    // start and a quit. A name missing from the records, empty, or one that would not read back
+    // is the category's default; a file without name records leaves every name as it is.
+    // Category 0 ("- Not Assigned -") is never renamed.
+    if (CAT_DATA.isEmpty())
+        return;
+    for (int n = 1; n < Categories; ++n) {
         const QString name = get_CategoryName(n);
         Cat_Label[n] = holdsCategoryLabel(name) ? NewLibrary_Module::Default_Category(n) : name;
     }
@@ -293,21 +296,21 @@ void Library_Class::PreLoad_Lib()
         // Cut short, or a piece before the closing marker: its whole programs are in, and the
         // file as it was stays beside for the user before the next quit writes the library (one
         // that cannot be copied is kept unread instead, never written over).
-        const bool copied = DataStore::setAside(path, DataStore::SetAside::Copy);
+        const QString copy = DataStore::setAside(path, DataStore::SetAside::Copy);
         ZZZZZ::Notice(QStringLiteral("The saved library (%1) is damaged (%2). %3%4.")
                           .arg(AutoSaveName(), loaded.damage,
-                               copied ? QStringLiteral("A copy was kept as \"%1.bad\"; ").arg(AutoSaveName())
-                                      : QStringLiteral("The saved file is left as it is; "),
+                               !copy.isEmpty() ? QStringLiteral("A copy was kept as \"%1\"; ").arg(copy)
+                                               : QStringLiteral("The saved file is left as it is; "),
                                ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("program"),
                                                                     QStringLiteral("programs"))));
         return;
     }
     // Something that is no library: keep it for the user, then start empty.
-    const bool kept = DataStore::setAside(path);
-    ZZZZZ::Notice(kept ? QStringLiteral("The saved library (%1) is damaged. It was kept as \"%1.bad\" and "
-                                        "the library starts empty.")
-                             .arg(AutoSaveName())
-                       : QStringLiteral("The saved library (%1) is damaged; the library starts empty and the "
-                                        "saved file is left as it is.")
-                             .arg(AutoSaveName()));
+    const QString kept = DataStore::setAside(path);
+    ZZZZZ::Notice(!kept.isEmpty() ? QStringLiteral("The saved library (%1) is damaged. It was kept as \"%2\" and "
+                                                   "the library starts empty.")
+                                        .arg(AutoSaveName(), kept)
+                                  : QStringLiteral("The saved library (%1) is damaged; the library starts empty and "
+                                                   "the saved file is left as it is.")
+                                        .arg(AutoSaveName()));
 }

@@ -37,17 +37,18 @@ void PhantomClass::Constructor()
             const QString what = QStringLiteral("The phantom banks store is damaged (%1)").arg(loaded.damage);
             const QString taken =
                 ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("bank"), QStringLiteral("banks"));
-            ZZZZZ::Notice(DataStore::setAside(path, DataStore::SetAside::Copy)
-                              ? QStringLiteral("%1. A copy was kept as \"rir5phantombanks.dat.bad\"; %2.").arg(what, taken)
+            const QString copy = DataStore::setAside(path, DataStore::SetAside::Copy);
+            ZZZZZ::Notice(!copy.isEmpty()
+                              ? QStringLiteral("%1. A copy was kept as \"%2\"; %3.").arg(what, copy, taken)
                               : QStringLiteral("%1; %2, and the saved file is left as it is.").arg(what, taken));
             return;
         }
         // Keep what could not be used: the next quit would otherwise overwrite it.
-        const bool kept = DataStore::setAside(path);
-        ZZZZZ::Notice(kept ? QStringLiteral("The phantom banks store is not a bank collection. It was kept as "
-                                            "\"rir5phantombanks.dat.bad\" and a new collection was started.")
-                           : QStringLiteral("The phantom banks store is not a bank collection and a new "
-                                            "collection was started."));
+        const QString kept = DataStore::setAside(path);
+        ZZZZZ::Notice(!kept.isEmpty() ? QStringLiteral("The phantom banks store is not a bank collection. It was kept as "
+                                                       "\"%1\" and a new collection was started.").arg(kept)
+                                      : QStringLiteral("The phantom banks store is not a bank collection and a new "
+                                                       "collection was started."));
     }
     // No store, one set aside, or one that could not be read (told, and kept by the reader so
     // that it is never written over): a new collection of one bank to work with.

@@ -32,8 +32,9 @@ public:
 
     // ---- store and file ---------------------------------------------------------------------
     // Loads the store whatever its size (a non-empty store that is not a collection is kept as
-    // ".bad" and the user told once), else starts with one bank of initialized programs. A store
-    // that could not be read is kept by DataStore: never written over in this run.
+    // ".bad", or the next free ".bad-2", …, and the user told once), else starts with one bank
+    // of initialized programs. A store that could not be read is kept by DataStore: never
+    // written over in this run.
     void Constructor();
     QString Path_PhantomData() const;
     // Reads a collection file; false (and nothing changed) when it holds no whole bank, or when

@@ -18,7 +18,7 @@ void keepBad(const QString &fileName, const QString &path, const QByteArray &con
 {
     static QHash<QString, size_t> told;
     // A copy: the whole templates it holds stay in use and the store is written again at quit.
-    const bool kept = DataStore::setAside(path, DataStore::SetAside::Copy);
+    const QString kept = DataStore::setAside(path, DataStore::SetAside::Copy);
     const size_t seen = qHash(content);
     if (told.contains(fileName) && told.value(fileName) == seen)
         return;
@@ -27,8 +27,8 @@ void keepBad(const QString &fileName, const QString &path, const QByteArray &con
                                                  : QStringLiteral("The template store %1 is damaged (%2)").arg(fileName, loaded.damage);
     const QString taken = ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("template"),
                                                                QStringLiteral("templates"));
-    Services::tellUser(kept ? QStringLiteral("%1. A copy was kept as \"%2.bad\"; %3.").arg(what, fileName, taken)
-                            : QStringLiteral("%1; %2, and the file is left as it is.").arg(what, taken));
+    Services::tellUser(!kept.isEmpty() ? QStringLiteral("%1. A copy was kept as \"%2\"; %3.").arg(what, kept, taken)
+                                       : QStringLiteral("%1; %2, and the file is left as it is.").arg(what, taken));
 }
 } // namespace
 

@@ -87,20 +87,23 @@ TEST_F(CoreStart, BankMemoryComesFromAFullStoreElseTheFactoryBanks)
     App::Load_Bank_Memory();
     EXPECT_EQ(Declaration_Module::RA5_PROG(0, 0).trimName(), QStringLiteral("From the store"));
 
-    // A store of the wrong size is kept aside, the factory banks are used, the user is told.
-    {
-        QFile f(store);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(all.left(1000));
-    }
+    // A store of the wrong size is kept aside under a free name (copies kept before stay as
+    // they are), the factory banks are used, the user is told which file holds it.
+    const auto put = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(put(store + QStringLiteral(".bad"), "an older copy"));
+    ASSERT_TRUE(put(store + QStringLiteral(".bad-2"), "another older copy"));
+    ASSERT_TRUE(put(store, all.left(1000)));
     App::Load_Bank_Memory();
     EXPECT_NE(Declaration_Module::RA5_PROG(0, 0).trimName(), QStringLiteral("From the store"));
     EXPECT_FALSE(QFile::exists(store));
-    QFile bad(store + QStringLiteral(".bad"));
-    ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
-    EXPECT_EQ(bad.readAll(), all.left(1000));
+    EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad")).bytes, QByteArray("an older copy"));
+    EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad-2")).bytes, QByteArray("another older copy"));
+    EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad-3")).bytes, all.left(1000));
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told.first().contains(QStringLiteral("RIR5_all_data.dat.bad")));
+    EXPECT_TRUE(told.first().contains(QStringLiteral("kept as \"RIR5_all_data.dat.bad-3\""))) << qPrintable(told.first());
 }
 
 TEST_F(CoreStart, DataFolderAndBinarySettingsFiles)

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -144,36 +146,107 @@ TEST_F(DataStoreTest, AStoreHoldingTheSameBytesIsNotWrittenAgain)
     EXPECT_FALSE(DataStore::write(store, QByteArray()));
 }
 
-TEST_F(DataStoreTest, ADamagedStoreGoesAsideMovedOrCopied)
+// A damaged store goes aside under the first name no file has: an older copy (the user's, or
+// an earlier damaged store) is never deleted or written over, whatever is in its place, and the
+// notice names the file that holds the bytes now.
+TEST_F(DataStoreTest, ADamagedStoreGoesAsideUnderAFreeNameMovedOrCopied)
 {
     const QString store = DataStore::path(QStringLiteral("soundPadT.prfn"));
     writeFile(store + QStringLiteral(".bad"), "older");
+    writeFile(store + QStringLiteral(".bad-2"), "older still");
     writeFile(store, "damaged");
-    EXPECT_TRUE(DataStore::setAside(store));
+    EXPECT_EQ(DataStore::setAside(store), QStringLiteral("soundPadT.prfn.bad-3"));
     EXPECT_FALSE(QFile::exists(store));
-    EXPECT_EQ(DataStore::read(store + QStringLiteral(".bad")).bytes, QByteArray("damaged"));
+    EXPECT_EQ(DataStore::read(store + QStringLiteral(".bad")).bytes, QByteArray("older"));
+    EXPECT_EQ(DataStore::read(store + QStringLiteral(".bad-2")).bytes, QByteArray("older still"));
+    EXPECT_EQ(DataStore::read(store + QStringLiteral(".bad-3")).bytes, QByteArray("damaged"));
 
     writeFile(store, "partly good");
     EXPECT_TRUE(DataStore::setAsideDamaged(store, QStringLiteral("the pad starts from its presets")));
     EXPECT_FALSE(QFile::exists(store));
+    EXPECT_EQ(DataStore::read(store + QStringLiteral(".bad-4")).bytes, QByteArray("partly good"));
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told.first(), QStringLiteral("The saved X-Y pad (soundPadT.prfn) is damaged. It was kept as "
-                                           "\"soundPadT.prfn.bad\"; the pad starts from its presets."));
+                                           "\"soundPadT.prfn.bad-4\"; the pad starts from its presets."));
 
+    // Copied: the store stays; a free first name is taken as it is.
     const QString templates = DataStore::path(QStringLiteral("rir5fltlib.ini"));
     writeFile(templates, "whole records and a tail");
-    EXPECT_TRUE(DataStore::setAside(templates, DataStore::SetAside::Copy));
+    EXPECT_EQ(DataStore::setAside(templates, DataStore::SetAside::Copy), QStringLiteral("rir5fltlib.ini.bad"));
     EXPECT_EQ(DataStore::read(templates).bytes, QByteArray("whole records and a tail"));
     EXPECT_EQ(DataStore::read(templates + QStringLiteral(".bad")).bytes, QByteArray("whole records and a tail"));
+    // Copied again as it is (its window reads it at each opening): the copy is there already.
+    EXPECT_EQ(DataStore::setAside(templates, DataStore::SetAside::Copy), QStringLiteral("rir5fltlib.ini.bad"));
+    EXPECT_FALSE(QFileInfo::exists(templates + QStringLiteral(".bad-2")));
+    writeFile(templates, "other records and a tail");
+    EXPECT_EQ(DataStore::setAside(templates, DataStore::SetAside::Copy), QStringLiteral("rir5fltlib.ini.bad-2"));
+    EXPECT_EQ(DataStore::read(templates + QStringLiteral(".bad")).bytes, QByteArray("whole records and a tail"));
+    EXPECT_EQ(DataStore::read(templates + QStringLiteral(".bad-2")).bytes, QByteArray("other records and a tail"));
 
-    // One that cannot be set aside stays where it is, and is then never written over.
+    // A folder, or a link to nowhere, in the way of a name: the next name, and both stay.
     const QString library = DataStore::path(QStringLiteral("zedave.ini"));
     writeFile(library, "not a library");
     ASSERT_TRUE(QDir().mkpath(library + QStringLiteral(".bad/inside")));
-    EXPECT_FALSE(DataStore::setAside(library));
-    EXPECT_TRUE(DataStore::keptUnread(library));
-    EXPECT_FALSE(DataStore::write(library, "empty library"));
-    EXPECT_EQ(DataStore::read(library).bytes, QByteArray("not a library"));
+    ASSERT_TRUE(QFile::link(library + QStringLiteral(".nowhere"), library + QStringLiteral(".bad-2")));
+    EXPECT_EQ(DataStore::setAside(library), QStringLiteral("zedave.ini.bad-3"));
+    EXPECT_TRUE(QFileInfo(library + QStringLiteral(".bad/inside")).isDir());
+    EXPECT_TRUE(QFileInfo(library + QStringLiteral(".bad-2")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(library + QStringLiteral(".nowhere")));
+    EXPECT_EQ(DataStore::read(library + QStringLiteral(".bad-3")).bytes, QByteArray("not a library"));
+
+    // One that cannot be set aside (here: its name with ".bad" is longer than a file name may
+    // be) stays where it is, and is then never written over.
+    const QString longName = App::path_Preferences() + QString(252, u'n');
+    writeFile(longName, "damaged");
+    EXPECT_TRUE(DataStore::setAside(longName).isEmpty());
+    EXPECT_TRUE(DataStore::keptUnread(longName));
+    EXPECT_FALSE(DataStore::write(longName, "empty"));
+    EXPECT_EQ(DataStore::read(longName).bytes, QByteArray("damaged"));
+}
+
+// After the rename the folder goes on the disk too (else a power cut can leave its entry naming
+// the old file), and a write whose folder could not be put on the disk is a failed write, with
+// the system's reason, though the new file is in place.
+TEST_F(DataStoreTest, TheFolderGoesOnTheDiskAfterTheRename)
+{
+    const QString store = DataStore::path(QStringLiteral("rir5rf.ini"));
+    writeFile(store, "old");
+    QStringList steps;
+    int failFolder = 0;
+    DataStore::setSync([&](int fd, DataStore::Synced what) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        const bool folder = S_ISDIR(st.st_mode);
+        // What the folder names at that moment: the old file or the new one.
+        steps << QStringLiteral("%1 %2 (the store holds \"%3\")")
+                     .arg(what == DataStore::Synced::File ? QStringLiteral("file") : QStringLiteral("folder"),
+                          folder ? QStringLiteral("a folder") : QStringLiteral("a file"),
+                          QString::fromLatin1(DataStore::readFile(store).bytes));
+        if (what == DataStore::Synced::Folder && failFolder)
+            return failFolder;
+        return ::fsync(fd) == 0 ? 0 : errno;
+    });
+    EXPECT_TRUE(DataStore::write(store, "new"));
+    EXPECT_EQ(steps.join(u'|').toStdString(),
+              "file a file (the store holds \"old\")|folder a folder (the store holds \"new\")");
+
+    steps.clear();
+    failFolder = EIO;
+    DataStore::clearWriteFailures();
+    QString reason;
+    EXPECT_FALSE(DataStore::write(store, "newer", &reason));
+    EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_EQ(DataStore::writeFailure(store), reason);
+    EXPECT_EQ(steps.size(), 2);
+    EXPECT_EQ(DataStore::readFile(store).bytes, QByteArray("newer"));
+    EXPECT_EQ(QDir(App::path_Preferences()).entryList(QDir::Files | QDir::Hidden), QStringList{"rir5rf.ini"});
+
+    // A system that has nothing to put there for a folder (EINVAL) fails nothing.
+    failFolder = EINVAL;
+    EXPECT_TRUE(DataStore::write(store, "newest"));
+    DataStore::setSync({});
+    EXPECT_TRUE(DataStore::write(store, "plain"));
+    EXPECT_EQ(DataStore::readFile(store).bytes, QByteArray("plain"));
 }
 
 // A start removes the temporary copies an interrupted store write can leave beside the store,

@@ -92,15 +92,19 @@ TEST_F(InstanceFileTest, MissingShortOrUnreadableFilesChangeNothing)
     EXPECT_FALSE(engine->File_Load_Instance(77)) << "first start: no file";
     EXPECT_TRUE(told.isEmpty()) << "a missing file is not an error";
 
-    for (int size : {1, 999, 1000, 1500, 2099}) {
+    const int sizes[] = {1, 999, 1000, 1500, 2099};
+    for (int size : sizes) {
         writeFile(QStringLiteral("soundGenT5.prfn"), numbered(size));
         EXPECT_FALSE(engine->File_Load_Instance(77)) << size;
         EXPECT_EQ(blocks(), before) << size;
     }
     ASSERT_EQ(told.size(), 1) << "the damaged file is reported once";
-    EXPECT_TRUE(told.first().contains(QStringLiteral("soundGenT5.prfn.bad")));
-    // Kept aside, so the quit's write over the store loses nothing.
-    EXPECT_EQ(readFile(QStringLiteral("soundGenT5.prfn.bad")), numbered(2099));
+    EXPECT_TRUE(told.first().contains(QStringLiteral("kept as \"soundGenT5.prfn.bad\""))) << qPrintable(told.first());
+    // Kept aside, so the quit's write over the store loses nothing; each damaged file in a copy
+    // of its own, none replacing an earlier one.
+    EXPECT_EQ(readFile(QStringLiteral("soundGenT5.prfn.bad")), numbered(1));
+    for (int n = 2; n <= 5; ++n)
+        EXPECT_EQ(readFile(QStringLiteral("soundGenT5.prfn.bad-%1").arg(n)), numbered(sizes[n - 1])) << n;
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("soundGenT5.prfn"))));
 
     // A folder where the file should be cannot be read: told, and never written over.

@@ -29,21 +29,22 @@ namespace {
 //                                   byte 179 of each names its category
 //   "<rir-5   Libr"                 13 bytes
 //   31 name records                 "CATEGORY" + two digits (00 .. 30) + the category's name in
-//                                   Latin-1: the sixteen fixed names for 0..15, the user's for
-//                                   the others (empty when none)
+//                                   Latin-1: "- Not Assigned -" for 0; for 1..30 the user's, else
+//                                   the default (the fixed names for 1..15, empty for the others);
+//                                   the last name runs to the end of the file
 // The reader takes whole items up to the close marker that ends the last of them (without one,
-// every whole item up to the end), and the names of 16..25 from the records; a name holding a
-// record's label, or a record missing, leaves the category without a name.
+// every whole item up to the end), and the names of 1..30 from the records; a name holding a
+// record's label, or a record missing, gives the category its default name, and a file without
+// name records leaves the names as they were.
 constexpr qsizetype kItem = 4096;
 constexpr int kCategoryByte = 179;
 constexpr int kNameAt = 159;
 constexpr int kNameBytes = 20;
 constexpr int kCategories = 31;
-constexpr int kFirstUserNamed = 16;
-constexpr int kLastReadName = 25;
+constexpr int kFixed = 16;
 const QByteArray kOpen = QByteArrayLiteral("rir-5   Libr>");
 const QByteArray kClose = QByteArrayLiteral("<rir-5   Libr");
-const char *const kFixedNames[kFirstUserNamed] = {"- Not Assigned -", "Pad", "Lead", "Bass", "Poly", "Keys",
+const char *const kFixedNames[kFixed] = {"- Not Assigned -", "Pad", "Lead", "Bass", "Poly", "Keys",
                                                   "String", "Pluck", "Bell", "Arp", "Brass", "Voice",
                                                   "Organ", "Percussion", "Tuned Perc", "SFX"};
 
@@ -55,7 +56,14 @@ QByteArray label(int category)
 struct Made
 {
     QList<QByteArray> items[kCategories]; // each with its category byte set
-    QString names[kCategories];           // 16..30; the fixed ones are not the user's
+    QString names[kCategories];           // 1..30 as the user named them; empty: the default
+
+    QString name(int category) const
+    {
+        if (category > 0 && !names[category].isEmpty())
+            return names[category];
+        return category < kFixed ? QString::fromLatin1(kFixedNames[category]) : QString();
+    }
 };
 
 Made makeLibrary(Fuzz::Draw &draw)
@@ -76,7 +84,7 @@ Made makeLibrary(Fuzz::Draw &draw)
         item[kCategoryByte] = char(category);
         made.items[category] << item;
     }
-    for (int c = kFirstUserNamed; c < kCategories; ++c) {
+    for (int c = 1; c < kCategories; ++c) {
         if (!draw.chance(3))
             continue;
         const QString name = draw.name(2, 20, texts);
@@ -95,7 +103,7 @@ QByteArray expectedFile(const Made &made)
             file += item;
     file += kClose;
     for (int c = 0; c < kCategories; ++c)
-        file += label(c) + (c < kFirstUserNamed ? QByteArray(kFixedNames[c]) : made.names[c].toLatin1());
+        file += label(c) + made.name(c).toLatin1();
     return file;
 }
 
@@ -114,8 +122,8 @@ QString differenceFrom(const Made &made, const Library_Class &library, bool name
     for (int c = 0; c < kCategories; ++c) {
         if (library.DATAS(c) != made.items[c].join())
             return QStringLiteral("category %1: %2 items made, %3 read").arg(c).arg(made.items[c].size()).arg(library.getCatSize(c));
-        const QString wanted = c < kFirstUserNamed ? QString::fromLatin1(kFixedNames[c]) : made.names[c];
-        if (names && c <= kLastReadName && library.Cat_Label[c] != wanted)
+        const QString wanted = made.name(c);
+        if (names && library.Cat_Label[c] != wanted)
             return QStringLiteral("name of category %1: \"%2\" made, \"%3\" read").arg(c).arg(wanted, library.Cat_Label[c]);
     }
     return {};
@@ -128,8 +136,7 @@ void putIntoStore(const Made &made)
     for (int c = 0; c < kCategories; ++c) {
         for (QByteArray item : made.items[c])
             library.AddItem(item, c);
-        if (c >= kFirstUserNamed)
-            library.Cat_Label[c] = made.names[c];
+        library.Cat_Label[c] = made.name(c);
     }
 }
 

@@ -66,7 +66,7 @@ class GeneratorPaneTest : public QObject
         QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(10 + clickX, row * grid->RowHeight + grid->RowHeight / 2));
     }
     void clickButton(QWidget *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5)); }
-    void clickListRow(QListWidget *list, int row)
+    void clickListRow(ProgramRowList *list, int row)
     {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, row));
     }

@@ -111,8 +111,9 @@ TEST_F(LibraryFile, SaveClearLoadGivesTheSameItemsAndNames)
     add("<rir-5   Libr", 7, 3); // an item holding the close marker stays whole
     add("Deep", 28, 4);
     lib().Cat_Label[16] = QStringLiteral("Drones");
-    lib().Cat_Label[25] = QStringLiteral("Last");
-    lib().Cat_Label[5] = QStringLiteral("Not kept");
+    lib().Cat_Label[25] = QStringLiteral("Late");
+    lib().Cat_Label[5] = QStringLiteral("Renamed Keys");
+    lib().Cat_Label[30] = QStringLiteral("Last");
     const QByteArray file = lib().file_LibCollect();
     QList<QByteArray> before;
     for (int n = 0; n < 31; ++n)
@@ -126,10 +127,10 @@ TEST_F(LibraryFile, SaveClearLoadGivesTheSameItemsAndNames)
     for (int n = 0; n < 31; ++n)
         EXPECT_EQ(lib().DATAS(n), before.at(n)) << n;
     EXPECT_EQ(lib().Cat_Label[16], QStringLiteral("Drones"));
-    EXPECT_EQ(lib().Cat_Label[25], QStringLiteral("Last"));
-    EXPECT_EQ(lib().Cat_Label[5], QStringLiteral("Keys")); // 0..15 always the fixed names
-    QByteArray expected = file;
-    EXPECT_EQ(lib().file_LibCollect(), expected.replace("CATEGORY05Not kept", "CATEGORY05Keys"));
+    EXPECT_EQ(lib().Cat_Label[25], QStringLiteral("Late"));
+    EXPECT_EQ(lib().Cat_Label[5], QStringLiteral("Renamed Keys"));
+    EXPECT_EQ(lib().Cat_Label[30], QStringLiteral("Last"));
+    EXPECT_EQ(lib().file_LibCollect(), file);
 }
 
 // A file is taken whole or not at all: the library and its names stay as they were. (A file cut
@@ -165,11 +166,12 @@ TEST_F(LibraryFile, RefusedFilesChangeNothing)
 
 TEST_F(LibraryFile, LooseEndsAreIgnored)
 {
-    // A trailing piece shorter than an item is dropped; no records leave 16..25 unnamed.
+    // A trailing piece shorter than an item is dropped; a file without name records leaves the
+    // names as they are.
     lib().Cat_Label[18] = QStringLiteral("Old");
     EXPECT_TRUE(lib().file_Load("junk" + kOpen + record("One", 4) + "1234" + kClose));
     EXPECT_EQ(names(4), QStringList{"One"});
-    EXPECT_TRUE(lib().Cat_Label[18].isEmpty());
+    EXPECT_EQ(lib().Cat_Label[18], QStringLiteral("Old"));
     // Names come only from the records after the items, never from bytes inside an item.
     QByteArray tricky = record("CATEGORY16Fake", 0);
     tricky.replace(300, 20, "CATEGORY16FakeNameXX");
@@ -313,17 +315,42 @@ TEST_F(LibraryFile, AutoSaveAcrossRuns)
     EXPECT_EQ(Services::categoryName(15), QStringLiteral("SFX"));
 }
 
+// A damaged store is kept beside under a name no file has: copies kept before (the user's, or
+// of an earlier damaged store) stay byte for byte, and the notice names the file that holds it.
 TEST_F(LibraryFile, DamagedAutoSaveIsKeptAsBadAndToldOnce)
 {
-    writeFile(autoSavePath(), QByteArray(500, 'z'));
-    NewLibrary_Module::makeLibrary();
-    EXPECT_FALSE(lib().hasAnyItem());
-    ASSERT_EQ(box.notices().size(), 1);
-    EXPECT_TRUE(box.notices().first().contains(QStringLiteral("zedave.ini.bad")));
-    EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad")), QByteArray(500, 'z'));
-    add("New", 1);
-    EXPECT_TRUE(lib().PreSave_Lib());
-    EXPECT_EQ(readFile(autoSavePath()), lib().file_LibCollect());
+    struct Case
+    {
+        const char *what;
+        QByteArray store;
+        qint64 programs; // loaded from it; -1: refused, the store moved aside
+    };
+    const Case cases[] = {
+        {"no library", QByteArray(500, 'z'), -1},
+        {"the open marker, 9,000 bytes and no close marker",
+         kOpen + record("Whole", 2) + record("Also whole", 2) + QByteArray(9000 - 13 - 2 * 4096, 'c'), 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *older : {".bad", ".bad-2"})
+            writeFile(autoSavePath() + QLatin1String(older), QByteArray("the user's own ") + older);
+        writeFile(autoSavePath(), c.store);
+        box.clear();
+        NewLibrary_Module::makeLibrary();
+        EXPECT_EQ(lib().getCatSize(2), std::max<qint64>(c.programs, 0));
+        EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad")), QByteArray("the user's own .bad"));
+        EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad-2")), QByteArray("the user's own .bad-2"));
+        EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad-3")), c.store);
+        EXPECT_EQ(QFileInfo::exists(autoSavePath()), c.programs >= 0);
+        ASSERT_EQ(box.notices().size(), 1);
+        EXPECT_TRUE(box.notices().first().contains(QStringLiteral("kept as \"zedave.ini.bad-3\"")))
+            << qPrintable(box.notices().first());
+        add("New", 1);
+        EXPECT_TRUE(lib().PreSave_Lib());
+        EXPECT_EQ(readFile(autoSavePath()), lib().file_LibCollect());
+        QFile::remove(autoSavePath() + QStringLiteral(".bad-2"));
+        QFile::remove(autoSavePath() + QStringLiteral(".bad-3"));
+    }
 }
 
 // A store that is there but cannot be read is never written over, and the programs added in
@@ -525,14 +552,12 @@ TEST_F(LibraryFile, EachKindOfChangeIsStoredByteForByte)
              lib().set_Name(Other, 0, QStringLiteral("Kept apart"));
              m.categories[Other][0].replace(159, 20, QByteArray("Kept apart").leftJustified(20, ' '));
          }},
-        {"names read (blanks mended)", [](LibraryModel &m) {
+        {"names read, as a list paints them (the store unchanged)", [](LibraryModel &m) {
              for (int c : {Other, Big, Far}) {
                  for (qsizetype i = 0; i < m.categories[c].size(); ++i) {
-                     lib().get_Name(c, i);
-                     for (int k = 159; k < 179; ++k) {
-                         if (quint8(m.categories[c][i].at(k)) < 20)
-                             m.categories[c][i][k] = ' ';
-                     }
+                     QByteArray shown = m.categories[c][i].mid(159, 20);
+                     std::replace_if(shown.begin(), shown.end(), [](char b) { return quint8(b) < 20; }, ' ');
+                     EXPECT_EQ(lib().get_Name(c, i), QString::fromLatin1(shown));
                  }
              }
          }},
@@ -557,7 +582,7 @@ TEST_F(LibraryFile, EachKindOfChangeIsStoredByteForByte)
             for (int i = 0; i < size; ++i) {
                 QByteArray r = record("Big " + QByteArray::number(i), Big, quint32(i + 1));
                 if (i % 5 == 1)
-                    r[159 + 6] = char(i % 20); // a name byte the reading of names mends
+                    r[159 + 6] = char(i % 20); // a name byte read as a blank, stored as it is
                 store += r;
                 model.categories[Big].append(r);
                 if (i % 4 == 0 || i == size - 1) {
@@ -594,6 +619,78 @@ TEST_F(LibraryFile, EachKindOfChangeIsStoredByteForByte)
             EXPECT_TRUE(lib().file_LibCollect() == written) << firstDifference(lib().file_LibCollect(), written).toStdString();
         }
     }
+}
+
+// Loading the very same bytes twice works as loading two copies of them: the programs of each
+// load are the library's own, and deleting from the end (which makes the library pack the bytes
+// its programs share) leaves every program and the store whole.
+TEST_F(LibraryFile, TheSameBytesLoadedTwiceWorkAsTwoCopies)
+{
+    constexpr int Programs = 60;
+    QByteArray file = kOpen;
+    LibraryModel model;
+    for (int i = 0; i < Programs; ++i) {
+        const QByteArray r = record("Twice " + QByteArray::number(i), i % 3, quint32(i + 1));
+        file += r;
+        model.categories[i % 3].append(r);
+    }
+    file += kClose + defaultRecords();
+    for (int c = 0; c < 3; ++c)
+        model.categories[c] += model.categories[c];
+    ASSERT_TRUE(lib().file_Load(file));
+    ASSERT_TRUE(lib().file_Load(file));
+    ASSERT_TRUE(lib().file_LibCollect() == model.file());
+
+    // One program of the first load renamed: its twin of the second load stays as it was.
+    lib().set_Name(1, 0, QStringLiteral("Only the first"));
+    model.categories[1][0].replace(159, 20, QByteArray("Only the first").leftJustified(20, ' '));
+    for (int n = 0; n < Programs * 3 / 2; ++n) {
+        const int c = n % 3;
+        lib().DeleteItem(lib().getCatSize(c) - 1, c);
+        model.categories[c].removeLast();
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(lib().getCatSize(k), model.categories[k].size()) << "after " << n + 1 << " deletes";
+            for (qsizetype i = 0; i < model.categories[k].size(); ++i)
+                ASSERT_TRUE(lib().getItem(i, k) == model.categories[k][i])
+                    << "category " << k << ", program " << i << ", after " << n + 1 << " deletes";
+        }
+        ASSERT_TRUE(lib().file_LibCollect() == model.file())
+            << firstDifference(lib().file_LibCollect(), model.file()).toStdString() << " after " << n + 1 << " deletes";
+    }
+    EXPECT_EQ(file.size(), qsizetype(Programs) * 4096 + 26 + defaultRecords().size()); // the text given is untouched
+}
+
+// Every category name the musician gives (1 to 30) comes back at the next start, a name given
+// back its default ("Reset Category Name to -Pluck-") stays the default, and a start and a quit
+// change no name: the store is left as it is.
+TEST_F(LibraryFile, CategoryNamesSurviveAQuitAndTheNextStart)
+{
+    LibraryServices::install();
+    add("Kept", 3);
+    QStringList expected;
+    for (int n = 0; n < Library_Class::Categories; ++n) {
+        if (n > 0)
+            lib().Cat_Label[n] = QStringLiteral("Named %1").arg(n);
+        expected << lib().Cat_Label[n];
+    }
+    lib().Cat_Label[7] = expected[7] = NewLibrary_Module::Default_Category(7);
+    ASSERT_TRUE(Services::saveLibrary()); // the quit
+    const QByteArray written = readFile(autoSavePath());
+    ASSERT_TRUE(written.endsWith("CATEGORY28Named 28CATEGORY29Named 29CATEGORY30Named 30"));
+
+    NewLibrary_Module::resetLibrary();
+    Services::makeLibrary(); // the next start
+    QStringList names;
+    for (int n = 0; n < Library_Class::Categories; ++n)
+        names << lib().Cat_Label[n];
+    EXPECT_EQ(names.join(u'|').toStdString(), expected.join(u'|').toStdString());
+    EXPECT_EQ(expected[0], QStringLiteral("- Not Assigned -"));
+    EXPECT_EQ(expected[7], QStringLiteral("Pluck"));
+
+    const ino_t id = fileId(autoSavePath());
+    ASSERT_TRUE(Services::saveLibrary()); // and its quit
+    EXPECT_TRUE(readFile(autoSavePath()) == written) << firstDifference(readFile(autoSavePath()), written).toStdString();
+    EXPECT_EQ(fileId(autoSavePath()), id) << "the store was written again";
 }
 
 // What the library hands out is an array like any other: its bytes end with the terminating

@@ -16,6 +16,7 @@
 #include "core/ZZZZZ.h"
 
 #include <QPainter>
+#include <malloc.h>
 #include <QScrollBar>
 
 using namespace LibraryTestUi;
@@ -145,7 +146,7 @@ private slots:
     {
         fill(1, 4);
         host->library->fun_DisplayCat(1);
-        QListWidget *list = host->library;
+        ProgramRowList *list = host->library;
         const QRect row2 = list->visualItemRect(list->item(2));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row2.topLeft() + QPoint(30, 20));
         QCOMPARE(host->library->listIndex(), 2);
@@ -394,6 +395,26 @@ private slots:
         QCOMPARE(list.rowHeight(), 32);
     }
 
+    // The rows of a program list hold nothing of their own: a list of 100,000 rows (a category
+    // of 410 MB of programs) takes less than a hundredth of its programs' bytes, so a switch to
+    // another category has nothing to let go of row by row.
+    void rowsHoldNothing()
+    {
+        ListBox_ProgLib_Class list;
+        list.resize(300, 400);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QCoreApplication::processEvents();
+        const size_t before = mallinfo2().uordblks;
+        list.setRowCount(100000);
+        QCoreApplication::processEvents();
+        const qint64 held = qint64(mallinfo2().uordblks) - qint64(before);
+        QCOMPARE(list.count(), 100000);
+        QVERIFY2(held < 100000LL * 4096 / 100, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
+        list.setRowCount(12);
+        QCOMPARE(list.count(), 12);
+    }
+
     void categoryBoxes()
     {
         fill(3, 12);
@@ -428,6 +449,32 @@ private slots:
         bare.DrawLab();
         QCOMPARE(bare.BackG.pixel(50, 10) & 0xFFFFFF, 0x0078D7u);
         QCOMPARE(bare.BackG.pixel(190, 10) & 0xFFFFFF, 0x000000u);
+
+        // A count of six digits or more shows whole in its strip: its ink starts within the
+        // strip and ends before the box's edge (a cut count runs into the edge). Saved as
+        // category_counts.png.
+        const QStringList counts = {QStringLiteral("(12)"), QStringLiteral("(100001)"), QStringLiteral("(1000000)")};
+        QImage shot(CatBox_Class::BoxWidth, 20 * int(counts.size()), QImage::Format_ARGB32_Premultiplied);
+        for (const QString &count : counts) {
+            CatBox_Class box(2);
+            box.host().getNumOfItems = [count] { return count; };
+            box.host().GetCaption = [] { return QStringLiteral("Lead"); };
+            box.DrawLab();
+            QPainter(&shot).drawImage(0, 20 * int(counts.indexOf(count)), box.BackG);
+            int left = CatBox_Class::BoxWidth, right = -1; // of the ink right of the name
+            for (int x = CatBox_Class::NameWidth - 30; x < box.BackG.width(); ++x) {
+                for (int y = 0; y < box.BackG.height(); ++y) {
+                    if (qRed(box.BackG.pixel(x, y)) > 0x60) {
+                        left = qMin(left, x);
+                        right = qMax(right, x);
+                    }
+                }
+            }
+            QVERIFY2(left >= CatBox_Class::NameWidth, qPrintable(QStringLiteral("%1 starts at %2").arg(count).arg(left)));
+            QVERIFY2(right >= left && right <= CatBox_Class::BoxWidth - 2,
+                     qPrintable(QStringLiteral("%1 ends at %2").arg(count).arg(right)));
+        }
+        QVERIFY(shot.save(TestSupport::outputDir() + QStringLiteral("/category_counts.png")));
     }
 
     void curtainDimsAndUndims()

@@ -166,14 +166,16 @@ inline void resetModel(QuestionBox *box)
     ZZZZZ::setQuestionBox(box);
 }
 
-// The centre of a row of a list, in its viewport's coordinates.
-inline QPoint rowCentre(QListWidget *list, int row)
+// The centre of a row of a list (a program list or a list box), in its viewport's coordinates.
+template <class List>
+inline QPoint rowCentre(List *list, int row)
 {
     return list->visualItemRect(list->item(row)).center();
 }
 
 // Starts a drag by a real press on `row` and a move with the button held.
-inline void pressAndMove(QListWidget *list, int row)
+template <class List>
+inline void pressAndMove(List *list, int row)
 {
     const QPoint at = rowCentre(list, row);
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);

@@ -92,7 +92,8 @@ TEST_F(Store, NamesAreBlankedWrittenPaddedAndCut)
     const QString name = lib().get_Name(1, 0);
     EXPECT_EQ(name.size(), 20);
     EXPECT_EQ(name.mid(3, 3), QString::fromLatin1("  \x19"));
-    EXPECT_EQ(lib().DATAS(1).at(159 + 3), ' '); // the read repairs the stored item
+    EXPECT_EQ(lib().DATAS(1).at(159 + 3), 0); // a read leaves the stored item as it is
+    EXPECT_EQ(lib().DATAS(1).at(159 + 4), 13);
     EXPECT_EQ(lib().DATAS(1).at(159 + 5), 25);
 
     lib().set_Name(1, 0, QStringLiteral("Sixsix"));

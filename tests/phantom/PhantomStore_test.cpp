@@ -58,25 +58,36 @@ TEST_F(PhantomStore, StoreAtStartIsTakenOrKeptAsBad)
         {"no marker", b0 + b1, 2, {"BANK 1", "BANK 2"}, true},
         {"short", QByteArray(100, 'x'), -1, {}},
     };
+    // Copies kept before (the user's, or of an earlier damaged store) are never replaced: the
+    // store goes aside under the next free name, and the notice names it.
+    const QString older = storePath() + QStringLiteral(".bad"), older2 = storePath() + QStringLiteral(".bad-2");
+    const QString kept = storePath() + QStringLiteral(".bad-3");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         box.clear();
-        QFile::remove(storePath() + QStringLiteral(".bad"));
+        writeFile(older, "an older copy");
+        writeFile(older2, "another older copy");
         writeFile(storePath(), c.bytes);
         FileH::makePhC();
         if (c.banks < 0) {
             EXPECT_EQ(phc().uCount, 0);
             EXPECT_EQ(phc().BANK_NAME.value(0), QStringLiteral("INITIAL PROGRAMS"));
-            EXPECT_EQ(box.notices().size(), 1);
-            EXPECT_EQ(readFile(storePath() + QStringLiteral(".bad")), c.bytes);
             EXPECT_FALSE(QFile::exists(storePath()));
         } else {
             EXPECT_EQ(phc().uCount, c.banks - 1);
             EXPECT_EQ(phc().BANK_NAME, c.bankNames);
-            EXPECT_EQ(box.notices().size(), c.damaged ? 1 : 0);
-            EXPECT_EQ(readFile(storePath() + QStringLiteral(".bad")), c.damaged ? c.bytes : QByteArray());
             EXPECT_EQ(phc().DATA.value(0), b0);
         }
+        const bool setAside = c.banks < 0 || c.damaged;
+        EXPECT_EQ(readFile(kept), setAside ? c.bytes : QByteArray());
+        EXPECT_EQ(readFile(older), QByteArray("an older copy"));
+        EXPECT_EQ(readFile(older2), QByteArray("another older copy"));
+        ASSERT_EQ(box.notices().size(), setAside ? 1 : 0);
+        if (setAside)
+            EXPECT_TRUE(box.notices().first().contains(QStringLiteral("kept as \"rir5phantombanks.dat.bad-3\"")))
+                << qPrintable(box.notices().first());
+        QFile::remove(older2);
+        QFile::remove(kept);
     }
 }
 

@@ -2,8 +2,12 @@
 // back, the checks on values read, and the carried-over lines.
 #include "PrefsFixture.h"
 
+#include "core/Services.h"
+
 #include "midi/LoopbackTransport.h"
 #include "midi/MIDI_Module.h"
+
+#include <utility>
 
 using namespace Preferences_Module;
 
@@ -326,12 +330,22 @@ TEST_F(PrefsTest, FilesLongerThanTheReaderHoldsAreNotTaken)
 
     writeLines(Ini, 102, {{0, "other"}, {32, "90"}});
     const QByteArray refused = fileBytes(Ini);
+    // Copies kept before (the user's, or of an earlier refused file) stay as they are.
+    writeFile(Ini + QStringLiteral(".bad"), "an older copy");
+    writeFile(Ini + QStringLiteral(".bad-2"), "another older copy");
+    QStringList told;
+    const auto tellUser = std::exchange(Services::tellUser, [&told](const QString &t) { told << t; });
     ReadWriteIni(QStringLiteral("R"));
+    Services::tellUser = tellUser;
     EXPECT_EQ(*v().MIDIVolume, 64);
     EXPECT_EQ((*v().ssA)[0], "kept");
-    // Not one of ours: kept aside, so the quit's write loses nothing.
-    EXPECT_EQ(fileBytes(Ini + QStringLiteral(".bad")), refused);
+    // Not one of ours: kept aside under a free name, so the quit's write loses nothing.
+    EXPECT_EQ(fileBytes(Ini + QStringLiteral(".bad-3")), refused);
+    EXPECT_EQ(fileBytes(Ini + QStringLiteral(".bad")), QByteArray("an older copy"));
+    EXPECT_EQ(fileBytes(Ini + QStringLiteral(".bad-2")), QByteArray("another older copy"));
     EXPECT_FALSE(QFile::exists(path(Ini)));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QStringLiteral("kept as \"zor5ezu.ini.bad-3\""))) << qPrintable(told.first());
 
     writeLines(Midi, 42, {{3, "Too long"}});
     ReadWriteMIDI(QStringLiteral("R"));

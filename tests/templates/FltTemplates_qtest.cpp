@@ -50,6 +50,7 @@ QString storePath()
 
 void writeStore(const QByteArray &content)
 {
+    QDir().mkpath(QFileInfo(storePath()).absolutePath()); // a fresh test home has no data folder yet
     QFile f(storePath());
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(content);

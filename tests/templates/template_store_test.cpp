@@ -54,7 +54,8 @@ protected:
         SysexHooks::addSequencerTemplate = [](const QByteArray &b) { Seq_Module::sequencerStore().add(b); };
         Services::tellUser = [this](const QString &t) { told << t; };
         QFile::remove(storePath(TemplateStoreFile::SequencerStoreName));
-        QFile::remove(storePath(TemplateStoreFile::SequencerStoreName) + ".bad");
+        for (const char *copy : {".bad", ".bad-2", ".bad-3"})
+            QFile::remove(storePath(TemplateStoreFile::SequencerStoreName) + copy);
     }
 
     void loadStore()
@@ -134,20 +135,26 @@ TEST_F(TemplateStores, StoreOfTheWrongSizeIsKeptAsideAndItsWholeRecordsLoad)
         {"99 bytes", QByteArray(99, 'q'), 0},
         {"two records and a short rest", open + record(7) + record(8) + QByteArray(100, 'r') + close, 2},
     };
-    for (const Case &c : cases) {
+    // Each damaged store in a copy of its own: the second does not replace the first.
+    const QString copies[] = {".bad", ".bad-2"};
+    for (int n = 0; n < 2; ++n) {
+        const Case &c = cases[n];
         SCOPED_TRACE(c.what);
         Seq_Module::sequencerStore().clear();
         writeStore(TemplateStoreFile::SequencerStoreName, c.content);
         loadStore();
         EXPECT_EQ(Seq_Module::SEQ_COL_count, c.loaded);
-        QFile bad(storePath(TemplateStoreFile::SequencerStoreName) + ".bad");
-        ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
-        EXPECT_EQ(bad.readAll(), c.content);
+        for (int k = 0; k <= n; ++k) {
+            QFile bad(storePath(TemplateStoreFile::SequencerStoreName) + copies[k]);
+            ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+            EXPECT_EQ(bad.readAll(), cases[k].content) << k;
+        }
     }
     // Told once for what the file holds, not at every load of it.
     loadStore();
     ASSERT_EQ(told.size(), 2);
-    EXPECT_TRUE(told.value(0).contains("rir5seqlib.ini.bad"));
+    EXPECT_TRUE(told.value(0).contains("kept as \"rir5seqlib.ini.bad\"")) << qPrintable(told.value(0));
     EXPECT_TRUE(told.value(0).contains("no whole template could be read from it"));
+    EXPECT_TRUE(told.value(1).contains("kept as \"rir5seqlib.ini.bad-2\"")) << qPrintable(told.value(1));
     EXPECT_TRUE(told.value(1).contains("the 2 whole templates it holds are loaded"));
 }

@@ -12,6 +12,7 @@ constexpr QRgb kCurrentFill = 0x0078D7;
 constexpr QRgb kOtherFrame = 0x2C2C2C;
 constexpr int kBoxHeight = 20;
 constexpr int kTextSize = 12;
+constexpr int kSmallestCountSize = 6;
 constexpr int kTextX = 6;
 constexpr int kBaseline = 14;
 
@@ -51,7 +52,14 @@ void CatBox_Class::DrawLab()
     g.drawText(kTextX, kBaseline, m_host.GetCaption ? m_host.GetCaption() : QString());
     const QString count = m_host.getNumOfItems ? m_host.getNumOfItems() : QString();
     g.setPen(Qt::white);
-    g.drawText(countX(g.fontMetrics().horizontalAdvance(count)), kBaseline, count);
+    // A count wider than its strip ("(100001)") is drawn smaller, so that it shows whole.
+    int wide = g.fontMetrics().horizontalAdvance(count);
+    for (int size = kTextSize - 1; wide > CountWidth && size >= kSmallestCountSize; --size) {
+        font.setPixelSize(size);
+        g.setFont(font);
+        wide = g.fontMetrics().horizontalAdvance(count);
+    }
+    g.drawText(countX(wide), kBaseline, count);
 }
 
 void CatBox_Class::paintEvent(QPaintEvent *)

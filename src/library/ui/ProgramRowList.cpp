@@ -39,9 +39,46 @@ private:
 
 } // namespace
 
-ProgramRowList::ProgramRowList(QWidget *parent)
-    : QListWidget(parent), m_rowHeight(int(NewLibrary_Module::RowsHeight))
+// The rows of a program list: only how many there are. A row holds nothing (the list paints it
+// from its program), so rows that come or go are announced in one step whatever their number,
+// and nothing is made or let go for each of them.
+class ProgramRows : public QAbstractListModel
 {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows; }
+    QVariant data(const QModelIndex &, int) const override { return QVariant(); }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        // As a list box's rows: selectable and dragged out; drops land beside the rows.
+        if (!index.isValid() || index.model() != this || index.row() >= m_rows)
+            return Qt::ItemIsDropEnabled;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+    }
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+
+    void setRows(int rows)
+    {
+        if (rows > m_rows) {
+            beginInsertRows(QModelIndex(), m_rows, rows - 1);
+            m_rows = rows;
+            endInsertRows();
+        } else if (rows < m_rows) {
+            beginRemoveRows(QModelIndex(), rows, m_rows - 1);
+            m_rows = rows;
+            endRemoveRows();
+        }
+    }
+
+private:
+    int m_rows = 0;
+};
+
+ProgramRowList::ProgramRowList(QWidget *parent)
+    : QListView(parent), m_rows(new ProgramRows(this)), m_rowHeight(int(NewLibrary_Module::RowsHeight))
+{
+    setModel(m_rows);
     setItemDelegate(new RowDelegate(this));
     setUniformItemSizes(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -56,7 +93,59 @@ ProgramRowList::ProgramRowList(QWidget *parent)
     p.setColor(QPalette::Base, Qt::black);
     setPalette(p);
     viewport()->setAutoFillBackground(true);
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] { selectionChange(); });
+    // Told as a list box tells a change of its selection: not while the list's signals are
+    // blocked (a refill).
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!signalsBlocked())
+            selectionChange();
+    });
+}
+
+int ProgramRowList::rowCount() const
+{
+    return m_rows->rowCount();
+}
+
+void ProgramRowList::addItem(const QString &)
+{
+    m_rows->setRows(m_rows->rowCount() + 1);
+}
+
+void ProgramRowList::clear()
+{
+    selectionModel()->clear();
+    m_rows->setRows(0);
+}
+
+int ProgramRowList::currentRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void ProgramRowList::setCurrentRow(int row)
+{
+    if (row >= 0 && row < rowCount())
+        selectionModel()->setCurrentIndex(m_rows->index(row), QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+}
+
+bool ProgramRowList::Row::isSelected() const
+{
+    return m_list->isRowSelected(m_row);
+}
+
+void ProgramRowList::Row::setSelected(bool on)
+{
+    if (m_row >= 0 && m_row < m_list->rowCount())
+        m_list->selectionModel()->select(m_list->m_rows->index(m_row),
+                                         on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+QRect ProgramRowList::visualItemRect(const Row &row) const
+{
+    return visualRect(m_rows->index(row.row()));
 }
 
 void ProgramRowList::open()
@@ -69,7 +158,7 @@ void ProgramRowList::showEvent(QShowEvent *event)
 {
     if (!m_opened)
         open();
-    QListWidget::showEvent(event);
+    QListView::showEvent(event);
 }
 
 void ProgramRowList::setRowHeight(int height)
@@ -82,15 +171,11 @@ void ProgramRowList::setRowHeight(int height)
 void ProgramRowList::setRowCount(int rows)
 {
     const QSignalBlocker quiet(this);
-    rows = qMax(rows, 0);
-    const int had = count();
-    // The rows hold no data, so the rows that stay are kept and only the difference is added
-    // or removed, each in one step (row by row, each row is announced and laid out on its own):
-    // after one change to a category of 100,000 the list does the work of one row.
-    if (rows > had)
-        addItems(QStringList(rows - had));
-    else if (rows < had)
-        model()->removeRows(rows, had - rows);
+    // The rows that stay are kept and only the difference is added or removed, in one step
+    // (row by row, each row is announced and laid out on its own): after one change to a
+    // category of 100,000, or a switch from it to another category, the list does the work of
+    // one step.
+    m_rows->setRows(qMax(rows, 0));
     // The view then starts afresh as after a new list: no selection, no current row, nothing
     // pressed; the scroll position stays where it was (within the new rows).
     reset();
@@ -112,16 +197,14 @@ int ProgramRowList::listIndex() const
 void ProgramRowList::setListIndex(int row)
 {
     clearSelection();
-    if (row >= 0 && row < count()) {
-        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    }
+    if (row >= 0 && row < count())
+        setCurrentRow(row);
     viewport()->update();
 }
 
 bool ProgramRowList::isRowSelected(int row) const
 {
-    const QListWidgetItem *it = item(row);
-    return it && it->isSelected();
+    return row >= 0 && row < rowCount() && selectionModel()->isSelected(m_rows->index(row));
 }
 
 QList<qint64> ProgramRowList::selectedRows() const
@@ -172,7 +255,7 @@ void ProgramRowList::mousePressEvent(QMouseEvent *event)
             return;
         }
     }
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
 }
 
 void ProgramRowList::mouseReleaseEvent(QMouseEvent *event)
@@ -182,7 +265,7 @@ void ProgramRowList::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QListWidget::mouseReleaseEvent(event);
+    QListView::mouseReleaseEvent(event);
 }
 
 void ProgramRowList::startDrag(Qt::DropActions)

@@ -1,13 +1,15 @@
 #pragma once
 // The list box every program list stands on: one column of rows that the list paints itself
 // (paintRow), black below the last row, a contextual click (right button), rows dragged out
-// through the drag controller and drops of program drags. The rows hold no data.
+// through the drag controller and drops of program drags. The rows hold no data: the list's
+// model is a row count of its own, so a new count costs the same at 10 rows and at 100,000.
 #include <QList>
-#include <QListWidget>
+#include <QListView>
 
 class QMimeData;
+class ProgramRows;
 
-class ProgramRowList : public QListWidget
+class ProgramRowList : public QListView
 {
     Q_OBJECT
 public:
@@ -15,10 +17,35 @@ public:
 
     int rowHeight() const { return m_rowHeight; }
     void setRowHeight(int height);
-    int rowCount() const { return count(); }
-    // Makes the list `rows` rows long, adding or removing only the difference, and starts the
-    // view afresh (no selection, no current row; the scroll position kept).
+    int rowCount() const;
+    int count() const { return rowCount(); }
+    // Makes the list `rows` rows long, adding or removing only the difference (each in one
+    // step, whatever its size), and starts the view afresh (no selection, no current row; the
+    // scroll position kept).
     void setRowCount(int rows);
+    // One row more at the end (the text is not kept: the list paints every row itself).
+    void addItem(const QString &);
+    // No rows.
+    void clear();
+    // The current row, or -1; setCurrentRow makes `row` current and the only one selected.
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // A row of the list, as the list boxes' items are reached: selected or not, and where.
+    class Row
+    {
+    public:
+        Row(ProgramRowList *list, int row) : m_list(list), m_row(row) {}
+        Row *operator->() { return this; }
+        bool isSelected() const;
+        void setSelected(bool on);
+        int row() const { return m_row; }
+
+    private:
+        ProgramRowList *m_list;
+        int m_row;
+    };
+    Row item(int row) { return Row(this, row); }
+    QRect visualItemRect(const Row &row) const;
     // The first selected row, or -1.
     int listIndex() const;
     // Selects only `row` (-1 clears the selection); the list reports it like any selection.
@@ -67,6 +94,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    ProgramRows *m_rows;
     int m_rowHeight;
     bool m_opened = false;
     int m_pressRow = -1;
