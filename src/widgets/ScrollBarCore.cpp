@@ -16,7 +16,7 @@ constexpr int CaptionPixelSize = 11;
 constexpr int CaptionBaseline = 12;
 // The stretched column of ButtSlvL: x 5, y 0, 2 wide, 15 high.
 const QRect SilverColumn(5, 0, 2, 15);
-const QColor TrackFill(QRgb(ScrollBarCore::TrackGrey));
+const QColor TrackFill{QRgb(ScrollBarCore::TrackGrey)};
 const QColor TrackFrame(QRgb(0x616161));
 // Track length of a horizontal bar too short to have one.
 constexpr int ShortHorizontalTrack = 1;
