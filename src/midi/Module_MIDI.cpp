@@ -1,5 +1,6 @@
 #include "midi/Module_MIDI.h"
 
+#include "core/PacedTimer.h"
 #include "core/Services.h"
 #include "midi/Key_Piano_Module.h"
 #include "midi/MIDI_Module.h"
@@ -82,6 +83,33 @@ bool clientReady(MidiTransport *t)
     return false;
 }
 
+// The start's client still in the making this long after a call first found it missing is said
+// (a busy machine can take some seconds to make it; a paused server never does). The status
+// tick, which looks for it every half second while off line, says it.
+constexpr qint64 kClientLateMs = 10000;
+QPointer<MidiTransport> g_missingFor;   // the transport whose start client was found missing
+qint64 g_missingSince = 0;             // when, on the paced timers' clock
+bool g_missingTold = false;
+
+// False while the start's client is still in the making after the bounded wait; the user is
+// told once when it stays missing kClientLateMs.
+bool clientStillComing(MidiTransport *t)
+{
+    if (t->hasClient() || !t->isOpening())
+        return false;
+    const qint64 now = PacedTimer::now();
+    if (g_missingFor != t) {
+        g_missingFor = t;
+        g_missingSince = now;
+        g_missingTold = false;
+    }
+    if (!g_missingTold && now - g_missingSince >= kClientLateMs) {
+        g_missingTold = true;
+        clientReady(t);
+    }
+    return true;
+}
+
 } // namespace
 
 MidiController &controller()
@@ -145,9 +173,15 @@ void OpenStartPorts()
 {
     MidiTransport *t = transport();
     const bool due = g_startPortsFor != nullptr && g_startPortsFor == t;
-    g_startPortsFor = nullptr;
-    if (!due)
+    if (!due) {
+        g_startPortsFor = nullptr;
         return; // nothing waits, or the transport waited for is no longer the one in use
+    }
+    // Still in the making after the bounded wait (a loaded or a paused server): its `opened`
+    // brings the ports (MIDI_INITIALIZE); the user hears of it only if it stays missing.
+    if (clientStillComing(t))
+        return;
+    g_startPortsFor = nullptr;
     clientReady(t);
     MIDI_DEVICE_NAMES();
 }

@@ -34,8 +34,10 @@ MidiController &controller();
 void StartTransport();
 void MIDI_INITIALIZE();
 // The start's saved ports reopened now if they still wait for the client (which is then waited
-// for): whatever needs the port lists first calls it (the search, the status tick, the setup
-// window). Nothing once they are open.
+// for, a bounded time): whatever needs the port lists first calls it (the search, the status
+// tick, the setup window). Nothing once they are open. A client still in the making after that
+// wait brings them when it comes; one still missing 10 s after it was first looked for is said
+// then, once (by the status tick's look).
 void OpenStartPorts();
 // A MIDI shutdown before the client was made: the start's ports are not opened afterwards (nor
 // when another transport was put in meanwhile).

@@ -34,10 +34,11 @@ void sayReady()
     say("ready\n");
 }
 
-// What the surroundings of a test run make Qt say, not the editor.
+// What the surroundings of a test run make Qt say, not the editor ("This plugin does not
+// support …" is the offscreen platform's: propagateSizeHints(), raise() and the like).
 bool fromTheSurroundings(const QString &message)
 {
-    static const char *const Known[] = {"XDG_RUNTIME_DIR", "propagateSizeHints", "QFontDatabase", "ontconfig"};
+    static const char *const Known[] = {"XDG_RUNTIME_DIR", "This plugin does not support", "QFontDatabase", "ontconfig"};
     for (const char *known : Known) {
         if (message.contains(QLatin1String(known)))
             return true;

@@ -164,6 +164,78 @@ TEST_F(ModuleMidi, StartUpWithTheClientStillInTheMakingOpensTheSavedPortsOnceItI
     Module_MIDI::makeTransport = madeBefore;
 }
 
+// A start client still in the making after the bounded wait (a loaded machine, a paused server):
+// the status tick's look says nothing while it may still come, says it once when it stays
+// missing 10 s, and the saved ports are opened whenever it comes.
+TEST_F(ModuleMidi, AStartClientThatIsLateIsSaidOnlyWhenItStaysMissing)
+{
+    class Late : public LoopbackTransport
+    {
+    public:
+        using LoopbackTransport::LoopbackTransport;
+        bool isOpening() const override { return m_opening; }
+        void finish()
+        {
+            m_opening = false;
+            setHasClient(true);
+            emit opened();
+        }
+
+    private:
+        bool m_opening = true;
+    };
+    const auto madeBefore = Module_MIDI::makeTransport;
+    qint64 now = 1000000;
+    PacedTimer::setClock([&] { return now; });
+    QStringList told;
+    Services::tellUser = [&](const QString &text) { told << text; };
+    const QString cause = QStringLiteral("The JACK server does not answer.");
+    savedOut = QStringLiteral("SYNTH:IN");
+    const struct {
+        qint64 comesAfter; // ms after the first look
+        int toldAt10s;
+    } cases[] = {{5000, 0}, {30000, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.comesAfter);
+        QObject owner;
+        Late *t = nullptr;
+        Module_MIDI::makeTransport = [&] {
+            t = new Late(&owner);
+            t->setSources(kSources);
+            t->setDestinations(kDestinations);
+            t->setHasClient(false);
+            t->setClientFailure(cause);
+            return t;
+        };
+        MIDI_Module::setTransport(nullptr);
+        told.clear();
+        Module_MIDI::MIDI_INITIALIZE();
+        ASSERT_NE(t, nullptr);
+        const qint64 first = now;
+        for (qint64 at = 0; at <= 30000; at += 500) {
+            now = first + at;
+            if (at == c.comesAfter) {
+                t->finish();
+                QCoreApplication::sendPostedEvents(); // the ports are opened from the event queue
+            }
+            Module_MIDI::OpenStartPorts(); // the status tick's look
+            if (at == 9500) {
+                EXPECT_TRUE(told.isEmpty()) << "said before it was late: " << qPrintable(told.join(QLatin1Char('|')));
+            }
+        }
+        ASSERT_EQ(told.size(), c.toldAt10s);
+        if (c.toldAt10s > 0) {
+            EXPECT_EQ(told.first(), QStringLiteral("Couldn't create a MIDI Client...\n") + cause);
+        }
+        EXPECT_EQ(t->outputRow(), 0) << "the saved output is opened when the client comes";
+        EXPECT_EQ(MIDI_OUT_STRING, QStringLiteral("Synth:in"));
+        MIDI_Module::setTransport(nullptr);
+    }
+    PacedTimer::setClock({});
+    Services::tellUser = [](const QString &) {};
+    Module_MIDI::makeTransport = madeBefore;
+}
+
 TEST_F(ModuleMidi, KeyboardSavedOnTheInstrumentsSourceIsSkipped)
 {
     savedIn = QStringLiteral("Keys:out");
