@@ -116,7 +116,7 @@ private slots:
         QTest::newRow("port cut") << false << 16 << QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")
                                   << QStringLiteral("Stopped at U-3 01: the MIDI port RIR5:SOUND was disconnected");
         // Refused by an output whose connection went before the editor was told of it.
-        QTest::newRow("refused, port gone") << true << 4 << QStringLiteral("The MIDI port RIR5:SOUND has gone: the RIR-5 is OFF-LINE.")
+        QTest::newRow("refused port gone") << true << 4 << QStringLiteral("The MIDI port RIR5:SOUND has gone: the RIR-5 is OFF-LINE.")
                                             << QStringLiteral("Stopped at U-3 05: the MIDI port RIR5:SOUND has gone");
     }
     void aWriteThatFailsStopsTheRunAndTheWindowSaysSo()
