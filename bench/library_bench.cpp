@@ -189,7 +189,7 @@ void BM_ClickARowOf10000(benchmark::State &state)
     list.resize(400, 600);
     list.show();
     list.fun_DisplayCat(0);
-    const int h = list.visualItemRect(list.item(0)).height();
+    const int h = list.rowRect(0).height();
     int row = 0;
     for (auto _ : state) {
         click(list.viewport(), QPoint(200, h * (row++ % 10) + h / 2));

@@ -279,7 +279,7 @@ private slots:
             shown = entries;
             return entries.at(2).tag;
         });
-        const QPoint cell = g->visualItemRect(g->item(6)).topLeft();
+        const QPoint cell = g->rowRect(6).topLeft();
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell + QPoint(161, 21));
         QCOMPARE(menus, 1);
         QCOMPARE(shown.size(), 16);

@@ -186,7 +186,7 @@ private slots:
         auto *kids = pane()->List_Kids();
         kids->clearSelection();
         for (int r : {10, 11, 12, 13, 14})
-            kids->item(r)->setSelected(true);
+            kids->setRowSelected(r, true);
         QVERIFY(Miscellenous::DRAG_P().drag_row_KIDS(kids->selectedRows(), 10));
         auto *top = pane()->Top_List();
         deliver(top->viewport(), std::unique_ptr<QMimeData>(ProgramDrag::makeMimeData(drag_Class_Prg::TagKid)).get(), {QPoint(20, 10)});
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(Declaration_Module::TopKids[5].Data(), Declaration_Module::MW_Kid[14].Data());
 
         // Top rows on Top, and foreign text without a live drag: nothing added.
-        top->item(0)->setSelected(true);
+        top->setRowSelected(0, true);
         QVERIFY(Miscellenous::DRAG_P().drag_row_TOPKIDS(top->selectedRows(), 0));
         deliver(top->viewport(), std::unique_ptr<QMimeData>(ProgramDrag::makeMimeData(drag_Class_Prg::TagTop)).get(), {QPoint(20, 10)});
         QMimeData text;

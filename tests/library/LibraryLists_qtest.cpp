@@ -147,11 +147,11 @@ private slots:
         fill(1, 4);
         host->library->fun_DisplayCat(1);
         ProgramRowList *list = host->library;
-        const QRect row2 = list->visualItemRect(list->item(2));
+        const QRect row2 = list->rowRect(2);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row2.topLeft() + QPoint(30, 20));
         QCOMPARE(host->library->listIndex(), 2);
         QCOMPARE(editDumps(), 0);
-        const QRect row3 = list->visualItemRect(list->item(3));
+        const QRect row3 = list->rowRect(3);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row3.topLeft() + QPoint(260, 15));
         QCOMPARE(host->library->listIndex(), 3);
         QCOMPARE(editDumps(), 1);
@@ -276,8 +276,8 @@ private slots:
         fill(0, 10);
         host->library->fun_DisplayCat(0);
         host->library->setListIndex(2);
-        host->library->item(5)->setSelected(true);
-        host->library->item(9)->setSelected(true);
+        host->library->setRowSelected(5, true);
+        host->library->setRowSelected(9, true);
         const QString n2 = NewLibrary_Module::PLIB().get_Name(0, 2), n9 = NewLibrary_Module::PLIB().get_Name(0, 9);
         MenuAnswer menu;
         menu.arm(this, QStringLiteral("Select All"));
@@ -327,8 +327,8 @@ private slots:
                                          "Initialize: U-1 Prog 5  " + name4}));
 
         list->setListindex(1);
-        list->item(2)->setSelected(true);
-        list->item(3)->setSelected(true);
+        list->setRowSelected(2, true);
+        list->setRowSelected(3, true);
         MenuAnswer range;
         range.arm(this, QStringLiteral("Initialize: U-1 02  Slot 1... to U-1 04  Slot 3"));
         list->PopUp(rowCentre(list, 2));
@@ -386,7 +386,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.setListindex(5);
         QVERIFY(events.isEmpty());
-        const QRect r = list.visualItemRect(list.item(6));
+        const QRect r = list.rowRect(6);
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, r.topLeft() + QPoint(300 - 60, 30));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, r.topLeft() + QPoint(300 - 70, 30));
         QTest::mouseClick(list.viewport(), Qt::RightButton, {}, r.topLeft() + QPoint(290, 40));

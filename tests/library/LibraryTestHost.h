@@ -23,6 +23,7 @@
 #include "core/ZZZZZ.h"
 
 #include <QApplication>
+#include <type_traits>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMenu>
@@ -170,7 +171,10 @@ inline void resetModel(QuestionBox *box)
 template <class List>
 inline QPoint rowCentre(List *list, int row)
 {
-    return list->visualItemRect(list->item(row)).center();
+    if constexpr (std::is_base_of_v<ProgramRowList, List>)
+        return list->rowRect(row).center();
+    else
+        return list->visualItemRect(list->item(row)).center();
 }
 
 // Starts a drag by a real press on `row` and a move with the button held.

@@ -314,7 +314,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         for (int r = 0; r < 3; ++r) {
             Declaration_Module::RA5_PROG(5, r).SetNameA(QByteArray("Other ") + QByteArray::number(r));
-            grid.item(r)->setSelected(true);
+            grid.setRowSelected(r, true);
         }
         pressAndMove(&grid, 0);
         QCOMPARE(Miscellenous::DRAG_P().DRAG_COUNT(), 3);

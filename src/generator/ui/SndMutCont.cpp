@@ -238,7 +238,7 @@ bool SndMutCont::AddToTopOf(const QVL_PROGRAM &program)
     store[n] = QVL_PROGRAM();
     store[n].CopyFrom(program);
     ++Declaration_Module::TopKidsCount;
-    m_topList->addItem(QString());
+    m_topList->appendRow();
     m_topList->viewport()->update();
     return false;
 }

@@ -37,7 +37,7 @@ qint64 List_Box_Class::programOf(qint64 row) const
 
 void List_Box_Class::Add_Row(qint64 bank, qint64 program)
 {
-    addItem(QString());
+    appendRow();
     const int row = count() - 1;
     if (BANK.size() <= row) {
         BANK.resize(row + 1);

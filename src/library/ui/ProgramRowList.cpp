@@ -106,7 +106,7 @@ int ProgramRowList::rowCount() const
     return m_rows->rowCount();
 }
 
-void ProgramRowList::addItem(const QString &)
+void ProgramRowList::appendRow()
 {
     m_rows->setRows(m_rows->rowCount() + 1);
 }
@@ -131,21 +131,15 @@ void ProgramRowList::setCurrentRow(int row)
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
 }
 
-bool ProgramRowList::Row::isSelected() const
+void ProgramRowList::setRowSelected(int row, bool on)
 {
-    return m_list->isRowSelected(m_row);
+    if (row >= 0 && row < rowCount())
+        selectionModel()->select(m_rows->index(row), on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
-void ProgramRowList::Row::setSelected(bool on)
+QRect ProgramRowList::rowRect(int row) const
 {
-    if (m_row >= 0 && m_row < m_list->rowCount())
-        m_list->selectionModel()->select(m_list->m_rows->index(m_row),
-                                         on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
-}
-
-QRect ProgramRowList::visualItemRect(const Row &row) const
-{
-    return visualRect(m_rows->index(row.row()));
+    return visualRect(m_rows->index(row));
 }
 
 void ProgramRowList::open()

@@ -23,29 +23,17 @@ public:
     // step, whatever its size), and starts the view afresh (no selection, no current row; the
     // scroll position kept).
     void setRowCount(int rows);
-    // One row more at the end (the text is not kept: the list paints every row itself).
-    void addItem(const QString &);
+    // One row more at the end.
+    void appendRow();
     // No rows.
     void clear();
     // The current row, or -1; setCurrentRow makes `row` current and the only one selected.
     int currentRow() const;
     void setCurrentRow(int row);
-    // A row of the list, as the list boxes' items are reached: selected or not, and where.
-    class Row
-    {
-    public:
-        Row(ProgramRowList *list, int row) : m_list(list), m_row(row) {}
-        Row *operator->() { return this; }
-        bool isSelected() const;
-        void setSelected(bool on);
-        int row() const { return m_row; }
-
-    private:
-        ProgramRowList *m_list;
-        int m_row;
-    };
-    Row item(int row) { return Row(this, row); }
-    QRect visualItemRect(const Row &row) const;
+    // Adds `row` to the selection, or takes it out, the rest of the selection kept.
+    void setRowSelected(int row, bool on);
+    // Where `row` is, in the viewport's coordinates.
+    QRect rowRect(int row) const;
     // The first selected row, or -1.
     int listIndex() const;
     // Selects only `row` (-1 clears the selection); the list reports it like any selection.
