@@ -9,15 +9,19 @@
 # 32-bit, little-endian on this machine), then the server table, one entry of a 32-bit process id
 # and a name per server, up to the header length.
 
-# jack_registry_entries registry: the number of server entries in the registry (the header's
-# table begins at byte 24, 264 bytes an entry); false for a file that is not a registry, or none.
+# The server table's first entry and the size of an entry, in bytes.
+JACK_REGISTRY_TABLE=24
+JACK_REGISTRY_ENTRY=264
+
+# jack_registry_entries registry: the number of server entries in the registry; false for a file
+# that is not a registry, or none.
 jack_registry_entries() {
   local registry=$1 header_length count
   [ -f "$registry" ] && [ -r "$registry" ] || return 1
   [ "$(head -c 4 "$registry")" = KCAJ ] || return 1
   header_length=$(od -An -t u4 -j 16 -N 4 "$registry" | tr -d ' ')
-  [ -n "$header_length" ] && [ "$header_length" -gt 24 ] || return 1
-  count=$(((header_length - 24) / 264))
+  [ -n "$header_length" ] && [ "$header_length" -gt "$JACK_REGISTRY_TABLE" ] || return 1
+  count=$(((header_length - JACK_REGISTRY_TABLE) / JACK_REGISTRY_ENTRY))
   [ "$count" -ge 1 ] && [ "$count" -le 64 ] || return 1
   echo "$count"
 }
@@ -28,7 +32,7 @@ jack_registry_full() {
   local registry=${1:-/dev/shm/jack-shm-registry} count i pid
   count=$(jack_registry_entries "$registry") || return 1
   for ((i = 0; i < count; i++)); do
-    pid=$(od -An -t d4 -j $((24 + i * 264)) -N 4 "$registry" | tr -d ' ')
+    pid=$(od -An -t d4 -j $((JACK_REGISTRY_TABLE + i * JACK_REGISTRY_ENTRY)) -N 4 "$registry" | tr -d ' ')
     [ -n "$pid" ] && [ "$pid" -gt 0 ] || return 1
   done
   return 0
@@ -42,9 +46,9 @@ jack_registry_pid() {
   count=$(jack_registry_entries "$registry") || return 1
   wanted="jack-$(id -u):$name:"
   for ((i = 0; i < count; i++)); do
-    entry_name=$(tail -c +$((24 + i * 264 + 5)) "$registry" | head -c 260 | tr '\0' '\n' | head -n 1) || true
+    entry_name=$(tail -c +$((JACK_REGISTRY_TABLE + i * JACK_REGISTRY_ENTRY + 5)) "$registry" | head -c 260 | tr '\0' '\n' | head -n 1) || true
     [ "$entry_name" = "$wanted" ] || continue
-    pid=$(od -An -t d4 -j $((24 + i * 264)) -N 4 "$registry" | tr -d ' ')
+    pid=$(od -An -t d4 -j $((JACK_REGISTRY_TABLE + i * JACK_REGISTRY_ENTRY)) -N 4 "$registry" | tr -d ' ')
     [ -n "$pid" ] && [ "$pid" -gt 0 ] || return 1
     echo "$pid"
     return 0

@@ -101,9 +101,9 @@ start_dummy_jack() {
 }
 
 # Stops the server start_dummy_jack started, if it still runs as that same process, and waits
-# until it has ended (it takes its entry out of JACK's registry and its files out of /dev/shm as it
-# ends), JACK_STOP_WAIT at most, then ends it outright. A server that was not started here, or a process that took over the id of ours after it
-# ended, is never signalled.
+# until it has ended (it takes its entry out of JACK's registry and its files out of /dev/shm as
+# it ends), JACK_STOP_WAIT at most, then ends it outright. A server that was not started here, or
+# a process that took over the id of ours after it ended, is never signalled.
 stop_dummy_jack() {
   [ -n "$JACK_PID" ] || return 0
   local i

@@ -52,6 +52,23 @@ protected:
     QStringList events;
 };
 
+// A transport whose client is in the making until finish(): then it has one, and says so.
+class StillOpening : public LoopbackTransport
+{
+public:
+    using LoopbackTransport::LoopbackTransport;
+    bool isOpening() const override { return m_opening; }
+    void finish()
+    {
+        m_opening = false;
+        setHasClient(true);
+        emit opened();
+    }
+
+private:
+    bool m_opening = true;
+};
+
 } // namespace
 
 TEST_F(ModuleMidi, StartUpReopensSavedPortsByNameAndArmsTheSearch)
@@ -81,21 +98,6 @@ TEST_F(ModuleMidi, StartUpReopensSavedPortsByNameAndArmsTheSearch)
 // the editor's main calls first thing): one transport either way.
 TEST_F(ModuleMidi, StartUpWithTheClientStillInTheMakingOpensTheSavedPortsOnceItIsMade)
 {
-    // The client in the making, until finish().
-    class StillOpening : public LoopbackTransport
-    {
-    public:
-        using LoopbackTransport::LoopbackTransport;
-        bool isOpening() const override { return m_opening; }
-        void finish()
-        {
-            m_opening = false;
-            emit opened();
-        }
-
-    private:
-        bool m_opening = true;
-    };
     const auto madeBefore = Module_MIDI::makeTransport;
     QObject owner;
     StillOpening *t = nullptr;
@@ -169,21 +171,6 @@ TEST_F(ModuleMidi, StartUpWithTheClientStillInTheMakingOpensTheSavedPortsOnceItI
 // missing 10 s, and the saved ports are opened whenever it comes.
 TEST_F(ModuleMidi, AStartClientThatIsLateIsSaidOnlyWhenItStaysMissing)
 {
-    class Late : public LoopbackTransport
-    {
-    public:
-        using LoopbackTransport::LoopbackTransport;
-        bool isOpening() const override { return m_opening; }
-        void finish()
-        {
-            m_opening = false;
-            setHasClient(true);
-            emit opened();
-        }
-
-    private:
-        bool m_opening = true;
-    };
     const auto madeBefore = Module_MIDI::makeTransport;
     qint64 now = 1000000;
     PacedTimer::setClock([&] { return now; });
@@ -198,9 +185,9 @@ TEST_F(ModuleMidi, AStartClientThatIsLateIsSaidOnlyWhenItStaysMissing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.comesAfter);
         QObject owner;
-        Late *t = nullptr;
+        StillOpening *t = nullptr;
         Module_MIDI::makeTransport = [&] {
-            t = new Late(&owner);
+            t = new StillOpening(&owner);
             t->setSources(kSources);
             t->setDestinations(kDestinations);
             t->setHasClient(false);
