@@ -99,7 +99,8 @@ public:
     bool file_Save_Library_As(const QString &suggestedName);
     // Asks for a library file and loads it (file_LoadTold); a cancel says nothing.
     bool file_Load_Library_As();
-    // Writes "zedave.ini" (an empty file for an empty library). Writes nothing, and answers
+    // Writes "zedave.ini" (for an empty library the markers and the names, with no program
+    // between the markers, so its names come back at the next start). Writes nothing, and answers
     // false, when the file found at start could not be read: it is left for the user, and the
     // quit names it so that the user can stay and save the library elsewhere. A file that still
     // holds exactly what the library would write (as read at start or last written here, and
@@ -164,8 +165,8 @@ private:
         qint64 placed = 0;
         qint64 live = 0;
     };
-    // The file in pieces, in order: open marker, runs of items, close marker, names (nothing
-    // for an empty library). The views point into the markers and names, the sources and the
+    // The file in pieces, in order: open marker, runs of items, close marker, names (for an
+    // empty library the markers and names alone). The views point into the markers and names, the sources and the
     // records, so they hold while the library does not change.
     struct Pieces
     {
@@ -177,6 +178,8 @@ private:
     bool validItem(qint64 category, qint64 index) const;
     static bool addToBuffer(QList<QVL_PROGRAM> &buffer, const QVL_PROGRAM &program);
     void file_Load_LibCaps();
+    // The category names of a file's records, looked for from `from` on (behind the items).
+    void takeNames(const QByteArray &text, qsizetype from);
     const char *itemData(qint64 category, qint64 index) const { return m_cats[category].at(index).data(); }
     // The item's bytes to change: a shared item gets a block of its own first.
     char *writableItem(qint64 category, qint64 index);

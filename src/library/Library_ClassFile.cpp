@@ -85,8 +85,6 @@ QByteArray Library_Class::cat_getCategories() const
 Library_Class::Pieces Library_Class::filePieces() const
 {
     Pieces p;
-    if (!hasAnyItem())
-        return p;
     p.open = openMarker();
     p.close = closeMarker();
     p.names = cat_getCategories();
@@ -151,6 +149,8 @@ void Library_Class::gatherOwnRecords()
 
 QByteArray Library_Class::file_LibCollect() const
 {
+    if (!hasAnyItem())
+        return {};
     const Pieces pieces = filePieces();
     qsizetype size = 0;
     for (QByteArrayView piece : pieces.views)
@@ -210,12 +210,17 @@ bool Library_Class::file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *
         m_cats[categoryOf(k)].append(Record{placed + k * ItemSize, QByteArray()});
     if (loaded)
         loaded->records = count;
+    takeNames(text, c.end);
+    return true;
+}
+
+void Library_Class::takeNames(const QByteArray &text, qsizetype from)
+{
     // The names are looked for only after the items, so no item's bytes are taken for a label;
     // they run from the first label to the end of the file (the last name ends there).
-    const qsizetype names = text.indexOf(cat_Label(0), c.end);
+    const qsizetype names = text.indexOf(cat_Label(0), from);
     CAT_DATA = names < 0 ? QByteArray() : text.sliced(names);
     file_Load_LibCaps();
-    return true;
 }
 
 void Library_Class::file_Load_LibCaps()
@@ -269,8 +274,9 @@ bool Library_Class::file_LoadTold(const QByteArray &text)
 
 bool Library_Class::PreSave_Lib()
 {
-    // An empty library is stored too, so programs deleted in this run do not come back. A store
-    // that could not be read at start is refused by the writer, and the quit names it. Written
+    // An empty library is stored too, so programs deleted in this run do not come back: the same
+    // layout with no program between the markers, so its category names come back as well. A
+    // store that could not be read at start is refused by the writer, and the quit names it. Written
     // from its pieces, so the library is not first copied into one block: the records of their
     // own are gathered into blocks of a megabyte first, and every run of records lying one after
     // the other is one piece. A store that already holds them is left as it is by the writer (a
@@ -288,7 +294,14 @@ void Library_Class::PreLoad_Lib()
     if (r.outcome != DataStore::Outcome::Read)
         return; // missing: an empty library; unreadable: told, and kept by the reader
     if (r.bytes.isEmpty())
-        return; // an empty library
+        return; // an empty library with the default names
+    // The store of an empty library: the two markers with nothing between them, then its names.
+    // (A library file the user picks with no program in it is still refused: it gives nothing.)
+    const ZUV_FileL_Module::Container c = ZUV_FileL_Module::locateContainer(ZUV_FileL_Module::TagLibrary, r.bytes);
+    if (c.whole() && c.length == 0) {
+        takeNames(r.bytes, c.end);
+        return;
+    }
     ZUV_FileL_Module::Loaded loaded;
     if (file_Load(r.bytes, &loaded)) {
         if (loaded.damage.isEmpty())

@@ -36,6 +36,7 @@ namespace {
 // every whole item up to the end), and the names of 1..30 from the records; a name holding a
 // record's label, or a record missing, gives the category its default name, and a file without
 // name records leaves the names as they were.
+// The store of an empty library is the markers with nothing between them, then the names.
 constexpr qsizetype kItem = 4096;
 constexpr int kCategoryByte = 179;
 constexpr int kNameAt = 159;
@@ -244,6 +245,20 @@ void loadAsStore(const QByteArray &bytes)
     Fuzz::clearNotices();
     NewLibrary_Module::makeLibrary();
     Library_Class &first = NewLibrary_Module::PLIB();
+    const qsizetype open = bytes.indexOf(kOpen);
+    if (open >= 0 && bytes.indexOf(kClose, open + kOpen.size()) == open + kOpen.size()) {
+        // The store of an empty library (the markers with nothing between them, then its names):
+        // taken as it is, silently, and its names come back after a quit and a start.
+        Fuzz::check(!first.hasAnyItem(), "the store of an empty library gave a program");
+        Fuzz::check(Fuzz::notices().isEmpty(), "the store of an empty library was told as damaged", Fuzz::notices().join('|'));
+        Fuzz::check(storeBytes() == bytes, "the store of an empty library was moved");
+        Fuzz::check(first.PreSave_Lib(), "the library store could not be written");
+        const Library_Class before = first;
+        NewLibrary_Module::makeLibrary();
+        const QString difference = describeDifference(before, NewLibrary_Module::PLIB());
+        Fuzz::check(difference.isEmpty(), "an empty library's names differ after a quit and a start", difference);
+        return;
+    }
     if (!first.hasAnyItem()) {
         // Not taken: either nothing to take, or the file is kept for the user, beside or where it
         // was, byte for byte.

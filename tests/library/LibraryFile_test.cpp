@@ -280,7 +280,10 @@ TEST_F(LibraryFile, QuitWritesTheLibraryWhenItsFileWouldDiffer)
     for (const auto &c : changes) {
         c.change();
         ASSERT_TRUE(lib().PreSave_Lib()) << c.what;
-        EXPECT_EQ(readFile(autoSavePath()), lib().file_LibCollect()) << c.what;
+        // An empty library's store is the layout with no program: its names come back too.
+        const QByteArray store =
+            lib().hasAnyItem() ? lib().file_LibCollect() : kOpen + kClose + lib().cat_getCategories();
+        EXPECT_EQ(readFile(autoSavePath()), store) << c.what;
         EXPECT_TRUE(QFileInfo::exists(autoSavePath())) << c.what;
         const ino_t written = fileId(autoSavePath());
         ASSERT_TRUE(lib().PreSave_Lib()) << c.what;
@@ -307,12 +310,66 @@ TEST_F(LibraryFile, AutoSaveAcrossRuns)
     EXPECT_EQ(names(3), QStringList{"Survivor"});
     lib().ClearAll();
     EXPECT_TRUE(Services::saveLibrary());
-    EXPECT_TRUE(QFileInfo::exists(autoSavePath()));
-    EXPECT_EQ(QFileInfo(autoSavePath()).size(), 0);
+    EXPECT_EQ(readFile(autoSavePath()), kOpen + kClose + defaultRecords()); // no program comes back
     Services::makeLibrary();
     EXPECT_FALSE(lib().hasAnyItem());
-    EXPECT_TRUE(box.notices().isEmpty()); // an empty file is an empty library, silently
+    EXPECT_TRUE(box.notices().isEmpty());
     EXPECT_EQ(Services::categoryName(15), QStringLiteral("SFX"));
+}
+
+// An empty library keeps the names the musician gave: its store is the same layout with no
+// program (the two markers, then the 31 names), read back at the next start as an empty library
+// with those names, and never taken for a damaged store. A store of 0 bytes is an empty library
+// with the default names.
+TEST_F(LibraryFile, AnEmptyLibraryKeepsItsNames)
+{
+    LibraryServices::install();
+    lib().Cat_Label[1] = QStringLiteral("My Pads");
+    lib().Cat_Label[15] = QStringLiteral("Noises");
+    lib().Cat_Label[30] = QStringLiteral("Last one");
+    ASSERT_TRUE(Services::saveLibrary()); // the quit, no program added
+    QByteArray records = defaultRecords();
+    records.replace("CATEGORY01Pad", "CATEGORY01My Pads").replace("CATEGORY15SFX", "CATEGORY15Noises");
+    records += "Last one";
+    const QByteArray written = readFile(autoSavePath());
+    EXPECT_EQ(written, kOpen + kClose + records);
+
+    NewLibrary_Module::resetLibrary();
+    box.clear();
+    Services::makeLibrary(); // the next start
+    EXPECT_FALSE(lib().hasAnyItem());
+    EXPECT_EQ(lib().Cat_Label[1], QStringLiteral("My Pads"));
+    EXPECT_EQ(lib().Cat_Label[15], QStringLiteral("Noises"));
+    EXPECT_EQ(lib().Cat_Label[30], QStringLiteral("Last one"));
+    EXPECT_EQ(lib().Cat_Label[2], QStringLiteral("Lead"));
+    EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(autoSavePath() + QStringLiteral(".bad")));
+    const ino_t id = fileId(autoSavePath());
+    ASSERT_TRUE(Services::saveLibrary()); // and its quit leaves the store as it is
+    EXPECT_EQ(fileId(autoSavePath()), id);
+    EXPECT_EQ(readFile(autoSavePath()), written);
+
+    // Such a store as another copy of the editor left it: taken as it is, not set aside.
+    QByteArray other = defaultRecords();
+    other.replace("CATEGORY02Lead", "CATEGORY02Solo").replace("CATEGORY17", "CATEGORY17Drones");
+    writeFile(autoSavePath(), kOpen + kClose + other);
+    NewLibrary_Module::resetLibrary();
+    Services::makeLibrary();
+    EXPECT_FALSE(lib().hasAnyItem());
+    EXPECT_EQ(lib().Cat_Label[2], QStringLiteral("Solo"));
+    EXPECT_EQ(lib().Cat_Label[17], QStringLiteral("Drones"));
+    EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(autoSavePath() + QStringLiteral(".bad")));
+    EXPECT_EQ(readFile(autoSavePath()), kOpen + kClose + other);
+
+    writeFile(autoSavePath(), QByteArray());
+    NewLibrary_Module::resetLibrary();
+    Services::makeLibrary();
+    EXPECT_FALSE(lib().hasAnyItem());
+    EXPECT_EQ(lib().Cat_Label[1], QStringLiteral("Pad"));
+    EXPECT_EQ(lib().Cat_Label[30], QString());
+    EXPECT_TRUE(box.notices().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(autoSavePath() + QStringLiteral(".bad")));
 }
 
 // A damaged store is kept beside under a name no file has: copies kept before (the user's, or
