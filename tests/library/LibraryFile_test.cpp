@@ -410,6 +410,36 @@ TEST_F(LibraryFile, DamagedAutoSaveIsKeptAsBadAndToldOnce)
     }
 }
 
+// The same damaged store found at two starts (brought back by a sync tool or a backup) is kept
+// aside once: the second start names the copy made at the first, and makes no other.
+TEST_F(LibraryFile, TheSameDamageAtTwoStartsIsKeptOnce)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray store;
+    };
+    const Case cases[] = {
+        {"no library (moved aside)", QByteArray(500, 'z')},
+        {"cut short (copied aside)", kOpen + record("Whole", 2) + QByteArray(900, 'c')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(App::path_Preferences()).removeRecursively();
+        for (int start = 1; start <= 2; ++start) {
+            writeFile(autoSavePath(), c.store);
+            box.clear();
+            NewLibrary_Module::makeLibrary();
+            ASSERT_EQ(box.notices().size(), 1) << start;
+            EXPECT_TRUE(box.notices().first().contains(QStringLiteral("kept as \"zedave.ini.bad\"")))
+                << start << ": " << qPrintable(box.notices().first());
+        }
+        EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad")), c.store);
+        EXPECT_FALSE(QFileInfo::exists(autoSavePath() + QStringLiteral(".bad-2")));
+        EXPECT_EQ(lib().getCatSize(2), c.store.size() > 4096 ? 1 : 0);
+    }
+}
+
 // A store that is there but cannot be read is never written over, and the programs added in
 // the run are not dropped in silence: the quit names the store with its reason and asks, so the
 // user can stay and save the library elsewhere.
