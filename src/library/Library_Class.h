@@ -89,6 +89,9 @@ public:
     // its whole items; `loaded` (when given) gets how many were added and what was damaged.
     // The items keep a share of `text` (as a copy of the array would), not a copy of its bytes;
     // bytes the library already holds (the same array loaded twice) are copied, as two copies.
+    // A category name of the file is taken only for a category the musician has not named (its
+    // name empty or its default), so the store's names all come back into the new library at
+    // start, and an import never replaces a name the musician gave.
     bool file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *loaded = nullptr);
     // file_Load for a file the user chose, told: a refusal says why and that nothing was loaded,
     // a damaged file what was loaded of it. True when the items were added.
@@ -166,8 +169,8 @@ private:
         qint64 live = 0;
     };
     // The file in pieces, in order: open marker, runs of items, close marker, names (for an
-    // empty library the markers and names alone). The views point into the markers and names, the sources and the
-    // records, so they hold while the library does not change.
+    // empty library the markers and names alone). The views point into the markers and names,
+    // the sources and the records, so they hold while the library does not change.
     struct Pieces
     {
         QByteArray open, close, names;

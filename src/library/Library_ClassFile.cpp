@@ -225,15 +225,21 @@ void Library_Class::takeNames(const QByteArray &text, qsizetype from)
 
 void Library_Class::file_Load_LibCaps()
 {
-    // Every name the file holds, as it was written: a renamed category keeps its name through a
-    // start and a quit. A name missing from the records, empty, or one that would not read back
-    // is the category's default; a file without name records leaves every name as it is.
-    // Category 0 ("- Not Assigned -") is never renamed.
+    // A name the file holds is taken only for a category the musician has not named (its name
+    // empty or its default): the store read at start goes into a new library, so every name it
+    // holds comes back as it was written, while an import (or any load into the library in use)
+    // never replaces a name the musician gave: a friend's file with the default names would
+    // otherwise reset them all, and nothing would keep them. A name missing from the records,
+    // empty, or one that would not read back is the category's default; a file without name
+    // records leaves every name as it is. Category 0 ("- Not Assigned -") is never renamed.
     if (CAT_DATA.isEmpty())
         return;
     for (int n = 1; n < Categories; ++n) {
+        const QString fixed = NewLibrary_Module::Default_Category(n);
+        if (!Cat_Label[n].isEmpty() && Cat_Label[n] != fixed)
+            continue; // the musician's own name
         const QString name = get_CategoryName(n);
-        Cat_Label[n] = holdsCategoryLabel(name) ? NewLibrary_Module::Default_Category(n) : name;
+        Cat_Label[n] = holdsCategoryLabel(name) ? fixed : name;
     }
 }
 

@@ -200,7 +200,7 @@ TEST_F(LibraryFile, NamesHoldingALabelAreNotTakenAndEveryNameTakenReadsBackTheSa
          {"One", "", ""}},
     };
     for (const Case &c : cases) {
-        lib().ClearAll();
+        NewLibrary_Module::resetLibrary(); // no name of the musician's: every name is the file's
         ASSERT_TRUE(lib().file_Load(kOpen + record("Item", 2) + kClose + c.records)) << c.what;
         const QStringList taken = {lib().Cat_Label[16], lib().Cat_Label[17], lib().Cat_Label[18]};
         EXPECT_EQ(taken, c.names16to18) << c.what;
