@@ -28,6 +28,7 @@ public:
     static constexpr int NamedCategories = 16;   // 0..15: fixed default names, offered by menus
     static constexpr int FileNamedLast = 25;     // hasData() counts the items of 0..25
     static constexpr int LabelLength = 10;       // "CATEGORY00"
+    static constexpr int kNameMaxBytes = 20;     // the longest category name (a rename, a file read)
     static constexpr qint64 ItemSize = QVL_PROGRAM::Size;
     static constexpr qint64 BufferSlots = 10001; // copy and drag buffers hold at most this many
 
@@ -58,7 +59,7 @@ public:
     // True when any of the 31 categories holds an item.
     bool hasAnyItem() const;
     // Name of the category as stored in the last loaded file's records (CAT_DATA: from
-    // "CATEGORY00" to the end of the file), else its default.
+    // "CATEGORY00" to the end of the file), at most kNameMaxBytes of it, else its default.
     QString get_CategoryName(qint64 category) const;
     // Sends the item to the instrument's edit buffer (it also becomes the edit program).
     void SEND_Item(qint64 index, qint64 category) const;

@@ -33,9 +33,9 @@ namespace {
 //                                   the default (the fixed names for 1..15, empty for the others);
 //                                   the last name runs to the end of the file
 // The reader takes whole items up to the close marker that ends the last of them (without one,
-// every whole item up to the end), and the names of 1..30 from the records; a name holding a
-// record's label, or a record missing, gives the category its default name, and a file without
-// name records leaves the names as they were.
+// every whole item up to the end), and the names of 1..30 from the records, each cut at 20 bytes
+// (the longest a rename gives); a name holding a record's label, or a record missing, gives the
+// category its default name, and a file without name records leaves the names as they were.
 // The store of an empty library is the markers with nothing between them, then the names.
 constexpr qsizetype kItem = 4096;
 constexpr int kCategoryByte = 179;

@@ -216,6 +216,30 @@ TEST_F(LibraryFile, NamesHoldingALabelAreNotTakenAndEveryNameTakenReadsBackTheSa
     EXPECT_FALSE(Library_Class::holdsCategoryLabel(QStringLiteral("CATEGORY 3 and CATEGORY31")));
 }
 
+// A name read from a file is as long as a rename lets it be (20 bytes) at most; the rest is
+// ignored and the file taken: the last name, which runs to the end of the file, does not take in
+// a damaged tail, nor does a name between two labels grow past the limit. The store written at
+// the next quit holds the names as read.
+TEST_F(LibraryFile, NamesReadFromAFileStopAtTheLengthOfARename)
+{
+    QByteArray records = defaultRecords();
+    records.replace("CATEGORY17", "CATEGORY17A name far longer than any rename gives");
+    records += "Last" + QByteArray(100000, 'x') + "\r\n";
+    writeFile(autoSavePath(), kOpen + record("Kept", 3) + kClose + records);
+    NewLibrary_Module::makeLibrary();
+    EXPECT_EQ(names(3), QStringList{"Kept"});
+    EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join(u'|').toStdString();
+    EXPECT_EQ(lib().Cat_Label[17].toStdString(), "A name far longer th");
+    EXPECT_EQ(lib().Cat_Label[30].toStdString(), "Last" + std::string(16, 'x'));
+    EXPECT_EQ(lib().Cat_Label[16], QString());
+    EXPECT_EQ(lib().Cat_Label[15], QStringLiteral("SFX"));
+
+    ASSERT_TRUE(lib().PreSave_Lib());
+    const QByteArray written = readFile(autoSavePath());
+    EXPECT_EQ(written.size(), 4096 + 26 + 401 + 20 + 20);
+    EXPECT_TRUE(written.endsWith("CATEGORY29CATEGORY30Last" + QByteArray(16, 'x')));
+}
+
 TEST_F(LibraryFile, SaveDialogAndNothingToSave)
 {
     EXPECT_FALSE(lib().file_Save_Library_As(QString()));
