@@ -6,7 +6,9 @@
 //   "<rir-5   Libr"   close marker, 13 bytes
 //   records           "CATEGORY00" + name of 0, "CATEGORY01" + name of 1, … "CATEGORY30" + name
 //
-// With the sixteen fixed names and empty names for 16..30 the file is N × 4096 + 427 bytes.
+// With the sixteen fixed names and empty names for 16..30 the file is N × 4096 + 427 bytes. The
+// store of an empty library has the same layout with no item (a library file the user saves is
+// never empty: "Nothing to save."). A name is read up to the next label, at most kNameMaxBytes.
 #include "library/Library_Class.h"
 
 #include "core/DataStore.h"

@@ -301,12 +301,15 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
     three.Cat_Label[17] = QStringLiteral("Drones");
     const QByteArray oneFile = one.file_LibCollect();
     const QByteArray threeFile = three.file_LibCollect();
+    // The store of an empty library with a name of its own: the markers, then the names.
+    const QByteArray emptyStore = Library_Class::openMarker() + Library_Class::closeMarker() + three.cat_getCategories();
     return {
         {QStringLiteral("one-item-file"), '\0' + Fuzz::fold(oneFile)},
         {QStringLiteral("three-items-file"), '\0' + Fuzz::fold(threeFile)},
         {QStringLiteral("one-item-store"), '\1' + Fuzz::fold(oneFile)},
         {QStringLiteral("three-items-store"), '\1' + Fuzz::fold(threeFile)},
         {QStringLiteral("cut-short"), '\0' + Fuzz::fold(threeFile.left(threeFile.size() / 2))},
+        {QStringLiteral("empty-library-store"), '\1' + Fuzz::fold(emptyStore)},
         // Made libraries: three items in two categories with two names, and one item holding a
         // close marker under a name that holds one.
         {QStringLiteral("made-three"), QByteArray::fromHex("02" "0002" "0302616263" "00" "000b" "0102" "0000" "00" "000b"
