@@ -296,10 +296,13 @@ int moveNoReplace(const QString &from, const QString &to)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
+    if (void (*before)(const QString &) = beforeMoveForTests.load())
+        before(to);
 #if defined(RENAME_NOREPLACE)
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    const bool refused = refuseNoReplaceForTests.load();
+    if (!refused && ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
         return 0;
-    const int error = errno;
+    const int error = refused ? EINVAL : errno;
     if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
         return error;
 #endif

@@ -13,6 +13,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 namespace DataStore {
@@ -68,6 +69,11 @@ Reading read(const QString &path, qint64 largest = AnySize);
 // bytes ("zedave.ini.bad-2"), or an empty string when it could not be set aside.
 enum class SetAside { Move, Copy };
 QString setAside(const QString &path, SetAside how = SetAside::Move);
+// Tests: runs just before each move of setAside() with the name the file is about to take
+// (after every look at the folder), where another program can make a file of that name.
+inline std::atomic<void (*)(const QString &to)> beforeMoveForTests{nullptr};
+// Tests: the move meets a file system that refuses the no-replace rename.
+inline std::atomic<bool> refuseNoReplaceForTests{false};
 
 // setAside() for a store whose own words are enough, and the user told so once per store:
 // "The saved <label> (<file>) is damaged. It was kept as "<the copy's name>"; <consequence>."

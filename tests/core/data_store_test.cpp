@@ -21,10 +21,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <cstdio>
-#include <fcntl.h>
 
 namespace {
 
@@ -45,36 +42,26 @@ QString leftoverOf(const QString &path, const QByteArray &content, const char *t
     return name;
 }
 
-// Another program at the instant of a move: the system's rename (the one Qt's own rename calls
-// too) is given by this test program before the C library's, and, once a test arms it, makes
-// the file `appearAt` just before the rename goes on, or refuses the no-replace request as a file
-// system that does not know it does.
+// Another program at the instant of a move: once a test arms it, the file `appearAt` is made
+// just before the move goes on, after every look the store took at the folder.
 struct RenameSeam
 {
-    QByteArray appearAt;
+    QString appearAt;
     QByteArray appearBytes;
-    bool refuseNoReplace = false;
 };
 RenameSeam g_renameSeam;
 
-} // namespace
-
-extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags) noexcept
+void makeTheNameAppear(const QString &to)
 {
-    if (!g_renameSeam.appearAt.isEmpty() && g_renameSeam.appearAt == to) {
-        g_renameSeam.appearAt.clear();
-        const int fd = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            [[maybe_unused]] const ssize_t n = ::write(fd, g_renameSeam.appearBytes.constData(), size_t(g_renameSeam.appearBytes.size()));
-            ::close(fd);
-        }
-    }
-    if (g_renameSeam.refuseNoReplace && (flags & RENAME_NOREPLACE)) {
-        errno = EINVAL;
-        return -1;
-    }
-    return int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+    if (g_renameSeam.appearAt.isEmpty() || g_renameSeam.appearAt != to)
+        return;
+    g_renameSeam.appearAt.clear();
+    QFile file(to);
+    if (file.open(QIODevice::NewOnly))
+        file.write(g_renameSeam.appearBytes);
 }
+
+} // namespace
 
 using DataStoreTest = CoreTest;
 
@@ -258,11 +245,15 @@ TEST_F(DataStoreTest, ANameMadeJustBeforeTheMoveIsNeverWrittenOver)
         SCOPED_TRACE(c.what);
         QDir(App::path_Preferences()).removeRecursively();
         writeFile(store, "damaged banks");
-        g_renameSeam = {QFile::encodeName(store + QStringLiteral(".bad")), "another program's file", c.refuseNoReplace};
+        g_renameSeam = {store + QStringLiteral(".bad"), "another program's file"};
+        DataStore::beforeMoveForTests = &makeTheNameAppear;
+        DataStore::refuseNoReplaceForTests = c.refuseNoReplace;
         const QString kept = DataStore::setAside(store, c.how);
+        DataStore::beforeMoveForTests = nullptr;
+        DataStore::refuseNoReplaceForTests = false;
         const bool made = g_renameSeam.appearAt.isEmpty();
         g_renameSeam = {};
-        EXPECT_TRUE(made) << "the move did not go through the system's rename";
+        EXPECT_TRUE(made) << "the name was not made just before the move";
         EXPECT_EQ(kept.toStdString(), "rir5phantombanks.dat.bad-2");
         EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad")).bytes.toStdString(), "another program's file");
         EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad-2")).bytes.toStdString(), "damaged banks");
