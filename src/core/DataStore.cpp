@@ -14,6 +14,7 @@
 #include <cstring>
 #include <new>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -251,6 +252,88 @@ int putOnDisk(int fd, Synced what)
     return error == EINVAL || error == EROFS ? 0 : error;
 }
 
+// The pieces, one after the other, in a temporary file of the editor's own beside `target`, with
+// the permissions of the file now at `target`, whole and on the disk: a crash after it leaves the
+// old file or the new one, whole. 0 and its name in `temporary`, or the system's error (nothing
+// of it is left then).
+int writeTemporary(const QString &target, const QList<QByteArrayView> &pieces, QString *temporary)
+{
+    int error = 0;
+    const int fd = openTemporary(target, temporary, &error);
+    if (fd < 0)
+        return error;
+    const QByteArray local = QFile::encodeName(*temporary);
+    auto abandon = [&](int why) {
+        ::close(fd);
+        ::unlink(local.constData());
+        temporary->clear();
+        return why;
+    };
+    struct stat old {};
+    if (::stat(QFile::encodeName(target).constData(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+    for (QByteArrayView piece : pieces) {
+        if (const int why = writeAll(fd, piece))
+            return abandon(why);
+    }
+    if (const int why = putOnDisk(fd, Synced::File))
+        return abandon(why);
+    if (::close(fd) != 0) {
+        const int why = errno;
+        ::unlink(local.constData());
+        temporary->clear();
+        return why;
+    }
+    return 0;
+}
+
+// Gives the file at `from` the name `to` only while no file has that name: the system's rename
+// that refuses a name taken, or, where the file system refuses that request, a second name made
+// for the file (which fails on a name taken too) and then the first one let go. Never a rename
+// that replaces, nor a copy over a name taken. 0, or the system's error (EEXIST: the name is
+// taken, by whoever made it, even an instant before).
+int moveNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (void (*before)(const QString &) = beforeMoveForTests.load())
+        before(to);
+#if defined(RENAME_NOREPLACE)
+    const bool refused = refuseNoReplaceForTests.load();
+    if (!refused && ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int error = refused ? EINVAL : errno;
+    if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
+        return error;
+#endif
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno;
+    if (::unlink(source.constData()) != 0) {
+        const int why = errno;
+        ::unlink(target.constData()); // the second name made here: the file keeps its first
+        return why;
+    }
+    return 0;
+}
+
+// The name of the n-th copy set aside: "<path>.bad", "<path>.bad-2", …
+QString asideName(const QString &path, int n)
+{
+    return path + QStringLiteral(".bad") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+}
+
+// The first of the names "<path>.bad" … up to, not including, the n-th that holds the very bytes
+// of `file` (a regular file, not a link); empty when none does.
+QString identicalAside(const QString &path, const QString &file, int n)
+{
+    for (int k = 1; k < n; ++k) {
+        const QFileInfo earlier(asideName(path, k));
+        if (!earlier.isSymLink() && sameFile(file, earlier))
+            return earlier.filePath();
+    }
+    return {};
+}
+
 // Puts the folder's entries on the disk: after a rename, the name then points to the new file.
 int putFolderOnDisk(const QString &folder)
 {
@@ -335,32 +418,52 @@ Reading read(const QString &path, qint64 largest)
 
 QString setAside(const QString &path, SetAside how)
 {
-    // The first name no file has: a rename or copy onto a name that is taken fails, and the
-    // next name is tried, so nothing is ever written over, whoever made the name meanwhile. A
-    // store copied aside again while it stays in place (a window that reads it at each opening)
-    // finds its copy already there.
-    QString bad;
-    bool done = false;
-    for (int n = 1; !done; ++n) {
-        bad = path + QStringLiteral(".bad") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+    // The first name no file has, taken by a move that fails on a name taken (whoever made it,
+    // even an instant before the move): the next name is tried then, so nothing is ever written
+    // over. A copy is made beside the store first, under a temporary name of the editor's own,
+    // and moved the same way. The same damage found again (a store copied aside again while it
+    // stays in place, or the same bytes brought back by a sync tool or a backup after a move)
+    // finds its copy already there and makes no other.
+    QString copy; // Copy: the copy made beside the store, until it has its name
+    QString placed;
+    int error = 0;
+    int n = 0;
+    while (placed.isEmpty() && !error) {
+        const QString bad = asideName(path, ++n);
         const QFileInfo taken(bad);
         if (how == SetAside::Copy && !taken.isSymLink() && sameFile(path, taken)) {
-            done = true;
-            break;
+            placed = bad;
+        } else if (!taken.exists() && !taken.isSymLink()) {
+            if (how == SetAside::Copy && copy.isEmpty()) {
+                const Reading r = readFile(path);
+                error = r.outcome == Outcome::Read ? writeTemporary(path, {r.bytes}, &copy) : ENOENT;
+                if (error)
+                    break;
+            }
+            error = moveNoReplace(how == SetAside::Copy ? copy : path, bad);
+            if (error == 0) {
+                placed = bad;
+                copy.clear();
+            } else if (error == EEXIST) {
+                error = 0; // taken meanwhile: the next name
+            }
         }
-        if (taken.exists() || taken.isSymLink())
-            continue;
-        done = how == SetAside::Move ? QFile::rename(path, bad) : QFile::copy(path, bad);
-        if (!done && !QFileInfo::exists(bad) && !QFileInfo(bad).isSymLink())
-            break; // refused for another reason than the name
     }
-    const QString name = QFileInfo(bad).fileName();
-    if (!done) {
-        keepUnread(path, QStringLiteral("it is damaged and could not be kept as \"%1\"").arg(name));
+    if (!copy.isEmpty())
+        ::unlink(QFile::encodeName(copy).constData()); // not needed: an identical copy was there
+    if (how == SetAside::Move && !placed.isEmpty()) {
+        // Moved (so no other program changes it any more): when an earlier copy holds the very
+        // same bytes, that one stays the copy and this second one of the same bytes is let go.
+        const QString same = identicalAside(path, placed, n);
+        if (!same.isEmpty() && ::unlink(QFile::encodeName(placed).constData()) == 0)
+            placed = same;
+    }
+    if (placed.isEmpty()) {
+        keepUnread(path, QStringLiteral("it is damaged and could not be kept as \"%1\"").arg(QFileInfo(asideName(path, n)).fileName()));
         return QString();
     }
     g_kept.remove(path);
-    return name;
+    return QFileInfo(placed).fileName();
 }
 
 bool setAsideDamaged(const QString &path, const QString &consequence)
@@ -414,32 +517,9 @@ bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *re
     // A link is written through: the file it points to is replaced, the link stays.
     const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
     QString temporary;
-    int error = 0;
-    const int fd = openTemporary(target, &temporary, &error);
-    if (fd < 0)
-        return fail(systemReason(error));
+    if (const int why = writeTemporary(target, pieces, &temporary))
+        return fail(systemReason(why));
     const QByteArray localTemporary = QFile::encodeName(temporary);
-    auto abandon = [&](int why) {
-        ::close(fd);
-        ::unlink(localTemporary.constData());
-        return fail(systemReason(why));
-    };
-    // The new file keeps the permissions of the one it replaces.
-    struct stat old {};
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    for (QByteArrayView piece : pieces) {
-        if (const int why = writeAll(fd, piece))
-            return abandon(why);
-    }
-    // On the disk before the rename: a crash then leaves the old file or the new one, whole.
-    if (const int why = putOnDisk(fd, Synced::File))
-        return abandon(why);
-    if (::close(fd) != 0) {
-        const int why = errno;
-        ::unlink(localTemporary.constData());
-        return fail(systemReason(why));
-    }
     if (::rename(localTemporary.constData(), QFile::encodeName(target).constData()) != 0) {
         const int why = errno;
         ::unlink(localTemporary.constData());

@@ -13,6 +13,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 namespace DataStore {
@@ -59,12 +60,20 @@ Reading read(const QString &path, qint64 largest = AnySize);
 
 // A store refused as damaged goes aside under the first free name of "<path>.bad",
 // "<path>.bad-2", "<path>.bad-3", …: moved, or copied when its whole records stay in use and the
-// store is written again at quit. No file is deleted or written over: an older ".bad" (the
-// user's, or an earlier damaged store) stays as it is. When it cannot be set aside it is kept
+// store is written again at quit. The move (of the store, or of a copy made beside it) never
+// takes a name another file has, even one made an instant before: the next free name is taken
+// then. No file is written over: an older ".bad" (the user's, or an earlier damaged store)
+// stays as it is. When a copy aside already holds the very same bytes (the same damage found at
+// another start), it is the copy: no second one is made. When it cannot be set aside it is kept
 // unread instead, so it is still never written over. The name of the file that now holds the
 // bytes ("zedave.ini.bad-2"), or an empty string when it could not be set aside.
 enum class SetAside { Move, Copy };
 QString setAside(const QString &path, SetAside how = SetAside::Move);
+// Tests: runs just before each move of setAside() with the name the file is about to take
+// (after every look at the folder), where another program can make a file of that name.
+inline std::atomic<void (*)(const QString &to)> beforeMoveForTests{nullptr};
+// Tests: the move meets a file system that refuses the no-replace rename.
+inline std::atomic<bool> refuseNoReplaceForTests{false};
 
 // setAside() for a store whose own words are enough, and the user told so once per store:
 // "The saved <label> (<file>) is damaged. It was kept as "<the copy's name>"; <consequence>."

@@ -13,6 +13,11 @@ namespace ProgramRowPainter {
 struct RowContent
 {
     QString label;    // a bank-and-program label, or a list number
+    // The longest label of the list the row is in (a list number: the list's row count). The
+    // layout gives a label the room of five digits; a longer one moves the name (and, in the
+    // expanded view, the category under it) right by what it needs, on every row of the list.
+    // Empty: the label's own room.
+    QString widestLabel;
     QString name;
     QString category;
     bool arp = false;

@@ -8,7 +8,9 @@
 #include "params/Ror_2_Module.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 
 using namespace ProgramLayout;
@@ -42,6 +44,9 @@ constexpr int MarkSize = 10;
 constexpr int MarkY = 42;
 constexpr int ArpFromRight = 94, UniFromRight = 72, TempoFromRight = 50;
 
+// The room the layout gives a label before the name: five digits (a list of 99,999 rows).
+constexpr int LabelRoomDigits = 5;
+
 constexpr int DragNamesOnly = 20;
 constexpr int DragNamesCats = 32;
 
@@ -54,6 +59,26 @@ void add(std::vector<QVL_PROGRAM::RowText> &out, const QString &text, const Spot
 {
     if (!text.isEmpty())
         out.push_back({text, spot.x, spot.y, spot.size, bold, colour});
+}
+
+// How far right the texts after the label move so that the list's longest label stands clear
+// of them: by what it is wider than five digits in the label's font (0 while it fits).
+int labelOverflow(const QString &widest, const Spot &label, bool bold)
+{
+    if (widest.size() <= LabelRoomDigits)
+        return 0;
+    QFont font;
+    font.setPixelSize(label.size);
+    font.setBold(bold);
+    const QFontMetrics metrics(font);
+    return std::max(0, metrics.horizontalAdvance(widest)
+                           - metrics.horizontalAdvance(QString(LabelRoomDigits, QLatin1Char('0'))));
+}
+
+Spot movedRight(Spot spot, int by)
+{
+    spot.x += by;
+    return spot;
 }
 
 } // namespace
@@ -94,10 +119,11 @@ std::vector<QVL_PROGRAM::RowText> ProgramRowPainter::rowTexts(QVL_PROGRAM::RowKi
     const QRgb labelColour = selected ? LabelSel : LabelUnsel;
     const QRgb nameColour = selected ? NameSel : NameUnsel;
     switch (kind) {
-    case RowKind::Expanded:
+    case RowKind::Expanded: {
+        const int by = labelOverflow(c.widestLabel, ExpLabel, true);
         add(out, c.label, ExpLabel, true, labelColour);
-        add(out, c.name, ExpName, true, nameColour);
-        add(out, c.category, ExpCategory, false, CategoryCol);
+        add(out, c.name, movedRight(ExpName, by), true, nameColour);
+        add(out, c.category, movedRight(ExpCategory, by), false, CategoryCol);
         if (c.arp)
             add(out, QStringLiteral("ARP"), {MarkSize, w - margin - ArpFromRight, MarkY}, false, ArpCol);
         if (c.unison)
@@ -105,14 +131,16 @@ std::vector<QVL_PROGRAM::RowText> ProgramRowPainter::rowTexts(QVL_PROGRAM::RowKi
                 selected ? UniSel : UniUnsel);
         add(out, c.tempo, {MarkSize, w - margin - TempoFromRight, MarkY}, false, selected ? TempoSel : TempoUnsel);
         break;
+    }
     case RowKind::NamesAndCategories:
+        // The category has a line of its own, right of the number's.
         add(out, c.label, NcatLabel, false, labelColour);
-        add(out, c.name, NcatName, false, nameColour);
+        add(out, c.name, movedRight(NcatName, labelOverflow(c.widestLabel, NcatLabel, false)), false, nameColour);
         add(out, c.category, NcatCategory, false, CategoryCol);
         break;
     case RowKind::NamesOnly:
         add(out, c.label, NnLabel, false, labelColour);
-        add(out, c.name, NnName, false, nameColour);
+        add(out, c.name, movedRight(NnName, labelOverflow(c.widestLabel, NnLabel, false)), false, nameColour);
         break;
     }
     return out;

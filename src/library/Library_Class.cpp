@@ -260,11 +260,13 @@ bool Library_Class::hasAnyItem() const
 
 QString Library_Class::get_CategoryName(qint64 category) const
 {
-    // Between its label and the next category's; the last one runs to the end of the file.
+    // Between its label and the next category's; the last one runs to the end of the file. Only
+    // as much of it is a name as a rename gives one: the rest (a damaged tail, anything a tool
+    // added behind the last name) is ignored, and the file is still taken.
     const qsizetype p = CAT_DATA.indexOf(cat_Label(category));
     const qsizetype q = category + 1 < Categories ? CAT_DATA.indexOf(cat_Label(category + 1)) : CAT_DATA.size();
     if (validCategory(category) && p >= 0 && q >= 0 && q - p - LabelLength > 0)
-        return QString::fromLatin1(CAT_DATA.sliced(p + LabelLength, q - p - LabelLength));
+        return QString::fromLatin1(CAT_DATA.sliced(p + LabelLength, std::min<qsizetype>(q - p - LabelLength, kNameMaxBytes)));
     return NewLibrary_Module::Default_Category(category);
 }
 

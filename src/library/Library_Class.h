@@ -28,6 +28,7 @@ public:
     static constexpr int NamedCategories = 16;   // 0..15: fixed default names, offered by menus
     static constexpr int FileNamedLast = 25;     // hasData() counts the items of 0..25
     static constexpr int LabelLength = 10;       // "CATEGORY00"
+    static constexpr int kNameMaxBytes = 20;     // the longest category name (a rename, a file read)
     static constexpr qint64 ItemSize = QVL_PROGRAM::Size;
     static constexpr qint64 BufferSlots = 10001; // copy and drag buffers hold at most this many
 
@@ -58,7 +59,7 @@ public:
     // True when any of the 31 categories holds an item.
     bool hasAnyItem() const;
     // Name of the category as stored in the last loaded file's records (CAT_DATA: from
-    // "CATEGORY00" to the end of the file), else its default.
+    // "CATEGORY00" to the end of the file), at most kNameMaxBytes of it, else its default.
     QString get_CategoryName(qint64 category) const;
     // Sends the item to the instrument's edit buffer (it also becomes the edit program).
     void SEND_Item(qint64 index, qint64 category) const;
@@ -89,6 +90,9 @@ public:
     // its whole items; `loaded` (when given) gets how many were added and what was damaged.
     // The items keep a share of `text` (as a copy of the array would), not a copy of its bytes;
     // bytes the library already holds (the same array loaded twice) are copied, as two copies.
+    // A category name of the file is taken only for a category the musician has not named (its
+    // name empty or its default), so the store's names all come back into the new library at
+    // start, and an import never replaces a name the musician gave.
     bool file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *loaded = nullptr);
     // file_Load for a file the user chose, told: a refusal says why and that nothing was loaded,
     // a damaged file what was loaded of it. True when the items were added.
@@ -99,7 +103,8 @@ public:
     bool file_Save_Library_As(const QString &suggestedName);
     // Asks for a library file and loads it (file_LoadTold); a cancel says nothing.
     bool file_Load_Library_As();
-    // Writes "zedave.ini" (an empty file for an empty library). Writes nothing, and answers
+    // Writes "zedave.ini" (for an empty library the markers and the names, with no program
+    // between the markers, so its names come back at the next start). Writes nothing, and answers
     // false, when the file found at start could not be read: it is left for the user, and the
     // quit names it so that the user can stay and save the library elsewhere. A file that still
     // holds exactly what the library would write (as read at start or last written here, and
@@ -164,9 +169,9 @@ private:
         qint64 placed = 0;
         qint64 live = 0;
     };
-    // The file in pieces, in order: open marker, runs of items, close marker, names (nothing
-    // for an empty library). The views point into the markers and names, the sources and the
-    // records, so they hold while the library does not change.
+    // The file in pieces, in order: open marker, runs of items, close marker, names (for an
+    // empty library the markers and names alone). The views point into the markers and names,
+    // the sources and the records, so they hold while the library does not change.
     struct Pieces
     {
         QByteArray open, close, names;
@@ -177,6 +182,8 @@ private:
     bool validItem(qint64 category, qint64 index) const;
     static bool addToBuffer(QList<QVL_PROGRAM> &buffer, const QVL_PROGRAM &program);
     void file_Load_LibCaps();
+    // The category names of a file's records, looked for from `from` on (behind the items).
+    void takeNames(const QByteArray &text, qsizetype from);
     const char *itemData(qint64 category, qint64 index) const { return m_cats[category].at(index).data(); }
     // The item's bytes to change: a shared item gets a block of its own first.
     char *writableItem(qint64 category, qint64 index);

@@ -6,7 +6,9 @@
 //   "<rir-5   Libr"   close marker, 13 bytes
 //   records           "CATEGORY00" + name of 0, "CATEGORY01" + name of 1, … "CATEGORY30" + name
 //
-// With the sixteen fixed names and empty names for 16..30 the file is N × 4096 + 427 bytes.
+// With the sixteen fixed names and empty names for 16..30 the file is N × 4096 + 427 bytes. The
+// store of an empty library has the same layout with no item (a library file the user saves is
+// never empty: "Nothing to save."). A name is read up to the next label, at most kNameMaxBytes.
 #include "library/Library_Class.h"
 
 #include "core/DataStore.h"
@@ -85,8 +87,6 @@ QByteArray Library_Class::cat_getCategories() const
 Library_Class::Pieces Library_Class::filePieces() const
 {
     Pieces p;
-    if (!hasAnyItem())
-        return p;
     p.open = openMarker();
     p.close = closeMarker();
     p.names = cat_getCategories();
@@ -151,6 +151,8 @@ void Library_Class::gatherOwnRecords()
 
 QByteArray Library_Class::file_LibCollect() const
 {
+    if (!hasAnyItem())
+        return {};
     const Pieces pieces = filePieces();
     qsizetype size = 0;
     for (QByteArrayView piece : pieces.views)
@@ -210,25 +212,36 @@ bool Library_Class::file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *
         m_cats[categoryOf(k)].append(Record{placed + k * ItemSize, QByteArray()});
     if (loaded)
         loaded->records = count;
+    takeNames(text, c.end);
+    return true;
+}
+
+void Library_Class::takeNames(const QByteArray &text, qsizetype from)
+{
     // The names are looked for only after the items, so no item's bytes are taken for a label;
     // they run from the first label to the end of the file (the last name ends there).
-    const qsizetype names = text.indexOf(cat_Label(0), c.end);
+    const qsizetype names = text.indexOf(cat_Label(0), from);
     CAT_DATA = names < 0 ? QByteArray() : text.sliced(names);
     file_Load_LibCaps();
-    return true;
 }
 
 void Library_Class::file_Load_LibCaps()
 {
-    // Every name the file holds, as it was written: a renamed category keeps its name through a
-    // start and a quit. A name missing from the records, empty, or one that would not read back
-    // is the category's default; a file without name records leaves every name as it is.
-    // Category 0 ("- Not Assigned -") is never renamed.
+    // A name the file holds is taken only for a category the musician has not named (its name
+    // empty or its default): the store read at start goes into a new library, so every name it
+    // holds comes back as it was written, while an import (or any load into the library in use)
+    // never replaces a name the musician gave: a friend's file with the default names would
+    // otherwise reset them all, and nothing would keep them. A name missing from the records,
+    // empty, or one that would not read back is the category's default; a file without name
+    // records leaves every name as it is. Category 0 ("- Not Assigned -") is never renamed.
     if (CAT_DATA.isEmpty())
         return;
     for (int n = 1; n < Categories; ++n) {
+        const QString fixed = NewLibrary_Module::Default_Category(n);
+        if (!Cat_Label[n].isEmpty() && Cat_Label[n] != fixed)
+            continue; // the musician's own name
         const QString name = get_CategoryName(n);
-        Cat_Label[n] = holdsCategoryLabel(name) ? NewLibrary_Module::Default_Category(n) : name;
+        Cat_Label[n] = holdsCategoryLabel(name) ? fixed : name;
     }
 }
 
@@ -269,8 +282,9 @@ bool Library_Class::file_LoadTold(const QByteArray &text)
 
 bool Library_Class::PreSave_Lib()
 {
-    // An empty library is stored too, so programs deleted in this run do not come back. A store
-    // that could not be read at start is refused by the writer, and the quit names it. Written
+    // An empty library is stored too, so programs deleted in this run do not come back: the same
+    // layout with no program between the markers, so its category names come back as well. A
+    // store that could not be read at start is refused by the writer, and the quit names it. Written
     // from its pieces, so the library is not first copied into one block: the records of their
     // own are gathered into blocks of a megabyte first, and every run of records lying one after
     // the other is one piece. A store that already holds them is left as it is by the writer (a
@@ -288,7 +302,14 @@ void Library_Class::PreLoad_Lib()
     if (r.outcome != DataStore::Outcome::Read)
         return; // missing: an empty library; unreadable: told, and kept by the reader
     if (r.bytes.isEmpty())
-        return; // an empty library
+        return; // an empty library with the default names
+    // The store of an empty library: the two markers with nothing between them, then its names.
+    // (A library file the user picks with no program in it is still refused: it gives nothing.)
+    const ZUV_FileL_Module::Container c = ZUV_FileL_Module::locateContainer(ZUV_FileL_Module::TagLibrary, r.bytes);
+    if (c.whole() && c.length == 0) {
+        takeNames(r.bytes, c.end);
+        return;
+    }
     ZUV_FileL_Module::Loaded loaded;
     if (file_Load(r.bytes, &loaded)) {
         if (loaded.damage.isEmpty())

@@ -42,6 +42,25 @@ QString leftoverOf(const QString &path, const QByteArray &content, const char *t
     return name;
 }
 
+// Another program at the instant of a move: once a test arms it, the file `appearAt` is made
+// just before the move goes on, after every look the store took at the folder.
+struct RenameSeam
+{
+    QString appearAt;
+    QByteArray appearBytes;
+};
+RenameSeam g_renameSeam;
+
+void makeTheNameAppear(const QString &to)
+{
+    if (g_renameSeam.appearAt.isEmpty() || g_renameSeam.appearAt != to)
+        return;
+    g_renameSeam.appearAt.clear();
+    QFile file(to);
+    if (file.open(QIODevice::NewOnly))
+        file.write(g_renameSeam.appearBytes);
+}
+
 } // namespace
 
 using DataStoreTest = CoreTest;
@@ -202,6 +221,73 @@ TEST_F(DataStoreTest, ADamagedStoreGoesAsideUnderAFreeNameMovedOrCopied)
     EXPECT_TRUE(DataStore::keptUnread(longName));
     EXPECT_FALSE(DataStore::write(longName, "empty"));
     EXPECT_EQ(DataStore::read(longName).bytes, QByteArray("damaged"));
+}
+
+// Another program makes the very name a damaged store is about to go to, an instant before the
+// move (after every look at the folder): its file stays byte for byte, and the store's bytes go
+// under the next free name. The same where the file system refuses the no-replace rename, and
+// for a copy; nothing of the copy's making is left beside.
+TEST_F(DataStoreTest, ANameMadeJustBeforeTheMoveIsNeverWrittenOver)
+{
+    const struct
+    {
+        const char *what;
+        DataStore::SetAside how;
+        bool refuseNoReplace;
+    } cases[] = {
+        {"moved", DataStore::SetAside::Move, false},
+        {"moved where the no-replace rename is refused", DataStore::SetAside::Move, true},
+        {"copied", DataStore::SetAside::Copy, false},
+        {"copied where the no-replace rename is refused", DataStore::SetAside::Copy, true},
+    };
+    const QString store = DataStore::path(QStringLiteral("rir5phantombanks.dat"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(App::path_Preferences()).removeRecursively();
+        writeFile(store, "damaged banks");
+        g_renameSeam = {store + QStringLiteral(".bad"), "another program's file"};
+        DataStore::beforeMoveForTests = &makeTheNameAppear;
+        DataStore::refuseNoReplaceForTests = c.refuseNoReplace;
+        const QString kept = DataStore::setAside(store, c.how);
+        DataStore::beforeMoveForTests = nullptr;
+        DataStore::refuseNoReplaceForTests = false;
+        const bool made = g_renameSeam.appearAt.isEmpty();
+        g_renameSeam = {};
+        EXPECT_TRUE(made) << "the name was not made just before the move";
+        EXPECT_EQ(kept.toStdString(), "rir5phantombanks.dat.bad-2");
+        EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad")).bytes.toStdString(), "another program's file");
+        EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad-2")).bytes.toStdString(), "damaged banks");
+        std::string expected = "rir5phantombanks.dat.bad rir5phantombanks.dat.bad-2";
+        if (c.how == DataStore::SetAside::Copy)
+            expected = "rir5phantombanks.dat " + expected;
+        EXPECT_EQ(QDir(App::path_Preferences()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(u' ').toStdString(),
+                  expected);
+    }
+}
+
+// The same damage found again (the same bytes back in place at another start: a sync tool, a
+// backup) is kept once, moved or copied: the copy already aside is named, and no other is made;
+// other bytes make another copy.
+TEST_F(DataStoreTest, TheSameDamageIsKeptAsideOnce)
+{
+    for (const DataStore::SetAside how : {DataStore::SetAside::Move, DataStore::SetAside::Copy}) {
+        SCOPED_TRACE(how == DataStore::SetAside::Move ? "moved" : "copied");
+        QDir(App::path_Preferences()).removeRecursively();
+        const QString store = DataStore::path(QStringLiteral("RIR5_all_data.dat"));
+        writeFile(store + QStringLiteral(".bad"), "the user's own");
+        for (const char *damage : {"wrong size", "wrong size", "another size", "wrong size"}) {
+            writeFile(store, damage);
+            DataStore::setAside(store, how);
+        }
+        EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad")).bytes.toStdString(), "the user's own");
+        EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad-2")).bytes.toStdString(), "wrong size");
+        EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad-3")).bytes.toStdString(), "another size");
+        writeFile(store, "wrong size");
+        EXPECT_EQ(DataStore::setAside(store, how).toStdString(), "RIR5_all_data.dat.bad-2");
+        const std::string aside = "RIR5_all_data.dat.bad RIR5_all_data.dat.bad-2 RIR5_all_data.dat.bad-3";
+        EXPECT_EQ(QDir(App::path_Preferences()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(u' ').toStdString(),
+                  how == DataStore::SetAside::Copy ? "RIR5_all_data.dat " + aside : aside);
+    }
 }
 
 // After the rename the folder goes on the disk too (else a power cut can leave its entry naming

@@ -33,9 +33,10 @@ namespace {
 //                                   the default (the fixed names for 1..15, empty for the others);
 //                                   the last name runs to the end of the file
 // The reader takes whole items up to the close marker that ends the last of them (without one,
-// every whole item up to the end), and the names of 1..30 from the records; a name holding a
-// record's label, or a record missing, gives the category its default name, and a file without
-// name records leaves the names as they were.
+// every whole item up to the end), and the names of 1..30 from the records, each cut at 20 bytes
+// (the longest a rename gives); a name holding a record's label, or a record missing, gives the
+// category its default name, and a file without name records leaves the names as they were.
+// The store of an empty library is the markers with nothing between them, then the names.
 constexpr qsizetype kItem = 4096;
 constexpr int kCategoryByte = 179;
 constexpr int kNameAt = 159;
@@ -244,6 +245,20 @@ void loadAsStore(const QByteArray &bytes)
     Fuzz::clearNotices();
     NewLibrary_Module::makeLibrary();
     Library_Class &first = NewLibrary_Module::PLIB();
+    const qsizetype open = bytes.indexOf(kOpen);
+    if (open >= 0 && bytes.indexOf(kClose, open + kOpen.size()) == open + kOpen.size()) {
+        // The store of an empty library (the markers with nothing between them, then its names):
+        // taken as it is, silently, and its names come back after a quit and a start.
+        Fuzz::check(!first.hasAnyItem(), "the store of an empty library gave a program");
+        Fuzz::check(Fuzz::notices().isEmpty(), "the store of an empty library was told as damaged", Fuzz::notices().join('|'));
+        Fuzz::check(storeBytes() == bytes, "the store of an empty library was moved");
+        Fuzz::check(first.PreSave_Lib(), "the library store could not be written");
+        const Library_Class before = first;
+        NewLibrary_Module::makeLibrary();
+        const QString difference = describeDifference(before, NewLibrary_Module::PLIB());
+        Fuzz::check(difference.isEmpty(), "an empty library's names differ after a quit and a start", difference);
+        return;
+    }
     if (!first.hasAnyItem()) {
         // Not taken: either nothing to take, or the file is kept for the user, beside or where it
         // was, byte for byte.
@@ -286,12 +301,15 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
     three.Cat_Label[17] = QStringLiteral("Drones");
     const QByteArray oneFile = one.file_LibCollect();
     const QByteArray threeFile = three.file_LibCollect();
+    // The store of an empty library with a name of its own: the markers, then the names.
+    const QByteArray emptyStore = Library_Class::openMarker() + Library_Class::closeMarker() + three.cat_getCategories();
     return {
         {QStringLiteral("one-item-file"), '\0' + Fuzz::fold(oneFile)},
         {QStringLiteral("three-items-file"), '\0' + Fuzz::fold(threeFile)},
         {QStringLiteral("one-item-store"), '\1' + Fuzz::fold(oneFile)},
         {QStringLiteral("three-items-store"), '\1' + Fuzz::fold(threeFile)},
         {QStringLiteral("cut-short"), '\0' + Fuzz::fold(threeFile.left(threeFile.size() / 2))},
+        {QStringLiteral("empty-library-store"), '\1' + Fuzz::fold(emptyStore)},
         // Made libraries: three items in two categories with two names, and one item holding a
         // close marker under a name that holds one.
         {QStringLiteral("made-three"), QByteArray::fromHex("02" "0002" "0302616263" "00" "000b" "0102" "0000" "00" "000b"

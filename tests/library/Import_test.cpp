@@ -181,6 +181,73 @@ TEST_F(Import, LibraryContentIsOnlyReadAsALibrary)
     EXPECT_TRUE(box.questions().isEmpty());
 }
 
+// A library file loaded into the library in use (Import, Load or a drop) keeps the names the
+// musician gave: the file's name is taken only for a category the musician has not named (its
+// name empty or its default), whether the file holds the default names or names of its own. Its
+// programs go into the categories as they stand.
+TEST_F(Import, LibraryFilesKeepTheMusiciansCategoryNames)
+{
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("names"));
+    // A friend's libraries: one with the default names, one with names of its own.
+    Library_Class plain;
+    QByteArray a = record("Friend A", 1, 2);
+    ASSERT_TRUE(plain.AddItem(a, 1));
+    Library_Class named;
+    QByteArray b = record("Friend B", 1, 3);
+    ASSERT_TRUE(named.AddItem(b, 1));
+    for (int n = 1; n < Library_Class::Categories; ++n)
+        named.Cat_Label[n] = QStringLiteral("Theirs %1").arg(n);
+    const QString plainFile = fileIn(dir, QStringLiteral("plain.rir5_lib"), plain.file_LibCollect());
+    const QString namedFile = fileIn(dir, QStringLiteral("named.rir5_lib"), named.file_LibCollect());
+
+    enum Loader { Load, Import, Drop };
+    const struct
+    {
+        const char *what;
+        Loader loader;
+        QString path;
+        QStringList names; // then of categories 1, 2, 16, 17, 20, 30
+    } cases[] = {
+        {"imported, default names", Import, plainFile, {"My Pads", "Lead", "Drones", "", "Loops", ""}},
+        {"imported, names of its own", Import, namedFile,
+         {"My Pads", "Theirs 2", "Drones", "Theirs 17", "Loops", "Theirs 30"}},
+        {"loaded, names of its own", Load, namedFile,
+         {"My Pads", "Theirs 2", "Drones", "Theirs 17", "Loops", "Theirs 30"}},
+        {"dropped, names of its own", Drop, namedFile,
+         {"My Pads", "Theirs 2", "Drones", "Theirs 17", "Loops", "Theirs 30"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        NewLibrary_Module::resetLibrary();
+        add("Mine", 1);
+        lib().Cat_Label[1] = QStringLiteral("My Pads"); // a fixed name renamed
+        lib().Cat_Label[16] = QStringLiteral("Drones"); // categories with no name, named
+        lib().Cat_Label[20] = QStringLiteral("Loops");
+        box.clear();
+        box.push(QuestionBox::Ok); // a sort question, should one be asked, is answered
+        switch (c.loader) {
+        case Load:
+            dialogs.push(c.path);
+            EXPECT_TRUE(LibraryImport::Load_LibraryPrg_As());
+            break;
+        case Import:
+            dialogs.push(c.path);
+            EXPECT_TRUE(LibraryImport::Load_LibraryPrg_Import_As());
+            break;
+        case Drop:
+            LibraryImport::Drop_File_toLib(c.path);
+            break;
+        }
+        EXPECT_EQ(names(1).size(), 2);
+        EXPECT_EQ(names(1).first(), QStringLiteral("Mine"));
+        const QStringList now = {lib().Cat_Label[1], lib().Cat_Label[2], lib().Cat_Label[16], lib().Cat_Label[17],
+                                 lib().Cat_Label[20], lib().Cat_Label[30]};
+        EXPECT_EQ(now.join(u'|').toStdString(), c.names.join(u'|').toStdString());
+        EXPECT_EQ(lib().Cat_Label[0], QStringLiteral("- Not Assigned -"));
+        EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join(u'|').toStdString();
+    }
+}
+
 TEST_F(Import, DialogsAndDroppedFiles)
 {
     const QString dir = TestSupport::makeTempDir(QStringLiteral("import"));

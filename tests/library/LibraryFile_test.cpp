@@ -200,7 +200,7 @@ TEST_F(LibraryFile, NamesHoldingALabelAreNotTakenAndEveryNameTakenReadsBackTheSa
          {"One", "", ""}},
     };
     for (const Case &c : cases) {
-        lib().ClearAll();
+        NewLibrary_Module::resetLibrary(); // no name of the musician's: every name is the file's
         ASSERT_TRUE(lib().file_Load(kOpen + record("Item", 2) + kClose + c.records)) << c.what;
         const QStringList taken = {lib().Cat_Label[16], lib().Cat_Label[17], lib().Cat_Label[18]};
         EXPECT_EQ(taken, c.names16to18) << c.what;
@@ -214,6 +214,30 @@ TEST_F(LibraryFile, NamesHoldingALabelAreNotTakenAndEveryNameTakenReadsBackTheSa
     }
     EXPECT_TRUE(Library_Class::holdsCategoryLabel(QStringLiteral("xCATEGORY30")));
     EXPECT_FALSE(Library_Class::holdsCategoryLabel(QStringLiteral("CATEGORY 3 and CATEGORY31")));
+}
+
+// A name read from a file is as long as a rename lets it be (20 bytes) at most; the rest is
+// ignored and the file taken: the last name, which runs to the end of the file, does not take in
+// a damaged tail, nor does a name between two labels grow past the limit. The store written at
+// the next quit holds the names as read.
+TEST_F(LibraryFile, NamesReadFromAFileStopAtTheLengthOfARename)
+{
+    QByteArray records = defaultRecords();
+    records.replace("CATEGORY17", "CATEGORY17A name far longer than any rename gives");
+    records += "Last" + QByteArray(100000, 'x') + "\r\n";
+    writeFile(autoSavePath(), kOpen + record("Kept", 3) + kClose + records);
+    NewLibrary_Module::makeLibrary();
+    EXPECT_EQ(names(3), QStringList{"Kept"});
+    EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join(u'|').toStdString();
+    EXPECT_EQ(lib().Cat_Label[17].toStdString(), "A name far longer th");
+    EXPECT_EQ(lib().Cat_Label[30].toStdString(), "Last" + std::string(16, 'x'));
+    EXPECT_EQ(lib().Cat_Label[16], QString());
+    EXPECT_EQ(lib().Cat_Label[15], QStringLiteral("SFX"));
+
+    ASSERT_TRUE(lib().PreSave_Lib());
+    const QByteArray written = readFile(autoSavePath());
+    EXPECT_EQ(written.size(), 4096 + 26 + 401 + 20 + 20);
+    EXPECT_TRUE(written.endsWith("CATEGORY29CATEGORY30Last" + QByteArray(16, 'x')));
 }
 
 TEST_F(LibraryFile, SaveDialogAndNothingToSave)
@@ -280,7 +304,10 @@ TEST_F(LibraryFile, QuitWritesTheLibraryWhenItsFileWouldDiffer)
     for (const auto &c : changes) {
         c.change();
         ASSERT_TRUE(lib().PreSave_Lib()) << c.what;
-        EXPECT_EQ(readFile(autoSavePath()), lib().file_LibCollect()) << c.what;
+        // An empty library's store is the layout with no program: its names come back too.
+        const QByteArray store =
+            lib().hasAnyItem() ? lib().file_LibCollect() : kOpen + kClose + lib().cat_getCategories();
+        EXPECT_EQ(readFile(autoSavePath()), store) << c.what;
         EXPECT_TRUE(QFileInfo::exists(autoSavePath())) << c.what;
         const ino_t written = fileId(autoSavePath());
         ASSERT_TRUE(lib().PreSave_Lib()) << c.what;
@@ -307,12 +334,66 @@ TEST_F(LibraryFile, AutoSaveAcrossRuns)
     EXPECT_EQ(names(3), QStringList{"Survivor"});
     lib().ClearAll();
     EXPECT_TRUE(Services::saveLibrary());
-    EXPECT_TRUE(QFileInfo::exists(autoSavePath()));
-    EXPECT_EQ(QFileInfo(autoSavePath()).size(), 0);
+    EXPECT_EQ(readFile(autoSavePath()), kOpen + kClose + defaultRecords()); // no program comes back
     Services::makeLibrary();
     EXPECT_FALSE(lib().hasAnyItem());
-    EXPECT_TRUE(box.notices().isEmpty()); // an empty file is an empty library, silently
+    EXPECT_TRUE(box.notices().isEmpty());
     EXPECT_EQ(Services::categoryName(15), QStringLiteral("SFX"));
+}
+
+// An empty library keeps the names the musician gave: its store is the same layout with no
+// program (the two markers, then the 31 names), read back at the next start as an empty library
+// with those names, and never taken for a damaged store. A store of 0 bytes is an empty library
+// with the default names.
+TEST_F(LibraryFile, AnEmptyLibraryKeepsItsNames)
+{
+    LibraryServices::install();
+    lib().Cat_Label[1] = QStringLiteral("My Pads");
+    lib().Cat_Label[15] = QStringLiteral("Noises");
+    lib().Cat_Label[30] = QStringLiteral("Last one");
+    ASSERT_TRUE(Services::saveLibrary()); // the quit, no program added
+    QByteArray records = defaultRecords();
+    records.replace("CATEGORY01Pad", "CATEGORY01My Pads").replace("CATEGORY15SFX", "CATEGORY15Noises");
+    records += "Last one";
+    const QByteArray written = readFile(autoSavePath());
+    EXPECT_EQ(written, kOpen + kClose + records);
+
+    NewLibrary_Module::resetLibrary();
+    box.clear();
+    Services::makeLibrary(); // the next start
+    EXPECT_FALSE(lib().hasAnyItem());
+    EXPECT_EQ(lib().Cat_Label[1], QStringLiteral("My Pads"));
+    EXPECT_EQ(lib().Cat_Label[15], QStringLiteral("Noises"));
+    EXPECT_EQ(lib().Cat_Label[30], QStringLiteral("Last one"));
+    EXPECT_EQ(lib().Cat_Label[2], QStringLiteral("Lead"));
+    EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(autoSavePath() + QStringLiteral(".bad")));
+    const ino_t id = fileId(autoSavePath());
+    ASSERT_TRUE(Services::saveLibrary()); // and its quit leaves the store as it is
+    EXPECT_EQ(fileId(autoSavePath()), id);
+    EXPECT_EQ(readFile(autoSavePath()), written);
+
+    // Such a store as another copy of the editor left it: taken as it is, not set aside.
+    QByteArray other = defaultRecords();
+    other.replace("CATEGORY02Lead", "CATEGORY02Solo").replace("CATEGORY17", "CATEGORY17Drones");
+    writeFile(autoSavePath(), kOpen + kClose + other);
+    NewLibrary_Module::resetLibrary();
+    Services::makeLibrary();
+    EXPECT_FALSE(lib().hasAnyItem());
+    EXPECT_EQ(lib().Cat_Label[2], QStringLiteral("Solo"));
+    EXPECT_EQ(lib().Cat_Label[17], QStringLiteral("Drones"));
+    EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(autoSavePath() + QStringLiteral(".bad")));
+    EXPECT_EQ(readFile(autoSavePath()), kOpen + kClose + other);
+
+    writeFile(autoSavePath(), QByteArray());
+    NewLibrary_Module::resetLibrary();
+    Services::makeLibrary();
+    EXPECT_FALSE(lib().hasAnyItem());
+    EXPECT_EQ(lib().Cat_Label[1], QStringLiteral("Pad"));
+    EXPECT_EQ(lib().Cat_Label[30], QString());
+    EXPECT_TRUE(box.notices().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(autoSavePath() + QStringLiteral(".bad")));
 }
 
 // A damaged store is kept beside under a name no file has: copies kept before (the user's, or
@@ -350,6 +431,36 @@ TEST_F(LibraryFile, DamagedAutoSaveIsKeptAsBadAndToldOnce)
         EXPECT_EQ(readFile(autoSavePath()), lib().file_LibCollect());
         QFile::remove(autoSavePath() + QStringLiteral(".bad-2"));
         QFile::remove(autoSavePath() + QStringLiteral(".bad-3"));
+    }
+}
+
+// The same damaged store found at two starts (brought back by a sync tool or a backup) is kept
+// aside once: the second start names the copy made at the first, and makes no other.
+TEST_F(LibraryFile, TheSameDamageAtTwoStartsIsKeptOnce)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray store;
+    };
+    const Case cases[] = {
+        {"no library (moved aside)", QByteArray(500, 'z')},
+        {"cut short (copied aside)", kOpen + record("Whole", 2) + QByteArray(900, 'c')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(App::path_Preferences()).removeRecursively();
+        for (int start = 1; start <= 2; ++start) {
+            writeFile(autoSavePath(), c.store);
+            box.clear();
+            NewLibrary_Module::makeLibrary();
+            ASSERT_EQ(box.notices().size(), 1) << start;
+            EXPECT_TRUE(box.notices().first().contains(QStringLiteral("kept as \"zedave.ini.bad\"")))
+                << start << ": " << qPrintable(box.notices().first());
+        }
+        EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad")), c.store);
+        EXPECT_FALSE(QFileInfo::exists(autoSavePath() + QStringLiteral(".bad-2")));
+        EXPECT_EQ(lib().getCatSize(2), c.store.size() > 4096 ? 1 : 0);
     }
 }
 

@@ -16,8 +16,11 @@
 #include "core/ZZZZZ.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <malloc.h>
 #include <QScrollBar>
+#include <cstring>
+#include <sys/mman.h>
 
 using namespace LibraryTestUi;
 
@@ -413,6 +416,82 @@ private slots:
         QVERIFY2(held < 100000LL * 4096 / 100, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
         list.setRowCount(12);
         QCOMPARE(list.count(), 12);
+    }
+
+    // The last rows of a category of 100,000 programs, in the three views: each six-digit number
+    // ends before its name begins (the names of the whole list move right by what the longest
+    // number needs), while a list whose numbers fit keeps its names at x 50. Saved as
+    // library_rows_100000.png. The programs are a library file's bytes, which the library shares:
+    // pages of a mapping of their own that stay untouched but for the rows named here.
+    void sixDigitRowNumbersStandClearOfTheNames()
+    {
+        constexpr qsizetype Programs = 100000, Item = 4096;
+        const QByteArray open = Library_Class::openMarker(), close = Library_Class::closeMarker();
+        const qsizetype size = open.size() + Programs * Item + close.size();
+        void *mapped = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        QVERIFY(mapped != MAP_FAILED);
+        // Where the system has large pages, a read of untouched ones costs one step per 2 MB.
+        madvise(mapped, size_t(size), MADV_HUGEPAGE);
+        const auto unmap = qScopeGuard([&] {
+            NewLibrary_Module::resetLibrary();
+            host->DISPLAY_CATS();
+            munmap(mapped, size_t(size));
+        });
+        char *bytes = static_cast<char *>(mapped);
+        std::memcpy(bytes, open.constData(), size_t(open.size()));
+        for (qsizetype i = Programs - 40; i < Programs; ++i) {
+            const QByteArray name = ("C01 " + QByteArray::number(i).rightJustified(6, '0')).leftJustified(20, ' ');
+            std::memcpy(bytes + open.size() + i * Item + 159, name.constData(), 20);
+        }
+        std::memcpy(bytes + size - close.size(), close.constData(), size_t(close.size()));
+        QVERIFY(NewLibrary_Module::PLIB().file_Load(QByteArray::fromRawData(bytes, size)));
+        QCOMPARE(NewLibrary_Module::PLIB().getCatSize(0), Programs);
+        NewLibrary_Module::PLIB().Current_Cat = 0;
+        host->DISPLAY_CATS();
+
+        ListBox_ProgLib_Class *list = host->library;
+        QList<QImage> views;
+        for (const int height : {48, 32, 20}) {
+            NewLibrary_Module::RowsHeight = height;
+            list->setRowHeight(height);
+            list->scrollToBottom();
+            QCoreApplication::processEvents();
+            const QImage shot = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            views << shot;
+            // The number's ink (yellow: much more red than blue) and the name's (white), on the
+            // number's line of the last rows.
+            for (int row = int(Programs) - 3; row < int(Programs); ++row) {
+                const QRect r = list->rowRect(row);
+                QVERIFY2(r.bottom() < shot.height(), qPrintable(QStringLiteral("row %1 not shown").arg(row + 1)));
+                int numberEnds = -1, nameStarts = shot.width();
+                for (int y = r.top() + 2; y < r.top() + (height == 20 ? 16 : 18); ++y) {
+                    for (int x = 0; x < 160; ++x) {
+                        const QRgb p = shot.pixel(x, y);
+                        if (qRed(p) > 0x80 && qRed(p) - qBlue(p) > 0x50)
+                            numberEnds = qMax(numberEnds, x);
+                        else if (qBlue(p) > 0x80 && qRed(p) > 0x80 && qGreen(p) > 0x80)
+                            nameStarts = qMin(nameStarts, x);
+                    }
+                }
+                QVERIFY2(numberEnds > 0 && nameStarts < shot.width(), qPrintable(QStringLiteral("row %1: no ink").arg(row + 1)));
+                QVERIFY2(numberEnds < nameStarts,
+                         qPrintable(QStringLiteral("%1-pixel rows, row %2: the number ends at x %3, the name starts at x %4")
+                                        .arg(height).arg(row + 1).arg(numberEnds).arg(nameStarts)));
+            }
+        }
+        QImage picture(views[0].width() * 3 + 20, views[0].height(), QImage::Format_RGB32);
+        picture.fill(Qt::darkGray);
+        QPainter g(&picture);
+        for (int i = 0; i < 3; ++i)
+            g.drawImage((views[0].width() + 10) * i, 0, views[i]);
+        g.end();
+        QVERIFY(picture.save(TestSupport::outputDir() + QStringLiteral("/library_rows_100000.png")));
+
+        // A list of 12 rows keeps its names where they always stood.
+        NewLibrary_Module::RowsHeight = NewLibrary_Module::RowExpanded;
+        fill(5, 12);
+        QCOMPARE(LibraryRows::rowTexts(false, 5, 11, 300, 48).at(1).x, 50);
+        QVERIFY(LibraryRows::rowTexts(false, 0, Programs - 1, 300, 48).at(1).x > 50);
     }
 
     void categoryBoxes()

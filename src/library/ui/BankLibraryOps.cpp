@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kBankSlots = 16;
 constexpr int kNameMinBytes = 2;
-constexpr int kNameMaxBytes = 20;
 
 // Category box menu positions.
 enum MenuRow { RowPaste = 1, RowClear = 2, RowRename = 6, RowReset = 7, MenuRows = 9 };
@@ -119,7 +118,7 @@ QString RenameCategory(const QString &name, qint64 cat)
     QByteArray bytes = name.toLatin1();
     if (bytes.size() < kNameMinBytes)
         return QString();
-    bytes.truncate(kNameMaxBytes);
+    bytes.truncate(Library_Class::kNameMaxBytes);
     const QString stored = QString::fromLatin1(bytes);
     if (Library_Class::holdsCategoryLabel(stored))
         return QString();

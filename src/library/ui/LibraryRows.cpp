@@ -24,6 +24,7 @@ ProgramRowPainter::RowContent content(QVL_PROGRAM::RowKind kind, qint64 cat, qin
     Library_Class &lib = NewLibrary_Module::PLIB();
     ProgramRowPainter::RowContent c;
     c.label = QString::number(index + 1);
+    c.widestLabel = QString::number(lib.getCatSize(cat)); // the list's last row has the longest number
     c.name = lib.get_Name(cat, index);
     if (kind != QVL_PROGRAM::RowKind::NamesOnly) {
         const qint64 category = lib.get_Cat(cat, index);
