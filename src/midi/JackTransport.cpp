@@ -158,14 +158,16 @@ void JackTransport::adopt(Made made, const std::shared_ptr<Link> &link)
 {
     m_createFailed = !made.client;
     m_createError = made.error;
-    if (!made.client)
+    if (!made.client) {
+        keepTrying(); // a start that found no server is tried again as a lost server is
         return;
+    }
     m_client = std::move(made.client);
     m_link = link;
     m_instrumentPort = made.instrumentPort;
     m_outPort = made.outPort;
     m_keyboardPort = -1;
-    m_retry.stop();
+    keepTrying();
     // The chosen ports by name; those not there yet follow when they appear.
     checkConnections();
     refreshLost();
@@ -421,7 +423,7 @@ void JackTransport::checkConnections()
             qWarning("%s", qPrintable(kStuck));
             loseForGood(kStuck);
         }
-        m_retry.start();
+        keepTrying();
         return;
     }
     Listing sources;
@@ -534,9 +536,19 @@ bool JackTransport::closeAside(std::unique_ptr<JackMidiClient> client, std::shar
     return false;
 }
 
+void JackTransport::keepTrying()
+{
+    if (m_client || m_shutDown) {
+        m_retry.stop();
+        return;
+    }
+    if (!m_retry.isActive())
+        m_retry.start();
+}
+
 void JackTransport::tryAgain()
 {
-    if (m_attempt || m_client || stuck())
+    if (m_attempt || m_client || m_shutDown || stuck())
         return;
     startAttempt(false);
 }
@@ -544,6 +556,7 @@ void JackTransport::tryAgain()
 void JackTransport::shutdown()
 {
     m_openedDue = false;
+    m_shutDown = true;
     m_retry.stop();
     abandonAttempt();
     for (const Port p : {Port::Output, Port::Instrument, Port::Keyboard}) {
@@ -559,7 +572,9 @@ void JackTransport::shutdown()
 bool JackTransport::restart()
 {
     shutdown();
+    m_shutDown = false;
     startAttempt(true);
     settleAttempt(OpenWaitMs);
+    keepTrying();
     return m_client != nullptr;
 }

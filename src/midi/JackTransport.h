@@ -10,7 +10,12 @@
 // or cut (disconnected from outside), which stays lost until it is connected again, by the
 // editor or from outside. The server stopping, or the output's or instrument input's port going
 // away or being cut, is seen at once: `connectionLost` says it once and every send is refused
-// until it is back; after a server stop a new client is tried every ReconnectMs.
+// until it is back.
+//
+// One rule makes clients: with no client and not shut down (a start that found no server, a
+// server that stopped), a new client is tried every ReconnectMs, unless one is in the making
+// already or a client let go has not closed yet (stuck()); taken when it comes, it opens the
+// chosen ports by name.
 //
 // Nothing here waits on the server without a bound: clients are made on a thread of their own
 // (a call waits OpenWaitMs at most for one in the making, then goes on without it and takes it
@@ -35,6 +40,7 @@ class JackTransport : public MidiTransport
 public:
     enum class Opening { Now, InBackground };
     static constexpr const char *DefaultClientName = "Rir5Editor";
+    // While there is no client (and no shutdown): how often a new one is tried.
     static constexpr int ReconnectMs = 2000;
     // How long a client of a stopped server, or a retry, is waited for as it ends.
     static constexpr int CloseWaitMs = 2000;
@@ -132,6 +138,9 @@ private:
     // A client let go did not close in time (the JACK library can stay stuck in one of a stopped
     // server): no new client is tried after a server stop until it has closed.
     bool stuck() const { return m_unclosed && !m_unclosed->load(); }
+    // The one rule of new clients (see the class comment): the retry timer runs while there is no
+    // client and no shutdown.
+    void keepTrying();
     Listing list(JackMidiClient::Direction direction) const;
     int ensurePort(Input which);
     int ourPort(Port p) const;
@@ -164,7 +173,9 @@ private:
     std::array<std::atomic<quint64>, JackMidiClient::kMaxPorts> m_generation{};
     std::unique_ptr<Attempt> m_attempt;
     bool m_openedDue = false;
-    // While lost after a server stop: a new client is tried now and then.
+    // Shut down (MIDI reset, quit): no client is made until restart().
+    bool m_shutDown = false;
+    // While there is no client and no shutdown: a new client is tried now and then.
     QTimer m_retry;
     // Set once a close that did not end in time has ended (see stuck()).
     std::shared_ptr<std::atomic<bool>> m_unclosed;
