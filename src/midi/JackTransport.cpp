@@ -39,7 +39,7 @@ JackTransport::JackTransport(const QString &clientName, QObject *parent, Opening
 
 JackTransport::~JackTransport()
 {
-    shutdown();
+    letGo(Ending::ForGood);
 }
 
 JackTransport::Made JackTransport::make(const std::string &name, const std::shared_ptr<Link> &link)
@@ -82,6 +82,7 @@ void JackTransport::startAttempt(bool waitedFor)
     a->finished = finished.get_future().share();
     a->thread = std::thread([made = a->made, link = a->link, finished = std::move(finished),
                              name = m_clientName.toStdString()]() mutable {
+        ++s_attemptThreads;
         *made = make(name, link);
         std::unique_ptr<JackMidiClient> letGo;
         {
@@ -95,6 +96,7 @@ void JackTransport::startAttempt(bool waitedFor)
         }
         letGo.reset(); // the transport let it go before it was made: closed here
         finished.set_value();
+        --s_attemptThreads;
     });
     m_attempt = std::move(a);
 }
@@ -118,7 +120,8 @@ void JackTransport::settleAttempt(int waitMs)
 
 void JackTransport::attemptMade(const std::shared_ptr<Link> &link)
 {
-    if (m_attempt && m_attempt->link == link) {
+    // Made while shut down for a MIDI reset: kept for the restart.
+    if (m_attempt && m_attempt->link == link && !m_shutDown) {
         // Handed over: the thread ends at once.
         m_attempt->waited = false;
         settleAttempt(CloseWaitMs);
@@ -144,7 +147,7 @@ void JackTransport::abandonAttempt()
         // Made and posted: the thread ends at once, and the client is ours to close.
         a.finished.wait();
         a.thread.join();
-        closeAside(std::move(a.made->client), m_unclosed);
+        closeAside(std::move(a.made->client), m_unclosed, CloseWaitMs);
     } else if (a.finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         a.thread.join();
     } else {
@@ -167,6 +170,7 @@ void JackTransport::adopt(Made made, const std::shared_ptr<Link> &link)
     m_instrumentPort = made.instrumentPort;
     m_outPort = made.outPort;
     m_keyboardPort = -1;
+    m_stuckForGood = false;
     keepTrying();
     // The chosen ports by name; those not there yet follow when they appear.
     checkConnections();
@@ -175,7 +179,8 @@ void JackTransport::adopt(Made made, const std::shared_ptr<Link> &link)
 
 void JackTransport::finishOpening() const
 {
-    if (m_attempt && m_attempt->start)
+    // Shut down, a client in the making is kept for the restart, not taken.
+    if (m_attempt && m_attempt->start && !m_shutDown)
         const_cast<JackTransport *>(this)->settleAttempt(OpenWaitMs);
 }
 
@@ -195,6 +200,9 @@ QString JackTransport::clientFailure() const
     finishOpening();
     if (m_client)
         return QString();
+    // On its way: in the making, or held back by a client let go that has not closed yet.
+    if (stuck())
+        return m_stuckForGood ? kStuck : kNoAnswer;
     if (m_attempt && m_attempt->start)
         return kNoAnswer;
     if (!m_createFailed)
@@ -419,7 +427,8 @@ void JackTransport::checkConnections()
     if (m_client->serverGone()) {
         serviceStopped(kServerStopped);
         // Said once in the window too: nothing more is tried until the client has closed.
-        if (!dropClient()) {
+        if (!dropClient(CloseWaitMs)) {
+            m_stuckForGood = true;
             qWarning("%s", qPrintable(kStuck));
             loseForGood(kStuck);
         }
@@ -484,7 +493,7 @@ void JackTransport::checkCut(Port p)
         portCutOff(p);
 }
 
-bool JackTransport::dropClient()
+bool JackTransport::dropClient(int waitMs)
 {
     for (int *port : {&m_instrumentPort, &m_outPort, &m_keyboardPort}) {
         if (*port >= 0)
@@ -493,7 +502,7 @@ bool JackTransport::dropClient()
     }
     cut(m_link);
     m_link.reset();
-    return closeAside(std::move(m_client), m_unclosed);
+    return closeAside(std::move(m_client), m_unclosed, waitMs);
 }
 
 void JackTransport::cut(const std::shared_ptr<Link> &link)
@@ -508,7 +517,8 @@ void JackTransport::cut(const std::shared_ptr<Link> &link)
 // died can wait inside the JACK library for good (seen now and then after a server crash): it is
 // closed on a thread of its own, and the editor waits for it a moment at most, then goes on
 // without it. Its threads reach nothing of the transport any more (its link is cut first).
-bool JackTransport::closeAside(std::unique_ptr<JackMidiClient> client, std::shared_ptr<std::atomic<bool>> &unclosed)
+bool JackTransport::closeAside(std::unique_ptr<JackMidiClient> client, std::shared_ptr<std::atomic<bool>> &unclosed,
+                               int waitMs)
 {
     if (!client)
         return true;
@@ -518,16 +528,18 @@ bool JackTransport::closeAside(std::unique_ptr<JackMidiClient> client, std::shar
     std::thread closer;
     try {
         closer = std::thread([c = std::move(client), closed = std::move(closed), closedNow]() mutable {
+            ++s_closeThreads;
             if (void (*hold)() = beforeCloseForTests.load())
                 hold();
             c.reset();
             closedNow->store(true);
             closed.set_value();
+            --s_closeThreads;
         });
     } catch (const std::system_error &) {
         return true; // no thread to be had: closed here, as the thread's work went
     }
-    if (done.wait_for(std::chrono::milliseconds(CloseWaitMs)) == std::future_status::ready) {
+    if (done.wait_for(std::chrono::milliseconds(waitMs)) == std::future_status::ready) {
         closer.join();
         return true;
     }
@@ -553,12 +565,15 @@ void JackTransport::tryAgain()
     startAttempt(false);
 }
 
-void JackTransport::shutdown()
+void JackTransport::letGo(Ending ending)
 {
     m_openedDue = false;
     m_shutDown = true;
     m_retry.stop();
-    abandonAttempt();
+    // A MIDI reset keeps a client still in the making for the restart: let go, it would stay
+    // inside the JACK library on a thread of its own while the restart made another beside it.
+    if (ending == Ending::ForGood)
+        abandonAttempt();
     for (const Port p : {Port::Output, Port::Instrument, Port::Keyboard}) {
         peer(p) = Peer{};
         unchoose(p);
@@ -566,15 +581,33 @@ void JackTransport::shutdown()
     m_sources = {};
     m_destinations = {};
     clearLost();
-    dropClient();
+    // A reset does not wait for the close: the restart makes no client until it has ended (a
+    // paused server ends it only once it goes on).
+    dropClient(ending == Ending::ForGood ? CloseWaitMs : 0);
+}
+
+void JackTransport::shutdown()
+{
+    letGo(Ending::Reset);
+}
+
+void JackTransport::shutdownForQuit()
+{
+    letGo(Ending::ForGood);
 }
 
 bool JackTransport::restart()
 {
-    shutdown();
+    if (!m_shutDown)
+        letGo(Ending::Reset);
     m_shutDown = false;
-    startAttempt(true);
-    settleAttempt(OpenWaitMs);
+    if (!m_attempt && !stuck())
+        startAttempt(true);
+    if (m_attempt) {
+        // The one in the making stays the one (the start's, a retry's, or made meanwhile).
+        m_attempt->start = true;
+        settleAttempt(OpenWaitMs);
+    }
     keepTrying();
     return m_client != nullptr;
 }

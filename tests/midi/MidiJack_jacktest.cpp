@@ -736,4 +736,94 @@ TEST(MidiJackLoss, AClientThatDoesNotCloseAfterTheServerStoppedIsToldInTheWindow
     letGo = true;
     JackTransport::beforeCloseForTests = nullptr;
     finishEditor();
+    // The held client closed before the next test opens one: the JACK library frees the clients
+    // of a dead server as a new client is opened, which must not meet a close under way.
+    EXPECT_TRUE(waitFor([] { return JackTransport::closesInFlight() == 0; }));
+}
+
+// ---- a MIDI reset over a paused server -----------------------------------------------------
+
+namespace {
+
+// The MIDI setup window's Reset pressed: the ports and the client let go, made again 500 ms
+// later. How long the event loop was held by the two steps together.
+qint64 pressReset()
+{
+    MidiController &c = Module_MIDI::controller();
+    QElapsedTimer step;
+    step.start();
+    c.reset();
+    qint64 held = step.elapsed();
+    QDeadlineTimer guard(30000);
+    while (c.initTimer().isActive() && !guard.hasExpired()) {
+        step.restart();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!c.initTimer().isActive())
+            held += step.elapsed(); // the second step ran in it
+        else
+            QThread::msleep(2);
+    }
+    return held;
+}
+
+} // namespace
+
+// Reset pressed again and again while the server is paused, with the client made before the
+// pause or the start's still in the making: one client at most is in the making at any time, no
+// press holds the editor longer than one of its bounds, and once the server goes on the editor
+// takes its client, opens the saved ports and is on line with no other press.
+TEST(MidiJackReset, ResetsOverAPausedServerMakeOneClientAndComeOnLineWhenItGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    struct Case {
+        const char *name;
+        bool onLineBeforeThePause;
+    };
+    for (const Case c : {Case{"a client made before the pause", true}, Case{"the start's client in the making", false}}) {
+        SCOPED_TRACE(c.name);
+        OwnJackServer server;
+        ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+        SimInstrument instrument;
+        SimMidiPorts ports(&instrument);
+        ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+        Ror_2_Module::Load_P12_Parameters();
+        ASSERT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
+        Module_MIDI::ConnectServices();
+        Module_MIDI::readSettings = [] {
+            MIDI_Module::MIDI_OUT_STRING = QStringLiteral("RIR5:SOUND");
+            MIDI_Module::MIDI_IN_STRING = QStringLiteral("RIR5:KBD/KNOB");
+        };
+        Module_MIDI::writeSettings = [] { return true; };
+        Services::tellUser = [](const QString &) {};
+        Module_MIDI::makeTransport = [] {
+            return new JackTransport(QStringLiteral("Rir5JackReset"), nullptr, JackTransport::Opening::InBackground);
+        };
+        MIDI_Module::setTransport(nullptr);
+        N_o_t_e_s::reset();
+        const int attemptsBefore = JackTransport::attemptsInFlight();
+        if (c.onLineBeforeThePause) {
+            Module_MIDI::MIDI_INITIALIZE();
+            ASSERT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; })) << "the instrument never answered";
+            server.pause(true);
+        } else {
+            server.pause(true);
+            Module_MIDI::MIDI_INITIALIZE();
+        }
+        for (int press = 1; press <= 3; ++press) {
+            const qint64 held = pressReset();
+            EXPECT_LE(held, JackTransport::OpenWaitMs + 1000) << "press " << press;
+            EXPECT_LE(JackTransport::attemptsInFlight(), attemptsBefore + 1) << "press " << press;
+        }
+        server.pause(false);
+        MidiTransport *t = MIDI_Module::transport();
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(waitFor([&] {
+            return N_o_t_e_s::ON_LINE && t->outputName().toLower() == kSound
+                   && t->inputName(MidiTransport::Input::Instrument).toLower() == kKnob;
+        }, 20000)) << "client: " << t->hasClient() << ", lost: " << t->isLost();
+        EXPECT_TRUE(waitFor([&] {
+            return JackTransport::attemptsInFlight() == attemptsBefore && JackTransport::closesInFlight() == 0;
+        }));
+        finishEditor();
+    }
 }
