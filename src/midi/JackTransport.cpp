@@ -28,6 +28,9 @@ JackTransport::JackTransport(const QString &clientName, QObject *parent, Opening
 {
     m_retry.setInterval(ReconnectMs);
     connect(&m_retry, &QTimer::timeout, this, &JackTransport::tryAgain);
+    m_lookAgain.setSingleShot(true);
+    m_lookAgain.setInterval(LookAgainMs);
+    connect(&m_lookAgain, &QTimer::timeout, this, &JackTransport::checkConnections);
     whenApplicationMade(this, [this] {
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { shutdownForQuit(); });
     });
@@ -290,6 +293,10 @@ int JackTransport::ourPort(Port p) const
 bool JackTransport::connectPort(Port p, const std::string &full)
 {
     const int ours = ourPort(p);
+    if (bool (*refuse)() = refuseConnectForTests.load(); refuse != nullptr && ours >= 0 && refuse()) {
+        m_error = QStringLiteral("The connection was refused (test).");
+        return false;
+    }
     if (ours < 0 || !m_client->connectTo(ours, full, m_error))
         return false;
     ++m_generation[ours];
@@ -350,15 +357,21 @@ void JackTransport::closeOutput()
 void JackTransport::awaitInput(Input which, const QString &name)
 {
     closeInput(which);
-    if (!name.isEmpty())
-        chooseAwaited(portOf(which), name);
+    if (name.isEmpty())
+        return;
+    chooseAwaited(portOf(which), name);
+    if (m_client)
+        m_lookAgain.start(); // listed, it may only have been refused (a busy server)
 }
 
 void JackTransport::awaitOutput(const QString &name)
 {
     closeOutput();
-    if (!name.isEmpty())
-        chooseAwaited(Port::Output, name);
+    if (name.isEmpty())
+        return;
+    chooseAwaited(Port::Output, name);
+    if (m_client)
+        m_lookAgain.start();
 }
 
 QString JackTransport::inputName(Input which) const
@@ -471,10 +484,12 @@ void JackTransport::checkConnections()
                 break;
             const std::string &full = l.full[static_cast<std::size_t>(row)];
             // One source never serves as instrument input and keyboard input at once.
-            if (p == Port::Keyboard && (full == peer(Port::Instrument).full || ensurePort(Input::Keyboard) < 0))
+            if (p == Port::Keyboard && full == peer(Port::Instrument).full)
                 break;
-            if (connectPort(p, full))
+            if ((p != Port::Keyboard || ensurePort(Input::Keyboard) >= 0) && connectPort(p, full))
                 portConnectedAgain(p);
+            else
+                m_lookAgain.start(); // refused (a busy server): tried again at the next look
             break;
         }
         }
@@ -570,6 +585,7 @@ void JackTransport::letGo(Ending ending)
     m_openedDue = false;
     m_shutDown = true;
     m_retry.stop();
+    m_lookAgain.stop();
     // A MIDI reset keeps a client still in the making for the restart: let go, it would stay
     // inside the JACK library on a thread of its own while the restart made another beside it.
     if (ending == Ending::ForGood)

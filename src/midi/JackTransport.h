@@ -10,7 +10,8 @@
 // or cut (disconnected from outside), which stays lost until it is connected again, by the
 // editor or from outside. The server stopping, or the output's or instrument input's port going
 // away or being cut, is seen at once: `connectionLost` says it once and every send is refused
-// until it is back.
+// until it is back. A saved port whose connect failed (a busy server) is tried again at the next
+// look, LookAgainMs later, as well as at the next notice.
 //
 // One rule makes clients: with no client and not shut down (a start that found no server, a
 // server that stopped, a restart over a server that does not answer), a new client is tried
@@ -44,6 +45,8 @@ public:
     static constexpr const char *DefaultClientName = "Rir5Editor";
     // While there is no client (and no shutdown): how often a new one is tried.
     static constexpr int ReconnectMs = 2000;
+    // A saved port whose connect failed is tried again this much later (and at every notice).
+    static constexpr int LookAgainMs = 1000;
     // How long a client let go (at the quit, after a server stop), or a retry, is waited for as it
     // ends.
     static constexpr int CloseWaitMs = 2000;
@@ -101,6 +104,9 @@ public:
     static int attemptsInFlight() { return s_attemptThreads.load(); }
     // Tests: the threads closing a client let go that have not ended.
     static int closesInFlight() { return s_closeThreads.load(); }
+    // Tests: consulted before each connect of one of our ports; true refuses it, as a busy server
+    // can.
+    static inline std::atomic<bool (*)()> refuseConnectForTests{nullptr};
 
 protected:
     bool serviceThere() const override { return m_client && !m_client->serverGone(); }
@@ -200,6 +206,8 @@ private:
     bool m_shutDown = false;
     // While there is no client and no shutdown: a new client is tried now and then.
     QTimer m_retry;
+    // A saved port whose connect failed: looked for again.
+    QTimer m_lookAgain;
     // Set once a close that did not end in time has ended (see stuck()).
     std::shared_ptr<std::atomic<bool>> m_unclosed;
     // The client that has not closed is one of a stopped server (kStuck said), not a reset's.

@@ -827,3 +827,34 @@ TEST(MidiJackReset, ResetsOverAPausedServerMakeOneClientAndComeOnLineWhenItGoesO
         finishEditor();
     }
 }
+
+// A saved port whose connect the server refused (busy) while no other port changes: it is tried
+// again at the next look, without waiting for another notice of the server.
+TEST(MidiJack, ASavedPortWhoseConnectWasRefusedIsTriedAgainAtTheNextLook)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    JackTransport editor(QStringLiteral("Rir5JackLook"));
+    ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
+    editor.awaitOutput(QStringLiteral("RIR5:SOUND"));
+    editor.awaitInput(MidiTransport::Input::Instrument, QStringLiteral("RIR5:KBD/KNOB"));
+    int back = 0;
+    QObject::connect(&editor, &MidiTransport::reconnected, &editor, [&] { ++back; });
+    static std::atomic<int> refused{0};
+    refused = 0;
+    JackTransport::refuseConnectForTests = [] {
+        ++refused;
+        return true;
+    };
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    // Both saved ports found and refused, and every notice of the instrument's arrival handled.
+    EXPECT_TRUE(waitFor([] { return refused >= 2; }));
+    QDeadlineTimer settled(500);
+    while (!settled.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    JackTransport::refuseConnectForTests = nullptr;
+    EXPECT_EQ(back, 0);
+    EXPECT_TRUE(waitFor([&] { return back > 0; }, 10000)) << "not tried again";
+    EXPECT_TRUE(JackProbe::waitUntilAnswering(editor)) << "the instrument never answered";
+}
