@@ -2,8 +2,8 @@
 // JACK server of the test's own that stops answering (SIGSTOP, as a wedged driver or a server
 // under a debugger does): its quit still writes every store and ends, and a start over the
 // paused server leaves the window answering. The server is let go on (SIGCONT) at the end.
-// Then a server that is not there yet as the editor starts, with the simulated instrument on it
-// once it is: the editor takes it when it comes and asks the instrument.
+// Then the server that is not there yet as the editor starts, or paused through its start, with
+// the simulated instrument on it: the editor takes it when it comes and asks the instrument.
 #include "midi/JackMidiClient.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
@@ -183,6 +183,7 @@ TEST(EditorFrozenJack, AStartOverThePausedServerLeavesTheWindowAnswering)
 namespace {
 
 const QByteArray kDeviceInquiry = QByteArray::fromHex("F07E7F0601F7");
+const QByteArray kEditBufferRequest = QByteArray::fromHex("F0105A06F7");
 
 int linesSaying(const QList<QByteArray> &lines, const QByteArray &text)
 {
@@ -216,4 +217,30 @@ TEST(EditorJackLate, AServerStartedAfterTheEditorIsTakenAndTheInstrumentAsked)
     EXPECT_EQ(linesSaying(errors, "JACK: No JACK server is running."), 1);
     EXPECT_EQ(linesSaying(errors, "JACK: the server answers again."), 1);
     EXPECT_EQ(linesSaying(editor.lines(), "told: "), 1) << "a notice at a retry";
+}
+
+// The server paused while the editor starts (a wedged driver, a server under a debugger), with
+// the instrument on it: the start's edit-buffer request falls due while the editor's client is
+// still in the making; it goes out once the server goes on and the client and its saved ports are
+// there, so the panel shows what the instrument holds.
+TEST(EditorJackLate, AServerPausedThroughTheStartStillHasTheEditBufferAsked)
+{
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    Editor editor(server, "Started while paused", QStringLiteral("midi"));
+    ASSERT_NO_FATAL_FAILURE(editor.savePorts(QStringLiteral("RIR5:SOUND"), QStringLiteral("RIR5:KBD/KNOB")));
+    server.pause(true);
+    ASSERT_TRUE(editor.startUntilReady()) << editor.errors().constData();
+    const bool due = editor.waitForLine("edit-buffer timer", 30000);
+    server.pause(false);
+    ASSERT_TRUE(due) << "the start's edit-buffer request never fell due";
+    EXPECT_TRUE(waitFor([&] { return instrument.received().contains(kEditBufferRequest); }, 20000))
+        << "the edit buffer was never asked for; the instrument heard " << instrument.received().size()
+        << " messages";
+    EXPECT_TRUE(editor.waitForLine("on line", 20000));
+    ASSERT_TRUE(editor.endBy(SIGTERM));
+    EXPECT_EQ(editor.exitCode(), 0) << editor.errors().constData();
 }
