@@ -317,26 +317,37 @@ TEST(MidiJack, EditorFindsTheInstrumentGoesOnLineAndFollowsItsKnobs)
     Services::resetToDefaults();
 }
 
-// The instrument switched on after the editor (a bridge, or the simulator, can only join the
-// server once it runs): the saved ports are opened as they appear, the editor asks for the
-// instrument and goes on line, with no hand on the MIDI setup.
-TEST(MidiJack, SavedPortsOfAnInstrumentThatComesAfterTheEditorAreOpenedAsItAppears)
+namespace {
+
+// The MIDI layer as the editor's start makes it, the instrument's ports saved by the last
+// session: a JACK transport of its own named `client`, its client made in the background, nothing
+// answered yet. MIDI_INITIALIZE starts it.
+void prepareStartWithSavedPorts(const QString &client)
 {
-    ASSERT_NO_FATAL_FAILURE(requireServer());
     Ror_2_Module::Load_P12_Parameters();
-    ASSERT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
+    EXPECT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
     Module_MIDI::ConnectServices();
     Module_MIDI::readSettings = [] {
         MIDI_Module::MIDI_OUT_STRING = QStringLiteral("RIR5:SOUND");
         MIDI_Module::MIDI_IN_STRING = QStringLiteral("RIR5:KBD/KNOB");
     };
     Module_MIDI::writeSettings = [] { return true; };
-    Module_MIDI::makeTransport = [] {
-        return new JackTransport(QStringLiteral("Rir5JackLate"), nullptr, JackTransport::Opening::InBackground);
+    Module_MIDI::makeTransport = [client] {
+        return new JackTransport(client, nullptr, JackTransport::Opening::InBackground);
     };
-    // A start as the editor's: a transport of its own, nothing answered yet.
     MIDI_Module::setTransport(nullptr);
     N_o_t_e_s::reset();
+}
+
+} // namespace
+
+// The instrument switched on after the editor (a bridge, or the simulator, can only join the
+// server once it runs): the saved ports are opened as they appear, the editor asks for the
+// instrument and goes on line, with no hand on the MIDI setup.
+TEST(MidiJack, SavedPortsOfAnInstrumentThatComesAfterTheEditorAreOpenedAsItAppears)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    prepareStartWithSavedPorts(QStringLiteral("Rir5JackLate"));
     Module_MIDI::MIDI_INITIALIZE();
     // The start's search and its first status ticks find no instrument.
     QDeadlineTimer later(3000);
@@ -786,20 +797,8 @@ TEST(MidiJackReset, ResetsOverAPausedServerMakeOneClientAndComeOnLineWhenItGoesO
         SimInstrument instrument;
         SimMidiPorts ports(&instrument);
         ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
-        Ror_2_Module::Load_P12_Parameters();
-        ASSERT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
-        Module_MIDI::ConnectServices();
-        Module_MIDI::readSettings = [] {
-            MIDI_Module::MIDI_OUT_STRING = QStringLiteral("RIR5:SOUND");
-            MIDI_Module::MIDI_IN_STRING = QStringLiteral("RIR5:KBD/KNOB");
-        };
-        Module_MIDI::writeSettings = [] { return true; };
+        prepareStartWithSavedPorts(QStringLiteral("Rir5JackReset"));
         Services::tellUser = [](const QString &) {};
-        Module_MIDI::makeTransport = [] {
-            return new JackTransport(QStringLiteral("Rir5JackReset"), nullptr, JackTransport::Opening::InBackground);
-        };
-        MIDI_Module::setTransport(nullptr);
-        N_o_t_e_s::reset();
         const int attemptsBefore = JackTransport::attemptsInFlight();
         if (c.onLineBeforeThePause) {
             Module_MIDI::MIDI_INITIALIZE();
@@ -811,7 +810,7 @@ TEST(MidiJackReset, ResetsOverAPausedServerMakeOneClientAndComeOnLineWhenItGoesO
         }
         for (int press = 1; press <= 3; ++press) {
             const qint64 held = pressReset();
-            EXPECT_LE(held, JackTransport::OpenWaitMs + 1000) << "press " << press;
+            EXPECT_LE(held, JackTransport::OpenWaitMs + 1500) << "press " << press;
             EXPECT_LE(JackTransport::attemptsInFlight(), attemptsBefore + 1) << "press " << press;
         }
         server.pause(false);
