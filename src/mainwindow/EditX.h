@@ -140,7 +140,8 @@ public:
     // Keys as text: true when consumed.
     bool Event_KeyDown(const QString &key);
 
-    // The intro panel closed: the edit-buffer request follows 100 ms later.
+    // The intro panel closed: the edit-buffer request follows 100 ms later (or, while the start's
+    // MIDI client is still in the making, once it and its saved ports are there).
     void introClosed();
     // The program editor's bar (MenuEdit), at creation, at the open and after speech mode.
     void installEditorMenus();

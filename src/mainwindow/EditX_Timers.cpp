@@ -4,6 +4,7 @@
 
 #include "editor/VoicesCont.h"
 #include "midi/MIDI_Module.h"
+#include "midi/Module_MIDI.h"
 #include "sysex/ZUV_MIDI_Module.h"
 
 namespace EditX {
@@ -21,6 +22,13 @@ void Window::startTimer1()
 
 void Window::Timer1_Action()
 {
+    // The start's MIDI client still in the making (a busy or paused JACK server): a request now
+    // would find no output and be lost, so it goes out once the client and its saved ports are
+    // there.
+    if (Module_MIDI::StartPortsWaiting()) {
+        Module_MIDI::WhenStartPortsOpen(this, [this] { Timer1_Action(); });
+        return;
+    }
     // A command's own request that went out since the timer started (Ctrl+R pressed as the window
     // came to the front) already asks for the edit buffer: a second one would only repeat it.
     const bool asked = ZUV_MIDI_Module::editBufferRequestsSent() != m_requestsBeforeTimer1;

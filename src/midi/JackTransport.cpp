@@ -28,6 +28,9 @@ JackTransport::JackTransport(const QString &clientName, QObject *parent, Opening
 {
     m_retry.setInterval(ReconnectMs);
     connect(&m_retry, &QTimer::timeout, this, &JackTransport::tryAgain);
+    m_lookAgain.setSingleShot(true);
+    m_lookAgain.setInterval(LookAgainMs);
+    connect(&m_lookAgain, &QTimer::timeout, this, &JackTransport::checkConnections);
     whenApplicationMade(this, [this] {
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { shutdownForQuit(); });
     });
@@ -39,7 +42,7 @@ JackTransport::JackTransport(const QString &clientName, QObject *parent, Opening
 
 JackTransport::~JackTransport()
 {
-    shutdown();
+    letGo(Ending::ForGood);
 }
 
 JackTransport::Made JackTransport::make(const std::string &name, const std::shared_ptr<Link> &link)
@@ -82,6 +85,7 @@ void JackTransport::startAttempt(bool waitedFor)
     a->finished = finished.get_future().share();
     a->thread = std::thread([made = a->made, link = a->link, finished = std::move(finished),
                              name = m_clientName.toStdString()]() mutable {
+        ++s_attemptThreads;
         *made = make(name, link);
         std::unique_ptr<JackMidiClient> letGo;
         {
@@ -95,6 +99,7 @@ void JackTransport::startAttempt(bool waitedFor)
         }
         letGo.reset(); // the transport let it go before it was made: closed here
         finished.set_value();
+        --s_attemptThreads;
     });
     m_attempt = std::move(a);
 }
@@ -118,7 +123,8 @@ void JackTransport::settleAttempt(int waitMs)
 
 void JackTransport::attemptMade(const std::shared_ptr<Link> &link)
 {
-    if (m_attempt && m_attempt->link == link) {
+    // Made while shut down for a MIDI reset: kept for the restart.
+    if (m_attempt && m_attempt->link == link && !m_shutDown) {
         // Handed over: the thread ends at once.
         m_attempt->waited = false;
         settleAttempt(CloseWaitMs);
@@ -144,7 +150,7 @@ void JackTransport::abandonAttempt()
         // Made and posted: the thread ends at once, and the client is ours to close.
         a.finished.wait();
         a.thread.join();
-        closeAside(std::move(a.made->client), m_unclosed);
+        closeAside(std::move(a.made->client), m_unclosed, CloseWaitMs);
     } else if (a.finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         a.thread.join();
     } else {
@@ -158,14 +164,17 @@ void JackTransport::adopt(Made made, const std::shared_ptr<Link> &link)
 {
     m_createFailed = !made.client;
     m_createError = made.error;
-    if (!made.client)
+    if (!made.client) {
+        keepTrying(); // a start that found no server is tried again as a lost server is
         return;
+    }
     m_client = std::move(made.client);
     m_link = link;
     m_instrumentPort = made.instrumentPort;
     m_outPort = made.outPort;
     m_keyboardPort = -1;
-    m_retry.stop();
+    m_stuckForGood = false;
+    keepTrying();
     // The chosen ports by name; those not there yet follow when they appear.
     checkConnections();
     refreshLost();
@@ -173,7 +182,8 @@ void JackTransport::adopt(Made made, const std::shared_ptr<Link> &link)
 
 void JackTransport::finishOpening() const
 {
-    if (m_attempt && m_attempt->start)
+    // Shut down, a client in the making is kept for the restart, not taken.
+    if (m_attempt && m_attempt->start && !m_shutDown)
         const_cast<JackTransport *>(this)->settleAttempt(OpenWaitMs);
 }
 
@@ -193,6 +203,9 @@ QString JackTransport::clientFailure() const
     finishOpening();
     if (m_client)
         return QString();
+    // On its way: in the making, or held back by a client let go that has not closed yet.
+    if (stuck())
+        return m_stuckForGood ? kStuck : kNoAnswer;
     if (m_attempt && m_attempt->start)
         return kNoAnswer;
     if (!m_createFailed)
@@ -280,6 +293,10 @@ int JackTransport::ourPort(Port p) const
 bool JackTransport::connectPort(Port p, const std::string &full)
 {
     const int ours = ourPort(p);
+    if (bool (*refuse)() = refuseConnectForTests.load(); refuse != nullptr && ours >= 0 && refuse()) {
+        m_error = QStringLiteral("The connection was refused (test).");
+        return false;
+    }
     if (ours < 0 || !m_client->connectTo(ours, full, m_error))
         return false;
     ++m_generation[ours];
@@ -340,15 +357,21 @@ void JackTransport::closeOutput()
 void JackTransport::awaitInput(Input which, const QString &name)
 {
     closeInput(which);
-    if (!name.isEmpty())
-        chooseAwaited(portOf(which), name);
+    if (name.isEmpty())
+        return;
+    chooseAwaited(portOf(which), name);
+    if (m_client)
+        m_lookAgain.start(); // listed, it may only have been refused (a busy server)
 }
 
 void JackTransport::awaitOutput(const QString &name)
 {
     closeOutput();
-    if (!name.isEmpty())
-        chooseAwaited(Port::Output, name);
+    if (name.isEmpty())
+        return;
+    chooseAwaited(Port::Output, name);
+    if (m_client)
+        m_lookAgain.start();
 }
 
 QString JackTransport::inputName(Input which) const
@@ -417,11 +440,12 @@ void JackTransport::checkConnections()
     if (m_client->serverGone()) {
         serviceStopped(kServerStopped);
         // Said once in the window too: nothing more is tried until the client has closed.
-        if (!dropClient()) {
+        if (!dropClient(CloseWaitMs)) {
+            m_stuckForGood = true;
             qWarning("%s", qPrintable(kStuck));
             loseForGood(kStuck);
         }
-        m_retry.start();
+        keepTrying();
         return;
     }
     Listing sources;
@@ -460,10 +484,12 @@ void JackTransport::checkConnections()
                 break;
             const std::string &full = l.full[static_cast<std::size_t>(row)];
             // One source never serves as instrument input and keyboard input at once.
-            if (p == Port::Keyboard && (full == peer(Port::Instrument).full || ensurePort(Input::Keyboard) < 0))
+            if (p == Port::Keyboard && full == peer(Port::Instrument).full)
                 break;
-            if (connectPort(p, full))
+            if ((p != Port::Keyboard || ensurePort(Input::Keyboard) >= 0) && connectPort(p, full))
                 portConnectedAgain(p);
+            else
+                m_lookAgain.start(); // refused (a busy server): tried again at the next look
             break;
         }
         }
@@ -482,7 +508,7 @@ void JackTransport::checkCut(Port p)
         portCutOff(p);
 }
 
-bool JackTransport::dropClient()
+bool JackTransport::dropClient(int waitMs)
 {
     for (int *port : {&m_instrumentPort, &m_outPort, &m_keyboardPort}) {
         if (*port >= 0)
@@ -491,7 +517,7 @@ bool JackTransport::dropClient()
     }
     cut(m_link);
     m_link.reset();
-    return closeAside(std::move(m_client), m_unclosed);
+    return closeAside(std::move(m_client), m_unclosed, waitMs);
 }
 
 void JackTransport::cut(const std::shared_ptr<Link> &link)
@@ -506,7 +532,8 @@ void JackTransport::cut(const std::shared_ptr<Link> &link)
 // died can wait inside the JACK library for good (seen now and then after a server crash): it is
 // closed on a thread of its own, and the editor waits for it a moment at most, then goes on
 // without it. Its threads reach nothing of the transport any more (its link is cut first).
-bool JackTransport::closeAside(std::unique_ptr<JackMidiClient> client, std::shared_ptr<std::atomic<bool>> &unclosed)
+bool JackTransport::closeAside(std::unique_ptr<JackMidiClient> client, std::shared_ptr<std::atomic<bool>> &unclosed,
+                               int waitMs)
 {
     if (!client)
         return true;
@@ -516,16 +543,18 @@ bool JackTransport::closeAside(std::unique_ptr<JackMidiClient> client, std::shar
     std::thread closer;
     try {
         closer = std::thread([c = std::move(client), closed = std::move(closed), closedNow]() mutable {
+            ++s_closeThreads;
             if (void (*hold)() = beforeCloseForTests.load())
                 hold();
             c.reset();
             closedNow->store(true);
             closed.set_value();
+            --s_closeThreads;
         });
     } catch (const std::system_error &) {
         return true; // no thread to be had: closed here, as the thread's work went
     }
-    if (done.wait_for(std::chrono::milliseconds(CloseWaitMs)) == std::future_status::ready) {
+    if (done.wait_for(std::chrono::milliseconds(waitMs)) == std::future_status::ready) {
         closer.join();
         return true;
     }
@@ -534,18 +563,33 @@ bool JackTransport::closeAside(std::unique_ptr<JackMidiClient> client, std::shar
     return false;
 }
 
+void JackTransport::keepTrying()
+{
+    if (m_client || m_shutDown) {
+        m_retry.stop();
+        return;
+    }
+    if (!m_retry.isActive())
+        m_retry.start();
+}
+
 void JackTransport::tryAgain()
 {
-    if (m_attempt || m_client || stuck())
+    if (m_attempt || m_client || m_shutDown || stuck())
         return;
     startAttempt(false);
 }
 
-void JackTransport::shutdown()
+void JackTransport::letGo(Ending ending)
 {
     m_openedDue = false;
+    m_shutDown = true;
     m_retry.stop();
-    abandonAttempt();
+    m_lookAgain.stop();
+    // A MIDI reset keeps a client still in the making for the restart: let go, it would stay
+    // inside the JACK library on a thread of its own while the restart made another beside it.
+    if (ending == Ending::ForGood)
+        abandonAttempt();
     for (const Port p : {Port::Output, Port::Instrument, Port::Keyboard}) {
         peer(p) = Peer{};
         unchoose(p);
@@ -553,13 +597,33 @@ void JackTransport::shutdown()
     m_sources = {};
     m_destinations = {};
     clearLost();
-    dropClient();
+    // A reset does not wait for the close: the restart makes no client until it has ended (a
+    // paused server ends it only once it goes on).
+    dropClient(ending == Ending::ForGood ? CloseWaitMs : 0);
+}
+
+void JackTransport::shutdown()
+{
+    letGo(Ending::Reset);
+}
+
+void JackTransport::shutdownForQuit()
+{
+    letGo(Ending::ForGood);
 }
 
 bool JackTransport::restart()
 {
-    shutdown();
-    startAttempt(true);
-    settleAttempt(OpenWaitMs);
+    if (!m_shutDown)
+        letGo(Ending::Reset);
+    m_shutDown = false;
+    if (!m_attempt && !stuck())
+        startAttempt(true);
+    if (m_attempt) {
+        // The one in the making stays the one (the start's, a retry's, or made meanwhile).
+        m_attempt->start = true;
+        settleAttempt(OpenWaitMs);
+    }
+    keepTrying();
     return m_client != nullptr;
 }

@@ -10,12 +10,20 @@
 // or cut (disconnected from outside), which stays lost until it is connected again, by the
 // editor or from outside. The server stopping, or the output's or instrument input's port going
 // away or being cut, is seen at once: `connectionLost` says it once and every send is refused
-// until it is back; after a server stop a new client is tried every ReconnectMs.
+// until it is back. A saved port whose connect failed (a busy server) is tried again at the next
+// look, LookAgainMs later, as well as at the next notice.
+//
+// One rule makes clients: with no client and not shut down (a start that found no server, a
+// server that stopped, a restart over a server that does not answer), a new client is tried
+// every ReconnectMs, unless one is in the making already or a client let go has not closed yet
+// (stuck()); taken when it comes, it opens the chosen ports by name.
 //
 // Nothing here waits on the server without a bound: clients are made on a thread of their own
 // (a call waits OpenWaitMs at most for one in the making, then goes on without it and takes it
-// when it comes), closed on a thread of their own (waited for CloseWaitMs at most), and every
-// request to the server is bounded by JackMidiClient.
+// when it comes), closed on a thread of their own (waited for CloseWaitMs at most; a MIDI
+// reset's not at all), and every request to the server is bounded by JackMidiClient. A MIDI
+// reset keeps a client still in the making (no second thread inside the JACK library); only the
+// quit and the destructor let it go, to close whatever it makes by itself.
 #include "midi/JackMidiClient.h"
 #include "midi/MidiTransport.h"
 
@@ -35,8 +43,12 @@ class JackTransport : public MidiTransport
 public:
     enum class Opening { Now, InBackground };
     static constexpr const char *DefaultClientName = "Rir5Editor";
+    // While there is no client (and no shutdown): how often a new one is tried.
     static constexpr int ReconnectMs = 2000;
-    // How long a client of a stopped server, or a retry, is waited for as it ends.
+    // A saved port whose connect failed is tried again this much later (and at every notice).
+    static constexpr int LookAgainMs = 1000;
+    // How long a client let go (at the quit, after a server stop), or a retry, is waited for as it
+    // ends.
     static constexpr int CloseWaitMs = 2000;
     // How long a call waits for a client in the making before it goes on without it.
     static constexpr int OpenWaitMs = 3000;
@@ -63,7 +75,16 @@ public:
     QString outputName() const override;
     bool send(const QByteArray &message) override;
     bool flush() override;
+    // A MIDI reset's: the ports and the client let go, the client closed aside unwaited; a client
+    // still in the making is kept for the restart (see the class comment). Nothing is tried until
+    // restart().
     void shutdown() override;
+    // The quit's (and the destructor's): a client in the making is let go too, and the client is
+    // waited for CloseWaitMs at most as it closes.
+    void shutdownForQuit() override;
+    // A client again: the one in the making if there is one (no second is made), else a new one
+    // unless a client let go has not closed yet; waited for OpenWaitMs at most (not again when a
+    // call already waited for it). False when there is none yet: the rule above brings it.
     bool restart() override;
     bool isOpening() const override;
 
@@ -78,6 +99,14 @@ public:
     // Tests: runs on the thread that closes a client let go, before it closes it (a test holds
     // it there, as the JACK library can).
     static inline std::atomic<void (*)()> beforeCloseForTests{nullptr};
+    // Tests: the threads making a client that have not ended (a call into the JACK library that
+    // does not return keeps its thread).
+    static int attemptsInFlight() { return s_attemptThreads.load(); }
+    // Tests: the threads closing a client let go that have not ended.
+    static int closesInFlight() { return s_closeThreads.load(); }
+    // Tests: consulted before each connect of one of our ports; true refuses it, as a busy server
+    // can.
+    static inline std::atomic<bool (*)()> refuseConnectForTests{nullptr};
 
 protected:
     bool serviceThere() const override { return m_client && !m_client->serverGone(); }
@@ -100,6 +129,9 @@ private:
         int outPort = -1;
         bool handedOver = false; // posted to the transport (under the link's lock)
     };
+    // How the transport lets its client go: for a MIDI reset (a client in the making kept, the
+    // client's close not waited for) or for good (the quit, the destructor).
+    enum class Ending { Reset, ForGood };
     // A client in the making on a thread of its own: the start's, a restart's or a retry's.
     struct Attempt {
         std::thread thread;
@@ -118,9 +150,10 @@ private:
     static Made make(const std::string &name, const std::shared_ptr<Link> &link);
     std::shared_ptr<Link> newLink() { auto l = std::make_shared<Link>(); l->self = this; return l; }
     static void cut(const std::shared_ptr<Link> &link);
-    // Closes a client let go on a thread of its own, CloseWaitMs at most; false when it did not
-    // close by then (`unclosed` is then set true once it has).
-    static bool closeAside(std::unique_ptr<JackMidiClient> client, std::shared_ptr<std::atomic<bool>> &unclosed);
+    // Closes a client let go on a thread of its own, waited for `waitMs` at most; false when it did
+    // not close by then (`unclosed` is then set true once it has).
+    static bool closeAside(std::unique_ptr<JackMidiClient> client, std::shared_ptr<std::atomic<bool>> &unclosed,
+                           int waitMs);
     void startAttempt(bool waitedFor);
     // Takes the attempt's client when it is made within `waitMs` (none when the attempt was
     // waited for before).
@@ -129,9 +162,14 @@ private:
     void abandonAttempt();
     void adopt(Made made, const std::shared_ptr<Link> &link);
     void finishOpening() const;
-    // A client let go did not close in time (the JACK library can stay stuck in one of a stopped
-    // server): no new client is tried after a server stop until it has closed.
+    // A client let go has not closed yet, after its wait (the JACK library can stay stuck in one of
+    // a stopped server; one of a paused server closes once the server goes on): no new client is
+    // made until it has closed.
     bool stuck() const { return m_unclosed && !m_unclosed->load(); }
+    // The one rule of new clients (see the class comment): the retry timer runs while there is no
+    // client and no shutdown.
+    void keepTrying();
+    void letGo(Ending ending);
     Listing list(JackMidiClient::Direction direction) const;
     int ensurePort(Input which);
     int ourPort(Port p) const;
@@ -144,8 +182,8 @@ private:
     // server's view of a connection just made can lag a cycle or two).
     void checkCut(Port p);
     void tryAgain();
-    // Lets the client go (closeAside); false when it did not close in time.
-    bool dropClient();
+    // Lets the client go (closeAside, `waitMs` at most); false when it did not close in time.
+    bool dropClient(int waitMs);
 
     QString m_clientName;
     std::unique_ptr<JackMidiClient> m_client;
@@ -164,8 +202,16 @@ private:
     std::array<std::atomic<quint64>, JackMidiClient::kMaxPorts> m_generation{};
     std::unique_ptr<Attempt> m_attempt;
     bool m_openedDue = false;
-    // While lost after a server stop: a new client is tried now and then.
+    // Shut down (MIDI reset, quit): no client is made until restart().
+    bool m_shutDown = false;
+    // While there is no client and no shutdown: a new client is tried now and then.
     QTimer m_retry;
+    // A saved port whose connect failed: looked for again.
+    QTimer m_lookAgain;
     // Set once a close that did not end in time has ended (see stuck()).
     std::shared_ptr<std::atomic<bool>> m_unclosed;
+    // The client that has not closed is one of a stopped server (kStuck said), not a reset's.
+    bool m_stuckForGood = false;
+    static inline std::atomic<int> s_attemptThreads{0};
+    static inline std::atomic<int> s_closeThreads{0};
 };

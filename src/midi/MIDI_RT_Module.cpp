@@ -116,12 +116,14 @@ void AwaitSavedPorts()
     MidiTransport *t = transport();
     if (t == nullptr)
         return;
-    if (MIDI_OUT_NUMBER < 0 && !MIDI_OUT_STRING.isEmpty())
+    // Not open, whatever the numbers say: without a client (a MIDI reset over a server that does
+    // not answer) they come from the last client's listing.
+    if (t->outputName().isEmpty() && !MIDI_OUT_STRING.isEmpty())
         t->awaitOutput(MIDI_OUT_STRING);
-    if (MIDI_IN_NUMBER < 0 && !MIDI_IN_STRING.isEmpty())
+    if (t->inputName(MidiTransport::Input::Instrument).isEmpty() && !MIDI_IN_STRING.isEmpty())
         t->awaitInput(MidiTransport::Input::Instrument, MIDI_IN_STRING);
     // One source never serves as instrument input and keyboard input at once.
-    if (MIDI_KBD_NUMBER < 0 && !MIDI_KBD_STRING.isEmpty()
+    if (t->inputName(MidiTransport::Input::Keyboard).isEmpty() && !MIDI_KBD_STRING.isEmpty()
         && MIDI_KBD_STRING.compare(MIDI_IN_STRING, Qt::CaseInsensitive) != 0)
         t->awaitInput(MidiTransport::Input::Keyboard, MIDI_KBD_STRING);
 }
@@ -163,7 +165,7 @@ void PortsBack()
         Poll();
 }
 
-bool KillMIDI()
+bool KillMIDI(Ending ending)
 {
     Module_MIDI::CancelStartPorts();
     const bool written = Module_MIDI::writeSettings ? Module_MIDI::writeSettings() : true;
@@ -172,7 +174,10 @@ bool KillMIDI()
         t->closeOutput();
         t->closeInput(MidiTransport::Input::Instrument);
         t->closeInput(MidiTransport::Input::Keyboard);
-        t->shutdownForQuit();
+        if (ending == Ending::Quit)
+            t->shutdownForQuit();
+        else
+            t->shutdown();
     }
     return written;
 }

@@ -18,16 +18,20 @@ void MIDI_OUT_DEACTIVATE();
 void MIDI_IN_DEACTIVATE();
 void MIDI_KBD_DEACTIVATE();
 
-// The saved ports (MIDI_*_STRING) that the last listing did not hold: the transport watches for
-// them by name and opens them when they appear (the instrument switched on after the editor).
+// The saved ports (MIDI_*_STRING) that are not open (not in the last listing, no client yet, or
+// a connect that failed): the transport watches for them by name and opens them when they
+// appear (the instrument switched on after the editor, a server that answers late).
 void AwaitSavedPorts();
 // A chosen port is connected again (MidiTransport::reconnected): the lists and rows follow what
 // is open, and the instrument is asked for (Poll) when the output is open.
 void PortsBack();
 
-// Writes the MIDI settings, closes the three ports, then the client. True when the settings
-// were written. Nothing here waits on the MIDI service without a bound.
-bool KillMIDI();
+// Writes the MIDI settings, closes the three ports, then the client: for the quit
+// (MidiTransport::shutdownForQuit), or for a MIDI reset, after which MIDI_INITIALIZE makes it
+// again (MidiTransport::shutdown). True when the settings were written. Nothing here waits on the
+// MIDI service without a bound.
+enum class Ending { Quit, Reset };
+bool KillMIDI(Ending ending = Ending::Quit);
 
 // True when the platform now reports another number of destinations or sources than the last
 // listing found; false without a client.

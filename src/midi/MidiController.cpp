@@ -106,6 +106,6 @@ void MidiController::reset()
     m_resetEnabled = false;
     emit resetEnabledChanged(false);
     m_rst.start();
-    MIDI_RT_Module::KillMIDI();
+    MIDI_RT_Module::KillMIDI(MIDI_RT_Module::Ending::Reset);
     m_init.start();
 }

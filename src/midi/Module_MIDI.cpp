@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <algorithm>
+#include <vector>
 
 using namespace MIDI_Module;
 
@@ -44,6 +45,24 @@ constexpr int kSeqRecCode = 8888;
 QPointer<MidiTransport> g_startPortsFor;
 // The transport StartTransport made that MIDI_INITIALIZE has not taken yet.
 QPointer<MidiTransport> g_startedEarly;
+// What waits for the start's saved ports (WhenStartPortsOpen).
+struct WaitingForPorts {
+    QPointer<QObject> context;
+    std::function<void()> then;
+};
+std::vector<WaitingForPorts> g_waitingForPorts;
+
+// The start's ports are open (or nothing waits for them any more): what waited runs, each from
+// the event loop (this may run inside a send, which must not send again from within).
+void startPortsDone()
+{
+    std::vector<WaitingForPorts> due;
+    due.swap(g_waitingForPorts);
+    for (WaitingForPorts &w : due) {
+        if (w.context)
+            QMetaObject::invokeMethod(w.context, std::move(w.then), Qt::QueuedConnection);
+    }
+}
 
 // A new transport from makeTransport, owned by the application; null when none could be made.
 MidiTransport *newTransport()
@@ -175,6 +194,7 @@ void OpenStartPorts()
     const bool due = g_startPortsFor != nullptr && g_startPortsFor == t;
     if (!due) {
         g_startPortsFor = nullptr;
+        startPortsDone();
         return; // nothing waits, or the transport waited for is no longer the one in use
     }
     // Still in the making after the bounded wait (a loaded or a paused server): its `opened`
@@ -184,11 +204,26 @@ void OpenStartPorts()
     g_startPortsFor = nullptr;
     clientReady(t);
     MIDI_DEVICE_NAMES();
+    startPortsDone();
 }
 
 void CancelStartPorts()
 {
     g_startPortsFor = nullptr;
+    g_waitingForPorts.clear();
+}
+
+bool StartPortsWaiting()
+{
+    return g_startPortsFor != nullptr && g_startPortsFor == transport();
+}
+
+void WhenStartPortsOpen(QObject *context, std::function<void()> then)
+{
+    std::erase_if(g_waitingForPorts, [context](const WaitingForPorts &w) { return !w.context || w.context == context; });
+    g_waitingForPorts.push_back({context, std::move(then)});
+    if (!StartPortsWaiting())
+        startPortsDone();
 }
 
 void MIDI_DEVICE_NAMES()

@@ -10,6 +10,7 @@
 
 class MidiController;
 class MidiTransport;
+class QObject;
 
 namespace Module_MIDI {
 
@@ -40,8 +41,15 @@ void MIDI_INITIALIZE();
 // then, once (by the status tick's look).
 void OpenStartPorts();
 // A MIDI shutdown before the client was made: the start's ports are not opened afterwards (nor
-// when another transport was put in meanwhile).
+// when another transport was put in meanwhile), and what waited for them is dropped.
 void CancelStartPorts();
+// Whether the start's saved ports still wait for the client in the making: a message sent now
+// would find no output.
+bool StartPortsWaiting();
+// Runs `then` from the event loop once the start's saved ports are open (the client came, late
+// as it may be); at once (from the event loop) when nothing waits. One action per `context`: a
+// later one replaces it. Dropped when MIDI is shut down first or `context` is gone.
+void WhenStartPortsOpen(QObject *context, std::function<void()> then);
 // Creates the transport, or the client again after a shutdown; false when no client.
 bool Initialize_MIDI();
 void MIDI_DEVICE_NAMES();

@@ -6,15 +6,20 @@
 // "strict" a Qt warning of the editor's own making (any but those of the test's surroundings: no
 // XDG_RUNTIME_DIR, the offscreen platform, fonts) ends it at once with code 3 and the warning on
 // stdout, from before the application object is made on; "ready" then comes at the main window's
-// first paint, and "status tick" at the MIDI status tick's first run.
+// first paint, and "status tick" at the MIDI status tick's first run. With "midi" it says "ready" at
+// once and then, as they happen: "edit-buffer timer" when the main window's first edit-buffer
+// request is due (its Timer1 fires), "on line" when the instrument first answers, and "told: "
+// with the first line of each notice to the user (answered at once, in place of its box).
 #include "AppMain.h"
 
 #include "core/QVL_PROGRAM.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
 #include "mainwindow/EditX.h"
+#include "core/Services.h"
 #include "midi/MidiController.h"
 #include "midi/Module_MIDI.h"
+#include "midi/N_o_t_e_s.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -54,6 +59,28 @@ void failOnWarnings(QtMsgType type, const QMessageLogContext &, const QString &m
     ::_exit(3);
 }
 
+// The "midi" mode's lines (see the top of the file).
+void sayMidiEvents()
+{
+    auto *app = QCoreApplication::instance();
+    if (EditX::Window *w = EditX::instance()) {
+        QObject::connect(w->Timer1(), &QTimer::timeout, app, [] { say("edit-buffer timer\n"); },
+                         Qt::SingleShotConnection);
+    }
+    auto *watch = new QTimer(app);
+    QObject::connect(watch, &QTimer::timeout, watch, [watch] {
+        if (N_o_t_e_s::ON_LINE) {
+            watch->stop();
+            say("on line\n");
+        }
+    });
+    watch->start(20);
+    // Answered at once, as a musician reads and closes it: the box would hold what follows it.
+    Services::tellUser = [](const QString &text) {
+        say("told: " + text.section(QLatin1Char('\n'), 0, 0).toLocal8Bit() + "\n");
+    };
+}
+
 // Says "ready" once the main window's first paint is done.
 class FirstPaint : public QObject
 {
@@ -77,9 +104,10 @@ int main(int argc, char *argv[])
     const QByteArray name = argc > 1 ? QByteArray(argv[1]) : QByteArray("Session");
     const bool asking = argc > 2 && QByteArray(argv[2]) == "asking";
     const bool strict = argc > 2 && QByteArray(argv[2]) == "strict";
+    const bool midi = argc > 2 && QByteArray(argv[2]) == "midi";
     if (strict)
         qInstallMessageHandler(failOnWarnings);
-    return AppMain::run(argc, argv, [name, asking, strict] {
+    return AppMain::run(argc, argv, [name, asking, strict, midi] {
         QVL_PROGRAM p;
         p.INITIALIZE();
         p.SetNameA(name);
@@ -92,6 +120,8 @@ int main(int argc, char *argv[])
                              [] { say("status tick\n"); }, Qt::SingleShotConnection);
             return;
         }
+        if (midi)
+            sayMidiEvents();
         if (!asking) {
             sayReady();
             return;

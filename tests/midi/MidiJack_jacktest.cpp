@@ -317,26 +317,37 @@ TEST(MidiJack, EditorFindsTheInstrumentGoesOnLineAndFollowsItsKnobs)
     Services::resetToDefaults();
 }
 
-// The instrument switched on after the editor (a bridge, or the simulator, can only join the
-// server once it runs): the saved ports are opened as they appear, the editor asks for the
-// instrument and goes on line, with no hand on the MIDI setup.
-TEST(MidiJack, SavedPortsOfAnInstrumentThatComesAfterTheEditorAreOpenedAsItAppears)
+namespace {
+
+// The MIDI layer as the editor's start makes it, the instrument's ports saved by the last
+// session: a JACK transport of its own named `client`, its client made in the background, nothing
+// answered yet. MIDI_INITIALIZE starts it.
+void prepareStartWithSavedPorts(const QString &client)
 {
-    ASSERT_NO_FATAL_FAILURE(requireServer());
     Ror_2_Module::Load_P12_Parameters();
-    ASSERT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
+    EXPECT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
     Module_MIDI::ConnectServices();
     Module_MIDI::readSettings = [] {
         MIDI_Module::MIDI_OUT_STRING = QStringLiteral("RIR5:SOUND");
         MIDI_Module::MIDI_IN_STRING = QStringLiteral("RIR5:KBD/KNOB");
     };
     Module_MIDI::writeSettings = [] { return true; };
-    Module_MIDI::makeTransport = [] {
-        return new JackTransport(QStringLiteral("Rir5JackLate"), nullptr, JackTransport::Opening::InBackground);
+    Module_MIDI::makeTransport = [client] {
+        return new JackTransport(client, nullptr, JackTransport::Opening::InBackground);
     };
-    // A start as the editor's: a transport of its own, nothing answered yet.
     MIDI_Module::setTransport(nullptr);
     N_o_t_e_s::reset();
+}
+
+} // namespace
+
+// The instrument switched on after the editor (a bridge, or the simulator, can only join the
+// server once it runs): the saved ports are opened as they appear, the editor asks for the
+// instrument and goes on line, with no hand on the MIDI setup.
+TEST(MidiJack, SavedPortsOfAnInstrumentThatComesAfterTheEditorAreOpenedAsItAppears)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    prepareStartWithSavedPorts(QStringLiteral("Rir5JackLate"));
     Module_MIDI::MIDI_INITIALIZE();
     // The start's search and its first status ticks find no instrument.
     QDeadlineTimer later(3000);
@@ -736,4 +747,113 @@ TEST(MidiJackLoss, AClientThatDoesNotCloseAfterTheServerStoppedIsToldInTheWindow
     letGo = true;
     JackTransport::beforeCloseForTests = nullptr;
     finishEditor();
+    // The held client closed before the next test opens one: the JACK library frees the clients
+    // of a dead server as a new client is opened, which must not meet a close under way.
+    EXPECT_TRUE(waitFor([] { return JackTransport::closesInFlight() == 0; }));
+}
+
+// ---- a MIDI reset over a paused server -----------------------------------------------------
+
+namespace {
+
+// The MIDI setup window's Reset pressed: the ports and the client let go, made again 500 ms
+// later. How long the event loop was held by the two steps together.
+qint64 pressReset()
+{
+    MidiController &c = Module_MIDI::controller();
+    QElapsedTimer step;
+    step.start();
+    c.reset();
+    qint64 held = step.elapsed();
+    QDeadlineTimer guard(30000);
+    while (c.initTimer().isActive() && !guard.hasExpired()) {
+        step.restart();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!c.initTimer().isActive())
+            held += step.elapsed(); // the second step ran in it
+        else
+            QThread::msleep(2);
+    }
+    return held;
+}
+
+} // namespace
+
+// Reset pressed again and again while the server is paused, with the client made before the
+// pause or the start's still in the making: one client at most is in the making at any time, no
+// press holds the editor longer than one of its bounds, and once the server goes on the editor
+// takes its client, opens the saved ports and is on line with no other press.
+TEST(MidiJackReset, ResetsOverAPausedServerMakeOneClientAndComeOnLineWhenItGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    struct Case {
+        const char *name;
+        bool onLineBeforeThePause;
+    };
+    for (const Case c : {Case{"a client made before the pause", true}, Case{"the start's client in the making", false}}) {
+        SCOPED_TRACE(c.name);
+        OwnJackServer server;
+        ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+        SimInstrument instrument;
+        SimMidiPorts ports(&instrument);
+        ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+        prepareStartWithSavedPorts(QStringLiteral("Rir5JackReset"));
+        Services::tellUser = [](const QString &) {};
+        const int attemptsBefore = JackTransport::attemptsInFlight();
+        if (c.onLineBeforeThePause) {
+            Module_MIDI::MIDI_INITIALIZE();
+            ASSERT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; })) << "the instrument never answered";
+            server.pause(true);
+        } else {
+            server.pause(true);
+            Module_MIDI::MIDI_INITIALIZE();
+        }
+        for (int press = 1; press <= 3; ++press) {
+            const qint64 held = pressReset();
+            EXPECT_LE(held, JackTransport::OpenWaitMs + 1500) << "press " << press;
+            EXPECT_LE(JackTransport::attemptsInFlight(), attemptsBefore + 1) << "press " << press;
+        }
+        server.pause(false);
+        MidiTransport *t = MIDI_Module::transport();
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(waitFor([&] {
+            return N_o_t_e_s::ON_LINE && t->outputName().toLower() == kSound
+                   && t->inputName(MidiTransport::Input::Instrument).toLower() == kKnob;
+        }, 20000)) << "client: " << t->hasClient() << ", lost: " << t->isLost();
+        EXPECT_TRUE(waitFor([&] {
+            return JackTransport::attemptsInFlight() == attemptsBefore && JackTransport::closesInFlight() == 0;
+        }));
+        finishEditor();
+    }
+}
+
+// A saved port whose connect the server refused (busy) while no other port changes: it is tried
+// again at the next look, without waiting for another notice of the server.
+TEST(MidiJack, ASavedPortWhoseConnectWasRefusedIsTriedAgainAtTheNextLook)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    JackTransport editor(QStringLiteral("Rir5JackLook"));
+    ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
+    editor.awaitOutput(QStringLiteral("RIR5:SOUND"));
+    editor.awaitInput(MidiTransport::Input::Instrument, QStringLiteral("RIR5:KBD/KNOB"));
+    int back = 0;
+    QObject::connect(&editor, &MidiTransport::reconnected, &editor, [&] { ++back; });
+    static std::atomic<int> refused{0};
+    refused = 0;
+    JackTransport::refuseConnectForTests = [] {
+        ++refused;
+        return true;
+    };
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    // Both saved ports found and refused, and every notice of the instrument's arrival handled.
+    EXPECT_TRUE(waitFor([] { return refused >= 2; }));
+    QDeadlineTimer settled(500);
+    while (!settled.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    JackTransport::refuseConnectForTests = nullptr;
+    EXPECT_EQ(back, 0);
+    EXPECT_TRUE(waitFor([&] { return back > 0; }, 10000)) << "not tried again";
+    EXPECT_TRUE(JackProbe::waitUntilAnswering(editor)) << "the instrument never answered";
 }
