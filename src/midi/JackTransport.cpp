@@ -60,7 +60,12 @@ JackTransport::Made JackTransport::make(const std::string &name, const std::shar
         if (JackTransport *self = link->self)
             QMetaObject::invokeMethod(self, [self] { self->checkConnections(); }, Qt::QueuedConnection);
     };
-    made.client = JackMidiClient::open(name, made.error, receive, notice);
+    auto inputLost = [link](int port) {
+        const std::lock_guard<std::mutex> held(link->lock);
+        if (JackTransport *self = link->self)
+            QMetaObject::invokeMethod(self, [self, port] { self->inputOverflowed(port); }, Qt::QueuedConnection);
+    };
+    made.client = JackMidiClient::open(name, made.error, receive, notice, inputLost);
     if (!made.client)
         return made;
     made.instrumentPort = made.client->addPort(InstrumentPortName, JackMidiClient::Direction::In, made.error);
@@ -398,6 +403,23 @@ bool JackTransport::flush()
     if (!m_client || m_outPort < 0)
         return true;
     return m_client->waitTaken(m_outPort, TakenWaitMs, m_error);
+}
+
+void JackTransport::inputOverflowed(int port)
+{
+    if (!m_client)
+        return;
+    Input which = Input::Instrument;
+    if (port == m_keyboardPort)
+        which = Input::Keyboard;
+    else if (port != m_instrumentPort)
+        return;
+    const QString name = chosen(portOf(which)).name;
+    if (name.isEmpty())
+        return;
+    emit inputLost(which, QStringLiteral("Some MIDI input from %1 was lost: it came faster than the editor could take "
+                                         "it. What was being received may be incomplete.")
+                              .arg(name));
 }
 
 void JackTransport::received(int port, const QByteArray &message, quint64 generation)

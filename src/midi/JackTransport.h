@@ -138,6 +138,8 @@ private:
     Peer &peer(Port p) { return m_peers[static_cast<std::size_t>(p)]; }
     bool connectPort(Port p, const std::string &full);
     void received(int port, const QByteArray &message, quint64 generation);
+    // Input that arrived on our `port` was lost (the client says it once per episode).
+    void inputOverflowed(int port);
     // The client's notices, on the main thread: the chosen ports' states brought up to date.
     void checkConnections();
     // A connected port found disconnected is taken as cut once it still is a moment later (the

@@ -124,6 +124,10 @@ signals:
     // The output or the instrument input, chosen and not connected (awaited since the start, gone,
     // or cut), is connected again: the instrument may be asked for.
     void reconnected();
+    // Messages that arrived on `input` were lost before the editor could take them (they came
+    // faster than it read them): `why` says so in one line, once per loss episode. What was
+    // being received may be incomplete; no message with a part missing is handed on.
+    void inputLost(MidiTransport::Input input, const QString &why);
 
 public:
     // Runs `then` once the application object exists: at once when it does, else as it is made

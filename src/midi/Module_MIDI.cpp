@@ -67,6 +67,13 @@ MidiTransport *newTransport()
     // A chosen port connected again (saved and not there at the start, gone, or cut): the
     // instrument is asked for again.
     QObject::connect(t, &MidiTransport::reconnected, t, [] { MIDI_RT_Module::PortsBack(); });
+    // Input lost before the editor could take it (a flood on a busy machine): said in the window
+    // once per loss episode, as the transport tells it, since what was being received (a program,
+    // a bank, knob moves) may be incomplete and nothing else would show it.
+    QObject::connect(t, &MidiTransport::inputLost, t, [](MidiTransport::Input, const QString &why) {
+        if (Services::tellUser)
+            Services::tellUser(why);
+    });
     return t;
 }
 

@@ -1,6 +1,7 @@
 // The JACK client without a server: its input queue, which carries every event from the process
 // cycle to the notice thread (a record is seen whole or not at all, whatever the moment the
-// reader comes), and the JACK library's own output, which never reaches stderr line by line.
+// reader comes; an event that finds no room is counted and marks its port's next record), and
+// the JACK library's own output, which never reaches stderr line by line.
 #include "midi/JackMidiClient.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,44 @@ TEST(JackEventQueue, ARecordThatCannotBeOursIsNeverTaken)
     const std::vector<unsigned char> huge = sysex(queue.largestEvent() + 1, 0x33);
     EXPECT_FALSE(queue.put(0, huge.data(), huge.size()));
     EXPECT_FALSE(queue.take(port, bytes));
+}
+
+// A flood the notice thread cannot keep up with: the events that find no room are counted for
+// their port, and the port's next record that fits says that events were lost just before it
+// (which the notice thread takes as the end of whatever message it was joining); another port's
+// records are not marked.
+TEST(JackEventQueue, AnEventThatFindsNoRoomIsCountedAndMarksItsPortsNextRecord)
+{
+    JackMidiClient::EventQueue queue(4096);
+    const std::vector<unsigned char> filler = sysex(1000, 0x44);
+    int fillers = 0;
+    while (queue.put(0, filler.data(), filler.size()))
+        ++fillers;
+    ASSERT_GE(fillers, 3);
+    EXPECT_EQ(queue.lost(0), 1u);
+    // A second big one lost; a small one of port 1 fits, then a small one of port 0.
+    EXPECT_FALSE(queue.put(0, filler.data(), filler.size()));
+    const std::vector<unsigned char> tail = {0x12, 0x34, 0xF7};
+    const std::vector<unsigned char> note = {0x90, 0x3C, 0x40};
+    ASSERT_TRUE(queue.put(1, note.data(), note.size()));
+    ASSERT_TRUE(queue.put(0, tail.data(), tail.size()));
+    EXPECT_EQ(queue.lost(0), 2u);
+    EXPECT_EQ(queue.lost(1), 0u);
+    std::vector<std::pair<int, bool>> taken;
+    int port = -1;
+    bool lostBefore = false;
+    std::vector<unsigned char> bytes;
+    while (queue.take(port, bytes, &lostBefore))
+        taken.emplace_back(port, lostBefore);
+    ASSERT_EQ(taken.size(), std::size_t(fillers + 2));
+    for (int i = 0; i < fillers; ++i)
+        EXPECT_EQ(taken[std::size_t(i)], std::make_pair(0, false)) << "filler " << i;
+    EXPECT_EQ(taken[std::size_t(fillers)], std::make_pair(1, false));
+    EXPECT_EQ(taken[std::size_t(fillers + 1)], std::make_pair(0, true));
+    // Marked once: the next record of the port is not.
+    ASSERT_TRUE(queue.put(0, note.data(), note.size()));
+    ASSERT_TRUE(queue.take(port, bytes, &lostBefore));
+    EXPECT_FALSE(lostBefore);
 }
 
 // What the child below does, in a process of its own: the state the one line follows is the
