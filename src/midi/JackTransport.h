@@ -63,6 +63,7 @@ public:
     QString outputName() const override;
     bool send(const QByteArray &message) override;
     bool flush() override;
+    QString sendFailureCause() const override { return m_sendCause; }
     void shutdown() override;
     bool restart() override;
     bool isOpening() const override;
@@ -140,6 +141,9 @@ private:
     void received(int port, const QByteArray &message, quint64 generation);
     // Input that arrived on our `port` was lost (the client says it once per episode).
     void inputOverflowed(int port);
+    // What kept the message of a failed send or flush back (sendFailureCause), from the client's
+    // state as it failed.
+    QString notTakenCause(const QByteArray &message) const;
     // The client's notices, on the main thread: the chosen ports' states brought up to date.
     void checkConnections();
     // A connected port found disconnected is taken as cut once it still is a moment later (the
@@ -159,6 +163,7 @@ private:
     Listing m_sources;
     Listing m_destinations;
     QString m_error;
+    QString m_sendCause; // see sendFailureCause
     QString m_createError;
     bool m_createFailed = false;
     // Bumped when one of our ports is closed or connected anew; read by the client's notice

@@ -38,7 +38,9 @@ public:
     static int openInterval();
     // A stopped run's status for the program of `bank` and `prog` that was not written: a lost
     // connection named as its notice names it ("Stopped at U-5 01: the JACK server has stopped"),
-    // else the brief reason of ZZZZZ::writeFailure.
+    // else the brief reason of ZZZZZ::writeFailure (which names what kept a dump back when the
+    // MIDI layer knows: "Stopped at U-5 01: the JACK server did not take it (paused or
+    // overloaded)").
     static QString stopReason(ZZZZZ::WriteResult result, int bank, int prog);
 
     // ---- what the window binds -------------------------------------------------------------

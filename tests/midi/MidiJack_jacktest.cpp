@@ -843,8 +843,8 @@ TEST(MidiJackLoss, QuitAfterTheServerStoppedWritesEveryStore)
 
 // A server paused (a wedged driver, a server under a debugger) under a bank send: no process
 // cycle takes the first program, so it is not written: the run stops there within its bound
-// and says so, nothing is stored as written, and once the server runs again nothing of it
-// reaches the instrument.
+// and says so, naming the JACK server that did not take it (not the MIDI set-up), nothing is
+// stored as written, and once the server runs again nothing of it reaches the instrument.
 TEST(MidiJackLoss, ABankSendToAPausedServerStopsAtTheFirstProgramNotTaken)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
@@ -863,7 +863,8 @@ TEST(MidiJackLoss, ABankSendToAPausedServerStopsAtTheFirstProgramNotTaken)
     EXPECT_TRUE(send.stopped);
     EXPECT_FALSE(send.closed);
     ASSERT_FALSE(send.statuses.isEmpty());
-    EXPECT_TRUE(send.statuses.back().startsWith(QStringLiteral("Stopped at U-5 01"))) << qPrintable(send.statuses.back());
+    EXPECT_EQ(send.statuses.back().toStdString(),
+              "Stopped at U-5 01: the JACK server did not take it (paused or overloaded)");
     send.expectStored(0);
     server.pause(false);
     const QByteArray marker = QByteArray::fromHex("F07E7F0601F7");
