@@ -504,8 +504,10 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
     if (!answered)
         return false;
     if (*result != 0 && *result != EEXIST) {
+        // Named as JACK connects them: from the port that sends to the one that takes.
+        const bool out = p.direction == Direction::Out;
         error = QStringLiteral("JACK could not connect %1 to %2.")
-                    .arg(QString::fromStdString(ours), QString::fromStdString(theirs));
+                    .arg(QString::fromStdString(out ? ours : theirs), QString::fromStdString(out ? theirs : ours));
         return false;
     }
     return true;

@@ -132,7 +132,8 @@ public:
     std::vector<std::string> ports(Direction direction) const;
     bool portExists(const std::string &fullName) const;
 
-    // Connects our `port` to `theirs` (after dropping what it had); false with `error`.
+    // Connects our `port` to `theirs` (after dropping what it had); false with `error`, which
+    // names the sending port first and the taking one second, as JACK connects them.
     bool connectTo(int port, const std::string &theirs, QString &error);
     void disconnectAll(int port);
     int connectionCount(int port) const;

@@ -234,6 +234,36 @@ TEST(MidiJack, AConnectionCutFromOutsideStaysLostUntilConnectedAgain)
     jack_client_close(patchbay);
 }
 
+// A connection JACK refuses (a port gone meanwhile) is told as JACK would make it: from the port
+// that sends to the port that takes, whichever of them is ours.
+TEST(MidiJack, AConnectionJackRefusesIsToldFromTheSendingPortToTheTakingOne)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    QString error;
+    std::unique_ptr<JackMidiClient> client = JackMidiClient::open("Rir5ConnectWords", error);
+    ASSERT_NE(client, nullptr) << qPrintable(error);
+    const int in = client->addPort("in", JackMidiClient::Direction::In, error);
+    const int out = client->addPort("out", JackMidiClient::Direction::Out, error);
+    ASSERT_GE(in, 0) << qPrintable(error);
+    ASSERT_GE(out, 0) << qPrintable(error);
+    const QString ours = QString::fromStdString(client->name());
+    const struct {
+        const char *port;
+        int ourPort;
+        std::string theirs;
+        QString told;
+    } cases[] = {
+        {"input", in, "Rir5NoSuchClient:out", QStringLiteral("JACK could not connect Rir5NoSuchClient:out to %1:in.").arg(ours)},
+        {"output", out, "Rir5NoSuchClient:in", QStringLiteral("JACK could not connect %1:out to Rir5NoSuchClient:in.").arg(ours)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.port);
+        error.clear();
+        EXPECT_FALSE(client->connectTo(c.ourPort, c.theirs, error));
+        EXPECT_EQ(error.toStdString(), c.told.toStdString());
+    }
+}
+
 // ---- input that comes faster than the editor takes it --------------------------------------
 
 namespace {
