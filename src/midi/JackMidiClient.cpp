@@ -127,10 +127,18 @@ void copyOut(jack_ringbuffer_t *ring, std::size_t offset, char *to, std::size_t 
 // which a retry every two seconds would make a flood of). They are kept, not printed: one line of
 // ours says what changed when the server's state changes, with the library's first line of the
 // attempt that changed it.
+//
+// The library calls its hook from whatever thread it is on, its own included: the hook takes no
+// lock and allocates nothing. It keeps the first line of an attempt in a fixed buffer, which one
+// side at a time owns through `owner`: empty (the hook may take it), the hook writing, kept (a
+// line is there), or being read. Our own line is written outside every lock (stderr can block).
+enum LineOwner : int { LineEmpty, LineWriting, LineKept, LineReading };
+
 struct LibraryLines {
-    std::mutex lock;
-    QString first;       // the first line since the last attempt began
-    QString state;       // what our last line said of the server; empty: it answers
+    std::atomic<int> owner{LineEmpty};
+    char first[240] = {}; // the first line since the last attempt began, cut to fit
+    std::mutex lock;      // our side only: `state`
+    QString state;        // what our last line said of the server; empty: it answers
 };
 
 LibraryLines &libraryLines()
@@ -139,12 +147,40 @@ LibraryLines &libraryLines()
     return lines;
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 void keepLibraryLine(const char *line)
 {
     LibraryLines &l = libraryLines();
-    const std::lock_guard<std::mutex> held(l.lock);
-    if (l.first.isEmpty())
-        l.first = QString::fromLocal8Bit(line).trimmed();
+    int empty = LineEmpty;
+    if (line == nullptr || !l.owner.compare_exchange_strong(empty, LineWriting, std::memory_order_acquire))
+        return; // a line is kept already (or being read): only the first counts
+    while (isBlank(*line))
+        ++line;
+    std::size_t n = 0;
+    while (line[n] != '\0' && n < sizeof l.first - 1) {
+        l.first[n] = line[n];
+        ++n;
+    }
+    while (n > 0 && isBlank(l.first[n - 1]))
+        --n;
+    l.first[n] = '\0';
+    l.owner.store(n > 0 ? LineKept : LineEmpty, std::memory_order_release);
+}
+
+// The line kept, taken out (empty when none).
+QString takeKeptLine()
+{
+    LibraryLines &l = libraryLines();
+    int kept = LineKept;
+    if (!l.owner.compare_exchange_strong(kept, LineReading, std::memory_order_acquire))
+        return QString();
+    const QString line = QString::fromLocal8Bit(l.first);
+    l.owner.store(LineKept, std::memory_order_release);
+    return line;
 }
 
 void takeLibraryOutput()
@@ -154,27 +190,30 @@ void takeLibraryOutput()
         jack_set_error_function(&keepLibraryLine);
         jack_set_info_function(&keepLibraryLine);
     });
-    LibraryLines &l = libraryLines();
-    const std::lock_guard<std::mutex> held(l.lock);
-    l.first.clear();
+    // A new attempt: what an earlier one left is forgotten (unless being read just now).
+    int kept = LineKept;
+    libraryLines().owner.compare_exchange_strong(kept, LineEmpty, std::memory_order_acq_rel);
 }
 
 // `failure` empty: the server answers.
 void sayServerState(const QString &failure)
 {
     LibraryLines &l = libraryLines();
-    const std::lock_guard<std::mutex> held(l.lock);
-    if (failure == l.state)
-        return;
-    l.state = failure;
+    {
+        const std::lock_guard<std::mutex> held(l.lock);
+        if (failure == l.state)
+            return;
+        l.state = failure;
+    }
     if (failure.isEmpty()) {
         qInfo("JACK: the server answers again.");
         return;
     }
-    if (l.first.isEmpty())
+    const QString first = takeKeptLine();
+    if (first.isEmpty())
         qInfo("JACK: %s", qPrintable(failure));
     else
-        qInfo("JACK: %s (the JACK library: %s)", qPrintable(failure), qPrintable(l.first));
+        qInfo("JACK: %s (the JACK library: %s)", qPrintable(failure), qPrintable(first));
 }
 
 // ---- what became of the messages of an output queue ---------------------------------------
