@@ -52,7 +52,10 @@ public:
     // ---- what the staging bank touches ---------------------------------------------------
     void setStatus(const QString &text);
     void setProgress(int value);
-    void armProgramTimer();  // single shot, one shared interval from now
+    // Single shot, one shared interval from the moment the tick's dump was handed to the
+    // transport (PacedTimer::startAfterSend, `sendBegan` read as the tick began: the wait until
+    // the transport took it runs within the interval); from the tick for one that sent nothing.
+    void armProgramTimer(qint64 sendBegan);
     void armPauseTimer();
     void disableStart();
     // A program was not written: the run stops where it is (nothing more is sent or stored),
