@@ -1,6 +1,7 @@
 #include "core/PacedTimer.h"
 
 #include <QElapsedTimer>
+#include <limits>
 
 namespace {
 
@@ -9,6 +10,9 @@ std::function<qint64()> &clockFunction()
     static std::function<qint64()> clock;
     return clock;
 }
+
+// The last hand-over marked, on the clock of now().
+qint64 g_handOver = std::numeric_limits<qint64>::min();
 
 qint64 steadyNow()
 {
@@ -49,9 +53,24 @@ void PacedTimer::start(int ms)
 
 void PacedTimer::start()
 {
-    const int ms = qMax(0, m_interval);
-    m_due = now() + ms;
-    m_timer.start(ms);
+    startFrom(now(), m_interval);
+}
+
+void PacedTimer::markHandOver()
+{
+    g_handOver = now();
+}
+
+void PacedTimer::startAfterSend(qint64 sendBegan, int ms)
+{
+    startFrom(qMax(sendBegan, g_handOver), ms);
+}
+
+void PacedTimer::startFrom(qint64 since, int ms)
+{
+    m_interval = ms;
+    m_due = since + qMax(0, ms);
+    m_timer.start(int(qBound(qint64(0), m_due - now(), qint64(qMax(0, ms)))));
 }
 
 void PacedTimer::wake()

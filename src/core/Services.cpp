@@ -35,6 +35,7 @@ std::function<void()> speechProgramChanged;
 std::function<void(int)> updateProgramBanks;
 std::function<void(const QString &)> talkNow;
 std::function<bool(const QByteArray &)> sendSysex;
+std::function<QString()> sendFailureCause;
 std::function<void(int, int)> sendNRPN;
 std::function<bool()> instrumentOnLine;
 std::function<void(int, int, int)> paramChangeDispatch;
@@ -86,6 +87,7 @@ void resetToDefaults()
     updateProgramBanks = [](int) {};
     talkNow = [](const QString &) {};
     sendSysex = [](const QByteArray &) { return false; };
+    sendFailureCause = [] { return QString(); };
     sendNRPN = [](int, int) {};
     instrumentOnLine = [] { return false; };
     paramChangeDispatch = defaultDispatch;

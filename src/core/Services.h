@@ -41,6 +41,10 @@ extern std::function<void(const QString &text)> talkNow; // speaks only in speec
 // every byte of it (over JACK, a process cycle did; not within a bound: refused, and dropped).
 // Default: false (nothing is wired to send it).
 extern std::function<bool(const QByteArray &message)> sendSysex;
+// Why the last message sendSysex refused did not go out, as the end of a sentence that follows
+// the slot it was for ("the JACK server did not take it (paused or overloaded)"); empty when
+// nothing more is known than that the MIDI output did not send it. Default: empty.
+extern std::function<QString()> sendFailureCause;
 extern std::function<void(int nrpn, int value)> sendNRPN;
 // Whether an instrument answers (the editor is on line). Nothing is written into the
 // instrument's memory otherwise. Default: false (no MIDI wired).

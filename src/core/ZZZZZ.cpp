@@ -196,10 +196,17 @@ QString writeFailure(WriteResult result, int bank, int prog, bool brief)
         return brief ? QStringLiteral("Stopped at %1: the RIR-5 does not answer (OFF-LINE)").arg(slot)
                      : QStringLiteral("%1 was not written: the RIR-5 does not answer (OFF-LINE), so nothing was "
                                       "sent. Check the MIDI connection and try again.").arg(slot);
-    case WriteResult::NotSent:
+    case WriteResult::NotSent: {
+        // What kept it back, when the MIDI layer knows (a JACK server that took nothing sends the
+        // musician to JACK, not to the MIDI set-up).
+        const QString cause = Services::sendFailureCause ? Services::sendFailureCause() : QString();
+        if (!cause.isEmpty())
+            return brief ? QStringLiteral("Stopped at %1: %2").arg(slot, cause)
+                         : QStringLiteral("%1 was not written: %2. The slot keeps what it had.").arg(slot, cause);
         return brief ? QStringLiteral("Stopped at %1: the MIDI output did not send it").arg(slot)
                      : QStringLiteral("%1 was not written: the MIDI output did not send the program. The slot "
                                       "keeps what it had.").arg(slot);
+    }
     case WriteResult::Written:
     case WriteResult::Refused:
         break;

@@ -67,7 +67,8 @@ WriteResult Send_Program_Dump(const QByteArray &dump);
 // is stored when it was not sent. Says nothing to the user (see Write_Program).
 WriteResult Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh);
 // Plain words for a write that did not happen, naming the slot ("U-1 07"): `brief` for a status
-// line, else whole sentences for a message box. Empty for Written and Refused.
+// line, else whole sentences for a message box. A dump the output did not send names what kept
+// it back when the MIDI layer knows (Services::sendFailureCause). Empty for Written and Refused.
 QString writeFailure(WriteResult result, int bank, int prog, bool brief = false);
 
 // One program for one slot.

@@ -15,16 +15,19 @@
 
 namespace {
 
-constexpr std::size_t kInQueueBytes = std::size_t(1) << 18;
 constexpr unsigned char kSysexStart = 0xF0;
 constexpr unsigned char kSysexEnd = 0xF7;
 constexpr unsigned char kActiveSensing = 0xFE;
 
 // What the input queue holds before each event's bytes.
 struct InHeader {
-    std::uint32_t port;
+    std::uint16_t port;
+    std::uint16_t marks; // kLostBefore, or none
     std::uint32_t size;
 };
+static_assert(sizeof(InHeader) == 8);
+// Events of the record's port were lost (no room) just before it.
+constexpr std::uint16_t kLostBefore = 1;
 
 jack_client_t *clientOf(void *c)
 {
@@ -64,15 +67,78 @@ void copyInto(const jack_ringbuffer_data_t vec[2], std::size_t offset, const cha
     }
 }
 
+// ---- the ring buffers' positions ------------------------------------------------------------
+// The JACK library moves a ring buffer's read and write positions with plain stores and reads
+// them with plain loads: on a processor that reorders memory (arm64) a reader could see the
+// write position move before the bytes behind it, and a writer see room freed before the reader
+// has copied the bytes out of it. Every use of the positions goes through these four, which put
+// the fences in: the bytes before the position that hands them over (release), the position
+// before the bytes it announced (acquire). The copies in between never go through the library's
+// read and write, which move the position without a fence.
+
+// Reader: the bytes there, each of them readable once this returns.
+std::size_t readSpace(const jack_ringbuffer_t *ring)
+{
+    const std::size_t n = jack_ringbuffer_read_space(ring);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return n;
+}
+
+// Writer: the room there, none of it still being read once this returns.
+std::size_t writeSpace(const jack_ringbuffer_t *ring)
+{
+    const std::size_t n = jack_ringbuffer_write_space(ring);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return n;
+}
+
+// Writer: hands over `n` bytes written.
+void handOver(jack_ringbuffer_t *ring, std::size_t n)
+{
+    std::atomic_thread_fence(std::memory_order_release);
+    jack_ringbuffer_write_advance(ring, n);
+}
+
+// Reader: frees `n` bytes read (or passed over).
+void freeRead(jack_ringbuffer_t *ring, std::size_t n)
+{
+    std::atomic_thread_fence(std::memory_order_release);
+    jack_ringbuffer_read_advance(ring, n);
+}
+
+// Reader: copies `n` bytes from `offset` past the read position, leaving the position where it is.
+void copyOut(jack_ringbuffer_t *ring, std::size_t offset, char *to, std::size_t n)
+{
+    jack_ringbuffer_data_t vec[2];
+    jack_ringbuffer_get_read_vector(ring, vec);
+    while (n > 0) {
+        const int v = offset < vec[0].len ? 0 : 1;
+        const std::size_t at = v == 0 ? offset : offset - vec[0].len;
+        const std::size_t part = std::min(n, vec[v].len - at);
+        std::memcpy(to, vec[v].buf + at, part);
+        offset += part;
+        to += part;
+        n -= part;
+    }
+}
+
 // ---- the JACK library's own output -----------------------------------------------------
 // The library prints several lines at every failed attempt (five each time no server answers,
 // which a retry every two seconds would make a flood of). They are kept, not printed: one line of
 // ours says what changed when the server's state changes, with the library's first line of the
 // attempt that changed it.
+//
+// The library calls its hook from whatever thread it is on, its own included: the hook takes no
+// lock and allocates nothing. It keeps the first line of an attempt in a fixed buffer, which one
+// side at a time owns through `owner`: empty (the hook may take it), the hook writing, kept (a
+// line is there), or being read. Our own line is written outside every lock (stderr can block).
+enum LineOwner : int { LineEmpty, LineWriting, LineKept, LineReading };
+
 struct LibraryLines {
-    std::mutex lock;
-    QString first;       // the first line since the last attempt began
-    QString state;       // what our last line said of the server; empty: it answers
+    std::atomic<int> owner{LineEmpty};
+    char first[240] = {}; // the first line since the last attempt began, cut to fit
+    std::mutex lock;      // our side only: `state`
+    QString state;        // what our last line said of the server; empty: it answers
 };
 
 LibraryLines &libraryLines()
@@ -81,12 +147,40 @@ LibraryLines &libraryLines()
     return lines;
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 void keepLibraryLine(const char *line)
 {
     LibraryLines &l = libraryLines();
-    const std::lock_guard<std::mutex> held(l.lock);
-    if (l.first.isEmpty())
-        l.first = QString::fromLocal8Bit(line).trimmed();
+    int empty = LineEmpty;
+    if (line == nullptr || !l.owner.compare_exchange_strong(empty, LineWriting, std::memory_order_acquire))
+        return; // a line is kept already (or being read): only the first counts
+    while (isBlank(*line))
+        ++line;
+    std::size_t n = 0;
+    while (line[n] != '\0' && n < sizeof l.first - 1) {
+        l.first[n] = line[n];
+        ++n;
+    }
+    while (n > 0 && isBlank(l.first[n - 1]))
+        --n;
+    l.first[n] = '\0';
+    l.owner.store(n > 0 ? LineKept : LineEmpty, std::memory_order_release);
+}
+
+// The line kept, taken out (empty when none).
+QString takeKeptLine()
+{
+    LibraryLines &l = libraryLines();
+    int kept = LineKept;
+    if (!l.owner.compare_exchange_strong(kept, LineReading, std::memory_order_acquire))
+        return QString();
+    const QString line = QString::fromLocal8Bit(l.first);
+    l.owner.store(LineKept, std::memory_order_release);
+    return line;
 }
 
 void takeLibraryOutput()
@@ -96,27 +190,30 @@ void takeLibraryOutput()
         jack_set_error_function(&keepLibraryLine);
         jack_set_info_function(&keepLibraryLine);
     });
-    LibraryLines &l = libraryLines();
-    const std::lock_guard<std::mutex> held(l.lock);
-    l.first.clear();
+    // A new attempt: what an earlier one left is forgotten (unless being read just now).
+    int kept = LineKept;
+    libraryLines().owner.compare_exchange_strong(kept, LineEmpty, std::memory_order_acq_rel);
 }
 
 // `failure` empty: the server answers.
 void sayServerState(const QString &failure)
 {
     LibraryLines &l = libraryLines();
-    const std::lock_guard<std::mutex> held(l.lock);
-    if (failure == l.state)
-        return;
-    l.state = failure;
+    {
+        const std::lock_guard<std::mutex> held(l.lock);
+        if (failure == l.state)
+            return;
+        l.state = failure;
+    }
     if (failure.isEmpty()) {
         qInfo("JACK: the server answers again.");
         return;
     }
-    if (l.first.isEmpty())
+    const QString first = takeKeptLine();
+    if (first.isEmpty())
         qInfo("JACK: %s", qPrintable(failure));
     else
-        qInfo("JACK: %s (the JACK library: %s)", qPrintable(failure), qPrintable(l.first));
+        qInfo("JACK: %s (the JACK library: %s)", qPrintable(failure), qPrintable(first));
 }
 
 // ---- what became of the messages of an output queue ---------------------------------------
@@ -156,42 +253,65 @@ std::size_t JackMidiClient::EventQueue::largestEvent() const
     return ringOf(m_ring)->size - 1 - sizeof(InHeader);
 }
 
+std::size_t JackMidiClient::EventQueue::recordBytes(std::size_t size)
+{
+    return sizeof(InHeader) + size;
+}
+
+std::uint32_t JackMidiClient::EventQueue::lost(int port) const
+{
+    return port >= 0 && port < kMaxPorts ? m_lost[port].load(std::memory_order_relaxed) : 0;
+}
+
 bool JackMidiClient::EventQueue::put(int port, const unsigned char *bytes, std::size_t size)
 {
     jack_ringbuffer_t *ring = ringOf(m_ring);
-    const InHeader header{static_cast<std::uint32_t>(port), static_cast<std::uint32_t>(size)};
-    const std::size_t whole = sizeof header + size;
-    if (jack_ringbuffer_write_space(ring) < whole)
+    const bool ours = port >= 0 && port < kMaxPorts;
+    const std::size_t whole = sizeof(InHeader) + size;
+    if (writeSpace(ring) < whole) {
+        if (ours) {
+            m_lost[port].fetch_add(1, std::memory_order_relaxed);
+            m_lossPending[port] = true;
+        }
         return false;
+    }
+    const bool lostBefore = ours && m_lossPending[port];
+    const InHeader header{static_cast<std::uint16_t>(port), lostBefore ? kLostBefore : std::uint16_t(0),
+                          static_cast<std::uint32_t>(size)};
     jack_ringbuffer_data_t vec[2];
     jack_ringbuffer_get_write_vector(ring, vec);
     copyInto(vec, 0, reinterpret_cast<const char *>(&header), sizeof header);
     if (void (*pause)() = betweenPartsForTests.load())
         pause();
     copyInto(vec, sizeof header, reinterpret_cast<const char *>(bytes), size);
-    // Header and bytes become visible to the reader at once, with one advance.
-    jack_ringbuffer_write_advance(ring, whole);
+    // Header and bytes become visible to the reader at once, with one hand-over.
+    handOver(ring, whole);
+    if (ours)
+        m_lossPending[port] = false;
     return true;
 }
 
-bool JackMidiClient::EventQueue::take(int &port, std::vector<unsigned char> &bytes)
+bool JackMidiClient::EventQueue::take(int &port, std::vector<unsigned char> &bytes, bool *lostBefore)
 {
     jack_ringbuffer_t *ring = ringOf(m_ring);
-    const std::size_t readable = jack_ringbuffer_read_space(ring);
+    const std::size_t readable = readSpace(ring);
     InHeader header{};
     if (readable < sizeof header)
         return false;
-    jack_ringbuffer_peek(ring, reinterpret_cast<char *>(&header), sizeof header);
-    if (header.port >= static_cast<std::uint32_t>(kMaxPorts) || header.size == 0 || header.size > largestEvent()) {
-        jack_ringbuffer_read_advance(ring, readable);
+    copyOut(ring, 0, reinterpret_cast<char *>(&header), sizeof header);
+    if (header.port >= kMaxPorts || (header.marks & ~kLostBefore) != 0 || header.size == 0
+        || header.size > largestEvent()) {
+        freeRead(ring, readable);
         return false;
     }
     if (readable < sizeof header + header.size)
         return false; // not there whole (records are published whole: never seen)
-    jack_ringbuffer_read_advance(ring, sizeof header);
     bytes.resize(header.size);
-    jack_ringbuffer_read(ring, reinterpret_cast<char *>(bytes.data()), header.size);
+    copyOut(ring, sizeof header, reinterpret_cast<char *>(bytes.data()), header.size);
+    freeRead(ring, sizeof header + header.size);
     port = static_cast<int>(header.port);
+    if (lostBefore)
+        *lostBefore = (header.marks & kLostBefore) != 0;
     return true;
 }
 
@@ -254,7 +374,7 @@ struct JackMidiClient::Requests {
 };
 
 std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QString &error, Receive receive,
-                                                     Notice notice)
+                                                     Notice notice, InputLost inputLost)
 {
     takeLibraryOutput();
     jack_status_t status{};
@@ -268,6 +388,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_client = client;
     self->m_receive = std::move(receive);
     self->m_notice = std::move(notice);
+    self->m_inputLost = std::move(inputLost);
     self->m_wake = std::make_unique<Wake>();
     self->m_partial.resize(kMaxPorts);
     self->m_inQueue = std::make_unique<EventQueue>(kInQueueBytes);
@@ -422,8 +543,10 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
     if (!answered)
         return false;
     if (*result != 0 && *result != EEXIST) {
+        // Named as JACK connects them: from the port that sends to the one that takes.
+        const bool out = p.direction == Direction::Out;
         error = QStringLiteral("JACK could not connect %1 to %2.")
-                    .arg(QString::fromStdString(ours), QString::fromStdString(theirs));
+                    .arg(QString::fromStdString(out ? ours : theirs), QString::fromStdString(out ? theirs : ours));
         return false;
     }
     return true;
@@ -465,7 +588,7 @@ bool JackMidiClient::send(int port, const QByteArray &message, QString &error, i
     const std::size_t whole = sizeof length + size;
     std::lock_guard lock(p.sending);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (jack_ringbuffer_write_space(p.queue) < whole) {
+    while (writeSpace(p.queue) < whole) {
         if (serverGone())
             break;
         if (std::chrono::steady_clock::now() >= until) {
@@ -478,12 +601,12 @@ bool JackMidiClient::send(int port, const QByteArray &message, QString &error, i
         error = QStringLiteral("The JACK server has stopped.");
         return false;
     }
-    // Length and bytes become visible to the process cycle at once, with one advance.
+    // Length and bytes become visible to the process cycle at once, with one hand-over.
     jack_ringbuffer_data_t vec[2];
     jack_ringbuffer_get_write_vector(p.queue, vec);
     copyInto(vec, 0, reinterpret_cast<const char *>(&length), sizeof length);
     copyInto(vec, sizeof length, message.constData(), size);
-    jack_ringbuffer_write_advance(p.queue, whole);
+    handOver(p.queue, whole);
     p.queuedTotal += whole;
     return true;
 }
@@ -519,7 +642,7 @@ bool JackMidiClient::waitTaken(int port, int waitMs, QString &error)
 
 std::size_t JackMidiClient::queued(int port) const
 {
-    return jack_ringbuffer_read_space(m_ports[port]->queue);
+    return readSpace(m_ports[port]->queue);
 }
 
 int JackMidiClient::process(unsigned int frames, void *arg)
@@ -536,9 +659,10 @@ int JackMidiClient::process(unsigned int frames, void *arg)
                 jack_midi_event_t event;
                 if (jack_midi_event_get(&event, buffer, e) != 0 || event.size == 0)
                     continue;
-                // An event that finds no room is dropped: the cycle never waits.
-                if (self->m_inQueue->put(i, event.buffer, event.size))
-                    received = true;
+                // An event that finds no room is lost (the cycle never waits): the queue counts it
+                // and marks the port's next record, and the notice thread says it.
+                self->m_inQueue->put(i, event.buffer, event.size);
+                received = true;
             }
             continue;
         }
@@ -546,9 +670,12 @@ int JackMidiClient::process(unsigned int frames, void *arg)
         for (;;) {
             if (p.pieceLeft == 0) {
                 std::uint32_t length = 0;
-                if (jack_ringbuffer_read_space(p.queue) < sizeof length)
+                // A length is handed over with its whole message: once it is seen, every byte of
+                // the message is.
+                if (readSpace(p.queue) < sizeof length)
                     break;
-                jack_ringbuffer_read(p.queue, reinterpret_cast<char *>(&length), sizeof length);
+                copyOut(p.queue, 0, reinterpret_cast<char *>(&length), sizeof length);
+                freeRead(p.queue, sizeof length);
                 p.readTotal += sizeof length;
                 p.pieceLeft = length;
                 p.messageEnd = p.readTotal + length;
@@ -558,7 +685,7 @@ int JackMidiClient::process(unsigned int frames, void *arg)
             // A message its sender gave up on goes no further (pieces already out stay an
             // unfinished SysEx, which the receiver drops at the next status byte).
             if (!p.promised && dropped(f) && through(f) >= p.messageEnd) {
-                jack_ringbuffer_read_advance(p.queue, p.pieceLeft);
+                freeRead(p.queue, p.pieceLeft);
                 p.readTotal += p.pieceLeft;
                 p.pieceLeft = 0;
                 continue;
@@ -579,7 +706,8 @@ int JackMidiClient::process(unsigned int frames, void *arg)
             jack_midi_data_t *data = jack_midi_event_reserve(buffer, 0, piece);
             if (data == nullptr)
                 break;
-            jack_ringbuffer_read(p.queue, reinterpret_cast<char *>(data), piece);
+            copyOut(p.queue, 0, reinterpret_cast<char *>(data), piece);
+            freeRead(p.queue, piece);
             p.readTotal += piece;
             p.pieceLeft -= piece;
             if (p.pieceLeft > 0)
@@ -625,9 +753,16 @@ void JackMidiClient::noticeLoop()
     while (!m_stop.load()) {
         while (sem_wait(&m_wake->sem) != 0 && errno == EINTR) {
         }
+        if (void (*hold)() = beforeTakingForTests.load())
+            hold();
         int port = 0;
-        while (m_inQueue->take(port, bytes))
+        bool lostBefore = false;
+        while (m_inQueue->take(port, bytes, &lostBefore)) {
+            if (lostBefore)
+                inputGap(port);
             deliver(port, bytes.data(), bytes.size());
+        }
+        sayInputLost();
         if (serverGone() && !goneSaid && !m_stop.load()) {
             goneSaid = true;
             sayServerState(QStringLiteral("The JACK server has stopped."));
@@ -637,12 +772,51 @@ void JackMidiClient::noticeLoop()
     }
 }
 
+void JackMidiClient::inputGap(int port)
+{
+    if (port < 0 || port >= kMaxPorts)
+        return;
+    m_partial[static_cast<std::size_t>(port)].clear();
+    m_skipping[port] = true;
+}
+
+void JackMidiClient::sayInputLost()
+{
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const int count = m_portCount.load(std::memory_order_acquire);
+    for (int port = 0; port < count; ++port) {
+        const std::uint32_t lost = m_inQueue->lost(port);
+        if (lost == m_lossSeen[port])
+            continue;
+        const bool newEpisode = m_lossSeen[port] == 0 || now - m_lossAtMs[port] >= kLossEpisodeMs;
+        m_lossSeen[port] = lost;
+        m_lossAtMs[port] = now;
+        if (!newEpisode || m_stop.load())
+            continue;
+        qWarning("JACK: MIDI input on %s came faster than it could be taken: some of it was lost.",
+                 jack_port_name(m_ports[port]->port));
+        if (m_inputLost)
+            m_inputLost(port);
+    }
+}
+
 // SysEx may arrive in pieces (one event per process cycle of the sender): joined until the F7.
 void JackMidiClient::deliver(int port, const unsigned char *bytes, std::size_t size)
 {
     if (port < 0 || port >= kMaxPorts || size == 0)
         return;
     QByteArray &partial = m_partial[static_cast<std::size_t>(port)];
+    // After a gap, what continues a message (data bytes, the F7) is dropped up to the next status
+    // byte; real-time bytes, which may come anywhere, still go through.
+    if (m_skipping[port]) {
+        const bool realTime = bytes[0] >= 0xF8 && size == 1;
+        const bool starts = (bytes[0] & 0x80) != 0 && bytes[0] != kSysexEnd;
+        if (!starts)
+            return;
+        if (!realTime)
+            m_skipping[port] = false;
+    }
     const QByteArray event(reinterpret_cast<const char *>(bytes), static_cast<qsizetype>(size));
     if (!partial.isEmpty()) {
         if (bytes[0] >= 0xF8 && size == 1) { // real-time bytes may come between pieces

@@ -13,10 +13,20 @@
 //
 // Input: the process cycle puts each event into one lock-free queue (`EventQueue`, a record
 // published whole or not at all) and wakes the client's notice thread, which joins SysEx pieces
-// into whole messages and hands them to `Receive`. The same thread calls `Notice` after the
-// server stopped (shutdown) or a port came, went, was connected or disconnected anywhere on the
-// server: the process cycle takes no lock the other threads hold, allocates nothing and never
-// waits.
+// into whole messages and hands them to `Receive`. An event that finds the queue full (the
+// notice thread held up on a busy machine while a flood comes in) is lost: the cycle counts it
+// and marks the port's next record, and the notice thread drops the SysEx message it was
+// joining for that port and what continues it, so that no message with its middle missing is
+// ever handed on, and says the loss once (a line on stderr and `InputLost`). The same thread
+// calls `Notice` after the server stopped (shutdown) or a port came, went, was connected or
+// disconnected anywhere on the server: the process cycle takes no lock the other threads hold,
+// allocates nothing and never waits.
+//
+// Both kinds of queue are JACK ring buffers, whose read and write positions are plain words
+// with no ordering of their own: each side puts the fences in (the bytes are written before
+// the position that hands them over, and read only after the position that announced them), so
+// that a reader on a processor that reorders memory (arm64) never sees a position before the
+// bytes behind it.
 //
 // Requests to the server (registering, connecting and disconnecting a port) run on a thread of
 // the client's own and are waited for kAnswerWaitMs at most: a server that does not answer (a
@@ -47,6 +57,9 @@ public:
     using Receive = std::function<void(int port, const QByteArray &message)>;
     // On the notice thread: the server stopped, or its ports or connections changed.
     using Notice = std::function<void()>;
+    // On the notice thread: events that arrived on our input port `port` were lost (the queue
+    // to the notice thread was full); once per loss episode (see kLossEpisodeMs).
+    using InputLost = std::function<void(int port)>;
 
     // Room of each output queue; the largest message it takes is kQueueBytes - 1 - 4.
     static constexpr std::size_t kQueueBytes = std::size_t(1) << 18;
@@ -56,6 +69,11 @@ public:
     // How long a request to the server is waited for.
     static constexpr int kAnswerWaitMs = 2000;
     static constexpr int kMaxPorts = 4;
+    // Room of the queue of every input port's events to the notice thread.
+    static constexpr std::size_t kInQueueBytes = std::size_t(1) << 18;
+    // Losses of input on a port are said once per episode: a loss that comes within this long of
+    // the port's last one belongs to the same episode and is not said again.
+    static constexpr int kLossEpisodeMs = 10000;
 
     // The events from the process cycle to the notice thread: one writer, one reader, each event
     // a record (its port, its size, its bytes).
@@ -67,27 +85,37 @@ public:
         EventQueue(const EventQueue &) = delete;
         EventQueue &operator=(const EventQueue &) = delete;
         // Writer: the record, made visible to the reader whole, at once; false (nothing of it
-        // visible) when it does not fit.
+        // visible) when it does not fit: the event is lost, counted for its port, and the port's
+        // next record that fits carries the mark that events were lost before it.
         bool put(int port, const unsigned char *bytes, std::size_t size);
-        // Reader: the next whole record; false when there is none. A record that cannot be one of
+        // Reader: the next whole record; false when there is none. `lostBefore` (when given) says
+        // whether events of its port were lost just before it. A record that cannot be one of
         // ours (a port beyond kMaxPorts, a size beyond the largest record) is never trusted: what
         // the queue holds then is dropped.
-        bool take(int &port, std::vector<unsigned char> &bytes);
+        bool take(int &port, std::vector<unsigned char> &bytes, bool *lostBefore = nullptr);
         // The largest event a record carries.
         std::size_t largestEvent() const;
+        // The room a record of an event of `size` bytes takes (tests).
+        static std::size_t recordBytes(std::size_t size);
+        // Events of `port` that found no room, since the queue was made (read from any thread).
+        std::uint32_t lost(int port) const;
         // Tests: runs in put() between writing a record's header and its bytes, where a process
         // thread can be preempted.
         static inline std::atomic<void (*)()> betweenPartsForTests{nullptr};
 
     private:
         void *m_ring; // jack_ringbuffer_t
+        // Counted by the writer (the process cycle: no lock, no allocation), read by anyone.
+        std::atomic<std::uint32_t> m_lost[kMaxPorts]{};
+        // The writer's own: events of the port were lost since its last record.
+        bool m_lossPending[kMaxPorts]{};
     };
 
     // A client named `name` (the server gives a unique name, "name-01" and so on, when another
     // client has it) on the server the environment names, never starting one; null with `error`
-    // saying why when none answers. `receive` and `notice` may be empty.
+    // saying why when none answers. `receive`, `notice` and `inputLost` may be empty.
     static std::unique_ptr<JackMidiClient> open(const std::string &name, QString &error, Receive receive = {},
-                                                Notice notice = {});
+                                                Notice notice = {}, InputLost inputLost = {});
     ~JackMidiClient();
     JackMidiClient(const JackMidiClient &) = delete;
     JackMidiClient &operator=(const JackMidiClient &) = delete;
@@ -104,7 +132,8 @@ public:
     std::vector<std::string> ports(Direction direction) const;
     bool portExists(const std::string &fullName) const;
 
-    // Connects our `port` to `theirs` (after dropping what it had); false with `error`.
+    // Connects our `port` to `theirs` (after dropping what it had); false with `error`, which
+    // names the sending port first and the taking one second, as JACK connects them.
     bool connectTo(int port, const std::string &theirs, QString &error);
     void disconnectAll(int port);
     int connectionCount(int port) const;
@@ -123,6 +152,10 @@ public:
     // The server has stopped or thrown the client out: nothing is carried any more.
     bool serverGone() const { return m_gone.load(std::memory_order_acquire); }
 
+    // Tests: runs on the notice thread each time it wakes, before it takes what the process cycle
+    // queued (a test holds it there, as a busy machine can).
+    static inline std::atomic<void (*)()> beforeTakingForTests{nullptr};
+
 private:
     struct Port;
     struct Requests;
@@ -134,6 +167,11 @@ private:
     void wake();
     void noticeLoop();
     void deliver(int port, const unsigned char *bytes, std::size_t size);
+    // Events of `port` were lost just before what comes next: nothing joined or continued across
+    // the gap is handed on.
+    void inputGap(int port);
+    // Says a new loss of input once per episode (notice thread).
+    void sayInputLost();
     // Runs `work` on the request thread, kAnswerWaitMs at most (see the class comment).
     bool request(std::function<void()> work, QString &error);
 
@@ -146,9 +184,16 @@ private:
     std::atomic<bool> m_stop{false};
     Receive m_receive;
     Notice m_notice;
+    InputLost m_inputLost;
     struct Wake;
     std::unique_ptr<Wake> m_wake;
-    std::vector<QByteArray> m_partial; // per port, a SysEx message still arriving (notice thread)
+    // The notice thread's own, per port: a SysEx message still arriving; whether what comes
+    // continues a message whose start was lost or cut (dropped up to the next status byte); and
+    // the losses of input counted, and when the last was seen.
+    std::vector<QByteArray> m_partial;
+    bool m_skipping[kMaxPorts]{};
+    std::uint32_t m_lossSeen[kMaxPorts]{};
+    std::int64_t m_lossAtMs[kMaxPorts]{};
     struct Thread;
     std::unique_ptr<Thread> m_thread;
     std::shared_ptr<Requests> m_requests;

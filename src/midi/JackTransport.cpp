@@ -19,6 +19,9 @@ const QString kStuck = QStringLiteral(
 // Said while the client is still in the making after a call waited its bound for it.
 const QString kNoAnswer = QStringLiteral(
     "The JACK server does not answer: the editor goes on off line and takes its MIDI client when the server answers.");
+// Why a message the output was given did not go out (MidiTransport::sendFailureCause).
+const QString kNotTaken = QStringLiteral("the JACK server did not take it (paused or overloaded)");
+const QString kStoppedUnder = QStringLiteral("the JACK server has stopped");
 
 } // namespace
 
@@ -63,7 +66,12 @@ JackTransport::Made JackTransport::make(const std::string &name, const std::shar
         if (JackTransport *self = link->self)
             QMetaObject::invokeMethod(self, [self] { self->checkConnections(); }, Qt::QueuedConnection);
     };
-    made.client = JackMidiClient::open(name, made.error, receive, notice);
+    auto inputLost = [link](int port) {
+        const std::lock_guard<std::mutex> held(link->lock);
+        if (JackTransport *self = link->self)
+            QMetaObject::invokeMethod(self, [self, port] { self->inputOverflowed(port); }, Qt::QueuedConnection);
+    };
+    made.client = JackMidiClient::open(name, made.error, receive, notice, inputLost);
     if (!made.client)
         return made;
     made.instrumentPort = made.client->addPort(InstrumentPortName, JackMidiClient::Direction::In, made.error);
@@ -387,6 +395,7 @@ QString JackTransport::outputName() const
 bool JackTransport::send(const QByteArray &message)
 {
     finishOpening();
+    m_sendCause.clear();
     const Chosen &out = chosen(Port::Output);
     if (!m_client || out.name.isEmpty() || message.isEmpty()) {
         m_error = QStringLiteral("No MIDI output is open.");
@@ -412,15 +421,51 @@ bool JackTransport::send(const QByteArray &message)
         m_error = lostWhy();
         return false;
     }
-    return m_client->send(m_outPort, message, m_error);
+    if (m_client->send(m_outPort, message, m_error))
+        return true;
+    m_sendCause = notTakenCause(message);
+    return false;
 }
 
 bool JackTransport::flush()
 {
     finishOpening();
+    m_sendCause.clear();
     if (!m_client || m_outPort < 0)
         return true;
-    return m_client->waitTaken(m_outPort, TakenWaitMs, m_error);
+    if (m_client->waitTaken(m_outPort, TakenWaitMs, m_error))
+        return true;
+    m_sendCause = notTakenCause(QByteArray());
+    return false;
+}
+
+QString JackTransport::notTakenCause(const QByteArray &message) const
+{
+    if (m_client->serverGone())
+        return kStoppedUnder;
+    // Larger than the output carries: the output's own limit, not the server's doing.
+    if (message.size() > JackMidiClient::kLargestMessage)
+        return QString();
+    // No cycle took it (or room for it) within the bound: the server runs no cycles (paused, a
+    // wedged driver) or none in time.
+    return kNotTaken;
+}
+
+void JackTransport::inputOverflowed(int port)
+{
+    if (!m_client)
+        return;
+    Input which = Input::Instrument;
+    if (port == m_keyboardPort)
+        which = Input::Keyboard;
+    else if (port != m_instrumentPort)
+        return;
+    const QString name = chosen(portOf(which)).name;
+    if (name.isEmpty())
+        return;
+    emit inputLost(which, QStringLiteral("Some MIDI input from %1 was lost: it came faster than the editor could take "
+                                         "it. What was being received may be incomplete.")
+                              .arg(name));
 }
 
 void JackTransport::received(int port, const QByteArray &message, quint64 generation)

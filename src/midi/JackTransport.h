@@ -75,6 +75,7 @@ public:
     QString outputName() const override;
     bool send(const QByteArray &message) override;
     bool flush() override;
+    QString sendFailureCause() const override { return m_sendCause; }
     // A MIDI reset's: the ports and the client let go, the client closed aside unwaited; a client
     // still in the making is kept for the restart (see the class comment). Nothing is tried until
     // restart().
@@ -176,6 +177,11 @@ private:
     Peer &peer(Port p) { return m_peers[static_cast<std::size_t>(p)]; }
     bool connectPort(Port p, const std::string &full);
     void received(int port, const QByteArray &message, quint64 generation);
+    // Input that arrived on our `port` was lost (the client says it once per episode).
+    void inputOverflowed(int port);
+    // What kept the message of a failed send or flush back (sendFailureCause), from the client's
+    // state as it failed.
+    QString notTakenCause(const QByteArray &message) const;
     // The client's notices, on the main thread: the chosen ports' states brought up to date.
     void checkConnections();
     // A connected port found disconnected is taken as cut once it still is a moment later (the
@@ -195,6 +201,7 @@ private:
     Listing m_sources;
     Listing m_destinations;
     QString m_error;
+    QString m_sendCause; // see sendFailureCause
     QString m_createError;
     bool m_createFailed = false;
     // Bumped when one of our ports is closed or connected anew; read by the client's notice

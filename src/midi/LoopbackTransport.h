@@ -6,6 +6,7 @@
 #include "midi/MidiTransport.h"
 
 #include <QList>
+#include <functional>
 
 class LoopbackTransport : public MidiTransport
 {
@@ -34,6 +35,9 @@ public:
     }
     // Takes whole messages only, as the ALSA sequencer does: a piece of a SysEx message is refused.
     void setWholeMessagesOnly(bool on) { m_wholeOnly = on; }
+    // What flush() does, its result its answer: the wait until a service has taken what was sent
+    // (a test lets its clock pass there, or refuses). None: every message is taken as it is sent.
+    void setFlush(std::function<bool()> flush) { m_flush = std::move(flush); }
 
     // Delivers `message` on the input when that input is open; false (nothing delivered) when not.
     bool inject(Input which, const QByteArray &message);
@@ -61,6 +65,7 @@ public:
     QString outputName() const override { return m_outName; }
     bool send(const QByteArray &message) override;
     bool takesSysexPieces() const override { return !m_wholeOnly; }
+    bool flush() override { return m_flush ? m_flush() : true; }
     void shutdown() override;
     bool restart() override;
 
@@ -81,6 +86,7 @@ private:
     QString m_failure;
     bool m_sendFails = false;
     bool m_wholeOnly = false;
+    std::function<bool()> m_flush;
     QByteArray m_unrecorded;
     int m_inRow = -1;
     int m_kbdRow = -1;

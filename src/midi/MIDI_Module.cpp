@@ -1,6 +1,7 @@
 #include "midi/MIDI_Module.h"
 
 #include "core/Declaration_Module.h"
+#include "core/PacedTimer.h"
 #include "core/QVL_PROGRAM.h"
 #include "core/Seqen_Module.h"
 #include "midi/Key_Piano_Module.h"
@@ -232,7 +233,11 @@ bool Send_sysex(const QByteArray &message)
 
 bool Send_sysex_taken(const QByteArray &message)
 {
-    return Send_sysex(message) && (!g_transport || g_transport->flush());
+    if (!Send_sysex(message))
+        return false;
+    // The transport holds it: a paced sender's pause counts from here, the wait below within it.
+    PacedTimer::markHandOver();
+    return !g_transport || g_transport->flush();
 }
 
 bool Send_sysex_os(const QByteArray &message)

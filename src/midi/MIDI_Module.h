@@ -69,7 +69,8 @@ bool Send_sysex(const QByteArray &message);
 // A SysEx message that writes into the instrument or asks it: sent as Send_sysex sends it, and
 // true only once it has left the editor (MidiTransport::flush: over JACK, a process cycle took
 // its last byte). Refused when it has not within the transport's bound, and then nothing of it
-// goes out later.
+// goes out later. The moment the transport took it into its hands is marked for the paced
+// senders (PacedTimer::markHandOver), whose pause counts from there.
 bool Send_sysex_taken(const QByteArray &message);
 // One OS-update message, sent whole even while the port is held (see holdPort).
 bool Send_sysex_os(const QByteArray &message);

@@ -94,6 +94,11 @@ public:
     // False when it has not by then: what is left of it is dropped and never goes out later, and
     // the transport's error says why. A service that takes each message as it is sent: true.
     virtual bool flush() { return true; }
+    // Why the last send or flush failed when the service itself kept the message back, as the
+    // end of a sentence that follows the slot it was for ("Stopped at U-5 01: the JACK server did
+    // not take it (paused or overloaded)"); empty after a send that went out, and when nothing
+    // more is known than that the output did not take it.
+    virtual QString sendFailureCause() const { return QString(); }
 
     // Disconnects every port, then closes the client. Later calls may create it again
     // (restart), which is what a MIDI reset does.
@@ -124,6 +129,10 @@ signals:
     // The output or the instrument input, chosen and not connected (awaited since the start, gone,
     // or cut), is connected again: the instrument may be asked for.
     void reconnected();
+    // Messages that arrived on `input` were lost before the editor could take them (they came
+    // faster than it read them): `why` says so in one line, once per loss episode. What was
+    // being received may be incomplete; no message with a part missing is handed on.
+    void inputLost(MidiTransport::Input input, const QString &why);
 
 public:
     // Runs `then` once the application object exists: at once when it does, else as it is made

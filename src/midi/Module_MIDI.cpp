@@ -86,6 +86,13 @@ MidiTransport *newTransport()
     // A chosen port connected again (saved and not there at the start, gone, or cut): the
     // instrument is asked for again.
     QObject::connect(t, &MidiTransport::reconnected, t, [] { MIDI_RT_Module::PortsBack(); });
+    // Input lost before the editor could take it (a flood on a busy machine): said in the window
+    // once per loss episode, as the transport tells it, since what was being received (a program,
+    // a bank, knob moves) may be incomplete and nothing else would show it.
+    QObject::connect(t, &MidiTransport::inputLost, t, [](MidiTransport::Input, const QString &why) {
+        if (Services::tellUser)
+            Services::tellUser(why);
+    });
     return t;
 }
 
@@ -348,6 +355,7 @@ void LoadCCLabels()
 void ConnectServices()
 {
     Services::sendSysex = [](const QByteArray &m) { return Send_sysex_taken(m); };
+    Services::sendFailureCause = [] { return N_o_t_e_s::sendFailureCause(); };
     Services::sendNRPN = [](int nrpn, int value) { Send_NRPN(nrpn, value); };
     Services::instrumentOnLine = [] { return N_o_t_e_s::answering(); };
     Services::makeMidiQueues = [] {

@@ -62,6 +62,15 @@ QString lossCause()
     return cause;
 }
 
+QString sendFailureCause()
+{
+    const QString loss = lossCause();
+    if (!loss.isEmpty())
+        return loss;
+    const MidiTransport *t = MIDI_Module::transport();
+    return t ? t->sendFailureCause() : QString();
+}
+
 void reset()
 {
     ON_LINE = false;

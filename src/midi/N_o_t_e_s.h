@@ -32,6 +32,12 @@ void connectionLost();
 // use is still without it; empty otherwise.
 QString lossCause();
 
+// What kept the last message the transport in use refused from going out, named the same way:
+// the loss's cause while the connection stays cut, else the transport's own
+// (MidiTransport::sendFailureCause: "the JACK server did not take it (paused or overloaded)");
+// empty when neither says more than that the output did not send it.
+QString sendFailureCause();
+
 // Back to the state at load: off line, no check under way (tests).
 void reset();
 

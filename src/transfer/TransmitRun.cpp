@@ -213,9 +213,9 @@ void TransmitRun::setProgress(int value)
     emit changed();
 }
 
-void TransmitRun::armProgramTimer()
+void TransmitRun::armProgramTimer(qint64 sendBegan)
 {
-    m_fire.start(WinPrgSend_supportModule::TimerSpoolPeriod);
+    m_fire.startAfterSend(sendBegan, WinPrgSend_supportModule::TimerSpoolPeriod);
 }
 
 void TransmitRun::armPauseTimer()

@@ -38,7 +38,9 @@ public:
     static int openInterval();
     // A stopped run's status for the program of `bank` and `prog` that was not written: a lost
     // connection named as its notice names it ("Stopped at U-5 01: the JACK server has stopped"),
-    // else the brief reason of ZZZZZ::writeFailure.
+    // else the brief reason of ZZZZZ::writeFailure (which names what kept a dump back when the
+    // MIDI layer knows: "Stopped at U-5 01: the JACK server did not take it (paused or
+    // overloaded)").
     static QString stopReason(ZZZZZ::WriteResult result, int bank, int prog);
 
     // ---- what the window binds -------------------------------------------------------------
@@ -50,7 +52,10 @@ public:
     // ---- what the staging bank touches ---------------------------------------------------
     void setStatus(const QString &text);
     void setProgress(int value);
-    void armProgramTimer();  // single shot, one shared interval from now
+    // Single shot, one shared interval from the moment the tick's dump was handed to the
+    // transport (PacedTimer::startAfterSend, `sendBegan` read as the tick began: the wait until
+    // the transport took it runs within the interval); from the tick for one that sent nothing.
+    void armProgramTimer(qint64 sendBegan);
     void armPauseTimer();
     void disableStart();
     // A program was not written: the run stops where it is (nothing more is sent or stored),

@@ -162,6 +162,8 @@ void WinPrgSendSpool::Transmit_Start_PRG()
         return;
     }
     m_log.clear();
+    // Each pause counts from the moment its dump was handed to the transport.
+    const qint64 sendBegan = PacedTimer::now();
     if (!sendEntry(0))
         return;
     m_labelA = rowText(0);
@@ -169,7 +171,7 @@ void WinPrgSendSpool::Transmit_Start_PRG()
     DATA_INCR = 1;
     emit changed();
     if (DATA_COUNT > 1) {
-        m_timer.start(openInterval());
+        m_timer.startAfterSend(sendBegan, openInterval());
     } else {
         Transmit_Stop_Prg();
     }
@@ -187,6 +189,7 @@ void WinPrgSendSpool::Transmit_Continue_PRG()
         }
         return;
     }
+    const qint64 sendBegan = PacedTimer::now();
     if (!sendEntry(DATA_INCR))
         return;
     m_labelA = rowText(DATA_INCR);
@@ -195,7 +198,7 @@ void WinPrgSendSpool::Transmit_Continue_PRG()
     ++DATA_INCR;
     emit changed();
     // Read anew at every tick: a slider change applies from the next pause on.
-    m_timer.start(openInterval());
+    m_timer.startAfterSend(sendBegan, openInterval());
 }
 
 void WinPrgSendSpool::Transmit_Stop_Prg()

@@ -1,13 +1,20 @@
 // The JACK client without a server: its input queue, which carries every event from the process
 // cycle to the notice thread (a record is seen whole or not at all, whatever the moment the
-// reader comes), and the JACK library's own output, which never reaches stderr line by line.
+// reader comes; an event that finds no room is counted and marks its port's next record), and
+// the JACK library's own output, which never reaches stderr line by line and whose hook, called
+// on the library's own threads, never waits for anything of ours.
 #include "midi/JackMidiClient.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,6 +33,18 @@ void readerComesBetween()
     std::vector<unsigned char> bytes;
     while (g_queue->take(port, bytes))
         g_readBetween.emplace_back(port, bytes);
+}
+
+// This test program run again in a process of its own (the JACK library's output and our state of
+// it are the process's own), with no server to reach, for the tests `filter` names.
+void runChild(QProcess &child, const QString &filter)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RIR5_JACK_OUTPUT_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), QStringLiteral("rir5-no-such-server"));
+    env.insert(QStringLiteral("JACK_NO_START_SERVER"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
 }
 
 std::vector<unsigned char> sysex(std::size_t size, unsigned char fill)
@@ -94,18 +113,50 @@ TEST(JackEventQueue, ARecordThatCannotBeOursIsNeverTaken)
     EXPECT_FALSE(queue.take(port, bytes));
 }
 
+// A flood the notice thread cannot keep up with: the events that find no room are counted for
+// their port, and the port's next record that fits says that events were lost just before it
+// (which the notice thread takes as the end of whatever message it was joining); another port's
+// records are not marked.
+TEST(JackEventQueue, AnEventThatFindsNoRoomIsCountedAndMarksItsPortsNextRecord)
+{
+    JackMidiClient::EventQueue queue(4096);
+    const std::vector<unsigned char> filler = sysex(1000, 0x44);
+    int fillers = 0;
+    while (queue.put(0, filler.data(), filler.size()))
+        ++fillers;
+    ASSERT_GE(fillers, 3);
+    EXPECT_EQ(queue.lost(0), 1u);
+    // A second big one lost; a small one of port 1 fits, then a small one of port 0.
+    EXPECT_FALSE(queue.put(0, filler.data(), filler.size()));
+    const std::vector<unsigned char> tail = {0x12, 0x34, 0xF7};
+    const std::vector<unsigned char> note = {0x90, 0x3C, 0x40};
+    ASSERT_TRUE(queue.put(1, note.data(), note.size()));
+    ASSERT_TRUE(queue.put(0, tail.data(), tail.size()));
+    EXPECT_EQ(queue.lost(0), 2u);
+    EXPECT_EQ(queue.lost(1), 0u);
+    std::vector<std::pair<int, bool>> taken;
+    int port = -1;
+    bool lostBefore = false;
+    std::vector<unsigned char> bytes;
+    while (queue.take(port, bytes, &lostBefore))
+        taken.emplace_back(port, lostBefore);
+    ASSERT_EQ(taken.size(), std::size_t(fillers + 2));
+    for (int i = 0; i < fillers; ++i)
+        EXPECT_EQ(taken[std::size_t(i)], std::make_pair(0, false)) << "filler " << i;
+    EXPECT_EQ(taken[std::size_t(fillers)], std::make_pair(1, false));
+    EXPECT_EQ(taken[std::size_t(fillers + 1)], std::make_pair(0, true));
+    // Marked once: the next record of the port is not.
+    ASSERT_TRUE(queue.put(0, note.data(), note.size()));
+    ASSERT_TRUE(queue.take(port, bytes, &lostBefore));
+    EXPECT_FALSE(lostBefore);
+}
+
 // What the child below does, in a process of its own: the state the one line follows is the
 // process's own, so it starts from the start.
 TEST(JackLibraryOutput, AClientTriedAgainAndAgainWithoutAServerSaysSoInOneLine)
 {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("RIR5_JACK_OUTPUT_CHILD"), QStringLiteral("1"));
-    env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), QStringLiteral("rir5-no-such-server"));
-    env.insert(QStringLiteral("JACK_NO_START_SERVER"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=JackLibraryOutput.Child*")});
+    runChild(child, QStringLiteral("JackLibraryOutput.Child*"));
     ASSERT_TRUE(child.waitForFinished(60000));
     ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData();
     const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
@@ -127,4 +178,66 @@ TEST(JackLibraryOutput, ChildOpensFiveClientsWithoutAServer)
         EXPECT_EQ(JackMidiClient::open("Rir5OutputTest", error), nullptr);
         EXPECT_EQ(error, QStringLiteral("No JACK server is running."));
     }
+}
+
+// The JACK library calls its error hook on whatever thread it is on, its own threads among them:
+// the hook must never wait for the editor, least of all for our own line on stderr, which can
+// block (a full pipe, a terminal on hold). In a process of its own, as above.
+TEST(JackLibraryHook, TheLibrarysHookNeverWaitsForOurLine)
+{
+    QProcess child;
+    runChild(child, QStringLiteral("JackLibraryHook.Child*"));
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData()
+                                   << child.readAllStandardError().constData();
+}
+
+namespace {
+std::atomic<bool> g_inOurLine{false};
+std::atomic<bool> g_letOurLineGo{false};
+} // namespace
+
+TEST(JackLibraryHook, ChildCallsTheHookWhileOurLineIsHeld)
+{
+    if (qEnvironmentVariableIsEmpty("RIR5_JACK_OUTPUT_CHILD"))
+        GTEST_SKIP() << "run by TheLibrarysHookNeverWaitsForOurLine";
+    // Our line "JACK: ..." held where stderr would block it.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        if (!text.startsWith(QStringLiteral("JACK: ")))
+            return;
+        g_inOurLine = true;
+        while (!g_letOurLineGo)
+            QThread::msleep(1);
+    });
+    std::thread attempt([] {
+        QString error;
+        JackMidiClient::open("Rir5HookTest", error);
+    });
+    struct Release {
+        std::thread &attempt;
+        ~Release()
+        {
+            g_letOurLineGo = true;
+            attempt.join();
+            qInstallMessageHandler(nullptr);
+        }
+    } release{attempt};
+    QDeadlineTimer guard(20000);
+    while (!g_inOurLine && !guard.hasExpired())
+        QThread::msleep(1);
+    ASSERT_TRUE(g_inOurLine) << "no line of ours about the missing server";
+    // A thread of the library writing a line of its own meanwhile.
+    ASSERT_NE(jack_error_callback, nullptr);
+    std::atomic<bool> returned{false};
+    std::thread library([&returned] {
+        jack_error_callback("a line of the JACK library's own thread");
+        returned = true;
+    });
+    QDeadlineTimer bound(5000);
+    while (!returned && !bound.hasExpired())
+        QThread::msleep(1);
+    const bool returnedInTime = returned;
+    g_letOurLineGo = true;
+    library.join();
+    EXPECT_TRUE(returnedInTime) << "the JACK library's hook waited until our own line was written";
 }

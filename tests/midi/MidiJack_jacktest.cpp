@@ -15,9 +15,13 @@
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <functional>
 #include <jack/jack.h>
 #include <jack/midiport.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -228,6 +232,205 @@ TEST(MidiJack, AConnectionCutFromOutsideStaysLostUntilConnectedAgain)
     EXPECT_TRUE(waitFor([&] { return instrument.received().contains(inquiry); }));
     EXPECT_EQ(told.size(), 1);
     jack_client_close(patchbay);
+}
+
+// A connection JACK refuses (a port gone meanwhile) is told as JACK would make it: from the port
+// that sends to the port that takes, whichever of them is ours.
+TEST(MidiJack, AConnectionJackRefusesIsToldFromTheSendingPortToTheTakingOne)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    QString error;
+    std::unique_ptr<JackMidiClient> client = JackMidiClient::open("Rir5ConnectWords", error);
+    ASSERT_NE(client, nullptr) << qPrintable(error);
+    const int in = client->addPort("in", JackMidiClient::Direction::In, error);
+    const int out = client->addPort("out", JackMidiClient::Direction::Out, error);
+    ASSERT_GE(in, 0) << qPrintable(error);
+    ASSERT_GE(out, 0) << qPrintable(error);
+    const QString ours = QString::fromStdString(client->name());
+    const struct {
+        const char *port;
+        int ourPort;
+        std::string theirs;
+        QString told;
+    } cases[] = {
+        {"input", in, "Rir5NoSuchClient:out", QStringLiteral("JACK could not connect Rir5NoSuchClient:out to %1:in.").arg(ours)},
+        {"output", out, "Rir5NoSuchClient:in", QStringLiteral("JACK could not connect %1:out to Rir5NoSuchClient:in.").arg(ours)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.port);
+        error.clear();
+        EXPECT_FALSE(client->connectTo(c.ourPort, c.theirs, error));
+        EXPECT_EQ(error.toStdString(), c.told.toStdString());
+    }
+}
+
+// ---- input that comes faster than the editor takes it --------------------------------------
+
+namespace {
+
+// A plain JACK client that sends exactly the events it is given, pieces of SysEx messages
+// included, in order, as many per process cycle as its port's buffer takes; the events up to
+// `released` go out. While `pinging`, a short message goes out every cycle as well.
+struct RawSender {
+    static inline const std::vector<unsigned char> kPing = {0xF0, 0x7D, 0x00, 0xF7};
+    jack_client_t *client = nullptr;
+    jack_port_t *port = nullptr;
+    std::vector<std::vector<unsigned char>> events;
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> released{0};
+    std::atomic<bool> pinging{false};
+
+    ~RawSender()
+    {
+        if (client != nullptr)
+            jack_client_close(client);
+    }
+    bool open(const char *name)
+    {
+        jack_status_t status{};
+        client = jack_client_open(name, JackNoStartServer, &status);
+        if (client == nullptr)
+            return false;
+        port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        jack_set_process_callback(client, &RawSender::process, this);
+        return port != nullptr && jack_activate(client) == 0;
+    }
+    // Publishes events [0, upTo): they are written before, and never changed after.
+    void release(std::size_t upTo) { released.store(upTo, std::memory_order_release); }
+    std::string portName() const { return jack_port_name(port); }
+    static int process(jack_nframes_t frames, void *arg)
+    {
+        auto *self = static_cast<RawSender *>(arg);
+        void *buffer = jack_port_get_buffer(self->port, frames);
+        jack_midi_clear_buffer(buffer);
+        if (self->pinging.load())
+            jack_midi_event_write(buffer, 0, kPing.data(), kPing.size());
+        std::size_t i = self->next.load(std::memory_order_relaxed);
+        const std::size_t end = self->released.load(std::memory_order_acquire);
+        for (; i < end; ++i) {
+            const std::vector<unsigned char> &e = self->events[i];
+            if (jack_midi_max_event_size(buffer) < e.size() || jack_midi_event_write(buffer, 0, e.data(), e.size()) != 0)
+                break;
+        }
+        self->next.store(i, std::memory_order_release);
+        return 0;
+    }
+};
+
+std::atomic<bool> g_noticeHeld{false};
+
+std::vector<unsigned char> sysexOf(std::size_t size, unsigned char fill)
+{
+    std::vector<unsigned char> m(size, fill);
+    m.front() = 0xF0;
+    m.back() = 0xF7;
+    return m;
+}
+
+} // namespace
+
+// The notice thread held up (a busy machine) while a flood comes in on the editor's instrument
+// input: the queue from the process cycle fills, and what finds no room is lost. Across the gaps,
+// a SysEx message whose first piece got in and whose last piece got in after its middle was lost
+// must never be handed on joined: every message the editor gets is one that was sent, whole. The
+// loss is said once, naming the port.
+TEST(MidiJack, InputLostToAFullQueueNeverJoinsTheSidesOfTheGapAndIsSaidOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    RawSender sender;
+    ASSERT_TRUE(sender.open("Rir5FloodSender"));
+    JackTransport editor(QStringLiteral("Rir5FloodEditor"));
+    ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
+    const QString source = QStringLiteral("Rir5FloodSender:out");
+    ASSERT_TRUE(waitFor([&] { return editor.sources().contains(source); }));
+    ASSERT_TRUE(editor.openInput(MidiTransport::Input::Instrument, source)) << qPrintable(editor.lastError());
+    QList<QByteArray> received;
+    QStringList said;
+    QObject::connect(&editor, &MidiTransport::messageReceived, &editor,
+                     [&](MidiTransport::Input, const QByteArray &m) { received.append(m); });
+    QObject::connect(&editor, &MidiTransport::inputLost, &editor,
+                     [&](MidiTransport::Input which, const QString &why) {
+                         EXPECT_EQ(which, MidiTransport::Input::Instrument);
+                         said.append(why);
+                     });
+    const QByteArray ping(reinterpret_cast<const char *>(RawSender::kPing.data()), qsizetype(RawSender::kPing.size()));
+    const auto got = [&](const QByteArray &m) { return received.contains(m); };
+    // The connection carries events (from the server's next graph change on).
+    sender.pinging = true;
+    ASSERT_TRUE(waitFor([&] { return got(ping); }));
+    sender.pinging = false;
+    // A few cycles: the editor's cycles have put every one of what the sender wrote.
+    const auto fewCycles = [&] {
+        const jack_nframes_t from = jack_frame_time(sender.client);
+        return waitFor([&] { return jack_frame_time(sender.client) - from > 4 * jack_get_buffer_size(sender.client); });
+    };
+
+    // Whole messages that fill the queue but for a little under one of them, then pieces: the
+    // first piece of a message (F0 and data) that fits, its middle that does not, its last piece
+    // (data and F7) that fits again; over and over, so that the queue runs full within them
+    // whatever the little left is exactly (a middle piece is larger than that little, so none
+    // of these messages ever gets in whole).
+    const std::size_t fillerSize = 2040;
+    const std::size_t fillers =
+        (JackMidiClient::kInQueueBytes - 1) / JackMidiClient::EventQueue::recordBytes(fillerSize) - 1;
+    QList<QByteArray> whole;
+    for (std::size_t i = 0; i < fillers; ++i) {
+        sender.events.push_back(sysexOf(fillerSize, static_cast<unsigned char>(1 + i % 100)));
+        whole.append(QByteArray(reinterpret_cast<const char *>(sender.events.back().data()), qsizetype(fillerSize)));
+    }
+    for (int k = 0; k < 40; ++k) {
+        std::vector<unsigned char> first(100, static_cast<unsigned char>(0x20 + k));
+        first.front() = 0xF0;
+        sender.events.push_back(first);
+        sender.events.push_back(std::vector<unsigned char>(4500, 0x11));
+        sender.events.push_back({0x12, 0x13, 0xF7});
+    }
+    const std::size_t flood = sender.events.size();
+    const std::vector<unsigned char> marker = {0xF0, 0x7D, 0x01, 0xF7};
+    sender.events.push_back(marker);
+
+    JackMidiClient::beforeTakingForTests = [] {
+        while (g_noticeHeld.load())
+            QThread::msleep(1);
+    };
+    struct Unhold {
+        ~Unhold()
+        {
+            g_noticeHeld = false;
+            JackMidiClient::beforeTakingForTests = nullptr;
+        }
+    } unhold;
+    // Held from its next wake on (the last pings may still come in before: they are left out).
+    g_noticeHeld = true;
+    ASSERT_TRUE(fewCycles());
+    sender.release(flood);
+    ASSERT_TRUE(waitFor([&] { return sender.next.load() == flood; })) << sender.next.load() << " of " << flood;
+    ASSERT_TRUE(fewCycles());
+    g_noticeHeld = false;
+    // The marker only once the queue has room again (the fillers taken out of it), else it could
+    // be lost too.
+    ASSERT_TRUE(waitFor([&] { return got(whole.last()); }));
+    sender.release(sender.events.size());
+    const QByteArray markerBytes(reinterpret_cast<const char *>(marker.data()), qsizetype(marker.size()));
+    ASSERT_TRUE(waitFor([&] { return got(markerBytes); }));
+
+    received.removeAll(ping);
+    QList<QByteArray> expected = whole;
+    expected.append(markerBytes);
+    // Each one whole and as sent: no first piece joined to a last piece across a gap.
+    for (const QByteArray &m : received)
+        EXPECT_TRUE(expected.contains(m)) << "handed on, never sent so: " << m.size() << " bytes, "
+                                          << qPrintable(TestSupport::hex(m.left(8))) << " … "
+                                          << qPrintable(TestSupport::hex(m.right(4)));
+    EXPECT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected) << "not the whole messages sent, in their order";
+    // Said once, though the loss came back again and again (what is still on its way is in).
+    QDeadlineTimer settled(300);
+    while (!settled.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(said.size(), 1) << qPrintable(said.join(QLatin1Char('\n')));
+    EXPECT_EQ(said.first().toStdString(), "Some MIDI input from Rir5FloodSender:out was lost: it came faster than the "
+                                          "editor could take it. What was being received may be incomplete.");
 }
 
 TEST(MidiJack, ProgramRequestToTheSimulatorProgram)
@@ -681,8 +884,8 @@ TEST(MidiJackLoss, QuitAfterTheServerStoppedWritesEveryStore)
 
 // A server paused (a wedged driver, a server under a debugger) under a bank send: no process
 // cycle takes the first program, so it is not written: the run stops there within its bound
-// and says so, nothing is stored as written, and once the server runs again nothing of it
-// reaches the instrument.
+// and says so, naming the JACK server that did not take it (not the MIDI set-up), nothing is
+// stored as written, and once the server runs again nothing of it reaches the instrument.
 TEST(MidiJackLoss, ABankSendToAPausedServerStopsAtTheFirstProgramNotTaken)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
@@ -701,7 +904,8 @@ TEST(MidiJackLoss, ABankSendToAPausedServerStopsAtTheFirstProgramNotTaken)
     EXPECT_TRUE(send.stopped);
     EXPECT_FALSE(send.closed);
     ASSERT_FALSE(send.statuses.isEmpty());
-    EXPECT_TRUE(send.statuses.back().startsWith(QStringLiteral("Stopped at U-5 01"))) << qPrintable(send.statuses.back());
+    EXPECT_EQ(send.statuses.back().toStdString(),
+              "Stopped at U-5 01: the JACK server did not take it (paused or overloaded)");
     send.expectStored(0);
     server.pause(false);
     const QByteArray marker = QByteArray::fromHex("F07E7F0601F7");

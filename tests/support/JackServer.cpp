@@ -17,8 +17,9 @@ int g_started = 0;
 
 } // namespace
 
-OwnJackServer::OwnJackServer()
+OwnJackServer::OwnJackServer(int period)
     : m_name(QStringLiteral("rir5-J-stop-%1-%2").arg(QCoreApplication::applicationPid()).arg(++g_started))
+    , m_period(period)
     , m_saved(qgetenv("JACK_DEFAULT_SERVER"))
 {
 }
@@ -45,7 +46,7 @@ bool OwnJackServer::start()
     m_process->setStandardErrorFile(logPath(), QIODevice::Append);
     m_process->start(QStringLiteral("jackd"), {QStringLiteral("-n"), m_name, QStringLiteral("-S"), QStringLiteral("-r"),
                                                QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
-                                               QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
+                                               QStringLiteral("48000"), QStringLiteral("-p"), QString::number(m_period)});
     if (!m_process->waitForStarted()) {
         m_failure = QStringLiteral("jackd did not start: %1").arg(m_process->errorString());
         return false;

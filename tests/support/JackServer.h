@@ -1,8 +1,9 @@
 #pragma once
-// A JACK server of a test's own (dummy driver, named for the process), which the test stops,
-// pauses (SIGSTOP, as a wedged driver or a server under a debugger) and goes on with; while it
-// runs, JACK_DEFAULT_SERVER names it, so the clients made meanwhile use it. Always stopped (and
-// let go on first, when paused) and reaped at the end.
+// A JACK server of a test's own (dummy driver at 48 kHz, named for the process), which the test
+// stops, pauses (SIGSTOP, as a wedged driver or a server under a debugger) and goes on with;
+// while it runs, JACK_DEFAULT_SERVER names it, so the clients made meanwhile use it. Always
+// stopped (and let go on first, when paused) and reaped at the end. The benchmarks that go over
+// JACK start theirs with it too.
 #include <QProcess>
 #include <QString>
 #include <memory>
@@ -10,7 +11,8 @@
 class OwnJackServer
 {
 public:
-    OwnJackServer();
+    // `period`: frames per process cycle.
+    explicit OwnJackServer(int period = 256);
     ~OwnJackServer();
     OwnJackServer(const OwnJackServer &) = delete;
     OwnJackServer &operator=(const OwnJackServer &) = delete;
@@ -27,6 +29,7 @@ private:
     QString logPath() const;
 
     QString m_name;
+    int m_period;
     QByteArray m_saved;
     QString m_failure;
     bool m_paused = false;

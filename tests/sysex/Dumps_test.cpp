@@ -38,6 +38,20 @@ TEST_F(Dumps, WriteProgramStoresOnlyWhatTheOutputTookWhileTheInstrumentAnswers)
     }
 }
 
+// The MIDI layer knows what kept a dump back (a JACK server that took nothing from the output):
+// the notice and the status line name it, instead of sending the musician to the MIDI set-up.
+TEST_F(Dumps, AWriteTheOutputDidNotSendNamesWhatKeptItBack)
+{
+    outputTakes = false;
+    Services::sendFailureCause = [] { return QStringLiteral("the JACK server did not take it (paused or overloaded)"); };
+    EXPECT_FALSE(ZZZZZ::Write_Program(program(15), 2, 4, true));
+    ASSERT_EQ(box.notices().size(), 1);
+    EXPECT_EQ(box.notices()[0].toStdString(), "U-3 05 was not written: the JACK server did not take it (paused or "
+                                              "overloaded). The slot keeps what it had.");
+    EXPECT_EQ(ZZZZZ::writeFailure(ZZZZZ::WriteResult::NotSent, 2, 4, true).toStdString(),
+              "Stopped at U-3 05: the JACK server did not take it (paused or overloaded)");
+}
+
 TEST_F(Dumps, WriteProgramsStopsAtTheFirstFailureAndSaysSoInPlainWords)
 {
     // Three programs for U-2 04..06; the output refuses the second dump.
