@@ -88,6 +88,35 @@ void OwnJackServer::pause(bool paused)
 {
     if (!m_process || paused == m_paused)
         return;
-    ::kill(static_cast<pid_t>(m_process->processId()), paused ? SIGSTOP : SIGCONT);
+    const pid_t pid = static_cast<pid_t>(m_process->processId());
+    ::kill(pid, paused ? SIGSTOP : SIGCONT);
     m_paused = paused;
+    if (!paused)
+        return;
+    // The stop takes each of the server's threads as it next runs, which on a loaded machine can
+    // be a moment later: until then a process cycle may still start. Once all of them stand, a
+    // cycle the server began before lets its clients finish it meanwhile.
+    QDeadlineTimer guard(2000);
+    while (!allThreadsStopped(pid) && !guard.hasExpired())
+        QThread::msleep(2);
+    QThread::msleep(100);
+}
+
+bool OwnJackServer::allThreadsStopped(pid_t pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
+        return false;
+    for (const QString &t : threads) {
+        QFile stat(tasks.filePath(t + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        // "tid (name) S ...": the state follows the name, which may hold spaces and parentheses.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0 || close + 2 >= line.size() || line.at(close + 2) != 'T')
+            return false;
+    }
+    return true;
 }

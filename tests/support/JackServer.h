@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <memory>
+#include <sys/types.h>
 
 class OwnJackServer
 {
@@ -20,13 +21,15 @@ public:
     // Starts it and waits until it answers; false (failure() saying why) when it did not.
     bool start();
     void stop();
-    // SIGSTOP / SIGCONT.
+    // SIGSTOP / SIGCONT. A pause returns once every thread of the server stands (2 s at most) and
+    // a cycle it had begun has had its moment to end in the clients.
     void pause(bool paused);
     QString name() const { return m_name; }
     QString failure() const { return m_failure; }
 
 private:
     QString logPath() const;
+    static bool allThreadsStopped(pid_t pid);
 
     QString m_name;
     int m_period;
