@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -252,11 +253,11 @@ int putOnDisk(int fd, Synced what)
     return error == EINVAL || error == EROFS ? 0 : error;
 }
 
-// The pieces, one after the other, in a temporary file of the editor's own beside `target`, with
-// the permissions of the file now at `target`, whole and on the disk: a crash after it leaves the
-// old file or the new one, whole. 0 and its name in `temporary`, or the system's error (nothing
-// of it is left then).
-int writeTemporary(const QString &target, const QList<QByteArrayView> &pieces, QString *temporary)
+// A temporary file of the editor's own beside `target`, with the permissions of the file now at
+// `target`, filled by `fill` (0, or the system's error) and put on the disk whole: a crash after
+// it leaves the old file or the new one, whole. 0 and its name in `temporary`, or the system's
+// error (nothing of it is left then).
+int writeTemporary(const QString &target, const std::function<int(int fd)> &fill, QString *temporary)
 {
     int error = 0;
     const int fd = openTemporary(target, temporary, &error);
@@ -272,10 +273,8 @@ int writeTemporary(const QString &target, const QList<QByteArrayView> &pieces, Q
     struct stat old {};
     if (::stat(QFile::encodeName(target).constData(), &old) == 0)
         ::fchmod(fd, old.st_mode & 07777);
-    for (QByteArrayView piece : pieces) {
-        if (const int why = writeAll(fd, piece))
-            return abandon(why);
-    }
+    if (const int why = fill(fd))
+        return abandon(why);
     if (const int why = putOnDisk(fd, Synced::File))
         return abandon(why);
     if (::close(fd) != 0) {
@@ -285,6 +284,44 @@ int writeTemporary(const QString &target, const QList<QByteArrayView> &pieces, Q
         return why;
     }
     return 0;
+}
+
+// Fills a file with the pieces, one after the other.
+std::function<int(int)> piecesInto(const QList<QByteArrayView> &pieces)
+{
+    return [&pieces](int fd) {
+        for (QByteArrayView piece : pieces) {
+            if (const int why = writeAll(fd, piece))
+                return why;
+        }
+        return 0;
+    };
+}
+
+// Fills a file with the bytes of the file at `from`, read in small steps (a store can be hundreds
+// of megabytes: nothing as large is held in memory).
+std::function<int(int)> copyOf(const QString &from)
+{
+    return [from](int fd) {
+        const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+        if (source < 0)
+            return errno;
+        std::vector<char> buffer(std::size_t(1) << 20);
+        int error = 0;
+        for (;;) {
+            const ssize_t n = ::read(source, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error = n < 0 ? errno : 0;
+                break;
+            }
+            if ((error = writeAll(fd, QByteArrayView(buffer.data(), n))) != 0)
+                break;
+        }
+        ::close(source);
+        return error;
+    };
 }
 
 // Gives the file at `from` the name `to` only while no file has that name: the system's rename
@@ -435,8 +472,7 @@ QString setAside(const QString &path, SetAside how)
             placed = bad;
         } else if (!taken.exists() && !taken.isSymLink()) {
             if (how == SetAside::Copy && copy.isEmpty()) {
-                const Reading r = readFile(path);
-                error = r.outcome == Outcome::Read ? writeTemporary(path, {r.bytes}, &copy) : ENOENT;
+                error = writeTemporary(path, copyOf(path), &copy);
                 if (error)
                     break;
             }
@@ -517,7 +553,7 @@ bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *re
     // A link is written through: the file it points to is replaced, the link stays.
     const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
     QString temporary;
-    if (const int why = writeTemporary(target, pieces, &temporary))
+    if (const int why = writeTemporary(target, piecesInto(pieces), &temporary))
         return fail(systemReason(why));
     const QByteArray localTemporary = QFile::encodeName(temporary);
     if (::rename(localTemporary.constData(), QFile::encodeName(target).constData()) != 0) {
