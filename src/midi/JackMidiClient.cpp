@@ -52,19 +52,28 @@ QString openFailure(jack_status_t status)
     return QStringLiteral("The JACK server refused a client (status 0x%1).").arg(unsigned(status), 0, 16);
 }
 
-// Copies `n` bytes to `offset` of the space a ring buffer's write vector offers (two parts when
-// it wraps).
-void copyInto(const jack_ringbuffer_data_t vec[2], std::size_t offset, const char *from, std::size_t n)
+// Calls `each(place, length)` for the parts of the `n` bytes from `offset` in a ring buffer's
+// read or write vector (two parts when they wrap around its end).
+template<typename Each>
+void eachPart(const jack_ringbuffer_data_t vec[2], std::size_t offset, std::size_t n, Each each)
 {
     while (n > 0) {
         const int v = offset < vec[0].len ? 0 : 1;
         const std::size_t at = v == 0 ? offset : offset - vec[0].len;
         const std::size_t part = std::min(n, vec[v].len - at);
-        std::memcpy(vec[v].buf + at, from, part);
+        each(vec[v].buf + at, part);
         offset += part;
-        from += part;
         n -= part;
     }
+}
+
+// Copies `n` bytes to `offset` of the space a ring buffer's write vector offers.
+void copyInto(const jack_ringbuffer_data_t vec[2], std::size_t offset, const char *from, std::size_t n)
+{
+    eachPart(vec, offset, n, [&from](char *place, std::size_t part) {
+        std::memcpy(place, from, part);
+        from += part;
+    });
 }
 
 // ---- the ring buffers' positions ------------------------------------------------------------
@@ -111,15 +120,10 @@ void copyOut(jack_ringbuffer_t *ring, std::size_t offset, char *to, std::size_t 
 {
     jack_ringbuffer_data_t vec[2];
     jack_ringbuffer_get_read_vector(ring, vec);
-    while (n > 0) {
-        const int v = offset < vec[0].len ? 0 : 1;
-        const std::size_t at = v == 0 ? offset : offset - vec[0].len;
-        const std::size_t part = std::min(n, vec[v].len - at);
-        std::memcpy(to, vec[v].buf + at, part);
-        offset += part;
+    eachPart(vec, offset, n, [&to](const char *place, std::size_t part) {
+        std::memcpy(to, place, part);
         to += part;
-        n -= part;
-    }
+    });
 }
 
 // ---- the JACK library's own output -----------------------------------------------------
