@@ -510,13 +510,12 @@ std::string JackMidiClient::portName(int port) const
     return jack_port_name(m_ports[port]->port);
 }
 
-std::vector<std::string> JackMidiClient::ports(Direction direction) const
+namespace {
+
+// The names of a list of ports the JACK library made (null: none), the list freed.
+std::vector<std::string> takeNames(const char **found)
 {
     std::vector<std::string> names;
-    if (serverGone())
-        return names;
-    const char **found = jack_get_ports(clientOf(m_client), nullptr, JACK_DEFAULT_MIDI_TYPE,
-                                        direction == Direction::Out ? JackPortIsOutput : JackPortIsInput);
     if (found == nullptr)
         return names;
     for (const char **n = found; *n != nullptr; ++n)
@@ -525,13 +524,25 @@ std::vector<std::string> JackMidiClient::ports(Direction direction) const
     return names;
 }
 
+} // namespace
+
+std::vector<std::string> JackMidiClient::ports(Direction direction) const
+{
+    if (serverGone())
+        return {};
+    return takeNames(jack_get_ports(clientOf(m_client), nullptr, JACK_DEFAULT_MIDI_TYPE,
+                                    direction == Direction::Out ? JackPortIsOutput : JackPortIsInput));
+}
+
 bool JackMidiClient::portExists(const std::string &fullName) const
 {
     return !serverGone() && jack_port_by_name(clientOf(m_client), fullName.c_str()) != nullptr;
 }
 
-bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &error)
+bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &error, bool *refused)
 {
+    if (refused != nullptr)
+        *refused = false;
     if (serverGone()) {
         error = QStringLiteral("The JACK server has stopped.");
         return false;
@@ -549,8 +560,10 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
     if (*result != 0 && *result != EEXIST) {
         // Named as JACK connects them: from the port that sends to the one that takes.
         const bool out = p.direction == Direction::Out;
-        error = QStringLiteral("JACK could not connect %1 to %2.")
+        error = QStringLiteral("JACK refused to connect %1 to %2.")
                     .arg(QString::fromStdString(out ? ours : theirs), QString::fromStdString(out ? theirs : ours));
+        if (refused != nullptr)
+            *refused = true;
         return false;
     }
     return true;
@@ -572,6 +585,13 @@ int JackMidiClient::connectionCount(int port) const
 bool JackMidiClient::connectedTo(int port, const std::string &theirs) const
 {
     return !serverGone() && jack_port_connected_to(m_ports[port]->port, theirs.c_str()) != 0;
+}
+
+std::vector<std::string> JackMidiClient::connections(int port) const
+{
+    if (serverGone())
+        return {};
+    return takeNames(jack_port_get_connections(m_ports[port]->port));
 }
 
 bool JackMidiClient::send(int port, const QByteArray &message, QString &error, int waitMs)

@@ -133,12 +133,16 @@ public:
     bool portExists(const std::string &fullName) const;
 
     // Connects our `port` to `theirs` (after dropping what it had); false with `error`, which
-    // names the sending port first and the taking one second, as JACK connects them.
-    bool connectTo(int port, const std::string &theirs, QString &error);
+    // names the sending port first and the taking one second, as JACK connects them. `refused`
+    // (when given) says whether the server answered and refused it (a server that lets no client
+    // connect its own ports, or a port gone meanwhile), rather than not answering or having stopped.
+    bool connectTo(int port, const std::string &theirs, QString &error, bool *refused = nullptr);
     void disconnectAll(int port);
     int connectionCount(int port) const;
     // Whether our `port` is connected to `theirs`.
     bool connectedTo(int port, const std::string &theirs) const;
+    // The ports our `port` is connected to ("client:port"), whoever made the connections.
+    std::vector<std::string> connections(int port) const;
 
     // Queues one whole message on our output `port` (see the class comment).
     bool send(int port, const QByteArray &message, QString &error, int waitMs = kSendWaitMs);

@@ -22,6 +22,9 @@ const QString kNoAnswer = QStringLiteral(
 // Why a message the output was given did not go out (MidiTransport::sendFailureCause).
 const QString kNotTaken = QStringLiteral("the JACK server did not take it (paused or overloaded)");
 const QString kStoppedUnder = QStringLiteral("the JACK server has stopped");
+// Said after the connects the server refused (a server that lets no client connect its own ports).
+const QString kConnectInPatchbay = QStringLiteral(
+    "The ports can be connected in the JACK patchbay: the editor then sends and listens through that connection.");
 
 } // namespace
 
@@ -32,7 +35,7 @@ JackTransport::JackTransport(const QString &clientName, QObject *parent, Opening
     m_retry.setInterval(ReconnectMs);
     connect(&m_retry, &QTimer::timeout, this, &JackTransport::tryAgain);
     m_lookAgain.setSingleShot(true);
-    m_lookAgain.setInterval(LookAgainMs);
+    m_lookAgainMs = firstLookAgainMs();
     connect(&m_lookAgain, &QTimer::timeout, this, &JackTransport::checkConnections);
     whenApplicationMade(this, [this] {
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { shutdownForQuit(); });
@@ -305,11 +308,84 @@ bool JackTransport::connectPort(Port p, const std::string &full)
         m_error = QStringLiteral("The connection was refused (test).");
         return false;
     }
-    if (ours < 0 || !m_client->connectTo(ours, full, m_error))
+    bool refused = false;
+    if (ours < 0 || !m_client->connectTo(ours, full, m_error, &refused)) {
+        // A port gone meanwhile is no refusal to tell: its notice follows.
+        if (refused && m_client->portExists(full))
+            sayRefused(p, full);
         return false;
+    }
     ++m_generation[ours];
     peer(p) = Peer{full, std::chrono::steady_clock::now()};
     return true;
+}
+
+bool JackTransport::takeOutsideConnection(Port p)
+{
+    const int ours = ourPort(p);
+    if (!m_client || ours < 0)
+        return false;
+    const QString &chosenName = chosen(p).name;
+    const std::vector<std::string> connected = m_client->connections(ours);
+    const std::string *taken = nullptr;
+    for (const std::string &full : connected) {
+        const QString shown = displayName(QString::fromStdString(full));
+        // Never one of our own ports, and one source never serves as instrument input and
+        // keyboard input at once.
+        if (clientPart(shown) == m_clientName || (p == Port::Keyboard && full == peer(Port::Instrument).full)
+            || (p == Port::Instrument && full == peer(Port::Keyboard).full))
+            continue;
+        if (taken == nullptr || shown.compare(chosenName, Qt::CaseInsensitive) == 0)
+            taken = &full;
+        if (shown.compare(chosenName, Qt::CaseInsensitive) == 0)
+            break;
+    }
+    if (taken == nullptr)
+        return false;
+    ++m_generation[ours];
+    peer(p) = Peer{*taken, std::chrono::steady_clock::now()};
+    portConnectedFromOutside(p, displayName(QString::fromStdString(*taken)));
+    return true;
+}
+
+void JackTransport::sayRefused(Port p, const std::string &full)
+{
+    std::string &said = m_refusalSaid[static_cast<std::size_t>(p)];
+    if (said == full)
+        return;
+    said = full;
+    qWarning("%s %s", qPrintable(m_error), qPrintable(kConnectInPatchbay));
+    m_refusals << m_error;
+    if (m_refusals.size() > 1)
+        return;
+    // One notice for what was refused together (the output and the instrument input at a start).
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_refusals.isEmpty())
+            return; // the client let go meanwhile
+        const QString why = m_refusals.join(QLatin1Char('\n')) + QLatin1Char('\n') + kConnectInPatchbay;
+        m_refusals.clear();
+        emit connectRefused(why);
+    }, Qt::QueuedConnection);
+}
+
+int JackTransport::firstLookAgainMs() const
+{
+    const int first = lookAgainFirstMsForTests.load();
+    return first > 0 ? first : LookAgainMs;
+}
+
+void JackTransport::lookAgainLater(bool failed)
+{
+    const int first = firstLookAgainMs();
+    if (!failed) {
+        m_lookAgainMs = first;
+        return;
+    }
+    // A look already due stays as it is: a notice of the server tried meanwhile.
+    if (!m_client || m_lookAgain.isActive())
+        return;
+    m_lookAgain.start(m_lookAgainMs);
+    m_lookAgainMs = std::min(2 * m_lookAgainMs, first * (LookAgainMaxMs / LookAgainMs));
 }
 
 bool JackTransport::openInputAt(Input which, int index)
@@ -351,6 +427,7 @@ void JackTransport::closeInput(Input which)
     }
     peer(portOf(which)) = Peer{};
     unchoose(portOf(which));
+    keepOutsideConnections(port);
 }
 
 void JackTransport::closeOutput()
@@ -360,6 +437,15 @@ void JackTransport::closeOutput()
         m_client->disconnectAll(m_outPort);
     peer(Port::Output) = Peer{};
     unchoose(Port::Output);
+    keepOutsideConnections(m_outPort);
+}
+
+void JackTransport::keepOutsideConnections(int port)
+{
+    // A server that lets no client connect its own ports does not let it cut them either: what a
+    // patchbay connected stays, and is taken again at the next look unless a port is opened.
+    if (m_client && port >= 0 && m_client->connectionCount(port) > 0)
+        QMetaObject::invokeMethod(this, [this] { checkConnections(); }, Qt::QueuedConnection);
 }
 
 void JackTransport::awaitInput(Input which, const QString &name)
@@ -368,8 +454,7 @@ void JackTransport::awaitInput(Input which, const QString &name)
     if (name.isEmpty())
         return;
     chooseAwaited(portOf(which), name);
-    if (m_client)
-        m_lookAgain.start(); // listed, it may only have been refused (a busy server)
+    lookAgainLater(true); // listed, it may only have been refused
 }
 
 void JackTransport::awaitOutput(const QString &name)
@@ -378,8 +463,7 @@ void JackTransport::awaitOutput(const QString &name)
     if (name.isEmpty())
         return;
     chooseAwaited(Port::Output, name);
-    if (m_client)
-        m_lookAgain.start();
+    lookAgainLater(true);
 }
 
 QString JackTransport::inputName(Input which) const
@@ -416,7 +500,8 @@ bool JackTransport::send(const QByteArray &message)
         m_error = lostWhy();
         return false;
     }
-    if (!m_client->connectedTo(m_outPort, to.full) && std::chrono::steady_clock::now() - to.since >= kRecheck) {
+    if (!m_client->connectedTo(m_outPort, to.full) && std::chrono::steady_clock::now() - to.since >= kRecheck
+        && !takeOutsideConnection(Port::Output)) {
         portCutOff(Port::Output);
         m_error = lostWhy();
         return false;
@@ -496,28 +581,37 @@ void JackTransport::checkConnections()
     Listing sources;
     Listing destinations;
     bool listed = false;
+    bool failed = false;
     for (const Port p : {Port::Output, Port::Instrument, Port::Keyboard}) {
         const Chosen &c = chosen(p);
-        if (c.name.isEmpty())
-            continue;
         const Peer &to = peer(p);
         switch (c.state) {
         case PortState::Closed:
+            // Connected from outside while none was chosen: the editor's own now.
+            takeOutsideConnection(p);
             break;
         case PortState::Connected:
-            if (!m_client->portExists(to.full))
+            if (!m_client->portExists(to.full)) {
                 portWentAway(p);
-            else if (!m_client->connectedTo(ourPort(p), to.full))
+                takeOutsideConnection(p); // moved by a patchbay as its port went
+            } else if (!m_client->connectedTo(ourPort(p), to.full)) {
                 QTimer::singleShot(kRecheck, this, [this, p] { checkCut(p); });
+            }
             break;
         case PortState::Cut:
-            // Connected again from outside, or gone meanwhile (lost still, till it is back).
+            // Connected again from outside (to it or to another port), or gone meanwhile (lost
+            // still, till it is back).
             if (!m_client->portExists(to.full))
                 portWentAway(p);
             else if (m_client->connectedTo(ourPort(p), to.full))
                 portConnectedAgain(p);
+            else
+                takeOutsideConnection(p);
             break;
         case PortState::Gone: {
+            // Connected from outside (a patchbay where the server refuses our own connects).
+            if (takeOutsideConnection(p))
+                break;
             if (!listed) {
                 sources = list(JackMidiClient::Direction::Out);
                 destinations = list(JackMidiClient::Direction::In);
@@ -534,12 +628,13 @@ void JackTransport::checkConnections()
             if ((p != Port::Keyboard || ensurePort(Input::Keyboard) >= 0) && connectPort(p, full))
                 portConnectedAgain(p);
             else
-                m_lookAgain.start(); // refused (a busy server): tried again at the next look
+                failed = true; // refused, or a busy server: tried again at the next look
             break;
         }
         }
     }
     refreshLost();
+    lookAgainLater(failed);
 }
 
 void JackTransport::checkCut(Port p)
@@ -549,8 +644,12 @@ void JackTransport::checkCut(Port p)
     const Peer &to = peer(p);
     if (std::chrono::steady_clock::now() - to.since < kRecheck)
         return; // connected anew meanwhile: its own notice follows
-    if (m_client->portExists(to.full) && !m_client->connectedTo(ourPort(p), to.full))
+    if (!m_client->portExists(to.full) || m_client->connectedTo(ourPort(p), to.full))
+        return;
+    // Moved by a patchbay to another port: that one is the editor's now; else cut.
+    if (!takeOutsideConnection(p))
         portCutOff(p);
+    refreshLost();
 }
 
 bool JackTransport::dropClient(int waitMs)
@@ -562,6 +661,9 @@ bool JackTransport::dropClient(int waitMs)
     }
     cut(m_link);
     m_link.reset();
+    // A new client asks anew, and says anew what its server refuses.
+    m_refusalSaid = {};
+    m_refusals.clear();
     return closeAside(std::move(m_client), m_unclosed, waitMs);
 }
 

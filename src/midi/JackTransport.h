@@ -10,8 +10,14 @@
 // or cut (disconnected from outside), which stays lost until it is connected again, by the
 // editor or from outside. The server stopping, or the output's or instrument input's port going
 // away or being cut, is seen at once: `connectionLost` says it once and every send is refused
-// until it is back. A saved port whose connect failed (a busy server) is tried again at the next
-// look, LookAgainMs later, as well as at the next notice.
+// until it is back. A saved port whose connect failed is tried again at every notice of the
+// server (a change of its ports or connections) and at the next look: LookAgainMs later, then
+// twice as long at each look that fails again, up to LookAgainMaxMs. A connect the server
+// refused (one that lets no client connect its own ports: only its patchbay connects) is said
+// once per port and what it was to be connected to (`connectRefused`, and a line on stderr).
+// Our ports connected from outside (a patchbay, jack_connect), to the chosen ports or to any
+// other, are taken as connections the editor made: the chosen port follows them, and
+// `reconnected` asks for the instrument.
 //
 // One rule makes clients: with no client and not shut down (a start that found no server, a
 // server that stopped, a restart over a server that does not answer), a new client is tried
@@ -45,8 +51,10 @@ public:
     static constexpr const char *DefaultClientName = "Rir5Editor";
     // While there is no client (and no shutdown): how often a new one is tried.
     static constexpr int ReconnectMs = 2000;
-    // A saved port whose connect failed is tried again this much later (and at every notice).
+    // A saved port whose connect failed is tried again this much later (and at every notice),
+    // then twice as long after each look that fails again, up to LookAgainMaxMs.
     static constexpr int LookAgainMs = 1000;
+    static constexpr int LookAgainMaxMs = 30000;
     // How long a client let go (at the quit, after a server stop), or a retry, is waited for as it
     // ends.
     static constexpr int CloseWaitMs = 2000;
@@ -108,6 +116,9 @@ public:
     // Tests: consulted before each connect of one of our ports; true refuses it, as a busy server
     // can.
     static inline std::atomic<bool (*)()> refuseConnectForTests{nullptr};
+    // Tests: the first wait before a failed connect is tried again, in place of LookAgainMs (0:
+    // LookAgainMs); the later waits grow from it in the same proportions.
+    static inline std::atomic<int> lookAgainFirstMsForTests{0};
 
 protected:
     bool serviceThere() const override { return m_client && !m_client->serverGone(); }
@@ -176,6 +187,19 @@ private:
     int ourPort(Port p) const;
     Peer &peer(Port p) { return m_peers[static_cast<std::size_t>(p)]; }
     bool connectPort(Port p, const std::string &full);
+    // Our port of `p` connected from outside to a port it was not chosen for (a patchbay): taken
+    // as the chosen one (the chosen port's name first among several). False when it has none.
+    bool takeOutsideConnection(Port p);
+    // The server refused to connect our port of `p` to `full` (m_error names both): said once
+    // for each, from the event loop, with what else was refused meanwhile.
+    void sayRefused(Port p, const std::string &full);
+    // After a look at the chosen ports: a failed connect is looked at again, later at each look
+    // that fails again; none failing starts the waits over.
+    void lookAgainLater(bool failed);
+    int firstLookAgainMs() const;
+    // After our `port` was disconnected by the editor: a connection the server kept (it refuses
+    // the editor's own disconnects) is looked at again.
+    void keepOutsideConnections(int port);
     void received(int port, const QByteArray &message, quint64 generation);
     // Input that arrived on our `port` was lost (the client says it once per episode).
     void inputOverflowed(int port);
@@ -213,8 +237,12 @@ private:
     bool m_shutDown = false;
     // While there is no client and no shutdown: a new client is tried now and then.
     QTimer m_retry;
-    // A saved port whose connect failed: looked for again.
+    // A saved port whose connect failed: looked for again, m_lookAgainMs later.
     QTimer m_lookAgain;
+    int m_lookAgainMs = LookAgainMs;
+    // Per chosen port, what the server last refused to connect it to (said once).
+    std::array<std::string, 3> m_refusalSaid;
+    QStringList m_refusals; // refused since the last notice of them
     // Set once a close that did not end in time has ended (see stuck()).
     std::shared_ptr<std::atomic<bool>> m_unclosed;
     // The client that has not closed is one of a stopped server (kStuck said), not a reset's.

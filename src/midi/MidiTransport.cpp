@@ -189,6 +189,13 @@ void MidiTransport::portConnectedAgain(Port p)
         tellReconnected();
 }
 
+void MidiTransport::portConnectedFromOutside(Port p, const QString &name)
+{
+    chosenRef(p) = Chosen{name, PortState::Connected, false};
+    if (p != Port::Keyboard)
+        tellReconnected();
+}
+
 void MidiTransport::serviceStopped(const QString &why)
 {
     for (std::size_t i = 0; i < m_chosen.size(); ++i) {

@@ -133,6 +133,11 @@ signals:
     // faster than it read them): `why` says so in one line, once per loss episode. What was
     // being received may be incomplete; no message with a part missing is handed on.
     void inputLost(MidiTransport::Input input, const QString &why);
+    // The service refused to connect a chosen port (a JACK server that lets no client connect its
+    // own ports): `why` says from which port to which and that they can be connected in the
+    // patchbay, once per port and what it was to be connected to. A connection made from outside
+    // is taken as the editor's own.
+    void connectRefused(const QString &why);
 
 public:
     // Runs `then` once the application object exists: at once when it does, else as it is made
@@ -169,6 +174,10 @@ protected:
     // Connected again: it holds no loss any more (refreshLost, once the look at every port is
     // done, ends the loss); `reconnected` follows.
     void portConnectedAgain(Port p);
+    // Our port connected from outside (a patchbay) to the port `name`, whatever was chosen before
+    // (nothing, a port not there, one cut or one connected elsewhere): it is the chosen one now,
+    // connected, as if the editor had connected it; `reconnected` follows.
+    void portConnectedFromOutside(Port p, const QString &name);
     // The service stopped under the chosen ports: each connected or cut one is gone and lost; `why`
     // is said once.
     void serviceStopped(const QString &why);

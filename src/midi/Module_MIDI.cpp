@@ -93,6 +93,12 @@ MidiTransport *newTransport()
         if (Services::tellUser)
             Services::tellUser(why);
     });
+    // A connect the service refused (a JACK server where only the patchbay connects): said once,
+    // with where the ports can be connected; a connection made there is taken as the editor's.
+    QObject::connect(t, &MidiTransport::connectRefused, t, [](const QString &why) {
+        if (Services::tellUser)
+            Services::tellUser(why);
+    });
     return t;
 }
 

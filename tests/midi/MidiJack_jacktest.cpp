@@ -253,14 +253,16 @@ TEST(MidiJack, AConnectionJackRefusesIsToldFromTheSendingPortToTheTakingOne)
         std::string theirs;
         QString told;
     } cases[] = {
-        {"input", in, "Rir5NoSuchClient:out", QStringLiteral("JACK could not connect Rir5NoSuchClient:out to %1:in.").arg(ours)},
-        {"output", out, "Rir5NoSuchClient:in", QStringLiteral("JACK could not connect %1:out to Rir5NoSuchClient:in.").arg(ours)},
+        {"input", in, "Rir5NoSuchClient:out", QStringLiteral("JACK refused to connect Rir5NoSuchClient:out to %1:in.").arg(ours)},
+        {"output", out, "Rir5NoSuchClient:in", QStringLiteral("JACK refused to connect %1:out to Rir5NoSuchClient:in.").arg(ours)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.port);
         error.clear();
-        EXPECT_FALSE(client->connectTo(c.ourPort, c.theirs, error));
+        bool refused = false;
+        EXPECT_FALSE(client->connectTo(c.ourPort, c.theirs, error, &refused));
         EXPECT_EQ(error.toStdString(), c.told.toStdString());
+        EXPECT_TRUE(refused);
     }
 }
 
@@ -1060,4 +1062,127 @@ TEST(MidiJack, ASavedPortWhoseConnectWasRefusedIsTriedAgainAtTheNextLook)
     EXPECT_EQ(back, 0);
     EXPECT_TRUE(waitFor([&] { return back > 0; }, 10000)) << "not tried again";
     EXPECT_TRUE(JackProbe::waitUntilAnswering(editor)) << "the instrument never answered";
+}
+
+// ---- a server where only the patchbay connects ---------------------------------------------
+
+namespace {
+
+int linesSaying(const QByteArray &text, const QByteArray &what)
+{
+    int n = 0;
+    for (const QByteArray &line : text.split('\n'))
+        n += line.contains(what) ? 1 : 0;
+    return n;
+}
+
+QStringList g_warnings;
+
+void keepWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        g_warnings << message;
+}
+
+} // namespace
+
+// A JACK server started with "-a A" refuses every connection a client asks for its own ports
+// (only its patchbay connects), with the instrument's ports saved: the refusal is said once, in
+// the window and on stderr, naming both ports sender first and the patchbay; the connects are
+// tried again slowly, never a storm (the waits are scaled down here: a "minute" is 60 first waits);
+// once the patchbay connects the editor's ports, the editor asks the instrument and is on line. A
+// cut made there is told as any cut, and a connection there to another port is taken as well.
+TEST(MidiJackPatchbay, AServerThatRefusesTheEditorsConnectsIsSaidOnceTriedSlowlyAndItsConnectionsAreTaken)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnJackServer server(256, {QStringLiteral("-a"), QStringLiteral("A")});
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    constexpr int kFirstLookMs = 20;
+    constexpr int kMinuteMs = 60 * kFirstLookMs;
+    JackTransport::lookAgainFirstMsForTests = kFirstLookMs;
+    g_warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepWarnings);
+    struct Restore {
+        QtMessageHandler handler;
+        ~Restore()
+        {
+            JackTransport::lookAgainFirstMsForTests = 0;
+            qInstallMessageHandler(handler);
+        }
+    } restore{before};
+    const QString client = QStringLiteral("Rir5JackRefused");
+    prepareStartWithSavedPorts(client);
+    QStringList told;
+    Services::tellUser = [&](const QString &text) { told << text; };
+    Module_MIDI::MIDI_INITIALIZE();
+    const QByteArray rejecting = "rejecting port self connect request";
+    ASSERT_TRUE(waitFor([&] { return !told.isEmpty(); })) << "nothing said; the server logged "
+                                                          << linesSaying(server.log(), rejecting) << " refusals";
+    const int atTheNotice = linesSaying(server.log(), rejecting);
+    QDeadlineTimer minute(kMinuteMs);
+    while (!minute.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const int inTheMinute = linesSaying(server.log(), rejecting) - atTheNotice;
+    // Two ports, tried again after 1, 2, 4, 8, 16 and 30 first waits: a retry each first wait
+    // made 60 a port.
+    EXPECT_LE(inTheMinute, 2 * 8) << "refused connects in a minute";
+    EXPECT_GE(inTheMinute, 2) << "never tried again";
+    const QString expected = QStringLiteral(
+        "JACK refused to connect %1:outport to RIR5:SOUND.\n"
+        "JACK refused to connect RIR5:KBD/KNOB to %1:inport.\n"
+        "The ports can be connected in the JACK patchbay: the editor then sends and listens through that connection.")
+                                 .arg(client);
+    ASSERT_EQ(told.join(QStringLiteral("\n----\n")).toStdString(), expected.toStdString());
+    EXPECT_EQ(g_warnings.filter(QStringLiteral("JACK refused to connect")).size(), 2)
+        << qPrintable(g_warnings.join(QLatin1Char('\n')));
+    EXPECT_FALSE(N_o_t_e_s::ON_LINE);
+
+    // The patchbay connects them (a client of its own: the server refuses it its own ports too).
+    struct Client {
+        jack_client_t *c;
+        ~Client()
+        {
+            if (c != nullptr)
+                jack_client_close(c);
+        }
+    };
+    jack_status_t status{};
+    const Client patchbay{jack_client_open("Rir5Patchbay", JackNoStartServer, &status)};
+    const Client synth{jack_client_open("Rir5OtherSynth", JackNoStartServer, &status)};
+    ASSERT_NE(patchbay.c, nullptr);
+    ASSERT_NE(synth.c, nullptr);
+    ASSERT_NE(jack_port_register(synth.c, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0), nullptr);
+    ASSERT_EQ(jack_activate(patchbay.c), 0);
+    ASSERT_EQ(jack_activate(synth.c), 0);
+    const QByteArray out = (client + QStringLiteral(":outport")).toLocal8Bit();
+    const QByteArray in = (client + QStringLiteral(":inport")).toLocal8Bit();
+    instrument.clearReceived();
+    ASSERT_EQ(jack_connect(patchbay.c, out.constData(), "RIR5:SOUND"), 0);
+    ASSERT_EQ(jack_connect(patchbay.c, "RIR5:KBD/KNOB", in.constData()), 0);
+    EXPECT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; }, 20000)) << "never on line";
+    EXPECT_TRUE(instrument.received().contains(QByteArray::fromHex("F07E7F0601F7")));
+    MidiTransport *t = MIDI_Module::transport();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->outputName().toLower(), kSound);
+    EXPECT_EQ(t->inputName(MidiTransport::Input::Instrument).toLower(), kKnob);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING.toLower(), kSound);
+    EXPECT_EQ(told.size(), 1) << qPrintable(told.join(QLatin1Char('\n')));
+
+    // Cut in the patchbay: told as any cut.
+    ASSERT_EQ(jack_disconnect(patchbay.c, out.constData(), "RIR5:SOUND"), 0);
+    EXPECT_TRUE(waitFor([&] { return told.size() == 2 && t->isLost(); }));
+    EXPECT_EQ(told.value(1).toStdString(), "The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.");
+    EXPECT_FALSE(N_o_t_e_s::answering());
+    // Connected there to another port: the editor's output now, and the loss ends.
+    ASSERT_EQ(jack_connect(patchbay.c, out.constData(), "Rir5OtherSynth:in"), 0);
+    EXPECT_TRUE(waitFor([&] { return !t->isLost() && t->outputName() == QStringLiteral("Rir5OtherSynth:in"); }))
+        << qPrintable(t->outputName());
+    EXPECT_EQ(told.size(), 2) << qPrintable(told.join(QLatin1Char('\n')));
+    Services::tellUser = [](const QString &) {};
+    MIDI_RT_Module::KillMIDI();
+    Services::resetToDefaults();
+    N_o_t_e_s::reset();
 }

@@ -17,9 +17,10 @@ int g_started = 0;
 
 } // namespace
 
-OwnJackServer::OwnJackServer(int period)
+OwnJackServer::OwnJackServer(int period, const QStringList &serverOptions)
     : m_name(QStringLiteral("rir5-J-stop-%1-%2").arg(QCoreApplication::applicationPid()).arg(++g_started))
     , m_period(period)
+    , m_options(serverOptions)
     , m_saved(qgetenv("JACK_DEFAULT_SERVER"))
 {
 }
@@ -44,9 +45,12 @@ bool OwnJackServer::start()
     m_process->setProcessEnvironment(env);
     m_process->setStandardOutputFile(logPath());
     m_process->setStandardErrorFile(logPath(), QIODevice::Append);
-    m_process->start(QStringLiteral("jackd"), {QStringLiteral("-n"), m_name, QStringLiteral("-S"), QStringLiteral("-r"),
-                                               QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
-                                               QStringLiteral("48000"), QStringLiteral("-p"), QString::number(m_period)});
+    m_process->start(QStringLiteral("jackd"), QStringList{QStringLiteral("-n"), m_name, QStringLiteral("-S"),
+                                                          QStringLiteral("-r")}
+                                                  + m_options
+                                                  + QStringList{QStringLiteral("-d"), QStringLiteral("dummy"),
+                                                                QStringLiteral("-r"), QStringLiteral("48000"),
+                                                                QStringLiteral("-p"), QString::number(m_period)});
     if (!m_process->waitForStarted()) {
         m_failure = QStringLiteral("jackd did not start: %1").arg(m_process->errorString());
         return false;
@@ -65,10 +69,14 @@ bool OwnJackServer::start()
     }
     if (answered && m_process->state() == QProcess::Running)
         return true;
-    QFile log(logPath());
-    m_failure = QStringLiteral("the server %1 did not answer; it said:\n%2")
-                    .arg(m_name, log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString());
+    m_failure = QStringLiteral("the server %1 did not answer; it said:\n%2").arg(m_name, QString::fromLocal8Bit(log()));
     return false;
+}
+
+QByteArray OwnJackServer::log() const
+{
+    QFile file(logPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void OwnJackServer::stop()

@@ -6,14 +6,16 @@
 // JACK start theirs with it too.
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <sys/types.h>
 
 class OwnJackServer
 {
 public:
-    // `period`: frames per process cycle.
-    explicit OwnJackServer(int period = 256);
+    // `period`: frames per process cycle; `serverOptions`: more of jackd's own options, before the
+    // driver's (`{"-a", "A"}`: every connect a client asks for its own ports is refused).
+    explicit OwnJackServer(int period = 256, const QStringList &serverOptions = {});
     ~OwnJackServer();
     OwnJackServer(const OwnJackServer &) = delete;
     OwnJackServer &operator=(const OwnJackServer &) = delete;
@@ -26,6 +28,8 @@ public:
     void pause(bool paused);
     QString name() const { return m_name; }
     QString failure() const { return m_failure; }
+    // What the server has written so far (its stdout and stderr).
+    QByteArray log() const;
 
 private:
     QString logPath() const;
@@ -33,6 +37,7 @@ private:
 
     QString m_name;
     int m_period;
+    QStringList m_options;
     QByteArray m_saved;
     QString m_failure;
     bool m_paused = false;
