@@ -19,6 +19,7 @@
 #include "midi/Key_Piano_Module.h"
 #include "midi/Key_Play_Module.h"
 #include "midi/MIDI_Module.h"
+#include "midi/Module_MIDI.h"
 #include "menus/MenuItem.h"
 #include "prefs/Preferences_Module.h"
 #include "prefs/ui/IntroCon.h"
@@ -287,6 +288,9 @@ void Window::makeTimers()
     arm(m_timerIntr, Window::kTimerIntrMs, true, &Window::TimerIntr_Action);
     arm(m_timerNote, Window::kTimerNoteMs, false, &Window::TimerNote_Action);
     arm(m_speakTmr, Window::kSpeakMs, true, &Window::SpeakTmr_Action);
+    // A MIDI reset is a new start of MIDI: once the instrument answers after it, the edit buffer
+    // is asked for as at the start.
+    Module_MIDI::WhenOnLineAfterReset(this, [this] { startTimer1(); });
     // Every speech request of the editor arms this window's timer.
     Module_V_I_M::hooks().armSpeakTimer = [this] { m_speakTmr.start(); };
 }

@@ -97,6 +97,8 @@ void JackTransport::startAttempt(bool waitedFor)
     a->thread = std::thread([made = a->made, link = a->link, finished = std::move(finished),
                              name = m_clientName.toStdString()]() mutable {
         ++s_attemptThreads;
+        if (void (*hold)() = beforeMakeForTests.load())
+            hold();
         *made = make(name, link);
         std::unique_ptr<JackMidiClient> letGo;
         {
@@ -165,8 +167,10 @@ void JackTransport::abandonAttempt()
     } else if (a.finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         a.thread.join();
     } else {
-        // Still inside the JACK library: what it makes, if it ever does, it closes itself.
+        // Still inside the JACK library: what it makes, if it ever does, it closes itself. Until
+        // then no client is made beside it (a quit cancelled, then a MIDI reset).
         a.thread.detach();
+        m_abandoned = a.finished;
     }
     m_attempt.reset();
 }
@@ -769,7 +773,8 @@ bool JackTransport::restart()
     if (m_attempt) {
         // The one in the making stays the one (the start's, a retry's, or made meanwhile).
         m_attempt->start = true;
-        settleAttempt(OpenWaitMs);
+        // A reset holds the window one bound at most, whoever began the attempt.
+        settleAttempt(CloseWaitMs);
     }
     keepTrying();
     return m_client != nullptr;

@@ -21,15 +21,17 @@
 //
 // One rule makes clients: with no client and not shut down (a start that found no server, a
 // server that stopped, a restart over a server that does not answer), a new client is tried
-// every ReconnectMs, unless one is in the making already or a client let go has not closed yet
-// (stuck()); taken when it comes, it opens the chosen ports by name.
+// every ReconnectMs, unless one is in the making already, a client let go has not closed yet or
+// a client in the making let go (by the quit) has not ended yet (stuck()); taken when it comes,
+// it opens the chosen ports by name.
 //
 // Nothing here waits on the server without a bound: clients are made on a thread of their own
-// (a call waits OpenWaitMs at most for one in the making, then goes on without it and takes it
-// when it comes), closed on a thread of their own (waited for CloseWaitMs at most; a MIDI
-// reset's not at all), and every request to the server is bounded by JackMidiClient. A MIDI
-// reset keeps a client still in the making (no second thread inside the JACK library); only the
-// quit and the destructor let it go, to close whatever it makes by itself.
+// (the start's call waits OpenWaitMs at most for one in the making, a MIDI reset's CloseWaitMs,
+// then goes on without it and takes it when it comes), closed on a thread of their own (waited
+// for CloseWaitMs at most; a MIDI reset's not at all), and every request to the server is
+// bounded by JackMidiClient. A MIDI reset keeps a client still in the making (no second thread
+// inside the JACK library); only the quit and the destructor let it go, to close whatever it
+// makes by itself.
 #include "midi/JackMidiClient.h"
 #include "midi/MidiTransport.h"
 
@@ -56,9 +58,9 @@ public:
     static constexpr int LookAgainMs = 1000;
     static constexpr int LookAgainMaxMs = 30000;
     // How long a client let go (at the quit, after a server stop), or a retry, is waited for as it
-    // ends.
+    // ends; and how long a MIDI reset's restart waits for a client in the making.
     static constexpr int CloseWaitMs = 2000;
-    // How long a call waits for a client in the making before it goes on without it.
+    // How long the start's calls wait for its client in the making before they go on without it.
     static constexpr int OpenWaitMs = 3000;
     // How long flush() waits for the process cycle to take what was sent.
     static constexpr int TakenWaitMs = 2000;
@@ -92,8 +94,9 @@ public:
     // waited for CloseWaitMs at most as it closes.
     void shutdownForQuit() override;
     // A client again: the one in the making if there is one (no second is made), else a new one
-    // unless a client let go has not closed yet; waited for OpenWaitMs at most (not again when a
-    // call already waited for it). False when there is none yet: the rule above brings it.
+    // unless a client let go, or one in the making let go, has not ended yet; waited for
+    // CloseWaitMs at most (not again when a call already waited for it). False when there is none
+    // yet: the rule above brings it.
     bool restart() override;
     bool isOpening() const override;
 
@@ -119,6 +122,9 @@ public:
     // Tests: the first wait before a failed connect is tried again, in place of LookAgainMs (0:
     // LookAgainMs); the later waits grow from it in the same proportions.
     static inline std::atomic<int> lookAgainFirstMsForTests{0};
+    // Tests: runs on the thread making a client, before it asks the server (a test holds it there,
+    // as a paused server holds the JACK library).
+    static inline std::atomic<void (*)()> beforeMakeForTests{nullptr};
 
 protected:
     bool serviceThere() const override { return m_client && !m_client->serverGone(); }
@@ -175,9 +181,14 @@ private:
     void adopt(Made made, const std::shared_ptr<Link> &link);
     void finishOpening() const;
     // A client let go has not closed yet, after its wait (the JACK library can stay stuck in one of
-    // a stopped server; one of a paused server closes once the server goes on): no new client is
-    // made until it has closed.
-    bool stuck() const { return m_unclosed && !m_unclosed->load(); }
+    // a stopped server; one of a paused server closes once the server goes on), or a client in the
+    // making let go by the quit has not ended (a quit cancelled afterwards): no new client is made
+    // until it has, so that no second client stands beside it.
+    bool stuck() const
+    {
+        return (m_unclosed && !m_unclosed->load())
+            || (m_abandoned.valid() && m_abandoned.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
+    }
     // The one rule of new clients (see the class comment): the retry timer runs while there is no
     // client and no shutdown.
     void keepTrying();
@@ -243,6 +254,8 @@ private:
     // Per chosen port, what the server last refused to connect it to (said once).
     std::array<std::string, 3> m_refusalSaid;
     QStringList m_refusals; // refused since the last notice of them
+    // Ends once the client in the making the quit let go has ended (see stuck()).
+    std::shared_future<void> m_abandoned;
     // Set once a close that did not end in time has ended (see stuck()).
     std::shared_ptr<std::atomic<bool>> m_unclosed;
     // The client that has not closed is one of a stopped server (kStuck said), not a reset's.

@@ -168,6 +168,8 @@ void PortsBack()
 bool KillMIDI(Ending ending)
 {
     Module_MIDI::CancelStartPorts();
+    if (ending == Ending::Reset)
+        Module_MIDI::ResetBegun();
     const bool written = Module_MIDI::writeSettings ? Module_MIDI::writeSettings() : true;
     if (MidiTransport *t = transport()) {
         // Ports before the client.

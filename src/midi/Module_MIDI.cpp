@@ -51,6 +51,21 @@ struct WaitingForPorts {
     std::function<void()> then;
 };
 std::vector<WaitingForPorts> g_waitingForPorts;
+// What asks the instrument again as the start does, once it answers after a MIDI reset
+// (WhenOnLineAfterReset), and whether a reset's first answer is still to come.
+std::vector<WaitingForPorts> g_afterReset;
+bool g_resetAnswerDue = false;
+
+// The instrument answered: the first answer after a MIDI reset runs what the start would ask.
+void instrumentAnswered()
+{
+    if (!g_resetAnswerDue)
+        return;
+    g_resetAnswerDue = false;
+    std::erase_if(g_afterReset, [](const WaitingForPorts &w) { return !w.context; });
+    for (const WaitingForPorts &w : g_afterReset)
+        QMetaObject::invokeMethod(w.context, w.then, Qt::QueuedConnection);
+}
 
 // The start's ports are open (or nothing waits for them any more): what waited runs, each from
 // the event loop (this may run inside a send, which must not send again from within).
@@ -152,17 +167,22 @@ MidiController &controller()
     return *c;
 }
 
-bool Initialize_MIDI()
+// The transport, made now if there is none, its client made again after a shutdown; null when
+// none could be made. Says nothing.
+MidiTransport *transportRestarted()
 {
     MidiTransport *t = transport();
-    if (t == nullptr) {
-        t = newTransport();
-        if (t == nullptr)
-            return false;
-    } else if (!t->hasClient()) {
+    if (t == nullptr)
+        return newTransport();
+    if (!t->hasClient())
         t->restart();
-    }
-    return clientReady(t);
+    return t;
+}
+
+bool Initialize_MIDI()
+{
+    MidiTransport *t = transportRestarted();
+    return t != nullptr && clientReady(t);
 }
 
 void StartTransport()
@@ -180,8 +200,11 @@ void MIDI_INITIALIZE()
     // Made by StartTransport: taken here as the new transport the first start makes.
     const bool startedEarly = t != nullptr && t == g_startedEarly;
     g_startedEarly = nullptr;
+    // A client missing is said last: the notice may stay open (a box that waits for its answer)
+    // while the client comes, so the saved ports are chosen and the search armed before it.
+    MidiTransport *tellIfMissing = nullptr;
     if (t != nullptr && !startedEarly) {
-        Initialize_MIDI();
+        tellIfMissing = transportRestarted();
         MIDI_DEVICE_NAMES();
     } else if ((t = startedEarly ? t : newTransport()) != nullptr && t->isOpening()) {
         // The first start: the window is built while the client is made. The search's second
@@ -194,11 +217,12 @@ void MIDI_INITIALIZE()
             QMetaObject::invokeMethod(&controller(), [] { OpenStartPorts(); }, Qt::QueuedConnection);
         }, Qt::SingleShotConnection);
     } else {
-        if (t != nullptr)
-            clientReady(t);
+        tellIfMissing = t;
         MIDI_DEVICE_NAMES();
     }
     controller().armSearch();
+    if (tellIfMissing != nullptr)
+        clientReady(tellIfMissing);
 }
 
 void OpenStartPorts()
@@ -215,8 +239,10 @@ void OpenStartPorts()
     if (clientStillComing(t))
         return;
     g_startPortsFor = nullptr;
-    clientReady(t);
+    // The saved ports chosen before the notice of a missing client, which may stay open while the
+    // client comes: they are opened as it comes, not once the notice is answered.
     MIDI_DEVICE_NAMES();
+    clientReady(t);
     startPortsDone();
 }
 
@@ -224,6 +250,18 @@ void CancelStartPorts()
 {
     g_startPortsFor = nullptr;
     g_waitingForPorts.clear();
+    g_resetAnswerDue = false;
+}
+
+void ResetBegun()
+{
+    g_resetAnswerDue = true;
+}
+
+void WhenOnLineAfterReset(QObject *context, std::function<void()> then)
+{
+    std::erase_if(g_afterReset, [context](const WaitingForPorts &w) { return !w.context || w.context == context; });
+    g_afterReset.push_back({context, std::move(then)});
 }
 
 bool StartPortsWaiting()
@@ -378,7 +416,10 @@ void ConnectServices()
     Services::sequencerPlaying = [] { return Value_SeqPlay > 0; };
 
     SysexHooks::onlineTest = [] { N_o_t_e_s::OnLine_test(); };
-    SysexHooks::setOnline = [] { N_o_t_e_s::answered(); };
+    SysexHooks::setOnline = [] {
+        N_o_t_e_s::answered();
+        instrumentAnswered();
+    };
     SysexHooks::midiSetupSetOnLine = [] { controller().SetOnLine(); };
     SysexHooks::midiSetupStatus = [](const QString &text) { controller().setStatusText(text); };
 

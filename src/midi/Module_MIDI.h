@@ -43,6 +43,14 @@ void OpenStartPorts();
 // A MIDI shutdown before the client was made: the start's ports are not opened afterwards (nor
 // when another transport was put in meanwhile), and what waited for them is dropped.
 void CancelStartPorts();
+// A MIDI reset began (after CancelStartPorts): it is a new start of MIDI, so the instrument's
+// first answer after it runs what WhenOnLineAfterReset holds. A quit (CancelStartPorts alone)
+// drops it.
+void ResetBegun();
+// Runs `then` from the event loop each time the instrument first answers after a MIDI reset, to
+// ask it what the start asks (the main window's edit-buffer request). One action per `context`:
+// a later one replaces it; dropped when `context` is gone.
+void WhenOnLineAfterReset(QObject *context, std::function<void()> then);
 // Whether the start's saved ports still wait for the client in the making: a message sent now
 // would find no output.
 bool StartPortsWaiting();
@@ -50,7 +58,8 @@ bool StartPortsWaiting();
 // as it may be); at once (from the event loop) when nothing waits. One action per `context`: a
 // later one replaces it. Dropped when MIDI is shut down first or `context` is gone.
 void WhenStartPortsOpen(QObject *context, std::function<void()> then);
-// Creates the transport, or the client again after a shutdown; false when no client.
+// Creates the transport, or the client again after a shutdown; false (and the user told once)
+// when no client.
 bool Initialize_MIDI();
 void MIDI_DEVICE_NAMES();
 void MIDI_SEARCH();

@@ -244,3 +244,29 @@ TEST(EditorJackLate, AServerPausedThroughTheStartStillHasTheEditBufferAsked)
     ASSERT_TRUE(editor.endBy(SIGTERM));
     EXPECT_EQ(editor.exitCode(), 0) << editor.errors().constData();
 }
+
+// The same paused start, and MIDI › Reset pressed (the MIDI setup window's button) before the
+// server goes on: the request waiting for the start's ports goes with the start it belonged to,
+// but a reset is a new start of MIDI: once the instrument answers after it, the edit buffer is
+// asked for as at the start.
+TEST(EditorJackLate, AResetOverAServerPausedThroughTheStartHasTheEditBufferAskedOnceOnLine)
+{
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    Editor editor(server, "Reset while paused", QStringLiteral("midi-reset"));
+    ASSERT_NO_FATAL_FAILURE(editor.savePorts(QStringLiteral("RIR5:SOUND"), QStringLiteral("RIR5:KBD/KNOB")));
+    server.pause(true);
+    ASSERT_TRUE(editor.startUntilReady()) << editor.errors().constData();
+    const bool reset = editor.waitForLine("reset done", 40000);
+    server.pause(false);
+    ASSERT_TRUE(reset) << "the reset was never pressed";
+    EXPECT_TRUE(editor.waitForLine("on line", 20000));
+    EXPECT_TRUE(waitFor([&] { return instrument.received().contains(kEditBufferRequest); }, 20000))
+        << "the edit buffer was never asked for; the instrument heard " << instrument.received().size()
+        << " messages";
+    ASSERT_TRUE(editor.endBy(SIGTERM));
+    EXPECT_EQ(editor.exitCode(), 0) << editor.errors().constData();
+}

@@ -9,7 +9,9 @@
 // first paint, and "status tick" at the MIDI status tick's first run. With "midi" it says "ready" at
 // once and then, as they happen: "edit-buffer timer" when the main window's first edit-buffer
 // request is due (its Timer1 fires), "on line" when the instrument first answers, and "told: "
-// with the first line of each notice to the user (answered at once, in place of its box).
+// with the first line of each notice to the user (answered at once, in place of its box). With
+// "midi-reset" it says the same and, once the edit-buffer timer has fired, presses the MIDI
+// setup window's Reset, saying "reset done" once the reset's second step (the MIDI start again) ran.
 #include "AppMain.h"
 
 #include "core/QVL_PROGRAM.h"
@@ -59,13 +61,19 @@ void failOnWarnings(QtMsgType type, const QMessageLogContext &, const QString &m
     ::_exit(3);
 }
 
-// The "midi" mode's lines (see the top of the file).
-void sayMidiEvents()
+// The "midi" and "midi-reset" modes' lines (see the top of the file).
+void sayMidiEvents(bool reset)
 {
     auto *app = QCoreApplication::instance();
     if (EditX::Window *w = EditX::instance()) {
-        QObject::connect(w->Timer1(), &QTimer::timeout, app, [] { say("edit-buffer timer\n"); },
-                         Qt::SingleShotConnection);
+        QObject::connect(w->Timer1(), &QTimer::timeout, app, [reset, app] {
+            say("edit-buffer timer\n");
+            if (!reset)
+                return;
+            MidiController &c = Module_MIDI::controller();
+            QObject::connect(&c.initTimer(), &QTimer::timeout, app, [] { say("reset done\n"); }, Qt::SingleShotConnection);
+            QTimer::singleShot(0, app, [] { Module_MIDI::controller().reset(); });
+        }, Qt::SingleShotConnection);
     }
     auto *watch = new QTimer(app);
     QObject::connect(watch, &QTimer::timeout, watch, [watch] {
@@ -104,10 +112,11 @@ int main(int argc, char *argv[])
     const QByteArray name = argc > 1 ? QByteArray(argv[1]) : QByteArray("Session");
     const bool asking = argc > 2 && QByteArray(argv[2]) == "asking";
     const bool strict = argc > 2 && QByteArray(argv[2]) == "strict";
-    const bool midi = argc > 2 && QByteArray(argv[2]) == "midi";
+    const bool midiReset = argc > 2 && QByteArray(argv[2]) == "midi-reset";
+    const bool midi = midiReset || (argc > 2 && QByteArray(argv[2]) == "midi");
     if (strict)
         qInstallMessageHandler(failOnWarnings);
-    return AppMain::run(argc, argv, [name, asking, strict, midi] {
+    return AppMain::run(argc, argv, [name, asking, strict, midi, midiReset] {
         QVL_PROGRAM p;
         p.INITIALIZE();
         p.SetNameA(name);
@@ -121,7 +130,7 @@ int main(int argc, char *argv[])
             return;
         }
         if (midi)
-            sayMidiEvents();
+            sayMidiEvents(midiReset);
         if (!asking) {
             sayReady();
             return;

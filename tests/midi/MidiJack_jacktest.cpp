@@ -578,6 +578,65 @@ TEST(MidiJack, SavedPortsOfAnInstrumentThatComesAfterTheEditorAreOpenedAsItAppea
     sim.waitForFinished(5000);
 }
 
+// A notice of a missing server left open (a box that waits for the musician's answer) while the
+// server comes: the editor takes its client, opens the saved ports and asks the instrument within
+// the box's own event loop, on line before the notice is answered. The start's notice (no server
+// at the start: "Couldn't create a MIDI Client...") and a lost server's.
+TEST(MidiJack, TheSavedPortsAreOpenedWhileTheNoticeOfAMissingServerStaysOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    struct Case {
+        const char *name;
+        bool serverAtTheStart;
+        QString notice; // the start of the notice held open
+    };
+    for (const Case &c : {Case{"the start's notice", false, QStringLiteral("Couldn't create a MIDI Client...")},
+                          Case{"a lost server's notice", true, QStringLiteral("The JACK server has stopped")}}) {
+        SCOPED_TRACE(c.name);
+        OwnJackServer server;
+        SimInstrument instrument;
+        std::unique_ptr<SimMidiPorts> ports;
+        const auto startServerAndInstrument = [&] {
+            if (!server.start())
+                return false;
+            ports = std::make_unique<SimMidiPorts>(&instrument);
+            return ports->isOpen();
+        };
+        if (c.serverAtTheStart)
+            ASSERT_TRUE(startServerAndInstrument()) << qPrintable(server.failure());
+        else
+            qputenv("JACK_DEFAULT_SERVER", server.name().toLocal8Bit()); // no server answers yet
+        prepareStartWithSavedPorts(QStringLiteral("Rir5JackNotice"));
+        bool held = false;
+        bool onLineInTheBox = false;
+        Services::tellUser = [&](const QString &text) {
+            if (held || !text.startsWith(c.notice))
+                return;
+            held = true;
+            MidiTransport *t = MIDI_Module::transport();
+            // The stopped server's client let go before this process opens another one (see
+            // AServerStartedAgainIsReconnectedByName).
+            if (t == nullptr || !waitFor([t] { return !t->hasClient(); }) || !startServerAndInstrument())
+                return;
+            onLineInTheBox = waitFor([] { return N_o_t_e_s::ON_LINE; }, 20000);
+        };
+        Module_MIDI::MIDI_INITIALIZE();
+        if (c.serverAtTheStart) {
+            ASSERT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; })) << "the instrument never answered";
+            ports.reset();
+            server.stop();
+        }
+        EXPECT_TRUE(waitFor([&] { return held; }, 20000)) << "no notice";
+        EXPECT_TRUE(onLineInTheBox) << "not on line while the notice stayed open; the instrument heard "
+                                    << instrument.received().size() << " messages";
+        Services::tellUser = [](const QString &) {};
+        MIDI_RT_Module::KillMIDI();
+        ports.reset();
+        Services::resetToDefaults();
+        N_o_t_e_s::reset();
+    }
+}
+
 // ---- the connection going away under a transmission ---------------------------------------
 #include "midi/JackTransport.h"
 #include "transfer/BankClass.h"
@@ -1031,6 +1090,110 @@ TEST(MidiJackReset, ResetsOverAPausedServerMakeOneClientAndComeOnLineWhenItGoesO
         }));
         finishEditor();
     }
+}
+
+namespace {
+
+// Whether the server lists ports of exactly one client named `client` (or `client` with the
+// server's "-NN"), and that one under the name itself.
+bool oneClientNamed(const QString &client)
+{
+    QString error;
+    auto probe = JackMidiClient::open("Rir5ClientCount", error);
+    if (!probe)
+        return false;
+    std::vector<std::string> ports = probe->ports(JackMidiClient::Direction::Out);
+    const std::vector<std::string> in = probe->ports(JackMidiClient::Direction::In);
+    ports.insert(ports.end(), in.begin(), in.end());
+    QStringList clients;
+    for (const std::string &p : ports) {
+        const QString name = QString::fromStdString(p).section(QLatin1Char(':'), 0, 0);
+        if (MidiTransport::clientPart(MidiTransport::displayName(name + QStringLiteral(":x"))) == client
+            && !clients.contains(name))
+            clients << name;
+    }
+    return clients == QStringList{client};
+}
+
+} // namespace
+
+// The quit lets go of the start's client still in the making over a paused server; the quit is
+// then cancelled ("Quit anyway?" answered No after a store failed), MIDI starts again, and Reset
+// is pressed: the client the quit let go is still inside the JACK library, so none is made beside
+// it. Once the server goes on, the editor has one client, under its own name, and is on line.
+TEST(MidiJackReset, AQuitCancelledOverAPausedServerThenAResetMakeNoSecondClient)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    const QString client = QStringLiteral("Rir5JackCancel");
+    prepareStartWithSavedPorts(client);
+    Services::tellUser = [](const QString &) {};
+    const int attemptsBefore = JackTransport::attemptsInFlight();
+    server.pause(true);
+    Module_MIDI::MIDI_INITIALIZE();
+    ASSERT_TRUE(waitFor([&] { return JackTransport::attemptsInFlight() == attemptsBefore + 1; }));
+    // The quit's last store (MIDI), then the quit cancelled: MIDI starts again.
+    Services::killMidi();
+    Services::midiInitialize();
+    EXPECT_EQ(JackTransport::attemptsInFlight(), attemptsBefore + 1) << "a second client in the making";
+    pressReset();
+    EXPECT_EQ(JackTransport::attemptsInFlight(), attemptsBefore + 1) << "a second client in the making";
+    server.pause(false);
+    MidiTransport *t = MIDI_Module::transport();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(waitFor([&] { return N_o_t_e_s::ON_LINE && t->outputName().toLower() == kSound; }, 20000))
+        << "client: " << t->hasClient() << ", lost: " << t->isLost();
+    EXPECT_TRUE(waitFor([&] { return JackTransport::attemptsInFlight() == attemptsBefore; }));
+    auto *jack = qobject_cast<JackTransport *>(t);
+    ASSERT_NE(jack, nullptr);
+    EXPECT_EQ(jack->jackClientName().toStdString(), client.toStdString());
+    EXPECT_TRUE(oneClientNamed(client));
+    finishEditor();
+}
+
+// The server is not there at the start, so a new client is tried every few seconds; Reset is
+// pressed while such a retry's client is in the making (the JACK library held, as a paused
+// server holds it): the press holds the window one bound at most, the reset's (CloseWaitMs), not
+// the start's longer one.
+TEST(MidiJackReset, AResetWhileARetrysClientIsInTheMakingHoldsTheWindowOneBoundAtMost)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnJackServer server; // not started: no server answers
+    qputenv("JACK_DEFAULT_SERVER", server.name().toLocal8Bit());
+    prepareStartWithSavedPorts(QStringLiteral("Rir5JackRetryReset"));
+    Services::tellUser = [](const QString &) {};
+    const int attemptsBefore = JackTransport::attemptsInFlight();
+    Module_MIDI::MIDI_INITIALIZE();
+    MidiTransport *t = MIDI_Module::transport();
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !t->isOpening() && JackTransport::attemptsInFlight() == attemptsBefore; }));
+    static std::atomic<bool> held{false};
+    held = true;
+    JackTransport::beforeMakeForTests = [] {
+        while (held)
+            QThread::msleep(2);
+    };
+    struct Release {
+        ~Release()
+        {
+            held = false;
+            JackTransport::beforeMakeForTests = nullptr;
+        }
+    } release;
+    // The retry's client in the making.
+    ASSERT_TRUE(waitFor([&] { return JackTransport::attemptsInFlight() == attemptsBefore + 1; },
+                        3 * JackTransport::ReconnectMs));
+    const qint64 hold = pressReset();
+    // A guard well below the start's bound, which the press waited whole before.
+    EXPECT_LT(hold, JackTransport::OpenWaitMs) << "the press held the window " << hold << " ms";
+    EXPECT_EQ(JackTransport::attemptsInFlight(), attemptsBefore + 1);
+    held = false;
+    EXPECT_TRUE(waitFor([&] { return JackTransport::attemptsInFlight() == attemptsBefore; }));
+    finishEditor();
 }
 
 // A saved port whose connect the server refused (busy) while no other port changes: it is tried

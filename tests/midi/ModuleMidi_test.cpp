@@ -223,6 +223,74 @@ TEST_F(ModuleMidi, AStartClientThatIsLateIsSaidOnlyWhenItStaysMissing)
     Module_MIDI::makeTransport = madeBefore;
 }
 
+namespace {
+
+// A transport without a client that records the ports awaited by name.
+class AwaitingTransport : public StillOpening
+{
+public:
+    using StillOpening::StillOpening;
+    void awaitOutput(const QString &name) override { awaited << QStringLiteral("out ") + name; }
+    void awaitInput(Input which, const QString &name) override
+    {
+        awaited << (which == Input::Instrument ? QStringLiteral("in ") : QStringLiteral("kbd ")) + name;
+    }
+    void finishWithoutClient()
+    {
+        m_done = true;
+        emit opened();
+    }
+    bool isOpening() const override { return !m_done && StillOpening::isOpening(); }
+    QStringList awaited;
+
+private:
+    bool m_done = false;
+};
+
+} // namespace
+
+// No client (no server at the start, in the background or not, or none after a MIDI reset): the
+// notice that says so can stay open (a box waiting for its answer) while the client comes, so the
+// saved ports are awaited by name before it is shown, to be opened as they appear.
+TEST_F(ModuleMidi, TheSavedPortsAreAwaitedBeforeTheNoticeOfAMissingClient)
+{
+    const auto madeBefore = Module_MIDI::makeTransport;
+    savedIn = QStringLiteral("RIR5:KBD/KNOB");
+    savedOut = QStringLiteral("RIR5:SOUND");
+    const QStringList expected{QStringLiteral("out RIR5:SOUND"), QStringLiteral("in RIR5:KBD/KNOB")};
+    enum class Start { InTheBackground, AtOnce, AfterAReset };
+    for (const Start start : {Start::InTheBackground, Start::AtOnce, Start::AfterAReset}) {
+        SCOPED_TRACE(int(start));
+        QObject owner;
+        AwaitingTransport *t = nullptr;
+        Module_MIDI::makeTransport = [&] {
+            t = new AwaitingTransport(&owner);
+            t->setHasClient(false);
+            if (start != Start::InTheBackground)
+                t->finishWithoutClient();
+            return t;
+        };
+        MIDI_Module::setTransport(nullptr);
+        QStringList awaitedAtTheNotice;
+        Services::tellUser = [&](const QString &) { awaitedAtTheNotice = t->awaited; };
+        Module_MIDI::MIDI_INITIALIZE();
+        ASSERT_NE(t, nullptr);
+        if (start == Start::InTheBackground) {
+            t->finishWithoutClient();
+            QCoreApplication::sendPostedEvents(); // the ports are opened from the event queue
+        } else if (start == Start::AfterAReset) {
+            MIDI_RT_Module::KillMIDI(MIDI_RT_Module::Ending::Reset);
+            t->awaited.clear();
+            awaitedAtTheNotice.clear();
+            Module_MIDI::MIDI_INITIALIZE();
+        }
+        EXPECT_EQ(awaitedAtTheNotice.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
+        MIDI_Module::setTransport(nullptr);
+    }
+    Services::tellUser = [](const QString &) {};
+    Module_MIDI::makeTransport = madeBefore;
+}
+
 TEST_F(ModuleMidi, KeyboardSavedOnTheInstrumentsSourceIsSkipped)
 {
     savedIn = QStringLiteral("Keys:out");
@@ -365,6 +433,43 @@ TEST_F(ModuleMidi, TheInstrumentsIdentityReplyPutsTheEditorOnLine)
     EXPECT_TRUE(N_o_t_e_s::ON_LINE);
     EXPECT_TRUE(Module_MIDI::controller().statusText().startsWith(QStringLiteral(" VANTORI - RIR-5 Kbd-  OS version: ")))
         << qPrintable(Module_MIDI::controller().statusText());
+}
+
+// A MIDI reset is a new start of MIDI: the instrument's first answer after it runs what the start
+// asks (the main window's edit-buffer request), once; a plain start, a later answer and an answer
+// after a quit's shutdown run nothing.
+TEST_F(ModuleMidi, TheFirstAnswerAfterAResetAsksWhatTheStartAsks)
+{
+    SimInstrument sim;
+    QObject::connect(loop.get(), &LoopbackTransport::transmitted, &sim, &SimInstrument::receive);
+    QObject::connect(&sim, &SimInstrument::transmit, loop.get(),
+                     [&](const QByteArray &m) { loop->inject(MidiTransport::Input::Instrument, m); });
+    QObject window;
+    int asked = 0;
+    Module_MIDI::WhenOnLineAfterReset(&window, [&] { ++asked; });
+    const auto startAndAnswer = [] {
+        Module_MIDI::MIDI_INITIALIZE();
+        Module_MIDI::MIDI_SEARCH();
+        EXPECT_TRUE(N_o_t_e_s::ON_LINE);
+        QCoreApplication::sendPostedEvents(); // what follows the answer runs from the event loop
+    };
+    const struct {
+        const char *what;
+        std::function<void()> before;
+        int asked;
+    } steps[] = {
+        {"the start", [] {}, 0},
+        {"a reset", [] { MIDI_RT_Module::KillMIDI(MIDI_RT_Module::Ending::Reset); }, 1},
+        {"another answer", [] {}, 1},
+        {"a quit's shutdown", [] { MIDI_RT_Module::KillMIDI(MIDI_RT_Module::Ending::Quit); }, 1},
+        {"a second reset", [] { MIDI_RT_Module::KillMIDI(MIDI_RT_Module::Ending::Reset); }, 2},
+    };
+    for (const auto &step : steps) {
+        step.before();
+        N_o_t_e_s::reset();
+        startAndAnswer();
+        EXPECT_EQ(asked, step.asked) << step.what;
+    }
 }
 
 TEST_F(ModuleMidi, ALostIdentityRequestIsAskedAgainWhileOffLine)
