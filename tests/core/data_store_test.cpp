@@ -255,9 +255,11 @@ TEST_F(DataStoreTest, ADamagedStoreGoesAsideUnderAFreeNameMovedOrCopied)
 }
 
 // Another program makes the very name a damaged store is about to go to, an instant before the
-// move (after every look at the folder): its file stays byte for byte, and the store's bytes go
-// under the next free name. The same where the file system refuses the no-replace rename, and
-// for a copy; nothing of the copy's making is left beside.
+// move (after every look at the folder, right before the call that takes the name): its file
+// stays byte for byte, and the store's bytes go under the next free name. The same where the
+// file system refuses the no-replace rename (a fallback that looked whether the name is free and
+// then renamed would write over that file here), and for a copy; nothing of the copy's making is
+// left beside.
 TEST_F(DataStoreTest, ANameMadeJustBeforeTheMoveIsNeverWrittenOver)
 {
     const struct

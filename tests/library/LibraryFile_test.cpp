@@ -275,7 +275,7 @@ TEST_F(LibraryFile, NamesReadFromAFileEndAtTheirFirstControlByte)
         writeFile(autoSavePath(), kOpen + record("Kept", 2) + kClose + records);
         box.clear();
         NewLibrary_Module::makeLibrary();
-        EXPECT_EQ(lib().Cat_Label[c.category], c.atStart);
+        EXPECT_EQ(lib().Cat_Label[c.category].toStdString(), c.atStart.toStdString());
         EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join(u'|').toStdString();
 
         QByteArray imported = defaultRecords();
@@ -285,11 +285,11 @@ TEST_F(LibraryFile, NamesReadFromAFileEndAtTheirFirstControlByte)
         else
             imported.replace(label + NewLibrary_Module::Default_Category(c.category).toLatin1(), label + c.imported);
         ASSERT_TRUE(lib().file_Load(kOpen + record("Imported", 4) + kClose + imported));
-        EXPECT_EQ(lib().Cat_Label[c.category], c.afterImport);
+        EXPECT_EQ(lib().Cat_Label[c.category].toStdString(), c.afterImport.toStdString());
 
         ASSERT_TRUE(lib().PreSave_Lib());
         NewLibrary_Module::makeLibrary();
-        EXPECT_EQ(lib().Cat_Label[c.category], c.afterImport) << "after a quit and a start";
+        EXPECT_EQ(lib().Cat_Label[c.category].toStdString(), c.afterImport.toStdString()) << "after a quit and a start";
     }
 }
 
