@@ -273,7 +273,8 @@ QString Library_Class::get_CategoryName(qint64 category) const
     const qsizetype q = category + 1 < Categories ? CAT_DATA.indexOf(cat_Label(category + 1)) : CAT_DATA.size();
     if (!validCategory(category) || p < 0 || q < 0 || q - p - LabelLength <= 0)
         return NewLibrary_Module::Default_Category(category);
-    QByteArrayView name = QByteArrayView(CAT_DATA).sliced(p + LabelLength, std::min<qsizetype>(q - p - LabelLength, kNameMaxBytes));
+    QByteArrayView name =
+        QByteArrayView(CAT_DATA).sliced(p + LabelLength, std::min<qsizetype>(q - p - LabelLength, kNameMaxBytes));
     const auto control = std::find_if(name.begin(), name.end(), [](char c) {
         const auto b = static_cast<unsigned char>(c);
         return b < kFirstPrintable || b == kDelete;

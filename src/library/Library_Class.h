@@ -192,6 +192,9 @@ private:
     // last of them in order (the next one is missing, cut, or stands before it), so where the
     // name ends is not known. 0 without records; -1 when all 31 labels stand in order.
     qint64 firstNameNotWhole() const;
+    // The store's names as far as they are whole: from the first one that is not (at least
+    // category 1) every category gets its default name. That category, or -1 when all are whole.
+    qint64 keepWholeNames();
     const char *itemData(qint64 category, qint64 index) const { return m_cats[category].at(index).data(); }
     // The item's bytes to change: a shared item gets a block of its own first.
     char *writableItem(qint64 category, qint64 index);

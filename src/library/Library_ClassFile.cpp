@@ -324,16 +324,8 @@ void Library_Class::PreLoad_Lib()
                                             .arg(AutoSaveName()));
         return;
     }
-    // The names are whole up to the first one whose end is not known (the store cut inside its
-    // names, or cut among its programs, which leaves none): the names from there on are the
-    // defaults, even one a later label would still give, so the notice holds for all of them.
-    const qint64 cut = firstNameNotWhole();
-    const qint64 firstLost = std::max<qint64>(cut, 1); // category 0's name is never taken
-    if (cut >= 0) {
-        for (qint64 n = firstLost; n < Categories; ++n)
-            Cat_Label[n] = NewLibrary_Module::Default_Category(n);
-    }
-    if (loaded.damage.isEmpty() && cut < 0)
+    const qint64 firstLost = keepWholeNames();
+    if (loaded.damage.isEmpty() && firstLost < 0)
         return;
     // Cut short, a piece before the closing marker, or cut inside the names: its whole programs
     // and the names before the cut are in, and the file as it was stays beside for the user before
@@ -342,12 +334,12 @@ void Library_Class::PreLoad_Lib()
     QStringList damage;
     if (!loaded.damage.isEmpty())
         damage << loaded.damage;
-    if (cut >= 0)
+    if (firstLost >= 0)
         damage << QStringLiteral("its category names could not be read from category %1 on").arg(firstLost);
     QString kept = emptyLibrary ? QStringLiteral("it holds no program")
                                 : ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("program"),
                                                                        QStringLiteral("programs"));
-    if (cut >= 0)
+    if (firstLost >= 0)
         kept += firstLost + 1 < Categories
                     ? QStringLiteral(", and categories %1 to %2 have their default names").arg(firstLost).arg(Categories - 1)
                     : QStringLiteral(", and category %1 has its default name").arg(firstLost);
@@ -357,4 +349,18 @@ void Library_Class::PreLoad_Lib()
                            !copy.isEmpty() ? QStringLiteral("A copy was kept as \"%1\"; ").arg(copy)
                                            : QStringLiteral("The saved file is left as it is; "),
                            kept));
+}
+
+qint64 Library_Class::keepWholeNames()
+{
+    // The names are whole up to the first one whose end is not known (the store cut inside its
+    // names, or cut among its programs, which leaves none): the names from there on are the
+    // defaults, even one a later label would still give, so what the notice says holds for all.
+    const qint64 cut = firstNameNotWhole();
+    if (cut < 0)
+        return -1;
+    const qint64 first = std::max<qint64>(cut, 1); // category 0's name is never taken
+    for (qint64 n = first; n < Categories; ++n)
+        Cat_Label[n] = NewLibrary_Module::Default_Category(n);
+    return first;
 }
