@@ -508,13 +508,18 @@ TEST(RtMidiTransportTest, ASysexLongerThanTheBoundIsDroppedAndSaidOnce)
     arrive(sysex(3 * bound), 1005000); // the same episode
     arrive(sysex(bound + 1), 1016000); // 11 s after the last: a new one
     arrive(sysex(7), 1016000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, 2000));
+    const QByteArray last = QByteArray::fromHex("F01111111111F7");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains(last); }, 2000));
     QCoreApplication::processEvents();
 
-    ASSERT_EQ(received.size(), 2);
-    EXPECT_TRUE(received[0] == QByteArray(reinterpret_cast<const char *>(sysex(bound).data()), qsizetype(bound)));
-    EXPECT_EQ(received[1], QByteArray::fromHex("F01111111111F7"));
+    QList<qsizetype> sizes;
+    for (const QByteArray &m : received)
+        sizes.append(m.size());
+    EXPECT_EQ(sizes, (QList<qsizetype>{qsizetype(bound), 7}));
+    EXPECT_TRUE(received.first() == QByteArray(reinterpret_cast<const char *>(sysex(bound).data()), qsizetype(bound)));
     const QString tooLong = QStringLiteral("A SysEx message from RIR5:KBD/KNOB was dropped: it ran past 65536 bytes, "
                                            "longer than anything the RIR-5 sends.");
-    EXPECT_EQ(said, (QStringList{tooLong, tooLong}));
+    ASSERT_EQ(said.size(), 2) << qPrintable(said.join(u'\n'));
+    for (const QString &line : said)
+        EXPECT_EQ(line.toStdString(), tooLong.toStdString());
 }
