@@ -267,6 +267,30 @@ std::uint32_t JackMidiClient::EventQueue::lost(int port) const
     return port >= 0 && port < kMaxPorts ? m_lost[port].load(std::memory_order_relaxed) : 0;
 }
 
+std::uint32_t JackMidiClient::EventQueue::episodes(int port) const
+{
+    return port >= 0 && port < kMaxPorts ? m_episodes[port].load(std::memory_order_acquire) : 0;
+}
+
+JackMidiClient::Loss JackMidiClient::EventQueue::episodeCause(int port) const
+{
+    return port >= 0 && port < kMaxPorts ? static_cast<Loss>(m_cause[port].load(std::memory_order_relaxed))
+                                         : Loss::QueueFull;
+}
+
+void JackMidiClient::EventQueue::lose(int port, Loss why)
+{
+    if (port < 0 || port >= kMaxPorts)
+        return;
+    m_lossPending[port] = true;
+    // Timed here, when it happened: however late the notice thread looks, losses that kept
+    // coming within an episode's length of each other make one episode.
+    if (m_lossTimes[port].begins(LossEpisodes::nowMs())) {
+        m_cause[port].store(static_cast<std::uint8_t>(why), std::memory_order_relaxed);
+        m_episodes[port].fetch_add(1, std::memory_order_release);
+    }
+}
+
 bool JackMidiClient::EventQueue::put(int port, const unsigned char *bytes, std::size_t size)
 {
     jack_ringbuffer_t *ring = ringOf(m_ring);
@@ -275,7 +299,7 @@ bool JackMidiClient::EventQueue::put(int port, const unsigned char *bytes, std::
     if (writeSpace(ring) < whole) {
         if (ours) {
             m_lost[port].fetch_add(1, std::memory_order_relaxed);
-            m_lossPending[port] = true;
+            lose(port, Loss::QueueFull);
         }
         return false;
     }
@@ -319,10 +343,50 @@ bool JackMidiClient::EventQueue::take(int &port, std::vector<unsigned char> &byt
     return true;
 }
 
+bool JackMidiClient::CycleChain::follows(std::uint32_t start, std::uint32_t frames)
+{
+    // Frame times wrap around: the sums are taken modulo 2^32, as the server counts them.
+    const bool follows = !m_any || start == m_next || start == m_last;
+    m_any = true;
+    m_last = start;
+    m_next = start + frames;
+    return follows;
+}
+
+JackMidiClient::InputWatch::Step JackMidiClient::InputWatch::see(const unsigned char *bytes, std::size_t size)
+{
+    if (size == 1 && bytes[0] >= 0xF8)
+        return Step::Put; // real-time bytes may come anywhere, inside a SysEx message too
+    if ((bytes[0] & 0x80) != 0 && bytes[0] != kSysexEnd) { // a status byte begins a message
+        m_state = bytes[0] == kSysexStart ? State::InSysex : State::Between;
+        m_sysexBytes = 0;
+    }
+    if (m_state == State::Between)
+        return Step::Put;
+    if (m_state == State::Dropping)
+        return Step::Drop;
+    m_sysexBytes += size;
+    if (m_sysexBytes > m_largest) {
+        m_state = State::Dropping;
+        return Step::TooLong;
+    }
+    if (bytes[size - 1] == kSysexEnd)
+        m_state = State::Between;
+    return Step::Put;
+}
+
+bool JackMidiClient::InputWatch::cut()
+{
+    const bool open = m_state == State::InSysex;
+    m_state = State::Dropping;
+    return open;
+}
+
 // ---- the client ------------------------------------------------------------------------------
 
 struct JackMidiClient::Port {
     jack_port_t *port = nullptr;
+    std::string name; // "client:port", kept when it was made
     Direction direction = Direction::In;
     jack_ringbuffer_t *queue = nullptr; // outputs only
     std::mutex sending;                 // the writers of the queue, one at a time
@@ -333,6 +397,7 @@ struct JackMidiClient::Port {
     std::uint64_t readTotal = 0;        // bytes read out of the queue
     std::uint64_t messageEnd = 0;       // readTotal once the message being carried is read
     bool promised = false;              // its last piece is taken (fate says so)
+    InputWatch watch;                   // inputs only
 };
 
 struct JackMidiClient::Wake {
@@ -378,7 +443,7 @@ struct JackMidiClient::Requests {
 };
 
 std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QString &error, Receive receive,
-                                                     Notice notice, InputLost inputLost)
+                                                     Notice notice, InputLost inputLost, std::size_t largestSysex)
 {
     takeLibraryOutput();
     jack_status_t status{};
@@ -393,6 +458,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_receive = std::move(receive);
     self->m_notice = std::move(notice);
     self->m_inputLost = std::move(inputLost);
+    self->m_largestSysex = largestSysex;
     self->m_wake = std::make_unique<Wake>();
     self->m_partial.resize(kMaxPorts);
     self->m_inQueue = std::make_unique<EventQueue>(kInQueueBytes);
@@ -417,6 +483,14 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
 
 JackMidiClient::~JackMidiClient()
 {
+    // The notice thread ends first: nothing it does touches the client once it is closed. The
+    // process cycle and the server's callbacks may still wake it meanwhile: they find what they
+    // use (the queue, the semaphore) there until the client is closed.
+    if (m_thread) {
+        m_stop.store(true);
+        wake();
+        m_thread->thread.join();
+    }
     // A request the server has not answered is waited for here: the editor closes its clients on
     // a thread of their own.
     if (m_requests) {
@@ -432,11 +506,6 @@ JackMidiClient::~JackMidiClient()
         jack_deactivate(clientOf(m_client));
         jack_client_close(clientOf(m_client));
         m_client = nullptr;
-    }
-    if (m_thread) {
-        m_stop.store(true);
-        wake();
-        m_thread->thread.join();
     }
     for (auto &p : m_ports) {
         if (p && p->queue)
@@ -479,6 +548,7 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
     }
     auto p = std::make_unique<Port>();
     p->direction = direction;
+    p->watch = InputWatch(m_largestSysex);
     if (direction == Direction::Out) {
         p->queue = jack_ringbuffer_create(kQueueBytes);
         if (p->queue == nullptr) {
@@ -499,6 +569,9 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
         return -1;
     }
     p->port = *registered;
+    // Kept for the notice thread, which makes no call on the client.
+    if (const char *full = jack_port_name(p->port))
+        p->name = full;
     m_ports[index] = std::move(p);
     // Published only now: the process cycle reads ports below the count.
     m_portCount.store(index + 1, std::memory_order_release);
@@ -507,7 +580,12 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
 
 std::string JackMidiClient::portName(int port) const
 {
-    return jack_port_name(m_ports[port]->port);
+    return m_ports[port]->name;
+}
+
+std::size_t JackMidiClient::joining(int port) const
+{
+    return static_cast<std::size_t>(m_partial[static_cast<std::size_t>(port)].size());
 }
 
 std::vector<std::string> JackMidiClient::ports(Direction direction) const
@@ -653,20 +731,33 @@ int JackMidiClient::process(unsigned int frames, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
     const int count = self->m_portCount.load(std::memory_order_acquire);
+    // A cycle that does not follow the last one: what came in the cycles skipped is gone.
+    const bool skipped = !self->m_cycles.follows(
+        jack_last_frame_time(clientOf(self->m_client)) + frameShiftForTests.load(std::memory_order_relaxed), frames);
     bool received = false;
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
         void *buffer = jack_port_get_buffer(p.port, frames);
         if (p.direction == Direction::In) {
+            // A SysEx message under way is cut there: its rest never joined to its start.
+            if (skipped && p.watch.cut()) {
+                self->m_inQueue->lose(i, Loss::CycleSkipped);
+                received = true;
+            }
             const jack_nframes_t events = jack_midi_get_event_count(buffer);
             for (jack_nframes_t e = 0; e < events; ++e) {
                 jack_midi_event_t event;
                 if (jack_midi_event_get(&event, buffer, e) != 0 || event.size == 0)
                     continue;
                 // An event that finds no room is lost (the cycle never waits): the queue counts it
-                // and marks the port's next record, and the notice thread says it.
-                self->m_inQueue->put(i, event.buffer, event.size);
-                received = true;
+                // and marks the port's next record, and the notice thread says it. A SysEx message
+                // past its bound goes no further.
+                const InputWatch::Step step = p.watch.see(event.buffer, event.size);
+                if (step == InputWatch::Step::Put)
+                    self->m_inQueue->put(i, event.buffer, event.size);
+                else if (step == InputWatch::Step::TooLong)
+                    self->m_inQueue->lose(i, Loss::TooLong);
+                received = received || step != InputWatch::Step::Drop;
             }
             continue;
         }
@@ -786,26 +877,38 @@ void JackMidiClient::inputGap(int port)
 
 void JackMidiClient::sayInputLost()
 {
-    const std::int64_t now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
     const int count = m_portCount.load(std::memory_order_acquire);
     for (int port = 0; port < count; ++port) {
-        const std::uint32_t lost = m_inQueue->lost(port);
-        if (lost == m_lossSeen[port])
+        // The episodes are counted by the process cycle, which times each loss as it happens.
+        const std::uint32_t episodes = m_inQueue->episodes(port);
+        if (episodes == m_episodesSaid[port])
             continue;
-        const bool newEpisode = m_lossSeen[port] == 0 || now - m_lossAtMs[port] >= kLossEpisodeMs;
-        m_lossSeen[port] = lost;
-        m_lossAtMs[port] = now;
-        if (!newEpisode || m_stop.load())
+        m_episodesSaid[port] = episodes;
+        if (m_stop.load())
             continue;
-        qWarning("JACK: MIDI input on %s came faster than it could be taken: some of it was lost.",
-                 jack_port_name(m_ports[port]->port));
+        const Loss why = m_inQueue->episodeCause(port);
+        const char *name = m_ports[port]->name.c_str();
+        switch (why) {
+        case Loss::QueueFull:
+            qWarning("JACK: MIDI input on %s came faster than it could be taken: some of it was lost.", name);
+            break;
+        case Loss::CycleSkipped:
+            qWarning("JACK: MIDI input on %s was cut: the server skipped a cycle (an xrun) while a SysEx message "
+                     "was arriving, and the message was dropped.",
+                     name);
+            break;
+        case Loss::TooLong:
+            qWarning("JACK: a SysEx message on %s ran past %zu bytes: it was dropped.", name, m_largestSysex);
+            break;
+        }
         if (m_inputLost)
-            m_inputLost(port);
+            m_inputLost(port, why);
     }
 }
 
 // SysEx may arrive in pieces (one event per process cycle of the sender): joined until the F7.
+// The process cycle lets no more than m_largestSysex bytes of one message through, so what is
+// joined here stays within that however long a message grows.
 void JackMidiClient::deliver(int port, const unsigned char *bytes, std::size_t size)
 {
     if (port < 0 || port >= kMaxPorts || size == 0)

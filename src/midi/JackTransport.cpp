@@ -66,10 +66,10 @@ JackTransport::Made JackTransport::make(const std::string &name, const std::shar
         if (JackTransport *self = link->self)
             QMetaObject::invokeMethod(self, [self] { self->checkConnections(); }, Qt::QueuedConnection);
     };
-    auto inputLost = [link](int port) {
+    auto inputLost = [link](int port, JackMidiClient::Loss why) {
         const std::lock_guard<std::mutex> held(link->lock);
         if (JackTransport *self = link->self)
-            QMetaObject::invokeMethod(self, [self, port] { self->inputOverflowed(port); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(self, [self, port, why] { self->inputOverflowed(port, why); }, Qt::QueuedConnection);
     };
     made.client = JackMidiClient::open(name, made.error, receive, notice, inputLost);
     if (!made.client)
@@ -451,7 +451,7 @@ QString JackTransport::notTakenCause(const QByteArray &message) const
     return kNotTaken;
 }
 
-void JackTransport::inputOverflowed(int port)
+void JackTransport::inputOverflowed(int port, JackMidiClient::Loss why)
 {
     if (!m_client)
         return;
@@ -463,9 +463,21 @@ void JackTransport::inputOverflowed(int port)
     const QString name = chosen(portOf(which)).name;
     if (name.isEmpty())
         return;
-    emit inputLost(which, QStringLiteral("Some MIDI input from %1 was lost: it came faster than the editor could take "
-                                         "it. What was being received may be incomplete.")
-                              .arg(name));
+    switch (why) {
+    case JackMidiClient::Loss::QueueFull:
+        emit inputLost(which, QStringLiteral("Some MIDI input from %1 was lost: it came faster than the editor could "
+                                             "take it. What was being received may be incomplete.")
+                                  .arg(name));
+        break;
+    case JackMidiClient::Loss::CycleSkipped:
+        emit inputLost(which, QStringLiteral("Some MIDI input from %1 was lost: the JACK server skipped a cycle (an "
+                                             "xrun) while a SysEx message was arriving, and that message was dropped.")
+                                  .arg(name));
+        break;
+    case JackMidiClient::Loss::TooLong:
+        emit inputLost(which, sysexTooLong(name));
+        break;
+    }
 }
 
 void JackTransport::received(int port, const QByteArray &message, quint64 generation)

@@ -177,8 +177,8 @@ private:
     Peer &peer(Port p) { return m_peers[static_cast<std::size_t>(p)]; }
     bool connectPort(Port p, const std::string &full);
     void received(int port, const QByteArray &message, quint64 generation);
-    // Input that arrived on our `port` was lost (the client says it once per episode).
-    void inputOverflowed(int port);
+    // Input that arrived on our `port` was lost, for `why` (the client says it once per episode).
+    void inputOverflowed(int port, JackMidiClient::Loss why);
     // What kept the message of a failed send or flush back (sendFailureCause), from the client's
     // state as it failed.
     QString notTakenCause(const QByteArray &message) const;

@@ -37,6 +37,9 @@ public:
     static QString displayName(const QString &serviceName);
     // The client part of a display name.
     static QString clientPart(const QString &displayName);
+    // What inputLost says when a SysEx message from `source` (a display name) grew past
+    // MidiBytes::MaxSysexSize and was dropped.
+    static QString sysexTooLong(const QString &source);
     // Our own ports, whichever the service.
     static constexpr const char *InstrumentPortName = "inport";
     static constexpr const char *KeyboardPortName = "kbdport";
@@ -130,8 +133,10 @@ signals:
     // or cut), is connected again: the instrument may be asked for.
     void reconnected();
     // Messages that arrived on `input` were lost before the editor could take them (they came
-    // faster than it read them): `why` says so in one line, once per loss episode. What was
-    // being received may be incomplete; no message with a part missing is handed on.
+    // faster than it read them, the service skipped a cycle while one arrived, or a SysEx
+    // message grew past MidiBytes::MaxSysexSize): `why` says so in one line, once per loss
+    // episode. What was being received may be incomplete; no message with a part missing is
+    // handed on.
     void inputLost(MidiTransport::Input input, const QString &why);
 
 public:
