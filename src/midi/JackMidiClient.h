@@ -173,8 +173,8 @@ public:
     // 2^30 frames back.
     static std::int64_t pacedOffset(std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest,
                                     std::uint32_t lastLeft, std::uint32_t pause);
-    // Waits until a process cycle has taken the last byte of everything queued on `port` so far,
-    // `waitMs` at most. False (with `error`) when it has not by then or the server stopped: what
+    // Waits until a process cycle has taken the last byte of everything queued on `port` so far
+    // (a paced message: at its moment), `waitMs` at most. False (with `error`) when it has not by then or the server stopped: what
     // is left of it is dropped by the cycle and never goes out.
     bool waitTaken(int port, int waitMs, QString &error);
     // Bytes of `port`'s queue not yet in a process cycle's buffer.

@@ -52,7 +52,8 @@ public:
     static constexpr int CloseWaitMs = 2000;
     // How long a call waits for a client in the making before it goes on without it.
     static constexpr int OpenWaitMs = 3000;
-    // How long flush() waits for the process cycle to take what was sent.
+    // How long flush() waits for the process cycle to take what was sent (a paced message is taken
+    // at its moment, which its lead puts a little after the send).
     static constexpr int TakenWaitMs = 2000;
 
     explicit JackTransport(const QString &clientName = QString(), QObject *parent = nullptr,

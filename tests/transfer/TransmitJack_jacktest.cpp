@@ -7,6 +7,7 @@
 #include "transfer/TransmitRun.h"
 
 #include <QDeadlineTimer>
+#include <QStringList>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -43,8 +44,13 @@ TEST(TransmitJack, NoDumpFollowsTheOneBeforeItSoonerThanTheIntervalAtTheInstrume
             << qPrintable(bank.failure());
         const std::vector<std::uint32_t> gaps = bank.gaps();
         ASSERT_EQ(gaps.size(), std::size_t(JackBankSend::kPrograms - 1));
-        for (std::size_t i = 0; i < gaps.size(); ++i)
-            EXPECT_GE(gaps[i], least) << "dump " << i + 2 << " came " << JackBankSend::framesToMs(gaps[i])
-                                      << " ms after the one before; every gap (ms): " << qPrintable(bank.gapsText());
+        QStringList early;
+        for (std::size_t i = 0; i < gaps.size(); ++i) {
+            if (gaps[i] < least)
+                early.append(QStringLiteral("dump %1 after %2 frames").arg(i + 2).arg(gaps[i]));
+        }
+        EXPECT_TRUE(early.isEmpty()) << early.size() << " of " << gaps.size() << " gaps under " << least
+                                     << " frames: " << qPrintable(early.join(QStringLiteral(", ")))
+                                     << "\nevery gap (ms): " << qPrintable(bank.gapsText());
     }
 }
