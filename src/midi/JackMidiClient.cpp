@@ -5,6 +5,7 @@
 #include <jack/ringbuffer.h>
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -28,6 +29,16 @@ struct InHeader {
 static_assert(sizeof(InHeader) == 8);
 // Events of the record's port were lost (no room) just before it.
 constexpr std::uint16_t kLostBefore = 1;
+
+// What an output queue holds before each message's bytes.
+struct OutHeader {
+    std::uint32_t size;
+    std::uint32_t pause; // frames it keeps after the previous message of the port left; 0: none
+};
+static_assert(sizeof(OutHeader) == 8);
+// The frame a message left at is forgotten this long after (before the frame count, which wraps
+// around, could make it look recent): no pause is that long.
+constexpr std::int32_t kForgetFrames = std::int32_t(1) << 30;
 
 jack_client_t *clientOf(void *c)
 {
@@ -397,6 +408,10 @@ struct JackMidiClient::Port {
     std::uint64_t readTotal = 0;        // bytes read out of the queue
     std::uint64_t messageEnd = 0;       // readTotal once the message being carried is read
     bool promised = false;              // its last piece is taken (fate says so)
+    std::uint32_t pause = 0;            // frames it keeps after the previous one left
+    bool begun = false;                 // a piece of it is out
+    bool hasLeft = false;               // a message left, at the frame lastLeft
+    jack_nframes_t lastLeft = 0;
     InputWatch watch;                   // inputs only
 };
 
@@ -652,7 +667,8 @@ bool JackMidiClient::connectedTo(int port, const std::string &theirs) const
     return !serverGone() && jack_port_connected_to(m_ports[port]->port, theirs.c_str()) != 0;
 }
 
-bool JackMidiClient::send(int port, const QByteArray &message, QString &error, int waitMs)
+bool JackMidiClient::send(int port, const QByteArray &message, QString &error, std::chrono::milliseconds pause,
+                          int waitMs)
 {
     Port &p = *m_ports[port];
     const std::size_t size = static_cast<std::size_t>(message.size());
@@ -666,8 +682,7 @@ bool JackMidiClient::send(int port, const QByteArray &message, QString &error, i
                     .arg(kLargestMessage);
         return false;
     }
-    const std::uint32_t length = static_cast<std::uint32_t>(size);
-    const std::size_t whole = sizeof length + size;
+    const std::size_t whole = sizeof(OutHeader) + size;
     std::lock_guard lock(p.sending);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (writeSpace(p.queue) < whole) {
@@ -683,11 +698,15 @@ bool JackMidiClient::send(int port, const QByteArray &message, QString &error, i
         error = QStringLiteral("The JACK server has stopped.");
         return false;
     }
-    // Length and bytes become visible to the process cycle at once, with one hand-over.
+    // The pause in frames, rounded up: never a frame short.
+    const std::int64_t pauseMs = std::clamp<std::int64_t>(pause.count(), 0, kLongestPauseMs);
+    const std::int64_t rate = jack_get_sample_rate(clientOf(m_client));
+    const OutHeader header{static_cast<std::uint32_t>(size), static_cast<std::uint32_t>((pauseMs * rate + 999) / 1000)};
+    // Header and bytes become visible to the process cycle at once, with one hand-over.
     jack_ringbuffer_data_t vec[2];
     jack_ringbuffer_get_write_vector(p.queue, vec);
-    copyInto(vec, 0, reinterpret_cast<const char *>(&length), sizeof length);
-    copyInto(vec, sizeof length, message.constData(), size);
+    copyInto(vec, 0, reinterpret_cast<const char *>(&header), sizeof header);
+    copyInto(vec, sizeof header, message.constData(), size);
     handOver(p.queue, whole);
     p.queuedTotal += whole;
     return true;
@@ -727,13 +746,36 @@ std::size_t JackMidiClient::queued(int port) const
     return readSpace(m_ports[port]->queue);
 }
 
+int JackMidiClient::pacedLeadMs() const
+{
+    if (serverGone())
+        return 0;
+    const std::int64_t rate = jack_get_sample_rate(clientOf(m_client));
+    const std::int64_t period = jack_get_buffer_size(clientOf(m_client));
+    if (rate <= 0)
+        return 0;
+    return int((2 * period * 1000 + rate - 1) / rate) + kPacedMarginMs;
+}
+
+std::int64_t JackMidiClient::pacedOffset(std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest,
+                                         std::uint32_t lastLeft, std::uint32_t pause)
+{
+    // From the cycle's first frame to the message's moment: before it (gone by), within it or
+    // beyond it.
+    const std::int64_t ahead = static_cast<std::int32_t>(lastLeft + pause - cycleStart);
+    if (ahead >= std::int64_t(frames))
+        return -1;
+    return std::max({ahead, std::int64_t(earliest), std::int64_t(0)});
+}
+
 int JackMidiClient::process(unsigned int frames, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
     const int count = self->m_portCount.load(std::memory_order_acquire);
+    const jack_nframes_t cycleStart = jack_last_frame_time(clientOf(self->m_client));
     // A cycle that does not follow the last one: what came in the cycles skipped is gone.
-    const bool skipped = !self->m_cycles.follows(
-        jack_last_frame_time(clientOf(self->m_client)) + frameShiftForTests.load(std::memory_order_relaxed), frames);
+    const bool skipped =
+        !self->m_cycles.follows(cycleStart + frameShiftForTests.load(std::memory_order_relaxed), frames);
     bool received = false;
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
@@ -761,57 +803,79 @@ int JackMidiClient::process(unsigned int frames, void *arg)
             }
             continue;
         }
-        jack_midi_clear_buffer(buffer);
-        for (;;) {
-            if (p.pieceLeft == 0) {
-                std::uint32_t length = 0;
-                // A length is handed over with its whole message: once it is seen, every byte of
-                // the message is.
-                if (readSpace(p.queue) < sizeof length)
-                    break;
-                copyOut(p.queue, 0, reinterpret_cast<char *>(&length), sizeof length);
-                freeRead(p.queue, sizeof length);
-                p.readTotal += sizeof length;
-                p.pieceLeft = length;
-                p.messageEnd = p.readTotal + length;
-                p.promised = false;
-            }
-            std::uint64_t f = p.fate.load();
-            // A message its sender gave up on goes no further (pieces already out stay an
-            // unfinished SysEx, which the receiver drops at the next status byte).
-            if (!p.promised && dropped(f) && through(f) >= p.messageEnd) {
-                freeRead(p.queue, p.pieceLeft);
-                p.readTotal += p.pieceLeft;
-                p.pieceLeft = 0;
-                continue;
-            }
-            const std::size_t room = jack_midi_max_event_size(buffer);
-            if (room == 0)
-                break;
-            const std::size_t piece = std::min(p.pieceLeft, room);
-            // Its last piece: taken from now on, unless the sender gave it up just now.
-            if (piece == p.pieceLeft && !p.promised) {
-                bool mine = false;
-                while (!mine && !(dropped(f) && through(f) >= p.messageEnd))
-                    mine = p.fate.compare_exchange_weak(f, fate(p.messageEnd, false));
-                if (!mine)
-                    continue;
-                p.promised = true;
-            }
-            jack_midi_data_t *data = jack_midi_event_reserve(buffer, 0, piece);
-            if (data == nullptr)
-                break;
-            copyOut(p.queue, 0, reinterpret_cast<char *>(data), piece);
-            freeRead(p.queue, piece);
-            p.readTotal += piece;
-            p.pieceLeft -= piece;
-            if (p.pieceLeft > 0)
-                break; // the rest in the next cycle
-        }
+        carryOut(p, buffer, frames, cycleStart);
     }
     if (received)
         self->wake();
     return 0;
+}
+
+void JackMidiClient::carryOut(Port &p, void *buffer, std::uint32_t frames, std::uint32_t cycleStart)
+{
+    jack_midi_clear_buffer(buffer);
+    if (p.hasLeft && static_cast<std::int32_t>(cycleStart - p.lastLeft) >= kForgetFrames)
+        p.hasLeft = false;
+    std::uint32_t earliest = 0; // the offset of the last event written: a port's events go in order
+    for (;;) {
+        if (p.pieceLeft == 0) {
+            OutHeader header{};
+            // A header is handed over with its whole message: once it is seen, every byte of the
+            // message is.
+            if (readSpace(p.queue) < sizeof header)
+                break;
+            copyOut(p.queue, 0, reinterpret_cast<char *>(&header), sizeof header);
+            freeRead(p.queue, sizeof header);
+            p.readTotal += sizeof header;
+            p.pieceLeft = header.size;
+            p.pause = header.pause;
+            p.begun = false;
+            p.messageEnd = p.readTotal + header.size;
+            p.promised = false;
+        }
+        std::uint64_t f = p.fate.load();
+        // A message its sender gave up on goes no further (pieces already out stay an
+        // unfinished SysEx, which the receiver drops at the next status byte).
+        if (!p.promised && dropped(f) && through(f) >= p.messageEnd) {
+            freeRead(p.queue, p.pieceLeft);
+            p.readTotal += p.pieceLeft;
+            p.pieceLeft = 0;
+            continue;
+        }
+        // A paced message, and what is queued behind it, waits for the cycle that holds its moment.
+        std::uint32_t at = earliest;
+        if (!p.begun && p.pause > 0 && p.hasLeft) {
+            const std::int64_t offset = pacedOffset(cycleStart, frames, earliest, p.lastLeft, p.pause);
+            if (offset < 0)
+                break;
+            at = static_cast<std::uint32_t>(offset);
+        }
+        const std::size_t room = jack_midi_max_event_size(buffer);
+        if (room == 0)
+            break;
+        const std::size_t piece = std::min(p.pieceLeft, room);
+        // Its last piece: taken from now on, unless the sender gave it up just now.
+        if (piece == p.pieceLeft && !p.promised) {
+            bool mine = false;
+            while (!mine && !(dropped(f) && through(f) >= p.messageEnd))
+                mine = p.fate.compare_exchange_weak(f, fate(p.messageEnd, false));
+            if (!mine)
+                continue;
+            p.promised = true;
+        }
+        jack_midi_data_t *data = jack_midi_event_reserve(buffer, at, piece);
+        if (data == nullptr)
+            break;
+        copyOut(p.queue, 0, reinterpret_cast<char *>(data), piece);
+        freeRead(p.queue, piece);
+        p.readTotal += piece;
+        p.pieceLeft -= piece;
+        p.begun = true;
+        earliest = at;
+        if (p.pieceLeft > 0)
+            break; // the rest in the next cycle
+        p.hasLeft = true;
+        p.lastLeft = cycleStart + at;
+    }
 }
 
 void JackMidiClient::shutdown(int, const char *, void *arg)

@@ -3,13 +3,23 @@
 // JACK transport, the simulated instrument and the test probe alike.
 //
 // Output: each output port has a lock-free queue (one writer, the process cycle the one reader)
-// of whole messages behind a 4-byte length. send() queues a message whole or refuses it: when it
-// is larger than the queue, when the server has stopped, or when no room came within its short
-// bound; it never blocks for longer. The process cycle writes as many whole messages as fit in
-// the port's buffer and carries a message larger than what is left over several cycles, in
-// order, in pieces (a receiver joins SysEx pieces until the F7). waitTaken() waits, a bound at
-// most, until a process cycle has taken the last byte of what was queued; what it gives up on
-// is dropped by the cycle, never to go out later.
+// of whole messages, each behind its length and its pause. send() queues a message whole or
+// refuses it: when it is larger than the queue, when the server has stopped, or when no room came
+// within its short bound; it never blocks for longer. The process cycle writes as many whole
+// messages as fit in the port's buffer and carries a message larger than what is left over
+// several cycles, in order, in pieces (a receiver joins SysEx pieces until the F7). waitTaken()
+// waits, a bound at most, until a process cycle has taken the last byte of what was queued; what
+// it gives up on is dropped by the cycle, never to go out later.
+//
+// A paced message (send's `pause`) leaves no sooner than its pause after the previous message of
+// its port left, counted in the server's frames: the cycle keeps the frame at which each message's
+// last byte left, holds a paced message (and, in order, everything behind it) in the queue while
+// its moment lies beyond the cycle, and writes it at its own frame in the cycle that holds that
+// moment; when that cycle has gone by (the message came late, or the server stalled), first thing
+// in the next one (after what that cycle wrote already). So the receiver sees the pause to the
+// frame at any period, and a late cycle never brings two messages closer. waitTaken() on a paced
+// message waits until its moment: it is queued a little before (pacedLeadMs), so that the cycle
+// holding its moment finds it there.
 //
 // Input: the process cycle puts each event into one lock-free queue (`EventQueue`, a record
 // published whole or not at all) and wakes the client's notice thread, which joins SysEx pieces
@@ -51,6 +61,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,9 +84,14 @@ public:
     // (the first loss of the episode); once per loss episode (see kLossEpisodeMs).
     using InputLost = std::function<void(int port, Loss why)>;
 
-    // Room of each output queue; the largest message it takes is kQueueBytes - 1 - 4.
+    // Room of each output queue; the largest message it takes is kQueueBytes - 1 - 8 (each
+    // message is queued behind its length and its pause, 4 bytes each).
     static constexpr std::size_t kQueueBytes = std::size_t(1) << 18;
-    static constexpr int kLargestMessage = int(kQueueBytes) - 1 - 4;
+    static constexpr int kLargestMessage = int(kQueueBytes) - 1 - 8;
+    // The longest pause a paced message keeps (a longer one is cut to it).
+    static constexpr int kLongestPauseMs = 60000;
+    // What pacedLeadMs adds to two periods: room for the sender's timer to come late.
+    static constexpr int kPacedMarginMs = 10;
     // How long send() waits at most for room in a full queue.
     static constexpr int kSendWaitMs = 250;
     // How long a request to the server is waited for.
@@ -209,10 +225,25 @@ public:
     // Whether our `port` is connected to `theirs`.
     bool connectedTo(int port, const std::string &theirs) const;
 
-    // Queues one whole message on our output `port` (see the class comment).
-    bool send(int port, const QByteArray &message, QString &error, int waitMs = kSendWaitMs);
-    // Waits until a process cycle has taken the last byte of everything queued on `port` so far,
-    // `waitMs` at most. False (with `error`) when it has not by then or the server stopped: what
+    // Queues one whole message on our output `port` (see the class comment). With a `pause`, it
+    // leaves no sooner than that after the previous message on the port left (in frames, at the
+    // server's rate; kLongestPauseMs at most).
+    bool send(int port, const QByteArray &message, QString &error, std::chrono::milliseconds pause = {},
+              int waitMs = kSendWaitMs);
+    // How long before its moment a paced message is to be queued so that the cycle holding the
+    // moment finds it there: two periods (the moment lies up to one period after the start of the
+    // cycle that holds it, and the sender learns when the previous message left a little after
+    // its cycle) and kPacedMarginMs; 0 once the server has stopped.
+    int pacedLeadMs() const;
+    // Where in a process cycle of `frames` frames from frame `cycleStart` a message may begin that
+    // keeps `pause` frames after the previous message of its port left at frame `lastLeft`, never
+    // before `earliest` (the offset of the last event the cycle wrote on the port): its offset, or -1
+    // when that moment lies beyond the cycle. Frame counts wrap around; `lastLeft` lies less than
+    // 2^30 frames back.
+    static std::int64_t pacedOffset(std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest,
+                                    std::uint32_t lastLeft, std::uint32_t pause);
+    // Waits until a process cycle has taken the last byte of everything queued on `port` so far
+    // (a paced message: at its moment), `waitMs` at most. False (with `error`) when it has not by then or the server stopped: what
     // is left of it is dropped by the cycle and never goes out.
     bool waitTaken(int port, int waitMs, QString &error);
     // Bytes of `port`'s queue not yet in a process cycle's buffer.
@@ -236,6 +267,8 @@ private:
     struct Requests;
     JackMidiClient() = default;
     static int process(unsigned int frames, void *self);
+    // The process cycle's output half for one port (see the class comment).
+    static void carryOut(Port &p, void *buffer, std::uint32_t frames, std::uint32_t cycleStart);
     static void shutdown(int status, const char *reason, void *self); // jack_status_t
     static void portRegistered(unsigned int id, int registered, void *self);
     static void portConnected(unsigned int a, unsigned int b, int connected, void *self);

@@ -97,6 +97,20 @@ public:
     // False when it has not by then: what is left of it is dropped and never goes out later, and
     // the transport's error says why. A service that takes each message as it is sent: true.
     virtual bool flush() { return true; }
+    // Paced messages: the program dumps of a bank transmission and of the send window, which the
+    // instrument needs a pause between. sendPaced sends one as send() does, to leave no sooner
+    // than `pauseMs` after the previous message on the output left; pacedLeadMs is how long
+    // before that moment the sender hands it over. A transport that places each paced message at
+    // its moment itself (JACK: at its frame) wants it early, so that it is there in time, and its
+    // flush waits until the message has left; one that sends each message as it is given (the
+    // ALSA sequencer, the loopback) has no lead: the sender's own timer keeps the pause, counted
+    // from the send.
+    virtual bool sendPaced(const QByteArray &message, int pauseMs)
+    {
+        (void)pauseMs;
+        return send(message);
+    }
+    virtual int pacedLeadMs() const { return 0; }
     // Why the last send or flush failed when the service itself kept the message back, as the
     // end of a sentence that follows the slot it was for ("Stopped at U-5 01: the JACK server did
     // not take it (paused or overloaded)"); empty after a send that went out, and when nothing
