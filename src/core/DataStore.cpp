@@ -55,7 +55,7 @@ constexpr int TemporaryTailLetters = 6;
 // A write that the system keeps taking none of is given up after this many tries.
 constexpr int NoProgressTries = 3;
 
-QHash<QString, QString> g_kept;     // path → why it could not be read
+QHash<QString, QString> g_kept;     // path → why it is kept, as the quit says it
 QHash<QString, QString> g_failures; // path → why its last write failed
 QSet<QString> g_told;               // stores whose trouble the user has heard of in this run
 
@@ -333,16 +333,25 @@ int moveNoReplace(const QString &from, const QString &to)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-    if (void (*before)(const QString &) = beforeMoveForTests.load())
-        before(to);
+    // The test seam runs at the last instant before each call that takes the name: a look at the
+    // folder anywhere before such a call comes before the seam, so a move that trusted a look
+    // would write over the file the test makes there.
+    const auto takingName = [&to] {
+        if (void (*before)(const QString &) = beforeMoveForTests.load())
+            before(to);
+    };
 #if defined(RENAME_NOREPLACE)
     const bool refused = refuseNoReplaceForTests.load();
-    if (!refused && ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
+    if (!refused) {
+        takingName();
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+            return 0;
+    }
     const int error = refused ? EINVAL : errno;
     if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
         return error;
 #endif
+    takingName();
     if (::link(source.constData(), target.constData()) != 0)
         return errno;
     if (::unlink(source.constData()) != 0) {
@@ -359,14 +368,42 @@ QString asideName(const QString &path, int n)
     return path + QStringLiteral(".bad") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
 }
 
-// The first of the names "<path>.bad" … up to, not including, the n-th that holds the very bytes
-// of `file` (a regular file, not a link); empty when none does.
-QString identicalAside(const QString &path, const QString &file, int n)
+// Every copy set aside so far, by number: the regular files (not links) of the store's folder
+// named "<path>.bad" or "<path>.bad-N", whatever numbers are missing between them.
+QStringList copiesAside(const QString &path)
 {
-    for (int k = 1; k < n; ++k) {
-        const QFileInfo earlier(asideName(path, k));
-        if (!earlier.isSymLink() && sameFile(file, earlier))
-            return earlier.filePath();
+    const QFileInfo store(path);
+    const QString first = store.fileName() + QStringLiteral(".bad");
+    QList<std::pair<int, QString>> found;
+    const QStringList names = store.dir().entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        int n = 0;
+        if (name == first) {
+            n = 1;
+        } else if (name.startsWith(first + u'-')) {
+            bool number = false;
+            n = QStringView(name).sliced(first.size() + 1).toInt(&number);
+            if (!number || n < 2 || name != first + u'-' + QString::number(n))
+                continue; // "-02", "-+3": not a name the set-aside gives
+        } else {
+            continue;
+        }
+        found.append({n, asideName(path, n)});
+    }
+    std::sort(found.begin(), found.end());
+    QStringList copies;
+    for (const auto &copy : std::as_const(found))
+        copies << copy.second;
+    return copies;
+}
+
+// The copy aside (other than `file` itself) that holds the very bytes of `file`, the lowest
+// numbered of them; empty when none does.
+QString identicalAside(const QString &path, const QString &file)
+{
+    for (const QString &copy : copiesAside(path)) {
+        if (copy != file && sameFile(file, QFileInfo(copy)))
+            return copy;
     }
     return {};
 }
@@ -460,7 +497,15 @@ QString setAside(const QString &path, SetAside how)
     // over. A copy is made beside the store first, under a temporary name of the editor's own,
     // and moved the same way. The same damage found again (a store copied aside again while it
     // stays in place, or the same bytes brought back by a sync tool or a backup after a move)
-    // finds its copy already there and makes no other.
+    // finds its copy already there, whatever its number and whatever numbers are missing before
+    // it, and makes no other.
+    if (how == SetAside::Copy) {
+        const QString same = identicalAside(path, path);
+        if (!same.isEmpty()) {
+            g_kept.remove(path);
+            return QFileInfo(same).fileName();
+        }
+    }
     QString copy; // Copy: the copy made beside the store, until it has its name
     QString placed;
     int error = 0;
@@ -468,34 +513,39 @@ QString setAside(const QString &path, SetAside how)
     while (placed.isEmpty() && !error) {
         const QString bad = asideName(path, ++n);
         const QFileInfo taken(bad);
-        if (how == SetAside::Copy && !taken.isSymLink() && sameFile(path, taken)) {
+        if (taken.exists() || taken.isSymLink())
+            continue;
+        if (how == SetAside::Copy && copy.isEmpty()) {
+            error = writeTemporary(path, copyOf(path), &copy);
+            if (error)
+                break;
+        }
+        error = moveNoReplace(how == SetAside::Copy ? copy : path, bad);
+        if (error == 0) {
             placed = bad;
-        } else if (!taken.exists() && !taken.isSymLink()) {
-            if (how == SetAside::Copy && copy.isEmpty()) {
-                error = writeTemporary(path, copyOf(path), &copy);
-                if (error)
-                    break;
-            }
-            error = moveNoReplace(how == SetAside::Copy ? copy : path, bad);
-            if (error == 0) {
-                placed = bad;
-                copy.clear();
-            } else if (error == EEXIST) {
-                error = 0; // taken meanwhile: the next name
-            }
+            copy.clear();
+        } else if (error == EEXIST) {
+            error = 0; // taken meanwhile: the next name
         }
     }
     if (!copy.isEmpty())
-        ::unlink(QFile::encodeName(copy).constData()); // not needed: an identical copy was there
+        ::unlink(QFile::encodeName(copy).constData()); // made, but it could not be given a name
     if (how == SetAside::Move && !placed.isEmpty()) {
         // Moved (so no other program changes it any more): when an earlier copy holds the very
         // same bytes, that one stays the copy and this second one of the same bytes is let go.
-        const QString same = identicalAside(path, placed, n);
+        const QString same = identicalAside(path, placed);
         if (!same.isEmpty() && ::unlink(QFile::encodeName(placed).constData()) == 0)
             placed = same;
     }
     if (placed.isEmpty()) {
-        keepUnread(path, QStringLiteral("it is damaged and could not be kept as \"%1\"").arg(QFileInfo(asideName(path, n)).fileName()));
+        const QString name = QFileInfo(asideName(path, n)).fileName();
+        g_kept.insert(path, how == SetAside::Copy
+                                ? QStringLiteral("was damaged at start and no copy of it could be kept as \"%1\" (%2); "
+                                                 "it was not overwritten")
+                                      .arg(name, systemReason(error))
+                                : QStringLiteral("was damaged at start and could not be moved aside as \"%1\" (%2); "
+                                                 "it was not overwritten")
+                                      .arg(name, systemReason(error)));
         return QString();
     }
     g_kept.remove(path);
@@ -523,7 +573,7 @@ bool keptUnread(const QString &path)
 
 void keepUnread(const QString &path, const QString &reason)
 {
-    g_kept.insert(path, reason);
+    g_kept.insert(path, QStringLiteral("could not be read at start and was not overwritten (%1)").arg(reason));
 }
 
 bool write(const QString &path, const QByteArray &bytes, QString *reason)
@@ -542,7 +592,7 @@ bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *re
     if (path.isEmpty())
         return fail(QStringLiteral("no file name"));
     if (const auto kept = g_kept.constFind(path); kept != g_kept.constEnd())
-        return fail(QStringLiteral("could not be read at start and was not overwritten (%1)").arg(kept.value()));
+        return fail(kept.value());
     const QFileInfo info(path);
     if (holds(info, pieces)) {
         g_failures.remove(path);

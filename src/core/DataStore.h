@@ -64,13 +64,17 @@ Reading read(const QString &path, qint64 largest = AnySize);
 // takes a name another file has, even one made an instant before: the next free name is taken
 // then. No file is written over: an older ".bad" (the user's, or an earlier damaged store)
 // stays as it is. When a copy aside already holds the very same bytes (the same damage found at
-// another start), it is the copy: no second one is made. When it cannot be set aside it is kept
-// unread instead, so it is still never written over. The name of the file that now holds the
-// bytes ("zedave.ini.bad-2"), or an empty string when it could not be set aside.
+// another start), it is the copy: no second one is made. Every copy aside is looked at for that,
+// ".bad" and each ".bad-N" there, whatever numbers are missing between them (the user removed
+// one). When it cannot be set aside it is kept unread instead, so it is still never written
+// over, and the quit says it was damaged, kept nowhere and not overwritten. The name of the file
+// that now holds the bytes ("zedave.ini.bad-2"), or an empty string when it could not be set aside.
 enum class SetAside { Move, Copy };
 QString setAside(const QString &path, SetAside how = SetAside::Move);
-// Tests: runs just before each move of setAside() with the name the file is about to take
-// (after every look at the folder), where another program can make a file of that name.
+// Tests: runs at the last instant before each call that gives the set-aside its name (the
+// no-replace rename, and the link of the fallback where that rename is refused), with the name
+// it is about to take: after every look at the folder, where another program can make a file
+// of that name.
 inline std::atomic<void (*)(const QString &to)> beforeMoveForTests{nullptr};
 // Tests: the move meets a file system that refuses the no-replace rename.
 inline std::atomic<bool> refuseNoReplaceForTests{false};
@@ -80,9 +84,10 @@ inline std::atomic<bool> refuseNoReplaceForTests{false};
 // True when it was set aside.
 bool setAsideDamaged(const QString &path, const QString &consequence);
 
-// True while the store at `path` is kept because it could not be read.
+// True while the store at `path` is kept: it could not be read, or it was damaged and could not
+// be set aside.
 bool keptUnread(const QString &path);
-// Marks a store kept (as read() does for an unreadable one), with the reason.
+// Marks a store kept (as read() does for an unreadable one), with the reason it could not be read.
 void keepUnread(const QString &path, const QString &reason);
 
 // The one writer of whole files: a temporary file beside the target ("<name>.rir5-unsaved-" and
@@ -92,9 +97,9 @@ void keepUnread(const QString &path, const QString &reason);
 // folder is put on the disk too, so a power cut soon after cannot bring the old file back; when
 // that fails the write is a failure (the new file is in place, but not known to be kept). The
 // reason of a failure is the system's ("No space left on device"), or "the disk is full" when it
-// keeps taking nothing. Refuses a store kept unread. A file that already holds exactly these
-// bytes is left as it is (a success). On failure `reason` (when given) says why, and the quit
-// can ask writeFailure().
+// keeps taking nothing. Refuses a store kept unread (the reason says why it was kept). A file
+// that already holds exactly these bytes is left as it is (a success). On failure `reason`
+// (when given) says why, and the quit can ask writeFailure().
 bool write(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
 // The same for a file given as pieces written one after the other (the bank memory, program by
 // program), never joined: a file that already holds them costs no memory the size of the file.

@@ -1,7 +1,6 @@
 #include "core/PacedTimer.h"
 
 #include <QElapsedTimer>
-#include <limits>
 
 namespace {
 
@@ -10,9 +9,6 @@ std::function<qint64()> &clockFunction()
     static std::function<qint64()> clock;
     return clock;
 }
-
-// The last hand-over marked, on the clock of now().
-qint64 g_handOver = std::numeric_limits<qint64>::min();
 
 qint64 steadyNow()
 {
@@ -53,24 +49,15 @@ void PacedTimer::start(int ms)
 
 void PacedTimer::start()
 {
-    startFrom(now(), m_interval);
+    startAhead(m_interval, 0);
 }
 
-void PacedTimer::markHandOver()
-{
-    g_handOver = now();
-}
-
-void PacedTimer::startAfterSend(qint64 sendBegan, int ms)
-{
-    startFrom(qMax(sendBegan, g_handOver), ms);
-}
-
-void PacedTimer::startFrom(qint64 since, int ms)
+void PacedTimer::startAhead(int ms, int aheadMs)
 {
     m_interval = ms;
-    m_due = since + qMax(0, ms);
-    m_timer.start(int(qBound(qint64(0), m_due - now(), qint64(qMax(0, ms)))));
+    const int wait = qMax(0, ms - qMax(0, aheadMs));
+    m_due = now() + wait;
+    m_timer.start(wait);
 }
 
 void PacedTimer::wake()

@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kNameBlankBelow = 20; // name bytes 0..19 read as blanks
 constexpr char kBlank = ' ';
+// A category name read from a file ends at its first control byte: below a blank, or DEL.
+// Latin-1 letters (0xA0 and above) are kept.
+constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kDelete = 0x7F;
 
 } // namespace
 
@@ -261,13 +265,38 @@ bool Library_Class::hasAnyItem() const
 QString Library_Class::get_CategoryName(qint64 category) const
 {
     // Between its label and the next category's; the last one runs to the end of the file. Only
-    // as much of it is a name as a rename gives one: the rest (a damaged tail, anything a tool
-    // added behind the last name) is ignored, and the file is still taken.
+    // as much of it is a name as a rename gives one: at most kNameMaxBytes, up to its first
+    // control byte (a rename takes none). The rest (a damaged tail, a line end or anything a tool
+    // added behind the last name) is ignored, and the file is still taken. Nothing left is no
+    // name: the default.
     const qsizetype p = CAT_DATA.indexOf(cat_Label(category));
     const qsizetype q = category + 1 < Categories ? CAT_DATA.indexOf(cat_Label(category + 1)) : CAT_DATA.size();
-    if (validCategory(category) && p >= 0 && q >= 0 && q - p - LabelLength > 0)
-        return QString::fromLatin1(CAT_DATA.sliced(p + LabelLength, std::min<qsizetype>(q - p - LabelLength, kNameMaxBytes)));
-    return NewLibrary_Module::Default_Category(category);
+    if (!validCategory(category) || p < 0 || q < 0 || q - p - LabelLength <= 0)
+        return NewLibrary_Module::Default_Category(category);
+    QByteArrayView name =
+        QByteArrayView(CAT_DATA).sliced(p + LabelLength, std::min<qsizetype>(q - p - LabelLength, kNameMaxBytes));
+    const auto control = std::find_if(name.begin(), name.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < kFirstPrintable || b == kDelete;
+    });
+    name = name.first(control - name.begin());
+    return name.isEmpty() ? NewLibrary_Module::Default_Category(category) : QString::fromLatin1(name);
+}
+
+qint64 Library_Class::firstNameNotWhole() const
+{
+    // The labels as the names are found by them (the first of each), each one behind the one
+    // before: a name is whole when the next category's label follows it.
+    if (!CAT_DATA.startsWith(cat_Label(0)))
+        return 0;
+    qsizetype at = 0;
+    for (int n = 0; n + 1 < Categories; ++n) {
+        const qsizetype next = CAT_DATA.indexOf(cat_Label(n + 1));
+        if (next < at + LabelLength)
+            return n;
+        at = next;
+    }
+    return -1;
 }
 
 void Library_Class::SEND_Item(qint64 index, qint64 category) const

@@ -59,7 +59,9 @@ public:
     // True when any of the 31 categories holds an item.
     bool hasAnyItem() const;
     // Name of the category as stored in the last loaded file's records (CAT_DATA: from
-    // "CATEGORY00" to the end of the file), at most kNameMaxBytes of it, else its default.
+    // "CATEGORY00" to the end of the file), as a rename makes one: at most kNameMaxBytes of it,
+    // up to its first control byte (below 0x20, or 0x7F; Latin-1 letters are kept). Its default
+    // when nothing is left, or when the records do not hold it.
     QString get_CategoryName(qint64 category) const;
     // Sends the item to the instrument's edit buffer (it also becomes the edit program).
     void SEND_Item(qint64 index, qint64 category) const;
@@ -110,7 +112,9 @@ public:
     // holds exactly what the library would write (as read at start or last written here, and
     // not touched since) is left as it is.
     bool PreSave_Lib();
-    // Reads "zedave.ini" into the store (at start).
+    // Reads "zedave.ini" into the store (at start). A store cut among its programs or inside its
+    // names gives its whole programs and the names before the cut (the later ones are the
+    // defaults); a copy of it is kept beside and the notice says what could not be read.
     void PreLoad_Lib();
 
     // ---- copy buffer ----------------------------------------------------------------------
@@ -184,6 +188,13 @@ private:
     void file_Load_LibCaps();
     // The category names of a file's records, looked for from `from` on (behind the items).
     void takeNames(const QByteArray &text, qsizetype from);
+    // The first category whose name the records (CAT_DATA) do not hold whole: its label is the
+    // last of them in order (the next one is missing, cut, or stands before it), so where the
+    // name ends is not known. 0 without records; -1 when all 31 labels stand in order.
+    qint64 firstNameNotWhole() const;
+    // The store's names as far as they are whole: from the first one that is not (at least
+    // category 1) every category gets its default name. That category, or -1 when all are whole.
+    qint64 keepWholeNames();
     const char *itemData(qint64 category, qint64 index) const { return m_cats[category].at(index).data(); }
     // The item's bytes to change: a shared item gets a block of its own first.
     char *writableItem(qint64 category, qint64 index);

@@ -8,7 +8,9 @@
 //
 // With the sixteen fixed names and empty names for 16..30 the file is N × 4096 + 427 bytes. The
 // store of an empty library has the same layout with no item (a library file the user saves is
-// never empty: "Nothing to save."). A name is read up to the next label, at most kNameMaxBytes.
+// never empty: "Nothing to save."). A name is read up to the next label, at most kNameMaxBytes,
+// and ends at its first control byte. The store is whole only with all 31 labels in order: one
+// cut inside its names is damaged, as one cut among its programs.
 #include "library/Library_Class.h"
 
 #include "core/DataStore.h"
@@ -20,7 +22,9 @@
 #include "core/ZZZZZ.h"
 
 #include <QDateTime>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 
 
@@ -237,11 +241,10 @@ void Library_Class::file_Load_LibCaps()
     if (CAT_DATA.isEmpty())
         return;
     for (int n = 1; n < Categories; ++n) {
-        const QString fixed = NewLibrary_Module::Default_Category(n);
-        if (!Cat_Label[n].isEmpty() && Cat_Label[n] != fixed)
+        if (!Cat_Label[n].isEmpty() && !NewLibrary_Module::isDefaultCategoryName(n, Cat_Label[n]))
             continue; // the musician's own name
         const QString name = get_CategoryName(n);
-        Cat_Label[n] = holdsCategoryLabel(name) ? fixed : name;
+        Cat_Label[n] = holdsCategoryLabel(name) ? NewLibrary_Module::Default_Category(n) : name;
     }
 }
 
@@ -306,32 +309,58 @@ void Library_Class::PreLoad_Lib()
     // The store of an empty library: the two markers with nothing between them, then its names.
     // (A library file the user picks with no program in it is still refused: it gives nothing.)
     const ZUV_FileL_Module::Container c = ZUV_FileL_Module::locateContainer(ZUV_FileL_Module::TagLibrary, r.bytes);
-    if (c.whole() && c.length == 0) {
-        takeNames(r.bytes, c.end);
-        return;
-    }
+    const bool emptyLibrary = c.whole() && c.length == 0;
     ZUV_FileL_Module::Loaded loaded;
-    if (file_Load(r.bytes, &loaded)) {
-        if (loaded.damage.isEmpty())
-            return;
-        // Cut short, or a piece before the closing marker: its whole programs are in, and the
-        // file as it was stays beside for the user before the next quit writes the library (one
-        // that cannot be copied is kept unread instead, never written over).
-        const QString copy = DataStore::setAside(path, DataStore::SetAside::Copy);
-        ZZZZZ::Notice(QStringLiteral("The saved library (%1) is damaged (%2). %3%4.")
-                          .arg(AutoSaveName(), loaded.damage,
-                               !copy.isEmpty() ? QStringLiteral("A copy was kept as \"%1\"; ").arg(copy)
-                                               : QStringLiteral("The saved file is left as it is; "),
-                               ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("program"),
-                                                                    QStringLiteral("programs"))));
+    if (emptyLibrary) {
+        takeNames(r.bytes, c.end);
+    } else if (!file_Load(r.bytes, &loaded)) {
+        // Something that is no library: keep it for the user, then start empty.
+        const QString kept = DataStore::setAside(path);
+        ZZZZZ::Notice(!kept.isEmpty() ? QStringLiteral("The saved library (%1) is damaged. It was kept as \"%2\" and "
+                                                       "the library starts empty.")
+                                            .arg(AutoSaveName(), kept)
+                                      : QStringLiteral("The saved library (%1) is damaged; the library starts empty and "
+                                                       "the saved file is left as it is.")
+                                            .arg(AutoSaveName()));
         return;
     }
-    // Something that is no library: keep it for the user, then start empty.
-    const QString kept = DataStore::setAside(path);
-    ZZZZZ::Notice(!kept.isEmpty() ? QStringLiteral("The saved library (%1) is damaged. It was kept as \"%2\" and "
-                                                   "the library starts empty.")
-                                        .arg(AutoSaveName(), kept)
-                                  : QStringLiteral("The saved library (%1) is damaged; the library starts empty and "
-                                                   "the saved file is left as it is.")
-                                        .arg(AutoSaveName()));
+    const qint64 firstLost = keepWholeNames();
+    if (loaded.damage.isEmpty() && firstLost < 0)
+        return;
+    // Cut short, a piece before the closing marker, or cut inside the names: its whole programs
+    // and the names before the cut are in, and the file as it was stays beside for the user before
+    // the next quit writes the library (one that cannot be copied is kept unread instead, never
+    // written over).
+    QStringList damage;
+    if (!loaded.damage.isEmpty())
+        damage << loaded.damage;
+    if (firstLost >= 0)
+        damage << QStringLiteral("its category names could not be read from category %1 on").arg(firstLost);
+    QString kept = emptyLibrary ? QStringLiteral("it holds no program")
+                                : ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("program"),
+                                                                       QStringLiteral("programs"));
+    if (firstLost >= 0)
+        kept += firstLost + 1 < Categories
+                    ? QStringLiteral(", and categories %1 to %2 have their default names").arg(firstLost).arg(Categories - 1)
+                    : QStringLiteral(", and category %1 has its default name").arg(firstLost);
+    const QString copy = DataStore::setAside(path, DataStore::SetAside::Copy);
+    ZZZZZ::Notice(QStringLiteral("The saved library (%1) is damaged (%2). %3%4.")
+                      .arg(AutoSaveName(), damage.join(QStringLiteral(", and ")),
+                           !copy.isEmpty() ? QStringLiteral("A copy was kept as \"%1\"; ").arg(copy)
+                                           : QStringLiteral("The saved file is left as it is; "),
+                           kept));
+}
+
+qint64 Library_Class::keepWholeNames()
+{
+    // The names are whole up to the first one whose end is not known (the store cut inside its
+    // names, or cut among its programs, which leaves none): the names from there on are the
+    // defaults, even one a later label would still give, so what the notice says holds for all.
+    const qint64 cut = firstNameNotWhole();
+    if (cut < 0)
+        return -1;
+    const qint64 first = std::max<qint64>(cut, 1); // category 0's name is never taken
+    for (qint64 n = first; n < Categories; ++n)
+        Cat_Label[n] = NewLibrary_Module::Default_Category(n);
+    return first;
 }

@@ -39,6 +39,11 @@ QString Default_Category(qint64 category)
     return CategoryNames::fixedName(int(category));
 }
 
+bool isDefaultCategoryName(qint64 category, const QString &name)
+{
+    return name == Default_Category(category);
+}
+
 QString Format_BankProg(qint64 bank, qint64 program)
 {
     return Declaration_Module::FormatBankSmall(bank) + QStringLiteral(" Prog ") + QString::number(program + 1);

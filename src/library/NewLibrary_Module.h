@@ -16,6 +16,10 @@ void resetLibrary();
 
 // "- Not Assigned -" … "SFX" for 0..15; empty otherwise.
 QString Default_Category(qint64 category);
+// True when `name` is the category's default name, byte for byte: a name that differs from it
+// only in case ("BASS") is one the musician gave. The one test of it, for the menu's reset and
+// for an import that takes a file's name only for a category the musician has not named.
+bool isDefaultCategoryName(qint64 category, const QString &name);
 extern QString SYNTH_NAME;   // "RIR-5"
 extern qint64 RowsHeight;    // row height of every program list: 48, 32 or 20
 // True from the bank manager window's open to its close (its close box only hides it, so it

@@ -5,6 +5,7 @@
 #include <jack/ringbuffer.h>
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -28,6 +29,16 @@ struct InHeader {
 static_assert(sizeof(InHeader) == 8);
 // Events of the record's port were lost (no room) just before it.
 constexpr std::uint16_t kLostBefore = 1;
+
+// What an output queue holds before each message's bytes.
+struct OutHeader {
+    std::uint32_t size;
+    std::uint32_t pause; // frames it keeps after the previous message of the port left; 0: none
+};
+static_assert(sizeof(OutHeader) == 8);
+// The frame a message left at is forgotten this long after (before the frame count, which wraps
+// around, could make it look recent): no pause is that long.
+constexpr std::int32_t kForgetFrames = std::int32_t(1) << 30;
 
 jack_client_t *clientOf(void *c)
 {
@@ -267,6 +278,30 @@ std::uint32_t JackMidiClient::EventQueue::lost(int port) const
     return port >= 0 && port < kMaxPorts ? m_lost[port].load(std::memory_order_relaxed) : 0;
 }
 
+std::uint32_t JackMidiClient::EventQueue::episodes(int port) const
+{
+    return port >= 0 && port < kMaxPorts ? m_episodes[port].load(std::memory_order_acquire) : 0;
+}
+
+JackMidiClient::Loss JackMidiClient::EventQueue::episodeCause(int port) const
+{
+    return port >= 0 && port < kMaxPorts ? static_cast<Loss>(m_cause[port].load(std::memory_order_relaxed))
+                                         : Loss::QueueFull;
+}
+
+void JackMidiClient::EventQueue::lose(int port, Loss why)
+{
+    if (port < 0 || port >= kMaxPorts)
+        return;
+    m_lossPending[port] = true;
+    // Timed here, when it happened: however late the notice thread looks, losses that kept
+    // coming within an episode's length of each other make one episode.
+    if (m_lossTimes[port].begins(LossEpisodes::nowMs())) {
+        m_cause[port].store(static_cast<std::uint8_t>(why), std::memory_order_relaxed);
+        m_episodes[port].fetch_add(1, std::memory_order_release);
+    }
+}
+
 bool JackMidiClient::EventQueue::put(int port, const unsigned char *bytes, std::size_t size)
 {
     jack_ringbuffer_t *ring = ringOf(m_ring);
@@ -275,7 +310,7 @@ bool JackMidiClient::EventQueue::put(int port, const unsigned char *bytes, std::
     if (writeSpace(ring) < whole) {
         if (ours) {
             m_lost[port].fetch_add(1, std::memory_order_relaxed);
-            m_lossPending[port] = true;
+            lose(port, Loss::QueueFull);
         }
         return false;
     }
@@ -319,10 +354,50 @@ bool JackMidiClient::EventQueue::take(int &port, std::vector<unsigned char> &byt
     return true;
 }
 
+bool JackMidiClient::CycleChain::follows(std::uint32_t start, std::uint32_t frames)
+{
+    // Frame times wrap around: the sums are taken modulo 2^32, as the server counts them.
+    const bool follows = !m_any || start == m_next || start == m_last;
+    m_any = true;
+    m_last = start;
+    m_next = start + frames;
+    return follows;
+}
+
+JackMidiClient::InputWatch::Step JackMidiClient::InputWatch::see(const unsigned char *bytes, std::size_t size)
+{
+    if (size == 1 && bytes[0] >= 0xF8)
+        return Step::Put; // real-time bytes may come anywhere, inside a SysEx message too
+    if ((bytes[0] & 0x80) != 0 && bytes[0] != kSysexEnd) { // a status byte begins a message
+        m_state = bytes[0] == kSysexStart ? State::InSysex : State::Between;
+        m_sysexBytes = 0;
+    }
+    if (m_state == State::Between)
+        return Step::Put;
+    if (m_state == State::Dropping)
+        return Step::Drop;
+    m_sysexBytes += size;
+    if (m_sysexBytes > m_largest) {
+        m_state = State::Dropping;
+        return Step::TooLong;
+    }
+    if (bytes[size - 1] == kSysexEnd)
+        m_state = State::Between;
+    return Step::Put;
+}
+
+bool JackMidiClient::InputWatch::cut()
+{
+    const bool open = m_state == State::InSysex;
+    m_state = State::Dropping;
+    return open;
+}
+
 // ---- the client ------------------------------------------------------------------------------
 
 struct JackMidiClient::Port {
     jack_port_t *port = nullptr;
+    std::string name; // "client:port", kept when it was made
     Direction direction = Direction::In;
     jack_ringbuffer_t *queue = nullptr; // outputs only
     std::mutex sending;                 // the writers of the queue, one at a time
@@ -333,6 +408,11 @@ struct JackMidiClient::Port {
     std::uint64_t readTotal = 0;        // bytes read out of the queue
     std::uint64_t messageEnd = 0;       // readTotal once the message being carried is read
     bool promised = false;              // its last piece is taken (fate says so)
+    std::uint32_t pause = 0;            // frames it keeps after the previous one left
+    bool begun = false;                 // a piece of it is out
+    bool hasLeft = false;               // a message left, at the frame lastLeft
+    jack_nframes_t lastLeft = 0;
+    InputWatch watch;                   // inputs only
 };
 
 struct JackMidiClient::Wake {
@@ -378,7 +458,7 @@ struct JackMidiClient::Requests {
 };
 
 std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QString &error, Receive receive,
-                                                     Notice notice, InputLost inputLost)
+                                                     Notice notice, InputLost inputLost, std::size_t largestSysex)
 {
     takeLibraryOutput();
     jack_status_t status{};
@@ -393,6 +473,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_receive = std::move(receive);
     self->m_notice = std::move(notice);
     self->m_inputLost = std::move(inputLost);
+    self->m_largestSysex = largestSysex;
     self->m_wake = std::make_unique<Wake>();
     self->m_partial.resize(kMaxPorts);
     self->m_inQueue = std::make_unique<EventQueue>(kInQueueBytes);
@@ -417,6 +498,14 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
 
 JackMidiClient::~JackMidiClient()
 {
+    // The notice thread ends first: nothing it does touches the client once it is closed. The
+    // process cycle and the server's callbacks may still wake it meanwhile: they find what they
+    // use (the queue, the semaphore) there until the client is closed.
+    if (m_thread) {
+        m_stop.store(true);
+        wake();
+        m_thread->thread.join();
+    }
     // A request the server has not answered is waited for here: the editor closes its clients on
     // a thread of their own.
     if (m_requests) {
@@ -432,11 +521,6 @@ JackMidiClient::~JackMidiClient()
         jack_deactivate(clientOf(m_client));
         jack_client_close(clientOf(m_client));
         m_client = nullptr;
-    }
-    if (m_thread) {
-        m_stop.store(true);
-        wake();
-        m_thread->thread.join();
     }
     for (auto &p : m_ports) {
         if (p && p->queue)
@@ -479,6 +563,7 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
     }
     auto p = std::make_unique<Port>();
     p->direction = direction;
+    p->watch = InputWatch(m_largestSysex);
     if (direction == Direction::Out) {
         p->queue = jack_ringbuffer_create(kQueueBytes);
         if (p->queue == nullptr) {
@@ -499,6 +584,9 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
         return -1;
     }
     p->port = *registered;
+    // Kept for the notice thread, which makes no call on the client.
+    if (const char *full = jack_port_name(p->port))
+        p->name = full;
     m_ports[index] = std::move(p);
     // Published only now: the process cycle reads ports below the count.
     m_portCount.store(index + 1, std::memory_order_release);
@@ -507,7 +595,12 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
 
 std::string JackMidiClient::portName(int port) const
 {
-    return jack_port_name(m_ports[port]->port);
+    return m_ports[port]->name;
+}
+
+std::size_t JackMidiClient::joining(int port) const
+{
+    return static_cast<std::size_t>(m_partial[static_cast<std::size_t>(port)].size());
 }
 
 namespace {
@@ -594,7 +687,8 @@ std::vector<std::string> JackMidiClient::connections(int port) const
     return takeNames(jack_port_get_connections(m_ports[port]->port));
 }
 
-bool JackMidiClient::send(int port, const QByteArray &message, QString &error, int waitMs)
+bool JackMidiClient::send(int port, const QByteArray &message, QString &error, std::chrono::milliseconds pause,
+                          int waitMs)
 {
     Port &p = *m_ports[port];
     const std::size_t size = static_cast<std::size_t>(message.size());
@@ -608,8 +702,7 @@ bool JackMidiClient::send(int port, const QByteArray &message, QString &error, i
                     .arg(kLargestMessage);
         return false;
     }
-    const std::uint32_t length = static_cast<std::uint32_t>(size);
-    const std::size_t whole = sizeof length + size;
+    const std::size_t whole = sizeof(OutHeader) + size;
     std::lock_guard lock(p.sending);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (writeSpace(p.queue) < whole) {
@@ -625,11 +718,15 @@ bool JackMidiClient::send(int port, const QByteArray &message, QString &error, i
         error = QStringLiteral("The JACK server has stopped.");
         return false;
     }
-    // Length and bytes become visible to the process cycle at once, with one hand-over.
+    // The pause in frames, rounded up: never a frame short.
+    const std::int64_t pauseMs = std::clamp<std::int64_t>(pause.count(), 0, kLongestPauseMs);
+    const std::int64_t rate = jack_get_sample_rate(clientOf(m_client));
+    const OutHeader header{static_cast<std::uint32_t>(size), static_cast<std::uint32_t>((pauseMs * rate + 999) / 1000)};
+    // Header and bytes become visible to the process cycle at once, with one hand-over.
     jack_ringbuffer_data_t vec[2];
     jack_ringbuffer_get_write_vector(p.queue, vec);
-    copyInto(vec, 0, reinterpret_cast<const char *>(&length), sizeof length);
-    copyInto(vec, sizeof length, message.constData(), size);
+    copyInto(vec, 0, reinterpret_cast<const char *>(&header), sizeof header);
+    copyInto(vec, sizeof header, message.constData(), size);
     handOver(p.queue, whole);
     p.queuedTotal += whole;
     return true;
@@ -669,78 +766,136 @@ std::size_t JackMidiClient::queued(int port) const
     return readSpace(m_ports[port]->queue);
 }
 
+int JackMidiClient::pacedLeadMs() const
+{
+    if (serverGone())
+        return 0;
+    const std::int64_t rate = jack_get_sample_rate(clientOf(m_client));
+    const std::int64_t period = jack_get_buffer_size(clientOf(m_client));
+    if (rate <= 0)
+        return 0;
+    return int((2 * period * 1000 + rate - 1) / rate) + kPacedMarginMs;
+}
+
+std::int64_t JackMidiClient::pacedOffset(std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest,
+                                         std::uint32_t lastLeft, std::uint32_t pause)
+{
+    // From the cycle's first frame to the message's moment: before it (gone by), within it or
+    // beyond it.
+    const std::int64_t ahead = static_cast<std::int32_t>(lastLeft + pause - cycleStart);
+    if (ahead >= std::int64_t(frames))
+        return -1;
+    return std::max({ahead, std::int64_t(earliest), std::int64_t(0)});
+}
+
 int JackMidiClient::process(unsigned int frames, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
     const int count = self->m_portCount.load(std::memory_order_acquire);
+    const jack_nframes_t cycleStart = jack_last_frame_time(clientOf(self->m_client));
+    // A cycle that does not follow the last one: what came in the cycles skipped is gone.
+    const bool skipped =
+        !self->m_cycles.follows(cycleStart + frameShiftForTests.load(std::memory_order_relaxed), frames);
     bool received = false;
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
         void *buffer = jack_port_get_buffer(p.port, frames);
         if (p.direction == Direction::In) {
+            // A SysEx message under way is cut there: its rest never joined to its start.
+            if (skipped && p.watch.cut()) {
+                self->m_inQueue->lose(i, Loss::CycleSkipped);
+                received = true;
+            }
             const jack_nframes_t events = jack_midi_get_event_count(buffer);
             for (jack_nframes_t e = 0; e < events; ++e) {
                 jack_midi_event_t event;
                 if (jack_midi_event_get(&event, buffer, e) != 0 || event.size == 0)
                     continue;
                 // An event that finds no room is lost (the cycle never waits): the queue counts it
-                // and marks the port's next record, and the notice thread says it.
-                self->m_inQueue->put(i, event.buffer, event.size);
-                received = true;
+                // and marks the port's next record, and the notice thread says it. A SysEx message
+                // past its bound goes no further.
+                const InputWatch::Step step = p.watch.see(event.buffer, event.size);
+                if (step == InputWatch::Step::Put)
+                    self->m_inQueue->put(i, event.buffer, event.size);
+                else if (step == InputWatch::Step::TooLong)
+                    self->m_inQueue->lose(i, Loss::TooLong);
+                received = received || step != InputWatch::Step::Drop;
             }
             continue;
         }
-        jack_midi_clear_buffer(buffer);
-        for (;;) {
-            if (p.pieceLeft == 0) {
-                std::uint32_t length = 0;
-                // A length is handed over with its whole message: once it is seen, every byte of
-                // the message is.
-                if (readSpace(p.queue) < sizeof length)
-                    break;
-                copyOut(p.queue, 0, reinterpret_cast<char *>(&length), sizeof length);
-                freeRead(p.queue, sizeof length);
-                p.readTotal += sizeof length;
-                p.pieceLeft = length;
-                p.messageEnd = p.readTotal + length;
-                p.promised = false;
-            }
-            std::uint64_t f = p.fate.load();
-            // A message its sender gave up on goes no further (pieces already out stay an
-            // unfinished SysEx, which the receiver drops at the next status byte).
-            if (!p.promised && dropped(f) && through(f) >= p.messageEnd) {
-                freeRead(p.queue, p.pieceLeft);
-                p.readTotal += p.pieceLeft;
-                p.pieceLeft = 0;
-                continue;
-            }
-            const std::size_t room = jack_midi_max_event_size(buffer);
-            if (room == 0)
-                break;
-            const std::size_t piece = std::min(p.pieceLeft, room);
-            // Its last piece: taken from now on, unless the sender gave it up just now.
-            if (piece == p.pieceLeft && !p.promised) {
-                bool mine = false;
-                while (!mine && !(dropped(f) && through(f) >= p.messageEnd))
-                    mine = p.fate.compare_exchange_weak(f, fate(p.messageEnd, false));
-                if (!mine)
-                    continue;
-                p.promised = true;
-            }
-            jack_midi_data_t *data = jack_midi_event_reserve(buffer, 0, piece);
-            if (data == nullptr)
-                break;
-            copyOut(p.queue, 0, reinterpret_cast<char *>(data), piece);
-            freeRead(p.queue, piece);
-            p.readTotal += piece;
-            p.pieceLeft -= piece;
-            if (p.pieceLeft > 0)
-                break; // the rest in the next cycle
-        }
+        carryOut(p, buffer, frames, cycleStart);
     }
     if (received)
         self->wake();
     return 0;
+}
+
+void JackMidiClient::carryOut(Port &p, void *buffer, std::uint32_t frames, std::uint32_t cycleStart)
+{
+    jack_midi_clear_buffer(buffer);
+    if (p.hasLeft && static_cast<std::int32_t>(cycleStart - p.lastLeft) >= kForgetFrames)
+        p.hasLeft = false;
+    std::uint32_t earliest = 0; // the offset of the last event written: a port's events go in order
+    for (;;) {
+        if (p.pieceLeft == 0) {
+            OutHeader header{};
+            // A header is handed over with its whole message: once it is seen, every byte of the
+            // message is.
+            if (readSpace(p.queue) < sizeof header)
+                break;
+            copyOut(p.queue, 0, reinterpret_cast<char *>(&header), sizeof header);
+            freeRead(p.queue, sizeof header);
+            p.readTotal += sizeof header;
+            p.pieceLeft = header.size;
+            p.pause = header.pause;
+            p.begun = false;
+            p.messageEnd = p.readTotal + header.size;
+            p.promised = false;
+        }
+        std::uint64_t f = p.fate.load();
+        // A message its sender gave up on goes no further (pieces already out stay an
+        // unfinished SysEx, which the receiver drops at the next status byte).
+        if (!p.promised && dropped(f) && through(f) >= p.messageEnd) {
+            freeRead(p.queue, p.pieceLeft);
+            p.readTotal += p.pieceLeft;
+            p.pieceLeft = 0;
+            continue;
+        }
+        // A paced message, and what is queued behind it, waits for the cycle that holds its moment.
+        std::uint32_t at = earliest;
+        if (!p.begun && p.pause > 0 && p.hasLeft) {
+            const std::int64_t offset = pacedOffset(cycleStart, frames, earliest, p.lastLeft, p.pause);
+            if (offset < 0)
+                break;
+            at = static_cast<std::uint32_t>(offset);
+        }
+        const std::size_t room = jack_midi_max_event_size(buffer);
+        if (room == 0)
+            break;
+        const std::size_t piece = std::min(p.pieceLeft, room);
+        // Its last piece: taken from now on, unless the sender gave it up just now.
+        if (piece == p.pieceLeft && !p.promised) {
+            bool mine = false;
+            while (!mine && !(dropped(f) && through(f) >= p.messageEnd))
+                mine = p.fate.compare_exchange_weak(f, fate(p.messageEnd, false));
+            if (!mine)
+                continue;
+            p.promised = true;
+        }
+        jack_midi_data_t *data = jack_midi_event_reserve(buffer, at, piece);
+        if (data == nullptr)
+            break;
+        copyOut(p.queue, 0, reinterpret_cast<char *>(data), piece);
+        freeRead(p.queue, piece);
+        p.readTotal += piece;
+        p.pieceLeft -= piece;
+        p.begun = true;
+        earliest = at;
+        if (p.pieceLeft > 0)
+            break; // the rest in the next cycle
+        p.hasLeft = true;
+        p.lastLeft = cycleStart + at;
+    }
 }
 
 void JackMidiClient::shutdown(int, const char *, void *arg)
@@ -806,26 +961,38 @@ void JackMidiClient::inputGap(int port)
 
 void JackMidiClient::sayInputLost()
 {
-    const std::int64_t now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
     const int count = m_portCount.load(std::memory_order_acquire);
     for (int port = 0; port < count; ++port) {
-        const std::uint32_t lost = m_inQueue->lost(port);
-        if (lost == m_lossSeen[port])
+        // The episodes are counted by the process cycle, which times each loss as it happens.
+        const std::uint32_t episodes = m_inQueue->episodes(port);
+        if (episodes == m_episodesSaid[port])
             continue;
-        const bool newEpisode = m_lossSeen[port] == 0 || now - m_lossAtMs[port] >= kLossEpisodeMs;
-        m_lossSeen[port] = lost;
-        m_lossAtMs[port] = now;
-        if (!newEpisode || m_stop.load())
+        m_episodesSaid[port] = episodes;
+        if (m_stop.load())
             continue;
-        qWarning("JACK: MIDI input on %s came faster than it could be taken: some of it was lost.",
-                 jack_port_name(m_ports[port]->port));
+        const Loss why = m_inQueue->episodeCause(port);
+        const char *name = m_ports[port]->name.c_str();
+        switch (why) {
+        case Loss::QueueFull:
+            qWarning("JACK: MIDI input on %s came faster than it could be taken: some of it was lost.", name);
+            break;
+        case Loss::CycleSkipped:
+            qWarning("JACK: MIDI input on %s was cut: the server skipped a cycle (an xrun) while a SysEx message "
+                     "was arriving, and the message was dropped.",
+                     name);
+            break;
+        case Loss::TooLong:
+            qWarning("JACK: a SysEx message on %s ran past %zu bytes: it was dropped.", name, m_largestSysex);
+            break;
+        }
         if (m_inputLost)
-            m_inputLost(port);
+            m_inputLost(port, why);
     }
 }
 
 // SysEx may arrive in pieces (one event per process cycle of the sender): joined until the F7.
+// The process cycle lets no more than m_largestSysex bytes of one message through, so what is
+// joined here stays within that however long a message grows.
 void JackMidiClient::deliver(int port, const unsigned char *bytes, std::size_t size)
 {
     if (port < 0 || port >= kMaxPorts || size == 0)

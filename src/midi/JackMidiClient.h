@@ -3,24 +3,39 @@
 // JACK transport, the simulated instrument and the test probe alike.
 //
 // Output: each output port has a lock-free queue (one writer, the process cycle the one reader)
-// of whole messages behind a 4-byte length. send() queues a message whole or refuses it: when it
-// is larger than the queue, when the server has stopped, or when no room came within its short
-// bound; it never blocks for longer. The process cycle writes as many whole messages as fit in
-// the port's buffer and carries a message larger than what is left over several cycles, in
-// order, in pieces (a receiver joins SysEx pieces until the F7). waitTaken() waits, a bound at
-// most, until a process cycle has taken the last byte of what was queued; what it gives up on
-// is dropped by the cycle, never to go out later.
+// of whole messages, each behind its length and its pause. send() queues a message whole or
+// refuses it: when it is larger than the queue, when the server has stopped, or when no room came
+// within its short bound; it never blocks for longer. The process cycle writes as many whole
+// messages as fit in the port's buffer and carries a message larger than what is left over
+// several cycles, in order, in pieces (a receiver joins SysEx pieces until the F7). waitTaken()
+// waits, a bound at most, until a process cycle has taken the last byte of what was queued; what
+// it gives up on is dropped by the cycle, never to go out later.
+//
+// A paced message (send's `pause`) leaves no sooner than its pause after the previous message of
+// its port left, counted in the server's frames: the cycle keeps the frame at which each message's
+// last byte left, holds a paced message (and, in order, everything behind it) in the queue while
+// its moment lies beyond the cycle, and writes it at its own frame in the cycle that holds that
+// moment; when that cycle has gone by (the message came late, or the server stalled), first thing
+// in the next one (after what that cycle wrote already). So the receiver sees the pause to the
+// frame at any period, and a late cycle never brings two messages closer. waitTaken() on a paced
+// message waits until its moment: it is queued a little before (pacedLeadMs), so that the cycle
+// holding its moment finds it there.
 //
 // Input: the process cycle puts each event into one lock-free queue (`EventQueue`, a record
 // published whole or not at all) and wakes the client's notice thread, which joins SysEx pieces
-// into whole messages and hands them to `Receive`. An event that finds the queue full (the
-// notice thread held up on a busy machine while a flood comes in) is lost: the cycle counts it
-// and marks the port's next record, and the notice thread drops the SysEx message it was
-// joining for that port and what continues it, so that no message with its middle missing is
-// ever handed on, and says the loss once (a line on stderr and `InputLost`). The same thread
-// calls `Notice` after the server stopped (shutdown) or a port came, went, was connected or
-// disconnected anywhere on the server: the process cycle takes no lock the other threads hold,
-// allocates nothing and never waits.
+// into whole messages and hands them to `Receive`. Input is lost when an event finds the queue
+// full (the notice thread held up on a busy machine while a flood comes in), when a cycle does
+// not follow the last one (the server skipped cycles of ours, an xrun: what came meanwhile is
+// gone, so a SysEx message under way is cut), and when a SysEx message grows past the longest
+// the client takes (MidiBytes::MaxSysexSize for the editor: the rest of it is dropped in the
+// cycle, up to the next status byte, so what is joined stays within that). Each loss is timed in the cycle and marks the port's
+// next record, and the notice thread drops the SysEx message it was joining for that port and
+// what continues it, so that no message with its middle missing is ever handed on; it says the
+// loss once per episode (a line on stderr and `InputLost`). The same thread calls `Notice` after
+// the server stopped (shutdown) or a port came, went, was connected or disconnected anywhere on
+// the server: the process cycle takes no lock the other threads hold, allocates nothing and
+// never waits. The notice thread makes no call on the client (our ports' names are kept when
+// they are made) and is stopped before the client is closed.
 //
 // Both kinds of queue are JACK ring buffers, whose read and write positions are plain words
 // with no ordering of their own: each side puts the fences in (the bytes are written before
@@ -39,10 +54,14 @@
 //
 // What the JACK library prints goes to one line of our own when the server's state changes
 // (it answers, or a client could not be made for a new reason), never line by line.
+#include "midi/LossEpisodes.h"
+#include "midi/MidiBytes.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,13 +76,22 @@ public:
     using Receive = std::function<void(int port, const QByteArray &message)>;
     // On the notice thread: the server stopped, or its ports or connections changed.
     using Notice = std::function<void()>;
-    // On the notice thread: events that arrived on our input port `port` were lost (the queue
-    // to the notice thread was full); once per loss episode (see kLossEpisodeMs).
-    using InputLost = std::function<void(int port)>;
+    // Why input was lost: no room in the queue to the notice thread; a cycle of ours skipped
+    // while a SysEx message was arriving; a SysEx message longer than the client takes (see
+    // open()).
+    enum class Loss : std::uint8_t { QueueFull, CycleSkipped, TooLong };
+    // On the notice thread: events that arrived on our input port `port` were lost, for `why`
+    // (the first loss of the episode); once per loss episode (see kLossEpisodeMs).
+    using InputLost = std::function<void(int port, Loss why)>;
 
-    // Room of each output queue; the largest message it takes is kQueueBytes - 1 - 4.
+    // Room of each output queue; the largest message it takes is kQueueBytes - 1 - 8 (each
+    // message is queued behind its length and its pause, 4 bytes each).
     static constexpr std::size_t kQueueBytes = std::size_t(1) << 18;
-    static constexpr int kLargestMessage = int(kQueueBytes) - 1 - 4;
+    static constexpr int kLargestMessage = int(kQueueBytes) - 1 - 8;
+    // The longest pause a paced message keeps (a longer one is cut to it).
+    static constexpr int kLongestPauseMs = 60000;
+    // What pacedLeadMs adds to two periods: room for the sender's timer to come late.
+    static constexpr int kPacedMarginMs = 10;
     // How long send() waits at most for room in a full queue.
     static constexpr int kSendWaitMs = 250;
     // How long a request to the server is waited for.
@@ -73,7 +101,7 @@ public:
     static constexpr std::size_t kInQueueBytes = std::size_t(1) << 18;
     // Losses of input on a port are said once per episode: a loss that comes within this long of
     // the port's last one belongs to the same episode and is not said again.
-    static constexpr int kLossEpisodeMs = 10000;
+    static constexpr int kLossEpisodeMs = LossEpisodes::kEpisodeMs;
 
     // The events from the process cycle to the notice thread: one writer, one reader, each event
     // a record (its port, its size, its bytes).
@@ -88,6 +116,9 @@ public:
         // visible) when it does not fit: the event is lost, counted for its port, and the port's
         // next record that fits carries the mark that events were lost before it.
         bool put(int port, const unsigned char *bytes, std::size_t size);
+        // Writer: input of `port` was lost just now, for `why`: its next record carries the mark,
+        // and the loss is timed for its episode (a loss that begins one is counted by episodes()).
+        void lose(int port, Loss why);
         // Reader: the next whole record; false when there is none. `lostBefore` (when given) says
         // whether events of its port were lost just before it. A record that cannot be one of
         // ours (a port beyond kMaxPorts, a size beyond the largest record) is never trusted: what
@@ -99,6 +130,10 @@ public:
         static std::size_t recordBytes(std::size_t size);
         // Events of `port` that found no room, since the queue was made (read from any thread).
         std::uint32_t lost(int port) const;
+        // Loss episodes of `port` begun since the queue was made, and why the last one began
+        // (read from any thread).
+        std::uint32_t episodes(int port) const;
+        Loss episodeCause(int port) const;
         // Tests: runs in put() between writing a record's header and its bytes, where a process
         // thread can be preempted.
         static inline std::atomic<void (*)()> betweenPartsForTests{nullptr};
@@ -107,15 +142,65 @@ public:
         void *m_ring; // jack_ringbuffer_t
         // Counted by the writer (the process cycle: no lock, no allocation), read by anyone.
         std::atomic<std::uint32_t> m_lost[kMaxPorts]{};
-        // The writer's own: events of the port were lost since its last record.
+        // Counted by the writer, read by anyone: the episode count is published after its cause.
+        std::atomic<std::uint32_t> m_episodes[kMaxPorts]{};
+        std::atomic<std::uint8_t> m_cause[kMaxPorts]{};
+        // The writer's own: events of the port were lost since its last record; when its losses
+        // were.
         bool m_lossPending[kMaxPorts]{};
+        LossEpisodes m_lossTimes[kMaxPorts];
+    };
+
+    // Whether each process cycle begins where the last one ended. One that does not (the server
+    // skipped cycles of ours: an xrun, a cycle run too late) may have lost what came meanwhile.
+    // A cycle that reads the same frame time as the last one follows it: the last one read its
+    // time late, from the cycle after it.
+    class CycleChain
+    {
+    public:
+        // The cycle that begins at frame `start` and is `frames` long: false when it does not
+        // follow the last one (the first one follows).
+        bool follows(std::uint32_t start, std::uint32_t frames);
+
+    private:
+        bool m_any = false;
+        std::uint32_t m_last = 0;
+        std::uint32_t m_next = 0;
+    };
+
+    // The process cycle's watch over one input port's events: whether a SysEx message is under
+    // way (a skipped cycle cuts it) and how long it has grown (past `largestSysex` bytes it is
+    // dropped, up to the next status byte).
+    class InputWatch
+    {
+    public:
+        explicit InputWatch(std::size_t largestSysex = MidiBytes::MaxSysexSize)
+            : m_largest(largestSysex)
+        {
+        }
+        enum class Step { Put, Drop, TooLong };
+        // The port's next event (not empty): put it into the queue, drop it, or drop it as the
+        // piece that makes its SysEx message too long (a loss to say).
+        Step see(const unsigned char *bytes, std::size_t size);
+        // The port's input was cut (a skipped cycle): true when a SysEx message was under way.
+        // What continues a message is dropped from here up to the next status byte.
+        bool cut();
+
+    private:
+        enum class State { Between, InSysex, Dropping };
+        std::size_t m_largest;
+        State m_state = State::Between;
+        std::size_t m_sysexBytes = 0;
     };
 
     // A client named `name` (the server gives a unique name, "name-01" and so on, when another
     // client has it) on the server the environment names, never starting one; null with `error`
-    // saying why when none answers. `receive`, `notice` and `inputLost` may be empty.
+    // saying why when none answers. `receive`, `notice` and `inputLost` may be empty. Its inputs
+    // take SysEx messages of `largestSysex` bytes at most (the editor's: longer than any the
+    // instrument sends; an instrument's stand-in takes whatever our output carries).
     static std::unique_ptr<JackMidiClient> open(const std::string &name, QString &error, Receive receive = {},
-                                                Notice notice = {}, InputLost inputLost = {});
+                                                Notice notice = {}, InputLost inputLost = {},
+                                                std::size_t largestSysex = MidiBytes::MaxSysexSize);
     ~JackMidiClient();
     JackMidiClient(const JackMidiClient &) = delete;
     JackMidiClient &operator=(const JackMidiClient &) = delete;
@@ -144,10 +229,25 @@ public:
     // The ports our `port` is connected to ("client:port"), whoever made the connections.
     std::vector<std::string> connections(int port) const;
 
-    // Queues one whole message on our output `port` (see the class comment).
-    bool send(int port, const QByteArray &message, QString &error, int waitMs = kSendWaitMs);
-    // Waits until a process cycle has taken the last byte of everything queued on `port` so far,
-    // `waitMs` at most. False (with `error`) when it has not by then or the server stopped: what
+    // Queues one whole message on our output `port` (see the class comment). With a `pause`, it
+    // leaves no sooner than that after the previous message on the port left (in frames, at the
+    // server's rate; kLongestPauseMs at most).
+    bool send(int port, const QByteArray &message, QString &error, std::chrono::milliseconds pause = {},
+              int waitMs = kSendWaitMs);
+    // How long before its moment a paced message is to be queued so that the cycle holding the
+    // moment finds it there: two periods (the moment lies up to one period after the start of the
+    // cycle that holds it, and the sender learns when the previous message left a little after
+    // its cycle) and kPacedMarginMs; 0 once the server has stopped.
+    int pacedLeadMs() const;
+    // Where in a process cycle of `frames` frames from frame `cycleStart` a message may begin that
+    // keeps `pause` frames after the previous message of its port left at frame `lastLeft`, never
+    // before `earliest` (the offset of the last event the cycle wrote on the port): its offset, or -1
+    // when that moment lies beyond the cycle. Frame counts wrap around; `lastLeft` lies less than
+    // 2^30 frames back.
+    static std::int64_t pacedOffset(std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest,
+                                    std::uint32_t lastLeft, std::uint32_t pause);
+    // Waits until a process cycle has taken the last byte of everything queued on `port` so far
+    // (a paced message: at its moment), `waitMs` at most. False (with `error`) when it has not by then or the server stopped: what
     // is left of it is dropped by the cycle and never goes out.
     bool waitTaken(int port, int waitMs, QString &error);
     // Bytes of `port`'s queue not yet in a process cycle's buffer.
@@ -159,12 +259,20 @@ public:
     // Tests: runs on the notice thread each time it wakes, before it takes what the process cycle
     // queued (a test holds it there, as a busy machine can).
     static inline std::atomic<void (*)()> beforeTakingForTests{nullptr};
+    // Tests: added to the frame time the process cycle reads (a test makes a cycle that does not
+    // follow the last one by moving it on).
+    static inline std::atomic<std::uint32_t> frameShiftForTests{0};
+    // Tests, on the notice thread only (from beforeTakingForTests): the bytes of the SysEx
+    // message being joined for `port`.
+    std::size_t joining(int port) const;
 
 private:
     struct Port;
     struct Requests;
     JackMidiClient() = default;
     static int process(unsigned int frames, void *self);
+    // The process cycle's output half for one port (see the class comment).
+    static void carryOut(Port &p, void *buffer, std::uint32_t frames, std::uint32_t cycleStart);
     static void shutdown(int status, const char *reason, void *self); // jack_status_t
     static void portRegistered(unsigned int id, int registered, void *self);
     static void portConnected(unsigned int a, unsigned int b, int connected, void *self);
@@ -183,6 +291,8 @@ private:
     std::unique_ptr<Port> m_ports[kMaxPorts];
     std::atomic<int> m_portCount{0};
     std::unique_ptr<EventQueue> m_inQueue; // every input port's events
+    CycleChain m_cycles;                   // the process cycle's own
+    std::size_t m_largestSysex = MidiBytes::MaxSysexSize;
     std::atomic<bool> m_gone{false};
     std::atomic<bool> m_changed{false};
     std::atomic<bool> m_stop{false};
@@ -193,11 +303,10 @@ private:
     std::unique_ptr<Wake> m_wake;
     // The notice thread's own, per port: a SysEx message still arriving; whether what comes
     // continues a message whose start was lost or cut (dropped up to the next status byte); and
-    // the losses of input counted, and when the last was seen.
+    // the loss episodes said.
     std::vector<QByteArray> m_partial;
     bool m_skipping[kMaxPorts]{};
-    std::uint32_t m_lossSeen[kMaxPorts]{};
-    std::int64_t m_lossAtMs[kMaxPorts]{};
+    std::uint32_t m_episodesSaid[kMaxPorts]{};
     struct Thread;
     std::unique_ptr<Thread> m_thread;
     std::shared_ptr<Requests> m_requests;

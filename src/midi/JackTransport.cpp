@@ -69,10 +69,10 @@ JackTransport::Made JackTransport::make(const std::string &name, const std::shar
         if (JackTransport *self = link->self)
             QMetaObject::invokeMethod(self, [self] { self->checkConnections(); }, Qt::QueuedConnection);
     };
-    auto inputLost = [link](int port) {
+    auto inputLost = [link](int port, JackMidiClient::Loss why) {
         const std::lock_guard<std::mutex> held(link->lock);
         if (JackTransport *self = link->self)
-            QMetaObject::invokeMethod(self, [self, port] { self->inputOverflowed(port); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(self, [self, port, why] { self->inputOverflowed(port, why); }, Qt::QueuedConnection);
     };
     made.client = JackMidiClient::open(name, made.error, receive, notice, inputLost);
     if (!made.client)
@@ -510,10 +510,23 @@ bool JackTransport::send(const QByteArray &message)
         m_error = lostWhy();
         return false;
     }
-    if (m_client->send(m_outPort, message, m_error))
+    if (m_client->send(m_outPort, message, m_error, m_pause))
         return true;
     m_sendCause = notTakenCause(message);
     return false;
+}
+
+bool JackTransport::sendPaced(const QByteArray &message, int pauseMs)
+{
+    m_pause = std::chrono::milliseconds(qMax(0, pauseMs));
+    const bool sent = send(message);
+    m_pause = {};
+    return sent;
+}
+
+int JackTransport::pacedLeadMs() const
+{
+    return m_client ? m_client->pacedLeadMs() : 0;
 }
 
 bool JackTransport::flush()
@@ -540,7 +553,7 @@ QString JackTransport::notTakenCause(const QByteArray &message) const
     return kNotTaken;
 }
 
-void JackTransport::inputOverflowed(int port)
+void JackTransport::inputOverflowed(int port, JackMidiClient::Loss why)
 {
     if (!m_client)
         return;
@@ -552,9 +565,21 @@ void JackTransport::inputOverflowed(int port)
     const QString name = chosen(portOf(which)).name;
     if (name.isEmpty())
         return;
-    emit inputLost(which, QStringLiteral("Some MIDI input from %1 was lost: it came faster than the editor could take "
-                                         "it. What was being received may be incomplete.")
-                              .arg(name));
+    switch (why) {
+    case JackMidiClient::Loss::QueueFull:
+        emit inputLost(which, QStringLiteral("Some MIDI input from %1 was lost: it came faster than the editor could "
+                                             "take it. What was being received may be incomplete.")
+                                  .arg(name));
+        break;
+    case JackMidiClient::Loss::CycleSkipped:
+        emit inputLost(which, QStringLiteral("Some MIDI input from %1 was lost: the JACK server skipped a cycle (an "
+                                             "xrun) while a SysEx message was arriving, and that message was dropped.")
+                                  .arg(name));
+        break;
+    case JackMidiClient::Loss::TooLong:
+        emit inputLost(which, sysexTooLong(name));
+        break;
+    }
 }
 
 void JackTransport::received(int port, const QByteArray &message, quint64 generation)

@@ -62,7 +62,8 @@ public:
     static constexpr int CloseWaitMs = 2000;
     // How long the start's calls wait for its client in the making before they go on without it.
     static constexpr int OpenWaitMs = 3000;
-    // How long flush() waits for the process cycle to take what was sent.
+    // How long flush() waits for the process cycle to take what was sent (a paced message is taken
+    // at its moment, which its lead puts a little after the send).
     static constexpr int TakenWaitMs = 2000;
 
     explicit JackTransport(const QString &clientName = QString(), QObject *parent = nullptr,
@@ -85,6 +86,9 @@ public:
     QString outputName() const override;
     bool send(const QByteArray &message) override;
     bool flush() override;
+    // Placed by the client at its frame (JackMidiClient::send's pause; its lead: pacedLeadMs).
+    bool sendPaced(const QByteArray &message, int pauseMs) override;
+    int pacedLeadMs() const override;
     QString sendFailureCause() const override { return m_sendCause; }
     // A MIDI reset's: the ports and the client let go, the client closed aside unwaited; a client
     // still in the making is kept for the restart (see the class comment). Nothing is tried until
@@ -212,8 +216,8 @@ private:
     // the editor's own disconnects) is looked at again.
     void keepOutsideConnections(int port);
     void received(int port, const QByteArray &message, quint64 generation);
-    // Input that arrived on our `port` was lost (the client says it once per episode).
-    void inputOverflowed(int port);
+    // Input that arrived on our `port` was lost, for `why` (the client says it once per episode).
+    void inputOverflowed(int port, JackMidiClient::Loss why);
     // What kept the message of a failed send or flush back (sendFailureCause), from the client's
     // state as it failed.
     QString notTakenCause(const QByteArray &message) const;
@@ -237,6 +241,7 @@ private:
     Listing m_destinations;
     QString m_error;
     QString m_sendCause; // see sendFailureCause
+    std::chrono::milliseconds m_pause{0}; // of the message sendPaced sends
     QString m_createError;
     bool m_createFailed = false;
     // Bumped when one of our ports is closed or connected anew; read by the client's notice

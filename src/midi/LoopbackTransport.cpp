@@ -116,10 +116,20 @@ bool LoopbackTransport::send(const QByteArray &message)
         return false;
     if (m_wholeOnly && isPiece(message))
         return false;
-    if (m_unrecorded.isEmpty() || message != m_unrecorded)
+    if (m_unrecorded.isEmpty() || message != m_unrecorded) {
         m_sent.append(message);
+        m_pauses.append(m_pause);
+    }
     emit transmitted(message);
     return true;
+}
+
+bool LoopbackTransport::sendPaced(const QByteArray &message, int pauseMs)
+{
+    m_pause = pauseMs;
+    const bool sent = send(message);
+    m_pause = 0;
+    return sent;
 }
 
 void LoopbackTransport::shutdown()

@@ -46,7 +46,16 @@ public:
     // leaves out what the editor repeats on its own.
     void setUnrecorded(const QByteArray &message) { m_unrecorded = message; }
     const QList<QByteArray> &sent() const { return m_sent; }
-    void clearSent() { m_sent.clear(); }
+    // The pause each message of sent() was sent to keep (sendPaced; 0 for one sent with send()).
+    const QList<int> &pauses() const { return m_pauses; }
+    void clearSent()
+    {
+        m_sent.clear();
+        m_pauses.clear();
+    }
+    // Takes paced messages this long ahead, as a transport that places them at their moment
+    // itself does (none: the sender's timer keeps the pause).
+    void setPacedLead(int ms) { m_lead = ms; }
     // Every sent message joined into one byte string.
     QByteArray sentBytes() const;
     int openCount() const { return m_opens; }
@@ -64,6 +73,8 @@ public:
     QString inputName(Input which) const override;
     QString outputName() const override { return m_outName; }
     bool send(const QByteArray &message) override;
+    bool sendPaced(const QByteArray &message, int pauseMs) override;
+    int pacedLeadMs() const override { return m_lead; }
     bool takesSysexPieces() const override { return !m_wholeOnly; }
     bool flush() override { return m_flush ? m_flush() : true; }
     void shutdown() override;
@@ -95,5 +106,8 @@ private:
     QString m_kbdName;
     QString m_outName;
     QList<QByteArray> m_sent;
+    QList<int> m_pauses;
+    int m_pause = 0; // of the message sendPaced sends
+    int m_lead = 0;
     int m_opens = 0;
 };

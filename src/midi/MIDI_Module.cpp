@@ -1,7 +1,6 @@
 #include "midi/MIDI_Module.h"
 
 #include "core/Declaration_Module.h"
-#include "core/PacedTimer.h"
 #include "core/QVL_PROGRAM.h"
 #include "core/Seqen_Module.h"
 #include "midi/Key_Piano_Module.h"
@@ -16,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 using namespace MidiBytes;
 
@@ -43,6 +43,8 @@ int Value_SeqRec = 0;
 namespace {
 
 QPointer<MidiTransport> g_transport;
+// The pause the next message sent keeps (a PacedSend's), 0 for none.
+int g_pacedPause = 0;
 bool g_held = false;
 QList<std::pair<MidiTransport::Input, QByteArray>> g_waiting;
 constexpr int kVolumeDelayMs = 10;
@@ -95,7 +97,8 @@ MidiSender makeSender()
         // A send while the start's client is still in the making goes to the start's ports.
         if (g_transport->isOpening())
             Module_MIDI::OpenStartPorts();
-        return g_transport->send(m);
+        const int pause = std::exchange(g_pacedPause, 0);
+        return pause > 0 ? g_transport->sendPaced(m, pause) : g_transport->send(m);
     });
     s.setChannelSource([] { return Key_Piano_Module::MIDI_CH; });
     s.setOutputName([] { return MIDI_OUT_STRING; });
@@ -233,11 +236,22 @@ bool Send_sysex(const QByteArray &message)
 
 bool Send_sysex_taken(const QByteArray &message)
 {
-    if (!Send_sysex(message))
-        return false;
-    // The transport holds it: a paced sender's pause counts from here, the wait below within it.
-    PacedTimer::markHandOver();
-    return !g_transport || g_transport->flush();
+    return Send_sysex(message) && (!g_transport || g_transport->flush());
+}
+
+PacedSend::PacedSend(int pauseMs)
+{
+    g_pacedPause = qMax(0, pauseMs);
+}
+
+PacedSend::~PacedSend()
+{
+    g_pacedPause = 0;
+}
+
+int pacedLeadMs()
+{
+    return g_transport ? qMax(0, g_transport->pacedLeadMs()) : 0;
 }
 
 bool Send_sysex_os(const QByteArray &message)

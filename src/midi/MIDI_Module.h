@@ -69,9 +69,22 @@ bool Send_sysex(const QByteArray &message);
 // A SysEx message that writes into the instrument or asks it: sent as Send_sysex sends it, and
 // true only once it has left the editor (MidiTransport::flush: over JACK, a process cycle took
 // its last byte). Refused when it has not within the transport's bound, and then nothing of it
-// goes out later. The moment the transport took it into its hands is marked for the paced
-// senders (PacedTimer::markHandOver), whose pause counts from there.
+// goes out later.
 bool Send_sysex_taken(const QByteArray &message);
+// The next message sent while a PacedSend stands (whichever sender sends it) is a paced one: it
+// leaves no sooner than `pauseMs` after the previous message on the output left
+// (MidiTransport::sendPaced). The paced senders (the bank transmission, the send window) put one
+// around each program dump, and hand the dump over pacedLeadMs() before its pause is over
+// (MidiTransport::pacedLeadMs; 0 without a transport).
+class PacedSend
+{
+public:
+    explicit PacedSend(int pauseMs);
+    ~PacedSend();
+    PacedSend(const PacedSend &) = delete;
+    PacedSend &operator=(const PacedSend &) = delete;
+};
+int pacedLeadMs();
 // One OS-update message, sent whole even while the port is held (see holdPort).
 bool Send_sysex_os(const QByteArray &message);
 

@@ -40,6 +40,9 @@ inline constexpr int LastVoiceSlot = 188;      // slots above are sequencer byte
 inline constexpr int MaxBank = 31;
 inline constexpr int MaxProgram = 15;
 inline constexpr int MaxChannel = 15;
+// The longest SysEx message taken in: one that grows past it is dropped up to the next status
+// byte. The longest the instrument sends is a program dump (4695 bytes): this leaves room for
+// about fourteen of them.
 inline constexpr int MaxSysexSize = 64 * 1024;
 
 } // namespace MidiBytes

@@ -1,5 +1,7 @@
 #include "midi/MidiTransport.h"
 
+#include "midi/MidiBytes.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -103,6 +105,14 @@ QString MidiTransport::clientFailureCause(Service service, bool sequencerUsable,
     if (sequencerUsable)
         return QStringLiteral("No JACK server is running.");
     return QStringLiteral("No ALSA sequencer (%1) and no JACK server running.").arg(device);
+}
+
+QString MidiTransport::sysexTooLong(const QString &source)
+{
+    return QStringLiteral("A SysEx message from %1 was dropped: it ran past %2 bytes, longer than anything the RIR-5 "
+                          "sends.")
+        .arg(source)
+        .arg(MidiBytes::MaxSysexSize);
 }
 
 QString MidiTransport::displayName(const QString &serviceName)

@@ -37,6 +37,9 @@ public:
     static QString displayName(const QString &serviceName);
     // The client part of a display name.
     static QString clientPart(const QString &displayName);
+    // What inputLost says when a SysEx message from `source` (a display name) grew past
+    // MidiBytes::MaxSysexSize and was dropped.
+    static QString sysexTooLong(const QString &source);
     // Our own ports, whichever the service.
     static constexpr const char *InstrumentPortName = "inport";
     static constexpr const char *KeyboardPortName = "kbdport";
@@ -94,6 +97,20 @@ public:
     // False when it has not by then: what is left of it is dropped and never goes out later, and
     // the transport's error says why. A service that takes each message as it is sent: true.
     virtual bool flush() { return true; }
+    // Paced messages: the program dumps of a bank transmission and of the send window, which the
+    // instrument needs a pause between. sendPaced sends one as send() does, to leave no sooner
+    // than `pauseMs` after the previous message on the output left; pacedLeadMs is how long
+    // before that moment the sender hands it over. A transport that places each paced message at
+    // its moment itself (JACK: at its frame) wants it early, so that it is there in time, and its
+    // flush waits until the message has left; one that sends each message as it is given (the
+    // ALSA sequencer, the loopback) has no lead: the sender's own timer keeps the pause, counted
+    // from the send.
+    virtual bool sendPaced(const QByteArray &message, int pauseMs)
+    {
+        (void)pauseMs;
+        return send(message);
+    }
+    virtual int pacedLeadMs() const { return 0; }
     // Why the last send or flush failed when the service itself kept the message back, as the
     // end of a sentence that follows the slot it was for ("Stopped at U-5 01: the JACK server did
     // not take it (paused or overloaded)"); empty after a send that went out, and when nothing
@@ -130,8 +147,10 @@ signals:
     // or cut), is connected again: the instrument may be asked for.
     void reconnected();
     // Messages that arrived on `input` were lost before the editor could take them (they came
-    // faster than it read them): `why` says so in one line, once per loss episode. What was
-    // being received may be incomplete; no message with a part missing is handed on.
+    // faster than it read them, the service skipped a cycle while one arrived, or a SysEx
+    // message grew past MidiBytes::MaxSysexSize): `why` says so in one line, once per loss
+    // episode. What was being received may be incomplete; no message with a part missing is
+    // handed on.
     void inputLost(MidiTransport::Input input, const QString &why);
     // The service refused to connect a chosen port (a JACK server that lets no client connect its
     // own ports): `why` says from which port to which and that they can be connected in the

@@ -1,5 +1,8 @@
 #include "midi/RtMidiTransport.h"
 
+#include "midi/LossEpisodes.h"
+#include "midi/MidiBytes.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <atomic>
@@ -23,6 +26,8 @@ struct RtMidiTransport::InPort {
     std::string rtName;
     // Bumped at every close, so messages still queued from an earlier connection are dropped.
     std::atomic<quint64> generation{0};
+    // RtMidi's thread's own: when SysEx messages too long were dropped.
+    LossEpisodes tooLong;
 };
 
 void RtMidiTransport::inputCallback(double, std::vector<unsigned char> *message, void *user)
@@ -37,9 +42,25 @@ void RtMidiTransport::inputCallback(double, std::vector<unsigned char> *message,
 // the order they were posted, so the arrival order is kept.
 void RtMidiTransport::post(InPort &port, const unsigned char *bytes, std::size_t size)
 {
-    const QByteArray copy(reinterpret_cast<const char *>(bytes), static_cast<qsizetype>(size));
     const quint64 generation = port.generation.load();
     InPort *target = &port;
+    // RtMidi joins the pieces of a SysEx message in a buffer of its own up to the F7 and hands it
+    // over whole: one longer than any the editor takes in goes no further, and is said once per
+    // episode.
+    if (size > std::size_t(MidiBytes::MaxSysexSize)) {
+        if (!port.tooLong.begins(LossEpisodes::nowMs()))
+            return;
+        QMetaObject::invokeMethod(this, [this, target, generation] {
+            const QString name = inputName(target->which);
+            if (target->generation.load() != generation || !target->in || name.isEmpty())
+                return;
+            qWarning("MIDI: a SysEx message on %s ran past %d bytes: it was dropped.", qPrintable(name),
+                     MidiBytes::MaxSysexSize);
+            emit inputLost(target->which, sysexTooLong(name));
+        }, Qt::QueuedConnection);
+        return;
+    }
+    const QByteArray copy(reinterpret_cast<const char *>(bytes), static_cast<qsizetype>(size));
     QMetaObject::invokeMethod(this, [this, target, generation, copy]() {
         if (target->generation.load() != generation || !target->in || inputName(target->which).isEmpty())
             return;

@@ -1,8 +1,8 @@
 #include "BankClass.h"
 
 #include "core/Declaration_Module.h"
-#include "core/PacedTimer.h"
 #include "core/ZZZZZ.h"
+#include "midi/MIDI_Module.h"
 #include "transfer/TransmitRun.h"
 #include "transfer/Transmit_Support.h"
 
@@ -99,12 +99,11 @@ void BankClass::Transmit_Start(int destination)
 {
     send_To_Bank = destination;
     INCR = 0;
-    const qint64 started = PacedTimer::now();
     Transmit_Prog();
     TransmitRun *run = TransmitRun::current();
     if (run && !run->failed()) {
         run->setProgress(0);
-        run->armProgramTimer(started);
+        run->armProgramTimer();
         run->disableStart();
     }
 }
@@ -118,10 +117,8 @@ void BankClass::Transmit_Prog()
     }
     const QVL_PROGRAM &program = PRG[INCR];
     QString status = QStringLiteral("...");
-    // The next tick counts from the moment the dump is handed to the transport, not from when the
-    // transport has taken it.
-    const qint64 sendBegan = PacedTimer::now();
     if (program.OK()) {
+        const MIDI_Module::PacedSend paced(run ? run->pacedPause() : 0);
         const ZZZZZ::WriteResult result = ZZZZZ::Send_Write_Program(program, send_To_Bank, int(INCR), false);
         if (ZZZZZ::writeFailed(result)) {
             // This program and every one after it stay unwritten, in the instrument and here.
@@ -135,7 +132,7 @@ void BankClass::Transmit_Prog()
     if (run) {
         run->setStatus(status);
         run->setProgress(int(INCR));
-        run->armProgramTimer(sendBegan);
+        run->armProgramTimer();
     }
     ++INCR;
 }

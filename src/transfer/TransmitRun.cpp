@@ -213,13 +213,15 @@ void TransmitRun::setProgress(int value)
     emit changed();
 }
 
-void TransmitRun::armProgramTimer(qint64 sendBegan)
+void TransmitRun::armProgramTimer()
 {
-    m_fire.startAfterSend(sendBegan, WinPrgSend_supportModule::TimerSpoolPeriod);
+    m_pace = WinPrgSend_supportModule::TimerSpoolPeriod;
+    m_fire.startAhead(m_pace, MIDI_Module::pacedLeadMs());
 }
 
 void TransmitRun::armPauseTimer()
 {
+    m_pace = m_fire.interval() + PauseMs;
     m_pause.start();
 }
 

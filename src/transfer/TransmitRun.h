@@ -52,11 +52,15 @@ public:
     // ---- what the staging bank touches ---------------------------------------------------
     void setStatus(const QString &text);
     void setProgress(int value);
-    // Single shot, one shared interval from the moment the tick's dump was handed to the
-    // transport (PacedTimer::startAfterSend, `sendBegan` read as the tick began: the wait until
-    // the transport took it runs within the interval); from the tick for one that sent nothing.
-    void armProgramTimer(qint64 sendBegan);
+    // Single shot, one shared interval from now (the transport has taken the tick's dump), due
+    // the transport's lead ahead (MIDI_Module::pacedLeadMs): the next dump carries the interval
+    // as its pause (pacedPause), which such a transport keeps itself.
+    void armProgramTimer();
+    // The 300 ms between banks: the next dump keeps the interval and the pause after the last one.
     void armPauseTimer();
+    // The pause the dump the next tick sends keeps after the run's previous dump left
+    // (MIDI_Module::PacedSend); 0 before the first.
+    int pacedPause() const { return m_pace; }
     void disableStart();
     // A program was not written: the run stops where it is (nothing more is sent or stored),
     // Start stays off and the status line says why; the window stays until it is closed.
@@ -99,4 +103,5 @@ private:
     // Both pace what goes to the instrument: never shorter than the interval, the pause.
     PacedTimer m_fire;
     PacedTimer m_pause;
+    int m_pace = 0; // see pacedPause
 };

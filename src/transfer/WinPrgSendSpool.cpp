@@ -6,6 +6,7 @@
 #include "core/ZZZZZ.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
+#include "midi/MIDI_Module.h"
 #include "transfer/TransmitRun.h"
 #include "transfer/WinPrgSend_supportModule.h"
 
@@ -131,10 +132,13 @@ QString WinPrgSendSpool::rowText(qint64 entry) const
            + DATA_NAM.at(entry);
 }
 
-bool WinPrgSendSpool::sendEntry(qint64 entry)
+bool WinPrgSendSpool::sendEntry(qint64 entry, int pauseMs)
 {
     const QByteArray &dump = DATA_DAT.at(entry);
-    const ZZZZZ::WriteResult result = ZZZZZ::Send_Program_Dump(dump);
+    const ZZZZZ::WriteResult result = [&] {
+        const MIDI_Module::PacedSend paced(pauseMs);
+        return ZZZZZ::Send_Program_Dump(dump);
+    }();
     if (!ZZZZZ::writeFailed(result)) {
         m_sent = qMax(m_sent, entry + 1);
         return true;
@@ -162,16 +166,14 @@ void WinPrgSendSpool::Transmit_Start_PRG()
         return;
     }
     m_log.clear();
-    // Each pause counts from the moment its dump was handed to the transport.
-    const qint64 sendBegan = PacedTimer::now();
-    if (!sendEntry(0))
+    if (!sendEntry(0, 0))
         return;
     m_labelA = rowText(0);
     m_log = QStringList{m_labelA};
     DATA_INCR = 1;
     emit changed();
     if (DATA_COUNT > 1) {
-        m_timer.startAfterSend(sendBegan, openInterval());
+        armTimer();
     } else {
         Transmit_Stop_Prg();
     }
@@ -189,16 +191,21 @@ void WinPrgSendSpool::Transmit_Continue_PRG()
         }
         return;
     }
-    const qint64 sendBegan = PacedTimer::now();
-    if (!sendEntry(DATA_INCR))
+    // The interval the pause before this tick was armed with.
+    if (!sendEntry(DATA_INCR, m_timer.interval()))
         return;
     m_labelA = rowText(DATA_INCR);
     m_labelB.clear();
     m_log.append(m_labelA);
     ++DATA_INCR;
     emit changed();
+    armTimer();
+}
+
+void WinPrgSendSpool::armTimer()
+{
     // Read anew at every tick: a slider change applies from the next pause on.
-    m_timer.startAfterSend(sendBegan, openInterval());
+    m_timer.startAhead(openInterval(), MIDI_Module::pacedLeadMs());
 }
 
 void WinPrgSendSpool::Transmit_Stop_Prg()

@@ -83,8 +83,11 @@ signals:
 
 private:
     QString rowText(qint64 entry) const;
-    // Sends entry `entry`; when it is not written, stops the send and says why.
-    bool sendEntry(qint64 entry);
+    // Sends entry `entry`, to leave no sooner than `pauseMs` after the previous dump
+    // (MIDI_Module::PacedSend); when it is not written, stops the send and says why.
+    bool sendEntry(qint64 entry, int pauseMs);
+    // The timer for the next entry: the interval, due the transport's lead ahead.
+    void armTimer();
     void refreshTheBank_Prg();
 
     QList<QVL_PROGRAM> m_programs;   // the program of each entry, as prepared
@@ -95,5 +98,5 @@ private:
     bool m_doneVisible = true;
     bool m_closed = false;
     bool m_failed = false;
-    PacedTimer m_timer;   // never shorter than the interval
+    PacedTimer m_timer;   // the interval (its lead ahead); the next dump keeps it
 };

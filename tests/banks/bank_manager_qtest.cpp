@@ -263,7 +263,11 @@ private slots:
             return answer.texts;
         };
         QCOMPARE(menuRows(), (QStringList{"Paste: A and B", "Clear Bass Category", "Rename -Bass- Category"}));
+        // A name that differs from the default only in case is the musician's (an import leaves
+        // it too): it can be reset; the default itself cannot.
         w->RenameCategory(QStringLiteral("BASS"), 3);
+        QVERIFY(menuRows().contains(QStringLiteral("Reset Category Name to -Bass-")));
+        w->RenameCategory(QStringLiteral("Bass"), 3);
         QVERIFY(!menuRows().join(QLatin1Char('|')).contains(QStringLiteral("Reset")));
         w->RenameCategory(QStringLiteral("Bassy"), 3);
         QVERIFY(menuRows().contains(QStringLiteral("Reset Category Name to -Bass-")));

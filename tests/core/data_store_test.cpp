@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <sched.h>
@@ -59,6 +60,36 @@ void makeTheNameAppear(const QString &to)
     QFile file(to);
     if (file.open(QIODevice::NewOnly))
         file.write(g_renameSeam.appearBytes);
+}
+
+// Runs `run` in a child process (a mount of its own, a limit of its own, none of it reaching the
+// tests) and gives back what it said: `say` reports one line and ends the child.
+QByteArray inChild(const std::function<void(const std::function<void(const QByteArray &)> &say)> &run)
+{
+    int report[2];
+    if (::pipe(report) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "no child";
+    if (child == 0) {
+        ::close(report[0]);
+        const auto say = [&](const QByteArray &line) {
+            [[maybe_unused]] const ssize_t n = ::write(report[1], line.constData(), size_t(line.size()));
+            ::_exit(0);
+        };
+        run(say);
+        say("the child said nothing");
+    }
+    ::close(report[1]);
+    QByteArray got;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        got.append(buffer, n);
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return got;
 }
 
 } // namespace
@@ -224,9 +255,11 @@ TEST_F(DataStoreTest, ADamagedStoreGoesAsideUnderAFreeNameMovedOrCopied)
 }
 
 // Another program makes the very name a damaged store is about to go to, an instant before the
-// move (after every look at the folder): its file stays byte for byte, and the store's bytes go
-// under the next free name. The same where the file system refuses the no-replace rename, and
-// for a copy; nothing of the copy's making is left beside.
+// move (after every look at the folder, right before the call that takes the name): its file
+// stays byte for byte, and the store's bytes go under the next free name. The same where the
+// file system refuses the no-replace rename (a fallback that looked whether the name is free and
+// then renamed would write over that file here), and for a copy; nothing of the copy's making is
+// left beside.
 TEST_F(DataStoreTest, ANameMadeJustBeforeTheMoveIsNeverWrittenOver)
 {
     const struct
@@ -266,8 +299,8 @@ TEST_F(DataStoreTest, ANameMadeJustBeforeTheMoveIsNeverWrittenOver)
 }
 
 // The same damage found again (the same bytes back in place at another start: a sync tool, a
-// backup) is kept once, moved or copied: the copy already aside is named, and no other is made;
-// other bytes make another copy.
+// backup) is kept once, moved or copied: the copy already aside is named, whatever its number
+// and whatever numbers are missing before it, and no other is made; other bytes make another copy.
 TEST_F(DataStoreTest, TheSameDamageIsKeptAsideOnce)
 {
     for (const DataStore::SetAside how : {DataStore::SetAside::Move, DataStore::SetAside::Copy}) {
@@ -287,6 +320,21 @@ TEST_F(DataStoreTest, TheSameDamageIsKeptAsideOnce)
         const std::string aside = "RIR5_all_data.dat.bad RIR5_all_data.dat.bad-2 RIR5_all_data.dat.bad-3";
         EXPECT_EQ(QDir(App::path_Preferences()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(u' ').toStdString(),
                   how == DataStore::SetAside::Copy ? "RIR5_all_data.dat " + aside : aside);
+
+        // The user removed ".bad": the first free name is now below the copies, which are still
+        // found, each of them.
+        ASSERT_TRUE(QFile::remove(store + QStringLiteral(".bad")));
+        const struct
+        {
+            const char *damage, *copy;
+        } again[] = {{"wrong size", "RIR5_all_data.dat.bad-2"}, {"another size", "RIR5_all_data.dat.bad-3"}};
+        for (const auto &a : again) {
+            writeFile(store, a.damage);
+            EXPECT_EQ(DataStore::setAside(store, how).toStdString(), a.copy);
+        }
+        const std::string left = "RIR5_all_data.dat.bad-2 RIR5_all_data.dat.bad-3";
+        EXPECT_EQ(QDir(App::path_Preferences()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(u' ').toStdString(),
+                  how == DataStore::SetAside::Copy ? "RIR5_all_data.dat " + left : left);
     }
 }
 
@@ -386,18 +434,7 @@ enum class Room { SmallFileSystem, FileSizeLimit };
 // folder's entries, whether the old file is whole; "skip" when the room could not be made.
 QByteArray writePastTheRoom(const QString &folder, Room room)
 {
-    int report[2];
-    if (::pipe(report) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child < 0)
-        return "no child";
-    if (child == 0) {
-        ::close(report[0]);
-        auto say = [&](const QByteArray &line) {
-            [[maybe_unused]] const ssize_t n = ::write(report[1], line.constData(), size_t(line.size()));
-            ::_exit(0);
-        };
+    return inChild([&](const std::function<void(const QByteArray &)> &say) {
         if (room == Room::SmallFileSystem) {
             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
                 || ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
@@ -419,16 +456,7 @@ QByteArray writePastTheRoom(const QString &folder, Room room)
         say((wrote ? "written" : "failed") + QByteArray("|") + reason.toUtf8() + '|'
             + DataStore::writeFailure(store).toUtf8() + '|' + entries.join(u',').toUtf8() + '|'
             + (DataStore::readFile(store).bytes == old ? "old whole" : "old lost"));
-    }
-    ::close(report[1]);
-    QByteArray got;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
-        got.append(buffer, n);
-    ::close(report[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return got;
+    });
 }
 
 } // namespace
@@ -460,6 +488,65 @@ TEST_F(DataStoreTest, AFullDiskIsNamedAndTheOldFileStaysWhole)
     }
     if (ran == 0)
         GTEST_SKIP() << "no room of a fixed size could be made here";
+}
+
+// A damaged store that cannot be set aside (a folder made read-only, a name too long for the
+// copy) is kept where it is and never written over; the quit says what happened: it was damaged
+// at start, no copy of it could be kept (or it could not be moved aside), and it was not
+// overwritten. It was read, so the quit does not say it could not be read.
+TEST_F(DataStoreTest, ADamagedStoreThatCannotBeSetAsideIsToldAsSuchAtTheQuit)
+{
+    const QString longName = App::path_Preferences() + QString(252, u'n');
+    const QString nnn = QString(252, u'n');
+    const struct
+    {
+        const char *what;
+        DataStore::SetAside how;
+        std::string reason;
+    } cases[] = {
+        {"copied", DataStore::SetAside::Copy,
+         "was damaged at start and no copy of it could be kept as \"" + nnn.toStdString() + ".bad\" (File name too long); "
+         "it was not overwritten"},
+        {"moved", DataStore::SetAside::Move,
+         "was damaged at start and could not be moved aside as \"" + nnn.toStdString() + ".bad\" (File name too long); "
+         "it was not overwritten"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(longName, "damaged");
+        EXPECT_TRUE(DataStore::setAside(longName, c.how).isEmpty());
+        EXPECT_TRUE(DataStore::keptUnread(longName));
+        DataStore::clearWriteFailures();
+        QString reason;
+        EXPECT_FALSE(DataStore::write(longName, "the library of the run", &reason));
+        EXPECT_EQ(reason.toStdString(), c.reason);
+        EXPECT_EQ(DataStore::writeFailure(longName), reason);
+        EXPECT_EQ(DataStore::readFile(longName).bytes, QByteArray("damaged"));
+        QFile::remove(longName);
+    }
+
+    // The data folder made read-only (a mount of its own: needs the right to mount, else skipped).
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray got = inChild([&](const std::function<void(const QByteArray &)> &say) {
+        const QByteArray folder = QFile::encodeName(dir.path());
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=64k") != 0)
+            say("skip");
+        const QString store = dir.path() + QStringLiteral("/zedave.ini");
+        writeFile(store, "damaged");
+        if (::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            say("skip");
+        const QString kept = DataStore::setAside(store, DataStore::SetAside::Copy);
+        QString reason;
+        const bool wrote = DataStore::write(store, "the library of the run", &reason);
+        say((kept.isEmpty() ? "kept nowhere|" : "kept as " + kept.toUtf8() + '|') + (wrote ? "written|" : "refused|")
+            + reason.toUtf8() + '|' + DataStore::readFile(store).bytes);
+    });
+    if (got == "skip")
+        GTEST_SKIP() << "no read-only folder could be made here";
+    EXPECT_EQ(got.toStdString(), "kept nowhere|refused|was damaged at start and no copy of it could be kept as "
+                                 "\"zedave.ini.bad\" (Read-only file system); it was not overwritten|damaged");
 }
 
 // A read takes the memory its file needs, not the most its kind may ever hold: with little

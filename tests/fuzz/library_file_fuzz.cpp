@@ -34,9 +34,12 @@ namespace {
 //                                   the last name runs to the end of the file
 // The reader takes whole items up to the close marker that ends the last of them (without one,
 // every whole item up to the end), and the names of 1..30 from the records, each cut at 20 bytes
-// (the longest a rename gives); a name holding a record's label, or a record missing, gives the
-// category its default name, and a file without name records leaves the names as they were.
-// The store of an empty library is the markers with nothing between them, then the names.
+// (the longest a rename gives) and at its first control byte (below 0x20, or 0x7F); a name
+// holding a record's label, a record missing, or nothing left gives the category its default
+// name, and a file without name records leaves the names as they were.
+// The store of an empty library is the markers with nothing between them, then the names. A
+// store whose records are cut before the last label is whole is damaged: kept beside, told, and
+// only the names followed by a whole label are taken.
 constexpr qsizetype kItem = 4096;
 constexpr int kCategoryByte = 179;
 constexpr int kNameAt = 159;
@@ -174,6 +177,46 @@ void madeLibrary(const uint8_t *data, size_t size)
     Fuzz::check(difference.isEmpty(), "the library read at start is not the library stored", difference);
     Fuzz::check(Fuzz::notices().isEmpty(), "the library's own store was told as damaged", Fuzz::notices().join('|'));
 
+    // The same names with no program: the store of an empty library, read back in silence.
+    Made namesOnly = made;
+    for (QList<QByteArray> &list : namesOnly.items)
+        list.clear();
+    putIntoStore(namesOnly);
+    Fuzz::check(NewLibrary_Module::PLIB().PreSave_Lib(), "the store of an empty library could not be written");
+    Fuzz::clearNotices();
+    NewLibrary_Module::makeLibrary();
+    difference = differenceFrom(namesOnly, NewLibrary_Module::PLIB(), true);
+    Fuzz::check(difference.isEmpty(), "the empty library read at start is not the library stored", difference);
+    Fuzz::check(Fuzz::notices().isEmpty(), "the store of an empty library was told as damaged", Fuzz::notices().join('|'));
+
+    // Cut short inside its names, before the last label is whole: every item is taken, each name
+    // followed by a whole label is kept and the others are the defaults, and the store as it was
+    // is kept beside it, told.
+    QList<qsizetype> labelAt; // where each name record starts, by the layout
+    qsizetype at = kOpen.size() + items * kItem + kClose.size();
+    for (int c = 0; c < kCategories; ++c) {
+        labelAt << at;
+        at += label(c).size() + made.name(c).toLatin1().size();
+    }
+    const qsizetype lastWhole = labelAt[kCategories - 1] + label(kCategories - 1).size();
+    const qsizetype nameCut = labelAt[0] + draw.below(int(lastWhole - labelAt[0]));
+    Made named = made;
+    for (int c = 1; c < kCategories; ++c) {
+        if (c + 1 == kCategories || labelAt[c + 1] + label(c + 1).size() > nameCut)
+            named.names[c].clear();
+    }
+    const QByteArray cutInNames = file.left(nameCut);
+    Fuzz::removeDataFile(Library_Class::AutoSaveName() + QStringLiteral(".bad"));
+    Fuzz::putDataFile(Library_Class::AutoSaveName(), cutInNames);
+    Fuzz::clearNotices();
+    NewLibrary_Module::makeLibrary();
+    difference = differenceFrom(named, NewLibrary_Module::PLIB(), true);
+    Fuzz::check(difference.isEmpty(), "a store cut inside its names was not read as its items and its whole names", difference);
+    QFile keptNames(Fuzz::dataFolder() + Library_Class::AutoSaveName() + QStringLiteral(".bad"));
+    Fuzz::check(keptNames.open(QIODevice::ReadOnly) && keptNames.readAll() == cutInNames,
+                "a store cut inside its names was not kept aside as it was");
+    Fuzz::check(!Fuzz::notices().isEmpty(), "a store cut inside its names was taken without a word");
+
     // Cut short anywhere in its items: the whole items before the cut are taken, and the store
     // as it was is kept beside it, told. Without its close marker, the text of one inside an item
     // cannot be told from a marker that lost its place, and the reader ends the items there:
@@ -248,9 +291,12 @@ void loadAsStore(const QByteArray &bytes)
     const qsizetype open = bytes.indexOf(kOpen);
     if (open >= 0 && bytes.indexOf(kClose, open + kOpen.size()) == open + kOpen.size()) {
         // The store of an empty library (the markers with nothing between them, then its names):
-        // taken as it is, silently, and its names come back after a quit and a start.
+        // taken where it is, and its names come back after a quit and a start. Told only with a
+        // copy of its very bytes beside it (its names are not whole).
         Fuzz::check(!first.hasAnyItem(), "the store of an empty library gave a program");
-        Fuzz::check(Fuzz::notices().isEmpty(), "the store of an empty library was told as damaged", Fuzz::notices().join('|'));
+        QFile kept(Fuzz::dataFolder() + store + QStringLiteral(".bad"));
+        Fuzz::check(Fuzz::notices().isEmpty() || (kept.open(QIODevice::ReadOnly) && kept.readAll() == bytes),
+                    "the store of an empty library was told as damaged and not kept beside", Fuzz::notices().join('|'));
         Fuzz::check(storeBytes() == bytes, "the store of an empty library was moved");
         Fuzz::check(first.PreSave_Lib(), "the library store could not be written");
         const Library_Class before = first;
@@ -303,6 +349,9 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
     const QByteArray threeFile = three.file_LibCollect();
     // The store of an empty library with a name of its own: the markers, then the names.
     const QByteArray emptyStore = Library_Class::openMarker() + Library_Class::closeMarker() + three.cat_getCategories();
+    // Stores cut inside their names: in the name of category 17, at the label of category 5.
+    const QByteArray cutInName = threeFile.left(threeFile.indexOf("CATEGORY17") + 13);
+    const QByteArray cutAtLabel = emptyStore.left(emptyStore.indexOf("CATEGORY05") + 6);
     return {
         {QStringLiteral("one-item-file"), '\0' + Fuzz::fold(oneFile)},
         {QStringLiteral("three-items-file"), '\0' + Fuzz::fold(threeFile)},
@@ -310,6 +359,8 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
         {QStringLiteral("three-items-store"), '\1' + Fuzz::fold(threeFile)},
         {QStringLiteral("cut-short"), '\0' + Fuzz::fold(threeFile.left(threeFile.size() / 2))},
         {QStringLiteral("empty-library-store"), '\1' + Fuzz::fold(emptyStore)},
+        {QStringLiteral("store-cut-in-a-name"), '\1' + Fuzz::fold(cutInName)},
+        {QStringLiteral("empty-library-store-cut-at-a-label"), '\1' + Fuzz::fold(cutAtLabel)},
         // Made libraries: three items in two categories with two names, and one item holding a
         // close marker under a name that holds one.
         {QStringLiteral("made-three"), QByteArray::fromHex("02" "0002" "0302616263" "00" "000b" "0102" "0000" "00" "000b"

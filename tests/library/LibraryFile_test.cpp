@@ -240,6 +240,59 @@ TEST_F(LibraryFile, NamesReadFromAFileStopAtTheLengthOfARename)
     EXPECT_TRUE(written.endsWith("CATEGORY29CATEGORY30Last" + QByteArray(16, 'x')));
 }
 
+// A name read from a file ends where a rename would have ended it: at its first control byte
+// (a line end behind the last name, a tool's tail, a lone NUL); Latin-1 letters stay. What is
+// left, if nothing, is no name: the category's default at start, so an import's real name is
+// then taken for it. A name that differs from the default only in case is the musician's, and an
+// import leaves it. The name read is the one written at the next quit and read at the next start.
+TEST_F(LibraryFile, NamesReadFromAFileEndAtTheirFirstControlByte)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray from, to; // the store's names: defaultRecords() with `from` replaced by `to`
+        int category;
+        QString atStart;
+        QByteArray imported; // the name of `category` in a file imported then
+        QString afterImport;
+    };
+    const Case cases[] = {
+        {"a line end behind the last name (category 30 has none)", "CATEGORY30", "CATEGORY30\n", 30, "", "Thirty",
+         "Thirty"},
+        {"an imported file's tail behind the last name", "CATEGORY30", "CATEGORY30", 30, "",
+         QByteArray("Thirty\x00\x01\x02\x7F\r", 11), "Thirty"},
+        {"a name of one NUL byte", "CATEGORY17", QByteArray("CATEGORY17\x00", 11), 17, "", "Drones", "Drones"},
+        {"DEL inside a name", "CATEGORY18", "CATEGORY18Pad\x7FJunk", 18, "Pad", "Other", "Pad"},
+        {"a control byte first: the default", "CATEGORY03Bass", "CATEGORY03\x01" "Bass Deep", 3, "Bass", "Deep", "Deep"},
+        {"Latin-1 letters", "CATEGORY19", "CATEGORY19Ch\xE2teau\xA0\xFF", 19, QString::fromLatin1("Ch\xE2teau\xA0\xFF"),
+         "Other", QString::fromLatin1("Ch\xE2teau\xA0\xFF")},
+        {"the default in other case: the musician's", "CATEGORY03Bass", "CATEGORY03BASS", 3, "BASS", "Deep", "BASS"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray records = defaultRecords();
+        records.replace(c.from, c.to);
+        writeFile(autoSavePath(), kOpen + record("Kept", 2) + kClose + records);
+        box.clear();
+        NewLibrary_Module::makeLibrary();
+        EXPECT_EQ(lib().Cat_Label[c.category].toStdString(), c.atStart.toStdString());
+        EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join(u'|').toStdString();
+
+        QByteArray imported = defaultRecords();
+        const QByteArray label = Library_Class::cat_Label(c.category);
+        if (c.category == 30)
+            imported += c.imported;
+        else
+            imported.replace(label + NewLibrary_Module::Default_Category(c.category).toLatin1(), label + c.imported);
+        ASSERT_TRUE(lib().file_Load(kOpen + record("Imported", 4) + kClose + imported));
+        EXPECT_EQ(lib().Cat_Label[c.category].toStdString(), c.afterImport.toStdString());
+
+        ASSERT_TRUE(lib().PreSave_Lib());
+        NewLibrary_Module::makeLibrary();
+        EXPECT_EQ(lib().Cat_Label[c.category].toStdString(), c.afterImport.toStdString()) << "after a quit and a start";
+    }
+}
+
 TEST_F(LibraryFile, SaveDialogAndNothingToSave)
 {
     EXPECT_FALSE(lib().file_Save_Library_As(QString()));
@@ -434,8 +487,77 @@ TEST_F(LibraryFile, DamagedAutoSaveIsKeptAsBadAndToldOnce)
     }
 }
 
+// A store whose names are not whole (cut inside a name or a label: fewer than the 31 labels in
+// order) is damaged as one cut among its programs is: its whole programs are in, every name
+// followed by a whole label is kept, the names from the cut on are the defaults, a copy with the
+// very bytes is kept beside before the quit writes the library, and the notice says from which
+// category on the names could not be read.
+TEST_F(LibraryFile, AStoreCutInsideItsNamesIsKeptBesideAndTold)
+{
+    QByteArray named;
+    for (int n = 0; n < Library_Class::Categories; ++n)
+        named += Library_Class::cat_Label(n) + (n == 0 ? QByteArray("- Not Assigned -") : "Named " + QByteArray::number(n));
+    const QByteArray programs = record("One", 2) + record("Two", 5, 2) + record("Three", 5, 3);
+    struct Case
+    {
+        const char *what;
+        QByteArray store;
+        qint64 programs;
+        int firstLost; // the first category whose name is the default
+    };
+    const Case cases[] = {
+        {"3 programs, cut inside the label of category 12",
+         kOpen + programs + kClose + named.left(named.indexOf("CATEGORY12") + 5), 3, 11},
+        {"3 programs, cut inside the label of category 30",
+         kOpen + programs + kClose + named.left(named.indexOf("CATEGORY30") + 9), 3, 29},
+        {"3 programs, cut right behind the closing marker", kOpen + programs + kClose, 3, 1},
+        {"an empty library, cut at the end of the label of category 6",
+         kOpen + kClose + named.left(named.indexOf("CATEGORY06") + 10), 0, 6},
+        {"an empty library, cut inside the label of category 1", kOpen + kClose + named.left(named.indexOf("CATEGORY01") + 3),
+         0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(App::path_Preferences()).removeRecursively();
+        writeFile(autoSavePath(), c.store);
+        box.clear();
+        NewLibrary_Module::makeLibrary();
+        qint64 count = 0;
+        for (int n = 0; n < Library_Class::Categories; ++n)
+            count += lib().getCatSize(n);
+        EXPECT_EQ(count, c.programs);
+        if (c.programs > 0) {
+            EXPECT_EQ(names(5), (QStringList{"Two", "Three"}));
+        }
+        for (int n = 1; n < Library_Class::Categories; ++n) {
+            EXPECT_EQ(lib().Cat_Label[n],
+                      n < c.firstLost ? QStringLiteral("Named %1").arg(n) : NewLibrary_Module::Default_Category(n))
+                << n;
+        }
+        EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad")), c.store);
+        EXPECT_EQ(readFile(autoSavePath()), c.store) << "the store is written at the quit, not at the start";
+        ASSERT_EQ(box.notices().size(), 1);
+        const QString notice = box.notices().first();
+        EXPECT_TRUE(notice.contains(QStringLiteral("kept as \"zedave.ini.bad\""))) << qPrintable(notice);
+        EXPECT_TRUE(notice.contains(QStringLiteral("its category names could not be read from category %1 on").arg(c.firstLost)))
+            << qPrintable(notice);
+
+        ASSERT_TRUE(lib().PreSave_Lib()); // the quit
+        EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad")), c.store);
+        box.clear();
+        NewLibrary_Module::makeLibrary(); // the next start: a whole store, taken in silence
+        EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join(u'|').toStdString();
+        for (int n = 1; n < Library_Class::Categories; ++n) {
+            EXPECT_EQ(lib().Cat_Label[n],
+                      n < c.firstLost ? QStringLiteral("Named %1").arg(n) : NewLibrary_Module::Default_Category(n))
+                << "after the quit and the next start: " << n;
+        }
+    }
+}
+
 // The same damaged store found at two starts (brought back by a sync tool or a backup) is kept
-// aside once: the second start names the copy made at the first, and makes no other.
+// aside once: the second start names the copy made at the first, and makes no other, whatever
+// number that copy has.
 TEST_F(LibraryFile, TheSameDamageAtTwoStartsIsKeptOnce)
 {
     struct Case
@@ -461,6 +583,18 @@ TEST_F(LibraryFile, TheSameDamageAtTwoStartsIsKeptOnce)
         EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad")), c.store);
         EXPECT_FALSE(QFileInfo::exists(autoSavePath() + QStringLiteral(".bad-2")));
         EXPECT_EQ(lib().getCatSize(2), c.store.size() > 4096 ? 1 : 0);
+
+        // The copy is "zedave.ini.bad-2" and no ".bad" is there (the musician removed it): the
+        // same damage at a third start still finds it.
+        ASSERT_TRUE(QFile::rename(autoSavePath() + QStringLiteral(".bad"), autoSavePath() + QStringLiteral(".bad-2")));
+        writeFile(autoSavePath(), c.store);
+        box.clear();
+        NewLibrary_Module::makeLibrary();
+        ASSERT_EQ(box.notices().size(), 1);
+        EXPECT_TRUE(box.notices().first().contains(QStringLiteral("kept as \"zedave.ini.bad-2\"")))
+            << qPrintable(box.notices().first());
+        EXPECT_FALSE(QFileInfo::exists(autoSavePath() + QStringLiteral(".bad")));
+        EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad-2")), c.store);
     }
 }
 

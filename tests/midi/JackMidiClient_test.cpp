@@ -4,6 +4,8 @@
 // the JACK library's own output, which never reaches stderr line by line and whose hook, called
 // on the library's own threads, never waits for anything of ours.
 #include "midi/JackMidiClient.h"
+#include "midi/LossEpisodes.h"
+#include "midi/MidiBytes.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -149,6 +151,131 @@ TEST(JackEventQueue, AnEventThatFindsNoRoomIsCountedAndMarksItsPortsNextRecord)
     ASSERT_TRUE(queue.put(0, note.data(), note.size()));
     ASSERT_TRUE(queue.take(port, bytes, &lostBefore));
     EXPECT_FALSE(lostBefore);
+}
+
+// Every kind of loss marks the port's next record, and losses are timed when they happen: while
+// they keep coming within an episode's length of each other they are one episode, however long
+// it lasts and whenever the reader looks; the cause said is the episode's first.
+TEST(JackEventQueue, LossesMakeOneEpisodeWhileTheyKeepComing)
+{
+    static std::atomic<std::int64_t> now{500000};
+    LossEpisodes::clockForTests = [] { return now.load(); };
+    struct Unset {
+        ~Unset() { LossEpisodes::clockForTests = nullptr; }
+    } unset;
+    using Loss = JackMidiClient::Loss;
+    JackMidiClient::EventQueue queue(4096);
+    const std::vector<unsigned char> note = {0x90, 0x3C, 0x40};
+    const struct {
+        std::int64_t atMs;
+        int port;
+        Loss why;
+        std::uint32_t episodes; // of the port, after it
+    } losses[] = {
+        {500000, 0, Loss::TooLong, 1},
+        {504000, 0, Loss::QueueFull, 1}, // 4 s later: the same episode
+        {512000, 0, Loss::CycleSkipped, 1},
+        {521999, 0, Loss::QueueFull, 1}, // 30 s after the first: still the same
+        {523000, 1, Loss::CycleSkipped, 1}, // another port's episodes are its own
+        {531999, 0, Loss::CycleSkipped, 2}, // 10 s after the last one: a new episode
+    };
+    for (const auto &l : losses) {
+        now = l.atMs;
+        queue.lose(l.port, l.why);
+        EXPECT_EQ(queue.episodes(l.port), l.episodes) << l.atMs;
+        // The next record of the port carries the mark; the one after does not.
+        ASSERT_TRUE(queue.put(l.port, note.data(), note.size()));
+        ASSERT_TRUE(queue.put(l.port, note.data(), note.size()));
+        int port = -1;
+        bool lostBefore = false;
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(queue.take(port, bytes, &lostBefore));
+        EXPECT_TRUE(lostBefore) << l.atMs;
+        ASSERT_TRUE(queue.take(port, bytes, &lostBefore));
+        EXPECT_FALSE(lostBefore) << l.atMs;
+    }
+    EXPECT_EQ(queue.episodeCause(0), Loss::CycleSkipped);
+    EXPECT_EQ(queue.episodeCause(1), Loss::CycleSkipped);
+    EXPECT_EQ(queue.lost(0), 0u); // only events that found no room are counted as such
+}
+
+// Whether a process cycle follows the last one, from the frame time it begins at and its length.
+TEST(JackCycleChain, ACycleThatDoesNotFollowTheLastOneIsSeen)
+{
+    const struct {
+        const char *what;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> cycles; // start, frames
+        std::vector<bool> follows;
+    } cases[] = {
+        {"one after the other", {{1000, 256}, {1256, 256}, {1512, 256}}, {true, true, true}},
+        {"two cycles skipped", {{0, 256}, {256, 256}, {1024, 256}, {1280, 256}}, {true, true, false, true}},
+        {"one read late, then its own time read again", {{0, 256}, {512, 256}, {512, 256}, {768, 256}},
+         {true, false, true, true}},
+        {"the period changed", {{0, 256}, {256, 1024}, {1280, 1024}, {2304, 64}}, {true, true, true, true}},
+        {"over the end of the frame count", {{0xFFFFFF00u, 256}, {0, 256}, {256, 256}}, {true, true, true}},
+        {"back in time", {{4096, 256}, {4352, 256}, {1024, 256}}, {true, true, false}},
+    };
+    for (const auto &c : cases) {
+        JackMidiClient::CycleChain chain;
+        for (std::size_t k = 0; k < c.cycles.size(); ++k)
+            EXPECT_EQ(chain.follows(c.cycles[k].first, c.cycles[k].second), c.follows[k]) << c.what << ", cycle " << k;
+    }
+}
+
+// What the process cycle lets through of an input port's events: every message, a SysEx message
+// up to MidiBytes::MaxSysexSize bytes and no further (the rest dropped up to the next status
+// byte, the piece past the bound said once), and nothing that continues a message cut by a
+// skipped cycle.
+TEST(JackInputWatch, ASysexPastItsBoundOrCutIsLetThroughNoFurther)
+{
+    using Step = JackMidiClient::InputWatch::Step;
+    const std::size_t bound = MidiBytes::MaxSysexSize;
+    const auto head = [](std::size_t size) {
+        std::vector<unsigned char> e(size, 0x11);
+        e.front() = 0xF0;
+        return e;
+    };
+    const auto data = [](std::size_t size) { return std::vector<unsigned char>(size, 0x22); };
+    const auto tail = [](std::size_t size) {
+        std::vector<unsigned char> e(size, 0x33);
+        e.back() = 0xF7;
+        return e;
+    };
+    const std::vector<unsigned char> note = {0x90, 0x3C, 0x40};
+    const std::vector<unsigned char> clock = {0xF8};
+    const std::vector<unsigned char> cut; // the input cut here (a skipped cycle)
+    const struct {
+        const char *what;
+        std::vector<std::vector<unsigned char>> events;
+        std::vector<Step> steps; // for a cut: Put when a message was under way, else Drop
+    } cases[] = {
+        {"a program dump in pieces, a note", {head(1000), data(3000), tail(695), note},
+         {Step::Put, Step::Put, Step::Put, Step::Put}},
+        {"a message of the bound exactly", {head(bound - 1000), data(999), tail(1), note},
+         {Step::Put, Step::Put, Step::Put, Step::Put}},
+        {"a message one byte longer", {head(bound - 1000), data(1000), tail(1), clock, data(5), note},
+         {Step::Put, Step::Put, Step::TooLong, Step::Put, Step::Drop, Step::Put}},
+        {"a message without end, then a new one",
+         {head(40000), data(20000), data(20000), data(20000), clock, data(20000), tail(3), head(10), tail(10)},
+         {Step::Put, Step::Put, Step::TooLong, Step::Drop, Step::Put, Step::Drop, Step::Drop, Step::Put, Step::Put}},
+        {"whole messages in one event", {sysex(bound, 0x44), sysex(bound + 1, 0x44), data(5), note},
+         {Step::Put, Step::TooLong, Step::Drop, Step::Put}},
+        {"cut under way", {head(100), cut, data(100), tail(3), clock, note}, {Step::Put, Step::Put, Step::Drop, Step::Drop,
+                                                                             Step::Put, Step::Put}},
+        {"cut between messages", {note, cut, tail(3), head(5), tail(2)},
+         {Step::Put, Step::Drop, Step::Drop, Step::Put, Step::Put}},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(c.events.size(), c.steps.size()) << c.what;
+        JackMidiClient::InputWatch watch;
+        for (std::size_t k = 0; k < c.events.size(); ++k) {
+            const auto &e = c.events[k];
+            if (e.empty())
+                EXPECT_EQ(watch.cut() ? Step::Put : Step::Drop, c.steps[k]) << c.what << ", the cut at " << k;
+            else
+                EXPECT_EQ(watch.see(e.data(), e.size()), c.steps[k]) << c.what << ", event " << k;
+        }
+    }
 }
 
 // What the child below does, in a process of its own: the state the one line follows is the

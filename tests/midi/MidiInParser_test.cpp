@@ -1,9 +1,11 @@
 // The parser of received packets, driven with byte tables.
 #include "MidiTestSupport.h"
 #include "midi/ColClass.h"
+#include "midi/MidiBytes.h"
 #include "midi/MidiInParser.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -279,6 +281,17 @@ TEST_F(Parser, SysexGrowingPast64KiBIsDropped)
     EXPECT_TRUE(parser.sMIDIMes.isEmpty());
     feed({"F0105A06F7"});
     EXPECT_EQ(rec.sysex.size(), 1);
+    // One that never ends, in pieces: what is joined of it never grows past the bound.
+    parser.SysexFilter(bytes("F0105A02"));
+    qsizetype most = 0;
+    for (int piece = 0; piece < 300; ++piece) {
+        parser.SysexFilter(QByteArray(1000, '\x01'));
+        most = std::max(most, parser.sMIDIMes.size());
+    }
+    EXPECT_LE(most, qsizetype(MidiBytes::MaxSysexSize));
+    EXPECT_TRUE(parser.sMIDIMes.isEmpty());
+    feed({"F0105A06F7"});
+    EXPECT_EQ(rec.sysex.size(), 2);
 }
 
 TEST_F(Parser, TheEchoGuardIsRestoredWhenApplyingThrows)

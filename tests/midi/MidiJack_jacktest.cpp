@@ -1,6 +1,8 @@
 // The real MIDI path over a JACK server: the editor's JACK transport against the simulated
 // instrument, in-process on ports of its own and as the rir5-sim program.
 #include "midi/JackTransport.h"
+#include "midi/LossEpisodes.h"
+#include "midi/MidiBytes.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
 #include "support/JackProbe.h"
@@ -20,7 +22,9 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -319,8 +323,6 @@ struct RawSender {
     }
 };
 
-std::atomic<bool> g_noticeHeld{false};
-
 std::vector<unsigned char> sysexOf(std::size_t size, unsigned char fill)
 {
     std::vector<unsigned char> m(size, fill);
@@ -328,6 +330,133 @@ std::vector<unsigned char> sysexOf(std::size_t size, unsigned char fill)
     m.back() = 0xF7;
     return m;
 }
+
+QByteArray bytesOf(const std::vector<unsigned char> &event)
+{
+    return QByteArray(reinterpret_cast<const char *>(event.data()), qsizetype(event.size()));
+}
+
+// A few process cycles of the server `client` is on: every cycle of every client has run meanwhile.
+bool fewCycles(jack_client_t *client)
+{
+    const jack_nframes_t from = jack_frame_time(client);
+    return waitFor([&] { return jack_frame_time(client) - from > 4 * jack_get_buffer_size(client); });
+}
+
+// Holds every JackMidiClient's notice thread, from its next wake on, while `held` (a busy machine
+// that gives it no time); `whileHeld` runs on it each time it wakes. Let go at the end.
+struct NoticeHold {
+    static inline std::atomic<bool> held{false};
+    static inline std::function<void()> whileHeld;
+    NoticeHold()
+    {
+        JackMidiClient::beforeTakingForTests = [] {
+            if (whileHeld)
+                whileHeld();
+            while (held.load())
+                QThread::msleep(1);
+        };
+    }
+    ~NoticeHold()
+    {
+        held = false;
+        JackMidiClient::beforeTakingForTests = nullptr;
+        whileHeld = nullptr;
+    }
+};
+
+// The clock the losses of input are timed by, moved on by the test.
+struct TestClock {
+    static inline std::atomic<std::int64_t> nowMs{0};
+    explicit TestClock(std::int64_t startMs)
+    {
+        nowMs = startMs;
+        LossEpisodes::clockForTests = [] { return nowMs.load(); };
+    }
+    ~TestClock() { LossEpisodes::clockForTests = nullptr; }
+    void advanceMs(std::int64_t ms) { nowMs += ms; }
+};
+
+// Whole messages that fill the queue to the notice thread but for a little under one of them
+// (what is then put into it finds no room while the notice thread is held).
+std::vector<std::vector<unsigned char>> queueFillers()
+{
+    const std::size_t fillerSize = 2040;
+    const std::size_t fillers =
+        (JackMidiClient::kInQueueBytes - 1) / JackMidiClient::EventQueue::recordBytes(fillerSize) - 1;
+    std::vector<std::vector<unsigned char>> events;
+    for (std::size_t i = 0; i < fillers; ++i)
+        events.push_back(sysexOf(fillerSize, static_cast<unsigned char>(1 + i % 100)));
+    return events;
+}
+
+// The editor's instrument input fed by a sender of the test's own: what the editor hands on and
+// what it says of lost input.
+struct InputRig {
+    RawSender sender;
+    std::unique_ptr<JackTransport> editor;
+    QList<QByteArray> received;
+    QStringList said;
+
+    // Opens both and connects the sender to the editor's instrument input: the connection carries
+    // events when it returns.
+    void open()
+    {
+        ASSERT_TRUE(sender.open("Rir5FloodSender"));
+        editor = std::make_unique<JackTransport>(QStringLiteral("Rir5FloodEditor"));
+        ASSERT_TRUE(editor->hasClient()) << qPrintable(editor->lastError());
+        const QString source = QStringLiteral("Rir5FloodSender:out");
+        ASSERT_TRUE(waitFor([&] { return editor->sources().contains(source); }));
+        ASSERT_TRUE(editor->openInput(MidiTransport::Input::Instrument, source)) << qPrintable(editor->lastError());
+        QObject::connect(editor.get(), &MidiTransport::messageReceived, editor.get(),
+                         [this](MidiTransport::Input, const QByteArray &m) { received.append(m); });
+        QObject::connect(editor.get(), &MidiTransport::inputLost, editor.get(),
+                         [this](MidiTransport::Input which, const QString &why) {
+                             EXPECT_EQ(which, MidiTransport::Input::Instrument);
+                             said.append(why);
+                         });
+        // From the server's next graph change on.
+        sender.pinging = true;
+        ASSERT_TRUE(waitFor([&] { return got(bytesOf(RawSender::kPing)); }));
+        sender.pinging = false;
+    }
+    bool got(const QByteArray &m) const { return received.contains(m); }
+    std::size_t add(const std::vector<unsigned char> &event)
+    {
+        sender.events.push_back(event);
+        return sender.events.size();
+    }
+    // Lets the events added so far go out, and waits until the editor's cycles have taken them.
+    bool sendAll()
+    {
+        const std::size_t all = sender.events.size();
+        sender.release(all);
+        return waitFor([&] { return sender.next.load() == all; }) && fewCycles(sender.client);
+    }
+    // What the editor said, once what is still on its way is in.
+    QStringList settledSaid()
+    {
+        QDeadlineTimer settled(300);
+        while (!settled.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return said;
+    }
+    // Every message handed on is one of `sent`, whole, and all of them came, in their order: no
+    // piece joined to another across a gap.
+    void expectExactly(const QList<QByteArray> &sent)
+    {
+        received.removeAll(bytesOf(RawSender::kPing));
+        for (const QByteArray &m : received)
+            EXPECT_TRUE(sent.contains(m)) << "handed on, never sent so: " << m.size() << " bytes, "
+                                          << qPrintable(TestSupport::hex(m.left(8))) << " … "
+                                          << qPrintable(TestSupport::hex(m.right(4)));
+        EXPECT_EQ(received.size(), sent.size());
+        EXPECT_TRUE(received == sent) << "not the whole messages sent, in their order";
+    }
+};
+
+const QString kSaidFull = QStringLiteral("Some MIDI input from Rir5FloodSender:out was lost: it came faster than the "
+                                         "editor could take it. What was being received may be incomplete.");
 
 } // namespace
 
@@ -339,100 +468,298 @@ std::vector<unsigned char> sysexOf(std::size_t size, unsigned char fill)
 TEST(MidiJack, InputLostToAFullQueueNeverJoinsTheSidesOfTheGapAndIsSaidOnce)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
-    RawSender sender;
-    ASSERT_TRUE(sender.open("Rir5FloodSender"));
-    JackTransport editor(QStringLiteral("Rir5FloodEditor"));
-    ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
-    const QString source = QStringLiteral("Rir5FloodSender:out");
-    ASSERT_TRUE(waitFor([&] { return editor.sources().contains(source); }));
-    ASSERT_TRUE(editor.openInput(MidiTransport::Input::Instrument, source)) << qPrintable(editor.lastError());
-    QList<QByteArray> received;
-    QStringList said;
-    QObject::connect(&editor, &MidiTransport::messageReceived, &editor,
-                     [&](MidiTransport::Input, const QByteArray &m) { received.append(m); });
-    QObject::connect(&editor, &MidiTransport::inputLost, &editor,
-                     [&](MidiTransport::Input which, const QString &why) {
-                         EXPECT_EQ(which, MidiTransport::Input::Instrument);
-                         said.append(why);
-                     });
-    const QByteArray ping(reinterpret_cast<const char *>(RawSender::kPing.data()), qsizetype(RawSender::kPing.size()));
-    const auto got = [&](const QByteArray &m) { return received.contains(m); };
-    // The connection carries events (from the server's next graph change on).
-    sender.pinging = true;
-    ASSERT_TRUE(waitFor([&] { return got(ping); }));
-    sender.pinging = false;
-    // A few cycles: the editor's cycles have put every one of what the sender wrote.
-    const auto fewCycles = [&] {
-        const jack_nframes_t from = jack_frame_time(sender.client);
-        return waitFor([&] { return jack_frame_time(sender.client) - from > 4 * jack_get_buffer_size(sender.client); });
-    };
-
-    // Whole messages that fill the queue but for a little under one of them, then pieces: the
-    // first piece of a message (F0 and data) that fits, its middle that does not, its last piece
-    // (data and F7) that fits again; over and over, so that the queue runs full within them
-    // whatever the little left is exactly (a middle piece is larger than that little, so none
-    // of these messages ever gets in whole).
-    const std::size_t fillerSize = 2040;
-    const std::size_t fillers =
-        (JackMidiClient::kInQueueBytes - 1) / JackMidiClient::EventQueue::recordBytes(fillerSize) - 1;
+    InputRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.open());
     QList<QByteArray> whole;
-    for (std::size_t i = 0; i < fillers; ++i) {
-        sender.events.push_back(sysexOf(fillerSize, static_cast<unsigned char>(1 + i % 100)));
-        whole.append(QByteArray(reinterpret_cast<const char *>(sender.events.back().data()), qsizetype(fillerSize)));
+    for (const auto &filler : queueFillers()) {
+        rig.add(filler);
+        whole.append(bytesOf(filler));
     }
+    // Then pieces: the first piece of a message (F0 and data) that fits, its middle that does
+    // not, its last piece (data and F7) that fits again; over and over, so that the queue runs
+    // full within them whatever the little left is exactly (a middle piece is larger than that
+    // little, so none of these messages ever gets in whole).
     for (int k = 0; k < 40; ++k) {
         std::vector<unsigned char> first(100, static_cast<unsigned char>(0x20 + k));
         first.front() = 0xF0;
-        sender.events.push_back(first);
-        sender.events.push_back(std::vector<unsigned char>(4500, 0x11));
-        sender.events.push_back({0x12, 0x13, 0xF7});
+        rig.add(first);
+        rig.add(std::vector<unsigned char>(4500, 0x11));
+        rig.add({0x12, 0x13, 0xF7});
     }
-    const std::size_t flood = sender.events.size();
     const std::vector<unsigned char> marker = {0xF0, 0x7D, 0x01, 0xF7};
-    sender.events.push_back(marker);
 
-    JackMidiClient::beforeTakingForTests = [] {
-        while (g_noticeHeld.load())
-            QThread::msleep(1);
-    };
-    struct Unhold {
-        ~Unhold()
-        {
-            g_noticeHeld = false;
-            JackMidiClient::beforeTakingForTests = nullptr;
-        }
-    } unhold;
+    NoticeHold hold;
     // Held from its next wake on (the last pings may still come in before: they are left out).
-    g_noticeHeld = true;
-    ASSERT_TRUE(fewCycles());
-    sender.release(flood);
-    ASSERT_TRUE(waitFor([&] { return sender.next.load() == flood; })) << sender.next.load() << " of " << flood;
-    ASSERT_TRUE(fewCycles());
-    g_noticeHeld = false;
+    NoticeHold::held = true;
+    ASSERT_TRUE(fewCycles(rig.sender.client));
+    ASSERT_TRUE(rig.sendAll()) << rig.sender.next.load() << " of " << rig.sender.events.size();
+    NoticeHold::held = false;
     // The marker only once the queue has room again (the fillers taken out of it), else it could
     // be lost too.
-    ASSERT_TRUE(waitFor([&] { return got(whole.last()); }));
-    sender.release(sender.events.size());
-    const QByteArray markerBytes(reinterpret_cast<const char *>(marker.data()), qsizetype(marker.size()));
-    ASSERT_TRUE(waitFor([&] { return got(markerBytes); }));
+    ASSERT_TRUE(waitFor([&] { return rig.got(whole.last()); }));
+    rig.add(marker);
+    rig.sendAll();
+    ASSERT_TRUE(waitFor([&] { return rig.got(bytesOf(marker)); }));
 
-    received.removeAll(ping);
-    QList<QByteArray> expected = whole;
-    expected.append(markerBytes);
-    // Each one whole and as sent: no first piece joined to a last piece across a gap.
-    for (const QByteArray &m : received)
-        EXPECT_TRUE(expected.contains(m)) << "handed on, never sent so: " << m.size() << " bytes, "
-                                          << qPrintable(TestSupport::hex(m.left(8))) << " … "
-                                          << qPrintable(TestSupport::hex(m.right(4)));
-    EXPECT_EQ(received.size(), expected.size());
-    EXPECT_TRUE(received == expected) << "not the whole messages sent, in their order";
-    // Said once, though the loss came back again and again (what is still on its way is in).
-    QDeadlineTimer settled(300);
-    while (!settled.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    whole.append(bytesOf(marker));
+    rig.expectExactly(whole);
+    // Said once, though the loss came back again and again.
+    const QStringList said = rig.settledSaid();
     ASSERT_EQ(said.size(), 1) << qPrintable(said.join(QLatin1Char('\n')));
-    EXPECT_EQ(said.first().toStdString(), "Some MIDI input from Rir5FloodSender:out was lost: it came faster than the "
-                                          "editor could take it. What was being received may be incomplete.");
+    EXPECT_EQ(said.first().toStdString(), kSaidFull.toStdString());
+}
+
+// Losses that keep coming while the notice thread is held up for longer than an episode lasts
+// are one episode, said once: the episode is timed from when the losses happened, not from when
+// the notice thread could look. A loss long after the last one is a new episode, said again.
+TEST(MidiJack, ALossEpisodeIsSaidOnceHoweverLongTheNoticeThreadIsHeldUp)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    InputRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.open());
+    TestClock clock(1000000);
+    NoticeHold hold;
+    // The queue filled while the notice thread is held, then messages that find no room.
+    const auto lossesAfterFilling = [&](bool fill) {
+        QByteArray last;
+        if (fill) {
+            for (const auto &filler : queueFillers()) {
+                rig.add(filler);
+                last = bytesOf(filler);
+            }
+        }
+        for (int k = 0; k < 3; ++k)
+            rig.add(sysexOf(3000, 0x30));
+        return last;
+    };
+    const auto heldSending = [&] {
+        NoticeHold::held = true;
+        ASSERT_TRUE(fewCycles(rig.sender.client));
+        ASSERT_TRUE(rig.sendAll());
+    };
+    const auto letGoAndTake = [&](const QByteArray &last) {
+        NoticeHold::held = false;
+        ASSERT_TRUE(waitFor([&] { return rig.got(last); }));
+    };
+
+    // The first losses, said when the notice thread can look again.
+    QByteArray last = lossesAfterFilling(true);
+    ASSERT_NO_FATAL_FAILURE(heldSending());
+    ASSERT_NO_FATAL_FAILURE(letGoAndTake(last));
+    ASSERT_EQ(rig.settledSaid().size(), 1);
+    // Held up again for 12 s, losses coming every 4 s meanwhile: the same episode.
+    clock.advanceMs(4000);
+    last = lossesAfterFilling(true);
+    ASSERT_NO_FATAL_FAILURE(heldSending());
+    for (int step = 0; step < 2; ++step) {
+        clock.advanceMs(4000);
+        lossesAfterFilling(false);
+        ASSERT_TRUE(rig.sendAll());
+    }
+    ASSERT_NO_FATAL_FAILURE(letGoAndTake(last));
+    EXPECT_EQ(rig.settledSaid().size(), 1) << qPrintable(rig.said.join(QLatin1Char('\n')));
+    // 18 s without a loss: the next one is a new episode.
+    clock.advanceMs(18000);
+    last = lossesAfterFilling(true);
+    ASSERT_NO_FATAL_FAILURE(heldSending());
+    ASSERT_NO_FATAL_FAILURE(letGoAndTake(last));
+    const QStringList said = rig.settledSaid();
+    ASSERT_EQ(said.size(), 2) << qPrintable(said.join(QLatin1Char('\n')));
+    EXPECT_EQ(said.last(), kSaidFull);
+}
+
+// A cycle of the editor's that does not follow the last one (the server skipped cycles of ours:
+// an xrun) may have lost what came meanwhile. The first piece of a SysEx message taken before
+// it and the last piece of one taken after it are never handed on joined; the message cut is said
+// once. A skipped cycle while nothing is under way cuts nothing and says nothing. (The cycle is
+// made to skip by moving on the frame time the editor's cycle reads.)
+TEST(MidiJack, ASkippedCycleNeverJoinsTheSidesOfTheGapAndIsSaidOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    struct Unshift {
+        ~Unshift() { JackMidiClient::frameShiftForTests = 0; }
+    } unshift;
+    TestClock clock(1000000);
+    InputRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.open());
+    const std::uint32_t period = jack_get_buffer_size(rig.sender.client);
+    std::vector<unsigned char> head(100, 0x21);
+    head.front() = 0xF0;
+    rig.add(head);
+    ASSERT_TRUE(rig.sendAll());
+    JackMidiClient::frameShiftForTests += 3 * period;
+    ASSERT_TRUE(fewCycles(rig.sender.client));
+    const std::vector<unsigned char> whole = sysexOf(50, 0x05);
+    rig.add({0x12, 0x13, 0xF7});
+    rig.add(whole);
+    ASSERT_TRUE(rig.sendAll());
+    ASSERT_TRUE(waitFor([&] { return rig.got(bytesOf(whole)); }));
+    // Long after, a skip while nothing arrives, then a message.
+    clock.advanceMs(30000);
+    JackMidiClient::frameShiftForTests += 5 * period;
+    ASSERT_TRUE(fewCycles(rig.sender.client));
+    const std::vector<unsigned char> marker = {0xF0, 0x7D, 0x01, 0xF7};
+    rig.add(marker);
+    ASSERT_TRUE(rig.sendAll());
+    ASSERT_TRUE(waitFor([&] { return rig.got(bytesOf(marker)); }));
+
+    rig.expectExactly({bytesOf(whole), bytesOf(marker)});
+    const QStringList said = rig.settledSaid();
+    ASSERT_EQ(said.size(), 1) << qPrintable(said.join(QLatin1Char('\n')));
+    EXPECT_EQ(said.first().toStdString(),
+              "Some MIDI input from Rir5FloodSender:out was lost: the JACK server skipped a cycle (an xrun) while a "
+              "SysEx message was arriving, and that message was dropped.");
+}
+
+namespace {
+JackMidiClient *g_watchedClient = nullptr;
+int g_watchedPort = -1;
+std::atomic<std::size_t> g_mostJoined{0};
+std::atomic<std::size_t> g_lastJoined{0};
+} // namespace
+
+// A SysEx message that never ends (F0, then data bytes without end) is not joined without a
+// bound: what is joined of it never grows past MidiBytes::MaxSysexSize (read on the notice
+// thread each time it wakes), the rest is dropped up to the next status byte, and that is said
+// once. Messages before and after it come whole.
+TEST(MidiJack, AnEndlessSysexIsJoinedNoFurtherThanItsBoundAndSaidOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    RawSender sender;
+    ASSERT_TRUE(sender.open("Rir5EndlessSender"));
+    std::mutex lock;
+    QList<QByteArray> received;
+    std::vector<JackMidiClient::Loss> said;
+    QString error;
+    std::unique_ptr<JackMidiClient> client = JackMidiClient::open(
+        "Rir5Endless", error,
+        [&](int, const QByteArray &m) {
+            const std::lock_guard<std::mutex> held(lock);
+            received.append(m);
+        },
+        {},
+        [&](int, JackMidiClient::Loss why) {
+            const std::lock_guard<std::mutex> held(lock);
+            said.push_back(why);
+        });
+    ASSERT_NE(client, nullptr) << qPrintable(error);
+    const int in = client->addPort("in", JackMidiClient::Direction::In, error);
+    ASSERT_GE(in, 0) << qPrintable(error);
+    ASSERT_TRUE(client->connectTo(in, sender.portName(), error)) << qPrintable(error);
+    const auto got = [&](const QByteArray &m) {
+        const std::lock_guard<std::mutex> held(lock);
+        return received.contains(m);
+    };
+    sender.pinging = true;
+    ASSERT_TRUE(waitFor([&] { return got(bytesOf(RawSender::kPing)); }));
+    sender.pinging = false;
+    ASSERT_TRUE(fewCycles(sender.client));
+
+    g_watchedClient = client.get();
+    g_watchedPort = in;
+    g_mostJoined = 0;
+    NoticeHold hold;
+    NoticeHold::whileHeld = [] {
+        g_lastJoined = g_watchedClient->joining(g_watchedPort);
+        if (g_lastJoined.load() > g_mostJoined.load())
+            g_mostJoined = g_lastJoined.load();
+    };
+    // A program dump in pieces, then 200 KB of a message without end, then a message.
+    const std::vector<unsigned char> dump = sysexOf(std::size_t(ZUV_Zip::kProgramDumpSize), 0x02);
+    for (std::size_t at = 0; at < dump.size(); at += 1000)
+        sender.events.emplace_back(dump.begin() + std::ptrdiff_t(at),
+                                   dump.begin() + std::ptrdiff_t(std::min(dump.size(), at + 1000)));
+    std::vector<unsigned char> endless(1000, 0x11);
+    endless.front() = 0xF0;
+    sender.events.push_back(endless);
+    for (int k = 0; k < 200; ++k)
+        sender.events.push_back(std::vector<unsigned char>(1000, static_cast<unsigned char>(k % 0x80)));
+    const std::vector<unsigned char> marker = {0xF0, 0x7D, 0x01, 0xF7};
+    sender.events.push_back(marker);
+    sender.release(sender.events.size());
+    ASSERT_TRUE(waitFor([&] { return got(bytesOf(marker)); }));
+    // Woken once more: what it held of the endless message is let go by then.
+    sender.pinging = true;
+    ASSERT_TRUE(fewCycles(sender.client));
+    sender.pinging = false;
+    ASSERT_TRUE(fewCycles(sender.client));
+    client.reset();
+
+    EXPECT_GT(g_mostJoined.load(), 0u) << "never seen joining";
+    EXPECT_LE(g_mostJoined.load(), std::size_t(MidiBytes::MaxSysexSize));
+    EXPECT_EQ(g_lastJoined.load(), 0u);
+    received.removeAll(bytesOf(RawSender::kPing));
+    EXPECT_EQ(received, (QList<QByteArray>{bytesOf(dump), bytesOf(marker)}));
+    EXPECT_EQ(said, std::vector<JackMidiClient::Loss>{JackMidiClient::Loss::TooLong});
+}
+
+namespace {
+jack_client_t *g_onlooker = nullptr;
+std::string g_closingPort;
+std::atomic<bool> g_ranAfterClose{false};
+
+// Whether the port is still there, as another client of the server sees it.
+bool closingPortThere()
+{
+    return jack_port_by_name(g_onlooker, g_closingPort.c_str()) != nullptr;
+}
+} // namespace
+
+// A client destroyed while its notice thread is held up (a busy machine) with lost input still
+// to be said: the notice thread ends before the client is closed, so nothing it does (saying the
+// loss names the port) can reach a client being freed, and the loss is not said any more.
+TEST(MidiJack, TheNoticeThreadEndsBeforeItsClientIsClosed)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    RawSender sender;
+    ASSERT_TRUE(sender.open("Rir5ClosingSender"));
+    std::atomic<int> said{0};
+    std::atomic<bool> pinged{false};
+    QString error;
+    std::unique_ptr<JackMidiClient> client = JackMidiClient::open(
+        "Rir5Closing", error, [&](int, const QByteArray &m) { pinged = pinged || m == bytesOf(RawSender::kPing); }, {},
+        [&](int, JackMidiClient::Loss) { ++said; });
+    ASSERT_NE(client, nullptr) << qPrintable(error);
+    const int in = client->addPort("in", JackMidiClient::Direction::In, error);
+    ASSERT_GE(in, 0) << qPrintable(error);
+    ASSERT_TRUE(client->connectTo(in, sender.portName(), error)) << qPrintable(error);
+    sender.pinging = true;
+    ASSERT_TRUE(waitFor([&] { return pinged.load(); }));
+    sender.pinging = false;
+    ASSERT_TRUE(fewCycles(sender.client));
+
+    g_onlooker = sender.client;
+    g_closingPort = client->portName(in);
+    g_ranAfterClose = false;
+    ASSERT_TRUE(closingPortThere());
+    NoticeHold hold;
+    // Held until let go, or until its client is closed under it.
+    NoticeHold::whileHeld = [] {
+        while (NoticeHold::held.load() && closingPortThere())
+            QThread::msleep(1);
+        if (!closingPortThere())
+            g_ranAfterClose = true;
+    };
+    NoticeHold::held = true;
+    ASSERT_TRUE(fewCycles(sender.client));
+    for (const auto &filler : queueFillers())
+        sender.events.push_back(filler);
+    for (int k = 0; k < 3; ++k)
+        sender.events.push_back(sysexOf(3000, 0x30));
+    sender.release(sender.events.size());
+    ASSERT_TRUE(waitFor([&] { return sender.next.load() == sender.events.size(); }));
+    ASSERT_TRUE(fewCycles(sender.client));
+
+    std::thread closing([&client] { client.reset(); });
+    // Closed meanwhile only when the destructor does not wait for the notice thread first.
+    waitFor([] { return !closingPortThere(); }, 1000);
+    const bool closedWhileHeld = !closingPortThere();
+    NoticeHold::held = false;
+    closing.join();
+
+    EXPECT_FALSE(closedWhileHeld) << "the client was closed while its notice thread still ran";
+    EXPECT_FALSE(g_ranAfterClose.load()) << "the notice thread ran on after its client was closed";
+    EXPECT_EQ(said.load(), 0) << "the loss was said by a client being destroyed";
 }
 
 TEST(MidiJack, ProgramRequestToTheSimulatorProgram)

@@ -3,6 +3,8 @@
 // recording port layer, which clients it keeps and the order in which it closes ports and clients.
 #include "midi/MidiPortLayer.h"
 #include "midi/JackTransport.h"
+#include "midi/LossEpisodes.h"
+#include "midi/MidiBytes.h"
 #include "midi/RtMidiTransport.h"
 
 #include <QCoreApplication>
@@ -95,6 +97,8 @@ struct PortLog {
     // While set, every send warns with this text, as RtMidi does: through the status the client
     // reports its errors to, not through the one the send was given.
     QString sendWarning;
+    // Where the input clients made hand their messages, in the order they were made.
+    std::vector<std::pair<RtMidiPorts::MessageCallback, void *>> inputs;
 };
 
 class RecordingClient : public MidiPortClient
@@ -154,12 +158,13 @@ public:
     QString refusal;
     QString outputRefusal;
     std::unique_ptr<MidiPortClient> newInput(const std::string &, RtMidiPorts::Status &status,
-                                             RtMidiPorts::MessageCallback, void *) override
+                                             RtMidiPorts::MessageCallback onMessage, void *user) override
     {
         if (!refusal.isEmpty())
             status.fail(refusal);
         if (m_log.beforeNew)
             m_log.beforeNew();
+        m_log.inputs.emplace_back(onMessage, user);
         return std::make_unique<RecordingClient>(m_log, QStringLiteral("in%1").arg(++m_inputs), status);
     }
     MidiTransport::Service service() const override { return MidiTransport::Service::Alsa; }
@@ -462,4 +467,59 @@ TEST(RtMidiTransportTest, PortsAwaitedByNameAreOpenedAsTheyAppear)
     EXPECT_TRUE(t.send(identity));
     EXPECT_EQ(t.inputName(Input::Keyboard), QStringLiteral("Keys:out"));
     EXPECT_TRUE(lost.isEmpty());
+}
+
+// RtMidi joins a SysEx message whole in a buffer of its own before it hands it over: one longer
+// than any the editor takes in (MidiBytes::MaxSysexSize) is not copied nor handed on, and is said
+// once per episode; a message of the bound and those after come through.
+TEST(RtMidiTransportTest, ASysexLongerThanTheBoundIsDroppedAndSaidOnce)
+{
+    using Input = MidiTransport::Input;
+    static std::atomic<std::int64_t> now{1000000};
+    LossEpisodes::clockForTests = [] { return now.load(); };
+    struct Unset {
+        ~Unset() { LossEpisodes::clockForTests = nullptr; }
+    } unset;
+    PortLog log;
+    RtMidiTransport t(QStringLiteral("Rir5LongSysexTest"), std::make_unique<RecordingLayer>(log));
+    ASSERT_TRUE(t.openInput(Input::Instrument, QStringLiteral("RIR5:KBD/KNOB")));
+    ASSERT_EQ(log.inputs.size(), 1u);
+    QList<QByteArray> received;
+    QStringList said;
+    QObject::connect(&t, &MidiTransport::messageReceived, &t, [&](Input, const QByteArray &m) { received.append(m); });
+    QObject::connect(&t, &MidiTransport::inputLost, &t, [&](Input which, const QString &why) {
+        EXPECT_EQ(which, Input::Instrument);
+        said.append(why);
+    });
+    const auto sysex = [](std::size_t size) {
+        std::vector<unsigned char> m(size, 0x11);
+        m.front() = 0xF0;
+        m.back() = 0xF7;
+        return m;
+    };
+    // As RtMidi hands them, on a thread of its own.
+    const auto arrive = [&](std::vector<unsigned char> m, std::int64_t atMs) {
+        now = atMs;
+        std::thread([&log, &m] { log.inputs[0].first(0.0, &m, log.inputs[0].second); }).join();
+    };
+    const std::size_t bound = MidiBytes::MaxSysexSize;
+    arrive(sysex(bound + 1), 1000000);
+    arrive(sysex(bound), 1001000);
+    arrive(sysex(3 * bound), 1005000); // the same episode
+    arrive(sysex(bound + 1), 1016000); // 11 s after the last: a new one
+    arrive(sysex(7), 1016000);
+    const QByteArray last = QByteArray::fromHex("F01111111111F7");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains(last); }, 2000));
+    QCoreApplication::processEvents();
+
+    QList<qsizetype> sizes;
+    for (const QByteArray &m : received)
+        sizes.append(m.size());
+    EXPECT_EQ(sizes, (QList<qsizetype>{qsizetype(bound), 7}));
+    EXPECT_TRUE(received.first() == QByteArray(reinterpret_cast<const char *>(sysex(bound).data()), qsizetype(bound)));
+    const QString tooLong = QStringLiteral("A SysEx message from RIR5:KBD/KNOB was dropped: it ran past 65536 bytes, "
+                                           "longer than anything the RIR-5 sends.");
+    ASSERT_EQ(said.size(), 2) << qPrintable(said.join(u'\n'));
+    for (const QString &line : said)
+        EXPECT_EQ(line.toStdString(), tooLong.toStdString());
 }

@@ -29,7 +29,9 @@ SimMidiPorts::SimMidiPorts(SimInstrument *instrument, const QString &client, QOb
         for (int attempt = 0; attempt < kOpenAttempts && !m_jack; ++attempt) {
             if (attempt > 0)
                 QThread::msleep(kOpenRetryMs);
-            m_jack = JackMidiClient::open(clientName, error, [this](int, const QByteArray &m) { received(m); });
+            // It takes whatever the editor's output carries, as the instrument takes an update.
+            m_jack = JackMidiClient::open(clientName, error, [this](int, const QByteArray &m) { received(m); }, {}, {},
+                                          JackMidiClient::kLargestMessage);
         }
         if (m_jack && (m_jack->addPort(kInputPort, JackMidiClient::Direction::In, error) < 0
                        || (m_jackOut = m_jack->addPort(kOutputPort, JackMidiClient::Direction::Out, error)) < 0))

@@ -136,7 +136,7 @@ QStringList categoryMenuRows(int cat)
     if (lib().getCatSize(cat) > 0)
         rows[RowClear] = QStringLiteral("Clear ") + name + QStringLiteral(" Category");
     rows[RowRename] = QStringLiteral("Rename -") + name + QStringLiteral("- Category");
-    if (name.compare(fixed, Qt::CaseInsensitive) != 0)
+    if (!NewLibrary_Module::isDefaultCategoryName(cat, name))
         rows[RowReset] = QStringLiteral("Reset Category Name to -") + fixed + QStringLiteral("-");
     return rows;
 }

@@ -1,0 +1,55 @@
+#pragma once
+// A bank sent over a JACK server of its own as the musician sends it (MIDI › Transmit Bank ›
+// Program Bank U-1, Start pressed in the transmit window's run), from the editor's JackTransport
+// to a JACK client standing for the instrument, which stamps each program dump with the frame it
+// arrived at (the first frame of its cycle plus the event's offset), as an instrument hears time.
+// For the JACK tests and the transmit bench: the spacing of the dumps at the instrument, in frames.
+#include "support/JackServer.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class JackTransport;
+
+class JackBankSend
+{
+public:
+    static constexpr int kRate = 48000; // the server's sample rate
+    static constexpr int kPrograms = 16;
+
+    // A server of `period` frames per cycle.
+    explicit JackBankSend(int period);
+    ~JackBankSend();
+    JackBankSend(const JackBankSend &) = delete;
+    JackBankSend &operator=(const JackBankSend &) = delete;
+
+    // The server, the instrument's client and the editor's, its output open on the instrument and
+    // known to carry; false with failure() saying why.
+    bool start();
+    // Sends bank U-1 once at `intervalMs`, the window's run waited for until it closed;
+    // `meanwhile` runs on a thread of its own as it goes (it may pause the server). False, with
+    // failure() saying why, when the run stopped or not every dump arrived.
+    bool send(int intervalMs, const std::function<void()> &meanwhile = {});
+    // The dumps of the last bank that have arrived (read from any thread).
+    std::size_t arrived() const;
+    // The frames from each dump of the last bank to the next, as they arrived.
+    std::vector<std::uint32_t> gaps() const;
+    // The gaps in plain words, in ms ("250.000 250.000 …"), for a test's message.
+    QString gapsText() const;
+    static double framesToMs(double frames) { return frames * 1000.0 / kRate; }
+
+    OwnJackServer &server() { return m_server; }
+    QString failure() const { return m_failure; }
+
+private:
+    struct Instrument;
+    OwnJackServer m_server;
+    std::unique_ptr<Instrument> m_instrument;
+    std::unique_ptr<JackTransport> m_editor;
+    std::size_t m_first = 0; // the instrument's first dump of the last bank
+    QString m_failure;
+};
