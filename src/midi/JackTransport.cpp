@@ -690,9 +690,12 @@ bool JackTransport::dropClient(int waitMs)
     }
     cut(m_link);
     m_link.reset();
-    // A new client asks anew, and says anew what its server refuses.
+    // A new client asks anew, says anew what its server refuses, and tries a failed connect
+    // again from the first wait on (its take looks at the chosen ports at once).
     m_refusalSaid = {};
     m_refusals.clear();
+    m_lookAgain.stop();
+    m_lookAgainMs = firstLookAgainMs();
     return closeAside(std::move(m_client), m_unclosed, waitMs);
 }
 
