@@ -92,25 +92,31 @@ public:
     // the OS update goes out. JACK carries bytes as they stand; the ALSA sequencer takes whole
     // messages only (its encoder refuses an unfinished SysEx message).
     virtual bool takesSysexPieces() const { return true; }
-    // Waits, a bound of the transport's own at most, until every message sent so far has left the
-    // editor: over JACK, until a process cycle has taken its last byte (send() only queues it).
+    // Waits, a bound of the transport's own at most, until every message sent so far with send()
+    // has left the editor (never for a paced message held for its moment): over JACK, until a
+    // process cycle has taken its last byte (send() only queues it).
     // False when it has not by then: what is left of it is dropped and never goes out later, and
     // the transport's error says why. A service that takes each message as it is sent: true.
     virtual bool flush() { return true; }
-    // Paced messages: the program dumps of a bank transmission and of the send window, which the
-    // instrument needs a pause between. sendPaced sends one as send() does, to leave no sooner
-    // than `pauseMs` after the previous message on the output left; pacedLeadMs is how long
-    // before that moment the sender hands it over. A transport that places each paced message at
-    // its moment itself (JACK: at its frame) wants it early, so that it is there in time, and its
-    // flush waits until the message has left; one that sends each message as it is given (the
-    // ALSA sequencer, the loopback) has no lead: the sender's own timer keeps the pause, counted
-    // from the send.
-    virtual bool sendPaced(const QByteArray &message, int pauseMs)
-    {
-        (void)pauseMs;
-        return send(message);
-    }
-    virtual int pacedLeadMs() const { return 0; }
+    // ---- paced messages -----------------------------------------------------------------
+    // The program dumps of a bank transmission and of the send window, which the instrument needs
+    // a pause between. sendPaced hands one over with its pause: it is to leave no sooner than
+    // `pauseMs` after the previous paced message on the output left (0: as soon as it can).
+    // Messages that are not paced never count for the pause and are never held behind a paced
+    // one. The call never waits for the wire: it returns the message's number (never 0), and what
+    // became of it is told later, from the event loop (never from inside a call): `pacedLeft`
+    // once its last byte left the editor, or `pacedFailed` with the cause when it could not leave
+    // (refused at once: no output, the connection lost; the port it goes to cut or gone, or the
+    // service stopped, while it was held; not left PacedGiveUpMs after its moment). A paced
+    // message given up never leaves later, and is never told as left. Paced messages leave in the
+    // order they were handed over.
+    static constexpr int PacedGiveUpMs = 2000;
+    virtual quint64 sendPaced(const QByteArray &message, int pauseMs);
+    // Withdraws the paced message `number` at once (Stop, a window closed, the quit): false when
+    // it had not begun to leave (it never leaves, and nothing more is told of it), true when it
+    // had (a message under way is never cut: it leaves whole, or has left, and counts as sent).
+    // A number not held any more (told already, or unknown): false.
+    virtual bool withdrawPaced(quint64 number);
     // Why the last send or flush failed when the service itself kept the message back, as the
     // end of a sentence that follows the slot it was for ("Stopped at U-5 01: the JACK server did
     // not take it (paused or overloaded)"); empty after a send that went out, and when nothing
@@ -157,6 +163,13 @@ signals:
     // patchbay, once per port and what it was to be connected to. A connection made from outside
     // is taken as the editor's own.
     void connectRefused(const QString &why);
+    // The paced message `number` (sendPaced) left the editor whole.
+    void pacedLeft(quint64 number);
+    // The paced message `number` could not leave and never will: `cause` is the end of a sentence
+    // that follows the slot it was for ("Stopped at U-5 01: the JACK server did not take it
+    // (paused or overloaded)"), empty when nothing more is known than that the output did not
+    // take it.
+    void pacedFailed(quint64 number, const QString &cause);
 
 public:
     // Runs `then` once the application object exists: at once when it does, else as it is made
