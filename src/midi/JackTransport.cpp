@@ -510,23 +510,10 @@ bool JackTransport::send(const QByteArray &message)
         m_error = lostWhy();
         return false;
     }
-    if (m_client->send(m_outPort, message, m_error, m_pause))
+    if (m_client->send(m_outPort, message, m_error))
         return true;
     m_sendCause = notTakenCause(message);
     return false;
-}
-
-bool JackTransport::sendPaced(const QByteArray &message, int pauseMs)
-{
-    m_pause = std::chrono::milliseconds(qMax(0, pauseMs));
-    const bool sent = send(message);
-    m_pause = {};
-    return sent;
-}
-
-int JackTransport::pacedLeadMs() const
-{
-    return m_client ? m_client->pacedLeadMs() : 0;
 }
 
 bool JackTransport::flush()

@@ -86,9 +86,6 @@ public:
     QString outputName() const override;
     bool send(const QByteArray &message) override;
     bool flush() override;
-    // Placed by the client at its frame (JackMidiClient::send's pause; its lead: pacedLeadMs).
-    bool sendPaced(const QByteArray &message, int pauseMs) override;
-    int pacedLeadMs() const override;
     QString sendFailureCause() const override { return m_sendCause; }
     // A MIDI reset's: the ports and the client let go, the client closed aside unwaited; a client
     // still in the making is kept for the restart (see the class comment). Nothing is tried until
@@ -241,7 +238,6 @@ private:
     Listing m_destinations;
     QString m_error;
     QString m_sendCause; // see sendFailureCause
-    std::chrono::milliseconds m_pause{0}; // of the message sendPaced sends
     QString m_createError;
     bool m_createFailed = false;
     // Bumped when one of our ports is closed or connected anew; read by the client's notice

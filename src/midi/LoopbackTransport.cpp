@@ -124,10 +124,10 @@ bool LoopbackTransport::send(const QByteArray &message)
     return true;
 }
 
-bool LoopbackTransport::sendPaced(const QByteArray &message, int pauseMs)
+bool LoopbackTransport::releasePaced(const QByteArray &message, int pauseMs, QString &cause)
 {
     m_pause = pauseMs;
-    const bool sent = send(message);
+    const bool sent = MidiTransport::releasePaced(message, pauseMs, cause);
     m_pause = 0;
     return sent;
 }

@@ -53,9 +53,6 @@ public:
         m_sent.clear();
         m_pauses.clear();
     }
-    // Takes paced messages this long ahead, as a transport that places them at their moment
-    // itself does (none: the sender's timer keeps the pause).
-    void setPacedLead(int ms) { m_lead = ms; }
     // Every sent message joined into one byte string.
     QByteArray sentBytes() const;
     int openCount() const { return m_opens; }
@@ -73,8 +70,6 @@ public:
     QString inputName(Input which) const override;
     QString outputName() const override { return m_outName; }
     bool send(const QByteArray &message) override;
-    bool sendPaced(const QByteArray &message, int pauseMs) override;
-    int pacedLeadMs() const override { return m_lead; }
     bool takesSysexPieces() const override { return !m_wholeOnly; }
     bool flush() override { return m_flush ? m_flush() : true; }
     void shutdown() override;
@@ -86,6 +81,9 @@ public:
 
 signals:
     void transmitted(const QByteArray &message);
+
+protected:
+    bool releasePaced(const QByteArray &message, int pauseMs, QString &cause) override;
 
 private:
     QStringList m_sourceNames;
@@ -108,6 +106,5 @@ private:
     QList<QByteArray> m_sent;
     QList<int> m_pauses;
     int m_pause = 0; // of the message sendPaced sends
-    int m_lead = 0;
     int m_opens = 0;
 };

@@ -98,7 +98,7 @@ MidiSender makeSender()
         if (g_transport->isOpening())
             Module_MIDI::OpenStartPorts();
         const int pause = std::exchange(g_pacedPause, 0);
-        return pause > 0 ? g_transport->sendPaced(m, pause) : g_transport->send(m);
+        return pause > 0 ? g_transport->sendPaced(m, pause) != 0 : g_transport->send(m);
     });
     s.setChannelSource([] { return Key_Piano_Module::MIDI_CH; });
     s.setOutputName([] { return MIDI_OUT_STRING; });
@@ -251,7 +251,7 @@ PacedSend::~PacedSend()
 
 int pacedLeadMs()
 {
-    return g_transport ? qMax(0, g_transport->pacedLeadMs()) : 0;
+    return 0;
 }
 
 bool Send_sysex_os(const QByteArray &message)

@@ -1,5 +1,6 @@
 #include "midi/MidiTransport.h"
 
+#include "core/PacedTimer.h"
 #include "midi/MidiBytes.h"
 
 #include <QCoreApplication>
@@ -256,4 +257,67 @@ void MidiTransport::loseForGood(const QString &why)
 {
     m_lost.clear(); // the same loss: what it said still stands
     lose(why);
+}
+
+quint64 MidiTransport::sendPaced(const QByteArray &message, int pauseMs)
+{
+    const quint64 number = ++m_pacedSerial;
+    m_paced.append(HeldPaced{number, message, qMax(0, pauseMs)});
+    if (m_paced.size() == 1)
+        armPaced();
+    return number;
+}
+
+bool MidiTransport::withdrawPaced(quint64 number)
+{
+    for (qsizetype i = 0; i < m_paced.size(); ++i) {
+        if (m_paced.at(i).number != number)
+            continue;
+        m_paced.removeAt(i);
+        if (i == 0)
+            armPaced();
+        return false;
+    }
+    return false;
+}
+
+bool MidiTransport::releasePaced(const QByteArray &message, int pauseMs, QString &cause)
+{
+    (void)pauseMs;
+    if (send(message))
+        return true;
+    cause = sendFailureCause();
+    return false;
+}
+
+void MidiTransport::armPaced()
+{
+    if (m_paced.isEmpty()) {
+        if (m_pacedTimer)
+            m_pacedTimer->stop();
+        return;
+    }
+    if (!m_pacedTimer) {
+        m_pacedTimer = new PacedTimer(this);
+        connect(m_pacedTimer, &PacedTimer::timeout, this, &MidiTransport::pacedDue);
+    }
+    const qint64 now = PacedTimer::now();
+    const qint64 due = m_pacedLeftAt < 0 ? now : m_pacedLeftAt + m_paced.first().pauseMs;
+    m_pacedTimer->start(int(qMax<qint64>(0, due - now)));
+}
+
+void MidiTransport::pacedDue()
+{
+    if (m_paced.isEmpty())
+        return;
+    const HeldPaced held = m_paced.takeFirst();
+    QString cause;
+    const bool left = releasePaced(held.message, held.pauseMs, cause);
+    if (left)
+        m_pacedLeftAt = PacedTimer::now();
+    armPaced();
+    if (left)
+        emit pacedLeft(held.number);
+    else
+        emit pacedFailed(held.number, cause);
 }

@@ -12,8 +12,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QList>
 #include <array>
 #include <functional>
+
+class PacedTimer;
 
 class MidiTransport : public QObject
 {
@@ -213,6 +216,11 @@ protected:
     // The service stopped under the chosen ports: each connected or cut one is gone and lost; `why`
     // is said once.
     void serviceStopped(const QString &why);
+    // A transport that sends each message as it is given (the ALSA sequencer, the loopback) holds
+    // a paced message here until its moment, on a PacedTimer, counted from when the previous paced
+    // message was sent; then it goes out through releasePaced: true when it left, else `cause`
+    // says why not (empty when nothing more is known).
+    virtual bool releasePaced(const QByteArray &message, int pauseMs, QString &cause);
     // Whether the service is there for the loss to end (a transport whose service stopped says no
     // until it has a client again).
     virtual bool serviceThere() const { return true; }
@@ -246,6 +254,15 @@ protected:
     bool inputChoiceAllowed(Input which, bool sameAsInstrument, bool sameAsKeyboard, const QString &name);
 
 private:
+    struct HeldPaced {
+        quint64 number = 0;
+        QByteArray message;
+        int pauseMs = 0;
+    };
+    // The first paced message held is due at its moment: its timer is started.
+    void armPaced();
+    void pacedDue();
+
     Chosen &chosenRef(Port p) { return m_chosen[static_cast<std::size_t>(p)]; }
     void tellReconnected();
 
@@ -253,4 +270,8 @@ private:
     quint64 m_lossSerial = 0; // bumped as a loss ends: what it had still to say is not said
     std::array<Chosen, 3> m_chosen;
     bool m_reconnectDue = false;
+    quint64 m_pacedSerial = 0;
+    QList<HeldPaced> m_paced;          // held for their moments, in order
+    PacedTimer *m_pacedTimer = nullptr; // made with the first paced message
+    qint64 m_pacedLeftAt = -1;         // when the last paced message left (PacedTimer's clock)
 };
