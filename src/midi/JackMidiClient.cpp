@@ -1,4 +1,5 @@
 #include "midi/JackMidiClient.h"
+#include "midi/JackMidiOutput.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -30,16 +31,6 @@ static_assert(sizeof(InHeader) == 8);
 // Events of the record's port were lost (no room) just before it.
 constexpr std::uint16_t kLostBefore = 1;
 
-// What an output queue holds before each message's bytes.
-struct OutHeader {
-    std::uint32_t size;
-    std::uint32_t pause; // frames it keeps after the previous message of the port left; 0: none
-};
-static_assert(sizeof(OutHeader) == 8);
-// The frame a message left at is forgotten this long after (before the frame count, which wraps
-// around, could make it look recent): no pause is that long.
-constexpr std::int32_t kForgetFrames = std::int32_t(1) << 30;
-
 jack_client_t *clientOf(void *c)
 {
     return static_cast<jack_client_t *>(c);
@@ -61,80 +52,6 @@ QString openFailure(jack_status_t status)
     if (status & JackNameNotUnique)
         return QStringLiteral("The JACK server refused the client's name.");
     return QStringLiteral("The JACK server refused a client (status 0x%1).").arg(unsigned(status), 0, 16);
-}
-
-// Calls `each(place, length)` for the parts of the `n` bytes from `offset` in a ring buffer's
-// read or write vector (two parts when they wrap around its end).
-template<typename Each>
-void eachPart(const jack_ringbuffer_data_t vec[2], std::size_t offset, std::size_t n, Each each)
-{
-    while (n > 0) {
-        const int v = offset < vec[0].len ? 0 : 1;
-        const std::size_t at = v == 0 ? offset : offset - vec[0].len;
-        const std::size_t part = std::min(n, vec[v].len - at);
-        each(vec[v].buf + at, part);
-        offset += part;
-        n -= part;
-    }
-}
-
-// Copies `n` bytes to `offset` of the space a ring buffer's write vector offers.
-void copyInto(const jack_ringbuffer_data_t vec[2], std::size_t offset, const char *from, std::size_t n)
-{
-    eachPart(vec, offset, n, [&from](char *place, std::size_t part) {
-        std::memcpy(place, from, part);
-        from += part;
-    });
-}
-
-// ---- the ring buffers' positions ------------------------------------------------------------
-// The JACK library moves a ring buffer's read and write positions with plain stores and reads
-// them with plain loads: on a processor that reorders memory (arm64) a reader could see the
-// write position move before the bytes behind it, and a writer see room freed before the reader
-// has copied the bytes out of it. Every use of the positions goes through these four, which put
-// the fences in: the bytes before the position that hands them over (release), the position
-// before the bytes it announced (acquire). The copies in between never go through the library's
-// read and write, which move the position without a fence.
-
-// Reader: the bytes there, each of them readable once this returns.
-std::size_t readSpace(const jack_ringbuffer_t *ring)
-{
-    const std::size_t n = jack_ringbuffer_read_space(ring);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return n;
-}
-
-// Writer: the room there, none of it still being read once this returns.
-std::size_t writeSpace(const jack_ringbuffer_t *ring)
-{
-    const std::size_t n = jack_ringbuffer_write_space(ring);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return n;
-}
-
-// Writer: hands over `n` bytes written.
-void handOver(jack_ringbuffer_t *ring, std::size_t n)
-{
-    std::atomic_thread_fence(std::memory_order_release);
-    jack_ringbuffer_write_advance(ring, n);
-}
-
-// Reader: frees `n` bytes read (or passed over).
-void freeRead(jack_ringbuffer_t *ring, std::size_t n)
-{
-    std::atomic_thread_fence(std::memory_order_release);
-    jack_ringbuffer_read_advance(ring, n);
-}
-
-// Reader: copies `n` bytes from `offset` past the read position, leaving the position where it is.
-void copyOut(jack_ringbuffer_t *ring, std::size_t offset, char *to, std::size_t n)
-{
-    jack_ringbuffer_data_t vec[2];
-    jack_ringbuffer_get_read_vector(ring, vec);
-    eachPart(vec, offset, n, [&to](const char *place, std::size_t part) {
-        std::memcpy(to, place, part);
-        to += part;
-    });
 }
 
 // ---- the JACK library's own output -----------------------------------------------------
@@ -231,24 +148,9 @@ void sayServerState(const QString &failure)
         qInfo("JACK: %s (the JACK library: %s)", qPrintable(failure), qPrintable(first));
 }
 
-// ---- what became of the messages of an output queue ---------------------------------------
-// One word holds how far the output's bytes are decided, and how: taken by a process cycle, or
-// dropped by a sender that stopped waiting. Both sides change it by compare-and-swap, so a
-// message is either taken or dropped, never both.
-constexpr std::uint64_t fate(std::uint64_t through, bool dropped)
-{
-    return (through << 1) | (dropped ? 1 : 0);
-}
-constexpr std::uint64_t through(std::uint64_t f)
-{
-    return f >> 1;
-}
-constexpr bool dropped(std::uint64_t f)
-{
-    return (f & 1) != 0;
-}
-
 } // namespace
+
+using namespace JackRing;
 
 // ---- input events --------------------------------------------------------------------------
 
@@ -317,12 +219,10 @@ bool JackMidiClient::EventQueue::put(int port, const unsigned char *bytes, std::
     const bool lostBefore = ours && m_lossPending[port];
     const InHeader header{static_cast<std::uint16_t>(port), lostBefore ? kLostBefore : std::uint16_t(0),
                           static_cast<std::uint32_t>(size)};
-    jack_ringbuffer_data_t vec[2];
-    jack_ringbuffer_get_write_vector(ring, vec);
-    copyInto(vec, 0, reinterpret_cast<const char *>(&header), sizeof header);
+    copyIn(ring, 0, reinterpret_cast<const char *>(&header), sizeof header);
     if (void (*pause)() = betweenPartsForTests.load())
         pause();
-    copyInto(vec, sizeof header, reinterpret_cast<const char *>(bytes), size);
+    copyIn(ring, sizeof header, reinterpret_cast<const char *>(bytes), size);
     // Header and bytes become visible to the reader at once, with one hand-over.
     handOver(ring, whole);
     if (ours)
@@ -399,20 +299,8 @@ struct JackMidiClient::Port {
     jack_port_t *port = nullptr;
     std::string name; // "client:port", kept when it was made
     Direction direction = Direction::In;
-    jack_ringbuffer_t *queue = nullptr; // outputs only
-    std::mutex sending;                 // the writers of the queue, one at a time
-    std::uint64_t queuedTotal = 0;      // writers: bytes put into the queue, whole messages
-    std::atomic<std::uint64_t> fate{0}; // see fate()
-    // The process cycle's own:
-    std::size_t pieceLeft = 0;          // bytes of the message being carried
-    std::uint64_t readTotal = 0;        // bytes read out of the queue
-    std::uint64_t messageEnd = 0;       // readTotal once the message being carried is read
-    bool promised = false;              // its last piece is taken (fate says so)
-    std::uint32_t pause = 0;            // frames it keeps after the previous one left
-    bool begun = false;                 // a piece of it is out
-    bool hasLeft = false;               // a message left, at the frame lastLeft
-    jack_nframes_t lastLeft = 0;
-    InputWatch watch;                   // inputs only
+    std::unique_ptr<JackMidiOutput> out; // outputs only
+    InputWatch watch;                    // inputs only
 };
 
 struct JackMidiClient::Wake {
@@ -458,7 +346,8 @@ struct JackMidiClient::Requests {
 };
 
 std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QString &error, Receive receive,
-                                                     Notice notice, InputLost inputLost, std::size_t largestSysex)
+                                                     Notice notice, InputLost inputLost, std::size_t largestSysex,
+                                                     PacedLeft pacedLeft)
 {
     takeLibraryOutput();
     jack_status_t status{};
@@ -473,6 +362,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_receive = std::move(receive);
     self->m_notice = std::move(notice);
     self->m_inputLost = std::move(inputLost);
+    self->m_pacedLeft = std::move(pacedLeft);
     self->m_largestSysex = largestSysex;
     self->m_wake = std::make_unique<Wake>();
     self->m_partial.resize(kMaxPorts);
@@ -522,10 +412,7 @@ JackMidiClient::~JackMidiClient()
         jack_client_close(clientOf(m_client));
         m_client = nullptr;
     }
-    for (auto &p : m_ports) {
-        if (p && p->queue)
-            jack_ringbuffer_free(p->queue);
-    }
+    // The ports' queues go with m_ports, after the client.
 }
 
 bool JackMidiClient::request(std::function<void()> work, QString &error)
@@ -565,8 +452,8 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
     p->direction = direction;
     p->watch = InputWatch(m_largestSysex);
     if (direction == Direction::Out) {
-        p->queue = jack_ringbuffer_create(kQueueBytes);
-        if (p->queue == nullptr) {
+        p->out = std::make_unique<JackMidiOutput>(&m_gone);
+        if (!p->out->valid()) {
             error = QStringLiteral("No memory for the MIDI output's queue.");
             return -1;
         }
@@ -577,8 +464,6 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
         *registered = jack_port_register(c, ourName.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
     }, error);
     if (!answered || *registered == nullptr) {
-        if (p->queue)
-            jack_ringbuffer_free(p->queue);
         if (answered)
             error = QStringLiteral("The JACK server refused the port \"%1\".").arg(QString::fromLatin1(shortName));
         return -1;
@@ -687,106 +572,85 @@ std::vector<std::string> JackMidiClient::connections(int port) const
     return takeNames(jack_port_get_connections(m_ports[port]->port));
 }
 
-bool JackMidiClient::send(int port, const QByteArray &message, QString &error, std::chrono::milliseconds pause,
-                          int waitMs)
+JackMidiOutput *JackMidiClient::output(int port) const
 {
-    Port &p = *m_ports[port];
-    const std::size_t size = static_cast<std::size_t>(message.size());
-    if (size == 0 || p.direction != Direction::Out) {
+    if (port < 0 || port >= m_portCount.load(std::memory_order_acquire))
+        return nullptr;
+    return m_ports[port]->out.get();
+}
+
+bool JackMidiClient::send(int port, const QByteArray &message, QString &error, int waitMs)
+{
+    JackMidiOutput *out = output(port);
+    if (out == nullptr) {
         error = QStringLiteral("Nothing to send.");
         return false;
     }
-    if (message.size() > kLargestMessage) {
-        error = QStringLiteral("A message of %1 bytes is larger than the JACK MIDI output can carry (%2 bytes at most).")
-                    .arg(message.size())
-                    .arg(kLargestMessage);
+    return out->send(message, error, waitMs);
+}
+
+std::uint32_t JackMidiClient::framesOf(int ms) const
+{
+    // Rounded up: never a frame short.
+    const std::int64_t pauseMs = std::clamp<std::int64_t>(ms, 0, kLongestPauseMs);
+    const std::int64_t rate = serverGone() ? 0 : jack_get_sample_rate(clientOf(m_client));
+    return static_cast<std::uint32_t>((pauseMs * rate + 999) / 1000);
+}
+
+bool JackMidiClient::sendPaced(int port, const QByteArray &message, int pauseMs, std::uint64_t &id, QString &error)
+{
+    JackMidiOutput *out = output(port);
+    if (out == nullptr) {
+        error = QStringLiteral("Nothing to send.");
         return false;
     }
-    const std::size_t whole = sizeof(OutHeader) + size;
-    std::lock_guard lock(p.sending);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (writeSpace(p.queue) < whole) {
-        if (serverGone())
-            break;
-        if (std::chrono::steady_clock::now() >= until) {
-            error = QStringLiteral("The JACK MIDI output is full: the server takes nothing from it.");
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (serverGone()) {
-        error = QStringLiteral("The JACK server has stopped.");
-        return false;
-    }
-    // The pause in frames, rounded up: never a frame short.
-    const std::int64_t pauseMs = std::clamp<std::int64_t>(pause.count(), 0, kLongestPauseMs);
-    const std::int64_t rate = jack_get_sample_rate(clientOf(m_client));
-    const OutHeader header{static_cast<std::uint32_t>(size), static_cast<std::uint32_t>((pauseMs * rate + 999) / 1000)};
-    // Header and bytes become visible to the process cycle at once, with one hand-over.
-    jack_ringbuffer_data_t vec[2];
-    jack_ringbuffer_get_write_vector(p.queue, vec);
-    copyInto(vec, 0, reinterpret_cast<const char *>(&header), sizeof header);
-    copyInto(vec, sizeof header, message.constData(), size);
-    handOver(p.queue, whole);
-    p.queuedTotal += whole;
-    return true;
+    return out->sendPaced(message, framesOf(pauseMs), id, error, kSendWaitMs);
+}
+
+bool JackMidiClient::withdrawPaced(int port, std::uint64_t id)
+{
+    JackMidiOutput *out = output(port);
+    return out != nullptr && out->withdrawPaced(id);
 }
 
 bool JackMidiClient::waitTaken(int port, int waitMs, QString &error)
 {
-    Port &p = *m_ports[port];
-    std::uint64_t end = 0;
-    {
-        const std::lock_guard lock(p.sending);
-        end = p.queuedTotal;
-    }
-    const auto taken = [end](std::uint64_t f) { return !dropped(f) && through(f) >= end; };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (!taken(p.fate.load()) && !serverGone() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // Given up on: dropped, unless a cycle took it meanwhile.
-    std::uint64_t f = p.fate.load();
-    for (;;) {
-        if (taken(f))
-            return true;
-        if (dropped(f) && through(f) >= end)
-            break;
-        if (p.fate.compare_exchange_weak(f, fate(end, true)))
-            break;
-    }
-    error = serverGone() ? QStringLiteral("The JACK server has stopped.")
-                         : QStringLiteral("The JACK server took nothing from the MIDI output for %1 ms: the message "
-                                          "was not sent.")
-                               .arg(waitMs);
-    return false;
+    JackMidiOutput *out = output(port);
+    return out == nullptr || out->waitTaken(waitMs, error);
 }
 
 std::size_t JackMidiClient::queued(int port) const
 {
-    return readSpace(m_ports[port]->queue);
+    const JackMidiOutput *out = output(port);
+    return out != nullptr ? out->queued() : 0;
 }
 
-int JackMidiClient::pacedLeadMs() const
-{
-    if (serverGone())
-        return 0;
-    const std::int64_t rate = jack_get_sample_rate(clientOf(m_client));
-    const std::int64_t period = jack_get_buffer_size(clientOf(m_client));
-    if (rate <= 0)
-        return 0;
-    return int((2 * period * 1000 + rate - 1) / rate) + kPacedMarginMs;
-}
+namespace {
 
-std::int64_t JackMidiClient::pacedOffset(std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest,
-                                         std::uint32_t lastLeft, std::uint32_t pause)
+// What the output half writes into, in a process cycle: the port's JACK buffer.
+class PortBuffer final : public JackMidiOutput::Sink
 {
-    // From the cycle's first frame to the message's moment: before it (gone by), within it or
-    // beyond it.
-    const std::int64_t ahead = static_cast<std::int32_t>(lastLeft + pause - cycleStart);
-    if (ahead >= std::int64_t(frames))
-        return -1;
-    return std::max({ahead, std::int64_t(earliest), std::int64_t(0)});
-}
+public:
+    PortBuffer(void *buffer, std::uint32_t frames)
+        : m_buffer(buffer)
+        , m_frames(frames)
+    {
+        jack_midi_clear_buffer(m_buffer);
+    }
+    std::size_t room() override { return jack_midi_max_event_size(m_buffer); }
+    unsigned char *reserve(std::uint32_t offset, std::size_t size) override
+    {
+        if (offset >= m_frames)
+            return nullptr;
+        return jack_midi_event_reserve(m_buffer, offset, size);
+    }
+
+private:
+    void *m_buffer;
+    std::uint32_t m_frames;
+};
+
+} // namespace
 
 int JackMidiClient::process(unsigned int frames, void *arg)
 {
@@ -796,7 +660,10 @@ int JackMidiClient::process(unsigned int frames, void *arg)
     // A cycle that does not follow the last one: what came in the cycles skipped is gone.
     const bool skipped =
         !self->m_cycles.follows(cycleStart + frameShiftForTests.load(std::memory_order_relaxed), frames);
+    // Where the output half's pacing clock stands at the cycle's start.
+    const std::uint32_t pacingStart = cycleStart;
     bool received = false;
+    bool pacedNews = false;
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
         void *buffer = jack_port_get_buffer(p.port, frames);
@@ -823,79 +690,14 @@ int JackMidiClient::process(unsigned int frames, void *arg)
             }
             continue;
         }
-        carryOut(p, buffer, frames, cycleStart);
+        // The output half counts its pauses in the frames of the cycle's start.
+        PortBuffer sink(buffer, frames);
+        if (p.out->carry(sink, pacingStart, frames))
+            pacedNews = true;
     }
-    if (received)
+    if (received || pacedNews)
         self->wake();
     return 0;
-}
-
-void JackMidiClient::carryOut(Port &p, void *buffer, std::uint32_t frames, std::uint32_t cycleStart)
-{
-    jack_midi_clear_buffer(buffer);
-    if (p.hasLeft && static_cast<std::int32_t>(cycleStart - p.lastLeft) >= kForgetFrames)
-        p.hasLeft = false;
-    std::uint32_t earliest = 0; // the offset of the last event written: a port's events go in order
-    for (;;) {
-        if (p.pieceLeft == 0) {
-            OutHeader header{};
-            // A header is handed over with its whole message: once it is seen, every byte of the
-            // message is.
-            if (readSpace(p.queue) < sizeof header)
-                break;
-            copyOut(p.queue, 0, reinterpret_cast<char *>(&header), sizeof header);
-            freeRead(p.queue, sizeof header);
-            p.readTotal += sizeof header;
-            p.pieceLeft = header.size;
-            p.pause = header.pause;
-            p.begun = false;
-            p.messageEnd = p.readTotal + header.size;
-            p.promised = false;
-        }
-        std::uint64_t f = p.fate.load();
-        // A message its sender gave up on goes no further (pieces already out stay an
-        // unfinished SysEx, which the receiver drops at the next status byte).
-        if (!p.promised && dropped(f) && through(f) >= p.messageEnd) {
-            freeRead(p.queue, p.pieceLeft);
-            p.readTotal += p.pieceLeft;
-            p.pieceLeft = 0;
-            continue;
-        }
-        // A paced message, and what is queued behind it, waits for the cycle that holds its moment.
-        std::uint32_t at = earliest;
-        if (!p.begun && p.pause > 0 && p.hasLeft) {
-            const std::int64_t offset = pacedOffset(cycleStart, frames, earliest, p.lastLeft, p.pause);
-            if (offset < 0)
-                break;
-            at = static_cast<std::uint32_t>(offset);
-        }
-        const std::size_t room = jack_midi_max_event_size(buffer);
-        if (room == 0)
-            break;
-        const std::size_t piece = std::min(p.pieceLeft, room);
-        // Its last piece: taken from now on, unless the sender gave it up just now.
-        if (piece == p.pieceLeft && !p.promised) {
-            bool mine = false;
-            while (!mine && !(dropped(f) && through(f) >= p.messageEnd))
-                mine = p.fate.compare_exchange_weak(f, fate(p.messageEnd, false));
-            if (!mine)
-                continue;
-            p.promised = true;
-        }
-        jack_midi_data_t *data = jack_midi_event_reserve(buffer, at, piece);
-        if (data == nullptr)
-            break;
-        copyOut(p.queue, 0, reinterpret_cast<char *>(data), piece);
-        freeRead(p.queue, piece);
-        p.readTotal += piece;
-        p.pieceLeft -= piece;
-        p.begun = true;
-        earliest = at;
-        if (p.pieceLeft > 0)
-            break; // the rest in the next cycle
-        p.hasLeft = true;
-        p.lastLeft = cycleStart + at;
-    }
 }
 
 void JackMidiClient::shutdown(int, const char *, void *arg)
@@ -942,12 +744,25 @@ void JackMidiClient::noticeLoop()
             deliver(port, bytes.data(), bytes.size());
         }
         sayInputLost();
+        tellPacedLeft();
         if (serverGone() && !goneSaid && !m_stop.load()) {
             goneSaid = true;
             sayServerState(QStringLiteral("The JACK server has stopped."));
         }
         if (m_changed.exchange(false) && m_notice && !m_stop.load())
             m_notice();
+    }
+}
+
+void JackMidiClient::tellPacedLeft()
+{
+    const int count = m_portCount.load(std::memory_order_acquire);
+    for (int port = 0; port < count; ++port) {
+        if (JackMidiOutput *out = m_ports[port]->out.get())
+            out->takeLeft([this, port](std::uint64_t id) {
+                if (m_pacedLeft && !m_stop.load())
+                    m_pacedLeft(port, id);
+            });
     }
 }
 

@@ -2,24 +2,23 @@
 // One JACK client of our own with MIDI ports, on the JACK library's C API. Used by the editor's
 // JACK transport, the simulated instrument and the test probe alike.
 //
-// Output: each output port has a lock-free queue (one writer, the process cycle the one reader)
-// of whole messages, each behind its length and its pause. send() queues a message whole or
-// refuses it: when it is larger than the queue, when the server has stopped, or when no room came
-// within its short bound; it never blocks for longer. The process cycle writes as many whole
-// messages as fit in the port's buffer and carries a message larger than what is left over
-// several cycles, in order, in pieces (a receiver joins SysEx pieces until the F7). waitTaken()
-// waits, a bound at most, until a process cycle has taken the last byte of what was queued; what
-// it gives up on is dropped by the cycle, never to go out later.
+// Output: each output port has its output half (JackMidiOutput): two lock-free queues of whole
+// messages, a plain one and one of paced dumps, which the process cycle writes into the port's
+// buffer. send() queues a plain message whole or refuses it: when it is larger than the queue,
+// when the server has stopped, or when no room came within its short bound; it never blocks for
+// longer. A plain message leaves in the first cycle after it is handed over (unless a message
+// under way holds the port: a message is never split); one larger than the room left is carried
+// over several cycles, in order, in pieces (a receiver joins SysEx pieces until the F7).
+// waitTaken() waits, a bound at most, until a process cycle has taken the last byte of every
+// plain message queued; what it gives up on is dropped by the cycle, never to go out later.
 //
-// A paced message (send's `pause`) leaves no sooner than its pause after the previous message of
-// its port left, counted in the server's frames: the cycle keeps the frame at which each message's
-// last byte left, holds a paced message (and, in order, everything behind it) in the queue while
-// its moment lies beyond the cycle, and writes it at its own frame in the cycle that holds that
-// moment; when that cycle has gone by (the message came late, or the server stalled), first thing
-// in the next one (after what that cycle wrote already). So the receiver sees the pause to the
-// frame at any period, and a late cycle never brings two messages closer. waitTaken() on a paced
-// message waits until its moment: it is queued a little before (pacedLeadMs), so that the cycle
-// holding its moment finds it there.
+// sendPaced() queues a program dump with its pause: it leaves no sooner than its pause after the
+// previous paced dump of its port left, counted in the server's frames, at its own frame in the
+// cycle that holds its moment, or first thing after what the cycle wrote when that moment has
+// gone by. Plain messages never count for the pause and never wait behind a dump held for its
+// moment. The cycle takes a dump for good as it writes its first piece: withdrawPaced() before
+// that withdraws it (it never leaves), after it says so (it leaves whole). Once its last byte is
+// written, the notice thread tells it (`PacedLeft`); a dump withdrawn is told nothing.
 //
 // Input: the process cycle puts each event into one lock-free queue (`EventQueue`, a record
 // published whole or not at all) and wakes the client's notice thread, which joins SysEx pieces
@@ -31,7 +30,8 @@
 // cycle, up to the next status byte, so what is joined stays within that). Each loss is timed in the cycle and marks the port's
 // next record, and the notice thread drops the SysEx message it was joining for that port and
 // what continues it, so that no message with its middle missing is ever handed on; it says the
-// loss once per episode (a line on stderr and `InputLost`). The same thread calls `Notice` after
+// loss once per episode (a line on stderr and `InputLost`). The same thread calls `PacedLeft` for
+// each paced dump that left, and `Notice` after
 // the server stopped (shutdown) or a port came, went, was connected or disconnected anywhere on
 // the server: the process cycle takes no lock the other threads hold, allocates nothing and
 // never waits. The notice thread makes no call on the client (our ports' names are kept when
@@ -54,6 +54,7 @@
 //
 // What the JACK library prints goes to one line of our own when the server's state changes
 // (it answers, or a client could not be made for a new reason), never line by line.
+#include "midi/JackMidiOutput.h"
 #include "midi/LossEpisodes.h"
 #include "midi/MidiBytes.h"
 
@@ -83,15 +84,14 @@ public:
     // On the notice thread: events that arrived on our input port `port` were lost, for `why`
     // (the first loss of the episode); once per loss episode (see kLossEpisodeMs).
     using InputLost = std::function<void(int port, Loss why)>;
+    // On the notice thread: the paced dump `id` (sendPaced) on our output `port` left whole.
+    using PacedLeft = std::function<void(int port, std::uint64_t id)>;
 
-    // Room of each output queue; the largest message it takes is kQueueBytes - 1 - 8 (each
-    // message is queued behind its length and its pause, 4 bytes each).
-    static constexpr std::size_t kQueueBytes = std::size_t(1) << 18;
-    static constexpr int kLargestMessage = int(kQueueBytes) - 1 - 8;
-    // The longest pause a paced message keeps (a longer one is cut to it).
+    // Room of each output queue, and the largest message it takes (JackMidiOutput).
+    static constexpr std::size_t kQueueBytes = JackMidiOutput::kQueueBytes;
+    static constexpr int kLargestMessage = JackMidiOutput::kLargestMessage;
+    // The longest pause a paced dump keeps (a longer one is cut to it).
     static constexpr int kLongestPauseMs = 60000;
-    // What pacedLeadMs adds to two periods: room for the sender's timer to come late.
-    static constexpr int kPacedMarginMs = 10;
     // How long send() waits at most for room in a full queue.
     static constexpr int kSendWaitMs = 250;
     // How long a request to the server is waited for.
@@ -200,7 +200,8 @@ public:
     // instrument sends; an instrument's stand-in takes whatever our output carries).
     static std::unique_ptr<JackMidiClient> open(const std::string &name, QString &error, Receive receive = {},
                                                 Notice notice = {}, InputLost inputLost = {},
-                                                std::size_t largestSysex = MidiBytes::MaxSysexSize);
+                                                std::size_t largestSysex = MidiBytes::MaxSysexSize,
+                                                PacedLeft pacedLeft = {});
     ~JackMidiClient();
     JackMidiClient(const JackMidiClient &) = delete;
     JackMidiClient &operator=(const JackMidiClient &) = delete;
@@ -229,28 +230,27 @@ public:
     // The ports our `port` is connected to ("client:port"), whoever made the connections.
     std::vector<std::string> connections(int port) const;
 
-    // Queues one whole message on our output `port` (see the class comment). With a `pause`, it
-    // leaves no sooner than that after the previous message on the port left (in frames, at the
-    // server's rate; kLongestPauseMs at most).
-    bool send(int port, const QByteArray &message, QString &error, std::chrono::milliseconds pause = {},
-              int waitMs = kSendWaitMs);
-    // How long before its moment a paced message is to be queued so that the cycle holding the
-    // moment finds it there: two periods (the moment lies up to one period after the start of the
-    // cycle that holds it, and the sender learns when the previous message left a little after
-    // its cycle) and kPacedMarginMs; 0 once the server has stopped.
-    int pacedLeadMs() const;
-    // Where in a process cycle of `frames` frames from frame `cycleStart` a message may begin that
-    // keeps `pause` frames after the previous message of its port left at frame `lastLeft`, never
-    // before `earliest` (the offset of the last event the cycle wrote on the port): its offset, or -1
-    // when that moment lies beyond the cycle. Frame counts wrap around; `lastLeft` lies less than
-    // 2^30 frames back.
+    // Queues one whole plain message on our output `port` (see the class comment).
+    bool send(int port, const QByteArray &message, QString &error, int waitMs = kSendWaitMs);
+    // Queues a program dump on our output `port` that leaves no sooner than `pauseMs` after the
+    // previous paced dump of the port left (in frames, at the server's rate; kLongestPauseMs at
+    // most); its number in `id`, which `PacedLeft` tells once it left. False with `error`.
+    bool sendPaced(int port, const QByteArray &message, int pauseMs, std::uint64_t &id, QString &error);
+    // Withdraws the paced dump `id` of `port`: false when it had not begun to leave (it never will),
+    // true when a cycle had taken it (it leaves whole, or has left).
+    bool withdrawPaced(int port, std::uint64_t id);
+    // JackMidiOutput::pacedOffset.
     static std::int64_t pacedOffset(std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest,
-                                    std::uint32_t lastLeft, std::uint32_t pause);
-    // Waits until a process cycle has taken the last byte of everything queued on `port` so far
-    // (a paced message: at its moment), `waitMs` at most. False (with `error`) when it has not by then or the server stopped: what
-    // is left of it is dropped by the cycle and never goes out.
+                                    std::uint32_t lastLeft, std::uint32_t pause)
+    {
+        return JackMidiOutput::pacedOffset(cycleStart, frames, earliest, lastLeft, pause);
+    }
+    // Waits until a process cycle has taken the last byte of every plain message queued on `port`
+    // so far (never for a paced dump held for its moment), `waitMs` at most. False (with `error`)
+    // when it has not by then or the server stopped: what is left of it is dropped by the cycle
+    // and never goes out.
     bool waitTaken(int port, int waitMs, QString &error);
-    // Bytes of `port`'s queue not yet in a process cycle's buffer.
+    // Bytes of `port`'s queues not yet in a process cycle's buffer.
     std::size_t queued(int port) const;
 
     // The server has stopped or thrown the client out: nothing is carried any more.
@@ -271,8 +271,11 @@ private:
     struct Requests;
     JackMidiClient() = default;
     static int process(unsigned int frames, void *self);
-    // The process cycle's output half for one port (see the class comment).
-    static void carryOut(Port &p, void *buffer, std::uint32_t frames, std::uint32_t cycleStart);
+    JackMidiOutput *output(int port) const;
+    // A pause in the server's frames.
+    std::uint32_t framesOf(int ms) const;
+    // Tells the paced dumps that left (notice thread).
+    void tellPacedLeft();
     static void shutdown(int status, const char *reason, void *self); // jack_status_t
     static void portRegistered(unsigned int id, int registered, void *self);
     static void portConnected(unsigned int a, unsigned int b, int connected, void *self);
@@ -299,6 +302,7 @@ private:
     Receive m_receive;
     Notice m_notice;
     InputLost m_inputLost;
+    PacedLeft m_pacedLeft;
     struct Wake;
     std::unique_ptr<Wake> m_wake;
     // The notice thread's own, per port: a SysEx message still arriving; whether what comes

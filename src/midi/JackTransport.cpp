@@ -1,7 +1,10 @@
 #include "midi/JackTransport.h"
 
+#include "midi/MidiBytes.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 
@@ -22,6 +25,8 @@ const QString kNoAnswer = QStringLiteral(
 // Why a message the output was given did not go out (MidiTransport::sendFailureCause).
 const QString kNotTaken = QStringLiteral("the JACK server did not take it (paused or overloaded)");
 const QString kStoppedUnder = QStringLiteral("the JACK server has stopped");
+// Why a paced dump held for its moment did not leave when its port went.
+const QString kOutputClosed = QStringLiteral("the MIDI output was closed");
 // Said after the connects the server refused (a server that lets no client connect its own ports).
 const QString kConnectInPatchbay = QStringLiteral(
     "The ports can be connected in the JACK patchbay: the editor then sends and listens through that connection.");
@@ -74,7 +79,14 @@ JackTransport::Made JackTransport::make(const std::string &name, const std::shar
         if (JackTransport *self = link->self)
             QMetaObject::invokeMethod(self, [self, port, why] { self->inputOverflowed(port, why); }, Qt::QueuedConnection);
     };
-    made.client = JackMidiClient::open(name, made.error, receive, notice, inputLost);
+    auto pacedLeft = [link](int port, std::uint64_t id) {
+        const std::lock_guard<std::mutex> held(link->lock);
+        if (JackTransport *self = link->self)
+            QMetaObject::invokeMethod(self, [self, link, port, id] { self->pacedLeftNotice(link, port, id); },
+                                      Qt::QueuedConnection);
+    };
+    made.client =
+        JackMidiClient::open(name, made.error, receive, notice, inputLost, MidiBytes::MaxSysexSize, pacedLeft);
     if (!made.client)
         return made;
     made.instrumentPort = made.client->addPort(InstrumentPortName, JackMidiClient::Direction::In, made.error);
@@ -441,6 +453,7 @@ void JackTransport::closeOutput()
         m_client->disconnectAll(m_outPort);
     peer(Port::Output) = Peer{};
     unchoose(Port::Output);
+    failHeldPaced(kOutputClosed);
     keepOutsideConnections(m_outPort);
 }
 
@@ -480,10 +493,8 @@ QString JackTransport::outputName() const
     return chosen(Port::Output).name;
 }
 
-bool JackTransport::send(const QByteArray &message)
+bool JackTransport::outputReady(const QByteArray &message)
 {
-    finishOpening();
-    m_sendCause.clear();
     const Chosen &out = chosen(Port::Output);
     if (!m_client || out.name.isEmpty() || message.isEmpty()) {
         m_error = QStringLiteral("No MIDI output is open.");
@@ -507,13 +518,162 @@ bool JackTransport::send(const QByteArray &message)
     if (!m_client->connectedTo(m_outPort, to.full) && std::chrono::steady_clock::now() - to.since >= kRecheck
         && !takeOutsideConnection(Port::Output)) {
         portCutOff(Port::Output);
+        settlePacedOnLoss();
         m_error = lostWhy();
         return false;
     }
+    return true;
+}
+
+bool JackTransport::send(const QByteArray &message)
+{
+    finishOpening();
+    m_sendCause.clear();
+    if (!outputReady(message))
+        return false;
     if (m_client->send(m_outPort, message, m_error))
         return true;
     m_sendCause = notTakenCause(message);
     return false;
+}
+
+// ---- paced dumps ----------------------------------------------------------------------------
+// Handed to the client at once with their pause; the client holds each until its frame and its
+// notice thread tells when it left. What becomes of each is decided once here (left, or failed:
+// refused at once, not left PacedGiveUpMs after its pause, its port cut or gone or the server
+// stopped while it was held) and told from the event loop, never from inside a call.
+
+quint64 JackTransport::sendPaced(const QByteArray &message, int pauseMs)
+{
+    finishOpening();
+    m_sendCause.clear();
+    const quint64 number = ++m_pacedSerial;
+    const int pause = std::clamp(pauseMs, 0, JackMidiClient::kLongestPauseMs);
+    const bool ready = outputReady(message);
+    HeldPaced &h = m_held[number];
+    if (!ready) {
+        // The words of the loss when it is the output's own (a stopped server, the port cut or
+        // gone); else nothing more than that the output did not take it.
+        decidePaced(number, false, pacedLossCause());
+        return number;
+    }
+    if (!m_client->sendPaced(m_outPort, message, pause, h.id, m_error)) {
+        m_sendCause = notTakenCause(message);
+        decidePaced(number, false, m_sendCause);
+        return number;
+    }
+    h.link = m_link;
+    QTimer::singleShot(pause + PacedGiveUpMs, this, [this, number] { giveUpPaced(number); });
+    return number;
+}
+
+bool JackTransport::withdrawPaced(quint64 number)
+{
+    const auto it = m_held.find(number);
+    if (it == m_held.end())
+        return false;
+    HeldPaced &h = it->second;
+    if (h.decided) {
+        // Left: its pacedLeft still follows. Failed: nothing more is told.
+        const bool left = h.left;
+        if (!left)
+            m_held.erase(it);
+        return left;
+    }
+    // Taken by a cycle: it leaves whole and its notice follows.
+    if (m_client && h.link == m_link && m_client->withdrawPaced(m_outPort, h.id))
+        return true;
+    m_held.erase(it);
+    return false;
+}
+
+void JackTransport::decidePaced(quint64 number, bool left, const QString &cause)
+{
+    const auto it = m_held.find(number);
+    if (it == m_held.end() || it->second.decided)
+        return;
+    it->second.decided = true;
+    it->second.left = left;
+    it->second.cause = cause;
+    QMetaObject::invokeMethod(this, [this, number] {
+        const auto held = m_held.find(number);
+        if (held == m_held.end())
+            return; // withdrawn meanwhile (failed): nothing more is told
+        const HeldPaced h = held->second;
+        m_held.erase(held);
+        if (h.left)
+            emit pacedLeft(number);
+        else
+            emit pacedFailed(number, h.cause);
+    }, Qt::QueuedConnection);
+}
+
+void JackTransport::pacedLeftNotice(const std::shared_ptr<Link> &link, int port, std::uint64_t id)
+{
+    if (link != m_link || port != m_outPort)
+        return;
+    for (auto &[number, h] : m_held) {
+        if (!h.decided && h.link == link && h.id == id) {
+            decidePaced(number, true, QString());
+            return;
+        }
+    }
+}
+
+void JackTransport::giveUpPaced(quint64 number)
+{
+    const auto it = m_held.find(number);
+    if (it == m_held.end() || it->second.decided)
+        return;
+    const HeldPaced &h = it->second;
+    if (m_client && h.link == m_link && m_client->withdrawPaced(m_outPort, h.id)) {
+        // Under way (a dump is never cut): told as it leaves, or failed when its port or the
+        // server goes meanwhile.
+        QTimer::singleShot(PacedGiveUpMs, this, [this, number] { giveUpPaced(number); });
+        return;
+    }
+    // Not taken by a cycle PacedGiveUpMs after its moment: the server runs none, or none in time.
+    decidePaced(number, false, m_client ? notTakenCause(QByteArray()) : kStoppedUnder);
+}
+
+QString JackTransport::pacedLossCause() const
+{
+    if (!m_client || m_client->serverGone())
+        return kStoppedUnder;
+    const Chosen &out = chosen(Port::Output);
+    switch (out.state) {
+    case PortState::Connected:
+        return QString();
+    case PortState::Closed:
+        return kOutputClosed;
+    case PortState::Gone:
+        return QStringLiteral("the MIDI port %1 has gone").arg(out.name);
+    case PortState::Cut:
+        return QStringLiteral("the MIDI port %1 was disconnected").arg(out.name);
+    }
+    return QString();
+}
+
+void JackTransport::failHeldPaced(const QString &cause, bool clientGoing)
+{
+    for (auto &[number, h] : m_held) {
+        if (h.decided)
+            continue;
+        const bool ours = m_client && h.link == m_link;
+        // Withdrawn unless a cycle took it first: that one leaves whole, unless its client closes.
+        if (ours && m_client->withdrawPaced(m_outPort, h.id) && !clientGoing)
+            continue;
+        decidePaced(number, false, cause);
+    }
+}
+
+void JackTransport::settlePacedOnLoss()
+{
+    if (m_held.empty())
+        return;
+    const QString cause = pacedLossCause();
+    if (!cause.isEmpty())
+        failHeldPaced(cause);
 }
 
 bool JackTransport::flush()
@@ -585,6 +745,7 @@ void JackTransport::checkConnections()
         return;
     if (m_client->serverGone()) {
         serviceStopped(kServerStopped);
+        failHeldPaced(kStoppedUnder, true);
         // Said once in the window too: nothing more is tried until the client has closed.
         if (!dropClient(CloseWaitMs)) {
             m_stuckForGood = true;
@@ -651,6 +812,7 @@ void JackTransport::checkConnections()
     }
     refreshLost();
     lookAgainLater(failed);
+    settlePacedOnLoss();
 }
 
 void JackTransport::checkCut(Port p)
@@ -666,10 +828,13 @@ void JackTransport::checkCut(Port p)
     if (!takeOutsideConnection(p))
         portCutOff(p);
     refreshLost();
+    settlePacedOnLoss();
 }
 
 bool JackTransport::dropClient(int waitMs)
 {
+    // What it holds goes with it.
+    failHeldPaced(m_client && m_client->serverGone() ? kStoppedUnder : kOutputClosed, true);
     for (int *port : {&m_instrumentPort, &m_outPort, &m_keyboardPort}) {
         if (*port >= 0)
             ++m_generation[*port];

@@ -40,6 +40,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,8 +63,8 @@ public:
     static constexpr int CloseWaitMs = 2000;
     // How long the start's calls wait for its client in the making before they go on without it.
     static constexpr int OpenWaitMs = 3000;
-    // How long flush() waits for the process cycle to take what was sent (a paced message is taken
-    // at its moment, which its lead puts a little after the send).
+    // How long flush() waits for the process cycle to take what was sent with send() (never for
+    // a paced dump, which is told as it leaves).
     static constexpr int TakenWaitMs = 2000;
 
     explicit JackTransport(const QString &clientName = QString(), QObject *parent = nullptr,
@@ -86,6 +87,10 @@ public:
     QString outputName() const override;
     bool send(const QByteArray &message) override;
     bool flush() override;
+    // Handed to the client with its pause at once, held there until its frame (see the class
+    // comment); pacedLeft / pacedFailed follow from the event loop.
+    quint64 sendPaced(const QByteArray &message, int pauseMs) override;
+    bool withdrawPaced(quint64 number) override;
     QString sendFailureCause() const override { return m_sendCause; }
     // A MIDI reset's: the ports and the client let go, the client closed aside unwaited; a client
     // still in the making is kept for the restart (see the class comment). Nothing is tried until
@@ -218,6 +223,33 @@ private:
     // What kept the message of a failed send or flush back (sendFailureCause), from the client's
     // state as it failed.
     QString notTakenCause(const QByteArray &message) const;
+    // Whether a message may go to the output now; false with m_error saying why (a port found cut
+    // or gone is taken as such at once).
+    bool outputReady(const QByteArray &message);
+    // ---- paced dumps ----
+    // A dump handed to the client: its number there, the client's link, whether what became of it
+    // is decided (and told from the event loop), and how.
+    struct HeldPaced {
+        std::uint64_t id = 0;
+        std::shared_ptr<Link> link;
+        bool decided = false;
+        bool left = false;
+        QString cause;
+    };
+    // The client's notice that its dump `id` on `port` left.
+    void pacedLeftNotice(const std::shared_ptr<Link> &link, int port, std::uint64_t id);
+    // The give-up bound of dump `number` is over.
+    void giveUpPaced(quint64 number);
+    // Decides dump `number` (it left, or failed for `cause`), told from the event loop.
+    void decidePaced(quint64 number, bool left, const QString &cause);
+    // What a dump held while the output is cut, gone, closed or the server stopped fails with;
+    // empty while the output is connected.
+    QString pacedLossCause() const;
+    // The dumps held that have not begun to leave are withdrawn and fail for `cause`; with
+    // `clientGoing`, those under way too (the client that carries them closes).
+    void failHeldPaced(const QString &cause, bool clientGoing = false);
+    // After a look at the output: held dumps fail when it is cut, gone or the server stopped.
+    void settlePacedOnLoss();
     // The client's notices, on the main thread: the chosen ports' states brought up to date.
     void checkConnections();
     // A connected port found disconnected is taken as cut once it still is a moment later (the
@@ -238,6 +270,8 @@ private:
     Listing m_destinations;
     QString m_error;
     QString m_sendCause; // see sendFailureCause
+    quint64 m_pacedSerial = 0;
+    std::map<quint64, HeldPaced> m_held; // paced dumps not told yet, by number
     QString m_createError;
     bool m_createFailed = false;
     // Bumped when one of our ports is closed or connected anew; read by the client's notice

@@ -1,9 +1,11 @@
-// The JACK client without a server: its input queue, which carries every event from the process
+// The JACK client without a server: its output half (what each cycle writes, paced dumps and
+// plain messages side by side), its input queue, which carries every event from the process
 // cycle to the notice thread (a record is seen whole or not at all, whatever the moment the
 // reader comes; an event that finds no room is counted and marks its port's next record), and
 // the JACK library's own output, which never reaches stderr line by line and whose hook, called
 // on the library's own threads, never waits for anything of ours.
 #include "midi/JackMidiClient.h"
+#include "midi/JackMidiOutput.h"
 #include "midi/LossEpisodes.h"
 #include "midi/MidiBytes.h"
 
@@ -367,4 +369,207 @@ TEST(JackLibraryHook, ChildCallsTheHookWhileOurLineIsHeld)
     g_letOurLineGo = true;
     library.join();
     EXPECT_TRUE(returnedInTime) << "the JACK library's hook waited until our own line was written";
+}
+
+// ---- the output half, without a server ------------------------------------------------------
+// The process cycle's output half writes into a recorder standing for the port's buffer: each
+// event is kept with the frame it went at (the cycle's start plus its offset), and a cycle's room
+// is a number of bytes, so a dump larger than it goes over several cycles.
+
+namespace {
+
+class CycleRecorder final : public JackMidiOutput::Sink
+{
+public:
+    struct Event {
+        std::uint32_t frame;
+        QByteArray bytes;
+    };
+    explicit CycleRecorder(std::size_t roomPerCycle = 100000, std::uint32_t frames = 256)
+        : m_roomPerCycle(roomPerCycle)
+        , m_frames(frames)
+    {
+    }
+    // One process cycle, the next one after the last.
+    void cycle(JackMidiOutput &out)
+    {
+        m_room = m_roomPerCycle;
+        m_lastOffset = 0;
+        out.carry(*this, m_start, m_frames);
+        m_start += m_frames;
+    }
+    // Cycles until the cycle's start has reached `frame`.
+    void cyclesUntil(JackMidiOutput &out, std::uint32_t frame)
+    {
+        while (m_start < frame)
+            cycle(out);
+    }
+    std::size_t room() override { return m_room; }
+    unsigned char *reserve(std::uint32_t offset, std::size_t size) override
+    {
+        // The JACK buffer takes events in increasing offsets within the cycle only.
+        EXPECT_GE(offset, m_lastOffset) << "an event before the last one of its cycle, at " << m_start;
+        EXPECT_LT(offset, m_frames);
+        if (size > m_room || offset >= m_frames)
+            return nullptr;
+        m_room -= size;
+        m_lastOffset = offset;
+        events.push_back({m_start + offset, QByteArray(int(size), char(0))});
+        return reinterpret_cast<unsigned char *>(events.back().bytes.data());
+    }
+    // The frame of the first event whose bytes begin with `head`; -1 when none has.
+    std::int64_t frameOf(const QByteArray &head) const
+    {
+        for (const Event &e : events) {
+            if (e.bytes.startsWith(head))
+                return e.frame;
+        }
+        return -1;
+    }
+    // Every byte written, in order.
+    QByteArray stream() const
+    {
+        QByteArray all;
+        for (const Event &e : events)
+            all += e.bytes;
+        return all;
+    }
+    std::uint32_t start() const { return m_start; }
+
+    std::vector<Event> events;
+
+private:
+    std::size_t m_roomPerCycle;
+    std::uint32_t m_frames;
+    std::uint32_t m_start = 0;
+    std::size_t m_room = 0;
+    std::uint32_t m_lastOffset = 0;
+};
+
+// A program dump standing out by its second byte.
+QByteArray dump(char tag, int size = 40)
+{
+    QByteArray m(size, char(0x10));
+    m[0] = char(0xF0);
+    m[1] = tag;
+    m[size - 1] = char(0xF7);
+    return m;
+}
+
+const QByteArray kNote = QByteArray::fromHex("903C40");
+
+std::uint64_t handPaced(JackMidiOutput &out, const QByteArray &message, std::uint32_t pauseFrames)
+{
+    std::uint64_t id = 0;
+    QString error;
+    EXPECT_TRUE(out.sendPaced(message, pauseFrames, id, error, 0)) << qPrintable(error);
+    return id;
+}
+
+void handPlain(JackMidiOutput &out, const QByteArray &message)
+{
+    QString error;
+    EXPECT_TRUE(out.send(message, error, 0)) << qPrintable(error);
+}
+
+std::vector<std::uint64_t> told(JackMidiOutput &out)
+{
+    std::vector<std::uint64_t> ids;
+    out.takeLeft([&ids](std::uint64_t id) { ids.push_back(id); });
+    return ids;
+}
+
+} // namespace
+
+// A dump handed over late (its moment long gone by) leaves first thing in the next cycle; the one
+// handed over right behind it keeps its whole pause after the frame the first one LEFT at, not
+// after the first one's due moment.
+TEST(JackOutput, APacedDumpKeepsItsPauseAfterTheFrameThePreviousDumpLeftAt)
+{
+    JackMidiOutput out;
+    CycleRecorder cycles;
+    constexpr std::uint32_t pause = 1000;
+    handPaced(out, dump('A'), pause);
+    cycles.cycle(out);
+    ASSERT_EQ(cycles.frameOf(dump('A')), 0);
+    // Handed over long after A's pause was over.
+    cycles.cyclesUntil(out, 10000);
+    const std::uint32_t late = cycles.start();
+    handPaced(out, dump('B'), pause);
+    handPaced(out, dump('C'), pause);
+    cycles.cyclesUntil(out, late + 3 * pause);
+    EXPECT_EQ(cycles.frameOf(dump('B')), std::int64_t(late)) << "B: first thing in the next cycle";
+    EXPECT_EQ(cycles.frameOf(dump('C')) - cycles.frameOf(dump('B')), std::int64_t(pause))
+        << "C's pause after B left";
+    EXPECT_EQ(told(out), (std::vector<std::uint64_t>{1, 2, 3}));
+}
+
+// Plain messages (notes played through) are never held behind a dump waiting for its moment and
+// never count for the pause; a dump under way over several cycles is never split by them.
+TEST(JackOutput, APlainMessageLeavesInTheNextCycleUnlessADumpUnderWayHoldsThePort)
+{
+    {
+        JackMidiOutput out;
+        CycleRecorder cycles; // 256 frames a cycle
+        handPaced(out, dump('A'), 0);
+        cycles.cycle(out); // A at 0
+        handPlain(out, kNote + "\x01");
+        cycles.cycle(out); // the first note at 256
+        handPaced(out, dump('B'), 2000);
+        cycles.cycle(out); // B held for its moment
+        handPlain(out, kNote + "\x02");
+        cycles.cyclesUntil(out, 4096);
+        EXPECT_EQ(cycles.frameOf(kNote + "\x01"), 256);
+        EXPECT_EQ(cycles.frameOf(kNote + "\x02"), 768) << "the note handed over while B was held for its moment";
+        EXPECT_EQ(cycles.frameOf(dump('B')), 2000) << "B's pause counts from A, not from the notes";
+    }
+    {
+        JackMidiOutput out;
+        CycleRecorder cycles(100); // room for 100 bytes a cycle: a dump of 250 goes in three
+        const QByteArray big = dump('D', 250);
+        handPaced(out, big, 0);
+        cycles.cycle(out);
+        handPlain(out, kNote);
+        cycles.cyclesUntil(out, 2048);
+        EXPECT_TRUE(cycles.stream() == big + kNote)
+            << "the note went inside the dump, at byte " << cycles.stream().indexOf(kNote) << " of " << big.size();
+        EXPECT_EQ(cycles.frameOf(kNote), 512) << "the note right after the dump's last piece";
+    }
+}
+
+// A withdrawal before a cycle takes the dump keeps it from ever leaving (nothing is told, and the
+// next dump's pause counts from the last one that left); one after its first piece finds it taken:
+// it leaves whole and is told.
+TEST(JackOutput, AWithdrawnDumpNeverLeavesUnlessItHadBegunAndThenLeavesWhole)
+{
+    {
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        handPaced(out, dump('A'), 0);
+        cycles.cycle(out);
+        const std::uint64_t b = handPaced(out, dump('B'), 1000);
+        cycles.cycle(out);
+        EXPECT_FALSE(out.withdrawPaced(b)) << "B was taken before its moment";
+        EXPECT_FALSE(out.withdrawPaced(b)) << "a second withdrawal";
+        handPaced(out, dump('C'), 1500);
+        cycles.cyclesUntil(out, 4096);
+        EXPECT_EQ(cycles.frameOf(dump('B')), -1) << "B left after it was withdrawn";
+        EXPECT_EQ(cycles.frameOf(dump('C')), 1500) << "C's pause counts from A, the last dump that left";
+        EXPECT_EQ(told(out), (std::vector<std::uint64_t>{1, 3}));
+        EXPECT_EQ(out.queued(), 0u);
+    }
+    {
+        JackMidiOutput out;
+        CycleRecorder cycles(100);
+        const QByteArray big = dump('D', 250);
+        const std::uint64_t d = handPaced(out, big, 0);
+        cycles.cycle(out); // its first piece
+        ASSERT_EQ(cycles.events.size(), 1u);
+        EXPECT_TRUE(out.withdrawPaced(d)) << "D was under way";
+        EXPECT_TRUE(told(out).empty()) << "told before its last piece";
+        cycles.cyclesUntil(out, 2048);
+        EXPECT_TRUE(cycles.stream() == big) << "D was cut: " << cycles.stream().size() << " of " << big.size()
+                                            << " bytes left";
+        EXPECT_EQ(told(out), std::vector<std::uint64_t>{d});
+    }
 }

@@ -1,0 +1,478 @@
+#include "midi/JackMidiOutput.h"
+
+#include <jack/ringbuffer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+// ---- the ring buffers' positions ------------------------------------------------------------
+// The JACK library moves a ring buffer's read and write positions with plain stores and reads
+// them with plain loads: on a processor that reorders memory (arm64) a reader could see the
+// write position move before the bytes behind it, and a writer see room freed before the reader
+// has copied the bytes out of it. Every use of the positions goes through these, which put the
+// fences in: the bytes before the position that hands them over (release), the position before
+// the bytes it announced (acquire). The copies in between never go through the library's read
+// and write, which move the position without a fence.
+namespace {
+
+jack_ringbuffer_t *ringOf(const void *r)
+{
+    return static_cast<jack_ringbuffer_t *>(const_cast<void *>(r));
+}
+
+// Calls `each(place, length)` for the parts of the `n` bytes from `offset` in a ring buffer's
+// read or write vector (two parts when they wrap around its end).
+template<typename Each>
+void eachPart(const jack_ringbuffer_data_t vec[2], std::size_t offset, std::size_t n, Each each)
+{
+    while (n > 0) {
+        const int v = offset < vec[0].len ? 0 : 1;
+        const std::size_t at = v == 0 ? offset : offset - vec[0].len;
+        const std::size_t part = std::min(n, vec[v].len - at);
+        each(vec[v].buf + at, part);
+        offset += part;
+        n -= part;
+    }
+}
+
+} // namespace
+
+namespace JackRing {
+
+// Reader: the bytes there, each of them readable once this returns.
+std::size_t readSpace(const void *ring)
+{
+    const std::size_t n = jack_ringbuffer_read_space(ringOf(ring));
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return n;
+}
+
+// Writer: the room there, none of it still being read once this returns.
+std::size_t writeSpace(const void *ring)
+{
+    const std::size_t n = jack_ringbuffer_write_space(ringOf(ring));
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return n;
+}
+
+// Writer: hands over `n` bytes written.
+void handOver(void *ring, std::size_t n)
+{
+    std::atomic_thread_fence(std::memory_order_release);
+    jack_ringbuffer_write_advance(ringOf(ring), n);
+}
+
+// Reader: frees `n` bytes read (or passed over).
+void freeRead(void *ring, std::size_t n)
+{
+    std::atomic_thread_fence(std::memory_order_release);
+    jack_ringbuffer_read_advance(ringOf(ring), n);
+}
+
+// Reader: copies `n` bytes from `offset` past the read position, leaving the position where it is.
+void copyOut(void *ring, std::size_t offset, char *to, std::size_t n)
+{
+    jack_ringbuffer_data_t vec[2];
+    jack_ringbuffer_get_read_vector(ringOf(ring), vec);
+    eachPart(vec, offset, n, [&to](const char *place, std::size_t part) {
+        std::memcpy(to, place, part);
+        to += part;
+    });
+}
+
+// Writer: copies `n` bytes to `offset` past the write position, handing nothing over yet.
+void copyIn(void *ring, std::size_t offset, const char *from, std::size_t n)
+{
+    jack_ringbuffer_data_t vec[2];
+    jack_ringbuffer_get_write_vector(ringOf(ring), vec);
+    eachPart(vec, offset, n, [&from](char *place, std::size_t part) {
+        std::memcpy(place, from, part);
+        from += part;
+    });
+}
+
+} // namespace JackRing
+
+using namespace JackRing;
+
+namespace {
+
+// What each queue holds before a message's bytes.
+struct OutHeader {
+    std::uint32_t size;
+    std::uint32_t pause; // paced: frames it keeps after the previous paced dump left
+    std::uint64_t id;    // paced: its number
+};
+static_assert(sizeof(OutHeader) == JackMidiOutput::kHeaderBytes);
+
+// The frame a dump left at is forgotten this long after (before the frame count, which wraps
+// around, could make it look recent): no pause is that long.
+constexpr std::int32_t kForgetFrames = std::int32_t(1) << 30;
+
+// The plain queue's fate word: how far its bytes are decided (through), and whether by a sender
+// that gave up (dropped) rather than a cycle that took them.
+constexpr std::uint64_t fate(std::uint64_t through, bool dropped)
+{
+    return (through << 1) | (dropped ? 1 : 0);
+}
+constexpr std::uint64_t through(std::uint64_t f)
+{
+    return f >> 1;
+}
+constexpr bool dropped(std::uint64_t f)
+{
+    return (f & 1) != 0;
+}
+
+// A paced dump's word: its id and where it stands.
+enum PacedState : std::uint64_t { Held = 0, Taken = 1, Withdrawn = 2, Left = 3 };
+constexpr std::uint64_t slotWord(std::uint64_t id, PacedState s)
+{
+    return (id << 2) | s;
+}
+constexpr std::uint64_t slotId(std::uint64_t w)
+{
+    return w >> 2;
+}
+constexpr PacedState slotState(std::uint64_t w)
+{
+    return static_cast<PacedState>(w & 3);
+}
+
+const QString kStopped = QStringLiteral("The JACK server has stopped.");
+
+} // namespace
+
+JackMidiOutput::JackMidiOutput(const std::atomic<bool> *gone)
+    : m_plain(jack_ringbuffer_create(kQueueBytes))
+    , m_paced(jack_ringbuffer_create(kQueueBytes))
+    , m_gone(gone)
+{
+}
+
+JackMidiOutput::~JackMidiOutput()
+{
+    if (m_plain)
+        jack_ringbuffer_free(ringOf(m_plain));
+    if (m_paced)
+        jack_ringbuffer_free(ringOf(m_paced));
+}
+
+bool JackMidiOutput::waitRoom(void *ring, std::size_t whole, QString &error, int waitMs) const
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (writeSpace(ring) < whole) {
+        if (gone())
+            break;
+        if (std::chrono::steady_clock::now() >= until) {
+            error = QStringLiteral("The JACK MIDI output is full: the server takes nothing from it.");
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (gone()) {
+        error = kStopped;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool refused(const QByteArray &message, QString &error)
+{
+    if (message.isEmpty()) {
+        error = QStringLiteral("Nothing to send.");
+        return true;
+    }
+    if (message.size() > JackMidiOutput::kLargestMessage) {
+        error = QStringLiteral("A message of %1 bytes is larger than the JACK MIDI output can carry (%2 bytes at most).")
+                    .arg(message.size())
+                    .arg(JackMidiOutput::kLargestMessage);
+        return true;
+    }
+    return false;
+}
+
+// Header and bytes become visible to the cycle at once, with one hand-over.
+void queueWhole(void *ring, const OutHeader &header, const QByteArray &message)
+{
+    copyIn(ring, 0, reinterpret_cast<const char *>(&header), sizeof header);
+    copyIn(ring, sizeof header, message.constData(), std::size_t(message.size()));
+    handOver(ring, sizeof header + std::size_t(message.size()));
+}
+
+} // namespace
+
+bool JackMidiOutput::send(const QByteArray &message, QString &error, int waitMs)
+{
+    if (refused(message, error))
+        return false;
+    const std::size_t whole = sizeof(OutHeader) + std::size_t(message.size());
+    const std::lock_guard lock(m_sending);
+    if (!waitRoom(m_plain, whole, error, waitMs))
+        return false;
+    queueWhole(m_plain, OutHeader{std::uint32_t(message.size()), 0, 0}, message);
+    m_queuedTotal += whole;
+    return true;
+}
+
+bool JackMidiOutput::sendPaced(const QByteArray &message, std::uint32_t pauseFrames, std::uint64_t &id,
+                               QString &error, int waitMs)
+{
+    if (refused(message, error))
+        return false;
+    const std::size_t whole = sizeof(OutHeader) + std::size_t(message.size());
+    const std::lock_guard lock(m_sending);
+    const std::uint64_t next = m_pacedHanded + 1;
+    if (next > m_pacedTold.load(std::memory_order_acquire) + kPacedSlots) {
+        error = QStringLiteral("The JACK MIDI output holds %1 program dumps already.").arg(kPacedSlots);
+        return false;
+    }
+    if (!waitRoom(m_paced, whole, error, waitMs))
+        return false;
+    // Its word before its bytes: the cycle that sees the bytes sees the word.
+    m_slots[next % kPacedSlots].store(slotWord(next, Held), std::memory_order_relaxed);
+    queueWhole(m_paced, OutHeader{std::uint32_t(message.size()), pauseFrames, next}, message);
+    m_pacedHanded = next;
+    id = next;
+    return true;
+}
+
+bool JackMidiOutput::withdrawPaced(std::uint64_t id)
+{
+    if (id == 0)
+        return false;
+    std::atomic<std::uint64_t> &slot = m_slots[id % kPacedSlots];
+    std::uint64_t w = slot.load(std::memory_order_acquire);
+    for (;;) {
+        if (slotId(w) != id)
+            return false;
+        switch (slotState(w)) {
+        case Held:
+            if (slot.compare_exchange_weak(w, slotWord(id, Withdrawn), std::memory_order_acq_rel))
+                return false;
+            break; // w reloaded: the cycle moved first
+        case Taken:
+        case Left:
+            return true;
+        case Withdrawn:
+            return false;
+        }
+    }
+}
+
+bool JackMidiOutput::waitTaken(int waitMs, QString &error)
+{
+    std::uint64_t end = 0;
+    {
+        const std::lock_guard lock(m_sending);
+        end = m_queuedTotal;
+    }
+    const auto taken = [end](std::uint64_t f) { return !dropped(f) && through(f) >= end; };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (!taken(m_fate.load()) && !gone() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Given up on: dropped, unless a cycle took it meanwhile.
+    std::uint64_t f = m_fate.load();
+    for (;;) {
+        if (taken(f))
+            return true;
+        if (dropped(f) && through(f) >= end)
+            break;
+        if (m_fate.compare_exchange_weak(f, fate(end, true)))
+            break;
+    }
+    error = gone() ? kStopped
+                   : QStringLiteral("The JACK server took nothing from the MIDI output for %1 ms: the message "
+                                    "was not sent.")
+                         .arg(waitMs);
+    return false;
+}
+
+std::size_t JackMidiOutput::queued() const
+{
+    return readSpace(m_plain) + readSpace(m_paced);
+}
+
+std::int64_t JackMidiOutput::pacedOffset(std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest,
+                                         std::uint32_t lastLeft, std::uint32_t pause)
+{
+    // From the cycle's first frame to the message's moment: before it (gone by), within it or
+    // beyond it.
+    const std::int64_t ahead = static_cast<std::int32_t>(lastLeft + pause - cycleStart);
+    if (ahead >= std::int64_t(frames))
+        return -1;
+    return std::max({ahead, std::int64_t(earliest), std::int64_t(0)});
+}
+
+bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames)
+{
+    if (m_hasLeft && static_cast<std::int32_t>(cycleStart - m_lastLeft) >= kForgetFrames)
+        m_hasLeft = false;
+    std::uint32_t earliest = 0; // the offset of the last event written: a port's events go in order
+    const std::uint64_t doneBefore = m_pacedDone.load(std::memory_order_relaxed);
+    const auto noticeDue = [this, doneBefore] { return m_pacedDone.load(std::memory_order_relaxed) != doneBefore; };
+    // A message under way goes on first, and nothing goes inside it.
+    if (m_underway == Underway::Plain && plainStep(sink, earliest) != Step::Wrote)
+        return noticeDue();
+    if (m_underway == Underway::Paced && pacedStep(sink, cycleStart, frames, earliest) != Step::Wrote)
+        return noticeDue();
+    for (;;) {
+        // Plain messages go before the paced dump (they never wait for its moment), then the dump
+        // when it is due, then plain ones again after it.
+        const Step plain = plainStep(sink, earliest);
+        if (plain == Step::Wrote)
+            continue;
+        if (plain == Step::Full)
+            break;
+        if (pacedStep(sink, cycleStart, frames, earliest) != Step::Wrote)
+            break;
+    }
+    return noticeDue();
+}
+
+// One plain message (or the rest of the one under way): Wrote when its last byte is out, Full when
+// the cycle has no more room (a message begun goes on in the next cycle), Empty when none waits.
+JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t &earliest)
+{
+    for (;;) {
+        if (m_plainLeft == 0) {
+            OutHeader header{};
+            // A header is handed over with its whole message: once it is seen, every byte of the
+            // message is.
+            if (readSpace(m_plain) < sizeof header)
+                return Step::Empty;
+            copyOut(m_plain, 0, reinterpret_cast<char *>(&header), sizeof header);
+            freeRead(m_plain, sizeof header);
+            m_readTotal += sizeof header;
+            m_plainLeft = header.size;
+            m_messageEnd = m_readTotal + header.size;
+            m_promised = false;
+        }
+        std::uint64_t f = m_fate.load();
+        // A message its sender gave up on goes no further (pieces already out stay an unfinished
+        // SysEx, which the receiver drops at the next status byte).
+        if (!m_promised && dropped(f) && through(f) >= m_messageEnd) {
+            freeRead(m_plain, m_plainLeft);
+            m_readTotal += m_plainLeft;
+            m_plainLeft = 0;
+            m_underway = Underway::None;
+            continue;
+        }
+        const std::size_t room = sink.room();
+        if (room == 0)
+            return Step::Full;
+        const std::size_t piece = std::min(m_plainLeft, room);
+        // Its last piece: taken from now on, unless the sender gave it up just now.
+        if (piece == m_plainLeft && !m_promised) {
+            bool mine = false;
+            while (!mine && !(dropped(f) && through(f) >= m_messageEnd))
+                mine = m_fate.compare_exchange_weak(f, fate(m_messageEnd, false));
+            if (!mine)
+                continue;
+            m_promised = true;
+        }
+        unsigned char *data = sink.reserve(earliest, piece);
+        if (data == nullptr)
+            return Step::Full;
+        copyOut(m_plain, 0, reinterpret_cast<char *>(data), piece);
+        freeRead(m_plain, piece);
+        m_readTotal += piece;
+        m_plainLeft -= piece;
+        if (m_plainLeft > 0) {
+            m_underway = Underway::Plain;
+            return Step::Full; // the rest in the next cycle
+        }
+        m_underway = Underway::None;
+        return Step::Wrote;
+    }
+}
+
+void JackMidiOutput::skipPaced()
+{
+    freeRead(m_paced, m_pacedLeft);
+    m_pacedLeft = 0;
+    m_pacedLoaded = false;
+    m_underway = Underway::None;
+    m_pacedDone.store(m_pacedId, std::memory_order_release);
+}
+
+// The paced dump at the front of its queue (or the rest of the one under way): Wrote when its last
+// byte is out, Empty when none is due in this cycle, Full when the cycle has no more room.
+JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames,
+                                               std::uint32_t &earliest)
+{
+    for (;;) {
+        if (!m_pacedLoaded) {
+            OutHeader header{};
+            if (readSpace(m_paced) < sizeof header)
+                return Step::Empty;
+            copyOut(m_paced, 0, reinterpret_cast<char *>(&header), sizeof header);
+            freeRead(m_paced, sizeof header);
+            m_pacedLoaded = true;
+            m_pacedLeft = header.size;
+            m_pause = header.pause;
+            m_pacedId = header.id;
+            m_claimed = false;
+        }
+        std::atomic<std::uint64_t> &slot = m_slots[m_pacedId % kPacedSlots];
+        if (!m_claimed && slotState(slot.load(std::memory_order_acquire)) == Withdrawn) {
+            skipPaced();
+            continue;
+        }
+        // Its moment: its pause after the previous paced dump left.
+        std::uint32_t at = earliest;
+        if (!m_claimed && m_pause > 0 && m_hasLeft) {
+            const std::int64_t offset = pacedOffset(cycleStart, frames, earliest, m_lastLeft, m_pause);
+            if (offset < 0)
+                return Step::Empty;
+            at = static_cast<std::uint32_t>(offset);
+        }
+        const std::size_t room = sink.room();
+        if (room == 0)
+            return Step::Full;
+        const std::size_t piece = std::min(m_pacedLeft, room);
+        // Its first piece: taken for good from now on, unless it was withdrawn just now.
+        if (!m_claimed) {
+            std::uint64_t held = slotWord(m_pacedId, Held);
+            if (!slot.compare_exchange_strong(held, slotWord(m_pacedId, Taken), std::memory_order_acq_rel)) {
+                skipPaced();
+                continue;
+            }
+            m_claimed = true;
+            m_underway = Underway::Paced;
+        }
+        unsigned char *data = sink.reserve(at, piece);
+        if (data == nullptr)
+            return Step::Full; // taken: the rest in the next cycle
+        copyOut(m_paced, 0, reinterpret_cast<char *>(data), piece);
+        freeRead(m_paced, piece);
+        m_pacedLeft -= piece;
+        earliest = at;
+        if (m_pacedLeft > 0)
+            return Step::Full; // the rest in the next cycle
+        slot.store(slotWord(m_pacedId, Left), std::memory_order_release);
+        m_pacedDone.store(m_pacedId, std::memory_order_release);
+        m_pacedLoaded = false;
+        m_underway = Underway::None;
+        m_hasLeft = true;
+        m_lastLeft = cycleStart + at;
+        return Step::Wrote;
+    }
+}
+
+void JackMidiOutput::takeLeft(const std::function<void(std::uint64_t id)> &left)
+{
+    const std::uint64_t done = m_pacedDone.load(std::memory_order_acquire);
+    std::uint64_t told = m_pacedTold.load(std::memory_order_relaxed);
+    for (; told < done; ++told) {
+        const std::uint64_t id = told + 1;
+        const std::uint64_t w = m_slots[id % kPacedSlots].load(std::memory_order_acquire);
+        if (slotId(w) == id && slotState(w) == Left && left)
+            left(id);
+    }
+    m_pacedTold.store(done, std::memory_order_release);
+}
