@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -1303,6 +1304,138 @@ TEST(MidiJackLoss, ABankSendToAPausedServerStopsAtTheFirstProgramNotTaken)
     }));
     EXPECT_EQ(programDumps(instrument), 0);
     finishEditor();
+}
+
+// ---- paced dumps -----------------------------------------------------------------------------
+namespace {
+
+// A SysEx message standing for a program dump, told apart by its tag.
+QByteArray pacedDump(char tag)
+{
+    QByteArray m(300, char(0x11));
+    m[0] = char(0xF0);
+    m[1] = char(0x7D);
+    m[2] = tag;
+    m[m.size() - 1] = char(0xF7);
+    return m;
+}
+
+// What the transport told of each paced dump, and whether anything was told from inside a call.
+struct PacedFates {
+    QList<quint64> left;
+    QHash<quint64, QString> failed;
+    bool inCall = false;
+    bool toldInCall = false;
+
+    explicit PacedFates(JackTransport &editor)
+    {
+        QObject::connect(&editor, &MidiTransport::pacedLeft, &editor, [this](quint64 n) {
+            toldInCall = toldInCall || inCall;
+            left << n;
+        });
+        QObject::connect(&editor, &MidiTransport::pacedFailed, &editor, [this](quint64 n, const QString &cause) {
+            toldInCall = toldInCall || inCall;
+            failed.insert(n, cause);
+        });
+    }
+    quint64 send(JackTransport &editor, const QByteArray &dump, int pauseMs)
+    {
+        inCall = true;
+        const quint64 n = editor.sendPaced(dump, pauseMs);
+        inCall = false;
+        return n;
+    }
+    bool told(quint64 n) const { return left.contains(n) || failed.contains(n); }
+};
+
+} // namespace
+
+// A paused server (a wedged driver, a server under a debugger) under a paced dump: the dump is
+// handed over at once (the window never waits for the server), nothing is told from inside the
+// call, it is told failed once its give-up bound is over, with the server as the cause, and it
+// never arrives after the server goes on.
+TEST(MidiJackPaced, ADumpOverAPausedServerIsToldFailedAndNeverArrivesLater)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    JackTransport editor(QStringLiteral("Rir5JackPacedPause"));
+    connectEditor(editor);
+    if (HasFatalFailure())
+        return;
+    PacedFates fates(editor);
+    const quint64 first = fates.send(editor, pacedDump(1), 0);
+    ASSERT_TRUE(waitFor([&] { return fates.told(first); }));
+    EXPECT_TRUE(fates.left.contains(first)) << qPrintable(fates.failed.value(first));
+    EXPECT_TRUE(waitFor([&] { return instrument.received().contains(pacedDump(1)); }));
+
+    server.pause(true);
+    const quint64 held = fates.send(editor, pacedDump(2), 100);
+    EXPECT_NE(held, 0u);
+    ASSERT_TRUE(waitFor([&] { return fates.told(held); })) << "nothing told of a dump the server never took";
+    EXPECT_FALSE(fates.left.contains(held)) << "told as left while the server was paused";
+    EXPECT_EQ(fates.failed.value(held).toStdString(), "the JACK server did not take it (paused or overloaded)");
+    EXPECT_FALSE(fates.toldInCall);
+    EXPECT_FALSE(editor.withdrawPaced(held)) << "told already";
+
+    server.pause(false);
+    const QByteArray marker = QByteArray::fromHex("F07E7F0601F7");
+    ASSERT_TRUE(waitFor([&] {
+        editor.send(marker);
+        return instrument.received().contains(marker);
+    }));
+    EXPECT_FALSE(instrument.received().contains(pacedDump(2))) << "the dump given up arrived after all";
+    EXPECT_EQ(fates.left, QList<quint64>{first});
+}
+
+// A dump held for its moment (a pause of a minute) while the port it goes to is cut from outside,
+// or the server stops: it is withdrawn and told failed with that cause, and never arrives.
+TEST(MidiJackPaced, ADumpHeldWhileItsPortIsCutOrTheServerStopsIsToldFailedWithThatCause)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    const struct {
+        const char *what;
+        bool stop;
+        std::string cause;
+    } cases[] = {
+        {"the port cut from outside", false, "the MIDI port RIR5:SOUND was disconnected"},
+        {"the server stopped", true, "the JACK server has stopped"},
+    };
+    for (const auto &c : cases) {
+        OwnJackServer server;
+        ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+        SimInstrument instrument;
+        SimMidiPorts ports(&instrument);
+        ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+        JackTransport editor(QStringLiteral("Rir5JackPacedCut"));
+        connectEditor(editor);
+        if (HasFatalFailure())
+            return;
+        PacedFates fates(editor);
+        const quint64 first = fates.send(editor, pacedDump(1), 0);
+        ASSERT_TRUE(waitFor([&] { return fates.told(first); })) << c.what;
+        const quint64 held = fates.send(editor, pacedDump(2), JackMidiClient::kLongestPauseMs);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        EXPECT_FALSE(fates.told(held)) << c.what;
+        if (c.stop) {
+            server.stop();
+        } else {
+            jack_status_t status{};
+            jack_client_t *patchbay = jack_client_open("Rir5Patchbay", JackNoStartServer, &status);
+            ASSERT_NE(patchbay, nullptr);
+            const QByteArray ours = (editor.jackClientName() + QStringLiteral(":outport")).toLocal8Bit();
+            EXPECT_EQ(jack_disconnect(patchbay, ours.constData(), "RIR5:SOUND"), 0);
+            jack_client_close(patchbay);
+        }
+        ASSERT_TRUE(waitFor([&] { return fates.told(held); })) << c.what << ": nothing told of the dump held";
+        EXPECT_EQ(fates.failed.value(held).toStdString(), c.cause) << c.what;
+        EXPECT_FALSE(fates.left.contains(held)) << c.what;
+        EXPECT_FALSE(fates.toldInCall) << c.what;
+        EXPECT_FALSE(instrument.received().contains(pacedDump(2))) << c.what;
+    }
 }
 
 // The client of a stopped server stays inside the JACK library as it closes: the editor goes on
