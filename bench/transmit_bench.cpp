@@ -2,15 +2,23 @@
 // default interval of 250 ms, through the editor's whole send path (the transmit run, the program
 // dump, the JACK transport and its process cycle, which places each dump at its frame), to a JACK
 // client standing for the instrument, which stamps each dump with the frame it arrived at.
-// Reported, from those frames: the smallest and the mean gap between two dumps, and the whole
-// bank (first dump to last) over what the protocol asks for (15 intervals), as counters; the
-// bank's time as the benchmark's time. The argument is the server's period in frames at 48 kHz (a
-// dummy server of the bench's own, started for each argument): the spacing must not follow it.
+// Reported, from those frames: the smallest, the mean and the largest gap between two dumps, and
+// the whole bank (first dump to last) over what the protocol asks for (15 intervals), as
+// counters; the bank's time as the benchmark's time. Meanwhile a keyboard of the bench's own (a
+// JACK client) plays a note on or off every 45 ms into the editor's keyboard input, which the
+// editor passes through to its output: how late the latest note reached the instrument
+// (note_late_max_ms, from the frame the keyboard played it to the frame it arrived) and how many
+// were lost. The window's hold: the longest gap between two ticks of a 1 ms timer on the main
+// thread during the send (window_hold_ms; the window's event loop, which a send must never hold).
+// The argument is the server's period in frames at 48 kHz (a dummy server of the bench's own,
+// started for each argument): none of it must follow the period.
 //   build/bin/transmit_bench [--benchmark_filter=...]
 #include "support/JackBankSend.h"
 #include "transfer/TransmitRun.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <numeric>
@@ -19,23 +27,63 @@
 namespace {
 
 constexpr int kInterval = TransmitRun::IntervalDefault;
+constexpr int kNoteEveryMs = 45;
+
+// The longest gap between two ticks of a 1 ms timer on the main thread while it runs.
+class WindowHold
+{
+public:
+    WindowHold()
+    {
+        m_tick.setInterval(1);
+        m_tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longestNs = std::max(m_longestNs, now - m_lastNs);
+            m_lastNs = now;
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_lastNs = 0;
+        m_tick.start();
+    }
+    void stop() { m_tick.stop(); }
+    double longestMs() const { return double(m_longestNs) / 1e6; }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+    qint64 m_longestNs = 0;
+};
 
 void BM_BankSendPacingOverJack(benchmark::State &state)
 {
     const int period = int(state.range(0));
     JackBankSend bank(period);
-    if (!bank.start()) {
+    if (!bank.start() || !bank.addKeyboard(kNoteEveryMs)) {
         state.SkipWithError(qPrintable(bank.failure()));
         return;
     }
+    WindowHold hold;
+    std::vector<std::uint32_t> late;
+    std::size_t notesLost = 0;
     std::vector<std::uint32_t> gaps;
     std::uint64_t spanned = 0; // frames from each bank's first dump to its last, all banks
     int banks = 0;
     for (auto _ : state) {
-        if (!bank.send(kInterval)) {
+        hold.start();
+        const bool sent = bank.send(kInterval);
+        hold.stop();
+        if (!sent) {
             state.SkipWithError(qPrintable(bank.failure()));
             break;
         }
+        const std::vector<std::uint32_t> l = bank.noteLateness();
+        late.insert(late.end(), l.begin(), l.end());
+        notesLost += bank.notesLost();
         const std::vector<std::uint32_t> g = bank.gaps();
         gaps.insert(gaps.end(), g.begin(), g.end());
         spanned += std::accumulate(g.begin(), g.end(), std::uint64_t(0));
@@ -53,8 +101,13 @@ void BM_BankSendPacingOverJack(benchmark::State &state)
     state.counters["gap_mean_ms"] = JackBankSend::framesToMs(double(spanned) / double(gaps.size()));
     state.counters["gap_max_ms"] = JackBankSend::framesToMs(*std::max_element(gaps.begin(), gaps.end()));
     state.counters["bank_over_protocol"] = bankMs / protocol;
+    state.counters["window_hold_ms"] = hold.longestMs();
+    if (!late.empty())
+        state.counters["note_late_max_ms"] = JackBankSend::framesToMs(*std::max_element(late.begin(), late.end()));
+    state.counters["notes_played"] = double(late.size() + notesLost);
+    state.counters["notes_lost"] = double(notesLost);
 }
-BENCHMARK(BM_BankSendPacingOverJack)->Arg(256)->Arg(1024)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BankSendPacingOverJack)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -31,11 +31,24 @@ bool waitFor(const std::function<bool()> &done, int guardMs)
     return done();
 }
 
+// The keyboard's notes carry their number: the key its low 7 bits, the velocity 1 + the rest.
+constexpr std::size_t kNoteRoom = 4096;
+void noteBytes(std::size_t number, unsigned char bytes[3])
+{
+    bytes[0] = (number % 2 == 0) ? 0x90 : 0x80;
+    bytes[1] = static_cast<unsigned char>(number & 0x7F);
+    bytes[2] = static_cast<unsigned char>(1 + (number >> 7));
+}
+std::size_t noteNumber(const unsigned char *bytes)
+{
+    return std::size_t(bytes[1] & 0x7F) | (std::size_t((bytes[2] & 0x7F) - 1) << 7);
+}
+
 } // namespace
 
 // A plain JACK client with one MIDI input: its process cycle stamps the start of every SysEx
-// message (a program dump; nothing else the editor sends starts with F0) with its frame, and
-// counts every event.
+// message (a program dump; nothing else the editor sends starts with F0) and every note of the
+// keyboard with its frame, and counts every event.
 struct JackBankSend::Instrument {
     static constexpr std::size_t kRoom = 4096;
     jack_client_t *client = nullptr;
@@ -43,6 +56,9 @@ struct JackBankSend::Instrument {
     std::array<std::uint32_t, kRoom> frames{};
     std::atomic<std::size_t> dumps{0};
     std::atomic<std::size_t> events{0};
+    // Per note number: the frame it arrived at, and whether it did.
+    std::array<std::uint32_t, kNoteRoom> noteFrames{};
+    std::array<std::atomic<bool>, kNoteRoom> noteArrived{};
 
     ~Instrument()
     {
@@ -70,11 +86,82 @@ struct JackBankSend::Instrument {
             if (jack_midi_event_get(&event, buffer, e) != 0 || event.size == 0)
                 continue;
             self->events.fetch_add(1, std::memory_order_relaxed);
+            const unsigned char kind = event.buffer[0] & 0xF0;
+            if (event.size == 3 && (kind == 0x80 || kind == 0x90) && event.buffer[2] != 0) {
+                const std::size_t n = noteNumber(event.buffer);
+                if (n < kNoteRoom && !self->noteArrived[n].load(std::memory_order_relaxed)) {
+                    self->noteFrames[n] = cycleStart + event.time;
+                    self->noteArrived[n].store(true, std::memory_order_release);
+                }
+                continue;
+            }
             const std::size_t i = self->dumps.load(std::memory_order_relaxed);
             if (event.buffer[0] == 0xF0 && i < kRoom) {
                 self->frames[i] = cycleStart + event.time;
                 self->dumps.store(i + 1, std::memory_order_release);
             }
+        }
+        return 0;
+    }
+};
+
+// A plain JACK client with one MIDI output standing for a controller keyboard: while it plays,
+// its process cycle writes a note on or off every `every` frames, at its own frame, and keeps
+// the frame each one went at.
+struct JackBankSend::Keyboard {
+    jack_client_t *client = nullptr;
+    jack_port_t *port = nullptr;
+    std::uint32_t every = 0;
+    std::atomic<bool> playing{false};
+    bool started = false;     // the process cycle's own: since playing began
+    std::uint32_t next = 0;   // the process cycle's own: the next note's frame
+    std::array<std::uint32_t, kNoteRoom> frames{};
+    std::atomic<std::size_t> played{0};
+    std::size_t first = 0; // the first note of the last send
+
+    ~Keyboard()
+    {
+        if (client != nullptr)
+            jack_client_close(client);
+    }
+    bool open(int everyMs)
+    {
+        jack_status_t status{};
+        client = jack_client_open("Rir5BenchKeyboard", JackNoStartServer, &status);
+        if (client == nullptr)
+            return false;
+        every = std::uint32_t(everyMs) * std::uint32_t(jack_get_sample_rate(client)) / 1000;
+        port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        jack_set_process_callback(client, &Keyboard::process, this);
+        return port != nullptr && jack_activate(client) == 0;
+    }
+    static int process(jack_nframes_t n, void *arg)
+    {
+        auto *self = static_cast<Keyboard *>(arg);
+        void *buffer = jack_port_get_buffer(self->port, n);
+        jack_midi_clear_buffer(buffer);
+        if (!self->playing.load(std::memory_order_acquire)) {
+            self->started = false;
+            return 0;
+        }
+        const jack_nframes_t start = jack_last_frame_time(self->client);
+        if (!self->started) {
+            self->started = true;
+            self->next = start;
+        }
+        while (static_cast<std::int32_t>(self->next - (start + n)) < 0) {
+            const std::size_t i = self->played.load(std::memory_order_relaxed);
+            if (i >= kNoteRoom)
+                break;
+            const std::int32_t ahead = static_cast<std::int32_t>(self->next - start);
+            const jack_nframes_t offset = ahead > 0 ? jack_nframes_t(ahead) : 0;
+            unsigned char bytes[3];
+            noteBytes(i, bytes);
+            if (jack_midi_event_write(buffer, offset, bytes, 3) != 0)
+                break;
+            self->frames[i] = start + offset;
+            self->played.store(i + 1, std::memory_order_release);
+            self->next += self->every;
         }
         return 0;
     }
@@ -92,7 +179,44 @@ JackBankSend::~JackBankSend()
     MIDI_Module::setTransport(nullptr);
     Services::resetToDefaults();
     m_editor.reset();
+    m_keyboard.reset();
     m_instrument.reset();
+}
+
+bool JackBankSend::addKeyboard(int everyMs)
+{
+    m_keyboard = std::make_unique<Keyboard>();
+    if (!m_editor || !m_keyboard->open(everyMs)) {
+        m_failure = QStringLiteral("the keyboard's client was not made");
+        return false;
+    }
+    const QString out = MidiTransport::displayName(QString::fromUtf8(jack_port_name(m_keyboard->port)));
+    if (!waitFor([&] { return m_editor->openInput(MidiTransport::Input::Keyboard, out); }, 15000)) {
+        m_failure = QStringLiteral("the editor's keyboard input did not open: ") + m_editor->lastError();
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::uint32_t> JackBankSend::noteLateness() const
+{
+    std::vector<std::uint32_t> late;
+    if (!m_keyboard)
+        return late;
+    const std::size_t played = m_keyboard->played.load(std::memory_order_acquire);
+    for (std::size_t i = m_keyboard->first; i < played; ++i) {
+        if (m_instrument->noteArrived[i].load(std::memory_order_acquire))
+            late.push_back(m_instrument->noteFrames[i] - m_keyboard->frames[i]); // the frame count wraps
+    }
+    return late;
+}
+
+std::size_t JackBankSend::notesLost() const
+{
+    if (!m_keyboard)
+        return 0;
+    const std::size_t played = m_keyboard->played.load(std::memory_order_acquire);
+    return played - m_keyboard->first - noteLateness().size();
 }
 
 bool JackBankSend::start()
@@ -141,6 +265,10 @@ bool JackBankSend::send(int intervalMs, const std::function<void()> &meanwhile)
             stopped = run.status();
     };
     m_first = m_instrument->dumps.load(std::memory_order_acquire);
+    if (m_keyboard) {
+        m_keyboard->first = m_keyboard->played.load(std::memory_order_acquire);
+        m_keyboard->playing.store(true, std::memory_order_release);
+    }
     std::thread side;
     if (meanwhile)
         side = std::thread(meanwhile);
@@ -148,6 +276,11 @@ bool JackBankSend::send(int intervalMs, const std::function<void()> &meanwhile)
     if (side.joinable())
         side.join();
     TransmitRun::presenter() = nullptr;
+    if (m_keyboard) {
+        m_keyboard->playing.store(false, std::memory_order_release);
+        // The notes played last are on their way through the editor.
+        waitFor([this] { return notesLost() == 0; }, 1000);
+    }
     if (!stopped.isEmpty()) {
         m_failure = QStringLiteral("the bank send stopped: ") + stopped;
         return false;

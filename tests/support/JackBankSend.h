@@ -4,6 +4,10 @@
 // to a JACK client standing for the instrument, which stamps each program dump with the frame it
 // arrived at (the first frame of its cycle plus the event's offset), as an instrument hears time.
 // For the JACK tests and the transmit bench: the spacing of the dumps at the instrument, in frames.
+// With a keyboard added, a JACK client standing for a controller keyboard plays a note on or off
+// at a steady interval into the editor's keyboard input while each bank goes out; the editor
+// passes the notes through to its output, and the instrument stamps them too: how late each one
+// arrived after the keyboard played it, in frames.
 #include "support/JackServer.h"
 
 #include <QString>
@@ -34,6 +38,13 @@ public:
     // `meanwhile` runs on a thread of its own as it goes (it may pause the server). False, with
     // failure() saying why, when the run stopped or not every dump arrived.
     bool send(int intervalMs, const std::function<void()> &meanwhile = {});
+    // A keyboard of its own, connected to the editor's keyboard input, which plays a note on or
+    // off every `everyMs` during each later send(); false with failure() saying why.
+    bool addKeyboard(int everyMs);
+    // For each note the keyboard played during the last send(), the frames from when it played it
+    // to when it reached the instrument (notes lost are left out; notesLost() counts them).
+    std::vector<std::uint32_t> noteLateness() const;
+    std::size_t notesLost() const;
     // The dumps of the last bank that have arrived (read from any thread).
     std::size_t arrived() const;
     // The frames from each dump of the last bank to the next, as they arrived.
@@ -47,8 +58,10 @@ public:
 
 private:
     struct Instrument;
+    struct Keyboard;
     OwnJackServer m_server;
     std::unique_ptr<Instrument> m_instrument;
+    std::unique_ptr<Keyboard> m_keyboard;
     std::unique_ptr<JackTransport> m_editor;
     std::size_t m_first = 0; // the instrument's first dump of the last bank
     QString m_failure;
