@@ -19,6 +19,15 @@
 // other, are taken as connections the editor made: the chosen port follows them, and
 // `reconnected` asks for the instrument.
 //
+// A paced dump (sendPaced) is handed to the client at once with its pause, which holds it until
+// its frame (JackMidiClient); the window never waits for it. The client's notice thread says when
+// it left, posted to the main thread: `pacedLeft`. It fails (`pacedFailed`, with the words of
+// sendFailureCause) when it is refused at once, when no cycle has taken it its pause and
+// PacedGiveUpMs after it was handed over (a paused or overloaded server), or when its port is cut
+// or gone, the output closed or the server stopped while it is held: it is withdrawn then and
+// never leaves later. One a cycle had begun leaves whole (withdrawPaced says so). flush() waits
+// for what send() queued only.
+//
 // One rule makes clients: with no client and not shut down (a start that found no server, a
 // server that stopped, a restart over a server that does not answer), a new client is tried
 // every ReconnectMs, unless one is in the making already, a client let go has not closed yet or
