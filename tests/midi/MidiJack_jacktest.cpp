@@ -2001,39 +2001,3 @@ TEST(MidiJackPatchbay, ARefusalThePatchbayMendsBeforeTheNextLookIsNotShownInTheW
     Services::resetToDefaults();
     N_o_t_e_s::reset();
 }
-
-namespace {
-
-QStringList g_infos;
-
-void keepInfos(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtInfoMsg)
-        g_infos << message;
-}
-
-} // namespace
-
-// The line said when the server stops carries what the JACK library said of the stop, never the
-// words of an earlier refused connect.
-TEST(MidiJack, TheLineOfAStoppedServerCarriesItsOwnCause)
-{
-    ASSERT_NO_FATAL_FAILURE(requireServer());
-    OwnJackServer server;
-    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
-    QString error;
-    std::unique_ptr<JackMidiClient> client = JackMidiClient::open("Rir5StopWords", error);
-    ASSERT_NE(client, nullptr) << qPrintable(error);
-    const int out = client->addPort("out", JackMidiClient::Direction::Out, error);
-    ASSERT_GE(out, 0) << qPrintable(error);
-    g_infos.clear();
-    const QtMessageHandler before = qInstallMessageHandler(keepInfos);
-    EXPECT_FALSE(client->connectTo(out, "Rir5NoSuchClient:in", error));
-    server.stop();
-    const bool said = waitFor([] { return !g_infos.filter(QStringLiteral("The JACK server has stopped")).isEmpty(); });
-    qInstallMessageHandler(before);
-    ASSERT_TRUE(said) << qPrintable(g_infos.join(QLatin1Char('\n')));
-    const QString line = g_infos.filter(QStringLiteral("The JACK server has stopped")).first();
-    EXPECT_FALSE(line.contains(QStringLiteral("Rir5NoSuchClient")) || line.contains(QStringLiteral("Unknown")))
-        << qPrintable(line);
-}

@@ -87,7 +87,8 @@ TEST(RtMidiTransportTest, AClientThatCannotBeMadeIsBlamedOnWhatIsMissing)
             qunsetenv(MidiTransport::JackAdviceVariable);
         else
             qputenv(MidiTransport::JackAdviceVariable, c.advice.toUtf8());
-        EXPECT_EQ(MidiTransport::clientFailureCause(c.service, c.sequencer, c.error), c.cause) << qPrintable(c.error);
+        EXPECT_EQ(MidiTransport::clientFailureCause(c.service, c.sequencer, c.error).toStdString(), c.cause.toStdString())
+            << qPrintable(c.error);
     }
     qunsetenv(MidiTransport::JackAdviceVariable);
 }
