@@ -12,6 +12,9 @@ JACK_START_WAIT=${JACK_START_WAIT:-100}
 JACK_STOP_WAIT=${JACK_STOP_WAIT:-100}
 JACK_PID=
 JACK_PID_STARTED=
+# Set by start_dummy_jack when JACK's list of servers was full: the advice said, which run_editor
+# hands on to the editor (RIR5_JACK_ADVICE) for its notice of a missing server.
+JACK_START_ADVICE=
 # JACK's registry of the machine's servers, only read (a stand-in in the script tests).
 RIR5_JACK_REGISTRY=${RIR5_JACK_REGISTRY:-/dev/shm/jack-shm-registry}
 
@@ -57,7 +60,7 @@ jack_server_not_ours() {
 # this call started, or empty when the server is another's (one that ran before, or that came up
 # at the same moment under the same name), which is used as it is, never stopped here, and said
 # in one line. False when none came up (nothing is left running then; a full registry of servers
-# is said in one line).
+# is said in one line at once, and kept in JACK_START_ADVICE).
 #
 # Synchronous mode: on a busy machine the server waits for a late client instead of going on
 # without it, which loses the MIDI events of that cycle (seen as lost dumps under load).
@@ -65,6 +68,7 @@ start_dummy_jack() {
   local name=$1 log=$2 i pid
   JACK_PID=
   JACK_PID_STARTED=
+  JACK_START_ADVICE=
   if JACK_DEFAULT_SERVER=$name jack_server_answers; then
     jack_server_not_ours "$name"
     return 0
@@ -85,8 +89,12 @@ start_dummy_jack() {
       break
     fi
     # Ours ended: the start failed, unless it lost the name to a server starting at the same
-    # moment ("server already active"), which is then waited for.
-    own_jack_running || grep -q "already active" "$log" 2>/dev/null || break
+    # moment ("server already active"), which is then waited for; "Too many servers already
+    # active" is no such race: no server of the name is coming.
+    if ! own_jack_running; then
+      grep -q "Too many servers" "$log" 2>/dev/null && break
+      grep -q "already active" "$log" 2>/dev/null || break
+    fi
     sleep 0.1
   done
   stop_dummy_jack
@@ -95,7 +103,8 @@ start_dummy_jack() {
     return 0
   fi
   if grep -q "Too many servers" "$log" 2>/dev/null || jack_registry_full "$RIR5_JACK_REGISTRY"; then
-    jack_registry_full_advice
+    JACK_START_ADVICE=$(jack_registry_full_advice)
+    echo "$JACK_START_ADVICE"
   fi
   return 1
 }
@@ -173,6 +182,8 @@ run_editor() {
     export JACK_DEFAULT_SERVER=$name
   else
     echo "No ALSA sequencer and no JACK server, and a private JACK server could not be started (see ${RIR5_JACK_LOG:-the output of jackd}): the editor runs off line."
+    # The editor's notice of a missing server says why, in place of "no JACK server running".
+    [ -z "$JACK_START_ADVICE" ] || export RIR5_JACK_ADVICE=$JACK_START_ADVICE
   fi
   run_and_forward "$@" && status=0 || status=$?
   stop_dummy_jack

@@ -115,6 +115,14 @@ QString takeKeptLine()
     return line;
 }
 
+// What the library said so far is forgotten (unless being read just now): the next line kept is
+// the first of what follows.
+void forgetKeptLine()
+{
+    int kept = LineKept;
+    libraryLines().owner.compare_exchange_strong(kept, LineEmpty, std::memory_order_acq_rel);
+}
+
 void takeLibraryOutput()
 {
     static std::once_flag once;
@@ -122,9 +130,8 @@ void takeLibraryOutput()
         jack_set_error_function(&keepLibraryLine);
         jack_set_info_function(&keepLibraryLine);
     });
-    // A new attempt: what an earlier one left is forgotten (unless being read just now).
-    int kept = LineKept;
-    libraryLines().owner.compare_exchange_strong(kept, LineEmpty, std::memory_order_acq_rel);
+    // A new attempt: what an earlier one left is forgotten.
+    forgetKeptLine();
 }
 
 // `failure` empty: the server answers.
@@ -383,6 +390,9 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
         return nullptr; // the destructor closes it
     }
     sayServerState(QString());
+    // What the library said on the way in belongs to the opening: a later state's line (the
+    // server stopping) carries only what it says then.
+    forgetKeptLine();
     return self;
 }
 
@@ -517,7 +527,8 @@ bool JackMidiClient::portExists(const std::string &fullName) const
     return !serverGone() && jack_port_by_name(clientOf(m_client), fullName.c_str()) != nullptr;
 }
 
-bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &error, bool *refused)
+bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &error, bool *refused,
+                               const std::string &replaces)
 {
     if (refused != nullptr)
         *refused = false;
@@ -528,11 +539,24 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
     const Port &p = *m_ports[port];
     const std::string ours = jack_port_name(p.port);
     auto result = std::make_shared<int>(0);
-    const bool answered = request([result, c = clientOf(m_client), own = p.port, ours, theirs,
+    const bool answered = request([result, c = clientOf(m_client), own = p.port, ours, theirs, replaces,
                                    out = p.direction == Direction::Out] {
-        jack_port_disconnect(c, own);
-        *result = out ? jack_connect(c, ours.c_str(), theirs.c_str()) : jack_connect(c, theirs.c_str(), ours.c_str());
+        // From the port that sends to the one that takes, as JACK connects them.
+        const auto join = [&](const std::string &other, bool connect) {
+            const char *from = out ? ours.c_str() : other.c_str();
+            const char *to = out ? other.c_str() : ours.c_str();
+            return connect ? jack_connect(c, from, to) : jack_disconnect(c, from, to);
+        };
+        // Only the connection this one replaces goes: another program's (a patchbay's monitor)
+        // stays.
+        if (!replaces.empty() && replaces != theirs && jack_port_connected_to(own, replaces.c_str()))
+            join(replaces, false);
+        // Connected already (a patchbay made it): nothing to ask, nothing the server could refuse.
+        *result = jack_port_connected_to(own, theirs.c_str()) ? 0 : join(theirs, true);
     }, error);
+    // The library's words for this request are ours to say (the refusal below), not a later
+    // state's.
+    forgetKeptLine();
     if (!answered)
         return false;
     if (*result != 0 && *result != EEXIST) {
@@ -545,6 +569,19 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
         return false;
     }
     return true;
+}
+
+void JackMidiClient::disconnect(int port, const std::string &theirs)
+{
+    if (serverGone() || theirs.empty())
+        return;
+    QString ignored;
+    request([c = clientOf(m_client), own = m_ports[port]->port, ours = std::string(jack_port_name(m_ports[port]->port)),
+             theirs, out = m_ports[port]->direction == Direction::Out] {
+        if (jack_port_connected_to(own, theirs.c_str()))
+            jack_disconnect(c, out ? ours.c_str() : theirs.c_str(), out ? theirs.c_str() : ours.c_str());
+    }, ignored);
+    forgetKeptLine();
 }
 
 void JackMidiClient::disconnectAll(int port)

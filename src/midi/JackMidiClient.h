@@ -218,11 +218,17 @@ public:
     std::vector<std::string> ports(Direction direction) const;
     bool portExists(const std::string &fullName) const;
 
-    // Connects our `port` to `theirs` (after dropping what it had); false with `error`, which
-    // names the sending port first and the taking one second, as JACK connects them. `refused`
-    // (when given) says whether the server answered and refused it (a server that lets no client
-    // connect its own ports, or a port gone meanwhile), rather than not answering or having stopped.
-    bool connectTo(int port, const std::string &theirs, QString &error, bool *refused = nullptr);
+    // Connects our `port` to `theirs`, dropping only the connection to `replaces` (when given and
+    // another port): what else the port is connected to (a patchbay's monitor) stays. A
+    // connection there already is kept as it is, asking the server nothing. False with `error`,
+    // which names the sending port first and the taking one second, as JACK connects them.
+    // `refused` (when given) says whether the server answered and refused it (a server that lets
+    // no client connect its own ports, or a port gone meanwhile), rather than not answering or
+    // having stopped.
+    bool connectTo(int port, const std::string &theirs, QString &error, bool *refused = nullptr,
+                   const std::string &replaces = {});
+    // Drops the connection of our `port` to `theirs` only (none there: nothing asked).
+    void disconnect(int port, const std::string &theirs);
     void disconnectAll(int port);
     int connectionCount(int port) const;
     // Whether our `port` is connected to `theirs`.

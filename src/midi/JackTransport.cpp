@@ -325,7 +325,8 @@ bool JackTransport::connectPort(Port p, const std::string &full)
         return false;
     }
     bool refused = false;
-    if (ours < 0 || !m_client->connectTo(ours, full, m_error, &refused)) {
+    // Only the editor's own connection is replaced: a listener's stays.
+    if (ours < 0 || !m_client->connectTo(ours, full, m_error, &refused, peer(p).full)) {
         // A port gone meanwhile is no refusal to tell: its notice follows.
         if (refused && m_client->portExists(full))
             sayRefused(p, full);
@@ -343,6 +344,9 @@ bool JackTransport::takeOutsideConnection(Port p)
         return false;
     const QString &chosenName = chosen(p).name;
     const std::vector<std::string> connected = m_client->connections(ours);
+    // Those let go that are not connected any more are no listeners now.
+    std::vector<std::string> &heard = m_listeners[static_cast<std::size_t>(p)];
+    std::erase_if(heard, [&](const std::string &full) { return std::ranges::find(connected, full) == connected.end(); });
     const std::string *taken = nullptr;
     for (const std::string &full : connected) {
         const QString shown = displayName(QString::fromStdString(full));
@@ -351,13 +355,17 @@ bool JackTransport::takeOutsideConnection(Port p)
         if (clientPart(shown) == m_clientName || (p == Port::Keyboard && full == peer(Port::Instrument).full)
             || (p == Port::Instrument && full == peer(Port::Keyboard).full))
             continue;
-        if (taken == nullptr || shown.compare(chosenName, Qt::CaseInsensitive) == 0)
+        // A port chosen: only a connection to it is the editor's; any other is a listener. None
+        // chosen: the first one listed, unless it stayed from a port the editor let go.
+        if (chosenName.isEmpty() ? std::ranges::find(heard, full) == heard.end()
+                                 : shown.compare(chosenName, Qt::CaseInsensitive) == 0) {
             taken = &full;
-        if (shown.compare(chosenName, Qt::CaseInsensitive) == 0)
             break;
+        }
     }
     if (taken == nullptr)
         return false;
+    heard.clear();
     ++m_generation[ours];
     peer(p) = Peer{*taken, std::chrono::steady_clock::now()};
     portConnectedFromOutside(p, displayName(QString::fromStdString(*taken)));
@@ -371,17 +379,24 @@ void JackTransport::sayRefused(Port p, const std::string &full)
         return;
     said = full;
     qWarning("%s %s", qPrintable(m_error), qPrintable(kConnectInPatchbay));
-    m_refusals << m_error;
+    m_refusals.push_back(Refusal{p, full, m_error});
     if (m_refusals.size() > 1)
         return;
-    // One notice for what was refused together (the output and the instrument input at a start).
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_refusals.isEmpty())
+    // One notice for what was refused together (the output and the instrument input at a start),
+    // at the next look: a patchbay that connects the ports meanwhile leaves nothing to tell.
+    QTimer::singleShot(firstLookAgainMs(), this, [this, link = std::weak_ptr<Link>(m_link)] {
+        if (m_link == nullptr || link.lock() != m_link)
             return; // the client let go meanwhile
-        const QString why = m_refusals.join(QLatin1Char('\n')) + QLatin1Char('\n') + kConnectInPatchbay;
+        QStringList missing;
+        for (const Refusal &r : m_refusals) {
+            const int ours = ourPort(r.port);
+            if (chosen(r.port).state != PortState::Connected && ours >= 0 && !m_client->connectedTo(ours, r.full))
+                missing << r.words;
+        }
         m_refusals.clear();
-        emit connectRefused(why);
-    }, Qt::QueuedConnection);
+        if (!missing.isEmpty())
+            emit connectRefused(missing.join(QLatin1Char('\n')) + QLatin1Char('\n') + kConnectInPatchbay);
+    });
 }
 
 int JackTransport::firstLookAgainMs() const
@@ -414,9 +429,22 @@ bool JackTransport::openInputAt(Input which, int index)
     const std::string full = m_sources.full[static_cast<std::size_t>(index)];
     if (!inputChoiceAllowed(which, peer(Port::Instrument).full == full, peer(Port::Keyboard).full == full, name))
         return false;
-    if (ensurePort(which) < 0 || !m_client->portExists(full) || !connectPort(portOf(which), full))
+    if (ensurePort(which) < 0 || !m_client->portExists(full))
         return false;
-    chooseConnected(portOf(which), name);
+    return chooseListed(portOf(which), name, full);
+}
+
+bool JackTransport::chooseListed(Port p, const QString &name, const std::string &full)
+{
+    if (connectPort(p, full)) {
+        m_listeners[static_cast<std::size_t>(p)].clear();
+        chooseConnected(p, name);
+        return true;
+    }
+    // Refused (a server where only the patchbay connects) or not answered: still the choice,
+    // awaited, tried again at the next look and taken once connected from outside.
+    chooseAwaited(p, name);
+    lookAgainLater(true);
     return true;
 }
 
@@ -427,42 +455,40 @@ bool JackTransport::openOutputAt(int index)
     if (!m_client || index < 0 || index >= m_destinations.names.size())
         return false;
     const std::string full = m_destinations.full[static_cast<std::size_t>(index)];
-    if (!m_client->portExists(full) || !connectPort(Port::Output, full))
+    if (!m_client->portExists(full))
         return false;
-    chooseConnected(Port::Output, m_destinations.names.at(index));
-    return true;
+    return chooseListed(Port::Output, m_destinations.names.at(index), full);
 }
 
 void JackTransport::closeInput(Input which)
 {
     finishOpening();
     const int port = ourPort(portOf(which));
-    if (m_client && port >= 0) {
-        m_client->disconnectAll(port);
+    letPortGo(portOf(which));
+    if (m_client && port >= 0)
         ++m_generation[port];
-    }
-    peer(portOf(which)) = Peer{};
-    unchoose(portOf(which));
-    keepOutsideConnections(port);
 }
 
 void JackTransport::closeOutput()
 {
     finishOpening();
-    if (m_client && m_outPort >= 0)
-        m_client->disconnectAll(m_outPort);
-    peer(Port::Output) = Peer{};
-    unchoose(Port::Output);
+    letPortGo(Port::Output);
     failHeldPaced(kOutputClosed);
-    keepOutsideConnections(m_outPort);
 }
 
-void JackTransport::keepOutsideConnections(int port)
+void JackTransport::letPortGo(Port p)
 {
-    // A server that lets no client connect its own ports does not let it cut them either: what a
-    // patchbay connected stays, and is taken again at the next look unless a port is opened.
-    if (m_client && port >= 0 && m_client->connectionCount(port) > 0)
-        QMetaObject::invokeMethod(this, [this] { checkConnections(); }, Qt::QueuedConnection);
+    const int ours = ourPort(p);
+    if (m_client && ours >= 0) {
+        m_client->disconnect(ours, peer(p).full);
+        // What stays connected to a port that was chosen (a patchbay's listener, or the
+        // editor's own connection a server kept that refuses the editor's disconnects) was
+        // not taken with the choice: it is not taken when none is chosen either.
+        if (chosen(p).state != PortState::Closed)
+            m_listeners[static_cast<std::size_t>(p)] = m_client->connections(ours);
+    }
+    peer(p) = Peer{};
+    unchoose(p);
 }
 
 void JackTransport::awaitInput(Input which, const QString &name)
@@ -505,7 +531,7 @@ bool JackTransport::outputReady(const QByteArray &message)
         return false;
     }
     if (out.state != PortState::Connected) {
-        m_error = QStringLiteral("The MIDI port %1 is not there.").arg(out.name);
+        m_error = QStringLiteral("The MIDI port %1 is not connected.").arg(out.name);
         return false;
     }
     // What the notices would tell a moment later, seen at once.
@@ -846,6 +872,7 @@ bool JackTransport::dropClient(int waitMs)
     // again from the first wait on (its take looks at the chosen ports at once).
     m_refusalSaid = {};
     m_refusals.clear();
+    m_listeners = {};
     m_lookAgain.stop();
     m_lookAgainMs = firstLookAgainMs();
     return closeAside(std::move(m_client), m_unclosed, waitMs);

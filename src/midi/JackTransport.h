@@ -14,10 +14,14 @@
 // server (a change of its ports or connections) and at the next look: LookAgainMs later, then
 // twice as long at each look that fails again, up to LookAgainMaxMs. A connect the server
 // refused (one that lets no client connect its own ports: only its patchbay connects) is said
-// once per port and what it was to be connected to (`connectRefused`, and a line on stderr).
-// Our ports connected from outside (a patchbay, jack_connect), to the chosen ports or to any
-// other, are taken as connections the editor made: the chosen port follows them, and
-// `reconnected` asks for the instrument.
+// once per port and what it was to be connected to: a line on stderr at once, and
+// `connectRefused` (the window) at the next look (LookAgainMs) if the connection is still missing
+// then; a port chosen that way stays the choice, awaited. Our ports connected from outside (a
+// patchbay, jack_connect) to the chosen port, or to any while none is chosen, are taken as
+// connections the editor made (`reconnected` asks for the instrument); any other connection is a
+// listener (a monitor, a second synth): it hears what the editor sends, but is never asked as the
+// instrument, shown as the chosen port or saved, and the editor's own connects and disconnects
+// leave it alone.
 //
 // A paced dump (sendPaced) is handed to the client at once with its pause, which holds it until
 // its frame (JackMidiClient); the window never waits for it. The client's notice thread says when
@@ -54,6 +58,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class JackTransport : public MidiTransport
 {
@@ -213,8 +218,16 @@ private:
     int ourPort(Port p) const;
     Peer &peer(Port p) { return m_peers[static_cast<std::size_t>(p)]; }
     bool connectPort(Port p, const std::string &full);
-    // Our port of `p` connected from outside to a port it was not chosen for (a patchbay): taken
-    // as the chosen one (the chosen port's name first among several). False when it has none.
+    // The musician's choice of the listed port `full` shown as `name`: connected, or, when the
+    // connect fails (refused), awaited as a saved port is. True either way.
+    bool chooseListed(Port p, const QString &name, const std::string &full);
+    // Our port of `p` closed by the editor: only its own connection dropped, what else stays
+    // connected kept as listeners (m_listeners).
+    void letPortGo(Port p);
+    // Our port of `p` connected from outside (a patchbay) taken as the editor's own connection:
+    // one to the chosen port (by its name), or, while none is chosen, the first one listed that
+    // is no listener kept from a port let go. Any other is a listener: it hears what the editor
+    // sends and is never taken. False when there is none to take.
     bool takeOutsideConnection(Port p);
     // The server refused to connect our port of `p` to `full` (m_error names both): said once
     // for each, from the event loop, with what else was refused meanwhile.
@@ -223,9 +236,6 @@ private:
     // that fails again; none failing starts the waits over.
     void lookAgainLater(bool failed);
     int firstLookAgainMs() const;
-    // After our `port` was disconnected by the editor: a connection the server kept (it refuses
-    // the editor's own disconnects) is looked at again.
-    void keepOutsideConnections(int port);
     void received(int port, const QByteArray &message, quint64 generation);
     // Input that arrived on our `port` was lost, for `why` (the client says it once per episode).
     void inputOverflowed(int port, JackMidiClient::Loss why);
@@ -297,7 +307,16 @@ private:
     int m_lookAgainMs = LookAgainMs;
     // Per chosen port, what the server last refused to connect it to (said once).
     std::array<std::string, 3> m_refusalSaid;
-    QStringList m_refusals; // refused since the last notice of them
+    // Refused since the last notice of them: which port, to what, in the words said on stderr.
+    struct Refusal {
+        Port port;
+        std::string full;
+        QString words;
+    };
+    std::vector<Refusal> m_refusals;
+    // Per chosen port, the connections that stayed when the editor let the port go (listeners:
+    // never taken while none is chosen).
+    std::array<std::vector<std::string>, 3> m_listeners;
     // Ends once the client in the making the quit let go has ended (see stuck()).
     std::shared_future<void> m_abandoned;
     // Set once a close that did not end in time has ended (see stuck()).

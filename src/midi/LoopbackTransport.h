@@ -23,6 +23,10 @@ public:
     // What clientFailure says while there is no client.
     void setClientFailure(const QString &cause) { m_failure = cause; }
     void setSendFails(bool on) { m_sendFails = on; }
+    // The open ports count as chosen and not connected (a connect the service refused).
+    void setWaiting(bool on) { m_waiting = on; }
+    bool outputWaiting() const override { return m_waiting && !m_outName.isEmpty(); }
+    bool inputWaiting(Input which) const override { return m_waiting && !inputName(which).isEmpty(); }
     // The connection goes away as a server stop would take it: every send is refused and
     // connectionLost says `why` (once, from the event loop, as MidiTransport::lose says it). An
     // empty `why` brings it back.
@@ -94,6 +98,7 @@ private:
     bool m_client = true;
     QString m_failure;
     bool m_sendFails = false;
+    bool m_waiting = false;
     bool m_wholeOnly = false;
     std::function<bool()> m_flush;
     QByteArray m_unrecorded;

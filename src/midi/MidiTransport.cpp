@@ -102,9 +102,13 @@ QString MidiTransport::clientFailureCause(Service service, bool sequencerUsable,
         const QString line = QStringLiteral("The ALSA sequencer (%1) refused a client").arg(device);
         return why.isEmpty() ? line + QLatin1Char('.') : line + QStringLiteral(": ") + why;
     }
-    // JACK makes no client when no server answers.
+    // JACK makes no client when no server answers. The start script says why none could be
+    // started for the editor (the machine's list of servers full) and what to do, in its place.
+    const QString advice = qEnvironmentVariable(JackAdviceVariable).simplified();
     if (sequencerUsable)
-        return QStringLiteral("No JACK server is running.");
+        return advice.isEmpty() ? QStringLiteral("No JACK server is running.") : advice;
+    if (!advice.isEmpty())
+        return QStringLiteral("No ALSA sequencer (%1). %2").arg(device, advice);
     return QStringLiteral("No ALSA sequencer (%1) and no JACK server running.").arg(device);
 }
 

@@ -32,8 +32,11 @@ public:
     static bool sequencerUsable();
     static Service systemService();
     // One line in plain words naming why no client could be made on `service`, from the service's
-    // own `error` and whether the ALSA sequencer could be used.
+    // own `error` and whether the ALSA sequencer could be used. For JACK, the start script's
+    // advice (JackAdviceVariable: why it could start no server, and what to do) stands in place
+    // of "no JACK server running".
     static QString clientFailureCause(Service service, bool sequencerUsable, const QString &error);
+    static constexpr const char *JackAdviceVariable = "RIR5_JACK_ADVICE";
 
     // "client:port" from a port's name on the service, with the parts that change between runs
     // dropped (ALSA's client and port numbers, JACK's "-NN" suffix for a repeated client name).
@@ -65,10 +68,12 @@ public:
     virtual int sourceCount() = 0;
     virtual int destinationCount() = 0;
 
-    // Opens the port on row `index` of the last listing; the port is first disconnected from
-    // whatever it had. False (and the port left closed) for a row outside the listing, a missing
-    // client, or a choice that is refused (the keyboard input may not share the instrument
-    // input's source, nor carry the output's name).
+    // Opens the port on row `index` of the last listing, in place of the one it had. False (and
+    // the port left closed) for a row outside the listing, a missing client, or a choice that is
+    // refused (the keyboard input may not share the instrument input's source, nor carry the
+    // output's name). A port whose connect the service refused (a JACK server where only the
+    // patchbay connects) stays the choice, awaited as by awaitInput / awaitOutput (true):
+    // `connectRefused` says it, and a connection to it made from outside is taken.
     virtual bool openInputAt(Input which, int index) = 0;
     virtual bool openOutputAt(int index) = 0;
     // The same by display name: the first row whose name equals `name`, letter case ignored.
@@ -86,6 +91,10 @@ public:
     // Display name of the open port, empty when closed.
     virtual QString inputName(Input which) const = 0;
     virtual QString outputName() const = 0;
+    // A port chosen and not connected now: awaited (not there, or its connect refused), gone or
+    // cut. False when none is chosen.
+    virtual bool outputWaiting() const { return waiting(Port::Output); }
+    virtual bool inputWaiting(Input which) const { return waiting(portOf(which)); }
 
     // Sends one whole message (a channel message, a real-time byte or a complete SysEx).
     // False when there is no open output, the output cannot carry a message of that size, or
@@ -209,9 +218,10 @@ protected:
     // Connected again: it holds no loss any more (refreshLost, once the look at every port is
     // done, ends the loss); `reconnected` follows.
     void portConnectedAgain(Port p);
-    // Our port connected from outside (a patchbay) to the port `name`, whatever was chosen before
-    // (nothing, a port not there, one cut or one connected elsewhere): it is the chosen one now,
-    // connected, as if the editor had connected it; `reconnected` follows.
+    // Our port connected from outside (a patchbay) to the port `name`: the chosen port (awaited,
+    // gone or cut), or any while none is chosen (the transport decides which connections are the
+    // editor's and which are listeners). It is the chosen one now, connected, as if the editor had
+    // connected it; `reconnected` follows.
     void portConnectedFromOutside(Port p, const QString &name);
     // The service stopped under the chosen ports: each connected or cut one is gone and lost; `why`
     // is said once.
@@ -264,6 +274,7 @@ private:
     void pacedDue();
 
     Chosen &chosenRef(Port p) { return m_chosen[static_cast<std::size_t>(p)]; }
+    bool waiting(Port p) const { return !chosen(p).name.isEmpty() && chosen(p).state != PortState::Connected; }
     void tellReconnected();
 
     QString m_lost;

@@ -1714,7 +1714,8 @@ void keepWarnings(QtMsgType type, const QMessageLogContext &, const QString &mes
 // the window and on stderr, naming both ports sender first and the patchbay; the connects are
 // tried again slowly, never a storm (the waits are scaled down here: a "minute" is 60 first waits);
 // once the patchbay connects the editor's ports, the editor asks the instrument and is on line. A
-// cut made there is told as any cut, and a connection there to another port is taken as well.
+// cut made there is told as any cut, and a connection there to another port is a listener: the
+// editor stays off line on the port it has.
 TEST(MidiJackPatchbay, AServerThatRefusesTheEditorsConnectsIsSaidOnceTriedSlowlyAndItsConnectionsAreTaken)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
@@ -1799,11 +1800,335 @@ TEST(MidiJackPatchbay, AServerThatRefusesTheEditorsConnectsIsSaidOnceTriedSlowly
     EXPECT_TRUE(waitFor([&] { return told.size() == 2 && t->isLost(); }));
     EXPECT_EQ(told.value(1).toStdString(), "The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.");
     EXPECT_FALSE(N_o_t_e_s::answering());
-    // Connected there to another port: the editor's output now, and the loss ends.
+    // Connected there to another port: a listener, not the instrument.
     ASSERT_EQ(jack_connect(patchbay.c, out.constData(), "Rir5OtherSynth:in"), 0);
-    EXPECT_TRUE(waitFor([&] { return !t->isLost() && t->outputName() == QStringLiteral("Rir5OtherSynth:in"); }))
-        << qPrintable(t->outputName());
+    QDeadlineTimer looks(10 * kFirstLookMs);
+    while (!looks.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(t->isLost());
+    EXPECT_EQ(t->outputName().toLower(), kSound);
     EXPECT_EQ(told.size(), 2) << qPrintable(told.join(QLatin1Char('\n')));
+    Services::tellUser = [](const QString &) {};
+    MIDI_RT_Module::KillMIDI();
+    Services::resetToDefaults();
+    N_o_t_e_s::reset();
+}
+
+// ---- a listener beside the instrument --------------------------------------------------------
+#include <QRegularExpression>
+#include <cerrno>
+
+namespace {
+
+// A client of the test's own standing for a patchbay (it connects and cuts other clients' ports).
+struct Patchbay {
+    jack_client_t *c = nullptr;
+    Patchbay()
+    {
+        jack_status_t status{};
+        c = jack_client_open("Rir5Patchbay", JackNoStartServer, &status);
+        if (c != nullptr && jack_activate(c) != 0) {
+            jack_client_close(c);
+            c = nullptr;
+        }
+    }
+    ~Patchbay()
+    {
+        if (c != nullptr)
+            jack_client_close(c);
+    }
+    Patchbay(const Patchbay &) = delete;
+    Patchbay &operator=(const Patchbay &) = delete;
+    bool connected(const QString &from, const QString &to) const
+    {
+        jack_port_t *port = jack_port_by_name(c, qPrintable(from));
+        return port != nullptr && jack_port_connected_to(port, qPrintable(to)) != 0;
+    }
+    bool there(const QString &port) const { return jack_port_by_name(c, qPrintable(port)) != nullptr; }
+    int connect(const QString &from, const QString &to) const
+    {
+        const int r = jack_connect(c, qPrintable(from), qPrintable(to));
+        return r == EEXIST ? 0 : r;
+    }
+    int disconnect(const QString &from, const QString &to) const
+    {
+        return jack_disconnect(c, qPrintable(from), qPrintable(to));
+    }
+};
+
+// A second program beside the instrument (a synth, a MIDI monitor) with an input "Rir5Synth2:in":
+// what reaches it is kept.
+struct Listener {
+    static constexpr const char *Port = "Rir5Synth2:in";
+    std::unique_ptr<JackMidiClient> client;
+    QString error;
+    mutable std::mutex lock;
+    QList<QByteArray> heard;
+    Listener()
+    {
+        client = JackMidiClient::open("Rir5Synth2", error, [this](int, const QByteArray &m) {
+            const std::lock_guard<std::mutex> held(lock);
+            heard << m;
+        });
+        if (client && client->addPort("in", JackMidiClient::Direction::In, error) < 0)
+            client.reset();
+    }
+    int inquiries() const
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        return static_cast<int>(heard.count(QByteArray::fromHex("F07E7F0601F7")));
+    }
+    void clear()
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        heard.clear();
+    }
+};
+
+// Keeps the test's waits short: the editor looks again after a failed connect this much later.
+struct ShortLooks {
+    static constexpr int FirstLookMs = 20;
+    QtMessageHandler handler;
+    ShortLooks()
+    {
+        JackTransport::lookAgainFirstMsForTests = FirstLookMs;
+        g_warnings.clear();
+        handler = qInstallMessageHandler(keepWarnings);
+    }
+    ~ShortLooks()
+    {
+        JackTransport::lookAgainFirstMsForTests = 0;
+        qInstallMessageHandler(handler);
+    }
+};
+
+void spin(int ms)
+{
+    QDeadlineTimer until(ms);
+    while (!until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The musician picks `name` as the MIDI output in the setup window.
+void chooseOutputInSetup(const QString &name)
+{
+    MIDI_RT_Module::GetDeviceNames();
+    for (int k = 0; k < MIDI_Module::MIDIPORT_OUT_COUNT; ++k) {
+        if (MIDI_Module::MIDIPORT_OUT_NAME[static_cast<std::size_t>(k + 1)].compare(name, Qt::CaseInsensitive) == 0) {
+            Module_MIDI::REACTIVATE_MIDI(-1, k);
+            return;
+        }
+    }
+    ADD_FAILURE() << "not listed: " << qPrintable(name);
+}
+
+} // namespace
+
+// On line with the instrument, a patchbay connects the editor's output to a second program too (a
+// listener). The editor choosing its output again keeps the listener's connection; the patchbay
+// cutting the instrument's is told, and the listener is never taken for the instrument: not the
+// chosen port, asked nothing, not saved. The instrument switched off and on is connected again and
+// the listener hears what the editor sends. On a server that refuses the editor's own connects
+// (only the patchbay connects) the same, the refusal said once.
+TEST(MidiJackListener, AListenerBesideTheInstrumentIsNeverTakenForIt)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    const struct {
+        const char *name;
+        bool refusesConnects;
+    } cases[] = {{"a server that lets the editor connect", false}, {"a server where only the patchbay connects", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<OwnJackServer> server;
+        if (c.refusesConnects) {
+            server = std::make_unique<OwnJackServer>(256, QStringList{QStringLiteral("-a"), QStringLiteral("A")});
+            ASSERT_TRUE(server->start()) << qPrintable(server->failure());
+        }
+        const ShortLooks looks;
+        SimInstrument instrument;
+        auto ports = std::make_unique<SimMidiPorts>(&instrument);
+        ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
+        Listener listener;
+        ASSERT_NE(listener.client, nullptr) << qPrintable(listener.error);
+        const Patchbay patchbay;
+        ASSERT_NE(patchbay.c, nullptr);
+        const QString client = QStringLiteral("Rir5JackListener");
+        const QString out = client + QStringLiteral(":outport");
+        const QString in = client + QStringLiteral(":inport");
+        const auto patchInstrument = [&] {
+            return waitFor([&] { return patchbay.there(out) && patchbay.there(QStringLiteral("RIR5:SOUND")); })
+                && patchbay.connect(out, QStringLiteral("RIR5:SOUND")) == 0
+                && patchbay.connect(QStringLiteral("RIR5:KBD/KNOB"), in) == 0;
+        };
+        prepareStartWithSavedPorts(client);
+        QStringList saved;
+        Module_MIDI::writeSettings = [&saved] {
+            saved << MIDI_Module::MIDI_OUT_STRING;
+            return true;
+        };
+        QStringList told;
+        Services::tellUser = [&](const QString &text) { told << text; };
+        Module_MIDI::MIDI_INITIALIZE();
+        if (c.refusesConnects) {
+            ASSERT_TRUE(patchInstrument());
+        }
+        ASSERT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; }, 20000)) << "never on line";
+        MidiTransport *t = MIDI_Module::transport();
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
+        told.clear();
+
+        // The output chosen again in the setup window: the listener's connection stays, and the
+        // port connected already is no refusal.
+        chooseOutputInSetup(QStringLiteral("RIR5:SOUND"));
+        spin(10 * ShortLooks::FirstLookMs);
+        EXPECT_TRUE(patchbay.connected(out, QString::fromLatin1(Listener::Port))) << "the listener was cut";
+        EXPECT_TRUE(patchbay.connected(out, QStringLiteral("RIR5:SOUND")));
+        EXPECT_EQ(t->outputName().toLower(), kSound);
+        EXPECT_FALSE(t->isLost());
+        EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('\n')));
+
+        // The patchbay cuts the instrument's connection: told, and the listener is not taken.
+        ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
+        EXPECT_TRUE(waitFor([&] { return t->isLost(); })) << "the cut was not told; the output is "
+                                                           << qPrintable(t->outputName());
+        listener.clear();
+        // More than a status tick of the search, which asks for the instrument while off line.
+        spin(2500);
+        EXPECT_EQ(told, QStringList{QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")});
+        EXPECT_EQ(t->outputName().toLower(), kSound);
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING.toLower(), kSound);
+        EXPECT_EQ(listener.inquiries(), 0) << "the listener was asked for the instrument";
+        EXPECT_FALSE(N_o_t_e_s::answering());
+
+        // The instrument switched off and on: its ports are connected again (by the editor, or by
+        // the patchbay where only the patchbay connects), and the listener hears the editor.
+        ports.reset();
+        // Off long enough for the editor to see it (both ports go together).
+        ASSERT_TRUE(waitFor([&] { return t->inputWaiting(MidiTransport::Input::Instrument); }));
+        instrument.clearReceived();
+        ports = std::make_unique<SimMidiPorts>(&instrument);
+        ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
+        if (c.refusesConnects) {
+            ASSERT_TRUE(patchInstrument());
+        }
+        EXPECT_TRUE(waitFor([&] { return !t->isLost() && N_o_t_e_s::ON_LINE; }, 20000))
+            << "not on line again; the output is " << qPrintable(t->outputName());
+        EXPECT_TRUE(patchbay.connected(out, QStringLiteral("RIR5:SOUND")));
+        EXPECT_TRUE(instrument.received().contains(QByteArray::fromHex("F07E7F0601F7")));
+        EXPECT_TRUE(waitFor([&] { return listener.inquiries() > 0; })) << "the listener heard nothing";
+        EXPECT_EQ(t->outputName().toLower(), kSound);
+        if (c.refusesConnects) {
+            EXPECT_EQ(g_warnings.filter(QStringLiteral("to RIR5:SOUND")).size(), 1)
+                << qPrintable(g_warnings.join(QLatin1Char('\n')));
+        }
+
+        Services::tellUser = [](const QString &) {};
+        MIDI_RT_Module::KillMIDI();
+        EXPECT_EQ(saved.join(QLatin1Char(',')).toLower().toStdString(), kSound.toStdString()) << "saved";
+        Services::resetToDefaults();
+        N_o_t_e_s::reset();
+    }
+}
+
+// Nothing chosen (none saved, none picked, no instrument to find): a port the patchbay connects
+// the editor's output to is the editor's, and saved.
+TEST(MidiJackListener, APortConnectedWhileNoneWasChosenIsTakenAndSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    Listener listener;
+    ASSERT_NE(listener.client, nullptr) << qPrintable(listener.error);
+    const Patchbay patchbay;
+    ASSERT_NE(patchbay.c, nullptr);
+    const QString client = QStringLiteral("Rir5JackNoneChosen");
+    prepareStartWithSavedPorts(client);
+    Module_MIDI::readSettings = [] {
+        MIDI_Module::MIDI_OUT_STRING.clear();
+        MIDI_Module::MIDI_IN_STRING.clear();
+    };
+    QStringList saved;
+    Module_MIDI::writeSettings = [&saved] {
+        saved << MIDI_Module::MIDI_OUT_STRING;
+        return true;
+    };
+    Services::tellUser = [](const QString &) {};
+    Module_MIDI::MIDI_INITIALIZE();
+    const QString out = client + QStringLiteral(":outport");
+    ASSERT_TRUE(waitFor([&] { return patchbay.there(out); }));
+    ASSERT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
+    MidiTransport *t = MIDI_Module::transport();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(waitFor([&] { return MIDI_Module::MIDI_OUT_STRING == QLatin1String(Listener::Port); }))
+        << qPrintable(t->outputName());
+    EXPECT_EQ(t->outputName(), QLatin1String(Listener::Port));
+    EXPECT_TRUE(waitFor([&] { return listener.inquiries() > 0; })) << "not asked";
+    MIDI_RT_Module::KillMIDI();
+    EXPECT_EQ(saved, QStringList{QString::fromLatin1(Listener::Port)});
+    Services::resetToDefaults();
+    N_o_t_e_s::reset();
+}
+
+// ---- words that match the wiring -----------------------------------------------------------
+
+namespace {
+
+const Patchbay *g_quickPatchbay = nullptr;
+
+// The patchbay connects what the editor was refused as soon as the refusal is said on stderr.
+void patchWhatIsRefused(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    keepWarnings(type, context, message);
+    static const QRegularExpression refused(QStringLiteral("JACK refused to connect (\\S+) to (\\S+)\\. "));
+    const QRegularExpressionMatch m = refused.match(message);
+    if (g_quickPatchbay != nullptr && m.hasMatch())
+        g_quickPatchbay->connect(m.captured(1), m.captured(2));
+}
+
+} // namespace
+
+// Where only the patchbay connects, a patchbay quick to connect: the refusal is said on stderr at
+// once, but the window says nothing, since the ports are connected by the next look. A port the
+// patchbay connected already, chosen in the setup window, is no refusal either: it is the output.
+TEST(MidiJackPatchbay, ARefusalThePatchbayMendsBeforeTheNextLookIsNotShownInTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnJackServer server(256, {QStringLiteral("-a"), QStringLiteral("A")});
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    const ShortLooks looks;
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    Listener listener;
+    ASSERT_NE(listener.client, nullptr) << qPrintable(listener.error);
+    const Patchbay patchbay;
+    ASSERT_NE(patchbay.c, nullptr);
+    g_quickPatchbay = &patchbay;
+    qInstallMessageHandler(patchWhatIsRefused);
+    const QString client = QStringLiteral("Rir5JackQuickPatch");
+    prepareStartWithSavedPorts(client);
+    QStringList told;
+    Services::tellUser = [&](const QString &text) { told << text; };
+    Module_MIDI::MIDI_INITIALIZE();
+    EXPECT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; }, 20000)) << "never on line";
+    spin(10 * ShortLooks::FirstLookMs);
+    EXPECT_EQ(g_warnings.filter(QStringLiteral("JACK refused to connect")).size(), 2)
+        << qPrintable(g_warnings.join(QLatin1Char('\n')));
+    EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('\n')));
+
+    // The patchbay connects the output to the second program too, and the musician picks that.
+    g_quickPatchbay = nullptr;
+    const QString out = client + QStringLiteral(":outport");
+    ASSERT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
+    g_warnings.clear();
+    chooseOutputInSetup(QString::fromLatin1(Listener::Port));
+    spin(10 * ShortLooks::FirstLookMs);
+    MidiTransport *t = MIDI_Module::transport();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->outputName(), QLatin1String(Listener::Port));
+    EXPECT_FALSE(t->isLost());
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, QLatin1String(Listener::Port));
+    EXPECT_TRUE(g_warnings.isEmpty()) << qPrintable(g_warnings.join(QLatin1Char('\n')));
+    EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('\n')));
     Services::tellUser = [](const QString &) {};
     MIDI_RT_Module::KillMIDI();
     Services::resetToDefaults();

@@ -163,6 +163,33 @@ private slots:
         QCOMPARE(MIDI_OUT_STRING, QStringLiteral("RIR5:SOUND"));
     }
 
+    // An output the service refused to connect (a JACK server where only the patchbay connects)
+    // stays the choice: its row is framed, not filled, and says it is not connected, until the
+    // connection comes.
+    void aChosenOutputThatIsNotConnectedIsShownSo()
+    {
+        start(QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("RIR5:SOUND"), QString());
+        MIDI_IO *w = shown();
+        QVERIFY(!w->CB_OUT()->waiting());
+        loop->setWaiting(true);
+        clickRow(w->CB_OUT(), 2);
+        QCOMPARE(w->CB_OUT()->selectedRow(), 2);
+        QVERIFY(w->CB_OUT()->waiting());
+        QVERIFY(!w->CB_KB()->waiting());
+        QTest::qWait(0);
+        const QImage shot = w->CB_OUT()->viewport()->grab().toImage();
+        shot.save(TestSupport::outputDir() + QStringLiteral("/midi-setup-not-connected.png"));
+        // Right of the names, inside the frame: the plain row's colour, not the selection's.
+        const QRect chosen = w->CB_OUT()->visualItemRect(w->CB_OUT()->item(2));
+        const QRect other = w->CB_OUT()->visualItemRect(w->CB_OUT()->item(0));
+        QCOMPARE(shot.pixelColor(chosen.right() - 8, chosen.center().y()),
+                 shot.pixelColor(other.right() - 8, other.center().y()));
+        // Connected: filled again at the next status.
+        loop->setWaiting(false);
+        Module_MIDI::controller().statusChanged();
+        QVERIFY(!w->CB_OUT()->waiting());
+    }
+
     void theKeyboardNeverSharesTheInstrumentsSource()
     {
         start(QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("RIR5:SOUND"), QString());

@@ -64,20 +64,33 @@ TEST(RtMidiTransportTest, AClientThatCannotBeMadeIsBlamedOnWhatIsMissing)
     using Service = MidiTransport::Service;
     const QString alsaError = QStringLiteral("MidiInAlsa::initialize: error creating ALSA sequencer client object.");
     const QString jackError = QStringLiteral("MidiInJack::initialize: JACK server not running?");
+    // The start script's advice when it could start no JACK server (the machine's list of
+    // servers full), which stands in place of "no JACK server running".
+    const QString advice = QStringLiteral("JACK's list of servers on this machine is full: stop a server.");
     const struct {
         Service service;
         bool sequencer;
         QString error;
+        QString advice;
         QString cause;
     } cases[] = {
-        {Service::Jack, false, jackError, QStringLiteral("No ALSA sequencer (/dev/snd/seq) and no JACK server running.")},
-        {Service::Jack, true, jackError, QStringLiteral("No JACK server is running.")},
-        {Service::Alsa, true, alsaError,
+        {Service::Jack, false, jackError, {}, QStringLiteral("No ALSA sequencer (/dev/snd/seq) and no JACK server running.")},
+        {Service::Jack, true, jackError, {}, QStringLiteral("No JACK server is running.")},
+        {Service::Jack, false, jackError, advice, QStringLiteral("No ALSA sequencer (/dev/snd/seq). ") + advice},
+        {Service::Jack, true, jackError, advice, advice},
+        {Service::Alsa, true, alsaError, advice,
          QStringLiteral("The ALSA sequencer (/dev/snd/seq) refused a client: error creating ALSA sequencer client object.")},
-        {Service::Alsa, true, QString(), QStringLiteral("The ALSA sequencer (/dev/snd/seq) refused a client.")},
+        {Service::Alsa, true, QString(), {}, QStringLiteral("The ALSA sequencer (/dev/snd/seq) refused a client.")},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(MidiTransport::clientFailureCause(c.service, c.sequencer, c.error), c.cause) << qPrintable(c.error);
+    for (const auto &c : cases) {
+        if (c.advice.isEmpty())
+            qunsetenv(MidiTransport::JackAdviceVariable);
+        else
+            qputenv(MidiTransport::JackAdviceVariable, c.advice.toUtf8());
+        EXPECT_EQ(MidiTransport::clientFailureCause(c.service, c.sequencer, c.error).toStdString(), c.cause.toStdString())
+            << qPrintable(c.error);
+    }
+    qunsetenv(MidiTransport::JackAdviceVariable);
 }
 
 namespace {

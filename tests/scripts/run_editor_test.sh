@@ -20,6 +20,8 @@ mkdir -p "$work/bin" "$work/build/bin"
 cat >"$work/bin/jackd" <<'STUB'
 #!/usr/bin/env bash
 [ -n "${SERVER_FAILS:-}" ] && exit 1
+# JACK's list of servers full: what jackd says then, and it ends.
+[ -n "${TOO_MANY:-}" ] && { echo "Too many servers already active" >&2; exit 255; }
 name=$2
 if [ "${LOSES_RACE:-}" = late ]; then
   JACKD_PID_FILE=$WORK/foreign.pid REGISTERS=1 LOSES_RACE= UP_AFTER=0.5 "$0" "$@" >/dev/null 2>&1 &
@@ -47,9 +49,11 @@ trap 'rm -f "$WORK/up-$name"; exit 0' TERM
 touch "$WORK/up-$name"
 while :; do sleep 0.05; done
 STUB
-# jack_lsp answers when a server of the asked name is up (JACK_UP: a server of the machine's own).
+# jack_lsp answers when a server of the asked name is up (JACK_UP: a server of the machine's own);
+# each call is counted in lsp-calls.
 cat >"$work/bin/jack_lsp" <<'STUB'
 #!/usr/bin/env bash
+echo >>"$WORK/lsp-calls"
 [ "${JACK_NO_START_SERVER:-}" = 1 ] || { echo "jack_lsp may start a server" >>"$WORK/errors"; exit 1; }
 [ -n "${JACK_UP:-}" ] && exit 0
 [ -e "$WORK/up-${JACK_DEFAULT_SERVER:-default}" ]
@@ -63,6 +67,7 @@ server_up() { [ -n "${JACK_DEFAULT_SERVER:-}" ] && [ -e "$WORK/up-$JACK_DEFAULT_
 {
   echo "args: $*"
   echo "server: ${JACK_DEFAULT_SERVER:-}"
+  echo "advice: ${RIR5_JACK_ADVICE:-}"
   if server_up; then echo "server up"; fi
 } >"$WORK/editor"
 if [ -n "${EDITOR_SAVES:-}" ]; then
@@ -95,7 +100,7 @@ mkdir "$work/seq-refused"  # one that exists but does not open
 
 # Runs the start script's MIDI part on the stand-ins; $1 is the sequencer device. NAME is the
 # RIR5_JACK_NAME the user gives (none when empty).
-clean() { rm -f "$work/editor" "$work/jackd.pid" "$work/jackd.args" "$work/errors" "$work/editor-running" "$work/editor.pid"; }
+clean() { rm -f "$work/lsp-calls" "$work/editor" "$work/jackd.pid" "$work/jackd.args" "$work/errors" "$work/editor-running" "$work/editor.pid"; }
 script() {
   # Ctrl+C reaches the script as it reaches one started from a terminal (a shell ignores it in
   # what it runs in the background).
@@ -255,6 +260,18 @@ grep -q "list of servers on this machine is full" "$work/out" || fail "a full re
 [ "$(wc -l <"$work/out")" -eq 2 ] || fail "a full registry said in more than one line: $(cat "$work/out")"
 cmp -s "$work/registry" "$work/registry.before" || fail "the script wrote JACK's registry"
 rm -f "$work/registry" "$work/registry.before"
+
+# jackd says "Too many servers already active" (the registry not readable here): no server of
+# the name is coming, so the start gives up at once (the server looked for a few times, not for
+# the whole wait), says the advice, and hands it to the editor for its notice.
+TOO_MANY=1 run "$work/missing" || fail "a full list of servers failed the run: $(cat "$work/out")"
+advice=$(. "$root/scripts/jack-registry.sh"; jack_registry_full_advice)
+grep -qxF -- "$advice" "$work/out" || fail "too many servers: the advice not said: $(cat "$work/out")"
+editor_saw "advice: $advice" || fail "too many servers: the advice not handed to the editor: $(cat "$work/editor")"
+looks=$(wc -l <"$work/lsp-calls")
+[ "$looks" -le 5 ] || fail "too many servers: the server was looked for $looks times, as if one were coming"
+SERVER_FAILS=1 run "$work/missing"
+editor_saw "advice: " || fail "a server that failed otherwise handed advice to the editor: $(cat "$work/editor")"
 
 # A server that does not come up: said so, and the editor still starts (off line).
 SERVER_FAILS=1 run "$work/missing" || fail "a failed server failed the run: $(cat "$work/out")"

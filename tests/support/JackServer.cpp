@@ -15,10 +15,21 @@ namespace {
 // stopped once never answered in CI.
 int g_started = 0;
 
+QString runServerName()
+{
+    const QString run = qEnvironmentVariable("RIR5_JACK_SERVER");
+    return run.isEmpty() ? QStringLiteral("rir5-J") : run;
+}
+
 } // namespace
 
 OwnJackServer::OwnJackServer(int period, const QStringList &serverOptions)
-    : m_name(QStringLiteral("rir5-J-stop-%1-%2").arg(QCoreApplication::applicationPid()).arg(++g_started))
+    // Named after the run's server (RIR5_JACK_SERVER) when there is one, so that the servers of
+    // runs side by side on one machine are told apart by whose they are.
+    : m_name(QStringLiteral("%1-stop-%2-%3")
+                 .arg(runServerName())
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(++g_started))
     , m_period(period)
     , m_options(serverOptions)
     , m_saved(qgetenv("JACK_DEFAULT_SERVER"))

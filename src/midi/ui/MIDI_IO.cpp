@@ -8,6 +8,7 @@
 #include "midi/MIDI_RT_Module.h"
 #include "midi/MidiController.h"
 #include "midi/MidiHooks.h"
+#include "midi/MidiTransport.h"
 #include "midi/Module_MIDI.h"
 #include "midi/ui/MidiListClass.h"
 #include "widgets/MChannelClass.h"
@@ -268,6 +269,17 @@ void MIDI_IO::showStatus()
     keep.setRetainSizeWhenHidden(true);
     m_status->setSizePolicy(keep);
     m_status->setVisible(c.statusVisible());
+    // The status follows the connection (lost, back, on line): so does the mark of a port chosen
+    // and not connected.
+    showWaiting();
+}
+
+void MIDI_IO::showWaiting()
+{
+    const MidiTransport *t = transport();
+    m_out->setWaiting(t != nullptr && t->outputWaiting());
+    m_in->setWaiting(t != nullptr && t->inputWaiting(MidiTransport::Input::Instrument));
+    m_kb->setWaiting(t != nullptr && t->inputWaiting(MidiTransport::Input::Keyboard));
 }
 
 void MIDI_IO::SetViews(int view)
@@ -333,6 +345,7 @@ void MIDI_IO::DisplayDevices()
         }
         select(m_out, MIDI_OUT_NUMBER);
     }
+    showWaiting();
     Poll();
 }
 
@@ -342,6 +355,7 @@ void MIDI_IO::CB_IN_Action()
     if (row == m_kb->selectedRow() && m_chKbd->mValue)
         m_chKbd->SetValue(false);
     Module_MIDI::REACTIVATE_MIDI(row, m_out->selectedRow());
+    showWaiting();
     if (row >= 0 && !MIDI_IN_STRING.isEmpty())
         MidiHooks::talkNow(QStringLiteral("MIDI IN ") + MIDI_IN_STRING + QStringLiteral(" Selected"));
 }
@@ -350,6 +364,7 @@ void MIDI_IO::CB_OUT_Action()
 {
     const int row = m_out->selectedRow();
     Module_MIDI::REACTIVATE_MIDI(m_in->selectedRow(), row);
+    showWaiting();
     if (row >= 0 && !MIDI_OUT_STRING.isEmpty())
         MidiHooks::talkNow(QStringLiteral("MIDI Out ") + MIDI_OUT_STRING + QStringLiteral(" Selected"));
 }

@@ -72,6 +72,8 @@ private:
     void connectControls();
     QWidget *control(int id) const;
     void showStatus();
+    // Each list's chosen row marked when its port is not connected (MidiTransport::outputWaiting).
+    void showWaiting();
     void listKey(MidiListClass *list, QKeyEvent *key);
     void listFocused(MidiListClass *list);
 

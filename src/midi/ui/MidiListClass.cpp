@@ -104,7 +104,9 @@ void MidiListClass::ROW_DRAW(bool selected, int row, QPainter &g, const QRect &c
     f.setPixelSize(kTextPixels);
     f.setBold(selected);
     g.setFont(f);
-    if (selected) {
+    // A choice not connected is framed on the plain row, not filled.
+    const bool filled = selected && !m_waiting;
+    if (filled) {
         g.fillRect(0, 0, w, h, kSelectedFill);
     } else {
         QLinearGradient lcd(0, 0, 0, h);
@@ -112,13 +114,27 @@ void MidiListClass::ROW_DRAW(bool selected, int row, QPainter &g, const QRect &c
         lcd.setColorAt(1, kLcdBottom);
         g.fillRect(0, 0, w, h, lcd);
     }
-    g.setPen(selected ? kSelectedNumber : kPlainNumber);
+    if (selected && m_waiting) {
+        g.setPen(QPen(kSelectedFill, 2));
+        g.drawRect(1, 1, w - 2, h - 3);
+    }
+    g.setPen(filled ? kSelectedNumber : kPlainNumber);
     g.drawText(kNumberX, kBaseline, QString::number(row + 1));
-    g.setPen(selected ? kSelectedName : kPlainName);
-    const QString name = row >= 0 && row < Names ? PortName[static_cast<std::size_t>(row)] : QString();
+    g.setPen(filled ? kSelectedName : kPlainName);
+    QString name = row >= 0 && row < Names ? PortName[static_cast<std::size_t>(row)] : QString();
+    if (selected && m_waiting)
+        name += QLatin1String(NotConnected);
     g.drawText(kNameX, kBaseline, name);
     g.setPen(kRowLine);
     g.drawLine(0, h - 1, w, h - 1);
+}
+
+void MidiListClass::setWaiting(bool waiting)
+{
+    if (waiting == m_waiting)
+        return;
+    m_waiting = waiting;
+    viewport()->update();
 }
 
 void MidiListClass::add_Row(const QString &name)

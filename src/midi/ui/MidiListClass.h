@@ -28,12 +28,18 @@ public:
     // Selects `row` (-1 none) without raising Action.
     void SELECT_PORT(int row);
     int selectedRow() const;
+    // The selected row's port is chosen but not connected (awaited, refused, gone or cut): drawn
+    // framed rather than filled, its name followed by "not connected".
+    void setWaiting(bool waiting);
+    bool waiting() const { return m_waiting; }
+    static constexpr const char *NotConnected = " - not connected";
 
 signals:
     void OpenMe();
     void Action();
 
 protected:
+    bool m_waiting = false;
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
