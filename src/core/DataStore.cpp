@@ -324,6 +324,33 @@ std::function<int(int)> copyOf(const QString &from)
     };
 }
 
+// The calls that give a file a name only while no file has it.
+enum class Taking { RenameNoReplace, Link };
+
+// The one way such a call is made: the test seam runs inside, at the last instant before the
+// system call, so a look at the folder anywhere before it (a "does the name exist?" that a move
+// would trust) comes before the name the test makes there. A move that went round this wrapper
+// would make no call the test sees. 0, or the system's error.
+int takeName(Taking how, const QByteArray &source, const QByteArray &target, const QString &to)
+{
+    if (void (*before)(const QString &) = beforeMoveForTests.load())
+        before(to);
+    int result = -1;
+    switch (how) {
+    case Taking::RenameNoReplace:
+#if defined(RENAME_NOREPLACE)
+        result = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+#else
+        errno = ENOSYS;
+#endif
+        break;
+    case Taking::Link:
+        result = ::link(source.constData(), target.constData());
+        break;
+    }
+    return result == 0 ? 0 : errno;
+}
+
 // Gives the file at `from` the name `to` only while no file has that name: the system's rename
 // that refuses a name taken, or, where the file system refuses that request, a second name made
 // for the file (which fails on a name taken too) and then the first one let go. Never a rename
@@ -333,27 +360,11 @@ int moveNoReplace(const QString &from, const QString &to)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-    // The test seam runs at the last instant before each call that takes the name: a look at the
-    // folder anywhere before such a call comes before the seam, so a move that trusted a look
-    // would write over the file the test makes there.
-    const auto takingName = [&to] {
-        if (void (*before)(const QString &) = beforeMoveForTests.load())
-            before(to);
-    };
-#if defined(RENAME_NOREPLACE)
-    const bool refused = refuseNoReplaceForTests.load();
-    if (!refused) {
-        takingName();
-        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-            return 0;
-    }
-    const int error = refused ? EINVAL : errno;
+    const int error = refuseNoReplaceForTests.load() ? EINVAL : takeName(Taking::RenameNoReplace, source, target, to);
     if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
-        return error;
-#endif
-    takingName();
-    if (::link(source.constData(), target.constData()) != 0)
-        return errno;
+        return error; // 0: moved
+    if (const int why = takeName(Taking::Link, source, target, to))
+        return why;
     if (::unlink(source.constData()) != 0) {
         const int why = errno;
         ::unlink(target.constData()); // the second name made here: the file keeps its first

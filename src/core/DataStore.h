@@ -74,7 +74,8 @@ QString setAside(const QString &path, SetAside how = SetAside::Move);
 // Tests: runs at the last instant before each call that gives the set-aside its name (the
 // no-replace rename, and the link of the fallback where that rename is refused), with the name
 // it is about to take: after every look at the folder, where another program can make a file
-// of that name.
+// of that name. It runs inside the one wrapper those calls go through, so a look put before the
+// call comes before it, and a move made round the wrapper never runs it.
 inline std::atomic<void (*)(const QString &to)> beforeMoveForTests{nullptr};
 // Tests: the move meets a file system that refuses the no-replace rename.
 inline std::atomic<bool> refuseNoReplaceForTests{false};

@@ -369,16 +369,21 @@ void showMorpher()
 {
     InstancePane &mor = hooks().morpher;
     QWidget *pane = g_area.Morpher.get();
+    // The saved exclusions go into the engine before the first showing computes the default
+    // preset's morph from it: what is sent from then on honours the exclusions the pane shows.
+    bool restored = false;
+    if (!mor.Pref_Loaded) {
+        restored = mor.loadInstance(kMorpherInstance);
+        mor.Pref_Loaded = true;
+    }
     if (!mor.Loaded) {
         mor.OpenMe();
         mor.Loaded = true;
     }
     placeEditArea(mor.setBounds, pane);
-    if (!mor.Pref_Loaded) {
-        if (mor.loadInstance(kMorpherInstance))
-            mor.showLoaded();
-        mor.Pref_Loaded = true;
-    }
+    // Shown after the opening, so the saved pad record is the one the pad keeps.
+    if (restored)
+        mor.showLoaded();
     if (pane)
         pane->show();
     scaleWoods();

@@ -12,8 +12,35 @@
 #include "library/ui/List_Box_Class.h"
 #include "widgets/HorScrollClass.h"
 
+#include "core/ProgramLayout.h"
+
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+// The columns of the tempo's ink in `band` of a picture (the marks' line of an expanded row, the
+// right half): where the tempo's blue stands, first and last; {-1, -1} when nowhere.
+std::pair<int, int> tempoInk(const QImage &picture, const QRect &row)
+{
+    std::pair<int, int> ink{-1, -1};
+    for (int x = row.left() + row.width() / 2; x <= row.right() && x < picture.width(); ++x) {
+        for (int y = row.top() + 30; y <= row.top() + 46 && y < picture.height(); ++y) {
+            const QRgb c = picture.pixel(x, y);
+            if (qBlue(c) > 160 && qRed(c) < 140 && qGreen(c) > 100 && qBlue(c) > qRed(c) + 60) {
+                if (ink.first < 0)
+                    ink.first = x;
+                ink.second = x;
+                break;
+            }
+        }
+    }
+    return ink;
+}
+
+} // namespace
 
 using namespace BankManagerFixture;
 using namespace LibraryTestUi;
@@ -135,6 +162,49 @@ private slots:
         QCOMPARE(bank.LibGrid()->rowHeight(), 20);
         P_BANK::hooks().viewMode(0);
         QCOMPARE(pane()->PrCat()->rowHeight(), 48);
+    }
+
+    // A category's expanded rows show each program's tempo whole, inside the row, also where the
+    // list's frame and scroll bar take room from its rows: "BPM 120", not "BPM 12".
+    void categoryRowsShowTheTempoWhole()
+    {
+        constexpr int category = 7;
+        for (int b = 6; b < 8; ++b)
+            for (int p = 0; p < 16; ++p)
+                Declaration_Module::RA5_PROG(b, p).SetCat(category); // more rows than the list shows
+        for (int b = 0; b < 32; ++b)
+            for (int p = 0; p < 16; ++p)
+                if (Declaration_Module::RA5_PROG(b, p).Cat() == category)
+                    Declaration_Module::RA5_PROG(b, p).setByte(ProgramLayout::Tempo, 120);
+        List_Box_Class *list = pane()->PrCat();
+        // A scroll bar as wide as some desktops draw it.
+        list->verticalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 30px; }"));
+        click(prx()->BUT_CT());
+        click(pane()->ButC(category));
+        QCOMPARE(list->rowHeight(), 48);
+        QVERIFY2(list->rowCount() * list->rowHeight() > list->height(), qPrintable(QString::number(list->height())));
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        const QImage shown = list->viewport()->grab().toImage();
+        QVERIFY(shown.save(TestSupport::outputDir() + QStringLiteral("/bank_browser_category_rows.png")));
+
+        // The same row painted where nothing can cut it: the whole text's ink.
+        QImage roomy(600, 48, QImage::Format_RGB32);
+        {
+            QPainter g(&roomy);
+            list->paintRowAt(g, 0, false, roomy.width(), roomy.height());
+        }
+        const auto whole = tempoInk(roomy, roomy.rect());
+        QVERIFY(whole.first > 0);
+        for (int row = 0; row < 3; ++row) {
+            const QRect place = list->rowRect(row);
+            QVERIFY(!list->isRowSelected(row));
+            const auto ink = tempoInk(shown, place);
+            QVERIFY2(ink.first > 0, qPrintable(QStringLiteral("row %1: no tempo").arg(row)));
+            QCOMPARE(ink.second - ink.first, whole.second - whole.first);
+            QVERIFY2(ink.second < place.right() && place.right() < list->viewport()->width(),
+                     qPrintable(QStringLiteral("row %1 (%2 wide in a viewport %3 wide): ink to %4")
+                                    .arg(row).arg(place.width()).arg(list->viewport()->width()).arg(ink.second)));
+        }
     }
 
     // A category renamed in the bank manager names the browser's category button.

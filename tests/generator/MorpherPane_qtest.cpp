@@ -9,6 +9,7 @@
 #include "core/GeneratParClass.h"
 #include "core/Services.h"
 #include "generator/ui/GenFilters_cont.h"
+#include "generator/ui/GenParGrid.h"
 #include "generator/ui/MorphScreenClass.h"
 #include "generator/ui/MorpherCont.h"
 #include "support/TestSupport.h"
@@ -181,6 +182,51 @@ private slots:
             QCOMPARE(pane()->PrGA()->GetCaption(r, 0), QStringLiteral("F-G %1").arg(r + 1, 2, 10, QLatin1Char('0')));
         QVERIFY(!pane()->TimerMF().isActive());
         QVERIFY(sent().isEmpty());
+    }
+
+    // OSCILLATOR 1 excluded, a quit and a start: the first showing shows it excluded (its LED
+    // on, list rows 010-018 checked) and the first dump leaves its parameters at A's values, as
+    // every dump after it.
+    void savedExclusionsHoldFromTheFirstShowing()
+    {
+        const int oscillator1[] = {1, 3, 5, 9, 26};
+        QVL_PROGRAM &a = Declaration_Module::RA5_PROG(4, 2);
+        QVL_PROGRAM &b = Declaration_Module::RA5_PROG(4, 3);
+        const QByteArray keptA = a.GetData(), keptB = b.GetData();
+        for (int byte : oscillator1) {
+            a.setByte(byte, 0);
+            b.setByte(byte, 100);
+        }
+        auto moved = [&oscillator1](const QByteArray &dump) {
+            const QByteArray program = ZUV_Zip::UnPackData(dump);
+            QStringList out;
+            for (int byte : oscillator1)
+                if (program.at(byte) != 0)
+                    out << QString::number(byte);
+            return out.join(u' ');
+        };
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
+        fire();
+        QCOMPARE(moved(sent()), QStringLiteral("1 3 5 9 26")); // at 41 %, none excluded
+        LedCheckClass *led = pane()->GFT()->EXCLF(1);
+        QVERIFY(led && led->isVisible());
+        click(led);
+        fire();
+        QVERIFY(led->Value);
+        QVERIFY(Services::saveGeneratorSettings()); // the quit's store
+
+        w = &PaneFixture::freshWindow();
+        loop->clearSent();
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
+        QVERIFY(pane()->GFT()->EXCLF(1)->Value);
+        for (int row = 0; row < 30; ++row)
+            QCOMPARE(pane()->GFT()->PPGrid()->mark(row), row >= 10 && row <= 18);
+        QCOMPARE(pane()->SCR()->Value, 41);
+        fire();
+        QVERIFY(PaneFixture::isOneEditDump(sent()));
+        QCOMPARE(moved(sent()), QString());
+        a.SetData(keptA);
+        b.SetData(keptB);
     }
 
     void setBoundsFitsPickersAndExclusions()

@@ -12,9 +12,30 @@
 
 #include <QLabel>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QtTest>
 
 namespace {
+
+// Where the slider draws its thumb, in the slider's coordinates.
+QRect thumbRect(const QSlider *s)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(s);
+    opt.orientation = s->orientation();
+    opt.minimum = s->minimum();
+    opt.maximum = s->maximum();
+    opt.sliderPosition = s->sliderPosition();
+    opt.sliderValue = s->value();
+    opt.singleStep = s->singleStep();
+    opt.pageStep = s->pageStep();
+    opt.tickPosition = s->tickPosition();
+    opt.tickInterval = s->tickInterval();
+    opt.upsideDown = s->invertedAppearance() != (s->layoutDirection() == Qt::RightToLeft);
+    opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
+}
 
 // Centre of key k's white area (or its black key in the black band).
 QPoint keyAt(qint64 key, bool black = false)
@@ -231,13 +252,52 @@ private slots:
         QApplication::sendEvent(s, &leave);
     }
 
+    // The velocity slider lies whole inside the window at every width, and its last value is
+    // reached by dragging the thumb to the window's right edge, where it is then drawn.
+    void velocitySliderWithinTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrowest") << int(VPiano::MinWidth);
+        QTest::newRow("design") << int(VPiano::DesignWidth);
+        QTest::newRow("1200") << 1200;
+        QTest::newRow("widest") << int(VPiano::MaxWidth);
+    }
+
+    void velocitySliderWithinTheWindow()
+    {
+        QFETCH(int, width);
+        w->resize(width, VPiano::FixedHeight);
+        QTRY_COMPARE(w->width(), width);
+        QSlider *s = w->Slid();
+        QTest::mouseClick(w->LabVol(), Qt::LeftButton);
+        QVERIFY(s->isVisible());
+        QCOMPARE(s->value(), 100);
+        const QString where = QStringLiteral("slider at %1..%2 in a window %3 wide")
+                                  .arg(s->x()).arg(s->geometry().right()).arg(w->width());
+        const QPoint grip = thumbRect(s).center();
+        const QPoint edge(s->mapFrom(w, QPoint(w->width() - 1, 0)).x(), grip.y());
+        QTest::mousePress(s, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(s, edge);
+        QTest::mouseRelease(s, Qt::LeftButton, {}, edge);
+        QVERIFY2(Key_Piano_Module::MIDIVolume == 127,
+                 qPrintable(QStringLiteral("velocity %1 at the window's edge, %2").arg(Key_Piano_Module::MIDIVolume).arg(where)));
+        QCOMPARE(w->LabVol()->text(), QStringLiteral("Vel.127"));
+        QVERIFY2(w->rect().contains(s->geometry()), qPrintable(where));
+        QVERIFY(w->rect().contains(thumbRect(s).translated(s->pos())));
+        QVERIFY(w->grab().toImage().save(TestSupport::outputDir()
+                                         + QStringLiteral("/vpiano-velocity-%1.png").arg(width)));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(s, &leave);
+        QVERIFY(!s->isVisible());
+    }
+
     void resizeCloseAndReopen()
     {
         w->resize(1200, VPiano::FixedHeight);
         QTRY_COMPARE(piano()->width(), 1054);
         QCOMPARE(w->MIDIbox()->x(), 1130);
         QCOMPARE(w->LabOct()->x(), 1130);
-        QCOMPARE(w->Slid()->x(), 1130);
+        QCOMPARE(w->Slid()->geometry().right(), w->LabOct()->geometry().right());
         QVERIFY(w->grab().toImage().save(TestSupport::outputDir() + QStringLiteral("/vpiano-1200.png")));
 
         // Typed keys stop at the window.

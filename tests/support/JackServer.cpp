@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QThread>
 #include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,7 +52,22 @@ QString OwnJackServer::logPath() const
 
 bool OwnJackServer::start()
 {
+    // The server ends with the test's process however that ends (a crash, CTest's kill at its
+    // time-out): the system kills it when the thread that started it ends. That is the main
+    // thread, which lasts as long as the process; a server started from another thread would go
+    // with that thread, so none is.
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        m_failure = QStringLiteral("a test's own server is started from the main thread only");
+        return false;
+    }
     m_process = std::make_unique<QProcess>();
+    const pid_t parent = ::getpid();
+    m_process->setChildProcessModifier([parent] {
+        // In the child, before jackd runs: only calls safe there. A parent that ended before
+        // the request was made sends no signal: the child stops here instead.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            ::_exit(127);
+    });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("JACK_NO_AUDIO_RESERVATION"), QStringLiteral("1"));
     m_process->setProcessEnvironment(env);

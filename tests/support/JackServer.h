@@ -2,8 +2,9 @@
 // A JACK server of a test's own (dummy driver at 48 kHz, named for the process), which the test
 // stops, pauses (SIGSTOP, as a wedged driver or a server under a debugger) and goes on with;
 // while it runs, JACK_DEFAULT_SERVER names it, so the clients made meanwhile use it. Always
-// stopped (and let go on first, when paused) and reaped at the end. The benchmarks that go over
-// JACK start theirs with it too.
+// stopped (and let go on first, when paused) and reaped at the end; a test process that ends
+// without its destructor (a crash, a kill) takes its server with it. Started from the main
+// thread only. The benchmarks that go over JACK start theirs with it too.
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,8 @@ public:
     // a cycle it had begun has had its moment to end in the clients.
     void pause(bool paused);
     QString name() const { return m_name; }
+    // The server's process id while it runs, else 0.
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
     QString failure() const { return m_failure; }
     // What the server has written so far (its stdout and stderr).
     QByteArray log() const;

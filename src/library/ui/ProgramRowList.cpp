@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -14,6 +15,8 @@
 namespace {
 
 // Every cell is painted by the list's own row painter; the list box draws nothing of its own.
+// A row is as wide as the list's viewport (the list less its frame and its scroll bar), and is
+// painted at its own width: what stands at its right (the tempo, the marks) stays inside it.
 class RowDelegate : public QStyledItemDelegate
 {
 public:
@@ -24,13 +27,13 @@ public:
         painter->save();
         painter->translate(option.rect.topLeft());
         painter->setClipRect(QRect(QPoint(0, 0), option.rect.size()));
-        m_list->paintRowAt(*painter, index.row(), m_list->isRowSelected(index.row()), m_list->width(),
+        m_list->paintRowAt(*painter, index.row(), m_list->isRowSelected(index.row()), option.rect.width(),
                            option.rect.height());
         painter->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        return QSize(m_list->width(), m_list->rowHeight());
+        return QSize(m_list->viewport()->width(), m_list->rowHeight());
     }
 
 private:
@@ -153,6 +156,15 @@ void ProgramRowList::showEvent(QShowEvent *event)
     if (!m_opened)
         open();
     QListView::showEvent(event);
+}
+
+void ProgramRowList::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    // The list view alone keeps the rows as wide as the viewport was when it last laid them out:
+    // a scroll bar that comes, or a narrower list, would leave them wider than what shows.
+    if (event->size().width() != event->oldSize().width())
+        scheduleDelayedItemsLayout();
 }
 
 void ProgramRowList::setRowHeight(int height)

@@ -45,6 +45,13 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &r, int pixels, 
     return l;
 }
 
+// The shared slider stands over the labels and ends where they end, inside the window: its
+// whole travel, up to the last value, is within the mouse's reach and drawn.
+int sliderLeft(int labelsLeft)
+{
+    return labelsLeft + LabelWidth - SliderWidth;
+}
+
 } // namespace
 
 VPiano::VPiano(QWidget *parent)
@@ -80,7 +87,7 @@ void VPiano::build()
     m_velocity->setToolTip(QStringLiteral("Piano Note Velocity"));
     m_octave = label(this, QStringLiteral("Ch"), QRect(a, 90, LabelWidth, LabelHeight), 12, blue);
     m_slider = new QSlider(Qt::Horizontal, this);
-    m_slider->setGeometry(a, 0, SliderWidth, SliderHeight);
+    m_slider->setGeometry(sliderLeft(a), 0, SliderWidth, SliderHeight);
     m_slider->setRange(0, 100);
     m_slider->setSingleStep(1);
     m_slider->setPageStep(5);
@@ -247,7 +254,7 @@ void VPiano::ResizeMe()
     for (QLabel *l : {m_channel, m_octave, m_velocity})
         l->move(a, l->y());
     // The slider stands over the labels, where a click on one of them shows it.
-    m_slider->move(a, m_slider->y());
+    m_slider->move(sliderLeft(a), m_slider->y());
 }
 
 bool VPiano::eventFilter(QObject *watched, QEvent *event)
