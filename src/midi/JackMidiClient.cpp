@@ -1,4 +1,5 @@
 #include "midi/JackMidiClient.h"
+#include "midi/JackRing.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -14,21 +15,9 @@
 #include <semaphore.h>
 #include <thread>
 
+using namespace jackring;
+
 namespace {
-
-constexpr unsigned char kSysexStart = 0xF0;
-constexpr unsigned char kSysexEnd = 0xF7;
-constexpr unsigned char kActiveSensing = 0xFE;
-
-// What the input queue holds before each event's bytes.
-struct InHeader {
-    std::uint16_t port;
-    std::uint16_t marks; // kLostBefore, or none
-    std::uint32_t size;
-};
-static_assert(sizeof(InHeader) == 8);
-// Events of the record's port were lost (no room) just before it.
-constexpr std::uint16_t kLostBefore = 1;
 
 // What an output queue holds before each message's bytes.
 struct OutHeader {
@@ -39,15 +28,12 @@ static_assert(sizeof(OutHeader) == 8);
 // The frame a message left at is forgotten this long after (before the frame count, which wraps
 // around, could make it look recent): no pause is that long.
 constexpr std::int32_t kForgetFrames = std::int32_t(1) << 30;
+// The room an input port's last cycle is kept in is made for a port buffer this large at least.
+constexpr std::size_t kLeastPortBuffer = 32768;
 
 jack_client_t *clientOf(void *c)
 {
     return static_cast<jack_client_t *>(c);
-}
-
-jack_ringbuffer_t *ringOf(void *r)
-{
-    return static_cast<jack_ringbuffer_t *>(r);
 }
 
 const QString kNoAnswer = QStringLiteral("The JACK server does not answer.");
@@ -61,80 +47,6 @@ QString openFailure(jack_status_t status)
     if (status & JackNameNotUnique)
         return QStringLiteral("The JACK server refused the client's name.");
     return QStringLiteral("The JACK server refused a client (status 0x%1).").arg(unsigned(status), 0, 16);
-}
-
-// Calls `each(place, length)` for the parts of the `n` bytes from `offset` in a ring buffer's
-// read or write vector (two parts when they wrap around its end).
-template<typename Each>
-void eachPart(const jack_ringbuffer_data_t vec[2], std::size_t offset, std::size_t n, Each each)
-{
-    while (n > 0) {
-        const int v = offset < vec[0].len ? 0 : 1;
-        const std::size_t at = v == 0 ? offset : offset - vec[0].len;
-        const std::size_t part = std::min(n, vec[v].len - at);
-        each(vec[v].buf + at, part);
-        offset += part;
-        n -= part;
-    }
-}
-
-// Copies `n` bytes to `offset` of the space a ring buffer's write vector offers.
-void copyInto(const jack_ringbuffer_data_t vec[2], std::size_t offset, const char *from, std::size_t n)
-{
-    eachPart(vec, offset, n, [&from](char *place, std::size_t part) {
-        std::memcpy(place, from, part);
-        from += part;
-    });
-}
-
-// ---- the ring buffers' positions ------------------------------------------------------------
-// The JACK library moves a ring buffer's read and write positions with plain stores and reads
-// them with plain loads: on a processor that reorders memory (arm64) a reader could see the
-// write position move before the bytes behind it, and a writer see room freed before the reader
-// has copied the bytes out of it. Every use of the positions goes through these four, which put
-// the fences in: the bytes before the position that hands them over (release), the position
-// before the bytes it announced (acquire). The copies in between never go through the library's
-// read and write, which move the position without a fence.
-
-// Reader: the bytes there, each of them readable once this returns.
-std::size_t readSpace(const jack_ringbuffer_t *ring)
-{
-    const std::size_t n = jack_ringbuffer_read_space(ring);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return n;
-}
-
-// Writer: the room there, none of it still being read once this returns.
-std::size_t writeSpace(const jack_ringbuffer_t *ring)
-{
-    const std::size_t n = jack_ringbuffer_write_space(ring);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return n;
-}
-
-// Writer: hands over `n` bytes written.
-void handOver(jack_ringbuffer_t *ring, std::size_t n)
-{
-    std::atomic_thread_fence(std::memory_order_release);
-    jack_ringbuffer_write_advance(ring, n);
-}
-
-// Reader: frees `n` bytes read (or passed over).
-void freeRead(jack_ringbuffer_t *ring, std::size_t n)
-{
-    std::atomic_thread_fence(std::memory_order_release);
-    jack_ringbuffer_read_advance(ring, n);
-}
-
-// Reader: copies `n` bytes from `offset` past the read position, leaving the position where it is.
-void copyOut(jack_ringbuffer_t *ring, std::size_t offset, char *to, std::size_t n)
-{
-    jack_ringbuffer_data_t vec[2];
-    jack_ringbuffer_get_read_vector(ring, vec);
-    eachPart(vec, offset, n, [&to](const char *place, std::size_t part) {
-        std::memcpy(to, place, part);
-        to += part;
-    });
 }
 
 // ---- the JACK library's own output -----------------------------------------------------
@@ -250,149 +162,6 @@ constexpr bool dropped(std::uint64_t f)
 
 } // namespace
 
-// ---- input events --------------------------------------------------------------------------
-
-JackMidiClient::EventQueue::EventQueue(std::size_t bytes)
-    : m_ring(jack_ringbuffer_create(bytes))
-{
-}
-
-JackMidiClient::EventQueue::~EventQueue()
-{
-    if (m_ring)
-        jack_ringbuffer_free(ringOf(m_ring));
-}
-
-std::size_t JackMidiClient::EventQueue::largestEvent() const
-{
-    return ringOf(m_ring)->size - 1 - sizeof(InHeader);
-}
-
-std::size_t JackMidiClient::EventQueue::recordBytes(std::size_t size)
-{
-    return sizeof(InHeader) + size;
-}
-
-std::uint32_t JackMidiClient::EventQueue::lost(int port) const
-{
-    return port >= 0 && port < kMaxPorts ? m_lost[port].load(std::memory_order_relaxed) : 0;
-}
-
-std::uint32_t JackMidiClient::EventQueue::episodes(int port) const
-{
-    return port >= 0 && port < kMaxPorts ? m_episodes[port].load(std::memory_order_acquire) : 0;
-}
-
-JackMidiClient::Loss JackMidiClient::EventQueue::episodeCause(int port) const
-{
-    return port >= 0 && port < kMaxPorts ? static_cast<Loss>(m_cause[port].load(std::memory_order_relaxed))
-                                         : Loss::QueueFull;
-}
-
-void JackMidiClient::EventQueue::lose(int port, Loss why)
-{
-    if (port < 0 || port >= kMaxPorts)
-        return;
-    m_lossPending[port] = true;
-    // Timed here, when it happened: however late the notice thread looks, losses that kept
-    // coming within an episode's length of each other make one episode.
-    if (m_lossTimes[port].begins(LossEpisodes::nowMs())) {
-        m_cause[port].store(static_cast<std::uint8_t>(why), std::memory_order_relaxed);
-        m_episodes[port].fetch_add(1, std::memory_order_release);
-    }
-}
-
-bool JackMidiClient::EventQueue::put(int port, const unsigned char *bytes, std::size_t size)
-{
-    jack_ringbuffer_t *ring = ringOf(m_ring);
-    const bool ours = port >= 0 && port < kMaxPorts;
-    const std::size_t whole = sizeof(InHeader) + size;
-    if (writeSpace(ring) < whole) {
-        if (ours) {
-            m_lost[port].fetch_add(1, std::memory_order_relaxed);
-            lose(port, Loss::QueueFull);
-        }
-        return false;
-    }
-    const bool lostBefore = ours && m_lossPending[port];
-    const InHeader header{static_cast<std::uint16_t>(port), lostBefore ? kLostBefore : std::uint16_t(0),
-                          static_cast<std::uint32_t>(size)};
-    jack_ringbuffer_data_t vec[2];
-    jack_ringbuffer_get_write_vector(ring, vec);
-    copyInto(vec, 0, reinterpret_cast<const char *>(&header), sizeof header);
-    if (void (*pause)() = betweenPartsForTests.load())
-        pause();
-    copyInto(vec, sizeof header, reinterpret_cast<const char *>(bytes), size);
-    // Header and bytes become visible to the reader at once, with one hand-over.
-    handOver(ring, whole);
-    if (ours)
-        m_lossPending[port] = false;
-    return true;
-}
-
-bool JackMidiClient::EventQueue::take(int &port, std::vector<unsigned char> &bytes, bool *lostBefore)
-{
-    jack_ringbuffer_t *ring = ringOf(m_ring);
-    const std::size_t readable = readSpace(ring);
-    InHeader header{};
-    if (readable < sizeof header)
-        return false;
-    copyOut(ring, 0, reinterpret_cast<char *>(&header), sizeof header);
-    if (header.port >= kMaxPorts || (header.marks & ~kLostBefore) != 0 || header.size == 0
-        || header.size > largestEvent()) {
-        freeRead(ring, readable);
-        return false;
-    }
-    if (readable < sizeof header + header.size)
-        return false; // not there whole (records are published whole: never seen)
-    bytes.resize(header.size);
-    copyOut(ring, sizeof header, reinterpret_cast<char *>(bytes.data()), header.size);
-    freeRead(ring, sizeof header + header.size);
-    port = static_cast<int>(header.port);
-    if (lostBefore)
-        *lostBefore = (header.marks & kLostBefore) != 0;
-    return true;
-}
-
-bool JackMidiClient::CycleChain::follows(std::uint32_t start, std::uint32_t frames)
-{
-    // Frame times wrap around: the sums are taken modulo 2^32, as the server counts them.
-    const bool follows = !m_any || start == m_next || start == m_last;
-    m_any = true;
-    m_last = start;
-    m_next = start + frames;
-    return follows;
-}
-
-JackMidiClient::InputWatch::Step JackMidiClient::InputWatch::see(const unsigned char *bytes, std::size_t size)
-{
-    if (size == 1 && bytes[0] >= 0xF8)
-        return Step::Put; // real-time bytes may come anywhere, inside a SysEx message too
-    if ((bytes[0] & 0x80) != 0 && bytes[0] != kSysexEnd) { // a status byte begins a message
-        m_state = bytes[0] == kSysexStart ? State::InSysex : State::Between;
-        m_sysexBytes = 0;
-    }
-    if (m_state == State::Between)
-        return Step::Put;
-    if (m_state == State::Dropping)
-        return Step::Drop;
-    m_sysexBytes += size;
-    if (m_sysexBytes > m_largest) {
-        m_state = State::Dropping;
-        return Step::TooLong;
-    }
-    if (bytes[size - 1] == kSysexEnd)
-        m_state = State::Between;
-    return Step::Put;
-}
-
-bool JackMidiClient::InputWatch::cut()
-{
-    const bool open = m_state == State::InSysex;
-    m_state = State::Dropping;
-    return open;
-}
-
 // ---- the client ------------------------------------------------------------------------------
 
 struct JackMidiClient::Port {
@@ -413,6 +182,7 @@ struct JackMidiClient::Port {
     bool hasLeft = false;               // a message left, at the frame lastLeft
     jack_nframes_t lastLeft = 0;
     InputWatch watch;                   // inputs only
+    LastCycle last;                     // inputs only
 };
 
 struct JackMidiClient::Wake {
@@ -478,6 +248,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_partial.resize(kMaxPorts);
     self->m_inQueue = std::make_unique<EventQueue>(kInQueueBytes);
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
+    jack_set_buffer_size_callback(client, &JackMidiClient::periodChanged, self.get());
     jack_on_info_shutdown(
         client, [](jack_status_t status, const char *reason, void *arg) { shutdown(int(status), reason, arg); },
         self.get());
@@ -564,6 +335,11 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
     auto p = std::make_unique<Port>();
     p->direction = direction;
     p->watch = InputWatch(m_largestSysex);
+    if (direction == Direction::In) {
+        // Made here, never in the process cycle.
+        p->last = LastCycle(std::max<std::size_t>(jack_port_type_get_buffer_size(clientOf(m_client), JACK_DEFAULT_MIDI_TYPE),
+                                                  kLeastPortBuffer));
+    }
     if (direction == Direction::Out) {
         p->queue = jack_ringbuffer_create(kQueueBytes);
         if (p->queue == nullptr) {
@@ -792,41 +568,29 @@ int JackMidiClient::process(unsigned int frames, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
     const int count = self->m_portCount.load(std::memory_order_acquire);
-    const jack_nframes_t cycleStart = jack_last_frame_time(clientOf(self->m_client));
-    // A cycle that does not follow the last one: what came in the cycles skipped is gone.
-    const bool skipped =
-        !self->m_cycles.follows(cycleStart + frameShiftForTests.load(std::memory_order_relaxed), frames);
+    // Where the cycle stands to the last one, and where it begins on the pacing clock: the one
+    // place that reads the frame time.
+    const CycleChain::Cycle cycle = self->m_cycles.next(
+        jack_last_frame_time(clientOf(self->m_client)) + frameShiftForTests.load(std::memory_order_relaxed), frames,
+        self->m_periodChanged.exchange(false, std::memory_order_acq_rel));
     bool received = false;
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
         void *buffer = jack_port_get_buffer(p.port, frames);
-        if (p.direction == Direction::In) {
-            // A SysEx message under way is cut there: its rest never joined to its start.
-            if (skipped && p.watch.cut()) {
-                self->m_inQueue->lose(i, Loss::CycleSkipped);
-                received = true;
-            }
-            const jack_nframes_t events = jack_midi_get_event_count(buffer);
-            for (jack_nframes_t e = 0; e < events; ++e) {
-                jack_midi_event_t event;
-                if (jack_midi_event_get(&event, buffer, e) != 0 || event.size == 0)
-                    continue;
-                // An event that finds no room is lost (the cycle never waits): the queue counts it
-                // and marks the port's next record, and the notice thread says it. A SysEx message
-                // past its bound goes no further.
-                const InputWatch::Step step = p.watch.see(event.buffer, event.size);
-                if (step == InputWatch::Step::Put)
-                    self->m_inQueue->put(i, event.buffer, event.size);
-                else if (step == InputWatch::Step::TooLong)
-                    self->m_inQueue->lose(i, Loss::TooLong);
-                received = received || step != InputWatch::Step::Drop;
-            }
-            continue;
-        }
-        carryOut(p, buffer, frames, cycleStart);
+        if (p.direction == Direction::In)
+            self->takeIn(i, buffer, p.watch, p.last, cycle.step, received);
+        else
+            carryOut(p, buffer, frames, cycle.start);
     }
     if (received)
         self->wake();
+    return 0;
+}
+
+int JackMidiClient::periodChanged(unsigned int, void *arg)
+{
+    // Called by the server between cycles: one store, nothing else.
+    static_cast<JackMidiClient *>(arg)->m_periodChanged.store(true, std::memory_order_release);
     return 0;
 }
 
@@ -951,89 +715,3 @@ void JackMidiClient::noticeLoop()
     }
 }
 
-void JackMidiClient::inputGap(int port)
-{
-    if (port < 0 || port >= kMaxPorts)
-        return;
-    m_partial[static_cast<std::size_t>(port)].clear();
-    m_skipping[port] = true;
-}
-
-void JackMidiClient::sayInputLost()
-{
-    const int count = m_portCount.load(std::memory_order_acquire);
-    for (int port = 0; port < count; ++port) {
-        // The episodes are counted by the process cycle, which times each loss as it happens.
-        const std::uint32_t episodes = m_inQueue->episodes(port);
-        if (episodes == m_episodesSaid[port])
-            continue;
-        m_episodesSaid[port] = episodes;
-        if (m_stop.load())
-            continue;
-        const Loss why = m_inQueue->episodeCause(port);
-        const char *name = m_ports[port]->name.c_str();
-        switch (why) {
-        case Loss::QueueFull:
-            qWarning("JACK: MIDI input on %s came faster than it could be taken: some of it was lost.", name);
-            break;
-        case Loss::CycleSkipped:
-            qWarning("JACK: MIDI input on %s was cut: the server skipped a cycle (an xrun) while a SysEx message "
-                     "was arriving, and the message was dropped.",
-                     name);
-            break;
-        case Loss::TooLong:
-            qWarning("JACK: a SysEx message on %s ran past %zu bytes: it was dropped.", name, m_largestSysex);
-            break;
-        }
-        if (m_inputLost)
-            m_inputLost(port, why);
-    }
-}
-
-// SysEx may arrive in pieces (one event per process cycle of the sender): joined until the F7.
-// The process cycle lets no more than m_largestSysex bytes of one message through, so what is
-// joined here stays within that however long a message grows.
-void JackMidiClient::deliver(int port, const unsigned char *bytes, std::size_t size)
-{
-    if (port < 0 || port >= kMaxPorts || size == 0)
-        return;
-    QByteArray &partial = m_partial[static_cast<std::size_t>(port)];
-    // After a gap, what continues a message (data bytes, the F7) is dropped up to the next status
-    // byte; real-time bytes, which may come anywhere, still go through.
-    if (m_skipping[port]) {
-        const bool realTime = bytes[0] >= 0xF8 && size == 1;
-        const bool starts = (bytes[0] & 0x80) != 0 && bytes[0] != kSysexEnd;
-        if (!starts)
-            return;
-        if (!realTime)
-            m_skipping[port] = false;
-    }
-    const QByteArray event(reinterpret_cast<const char *>(bytes), static_cast<qsizetype>(size));
-    if (!partial.isEmpty()) {
-        if (bytes[0] >= 0xF8 && size == 1) { // real-time bytes may come between pieces
-            if (bytes[0] != kActiveSensing && m_receive)
-                m_receive(port, event);
-            return;
-        }
-        if (bytes[0] & 0x80 && bytes[0] != kSysexEnd) {
-            partial.clear(); // a new status byte: the unfinished message is dropped
-        } else {
-            partial.append(event);
-            if (bytes[size - 1] == kSysexEnd) {
-                const QByteArray whole = partial;
-                partial.clear();
-                if (m_receive)
-                    m_receive(port, whole);
-            }
-            return;
-        }
-    }
-    if (bytes[0] == kSysexStart && bytes[size - 1] != kSysexEnd) {
-        partial = event;
-        return;
-    }
-    if (size == 1 && bytes[0] == kActiveSensing)
-        return;
-    if (m_receive)
-        m_receive(port, event);
-}

@@ -76,9 +76,9 @@ public:
     using Receive = std::function<void(int port, const QByteArray &message)>;
     // On the notice thread: the server stopped, or its ports or connections changed.
     using Notice = std::function<void()>;
-    // Why input was lost: no room in the queue to the notice thread; a cycle of ours skipped
-    // while a SysEx message was arriving; a SysEx message longer than the client takes (see
-    // open()).
+    // Why input was lost: no room in the queue to the notice thread; a cycle of ours skipped (or
+    // repeated) while a SysEx message was arriving; a SysEx message longer than the client takes
+    // (see open()).
     enum class Loss : std::uint8_t { QueueFull, CycleSkipped, TooLong };
     // On the notice thread: events that arrived on our input port `port` were lost, for `why`
     // (the first loss of the episode); once per loss episode (see kLossEpisodeMs).
@@ -151,21 +151,67 @@ public:
         LossEpisodes m_lossTimes[kMaxPorts];
     };
 
-    // Whether each process cycle begins where the last one ended. One that does not (the server
-    // skipped cycles of ours: an xrun, a cycle run too late) may have lost what came meanwhile.
-    // A cycle that reads the same frame time as the last one follows it: the last one read its
-    // time late, from the cycle after it.
+    // Where each process cycle stands to the last one, and where it begins on the client's own
+    // pacing clock. The server's frame time is no clock of real frames: after a change of the
+    // period (jack_set_buffer_size) the next cycle's frame time is the last one's plus the NEW
+    // period, whatever really passed, and after a stall an asynchronous server may run a cycle
+    // with the frame time of the last one again, handing that one's input again. So a cycle
+    // - follows the last one when its frame time is the last one's plus that one's length, or
+    //   when the period changed (its length differs from the last one's, or the server said so):
+    //   a change of the period is no break;
+    // - repeats the last one when its frame time is the last one's again: a break, whose events
+    //   that hand the last cycle's again are dropped;
+    // - was skipped otherwise (the server skipped cycles of ours, an xrun: what came meanwhile is
+    //   gone): a break.
+    // The pacing clock counts real frames as well as the cycles tell them: across a change of the
+    // period the last cycle's own length, nothing for a repeat, else the frame time's difference
+    // (skipped cycles included). Paced output is timed on it.
     class CycleChain
     {
     public:
-        // The cycle that begins at frame `start` and is `frames` long: false when it does not
-        // follow the last one (the first one follows).
-        bool follows(std::uint32_t start, std::uint32_t frames);
+        enum class Step : std::uint8_t { Follows, Skipped, Repeats };
+        struct Cycle {
+            Step step;
+            std::uint32_t start; // on the pacing clock (wraps around as the frame count does)
+        };
+        // The cycle that begins at frame time `frameTime` and is `frames` long; `periodChanged`:
+        // the server said the period changed since the last cycle. The first one follows and
+        // starts the pacing clock at its frame time.
+        Cycle next(std::uint32_t frameTime, std::uint32_t frames, bool periodChanged = false);
 
     private:
         bool m_any = false;
-        std::uint32_t m_last = 0;
-        std::uint32_t m_next = 0;
+        std::uint32_t m_lastTime = 0;
+        std::uint32_t m_lastFrames = 0;
+        std::uint32_t m_lastStart = 0;
+    };
+
+    // One input port's events of its last process cycle (offsets and bytes, in a buffer made
+    // once: the cycle allocates nothing), so that a cycle that repeats the last one drops what it
+    // hands again and keeps only what is new.
+    class LastCycle
+    {
+    public:
+        // Room for a cycle's events of a port buffer of `portBufferBytes` bytes.
+        explicit LastCycle(std::size_t portBufferBytes = 0);
+        // A new cycle begins; `repeats`: it repeats the last one (its events are compared with
+        // the last one's).
+        void begin(bool repeats);
+        // The cycle's next event: true when it repeats one of the last cycle's (the same offset
+        // and bytes, in their order), to be dropped. Kept for the next cycle either way.
+        bool repeated(std::uint32_t offset, const unsigned char *bytes, std::size_t size);
+
+    private:
+        struct Kept {
+            std::vector<unsigned char> bytes; // records: offset, size (4 bytes each), bytes
+            std::size_t used = 0;
+            bool whole = true; // every event of the cycle was kept
+        };
+        bool keep(Kept &k, std::uint32_t offset, const unsigned char *bytes, std::size_t size);
+        Kept m_kept[2];
+        int m_current = 0;
+        bool m_repeats = false;
+        std::size_t m_compared = 0; // read position in the last cycle's records
     };
 
     // The process cycle's watch over one input port's events: whether a SysEx message is under
@@ -182,7 +228,8 @@ public:
         // The port's next event (not empty): put it into the queue, drop it, or drop it as the
         // piece that makes its SysEx message too long (a loss to say).
         Step see(const unsigned char *bytes, std::size_t size);
-        // The port's input was cut (a skipped cycle): true when a SysEx message was under way.
+        // The port's input was cut (a skipped or repeated cycle): true when a SysEx message was
+        // under way.
         // What continues a message is dropped from here up to the next status byte.
         bool cut();
 
@@ -271,6 +318,9 @@ private:
     struct Requests;
     JackMidiClient() = default;
     static int process(unsigned int frames, void *self);
+    static int periodChanged(unsigned int frames, void *self);
+    // The process cycle's input half for our input `port` (see the class comment).
+    void takeIn(int port, void *buffer, InputWatch &watch, LastCycle &last, CycleChain::Step step, bool &received);
     // The process cycle's output half for one port (see the class comment).
     static void carryOut(Port &p, void *buffer, std::uint32_t frames, std::uint32_t cycleStart);
     static void shutdown(int status, const char *reason, void *self); // jack_status_t
@@ -292,6 +342,7 @@ private:
     std::atomic<int> m_portCount{0};
     std::unique_ptr<EventQueue> m_inQueue; // every input port's events
     CycleChain m_cycles;                   // the process cycle's own
+    std::atomic<bool> m_periodChanged{false}; // the server said so since the last cycle
     std::size_t m_largestSysex = MidiBytes::MaxSysexSize;
     std::atomic<bool> m_gone{false};
     std::atomic<bool> m_changed{false};
