@@ -17,9 +17,10 @@ int g_started = 0;
 
 } // namespace
 
-OwnJackServer::OwnJackServer(int period, const QStringList &serverOptions)
+OwnJackServer::OwnJackServer(int period, const QStringList &serverOptions, bool synchronous)
     : m_name(QStringLiteral("rir5-J-stop-%1-%2").arg(QCoreApplication::applicationPid()).arg(++g_started))
     , m_period(period)
+    , m_synchronous(synchronous)
     , m_options(serverOptions)
     , m_saved(qgetenv("JACK_DEFAULT_SERVER"))
 {
@@ -45,9 +46,11 @@ bool OwnJackServer::start()
     m_process->setProcessEnvironment(env);
     m_process->setStandardOutputFile(logPath());
     m_process->setStandardErrorFile(logPath(), QIODevice::Append);
-    m_process->start(QStringLiteral("jackd"), QStringList{QStringLiteral("-n"), m_name, QStringLiteral("-S"),
-                                                          QStringLiteral("-r")}
-                                                  + m_options
+    QStringList arguments{QStringLiteral("-n"), m_name};
+    if (m_synchronous)
+        arguments.append(QStringLiteral("-S"));
+    arguments.append(QStringLiteral("-r"));
+    m_process->start(QStringLiteral("jackd"), arguments + m_options
                                                   + QStringList{QStringLiteral("-d"), QStringLiteral("dummy"),
                                                                 QStringLiteral("-r"), QStringLiteral("48000"),
                                                                 QStringLiteral("-p"), QString::number(m_period)});
