@@ -12,7 +12,8 @@
 // it gives up on is dropped by the cycle, never to go out later.
 //
 // A paced message (send's `pause`) leaves no sooner than its pause after the previous message of
-// its port left, counted in the server's frames: the cycle keeps the frame at which each message's
+// its port left, counted in frames on the client's pacing clock (CycleChain: real frames, where
+// the server's frame time jumps by the new period at a change of it): the cycle keeps the frame at which each message's
 // last byte left, holds a paced message (and, in order, everything behind it) in the queue while
 // its moment lies beyond the cycle, and writes it at its own frame in the cycle that holds that
 // moment; when that cycle has gone by (the message came late, or the server stalled), first thing
@@ -26,7 +27,9 @@
 // into whole messages and hands them to `Receive`. Input is lost when an event finds the queue
 // full (the notice thread held up on a busy machine while a flood comes in), when a cycle does
 // not follow the last one (the server skipped cycles of ours, an xrun: what came meanwhile is
-// gone, so a SysEx message under way is cut), and when a SysEx message grows past the longest
+// gone, so a SysEx message under way is cut; or it ran one with the last one's frame time again,
+// handing that one's input again: cut the same way, and what repeats the last cycle's events is
+// dropped, `LastCycle`; a change of the period is no break), and when a SysEx message grows past the longest
 // the client takes (MidiBytes::MaxSysexSize for the editor: the rest of it is dropped in the
 // cycle, up to the next status byte, so what is joined stays within that). Each loss is timed in the cycle and marks the port's
 // next record, and the notice thread drops the SysEx message it was joining for that port and
