@@ -570,17 +570,43 @@ int JackMidiClient::process(unsigned int frames, void *arg)
     const int count = self->m_portCount.load(std::memory_order_acquire);
     // Where the cycle stands to the last one, and where it begins on the pacing clock: the one
     // place that reads the frame time.
-    const CycleChain::Cycle cycle = self->m_cycles.next(
-        jack_last_frame_time(clientOf(self->m_client)) + frameShiftForTests.load(std::memory_order_relaxed), frames,
-        self->m_periodChanged.exchange(false, std::memory_order_acq_rel));
+    const std::uint32_t frameTime =
+        jack_last_frame_time(clientOf(self->m_client)) + frameShiftForTests.load(std::memory_order_relaxed);
+    const CycleChain::Cycle cycle =
+        self->m_cycles.next(frameTime, frames, self->m_periodChanged.exchange(false, std::memory_order_acq_rel));
+    const TraceForTests traced{self, TraceForTests::Kind::Cycle, static_cast<std::uint8_t>(cycle.step), frameTime, frames,
+                               0, nullptr, 0};
+    void (*trace)(const TraceForTests &) = tracedForTests.load(std::memory_order_relaxed);
+    if (trace)
+        trace(traced);
+    // Around a break an asynchronous server hands a late client input buffers of another cycle
+    // than the frame time says: the cycle at the break, and the ones after it while the client
+    // is still late, may carry the last cycle's events again, an earlier cycle's of the
+    // sender's, or part of its next one (while the sender's output of its own cycle is gone).
+    // See takeIn.
+    const bool afterBreak = self->m_sinceBreak == 0; // the last cycle was a break
+    if (cycle.step != CycleChain::Step::Follows)
+        self->m_sinceBreak = 0;
+    else if (self->m_sinceBreak <= kCompareCycles)
+        ++self->m_sinceBreak;
+    const bool compare = self->m_sinceBreak <= kCompareCycles;
     bool received = false;
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
         void *buffer = jack_port_get_buffer(p.port, frames);
         if (p.direction == Direction::In)
-            self->takeIn(i, buffer, p.watch, p.last, cycle.step, received);
+            self->takeIn(i, buffer, p.watch, p.last, traced, afterBreak, compare, received);
         else
             carryOut(p, buffer, frames, cycle.start);
+        if (trace && p.direction == Direction::Out) {
+            const jack_nframes_t events = jack_midi_get_event_count(buffer);
+            for (jack_nframes_t e = 0; e < events; ++e) {
+                jack_midi_event_t event;
+                if (jack_midi_event_get(&event, buffer, e) == 0)
+                    trace({self, TraceForTests::Kind::Out, traced.step, frameTime, frames, event.time, event.buffer,
+                           event.size});
+            }
+        }
     }
     if (received)
         self->wake();
@@ -701,6 +727,7 @@ void JackMidiClient::noticeLoop()
         int port = 0;
         bool lostBefore = false;
         while (m_inQueue->take(port, bytes, &lostBefore)) {
+            ++m_taken;
             if (lostBefore)
                 inputGap(port);
             deliver(port, bytes.data(), bytes.size());

@@ -28,8 +28,10 @@
 // full (the notice thread held up on a busy machine while a flood comes in), when a cycle does
 // not follow the last one (the server skipped cycles of ours, an xrun: what came meanwhile is
 // gone, so a SysEx message under way is cut; or it ran one with the last one's frame time again,
-// handing that one's input again: cut the same way, and what repeats the last cycle's events is
-// dropped, `LastCycle`; a change of the period is no break), and when a SysEx message grows past the longest
+// handing that one's input again: cut the same way; a message begun in such a cycle is cut at
+// the next one too, since a late client may be handed another cycle's input there; and in such a
+// cycle and kCompareCycles after it, what repeats the last cycle's events is dropped,
+// `LastCycle`; a change of the period is no break), and when a SysEx message grows past the longest
 // the client takes (MidiBytes::MaxSysexSize for the editor: the rest of it is dropped in the
 // cycle, up to the next status byte, so what is joined stays within that). Each loss is timed in the cycle and marks the port's
 // next record, and the notice thread drops the SysEx message it was joining for that port and
@@ -100,6 +102,9 @@ public:
     // How long a request to the server is waited for.
     static constexpr int kAnswerWaitMs = 2000;
     static constexpr int kMaxPorts = 4;
+    // A break, and this many cycles after it, are compared with the cycle before each: what
+    // repeats its events is dropped (see process()).
+    static constexpr int kCompareCycles = 8;
     // Room of the queue of every input port's events to the notice thread.
     static constexpr std::size_t kInQueueBytes = std::size_t(1) << 18;
     // Losses of input on a port are said once per episode: a loss that comes within this long of
@@ -190,16 +195,16 @@ public:
     };
 
     // One input port's events of its last process cycle (offsets and bytes, in a buffer made
-    // once: the cycle allocates nothing), so that a cycle that repeats the last one drops what it
-    // hands again and keeps only what is new.
+    // once: the cycle allocates nothing), so that a cycle that hands the last one's input again
+    // drops what it repeats and keeps only what is new.
     class LastCycle
     {
     public:
         // Room for a cycle's events of a port buffer of `portBufferBytes` bytes.
         explicit LastCycle(std::size_t portBufferBytes = 0);
-        // A new cycle begins; `repeats`: it repeats the last one (its events are compared with
-        // the last one's).
-        void begin(bool repeats);
+        // A new cycle begins; `compare`: it may hand the last one's events again (a break, or
+        // the cycle after one), so its events are compared with the last one's.
+        void begin(bool compare);
         // The cycle's next event: true when it repeats one of the last cycle's (the same offset
         // and bytes, in their order), to be dropped. Kept for the next cycle either way.
         bool repeated(std::uint32_t offset, const unsigned char *bytes, std::size_t size);
@@ -213,13 +218,15 @@ public:
         bool keep(Kept &k, std::uint32_t offset, const unsigned char *bytes, std::size_t size);
         Kept m_kept[2];
         int m_current = 0;
-        bool m_repeats = false;
+        bool m_compare = false;
         std::size_t m_compared = 0; // read position in the last cycle's records
     };
 
     // The process cycle's watch over one input port's events: whether a SysEx message is under
     // way (a skipped cycle cuts it) and how long it has grown (past `largestSysex` bytes it is
-    // dropped, up to the next status byte).
+    // dropped, up to the next status byte). Data that continues no message (neither a SysEx
+    // message under way nor a channel message's running status: after an F7 or a system message)
+    // is dropped: a piece handed again after its message's start was taken or cut.
     class InputWatch
     {
     public:
@@ -237,7 +244,7 @@ public:
         bool cut();
 
     private:
-        enum class State { Between, InSysex, Dropping };
+        enum class State { Between, Running, InSysex, Dropping };
         std::size_t m_largest;
         State m_state = State::Between;
         std::size_t m_sysexBytes = 0;
@@ -315,6 +322,25 @@ public:
     // Tests, on the notice thread only (from beforeTakingForTests): the bytes of the SysEx
     // message being joined for `port`.
     std::size_t joining(int port) const;
+    // Tests: what the process cycle does with its input, as it does it, so that a test times
+    // each event where it arrives. Called from the cycle (the function must neither allocate nor
+    // wait): once when a cycle begins (`size` 0), then once for each event of an input port
+    // and each event the cycle wrote on an output port.
+    struct TraceForTests {
+        enum class Kind : std::uint8_t { Cycle, Put, Repeated, Dropped, Out };
+        const JackMidiClient *client;
+        Kind kind; // the cycle; an input event put into the queue, dropped as a repeat, or not put; an output event
+        std::uint8_t step;       // the cycle's CycleChain::Step
+        std::uint32_t frameTime; // the cycle's, as the server gave it
+        std::uint32_t frames;
+        std::uint32_t offset; // the event's
+        const unsigned char *bytes;
+        std::size_t size;
+    };
+    static inline std::atomic<void (*)(const TraceForTests &)> tracedForTests{nullptr};
+    // Tests, on the notice thread only (from Receive): the records it has taken from the input
+    // queue so far, the one being handed on included (every record put is taken, in order).
+    std::uint64_t recordsTaken() const { return m_taken; }
 
 private:
     struct Port;
@@ -323,7 +349,8 @@ private:
     static int process(unsigned int frames, void *self);
     static int periodChanged(unsigned int frames, void *self);
     // The process cycle's input half for our input `port` (see the class comment).
-    void takeIn(int port, void *buffer, InputWatch &watch, LastCycle &last, CycleChain::Step step, bool &received);
+    void takeIn(int port, void *buffer, InputWatch &watch, LastCycle &last, const TraceForTests &cycle,
+                bool afterBreak, bool compare, bool &received);
     // The process cycle's output half for one port (see the class comment).
     static void carryOut(Port &p, void *buffer, std::uint32_t frames, std::uint32_t cycleStart);
     static void shutdown(int status, const char *reason, void *self); // jack_status_t
@@ -345,6 +372,8 @@ private:
     std::atomic<int> m_portCount{0};
     std::unique_ptr<EventQueue> m_inQueue; // every input port's events
     CycleChain m_cycles;                   // the process cycle's own
+    // The process cycle's own: cycles since the last break (kCompareCycles + 1: long enough).
+    int m_sinceBreak = kCompareCycles + 1;
     std::atomic<bool> m_periodChanged{false}; // the server said so since the last cycle
     std::size_t m_largestSysex = MidiBytes::MaxSysexSize;
     std::atomic<bool> m_gone{false};
@@ -361,6 +390,7 @@ private:
     std::vector<QByteArray> m_partial;
     bool m_skipping[kMaxPorts]{};
     std::uint32_t m_episodesSaid[kMaxPorts]{};
+    std::uint64_t m_taken = 0; // records taken from m_inQueue
     struct Thread;
     std::unique_ptr<Thread> m_thread;
     std::shared_ptr<Requests> m_requests;

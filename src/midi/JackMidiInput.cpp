@@ -168,12 +168,18 @@ JackMidiClient::InputWatch::Step JackMidiClient::InputWatch::see(const unsigned 
     if (size == 1 && bytes[0] >= 0xF8)
         return Step::Put; // real-time bytes may come anywhere, inside a SysEx message too
     if ((bytes[0] & 0x80) != 0 && bytes[0] != kSysexEnd) { // a status byte begins a message
-        m_state = bytes[0] == kSysexStart ? State::InSysex : State::Between;
+        // Data bytes may follow a channel message's status (running status); a system message
+        // ends it.
+        m_state = bytes[0] == kSysexStart ? State::InSysex : bytes[0] < 0xF0 ? State::Running : State::Between;
         m_sysexBytes = 0;
+        if (m_state != State::InSysex)
+            return Step::Put;
     }
-    if (m_state == State::Between)
+    if (m_state == State::Running)
         return Step::Put;
-    if (m_state == State::Dropping)
+    // Data (or an F7) that continues no message: the rest of a SysEx message whose start went
+    // elsewhere (a server that hands a piece again after a stall).
+    if (m_state == State::Between || m_state == State::Dropping)
         return Step::Drop;
     m_sysexBytes += size;
     if (m_sysexBytes > m_largest) {
@@ -206,12 +212,12 @@ JackMidiClient::LastCycle::LastCycle(std::size_t portBufferBytes)
         k.bytes.resize(2 * portBufferBytes);
 }
 
-void JackMidiClient::LastCycle::begin(bool repeats)
+void JackMidiClient::LastCycle::begin(bool compare)
 {
     m_current = 1 - m_current;
     m_kept[m_current].used = 0;
     m_kept[m_current].whole = true;
-    m_repeats = repeats;
+    m_compare = compare;
     m_compared = 0;
 }
 
@@ -231,7 +237,7 @@ bool JackMidiClient::LastCycle::keep(Kept &k, std::uint32_t offset, const unsign
 bool JackMidiClient::LastCycle::repeated(std::uint32_t offset, const unsigned char *bytes, std::size_t size)
 {
     keep(m_kept[m_current], offset, bytes, size);
-    if (!m_repeats)
+    if (!m_compare)
         return false;
     const Kept &last = m_kept[1 - m_current];
     // The last cycle's events in their order: the first one from here on that is this one.
@@ -252,33 +258,52 @@ bool JackMidiClient::LastCycle::repeated(std::uint32_t offset, const unsigned ch
 
 // ---- the process cycle's input half ---------------------------------------------------------
 
-void JackMidiClient::takeIn(int port, void *buffer, InputWatch &watch, LastCycle &last, CycleChain::Step step,
-                            bool &received)
+void JackMidiClient::takeIn(int port, void *buffer, InputWatch &watch, LastCycle &last, const TraceForTests &cycle,
+                            bool afterBreak, bool compare, bool &received)
 {
+    const auto step = static_cast<CycleChain::Step>(cycle.step);
+    void (*trace)(const TraceForTests &) = tracedForTests.load(std::memory_order_relaxed);
     // A skipped or repeated cycle is a break: a SysEx message under way is cut there, its rest
-    // never joined to its start.
-    if (step != CycleChain::Step::Follows && watch.cut()) {
+    // never joined to its start. So is one begun at the break: a late cycle may be handed the
+    // input of a cycle of the sender's before its own (whose output is then gone), and what the
+    // next cycle carries need not continue it.
+    if ((step != CycleChain::Step::Follows || afterBreak) && watch.cut()) {
         m_inQueue->lose(port, Loss::CycleSkipped);
         received = true;
     }
-    last.begin(step == CycleChain::Step::Repeats);
+    // A cycle at a break, or shortly after it, may carry the last cycle's events again: what
+    // repeats them is dropped (an event the same, at the same offset, as one of the cycle before
+    // is lost there: rare, and only then).
+    last.begin(compare);
     const jack_nframes_t events = jack_midi_get_event_count(buffer);
     for (jack_nframes_t e = 0; e < events; ++e) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, buffer, e) != 0 || event.size == 0)
             continue;
-        // What a repeated cycle hands again of the last one's goes no further.
-        if (last.repeated(event.time, event.buffer, event.size))
+        TraceForTests traced = cycle;
+        traced.offset = event.time;
+        traced.bytes = event.buffer;
+        traced.size = event.size;
+        // What a cycle at a break hands again of the last one's goes no further.
+        if (last.repeated(event.time, event.buffer, event.size)) {
+            if (trace) {
+                traced.kind = TraceForTests::Kind::Repeated;
+                trace(traced);
+            }
             continue;
+        }
         // An event that finds no room is lost (the cycle never waits): the queue counts it and
         // marks the port's next record, and the notice thread says it. A SysEx message past its
         // bound goes no further.
         const InputWatch::Step seen = watch.see(event.buffer, event.size);
-        if (seen == InputWatch::Step::Put)
-            m_inQueue->put(port, event.buffer, event.size);
-        else if (seen == InputWatch::Step::TooLong)
+        const bool put = seen == InputWatch::Step::Put && m_inQueue->put(port, event.buffer, event.size);
+        if (seen == InputWatch::Step::TooLong)
             m_inQueue->lose(port, Loss::TooLong);
         received = received || seen != InputWatch::Step::Drop;
+        if (trace) {
+            traced.kind = put ? TraceForTests::Kind::Put : TraceForTests::Kind::Dropped;
+            trace(traced);
+        }
     }
 }
 

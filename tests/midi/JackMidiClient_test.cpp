@@ -345,6 +345,12 @@ TEST(JackInputWatch, ASysexPastItsBoundOrCutIsLetThroughNoFurther)
                                                                              Step::Put, Step::Put}},
         {"cut between messages", {note, cut, tail(3), head(5), tail(2)},
          {Step::Put, Step::Drop, Step::Drop, Step::Put, Step::Put}},
+        // A piece handed again after its message was taken whole continues nothing; data after a
+        // channel message's status is its running status.
+        {"data after a whole SysEx, after a note", {head(5), tail(3), data(40), tail(3), note, data(2), clock, data(2)},
+         {Step::Put, Step::Put, Step::Drop, Step::Drop, Step::Put, Step::Put, Step::Put, Step::Put}},
+        {"data before any status, after a system message", {data(40), {0xF2, 0x01, 0x02}, data(2)},
+         {Step::Drop, Step::Put, Step::Drop}},
     };
     for (const auto &c : cases) {
         ASSERT_EQ(c.events.size(), c.steps.size()) << c.what;

@@ -273,95 +273,366 @@ TEST(JackMidiInput, AChangeOfThePeriodIsNoTimeAndNoBreak)
                                          << int(receiver.losses.front());
 }
 
-TEST(JackMidiInput, AFloodOverStallsNeverHandsOnASplicedDuplicatedOrBareMessage)
-{
-    OwnJackServer server(64, {}, false);
-    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
-    QString error;
-    std::unique_ptr<JackMidiClient> sender = JackMidiClient::open("Rir5FloodSender", error);
-    ASSERT_NE(sender, nullptr) << qPrintable(error);
-    ASSERT_EQ(sender->addPort("out", JackMidiClient::Direction::Out, error), 0) << qPrintable(error);
-    Receiver receiver;
-    ASSERT_TRUE(receiver.open("Rir5FloodReceiver", error)) << qPrintable(error);
-    Stamper watcher; // the server's cycles, for the report
-    ASSERT_TRUE(watcher.open("Rir5FloodWatcher"));
-    ASSERT_EQ(jack_connect(watcher.client, sender->portName(0).c_str(), receiver.client->portName(0).c_str()), 0);
-    ASSERT_TRUE(waitFor([&] { return sender->send(0, QByteArray::fromHex("903C40"), error) && receiver.count() > 0; }))
-        << qPrintable(error);
-
-    // Numbered messages of 20 bytes to 5 KB, as fast as the output takes them, until the stalls
-    // are over (bounded in count too).
-    std::atomic<bool> done{false};
-    std::atomic<std::uint32_t> sent{0};
-    std::thread flood([&] {
-        QString e;
-        for (std::uint32_t n = 0; n < 200000 && !done.load(); ++n) {
-            const int size = 20 + int((n * 2654435761u) % 4981u);
-            if (!sender->send(0, numbered(n, size), e, {}, 50))
-                --n; // full: the same one again
-            else
-                sent = n + 1;
+// What the receiving client's process cycle did with its input, traced from the cycle itself
+// (fixed arrays filled by the one process thread each: no allocation, no lock): each cycle (its
+// frame time, length, where it stands to the last one, and when it woke on the server's clock in
+// µs), every input event it was handed, and those it put into the queue to the notice thread, in
+// order (so the k-th is the queue's k-th record); and the sender's cycles with the events each
+// wrote, to tell whether a cycle of the receiver's was handed what the sender wrote for it.
+struct CycleTrace {
+    using Trace = JackMidiClient::TraceForTests;
+    struct Cycle {
+        std::uint32_t frameTime;
+        std::uint32_t frames;
+        std::uint8_t step; // CycleChain::Step: 0 follows, 1 skipped, 2 repeats
+        jack_time_t us;
+        std::uint32_t firstEvent; // its events from here on in the events of its side
+    };
+    struct Event {
+        std::uint32_t cycle; // index into the cycles of its side
+        std::uint32_t offset;
+        std::uint32_t size;
+        std::uint64_t hash;
+        bool operator==(const Event &o) const { return offset == o.offset && size == o.size && hash == o.hash; }
+    };
+    struct Side {
+        std::vector<Cycle> cycles = std::vector<Cycle>(std::size_t(1) << 17);
+        std::vector<Event> events = std::vector<Event>(std::size_t(1) << 21);
+        std::atomic<std::size_t> cycleCount{0};
+        std::atomic<std::size_t> eventCount{0};
+        // Cycle `c`'s events.
+        std::vector<Event> of(std::size_t c) const
+        {
+            const std::size_t n = cycleCount.load(std::memory_order_acquire);
+            const std::size_t end = c + 1 < n ? cycles[c + 1].firstEvent : eventCount.load(std::memory_order_acquire);
+            return {events.begin() + cycles[c].firstEvent, events.begin() + end};
         }
-    });
-    const int stallsMs[] = {50, 400, 120, 250, 80, 300};
-    for (int ms : stallsMs) {
-        QThread::msleep(300);
-        server.pause(true);
-        QThread::msleep(std::uint32_t(ms));
-        server.pause(false);
+    };
+    Side receiver;
+    Side sender;
+    std::vector<std::uint32_t> records = std::vector<std::uint32_t>(std::size_t(1) << 21); // into receiver.events
+    std::atomic<std::size_t> recordCount{0};
+    std::atomic<std::size_t> repeatsDropped{0};
+    std::atomic<bool> full{false};
+
+    static inline CycleTrace *current = nullptr;
+    static inline std::atomic<const JackMidiClient *> receiverClient{nullptr};
+    static inline std::atomic<const JackMidiClient *> senderClient{nullptr};
+    static std::uint64_t hashOf(const unsigned char *bytes, std::size_t size)
+    {
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::size_t i = 0; i < size; ++i)
+            h = (h ^ bytes[i]) * 1099511628211ull;
+        return h;
     }
-    QThread::msleep(300);
-    done = true;
-    flood.join();
-    ASSERT_TRUE(sender->waitTaken(0, 5000, error)) << qPrintable(error);
-    QThread::msleep(200);
-
-    const auto breaks = watcher.breaks();
-    const std::lock_guard<std::mutex> held(receiver.lock);
-    std::map<long long, int> seen;
-    QStringList badNear;
-    QStringList badElsewhere;
-    int whole = 0;
-    for (qsizetype i = 0; i < receiver.messages.size(); ++i) {
-        const QByteArray &m = receiver.messages[i];
-        if (m == QByteArray::fromHex("903C40"))
-            continue; // a note that found the connection made
-        const long long n = numberOf(m);
-        QString what;
-        if (n == -1)
-            what = QStringLiteral("a bare piece of %1 bytes").arg(m.size());
-        else if (n == -2)
-            what = QStringLiteral("a spliced message of %1 bytes").arg(m.size());
-        else if (++seen[n] > 1)
-            what = QStringLiteral("message %1 again").arg(n);
-        else {
-            ++whole;
-            continue;
+    static void traced(const Trace &t)
+    {
+        CycleTrace &self = *current;
+        const bool ours = t.client == receiverClient.load(std::memory_order_relaxed);
+        if (!ours && t.client != senderClient.load(std::memory_order_relaxed))
+            return;
+        Side &side = ours ? self.receiver : self.sender;
+        const std::size_t c = side.cycleCount.load(std::memory_order_relaxed);
+        const std::size_t e = side.eventCount.load(std::memory_order_relaxed);
+        if (t.kind == Trace::Kind::Cycle) {
+            if (c < side.cycles.size()) {
+                side.cycles[c] = {t.frameTime, t.frames, t.step, jack_get_time(), std::uint32_t(e)};
+                side.cycleCount.store(c + 1, std::memory_order_release);
+            } else {
+                self.full = true;
+            }
+            return;
         }
-        // The last break before it was handed on.
-        const jack_time_t at = receiver.times[std::size_t(i)];
-        QString near = QStringLiteral("no break before it");
-        bool within = false;
-        for (auto b = breaks.rbegin(); b != breaks.rend(); ++b) {
-            if (b->first <= at) {
-                within = at - b->first <= 60000;
-                near = QStringLiteral("%1 ms after the break at %2").arg((at - b->first) / 1000.0, 0, 'f', 1).arg(b->second);
-                break;
+        if ((t.kind == Trace::Kind::Out) == ours)
+            return; // the receiver's input, the sender's output only
+        if (e >= side.events.size() || c == 0) {
+            self.full = true;
+            return;
+        }
+        side.events[e] = {std::uint32_t(c - 1), t.offset, std::uint32_t(t.size), hashOf(t.bytes, t.size)};
+        side.eventCount.store(e + 1, std::memory_order_release);
+        if (t.kind == Trace::Kind::Repeated)
+            self.repeatsDropped.fetch_add(1, std::memory_order_relaxed);
+        if (t.kind == Trace::Kind::Put) {
+            const std::size_t r = self.recordCount.load(std::memory_order_relaxed);
+            if (r < self.records.size()) {
+                self.records[r] = std::uint32_t(e);
+                self.recordCount.store(r + 1, std::memory_order_release);
+            } else {
+                self.full = true;
             }
         }
-        (within ? badNear : badElsewhere).append(what + QStringLiteral(", ") + near);
     }
-    QStringList breakText;
-    for (const auto &b : breaks)
-        breakText.append(b.second);
-    std::cout << sent.load() << " sent, " << whole << " handed on whole, " << breaks.size()
-              << " breaks: " << qPrintable(breakText.join(QStringLiteral("; "))) << "\n";
-    EXPECT_GT(whole, 1000);
-    EXPECT_TRUE(badNear.isEmpty()) << badNear.size() << " within 60 ms after a break:\n"
-                                   << qPrintable(badNear.join(QLatin1Char('\n')));
-    // Handed on later than that after a break (the notice thread behind a flood), or from a cycle
-    // of the sender's the asynchronous server went on without: said, for the record.
-    if (!badElsewhere.isEmpty())
-        std::cout << badElsewhere.size() << " more than 60 ms after a break:\n"
-                  << qPrintable(badElsewhere.join(QLatin1Char('\n'))) << "\n";
+    const Event &record(std::size_t r) const { return receiver.events[records[r]]; }
+    // When record `r` arrived on the server's clock: its cycle's waking plus its offset.
+    double arrivedUs(std::size_t r) const
+    {
+        return double(receiver.cycles[record(r).cycle].us) + double(record(r).offset) * 1e6 / kRate;
+    }
+    // Whether the receiver's cycle `c` was handed what the sender wrote in a cycle of the same
+    // frame time (nothing, when the sender ran none); else what it was handed: the sender's
+    // output of another frame time, or what the sender never wrote as a whole.
+    QString handedOtherThanWritten(std::size_t c) const
+    {
+        const std::vector<Event> got = receiver.of(c);
+        const std::uint32_t frameTime = receiver.cycles[c].frameTime;
+        const std::size_t n = sender.cycleCount.load(std::memory_order_acquire);
+        bool senderRan = false;
+        QStringList elsewhere;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::vector<Event> wrote = sender.of(k);
+            const bool same = sender.cycles[k].frameTime == frameTime;
+            senderRan = senderRan || same;
+            if (wrote == got && !got.empty())
+                elsewhere.append(QString::number(sender.cycles[k].frameTime));
+            if (same && wrote == got)
+                return {};
+        }
+        if (got.empty() && !senderRan)
+            return {};
+        return QStringLiteral("#%1 was handed %2").arg(c).arg(elsewhere.isEmpty() ? QStringLiteral("what the sender wrote in no one cycle (%1 events)").arg(got.size())
+                                                                            : QStringLiteral("the sender's output of frame time %1").arg(elsewhere.join(QStringLiteral(", "))));
+    }
+};
+
+// A flood of numbered SysEx messages of 20 B to 5 KB split over cycles, into a JackMidiClient on
+// an asynchronous server that is stopped six times for 50 to 400 ms while every core is kept busy:
+// the server then skips cycles of the receiver's and runs one with the last one's frame time
+// again, handing that one's input again. No message may be handed on spliced from pieces of two,
+// twice, or as a bare piece if any of its pieces arrived within 60 ms after such a break, timed
+// where the pieces arrive (in the receiver's process cycle), not when the notice thread, behind
+// the flood, hands them on. Bad messages further from a break are said with the cycles around
+// them.
+TEST(JackMidiInput, AFloodOverStallsNeverHandsOnASplicedDuplicatedOrBareMessage)
+{
+    constexpr double kNearUs = 60000;
+    for (const int period : {64, 32}) {
+        SCOPED_TRACE(period);
+        OwnJackServer server(period, {}, false);
+        ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+        QString error;
+        std::unique_ptr<JackMidiClient> sender = JackMidiClient::open("Rir5FloodSender", error);
+        ASSERT_NE(sender, nullptr) << qPrintable(error);
+        ASSERT_EQ(sender->addPort("out", JackMidiClient::Direction::Out, error), 0) << qPrintable(error);
+
+        auto trace = std::make_unique<CycleTrace>();
+        struct Handed {
+            QByteArray message;
+            std::uint64_t lastRecord; // the queue's record that completed it
+        };
+        std::mutex lock;
+        std::vector<Handed> handed;
+        std::unique_ptr<JackMidiClient> receiver;
+        receiver = JackMidiClient::open(
+            "Rir5FloodReceiver", error,
+            [&](int, const QByteArray &m) {
+                const std::lock_guard<std::mutex> held(lock);
+                handed.push_back({m, receiver->recordsTaken() - 1});
+            },
+            {}, {}, std::size_t(1) << 20);
+        ASSERT_NE(receiver, nullptr) << qPrintable(error);
+        CycleTrace::current = trace.get();
+        CycleTrace::receiverClient = receiver.get();
+        CycleTrace::senderClient = sender.get();
+        JackMidiClient::tracedForTests = &CycleTrace::traced;
+        struct Untrace {
+            ~Untrace() { JackMidiClient::tracedForTests = nullptr; }
+        } untrace;
+        ASSERT_EQ(receiver->addPort("in", JackMidiClient::Direction::In, error), 0) << qPrintable(error);
+        ASSERT_TRUE(sender->connectTo(0, receiver->portName(0), error)) << qPrintable(error);
+        const auto count = [&] {
+            const std::lock_guard<std::mutex> held(lock);
+            return handed.size();
+        };
+        ASSERT_TRUE(waitFor([&] { return sender->send(0, QByteArray::fromHex("903C40"), error) && count() > 0; }))
+            << qPrintable(error);
+
+        // Every core busy (as the process cycles' threads compete with on a loaded machine), for
+        // as long as the flood lasts and 20 s at most.
+        std::atomic<bool> done{false};
+        std::vector<std::thread> busy;
+        const QDeadlineTimer busyBound(20000);
+        for (unsigned k = 0; k < std::max(2u, std::thread::hardware_concurrency()); ++k)
+            busy.emplace_back([&] {
+                volatile std::uint64_t spin = 0;
+                while (!done.load(std::memory_order_relaxed) && !busyBound.hasExpired())
+                    for (int i = 0; i < 100000; ++i)
+                        spin = spin + 1;
+            });
+        // Numbered messages as fast as the output takes them, until the stalls are over (bounded
+        // in count too).
+        std::atomic<std::uint32_t> sent{0};
+        std::thread flood([&] {
+            QString e;
+            for (std::uint32_t n = 0; n < 400000 && !done.load(); ++n) {
+                const int size = 20 + int((n * 2654435761u) % 4981u);
+                if (!sender->send(0, numbered(n, size), e, {}, 50))
+                    --n; // full: the same one again
+                else
+                    sent = n + 1;
+            }
+        });
+        const int stallsMs[] = {50, 400, 120, 250, 80, 300};
+        for (int ms : stallsMs) {
+            QThread::msleep(300);
+            server.pause(true);
+            QThread::msleep(std::uint32_t(ms));
+            server.pause(false);
+        }
+        QThread::msleep(300);
+        done = true;
+        flood.join();
+        for (std::thread &t : busy)
+            t.join();
+        ASSERT_TRUE(sender->waitTaken(0, 5000, error)) << qPrintable(error);
+        receiver->disconnectAll(0);
+        QThread::msleep(100);
+        JackMidiClient::tracedForTests = nullptr;
+        ASSERT_FALSE(trace->full.load()) << "the trace's room ran out";
+        // What the receiver's cycles put in the queue handed on (the last record ends a message).
+        waitFor(
+            [&] {
+                const std::lock_guard<std::mutex> held(lock);
+                return !handed.empty() && handed.back().lastRecord + 1 >= trace->recordCount.load();
+            },
+            5000);
+
+        const CycleTrace &t = *trace;
+        const auto &cycles = t.receiver.cycles;
+        const std::size_t cycleCount = t.receiver.cycleCount.load(std::memory_order_acquire);
+        std::vector<std::size_t> breaks; // cycles that did not follow the last one
+        for (std::size_t c = 1; c < cycleCount; ++c)
+            if (cycles[c].step != 0)
+                breaks.push_back(c);
+        // The receiver's cycles from `from` to `to` (a few at most), as "#index frame time+length
+        // (step)".
+        const auto cyclesText = [&](std::size_t from, std::size_t to) {
+            QStringList text;
+            for (std::size_t c = from; c <= to && c < cycleCount; ++c) {
+                if (to - from > 8 && c == from + 4) {
+                    text.append(QStringLiteral("..."));
+                    c = to - 4;
+                }
+                const auto &y = cycles[c];
+                const std::int64_t step = c > 0 ? std::int32_t(y.frameTime - cycles[c - 1].frameTime) : 0;
+                text.append(QStringLiteral("#%1 %2+%3 (%4%5)%6")
+                                .arg(c)
+                                .arg(y.frameTime)
+                                .arg(y.frames)
+                                .arg(step >= 0 ? "+" : "")
+                                .arg(step)
+                                .arg(y.step == 1 ? " skipped" : y.step == 2 ? " repeats" : ""));
+            }
+            return text.join(QStringLiteral(", "));
+        };
+        // The sender's cycles with frame times from `from` to `to`.
+        const std::size_t senderCount = t.sender.cycleCount.load(std::memory_order_acquire);
+        const auto senderText = [&](std::uint32_t from, std::uint32_t to) {
+            QStringList text;
+            for (std::size_t c = 0; c < senderCount; ++c) {
+                const auto &y = t.sender.cycles[c];
+                if (std::int32_t(y.frameTime - from) >= 0 && std::int32_t(to - y.frameTime) >= 0)
+                    text.append(QStringLiteral("%1%2 (%3 events)")
+                                    .arg(y.frameTime)
+                                    .arg(y.step == 1 ? " skipped" : y.step == 2 ? " repeats" : "")
+                                    .arg(t.sender.of(c).size()));
+            }
+            return text.join(QStringLiteral(", "));
+        };
+
+        const std::lock_guard<std::mutex> held(lock);
+        std::map<long long, std::pair<std::size_t, std::size_t>> seen; // its first handing's records
+        QStringList ours;     // near a break, from cycles handed what the sender wrote for them
+        QStringList servers;  // near a break, from a cycle handed input of another cycle's
+        QStringList farther;  // further from a break
+        int whole = 0;
+        for (const Handed &h : handed) {
+            const QByteArray &m = h.message;
+            if (m == QByteArray::fromHex("903C40"))
+                continue; // a note that found the connection made
+            // Its pieces: the records before the one that completed it, as many as make its bytes.
+            std::size_t first = std::size_t(h.lastRecord);
+            for (std::size_t bytes = t.record(first).size; bytes < std::size_t(m.size()) && first > 0;)
+                bytes += t.record(--first).size;
+            const long long n = numberOf(m);
+            QString what;
+            std::pair<std::size_t, std::size_t> before{0, 0}; // a message again: its first handing
+            if (n == -1) {
+                what = QStringLiteral("a bare piece of %1 bytes").arg(m.size());
+            } else if (n == -2) {
+                what = QStringLiteral("a spliced message of %1 bytes").arg(m.size());
+            } else if (const auto s = seen.find(n); s != seen.end()) {
+                before = s->second;
+                what = QStringLiteral("message %1 again (first in cycles #%2..#%3)")
+                           .arg(n)
+                           .arg(t.record(before.first).cycle)
+                           .arg(t.record(before.second).cycle);
+            } else {
+                seen[n] = {first, std::size_t(h.lastRecord)};
+                ++whole;
+                continue;
+            }
+            const std::size_t firstCycle = t.record(first).cycle;
+            const std::size_t lastCycle = t.record(h.lastRecord).cycle;
+            // The last break before its last piece arrived.
+            const auto b = std::upper_bound(breaks.begin(), breaks.end(), lastCycle);
+            QString where = QStringLiteral("pieces in cycles #%1..#%2").arg(firstCycle).arg(lastCycle);
+            bool near = false;
+            std::size_t from = firstCycle;
+            if (b == breaks.begin()) {
+                where += QStringLiteral(", no break before");
+            } else {
+                const std::size_t br = *(b - 1);
+                const double breakUs = double(cycles[br].us);
+                // Within 60 ms after the break: a piece arrived between the break and 60 ms on.
+                near = t.arrivedUs(h.lastRecord) >= breakUs && t.arrivedUs(first) - breakUs <= kNearUs;
+                where += QStringLiteral(", %1 ms after the break at #%2")
+                             .arg((t.arrivedUs(first) - breakUs) / 1000.0, 0, 'f', 1)
+                             .arg(br);
+                from = std::min(br, firstCycle);
+            }
+            from = from > 2 ? from - 2 : 0;
+            const std::size_t to = std::min(lastCycle + 1, cycleCount - 1);
+            QStringList pieces;
+            for (std::size_t r = first; r <= h.lastRecord; ++r)
+                pieces.append(QStringLiteral("%1 B at #%2+%3").arg(t.record(r).size).arg(t.record(r).cycle).arg(t.record(r).offset));
+            where += QStringLiteral(" (%1); ours: %2; the sender's: %3")
+                         .arg(pieces.join(QStringLiteral(", ")), cyclesText(from, to),
+                              senderText(cycles[from].frameTime, cycles[to].frameTime));
+            // The cycles its pieces came in (and those of its first handing, for a message again).
+            QStringList otherInput;
+            std::vector<std::size_t> inputs;
+            for (std::size_t c = firstCycle; c <= lastCycle; ++c)
+                inputs.push_back(c);
+            if (before.second != 0)
+                for (std::size_t c = t.record(before.first).cycle; c <= t.record(before.second).cycle; ++c)
+                    inputs.push_back(c);
+            for (std::size_t c : inputs)
+                if (const QString other = t.handedOtherThanWritten(c); !other.isEmpty())
+                    otherInput.append(other);
+            if (!otherInput.isEmpty())
+                where += QStringLiteral("; ") + otherInput.join(QStringLiteral("; "));
+            (!near ? farther : otherInput.isEmpty() ? ours : servers).append(what + QStringLiteral("; ") + where);
+        }
+        std::size_t skipped = 0;
+        for (std::size_t br : breaks)
+            skipped += cycles[br].step == 1;
+        std::cout << "-p " << period << ": " << sent.load() << " sent, " << whole << " handed on whole, "
+                  << t.repeatsDropped.load() << " repeated events dropped, " << cycleCount << " cycles, "
+                  << skipped << " skipped, " << breaks.size() - skipped << " repeated\n";
+        EXPECT_GT(whole, 1000);
+        EXPECT_TRUE(ours.isEmpty()) << ours.size() << " within 60 ms after a break:\n"
+                                    << qPrintable(ours.join(QLatin1Char('\n')));
+        // A cycle of ours that the server handed input of another cycle of the sender's (a late
+        // client reads a buffer the sender has written again since, or not yet): nothing in what
+        // the cycle is handed tells it from its own input. Said, for the record.
+        if (!servers.isEmpty())
+            std::cout << servers.size() << " within 60 ms after a break, from cycles handed another cycle's input:\n"
+                      << qPrintable(servers.join(QLatin1Char('\n'))) << "\n";
+        if (!farther.isEmpty())
+            std::cout << farther.size() << " more than 60 ms after a break:\n"
+                      << qPrintable(farther.join(QLatin1Char('\n'))) << "\n";
+        receiver.reset();
+        sender.reset();
+    }
 }

@@ -18,7 +18,10 @@ int g_started = 0;
 } // namespace
 
 OwnJackServer::OwnJackServer(int period, const QStringList &serverOptions, bool synchronous)
-    : m_name(QStringLiteral("rir5-J-stop-%1-%2").arg(QCoreApplication::applicationPid()).arg(++g_started))
+    : m_name(QStringLiteral("%1-stop-%2-%3")
+                 .arg(qEnvironmentVariable("RIR5_JACK_SERVER_PREFIX", QStringLiteral("rir5-J")))
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(++g_started))
     , m_period(period)
     , m_synchronous(synchronous)
     , m_options(serverOptions)

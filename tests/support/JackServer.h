@@ -1,9 +1,10 @@
 #pragma once
-// A JACK server of a test's own (dummy driver at 48 kHz, named for the process), which the test
-// stops, pauses (SIGSTOP, as a wedged driver or a server under a debugger) and goes on with;
-// while it runs, JACK_DEFAULT_SERVER names it, so the clients made meanwhile use it. Always
-// stopped (and let go on first, when paused) and reaped at the end. The benchmarks that go over
-// JACK start theirs with it too.
+// A JACK server of a test's own (dummy driver at 48 kHz, named for the process, and beginning
+// with RIR5_JACK_SERVER_PREFIX when that is set, so that checkouts sharing a machine tell theirs
+// apart), which the test stops, pauses (SIGSTOP, as a wedged driver or a server under a debugger)
+// and goes on with; while it runs, JACK_DEFAULT_SERVER names it, so the clients made meanwhile
+// use it. Always stopped (and let go on first, when paused) and reaped at the end. The
+// benchmarks that go over JACK start theirs with it too.
 #include <QProcess>
 #include <QString>
 #include <QStringList>
