@@ -1,5 +1,6 @@
 #include "midi/JackMidiClient.h"
 #include "midi/JackMidiOutput.h"
+#include "midi/JackRing.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -15,30 +16,16 @@
 #include <semaphore.h>
 #include <thread>
 
+using namespace jackring;
+
 namespace {
 
-constexpr unsigned char kSysexStart = 0xF0;
-constexpr unsigned char kSysexEnd = 0xF7;
-constexpr unsigned char kActiveSensing = 0xFE;
-
-// What the input queue holds before each event's bytes.
-struct InHeader {
-    std::uint16_t port;
-    std::uint16_t marks; // kLostBefore, or none
-    std::uint32_t size;
-};
-static_assert(sizeof(InHeader) == 8);
-// Events of the record's port were lost (no room) just before it.
-constexpr std::uint16_t kLostBefore = 1;
+// The room an input port's last cycle is kept in is made for a port buffer this large at least.
+constexpr std::size_t kLeastPortBuffer = 32768;
 
 jack_client_t *clientOf(void *c)
 {
     return static_cast<jack_client_t *>(c);
-}
-
-jack_ringbuffer_t *ringOf(void *r)
-{
-    return static_cast<jack_ringbuffer_t *>(r);
 }
 
 const QString kNoAnswer = QStringLiteral("The JACK server does not answer.");
@@ -157,149 +144,6 @@ void sayServerState(const QString &failure)
 
 } // namespace
 
-using namespace JackRing;
-
-// ---- input events --------------------------------------------------------------------------
-
-JackMidiClient::EventQueue::EventQueue(std::size_t bytes)
-    : m_ring(jack_ringbuffer_create(bytes))
-{
-}
-
-JackMidiClient::EventQueue::~EventQueue()
-{
-    if (m_ring)
-        jack_ringbuffer_free(ringOf(m_ring));
-}
-
-std::size_t JackMidiClient::EventQueue::largestEvent() const
-{
-    return ringOf(m_ring)->size - 1 - sizeof(InHeader);
-}
-
-std::size_t JackMidiClient::EventQueue::recordBytes(std::size_t size)
-{
-    return sizeof(InHeader) + size;
-}
-
-std::uint32_t JackMidiClient::EventQueue::lost(int port) const
-{
-    return port >= 0 && port < kMaxPorts ? m_lost[port].load(std::memory_order_relaxed) : 0;
-}
-
-std::uint32_t JackMidiClient::EventQueue::episodes(int port) const
-{
-    return port >= 0 && port < kMaxPorts ? m_episodes[port].load(std::memory_order_acquire) : 0;
-}
-
-JackMidiClient::Loss JackMidiClient::EventQueue::episodeCause(int port) const
-{
-    return port >= 0 && port < kMaxPorts ? static_cast<Loss>(m_cause[port].load(std::memory_order_relaxed))
-                                         : Loss::QueueFull;
-}
-
-void JackMidiClient::EventQueue::lose(int port, Loss why)
-{
-    if (port < 0 || port >= kMaxPorts)
-        return;
-    m_lossPending[port] = true;
-    // Timed here, when it happened: however late the notice thread looks, losses that kept
-    // coming within an episode's length of each other make one episode.
-    if (m_lossTimes[port].begins(LossEpisodes::nowMs())) {
-        m_cause[port].store(static_cast<std::uint8_t>(why), std::memory_order_relaxed);
-        m_episodes[port].fetch_add(1, std::memory_order_release);
-    }
-}
-
-bool JackMidiClient::EventQueue::put(int port, const unsigned char *bytes, std::size_t size)
-{
-    jack_ringbuffer_t *ring = ringOf(m_ring);
-    const bool ours = port >= 0 && port < kMaxPorts;
-    const std::size_t whole = sizeof(InHeader) + size;
-    if (writeSpace(ring) < whole) {
-        if (ours) {
-            m_lost[port].fetch_add(1, std::memory_order_relaxed);
-            lose(port, Loss::QueueFull);
-        }
-        return false;
-    }
-    const bool lostBefore = ours && m_lossPending[port];
-    const InHeader header{static_cast<std::uint16_t>(port), lostBefore ? kLostBefore : std::uint16_t(0),
-                          static_cast<std::uint32_t>(size)};
-    copyIn(ring, 0, reinterpret_cast<const char *>(&header), sizeof header);
-    if (void (*pause)() = betweenPartsForTests.load())
-        pause();
-    copyIn(ring, sizeof header, reinterpret_cast<const char *>(bytes), size);
-    // Header and bytes become visible to the reader at once, with one hand-over.
-    handOver(ring, whole);
-    if (ours)
-        m_lossPending[port] = false;
-    return true;
-}
-
-bool JackMidiClient::EventQueue::take(int &port, std::vector<unsigned char> &bytes, bool *lostBefore)
-{
-    jack_ringbuffer_t *ring = ringOf(m_ring);
-    const std::size_t readable = readSpace(ring);
-    InHeader header{};
-    if (readable < sizeof header)
-        return false;
-    copyOut(ring, 0, reinterpret_cast<char *>(&header), sizeof header);
-    if (header.port >= kMaxPorts || (header.marks & ~kLostBefore) != 0 || header.size == 0
-        || header.size > largestEvent()) {
-        freeRead(ring, readable);
-        return false;
-    }
-    if (readable < sizeof header + header.size)
-        return false; // not there whole (records are published whole: never seen)
-    bytes.resize(header.size);
-    copyOut(ring, sizeof header, reinterpret_cast<char *>(bytes.data()), header.size);
-    freeRead(ring, sizeof header + header.size);
-    port = static_cast<int>(header.port);
-    if (lostBefore)
-        *lostBefore = (header.marks & kLostBefore) != 0;
-    return true;
-}
-
-bool JackMidiClient::CycleChain::follows(std::uint32_t start, std::uint32_t frames)
-{
-    // Frame times wrap around: the sums are taken modulo 2^32, as the server counts them.
-    const bool follows = !m_any || start == m_next || start == m_last;
-    m_any = true;
-    m_last = start;
-    m_next = start + frames;
-    return follows;
-}
-
-JackMidiClient::InputWatch::Step JackMidiClient::InputWatch::see(const unsigned char *bytes, std::size_t size)
-{
-    if (size == 1 && bytes[0] >= 0xF8)
-        return Step::Put; // real-time bytes may come anywhere, inside a SysEx message too
-    if ((bytes[0] & 0x80) != 0 && bytes[0] != kSysexEnd) { // a status byte begins a message
-        m_state = bytes[0] == kSysexStart ? State::InSysex : State::Between;
-        m_sysexBytes = 0;
-    }
-    if (m_state == State::Between)
-        return Step::Put;
-    if (m_state == State::Dropping)
-        return Step::Drop;
-    m_sysexBytes += size;
-    if (m_sysexBytes > m_largest) {
-        m_state = State::Dropping;
-        return Step::TooLong;
-    }
-    if (bytes[size - 1] == kSysexEnd)
-        m_state = State::Between;
-    return Step::Put;
-}
-
-bool JackMidiClient::InputWatch::cut()
-{
-    const bool open = m_state == State::InSysex;
-    m_state = State::Dropping;
-    return open;
-}
-
 // ---- the client ------------------------------------------------------------------------------
 
 struct JackMidiClient::Port {
@@ -308,6 +152,7 @@ struct JackMidiClient::Port {
     Direction direction = Direction::In;
     std::unique_ptr<JackMidiOutput> out; // outputs only
     InputWatch watch;                    // inputs only
+    LastCycle last;                      // inputs only
 };
 
 struct JackMidiClient::Wake {
@@ -375,6 +220,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_partial.resize(kMaxPorts);
     self->m_inQueue = std::make_unique<EventQueue>(kInQueueBytes);
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
+    jack_set_buffer_size_callback(client, &JackMidiClient::periodChanged, self.get());
     jack_on_info_shutdown(
         client, [](jack_status_t status, const char *reason, void *arg) { shutdown(int(status), reason, arg); },
         self.get());
@@ -461,6 +307,11 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
     auto p = std::make_unique<Port>();
     p->direction = direction;
     p->watch = InputWatch(m_largestSysex);
+    if (direction == Direction::In) {
+        // Made here, never in the process cycle.
+        p->last = LastCycle(std::max<std::size_t>(jack_port_type_get_buffer_size(clientOf(m_client), JACK_DEFAULT_MIDI_TYPE),
+                                                  kLeastPortBuffer));
+    }
     if (direction == Direction::Out) {
         p->out = std::make_unique<JackMidiOutput>(&m_gone);
         if (!p->out->valid()) {
@@ -693,47 +544,60 @@ int JackMidiClient::process(unsigned int frames, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
     const int count = self->m_portCount.load(std::memory_order_acquire);
-    const jack_nframes_t cycleStart = jack_last_frame_time(clientOf(self->m_client));
-    // A cycle that does not follow the last one: what came in the cycles skipped is gone.
-    const bool skipped =
-        !self->m_cycles.follows(cycleStart + frameShiftForTests.load(std::memory_order_relaxed), frames);
-    // Where the output half's pacing clock stands at the cycle's start.
-    const std::uint32_t pacingStart = cycleStart;
+    // Where the cycle stands to the last one, and where it begins on the pacing clock: the one
+    // place that reads the frame time.
+    const std::uint32_t frameTime =
+        jack_last_frame_time(clientOf(self->m_client)) + frameShiftForTests.load(std::memory_order_relaxed);
+    const CycleChain::Cycle cycle =
+        self->m_cycles.next(frameTime, frames, self->m_periodChanged.exchange(false, std::memory_order_acq_rel));
+    const TraceForTests traced{self, TraceForTests::Kind::Cycle, static_cast<std::uint8_t>(cycle.step), frameTime, frames,
+                               0, nullptr, 0};
+    void (*trace)(const TraceForTests &) = tracedForTests.load(std::memory_order_relaxed);
+    if (trace)
+        trace(traced);
+    // Around a break an asynchronous server hands a late client input buffers of another cycle
+    // than the frame time says: the cycle at the break, and the ones after it while the client
+    // is still late, may carry the last cycle's events again, an earlier cycle's of the
+    // sender's, or part of its next one (while the sender's output of its own cycle is gone).
+    // See takeIn.
+    const bool afterBreak = self->m_sinceBreak == 0; // the last cycle was a break
+    if (cycle.step != CycleChain::Step::Follows)
+        self->m_sinceBreak = 0;
+    else if (self->m_sinceBreak <= kCompareCycles)
+        ++self->m_sinceBreak;
+    const bool compare = self->m_sinceBreak <= kCompareCycles;
     bool received = false;
     bool pacedNews = false;
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
         void *buffer = jack_port_get_buffer(p.port, frames);
         if (p.direction == Direction::In) {
-            // A SysEx message under way is cut there: its rest never joined to its start.
-            if (skipped && p.watch.cut()) {
-                self->m_inQueue->lose(i, Loss::CycleSkipped);
-                received = true;
-            }
+            self->takeIn(i, buffer, p.watch, p.last, traced, afterBreak, compare, received);
+            continue;
+        }
+        // The output half counts its pauses on the pacing clock (real frames).
+        PortBuffer sink(buffer, frames);
+        if (p.out->carry(sink, cycle.start, frames))
+            pacedNews = true;
+        if (trace) {
             const jack_nframes_t events = jack_midi_get_event_count(buffer);
             for (jack_nframes_t e = 0; e < events; ++e) {
                 jack_midi_event_t event;
-                if (jack_midi_event_get(&event, buffer, e) != 0 || event.size == 0)
-                    continue;
-                // An event that finds no room is lost (the cycle never waits): the queue counts it
-                // and marks the port's next record, and the notice thread says it. A SysEx message
-                // past its bound goes no further.
-                const InputWatch::Step step = p.watch.see(event.buffer, event.size);
-                if (step == InputWatch::Step::Put)
-                    self->m_inQueue->put(i, event.buffer, event.size);
-                else if (step == InputWatch::Step::TooLong)
-                    self->m_inQueue->lose(i, Loss::TooLong);
-                received = received || step != InputWatch::Step::Drop;
+                if (jack_midi_event_get(&event, buffer, e) == 0)
+                    trace({self, TraceForTests::Kind::Out, traced.step, frameTime, frames, event.time, event.buffer,
+                           event.size});
             }
-            continue;
         }
-        // The output half counts its pauses in the frames of the cycle's start.
-        PortBuffer sink(buffer, frames);
-        if (p.out->carry(sink, pacingStart, frames))
-            pacedNews = true;
     }
     if (received || pacedNews)
         self->wake();
+    return 0;
+}
+
+int JackMidiClient::periodChanged(unsigned int, void *arg)
+{
+    // Called by the server between cycles: one store, nothing else.
+    static_cast<JackMidiClient *>(arg)->m_periodChanged.store(true, std::memory_order_release);
     return 0;
 }
 
@@ -776,6 +640,7 @@ void JackMidiClient::noticeLoop()
         int port = 0;
         bool lostBefore = false;
         while (m_inQueue->take(port, bytes, &lostBefore)) {
+            ++m_taken;
             if (lostBefore)
                 inputGap(port);
             deliver(port, bytes.data(), bytes.size());
@@ -803,89 +668,3 @@ void JackMidiClient::tellPacedLeft()
     }
 }
 
-void JackMidiClient::inputGap(int port)
-{
-    if (port < 0 || port >= kMaxPorts)
-        return;
-    m_partial[static_cast<std::size_t>(port)].clear();
-    m_skipping[port] = true;
-}
-
-void JackMidiClient::sayInputLost()
-{
-    const int count = m_portCount.load(std::memory_order_acquire);
-    for (int port = 0; port < count; ++port) {
-        // The episodes are counted by the process cycle, which times each loss as it happens.
-        const std::uint32_t episodes = m_inQueue->episodes(port);
-        if (episodes == m_episodesSaid[port])
-            continue;
-        m_episodesSaid[port] = episodes;
-        if (m_stop.load())
-            continue;
-        const Loss why = m_inQueue->episodeCause(port);
-        const char *name = m_ports[port]->name.c_str();
-        switch (why) {
-        case Loss::QueueFull:
-            qWarning("JACK: MIDI input on %s came faster than it could be taken: some of it was lost.", name);
-            break;
-        case Loss::CycleSkipped:
-            qWarning("JACK: MIDI input on %s was cut: the server skipped a cycle (an xrun) while a SysEx message "
-                     "was arriving, and the message was dropped.",
-                     name);
-            break;
-        case Loss::TooLong:
-            qWarning("JACK: a SysEx message on %s ran past %zu bytes: it was dropped.", name, m_largestSysex);
-            break;
-        }
-        if (m_inputLost)
-            m_inputLost(port, why);
-    }
-}
-
-// SysEx may arrive in pieces (one event per process cycle of the sender): joined until the F7.
-// The process cycle lets no more than m_largestSysex bytes of one message through, so what is
-// joined here stays within that however long a message grows.
-void JackMidiClient::deliver(int port, const unsigned char *bytes, std::size_t size)
-{
-    if (port < 0 || port >= kMaxPorts || size == 0)
-        return;
-    QByteArray &partial = m_partial[static_cast<std::size_t>(port)];
-    // After a gap, what continues a message (data bytes, the F7) is dropped up to the next status
-    // byte; real-time bytes, which may come anywhere, still go through.
-    if (m_skipping[port]) {
-        const bool realTime = bytes[0] >= 0xF8 && size == 1;
-        const bool starts = (bytes[0] & 0x80) != 0 && bytes[0] != kSysexEnd;
-        if (!starts)
-            return;
-        if (!realTime)
-            m_skipping[port] = false;
-    }
-    const QByteArray event(reinterpret_cast<const char *>(bytes), static_cast<qsizetype>(size));
-    if (!partial.isEmpty()) {
-        if (bytes[0] >= 0xF8 && size == 1) { // real-time bytes may come between pieces
-            if (bytes[0] != kActiveSensing && m_receive)
-                m_receive(port, event);
-            return;
-        }
-        if (bytes[0] & 0x80 && bytes[0] != kSysexEnd) {
-            partial.clear(); // a new status byte: the unfinished message is dropped
-        } else {
-            partial.append(event);
-            if (bytes[size - 1] == kSysexEnd) {
-                const QByteArray whole = partial;
-                partial.clear();
-                if (m_receive)
-                    m_receive(port, whole);
-            }
-            return;
-        }
-    }
-    if (bytes[0] == kSysexStart && bytes[size - 1] != kSysexEnd) {
-        partial = event;
-        return;
-    }
-    if (size == 1 && bytes[0] == kActiveSensing)
-        return;
-    if (m_receive)
-        m_receive(port, event);
-}

@@ -13,7 +13,8 @@
 // plain message queued; what it gives up on is dropped by the cycle, never to go out later.
 //
 // sendPaced() queues a program dump with its pause: it leaves no sooner than its pause after the
-// previous paced dump of its port left, counted in the server's frames, at its own frame in the
+// previous paced dump of its port left, counted in frames on the client's pacing clock (CycleChain:
+// real frames, where the server's frame time jumps by the new period at a change of it), at its own frame in the
 // cycle that holds its moment, or first thing after what the cycle wrote when that moment has
 // gone by. Plain messages never count for the pause and never wait behind a dump held for its
 // moment. The cycle takes a dump for good as it writes its first piece: withdrawPaced() before
@@ -25,7 +26,11 @@
 // into whole messages and hands them to `Receive`. Input is lost when an event finds the queue
 // full (the notice thread held up on a busy machine while a flood comes in), when a cycle does
 // not follow the last one (the server skipped cycles of ours, an xrun: what came meanwhile is
-// gone, so a SysEx message under way is cut), and when a SysEx message grows past the longest
+// gone, so a SysEx message under way is cut; or it ran one with the last one's frame time again,
+// handing that one's input again: cut the same way; a message begun in such a cycle is cut at
+// the next one too, since a late client may be handed another cycle's input there; and in such a
+// cycle and kCompareCycles after it, what repeats the last cycle's events is dropped,
+// `LastCycle`; a change of the period is no break), and when a SysEx message grows past the longest
 // the client takes (MidiBytes::MaxSysexSize for the editor: the rest of it is dropped in the
 // cycle, up to the next status byte, so what is joined stays within that). Each loss is timed in the cycle and marks the port's
 // next record, and the notice thread drops the SysEx message it was joining for that port and
@@ -77,9 +82,9 @@ public:
     using Receive = std::function<void(int port, const QByteArray &message)>;
     // On the notice thread: the server stopped, or its ports or connections changed.
     using Notice = std::function<void()>;
-    // Why input was lost: no room in the queue to the notice thread; a cycle of ours skipped
-    // while a SysEx message was arriving; a SysEx message longer than the client takes (see
-    // open()).
+    // Why input was lost: no room in the queue to the notice thread; a cycle of ours skipped (or
+    // repeated) while a SysEx message was arriving; a SysEx message longer than the client takes
+    // (see open()).
     enum class Loss : std::uint8_t { QueueFull, CycleSkipped, TooLong };
     // On the notice thread: events that arrived on our input port `port` were lost, for `why`
     // (the first loss of the episode); once per loss episode (see kLossEpisodeMs).
@@ -97,6 +102,9 @@ public:
     // How long a request to the server is waited for.
     static constexpr int kAnswerWaitMs = 2000;
     static constexpr int kMaxPorts = 4;
+    // A break, and this many cycles after it, are compared with the cycle before each: what
+    // repeats its events is dropped (see process()).
+    static constexpr int kCompareCycles = 8;
     // Room of the queue of every input port's events to the notice thread.
     static constexpr std::size_t kInQueueBytes = std::size_t(1) << 18;
     // Losses of input on a port are said once per episode: a loss that comes within this long of
@@ -151,26 +159,74 @@ public:
         LossEpisodes m_lossTimes[kMaxPorts];
     };
 
-    // Whether each process cycle begins where the last one ended. One that does not (the server
-    // skipped cycles of ours: an xrun, a cycle run too late) may have lost what came meanwhile.
-    // A cycle that reads the same frame time as the last one follows it: the last one read its
-    // time late, from the cycle after it.
+    // Where each process cycle stands to the last one, and where it begins on the client's own
+    // pacing clock. The server's frame time is no clock of real frames: after a change of the
+    // period (jack_set_buffer_size) the next cycle's frame time is the last one's plus the NEW
+    // period, whatever really passed, and after a stall an asynchronous server may run a cycle
+    // with the frame time of the last one again, handing that one's input again. So a cycle
+    // - follows the last one when its frame time is the last one's plus that one's length, or
+    //   when the period changed (its length differs from the last one's, or the server said so):
+    //   a change of the period is no break;
+    // - repeats the last one when its frame time is the last one's again: a break, whose events
+    //   that hand the last cycle's again are dropped;
+    // - was skipped otherwise (the server skipped cycles of ours, an xrun: what came meanwhile is
+    //   gone): a break.
+    // The pacing clock counts real frames as well as the cycles tell them: across a change of the
+    // period the last cycle's own length, nothing for a repeat, else the frame time's difference
+    // (skipped cycles included). Paced output is timed on it.
     class CycleChain
     {
     public:
-        // The cycle that begins at frame `start` and is `frames` long: false when it does not
-        // follow the last one (the first one follows).
-        bool follows(std::uint32_t start, std::uint32_t frames);
+        enum class Step : std::uint8_t { Follows, Skipped, Repeats };
+        struct Cycle {
+            Step step;
+            std::uint32_t start; // on the pacing clock (wraps around as the frame count does)
+        };
+        // The cycle that begins at frame time `frameTime` and is `frames` long; `periodChanged`:
+        // the server said the period changed since the last cycle. The first one follows and
+        // starts the pacing clock at its frame time.
+        Cycle next(std::uint32_t frameTime, std::uint32_t frames, bool periodChanged = false);
 
     private:
         bool m_any = false;
-        std::uint32_t m_last = 0;
-        std::uint32_t m_next = 0;
+        std::uint32_t m_lastTime = 0;
+        std::uint32_t m_lastFrames = 0;
+        std::uint32_t m_lastStart = 0;
+    };
+
+    // One input port's events of its last process cycle (offsets and bytes, in a buffer made
+    // once: the cycle allocates nothing), so that a cycle that hands the last one's input again
+    // drops what it repeats and keeps only what is new.
+    class LastCycle
+    {
+    public:
+        // Room for a cycle's events of a port buffer of `portBufferBytes` bytes.
+        explicit LastCycle(std::size_t portBufferBytes = 0);
+        // A new cycle begins; `compare`: it may hand the last one's events again (a break, or
+        // the cycle after one), so its events are compared with the last one's.
+        void begin(bool compare);
+        // The cycle's next event: true when it repeats one of the last cycle's (the same offset
+        // and bytes, in their order), to be dropped. Kept for the next cycle either way.
+        bool repeated(std::uint32_t offset, const unsigned char *bytes, std::size_t size);
+
+    private:
+        struct Kept {
+            std::vector<unsigned char> bytes; // records: offset, size (4 bytes each), bytes
+            std::size_t used = 0;
+            bool whole = true; // every event of the cycle was kept
+        };
+        bool keep(Kept &k, std::uint32_t offset, const unsigned char *bytes, std::size_t size);
+        Kept m_kept[2];
+        int m_current = 0;
+        bool m_compare = false;
+        std::size_t m_compared = 0; // read position in the last cycle's records
     };
 
     // The process cycle's watch over one input port's events: whether a SysEx message is under
     // way (a skipped cycle cuts it) and how long it has grown (past `largestSysex` bytes it is
-    // dropped, up to the next status byte).
+    // dropped, up to the next status byte). Data that continues no message (neither a SysEx
+    // message under way nor a channel message's running status: after an F7 or a system message)
+    // is dropped: a piece handed again after its message's start was taken or cut.
     class InputWatch
     {
     public:
@@ -182,12 +238,13 @@ public:
         // The port's next event (not empty): put it into the queue, drop it, or drop it as the
         // piece that makes its SysEx message too long (a loss to say).
         Step see(const unsigned char *bytes, std::size_t size);
-        // The port's input was cut (a skipped cycle): true when a SysEx message was under way.
+        // The port's input was cut (a skipped or repeated cycle): true when a SysEx message was
+        // under way.
         // What continues a message is dropped from here up to the next status byte.
         bool cut();
 
     private:
-        enum class State { Between, InSysex, Dropping };
+        enum class State { Between, Running, InSysex, Dropping };
         std::size_t m_largest;
         State m_state = State::Between;
         std::size_t m_sysexBytes = 0;
@@ -271,6 +328,25 @@ public:
     // Tests, on the notice thread only (from beforeTakingForTests): the bytes of the SysEx
     // message being joined for `port`.
     std::size_t joining(int port) const;
+    // Tests: what the process cycle does with its input, as it does it, so that a test times
+    // each event where it arrives. Called from the cycle (the function must neither allocate nor
+    // wait): once when a cycle begins (`size` 0), then once for each event of an input port
+    // and each event the cycle wrote on an output port.
+    struct TraceForTests {
+        enum class Kind : std::uint8_t { Cycle, Put, Repeated, Dropped, Out };
+        const JackMidiClient *client;
+        Kind kind; // the cycle; an input event put into the queue, dropped as a repeat, or not put; an output event
+        std::uint8_t step;       // the cycle's CycleChain::Step
+        std::uint32_t frameTime; // the cycle's, as the server gave it
+        std::uint32_t frames;
+        std::uint32_t offset; // the event's
+        const unsigned char *bytes;
+        std::size_t size;
+    };
+    static inline std::atomic<void (*)(const TraceForTests &)> tracedForTests{nullptr};
+    // Tests, on the notice thread only (from Receive): the records it has taken from the input
+    // queue so far, the one being handed on included (every record put is taken, in order).
+    std::uint64_t recordsTaken() const { return m_taken; }
 
 private:
     struct Port;
@@ -282,6 +358,10 @@ private:
     std::uint32_t framesOf(int ms) const;
     // Tells the paced dumps that left (notice thread).
     void tellPacedLeft();
+    static int periodChanged(unsigned int frames, void *self);
+    // The process cycle's input half for our input `port` (see the class comment).
+    void takeIn(int port, void *buffer, InputWatch &watch, LastCycle &last, const TraceForTests &cycle,
+                bool afterBreak, bool compare, bool &received);
     static void shutdown(int status, const char *reason, void *self); // jack_status_t
     static void portRegistered(unsigned int id, int registered, void *self);
     static void portConnected(unsigned int a, unsigned int b, int connected, void *self);
@@ -301,6 +381,9 @@ private:
     std::atomic<int> m_portCount{0};
     std::unique_ptr<EventQueue> m_inQueue; // every input port's events
     CycleChain m_cycles;                   // the process cycle's own
+    // The process cycle's own: cycles since the last break (kCompareCycles + 1: long enough).
+    int m_sinceBreak = kCompareCycles + 1;
+    std::atomic<bool> m_periodChanged{false}; // the server said so since the last cycle
     std::size_t m_largestSysex = MidiBytes::MaxSysexSize;
     std::atomic<bool> m_gone{false};
     std::atomic<bool> m_changed{false};
@@ -317,6 +400,7 @@ private:
     std::vector<QByteArray> m_partial;
     bool m_skipping[kMaxPorts]{};
     std::uint32_t m_episodesSaid[kMaxPorts]{};
+    std::uint64_t m_taken = 0; // records taken from m_inQueue
     struct Thread;
     std::unique_ptr<Thread> m_thread;
     std::shared_ptr<Requests> m_requests;

@@ -1,4 +1,5 @@
 #include "midi/JackMidiOutput.h"
+#include "midi/JackRing.h"
 
 #include <jack/ringbuffer.h>
 
@@ -7,95 +8,7 @@
 #include <cstring>
 #include <thread>
 
-// ---- the ring buffers' positions ------------------------------------------------------------
-// The JACK library moves a ring buffer's read and write positions with plain stores and reads
-// them with plain loads: on a processor that reorders memory (arm64) a reader could see the
-// write position move before the bytes behind it, and a writer see room freed before the reader
-// has copied the bytes out of it. Every use of the positions goes through these, which put the
-// fences in: the bytes before the position that hands them over (release), the position before
-// the bytes it announced (acquire). The copies in between never go through the library's read
-// and write, which move the position without a fence.
-namespace {
-
-jack_ringbuffer_t *ringOf(const void *r)
-{
-    return static_cast<jack_ringbuffer_t *>(const_cast<void *>(r));
-}
-
-// Calls `each(place, length)` for the parts of the `n` bytes from `offset` in a ring buffer's
-// read or write vector (two parts when they wrap around its end).
-template<typename Each>
-void eachPart(const jack_ringbuffer_data_t vec[2], std::size_t offset, std::size_t n, Each each)
-{
-    while (n > 0) {
-        const int v = offset < vec[0].len ? 0 : 1;
-        const std::size_t at = v == 0 ? offset : offset - vec[0].len;
-        const std::size_t part = std::min(n, vec[v].len - at);
-        each(vec[v].buf + at, part);
-        offset += part;
-        n -= part;
-    }
-}
-
-} // namespace
-
-namespace JackRing {
-
-// Reader: the bytes there, each of them readable once this returns.
-std::size_t readSpace(const void *ring)
-{
-    const std::size_t n = jack_ringbuffer_read_space(ringOf(ring));
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return n;
-}
-
-// Writer: the room there, none of it still being read once this returns.
-std::size_t writeSpace(const void *ring)
-{
-    const std::size_t n = jack_ringbuffer_write_space(ringOf(ring));
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return n;
-}
-
-// Writer: hands over `n` bytes written.
-void handOver(void *ring, std::size_t n)
-{
-    std::atomic_thread_fence(std::memory_order_release);
-    jack_ringbuffer_write_advance(ringOf(ring), n);
-}
-
-// Reader: frees `n` bytes read (or passed over).
-void freeRead(void *ring, std::size_t n)
-{
-    std::atomic_thread_fence(std::memory_order_release);
-    jack_ringbuffer_read_advance(ringOf(ring), n);
-}
-
-// Reader: copies `n` bytes from `offset` past the read position, leaving the position where it is.
-void copyOut(void *ring, std::size_t offset, char *to, std::size_t n)
-{
-    jack_ringbuffer_data_t vec[2];
-    jack_ringbuffer_get_read_vector(ringOf(ring), vec);
-    eachPart(vec, offset, n, [&to](const char *place, std::size_t part) {
-        std::memcpy(to, place, part);
-        to += part;
-    });
-}
-
-// Writer: copies `n` bytes to `offset` past the write position, handing nothing over yet.
-void copyIn(void *ring, std::size_t offset, const char *from, std::size_t n)
-{
-    jack_ringbuffer_data_t vec[2];
-    jack_ringbuffer_get_write_vector(ringOf(ring), vec);
-    eachPart(vec, offset, n, [&from](char *place, std::size_t part) {
-        std::memcpy(place, from, part);
-        from += part;
-    });
-}
-
-} // namespace JackRing
-
-using namespace JackRing;
+using namespace jackring;
 
 namespace {
 

@@ -136,13 +136,3 @@ private:
     bool m_hasLeft = false; // a paced dump left, at frame m_lastLeft
     std::uint32_t m_lastLeft = 0;
 };
-
-// The JACK ring buffers' positions, with the fences the library leaves out (see the .cpp).
-namespace JackRing {
-std::size_t readSpace(const void *ring);
-std::size_t writeSpace(const void *ring);
-void handOver(void *ring, std::size_t n);
-void freeRead(void *ring, std::size_t n);
-void copyOut(void *ring, std::size_t offset, char *to, std::size_t n);
-void copyIn(void *ring, std::size_t offset, const char *from, std::size_t n);
-} // namespace JackRing

@@ -201,26 +201,107 @@ TEST(JackEventQueue, LossesMakeOneEpisodeWhileTheyKeepComing)
     EXPECT_EQ(queue.lost(0), 0u); // only events that found no room are counted as such
 }
 
-// Whether a process cycle follows the last one, from the frame time it begins at and its length.
-TEST(JackCycleChain, ACycleThatDoesNotFollowTheLastOneIsSeen)
+// Where a process cycle stands to the last one, from the frame time it begins at, its length and
+// whether the server said the period changed; and where it begins on the pacing clock, which
+// counts real frames: the server moves the frame time on by the NEW period at a change, and runs
+// a cycle with the last one's frame time again after a stall.
+TEST(JackCycleChain, EachCycleFollowsIsSkippedOrRepeatsAndStartsWhereRealFramesSay)
 {
+    using Step = JackMidiClient::CycleChain::Step;
+    constexpr Step F = Step::Follows, S = Step::Skipped, R = Step::Repeats;
+    struct Cycle {
+        std::uint32_t frameTime;
+        std::uint32_t frames;
+        bool periodSaid; // the server said the period changed
+        Step step;
+        std::uint32_t start; // on the pacing clock
+    };
     const struct {
         const char *what;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> cycles; // start, frames
-        std::vector<bool> follows;
+        std::vector<Cycle> cycles;
     } cases[] = {
-        {"one after the other", {{1000, 256}, {1256, 256}, {1512, 256}}, {true, true, true}},
-        {"two cycles skipped", {{0, 256}, {256, 256}, {1024, 256}, {1280, 256}}, {true, true, false, true}},
-        {"one read late, then its own time read again", {{0, 256}, {512, 256}, {512, 256}, {768, 256}},
-         {true, false, true, true}},
-        {"the period changed", {{0, 256}, {256, 1024}, {1280, 1024}, {2304, 64}}, {true, true, true, true}},
-        {"over the end of the frame count", {{0xFFFFFF00u, 256}, {0, 256}, {256, 256}}, {true, true, true}},
-        {"back in time", {{4096, 256}, {4352, 256}, {1024, 256}}, {true, true, false}},
+        {"one after the other", {{1000, 256, false, F, 1000}, {1256, 256, false, F, 1256}, {1512, 256, false, F, 1512}}},
+        {"two cycles skipped",
+         {{0, 256, false, F, 0}, {256, 256, false, F, 256}, {1024, 256, false, S, 1024}, {1280, 256, false, F, 1280}}},
+        {"a cycle skipped, then its frame time again",
+         {{0, 64, false, F, 0}, {64, 64, false, F, 64}, {192, 64, false, S, 192}, {192, 64, false, R, 192},
+          {192, 64, false, R, 192}, {256, 64, false, F, 256}}},
+        {"the period changed: the frame time moves on by the new one",
+         {{0, 256, false, F, 0}, {1024, 1024, false, F, 256}, {2048, 1024, false, F, 1280}, {2112, 64, false, F, 2304},
+          {2176, 64, false, F, 2368}}},
+        {"the period changed, as the server said, and back before a cycle ran",
+         {{0, 256, false, F, 0}, {512, 256, true, F, 256}, {768, 256, false, F, 512}}},
+        {"over the end of the frame count",
+         {{0xFFFFFF00u, 256, false, F, 0xFFFFFF00u}, {0, 256, false, F, 0}, {256, 256, false, F, 256}}},
+        {"back in time", {{4096, 256, false, F, 4096}, {4352, 256, false, F, 4352}, {1024, 256, false, S, 4608}}},
     };
     for (const auto &c : cases) {
         JackMidiClient::CycleChain chain;
-        for (std::size_t k = 0; k < c.cycles.size(); ++k)
-            EXPECT_EQ(chain.follows(c.cycles[k].first, c.cycles[k].second), c.follows[k]) << c.what << ", cycle " << k;
+        for (std::size_t k = 0; k < c.cycles.size(); ++k) {
+            const Cycle &e = c.cycles[k];
+            const JackMidiClient::CycleChain::Cycle got = chain.next(e.frameTime, e.frames, e.periodSaid);
+            EXPECT_EQ(int(got.step), int(e.step)) << c.what << ", cycle " << k << " (0 follows, 1 skipped, 2 repeats)";
+            EXPECT_EQ(got.start, e.start) << c.what << ", cycle " << k;
+        }
+    }
+}
+
+// A cycle that repeats the last one hands that one's events again: what repeats them (the same
+// offset and bytes, in their order) is dropped, what is new is kept; a cycle that follows is
+// never compared.
+TEST(JackLastCycle, ARepeatedCycleDropsWhatTheLastOneHandedAndKeepsWhatIsNew)
+{
+    using Bytes = std::vector<unsigned char>;
+    struct Event {
+        std::uint32_t offset;
+        Bytes bytes;
+        bool dropped;
+    };
+    struct Cycle {
+        bool repeats;
+        std::vector<Event> events;
+    };
+    const Bytes noteOn = {0x90, 0x3C, 0x40};
+    const Bytes noteOff = {0x80, 0x3C, 0x00};
+    const Bytes piece = {0xF0, 0x7D, 0x01, 0x02, 0x03};
+    const Bytes rest = {0x04, 0x05, 0xF7};
+    const struct {
+        const char *what;
+        std::size_t room; // the port buffer's bytes
+        std::vector<Cycle> cycles;
+    } cases[] = {
+        {"the last cycle's events again", 4096,
+         {{false, {{0, piece, false}, {10, noteOn, false}}}, {true, {{0, piece, true}, {10, noteOn, true}}}}},
+        {"a new note-off after the last cycle's note-on", 4096,
+         {{false, {{5, noteOn, false}}}, {true, {{5, noteOn, true}, {20, noteOff, false}}}}},
+        {"new events before and between repeated ones", 4096,
+         {{false, {{5, noteOn, false}, {9, rest, false}}},
+          {true, {{1, noteOff, false}, {5, noteOn, true}, {7, noteOff, false}, {9, rest, true}}}}},
+        {"the same bytes at another offset", 4096, {{false, {{5, noteOn, false}}}, {true, {{6, noteOn, false}}}}},
+        {"the same bytes in a cycle that follows", 4096,
+         {{false, {{5, noteOn, false}}}, {false, {{5, noteOn, false}}}, {false, {{5, noteOn, false}}}}},
+        {"a repeat of a repeat", 4096,
+         {{false, {{5, noteOn, false}}},
+          {true, {{5, noteOn, true}, {9, noteOff, false}}},
+          {true, {{5, noteOn, true}, {9, noteOff, true}}},
+          {false, {{5, noteOn, false}}}}},
+        {"a repeat after an empty cycle", 4096, {{false, {}}, {true, {{5, noteOn, false}}}}},
+        // The last cycle had more than the room keeps: what is not among what was kept cannot be
+        // told from a repeat.
+        {"the last cycle past the room", 12,
+         {{false, {{0, piece, false}, {8, noteOn, false}, {9, noteOff, false}, {10, rest, false}}},
+          {true, {{0, piece, true}, {8, noteOn, true}, {9, noteOff, true}, {11, noteOff, true}}}}},
+    };
+    for (const auto &c : cases) {
+        JackMidiClient::LastCycle last(c.room);
+        for (std::size_t k = 0; k < c.cycles.size(); ++k) {
+            last.begin(c.cycles[k].repeats);
+            for (std::size_t e = 0; e < c.cycles[k].events.size(); ++e) {
+                const Event &ev = c.cycles[k].events[e];
+                EXPECT_EQ(last.repeated(ev.offset, ev.bytes.data(), ev.bytes.size()), ev.dropped)
+                    << c.what << ", cycle " << k << ", event " << e;
+            }
+        }
     }
 }
 
@@ -266,6 +347,12 @@ TEST(JackInputWatch, ASysexPastItsBoundOrCutIsLetThroughNoFurther)
                                                                              Step::Put, Step::Put}},
         {"cut between messages", {note, cut, tail(3), head(5), tail(2)},
          {Step::Put, Step::Drop, Step::Drop, Step::Put, Step::Put}},
+        // A piece handed again after its message was taken whole continues nothing; data after a
+        // channel message's status is its running status.
+        {"data after a whole SysEx, after a note", {head(5), tail(3), data(40), tail(3), note, data(2), clock, data(2)},
+         {Step::Put, Step::Put, Step::Drop, Step::Drop, Step::Put, Step::Put, Step::Put, Step::Put}},
+        {"data before any status, after a system message", {data(40), {0xF2, 0x01, 0x02}, data(2)},
+         {Step::Drop, Step::Put, Step::Drop}},
     };
     for (const auto &c : cases) {
         ASSERT_EQ(c.events.size(), c.steps.size()) << c.what;

@@ -25,7 +25,7 @@ QString runServerName()
 
 } // namespace
 
-OwnJackServer::OwnJackServer(int period, const QStringList &serverOptions)
+OwnJackServer::OwnJackServer(int period, const QStringList &serverOptions, bool synchronous)
     // Named after the run's server (RIR5_JACK_SERVER) when there is one, so that the servers of
     // runs side by side on one machine are told apart by whose they are.
     : m_name(QStringLiteral("%1-stop-%2-%3")
@@ -33,6 +33,7 @@ OwnJackServer::OwnJackServer(int period, const QStringList &serverOptions)
                  .arg(QCoreApplication::applicationPid())
                  .arg(++g_started))
     , m_period(period)
+    , m_synchronous(synchronous)
     , m_options(serverOptions)
     , m_saved(qgetenv("JACK_DEFAULT_SERVER"))
 {
@@ -73,9 +74,11 @@ bool OwnJackServer::start()
     m_process->setProcessEnvironment(env);
     m_process->setStandardOutputFile(logPath());
     m_process->setStandardErrorFile(logPath(), QIODevice::Append);
-    m_process->start(QStringLiteral("jackd"), QStringList{QStringLiteral("-n"), m_name, QStringLiteral("-S"),
-                                                          QStringLiteral("-r")}
-                                                  + m_options
+    QStringList arguments{QStringLiteral("-n"), m_name};
+    if (m_synchronous)
+        arguments.append(QStringLiteral("-S"));
+    arguments.append(QStringLiteral("-r"));
+    m_process->start(QStringLiteral("jackd"), arguments + m_options
                                                   + QStringList{QStringLiteral("-d"), QStringLiteral("dummy"),
                                                                 QStringLiteral("-r"), QStringLiteral("48000"),
                                                                 QStringLiteral("-p"), QString::number(m_period)});

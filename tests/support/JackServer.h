@@ -15,8 +15,9 @@ class OwnJackServer
 {
 public:
     // `period`: frames per process cycle; `serverOptions`: more of jackd's own options, before the
-    // driver's (`{"-a", "A"}`: every connect a client asks for its own ports is refused).
-    explicit OwnJackServer(int period = 256, const QStringList &serverOptions = {});
+    // driver's (`{"-a", "A"}`: every connect a client asks for its own ports is refused);
+    // `synchronous`: the server waits for a late client (jackd -S) rather than going on without it.
+    explicit OwnJackServer(int period = 256, const QStringList &serverOptions = {}, bool synchronous = true);
     ~OwnJackServer();
     OwnJackServer(const OwnJackServer &) = delete;
     OwnJackServer &operator=(const OwnJackServer &) = delete;
@@ -40,6 +41,7 @@ private:
 
     QString m_name;
     int m_period;
+    bool m_synchronous;
     QStringList m_options;
     QByteArray m_saved;
     QString m_failure;
