@@ -60,6 +60,7 @@ protected:
     {
         caption = run.caption();
         sentBeforeStart = int(loop->sent().size());
+        handedBeforeStart = loop->pacedHandedCount();
         QObject::connect(&run, &TransmitRun::statusWritten, [&](const QString &t) { statuses.append(t); });
         if (pressStart)
             run.StartCom_Action();
@@ -89,6 +90,7 @@ protected:
     QString caption;
     QStringList statuses;
     int sentBeforeStart = -1;
+    int handedBeforeStart = -1; // paced dumps handed to the transport before the presentation
     bool closedByItself = false;
     bool stoppedByFailure = false;
 };
