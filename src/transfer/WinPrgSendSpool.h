@@ -80,8 +80,6 @@ public:
     bool isClosed() const { return m_closed; }
     // A program was not written: the send stopped there and OK sends no more.
     bool failed() const { return m_failed; }
-    // Entries whose dumps left (and are stored).
-    qint64 sentCount() const { return m_sent; }
 
 signals:
     void changed();

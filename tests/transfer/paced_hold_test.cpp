@@ -129,16 +129,15 @@ TEST_F(PacedHold, TheSendWindowFollowsItsHeldDump)
         leaveUntilHeld(*loop, 1);
         spin();
         EXPECT_FALSE(spool.mayClose()) << "the second dump held";
-        EXPECT_EQ(spool.sentCount(), 1);
-        EXPECT_EQ(Declaration_Module::RA5_PROG(7, 0).Data(), taggedProgram(500).Data());
+        EXPECT_EQ(dumps().size(), 1);
         ASSERT_EQ(loop->pacedHeld().size(), 1);
         second = loop->pacedHeld().first().number;
         spool.closed();
         EXPECT_TRUE(loop->pacedHeld().isEmpty()) << "withdrawn";
         loop->tellPacedLeft(second); // late, to the closed spool
         QCoreApplication::processEvents();
-        EXPECT_EQ(spool.sentCount(), 1);
         EXPECT_EQ(dumps().size(), 1);
+        EXPECT_EQ(Declaration_Module::RA5_PROG(7, 0).Data(), taggedProgram(500).Data());
         // Gone: the notice reaches nothing (the address sanitizer sees any use of it).
     }
     loop->tellPacedLeft(second);

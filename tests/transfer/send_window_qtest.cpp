@@ -90,7 +90,7 @@ private slots:
         N_o_t_e_s::reset();
     }
 
-    void aPasteIsWrittenTickByTickAndStoredWhereItWasAddressed()
+    void aPasteIsWrittenDumpByDumpAndStoredWhereItWasAddressed()
     {
         QString first, second, readout, logRow;
         int afterOk = -1;
@@ -106,6 +106,7 @@ private slots:
             QTest::keyClick(&w, Qt::Key_Escape);                              // presses nothing
             QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(200, 85));       // the background
             QVERIFY(WinPrgSend::instance());
+            QTRY_VERIFY(w.LB->count() > 0);   // the first dump left
             logRow = w.LB->item(0)->text();
         });
         paste(14);
