@@ -75,6 +75,22 @@ protected:
         closedByItself = run.isClosed();
         stoppedByFailure = run.failed();
     }
+    // A fresh bank memory and nothing sent; staging bank 2 holds tagged programs 700.. to be sent
+    // into U-5. Returns what U-5 held before.
+    QList<QByteArray> stageTaggedBankForU5()
+    {
+        Declaration_Module::InitBankMemory();
+        Transmit_Support::clearAll();
+        loop->clearSent();
+        statuses.clear();
+        QList<QByteArray> before;
+        for (int p = 0; p < 16; ++p)
+            before.append(Declaration_Module::RA5_PROG(4, p).Data());
+        BankClass &bank = Transmit_Support::stage(2);
+        for (int p = 0; p < 16; ++p)
+            bank.PRG[p] = taggedProgram(700 + p);
+        return before;
+    }
     QList<QByteArray> dumps() const
     {
         QList<QByteArray> r;

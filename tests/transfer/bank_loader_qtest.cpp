@@ -8,7 +8,7 @@
 #include "library/Library_Class.h"
 #include "midi/LoopbackTransport.h"
 #include "midi/MIDI_Module.h"
-#include "midi/MidiHooks.h"
+#include "midi/MidiTestSupport.h"
 #include "menus/MenuItem.h"
 #include "menus/ui/Menus.h"
 #include "support/TestSupport.h"
@@ -142,13 +142,7 @@ private slots:
         Services::sendSysex = [this](const QByteArray &m) { sent << m; return true; };
         Services::instrumentOnLine = [] { return true; };
         // The paced program dumps go to the transport.
-        MidiHooks::resetAll();
-        port = std::make_unique<LoopbackTransport>();
-        port->setDestinations({QStringLiteral("RIR-5 In")});
-        port->destinations();
-        port->openOutputAt(0);
-        MIDI_Module::setTransport(port.get());
-        connect(port.get(), &LoopbackTransport::transmitted, this, [this](const QByteArray &m) { sent << m; });
+        port = MidiTest::recordingPort(this, sent);
         WinPrgSend_supportModule::TimerSpoolPeriod = 1;
         // As the application wires them.
         SysexHooks::loadBanksToBanks = [](const QByteArray &d, const QString &n, int s) { PstLoader::PstLoader().Load_BanksToBanks(d, n, s); };

@@ -60,16 +60,8 @@ TEST_F(PacedHold, AHeldDumpIsWithdrawnByStopOrFailedWithTheTransportsCause)
     loop->setPacedSeam(true);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Declaration_Module::InitBankMemory();
-        Transmit_Support::clearAll();
-        loop->clearSent();
-        statuses.clear();
-        QList<QByteArray> before;
-        for (int p = 0; p < 16; ++p)
-            before.append(Declaration_Module::RA5_PROG(4, p).Data());
-        BankClass &bank = Transmit_Support::stage(2);
-        for (int p = 0; p < 16; ++p)
-            bank.PRG[p] = taggedProgram(700 + p);
+        const QList<QByteArray> before = stageTaggedBankForU5();
+        BankClass &bank = *Transmit_Support::P5_Bank[2];
         int heldAfterWait = -1, sentWhileHeld = -1, progress = -1;
         onPresent = [&](TransmitRun &run) {
             leaveUntilHeld(*loop, 5);

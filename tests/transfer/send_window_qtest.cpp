@@ -10,7 +10,7 @@
 #include "library/NewLibrary_Module.h"
 #include "midi/LoopbackTransport.h"
 #include "midi/MIDI_Module.h"
-#include "midi/MidiHooks.h"
+#include "midi/MidiTestSupport.h"
 #include "midi/N_o_t_e_s.h"
 #include "support/TestSupport.h"
 #include "sysex/SysexHooks.h"
@@ -66,13 +66,7 @@ private slots:
         Declaration_Module::InitBankMemory();
         Program_Module::Cur_SBn = 0;
         sent.clear();
-        MidiHooks::resetAll();
-        port = std::make_unique<LoopbackTransport>();
-        port->setDestinations({QStringLiteral("RIR-5 In")});
-        port->destinations();
-        port->openOutputAt(0);
-        MIDI_Module::setTransport(port.get());
-        connect(port.get(), &LoopbackTransport::transmitted, this, [this](const QByteArray &m) { sent << m; });
+        port = MidiTest::recordingPort(this, sent);
         Services::instrumentOnLine = [] { return true; };
         WinPrgSend_supportModule::TimerSpoolPeriod = 0;   // no settings file
         LibraryHooks::pasteToProgramBank = &WinPrgSendSpool::EXE_PasteToProgramBank;

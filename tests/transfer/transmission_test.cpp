@@ -103,17 +103,9 @@ TEST_F(Transmission, AWriteThatFailsStopsTheRunAndNothingUnwrittenIsStored)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Declaration_Module::InitBankMemory();
-        Transmit_Support::clearAll();
-        loop->clearSent();
         loop->setSendFails(false);
-        statuses.clear();
-        QList<QByteArray> before;
-        for (int p = 0; p < 16; ++p)
-            before.append(Declaration_Module::RA5_PROG(4, p).Data());
-        BankClass &bank = Transmit_Support::stage(2);
-        for (int p = 0; p < 16; ++p)
-            bank.PRG[p] = taggedProgram(700 + p);
+        const QList<QByteArray> before = stageTaggedBankForU5();
+        BankClass &bank = *Transmit_Support::P5_Bank[2];
         N_o_t_e_s::ON_LINE = c.onLine;
         QMetaObject::Connection refuse = QObject::connect(loop.get(), &LoopbackTransport::transmitted, [&] {
             if (loop->sent().size() == c.refuseFrom)

@@ -5,7 +5,7 @@
 #include "core/Services.h"
 #include "midi/LoopbackTransport.h"
 #include "midi/MIDI_Module.h"
-#include "midi/MidiHooks.h"
+#include "midi/MidiTestSupport.h"
 #include "midi/N_o_t_e_s.h"
 #include "support/TestSupport.h"
 #include "sysex/SysexHooks.h"
@@ -47,13 +47,7 @@ private slots:
             Declaration_Module::RA5_PROG(0, p).SetNameA(QByteArray("  Bright Pad ") + QByteArray::number(p));
         Transmit_Support::clearAll();
         sent.clear();
-        MidiHooks::resetAll();
-        port = std::make_unique<LoopbackTransport>();
-        port->setDestinations({QStringLiteral("RIR-5 In")});
-        port->destinations();
-        port->openOutputAt(0);
-        MIDI_Module::setTransport(port.get());
-        connect(port.get(), &LoopbackTransport::transmitted, this, [this](const QByteArray &m) { sent.append(m); });
+        port = MidiTest::recordingPort(this, sent);
         Services::instrumentOnLine = [] { return true; };
         TransmitRun::presenter() = [](TransmitRun &run) { M_TRN::present(run); };
     }
