@@ -49,13 +49,7 @@ void PacedTimer::start(int ms)
 
 void PacedTimer::start()
 {
-    startAhead(m_interval, 0);
-}
-
-void PacedTimer::startAhead(int ms, int aheadMs)
-{
-    m_interval = ms;
-    const int wait = qMax(0, ms - qMax(0, aheadMs));
+    const int wait = qMax(0, m_interval);
     m_due = now() + wait;
     m_timer.start(wait);
 }

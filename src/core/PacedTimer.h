@@ -1,16 +1,12 @@
 #pragma once
 // A single-shot timer for what goes to the instrument: timeout() comes once, never before the
-// interval has passed since the timer was started (less what the sender asked for ahead), as read
-// on a monotonic clock. Qt lets a coarse timer wake up to 5 % early and rounds even a precise one
-// to whole milliseconds, so every wake-up reads the clock and, when early, sleeps again for what
-// is left.
+// interval has passed since the timer was started, as read on a monotonic clock. Qt lets a coarse
+// timer wake up to 5 % early and rounds even a precise one to whole milliseconds, so every
+// wake-up reads the clock and, when early, sleeps again for what is left.
 //
-// A pause between paced messages counts from the moment the transport took the previous one (the
-// send returned: over the ALSA sequencer as it is sent, over JACK once a process cycle has taken
-// it). A transport that places each paced message at its moment itself (JACK, to the frame) gets
-// the message that much ahead of the pause (startAhead, with the transport's lead) and keeps the
-// pause itself, counted from when the previous message left; the timer then only brings the
-// message in time.
+// The MIDI transports that send each message as it is given hold a paced message on one until
+// its pause after the previous paced message has passed (MidiTransport::sendPaced); the bank
+// receive and the OS update pace themselves with it.
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -30,9 +26,6 @@ public:
     // counted from now.
     void start();
     void start(int ms);
-    // Starts with `ms` (which becomes the interval) counted from now, due `aheadMs` before the
-    // interval has passed (at once when that is all of it).
-    void startAhead(int ms, int aheadMs);
     void stop() { m_timer.stop(); }
 
     // The clock every paced timer reads, in milliseconds. A steady clock unless a test puts in

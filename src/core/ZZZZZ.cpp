@@ -163,7 +163,7 @@ void PUSHpr(const QVL_PROGRAM &program, int bank, int prog)
     Declaration_Module::RA5_PROG(bank, prog).CopyFrom(program);
 }
 
-WriteResult Send_Program_Dump(const QByteArray &dump)
+WriteResult Program_Dump_Ready(const QByteArray &dump)
 {
     if (dump.isEmpty())
         return WriteResult::Refused;
@@ -171,7 +171,22 @@ WriteResult Send_Program_Dump(const QByteArray &dump)
     if (!Services::instrumentOnLine())
         return WriteResult::OffLine;
     Declaration_Module::MIDIOutXBuffer = dump;
+    return WriteResult::Written;
+}
+
+WriteResult Send_Program_Dump(const QByteArray &dump)
+{
+    const WriteResult ready = Program_Dump_Ready(dump);
+    if (ready != WriteResult::Written)
+        return ready;
     return Services::sendSysex(dump) ? WriteResult::Written : WriteResult::NotSent;
+}
+
+void Store_Written_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh)
+{
+    PUSHpr(program, bank, prog);
+    if (refresh)
+        Services::updateProgramBanks(bank);
 }
 
 WriteResult Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh)
@@ -180,15 +195,21 @@ WriteResult Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, b
     if (message.isEmpty())
         return WriteResult::Refused; // a slot outside the banks or a record that is not whole
     const WriteResult result = Send_Program_Dump(message);
-    if (result != WriteResult::Written)
-        return result;
-    PUSHpr(program, bank, prog);
-    if (refresh)
-        Services::updateProgramBanks(bank);
+    if (result == WriteResult::Written)
+        Store_Written_Program(program, bank, prog, refresh);
     return result;
 }
 
 QString writeFailure(WriteResult result, int bank, int prog, bool brief)
+{
+    // What kept it back, when the MIDI layer knows (a JACK server that took nothing sends the
+    // musician to JACK, not to the MIDI set-up).
+    const bool notSent = result == WriteResult::NotSent;
+    return writeFailure(result, bank, prog, brief,
+                        notSent && Services::sendFailureCause ? Services::sendFailureCause() : QString());
+}
+
+QString writeFailure(WriteResult result, int bank, int prog, bool brief, const QString &cause)
 {
     const QString slot = Declaration_Module::FormatPrg(bank, prog);
     switch (result) {
@@ -196,17 +217,13 @@ QString writeFailure(WriteResult result, int bank, int prog, bool brief)
         return brief ? QStringLiteral("Stopped at %1: the RIR-5 does not answer (OFF-LINE)").arg(slot)
                      : QStringLiteral("%1 was not written: the RIR-5 does not answer (OFF-LINE), so nothing was "
                                       "sent. Check the MIDI connection and try again.").arg(slot);
-    case WriteResult::NotSent: {
-        // What kept it back, when the MIDI layer knows (a JACK server that took nothing sends the
-        // musician to JACK, not to the MIDI set-up).
-        const QString cause = Services::sendFailureCause ? Services::sendFailureCause() : QString();
+    case WriteResult::NotSent:
         if (!cause.isEmpty())
             return brief ? QStringLiteral("Stopped at %1: %2").arg(slot, cause)
                          : QStringLiteral("%1 was not written: %2. The slot keeps what it had.").arg(slot, cause);
         return brief ? QStringLiteral("Stopped at %1: the MIDI output did not send it").arg(slot)
                      : QStringLiteral("%1 was not written: the MIDI output did not send the program. The slot "
                                       "keeps what it had.").arg(slot);
-    }
     case WriteResult::Written:
     case WriteResult::Refused:
         break;

@@ -59,17 +59,28 @@ enum class WriteResult {
     NotSent,   // the MIDI output did not take the dump: nothing stored
 };
 inline bool writeFailed(WriteResult r) { return r == WriteResult::OffLine || r == WriteResult::NotSent; }
+// Whether a finished program dump may go into the instrument's memory now: Refused for none,
+// OffLine while no instrument answers (Services::instrumentOnLine), else Written: it may be sent
+// (and is the last message built for the instrument, Declaration_Module::MIDIOutXBuffer). The
+// paced senders ask this, hand the dump over themselves and store it once it has left.
+WriteResult Program_Dump_Ready(const QByteArray &dump);
 // Sends a finished program dump into the instrument's memory: only while an instrument answers
-// (Services::instrumentOnLine), and Written only when the output took every byte.
+// (Program_Dump_Ready), and Written only when the output took every byte.
 WriteResult Send_Program_Dump(const QByteArray &dump);
+// What a program written into a slot leaves here once its dump has gone out: a copy in the bank
+// memory, and that bank's lists redrawn when `refresh` is set.
+void Store_Written_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh);
 // Writes a program into a slot: sends the program dump and, only once the output took it whole,
-// stores a copy in the bank memory and redraws that bank's lists when `refresh` is set. Nothing
-// is stored when it was not sent. Says nothing to the user (see Write_Program).
+// stores it (Store_Written_Program). Nothing is stored when it was not sent. Says nothing to the
+// user (see Write_Program).
 WriteResult Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh);
 // Plain words for a write that did not happen, naming the slot ("U-1 07"): `brief` for a status
 // line, else whole sentences for a message box. A dump the output did not send names what kept
 // it back when the MIDI layer knows (Services::sendFailureCause). Empty for Written and Refused.
 QString writeFailure(WriteResult result, int bank, int prog, bool brief = false);
+// The same with what kept a dump back given (`cause`, empty when nothing more is known than that
+// the output did not send it), as a paced dump's failure names it.
+QString writeFailure(WriteResult result, int bank, int prog, bool brief, const QString &cause);
 
 // One program for one slot.
 struct SlotWrite {

@@ -132,6 +132,55 @@ bool LoopbackTransport::releasePaced(const QByteArray &message, int pauseMs, QSt
     return sent;
 }
 
+quint64 LoopbackTransport::sendPaced(const QByteArray &message, int pauseMs)
+{
+    ++m_handed;
+    if (!m_seam)
+        return MidiTransport::sendPaced(message, pauseMs);
+    const quint64 number = newPacedNumber();
+    m_seamHeld.append(HeldPaced{number, message, qMax(0, pauseMs)});
+    return number;
+}
+
+bool LoopbackTransport::withdrawPaced(quint64 number)
+{
+    ++m_withdrawals;
+    for (qsizetype i = 0; i < m_seamHeld.size(); ++i) {
+        if (m_seamHeld.at(i).number != number)
+            continue;
+        const HeldPaced held = m_seamHeld.takeAt(i);
+        if (number != m_leaving)
+            return false;
+        m_leaving = 0;
+        QString cause;
+        releasePaced(held.message, held.pauseMs, cause);
+        return true;
+    }
+    return MidiTransport::withdrawPaced(number);
+}
+
+bool LoopbackTransport::leavePaced()
+{
+    if (m_seamHeld.isEmpty())
+        return false;
+    const HeldPaced held = m_seamHeld.takeFirst();
+    if (m_leaving == held.number)
+        m_leaving = 0;
+    releaseAndTell(held.number, held.message, held.pauseMs);
+    return true;
+}
+
+bool LoopbackTransport::failPaced(const QString &cause)
+{
+    if (m_seamHeld.isEmpty())
+        return false;
+    const quint64 number = m_seamHeld.takeFirst().number;
+    if (m_leaving == number)
+        m_leaving = 0;
+    tellPaced(number, false, cause);
+    return true;
+}
+
 void LoopbackTransport::shutdown()
 {
     closeOutput();

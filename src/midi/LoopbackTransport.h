@@ -2,7 +2,9 @@
 // An in-process MIDI service for tests: the test names the sources and destinations, every sent
 // message is recorded and announced through `transmitted`, and `inject` delivers a message on an
 // input as if it had arrived from outside, either at once (Synchronous) or through the event
-// loop (Queued), as the test chooses.
+// loop (Queued), as the test chooses. Paced messages are held as every transport that sends at
+// once holds them (MidiTransport), or, with the paced seam on, until the test lets each leave or
+// fail.
 #include "midi/MidiTransport.h"
 
 #include <QList>
@@ -52,6 +54,36 @@ public:
     const QList<QByteArray> &sent() const { return m_sent; }
     // The pause each message of sent() was sent to keep (sendPaced; 0 for one sent with send()).
     const QList<int> &pauses() const { return m_pauses; }
+
+    // ---- the paced seam ----
+    // Without it a paced message is held as every transport that sends at once holds it
+    // (MidiTransport: on a PacedTimer, sent at its moment). With it on, each paced message stays
+    // held here until the test decides: nothing moves it on by itself.
+    struct HeldPaced {
+        quint64 number = 0;
+        QByteArray message;
+        int pauseMs = 0;
+    };
+    void setPacedSeam(bool on) { m_seam = on; }
+    // The paced messages the seam holds, oldest first.
+    const QList<HeldPaced> &pacedHeld() const { return m_seamHeld; }
+    // The oldest held paced message leaves: sent as send() sends it (in sent(), with its pause),
+    // then told left, from the event loop (told failed, with the send's refusal, when send refuses
+    // it). False when none is held.
+    bool leavePaced();
+    // The oldest held paced message cannot leave: told failed with `cause`, from the event loop.
+    bool failPaced(const QString &cause);
+    // The oldest held paced message begins to leave: a withdraw from now on says it had, and it
+    // leaves whole then (no notice follows).
+    void beginLeavingPaced() { m_leaving = m_seamHeld.isEmpty() ? 0 : m_seamHeld.first().number; }
+    // Tells the paced message `number` left, at once, whatever became of it (a notice that comes
+    // late, after its sender has gone).
+    void tellPacedLeft(quint64 number) { emit pacedLeft(number); }
+    // Paced messages handed over (sendPaced) and withdrawn (withdrawPaced), seam or not.
+    int pacedHandedCount() const { return m_handed; }
+    int withdrawCount() const { return m_withdrawals; }
+    quint64 sendPaced(const QByteArray &message, int pauseMs) override;
+    bool withdrawPaced(quint64 number) override;
     void clearSent()
     {
         m_sent.clear();
@@ -110,6 +142,11 @@ private:
     QString m_outName;
     QList<QByteArray> m_sent;
     QList<int> m_pauses;
-    int m_pause = 0; // of the message sendPaced sends
+    int m_pause = 0; // of the paced message being sent
+    bool m_seam = false;
+    QList<HeldPaced> m_seamHeld;
+    quint64 m_leaving = 0; // the held message that has begun to leave
+    int m_handed = 0;
+    int m_withdrawals = 0;
     int m_opens = 0;
 };

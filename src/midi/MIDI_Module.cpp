@@ -43,8 +43,6 @@ int Value_SeqRec = 0;
 namespace {
 
 QPointer<MidiTransport> g_transport;
-// The pause the next message sent keeps (a PacedSend's), 0 for none.
-int g_pacedPause = 0;
 bool g_held = false;
 QList<std::pair<MidiTransport::Input, QByteArray>> g_waiting;
 constexpr int kVolumeDelayMs = 10;
@@ -88,17 +86,23 @@ MidiInParser::Hooks editorHooks()
     return h;
 }
 
+// The transport a send goes to, if any; a send while the start's client is still in the making
+// goes to the start's ports.
+bool openedTransport()
+{
+    if (!g_transport)
+        return false;
+    if (g_transport->isOpening())
+        Module_MIDI::OpenStartPorts();
+    return true;
+}
+
 MidiSender makeSender()
 {
     MidiSender s;
-    s.setSink([](const QByteArray &m) {
-        if (!g_transport)
-            return false;
-        // A send while the start's client is still in the making goes to the start's ports.
-        if (g_transport->isOpening())
-            Module_MIDI::OpenStartPorts();
-        const int pause = std::exchange(g_pacedPause, 0);
-        return pause > 0 ? g_transport->sendPaced(m, pause) != 0 : g_transport->send(m);
+    s.setSink([](const QByteArray &m) { return openedTransport() && g_transport->send(m); });
+    s.setPacedSink([](const QByteArray &m, int pauseMs) -> quint64 {
+        return openedTransport() ? g_transport->sendPaced(m, pauseMs) : 0;
     });
     s.setChannelSource([] { return Key_Piano_Module::MIDI_CH; });
     s.setOutputName([] { return MIDI_OUT_STRING; });
@@ -239,19 +243,14 @@ bool Send_sysex_taken(const QByteArray &message)
     return Send_sysex(message) && (!g_transport || g_transport->flush());
 }
 
-PacedSend::PacedSend(int pauseMs)
+quint64 Send_sysex_paced(const QByteArray &message, int pauseMs)
 {
-    g_pacedPause = qMax(0, pauseMs);
+    return sender().Send_sysex_paced(message, qMax(0, pauseMs));
 }
 
-PacedSend::~PacedSend()
+bool withdrawPaced(quint64 number)
 {
-    g_pacedPause = 0;
-}
-
-int pacedLeadMs()
-{
-    return 0;
+    return g_transport && g_transport->withdrawPaced(number);
 }
 
 bool Send_sysex_os(const QByteArray &message)

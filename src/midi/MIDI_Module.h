@@ -69,22 +69,18 @@ bool Send_sysex(const QByteArray &message);
 // A SysEx message that writes into the instrument or asks it: sent as Send_sysex sends it, and
 // true only once it has left the editor (MidiTransport::flush: over JACK, a process cycle took
 // its last byte). Refused when it has not within the transport's bound, and then nothing of it
-// goes out later.
+// goes out later. The paced dumps never come here (Send_sysex_paced).
 bool Send_sysex_taken(const QByteArray &message);
-// The next message sent while a PacedSend stands (whichever sender sends it) is a paced one: it
-// leaves no sooner than `pauseMs` after the previous message on the output left
-// (MidiTransport::sendPaced). The paced senders (the bank transmission, the send window) put one
-// around each program dump, and hand the dump over pacedLeadMs() before its pause is over
-// (MidiTransport::pacedLeadMs; 0 without a transport).
-class PacedSend
-{
-public:
-    explicit PacedSend(int pauseMs);
-    ~PacedSend();
-    PacedSend(const PacedSend &) = delete;
-    PacedSend &operator=(const PacedSend &) = delete;
-};
-int pacedLeadMs();
+// A paced message (a program dump of the bank transmission or the send window), handed to the
+// transport with its pause through the sender as every send goes (the output lamp, the start's
+// ports while the client is still in the making, the OS update's hold on the port): it is to leave
+// no sooner than `pauseMs` after the previous paced message left (MidiTransport::sendPaced).
+// Nothing waits: the number returned is what the transport's pacedLeft / pacedFailed name later,
+// from the event loop; 0 when it was refused at once (no transport, the port held), and then
+// nothing is told. PacedDump is how the senders use it.
+quint64 Send_sysex_paced(const QByteArray &message, int pauseMs);
+// MidiTransport::withdrawPaced on the transport (false without one).
+bool withdrawPaced(quint64 number);
 // One OS-update message, sent whole even while the port is held (see holdPort).
 bool Send_sysex_os(const QByteArray &message);
 

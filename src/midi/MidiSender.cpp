@@ -79,6 +79,16 @@ bool MidiSender::Send_sysex(const QByteArray &message)
     return emitMessage(message);
 }
 
+quint64 MidiSender::Send_sysex_paced(const QByteArray &message, int pauseMs)
+{
+    if (message.isEmpty() || m_held() || !m_pacedSink)
+        return 0;
+    const quint64 number = m_pacedSink(message, pauseMs);
+    if (number != 0)
+        m_lamp();
+    return number;
+}
+
 bool MidiSender::Send_sysex_os(const QByteArray &packet)
 {
     if (packet.isEmpty())

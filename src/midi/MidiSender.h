@@ -23,10 +23,14 @@ public:
     };
 
     using Sink = std::function<bool(const QByteArray &message)>;
+    // Hands a paced message over with its pause (MidiTransport::sendPaced): its number, 0 when
+    // refused at once.
+    using PacedSink = std::function<quint64(const QByteArray &message, int pauseMs)>;
 
     MidiSender();
 
     void setSink(Sink sink) { m_sink = std::move(sink); }
+    void setPacedSink(PacedSink sink) { m_pacedSink = std::move(sink); }
     // The editor's channel 0..15 (Key_Piano_Module::MIDI_CH).
     void setChannelSource(std::function<int()> channel) { m_channel = std::move(channel); }
     // The name of the open output, which chooses the chunk size.
@@ -48,6 +52,10 @@ public:
     void Send_Volume(int channel, int value, bool send);
     // One complete SysEx message, sent whole. False when it did not go out.
     bool Send_sysex(const QByteArray &message);
+    // One complete SysEx message that is to leave no sooner than `pauseMs` after the previous
+    // paced one, handed to the paced sink as every send goes (refused while the OS update holds
+    // the output; the lamp lit when it was taken): its number, 0 when it was refused at once.
+    quint64 Send_sysex_paced(const QByteArray &message, int pauseMs);
     // One packet of the OS update (a piece of osPlan()), sent as it stands, also while the
     // output is held for it. False when the output did not take it. The caller waits the
     // packet's pause before the next one (on a timer: nothing here blocks).
@@ -80,6 +88,7 @@ private:
     int channel() const;
 
     Sink m_sink;
+    PacedSink m_pacedSink;
     std::function<int()> m_channel;
     std::function<QString()> m_outputName;
     std::function<void()> m_lamp;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -265,7 +266,7 @@ void MidiTransport::loseForGood(const QString &why)
 
 quint64 MidiTransport::sendPaced(const QByteArray &message, int pauseMs)
 {
-    const quint64 number = ++m_pacedSerial;
+    const quint64 number = newPacedNumber();
     m_paced.append(HeldPaced{number, message, qMax(0, pauseMs)});
     if (m_paced.size() == 1)
         armPaced();
@@ -282,7 +283,18 @@ bool MidiTransport::withdrawPaced(quint64 number)
             armPaced();
         return false;
     }
-    return false;
+    // Being sent (asked from what the sending itself sets going): under way, it leaves whole.
+    if (number != 0 && number == m_pacedReleasing) {
+        m_pacedReleasing = 0;
+        return true;
+    }
+    // Sent already, its notice still on the way: it left (and nothing more is told of it).
+    const auto told = m_pacedTelling.find(number);
+    if (told == m_pacedTelling.end())
+        return false;
+    const bool left = told.value();
+    m_pacedTelling.erase(told);
+    return left;
 }
 
 bool MidiTransport::releasePaced(const QByteArray &message, int pauseMs, QString &cause)
@@ -315,13 +327,35 @@ void MidiTransport::pacedDue()
     if (m_paced.isEmpty())
         return;
     const HeldPaced held = m_paced.takeFirst();
+    releaseAndTell(held.number, held.message, held.pauseMs);
+    armPaced();
+}
+
+void MidiTransport::releaseAndTell(quint64 number, const QByteArray &message, int pauseMs)
+{
     QString cause;
-    const bool left = releasePaced(held.message, held.pauseMs, cause);
+    m_pacedReleasing = number;
+    const bool left = releasePaced(message, pauseMs, cause);
+    const bool withdrawn = std::exchange(m_pacedReleasing, 0) != number;
     if (left)
         m_pacedLeftAt = PacedTimer::now();
-    armPaced();
-    if (left)
-        emit pacedLeft(held.number);
-    else
-        emit pacedFailed(held.number, cause);
+    if (!withdrawn)
+        tellPaced(number, left, cause);
+}
+
+void MidiTransport::tellPaced(quint64 number, bool left, const QString &cause)
+{
+    // Told after what the send itself set going (a loss it found is told first), in order.
+    m_pacedTelling.insert(number, left);
+    QMetaObject::invokeMethod(
+        this,
+        [this, number, left, cause] {
+            if (!m_pacedTelling.remove(number))
+                return; // withdrawn meanwhile: its sender knows
+            if (left)
+                emit pacedLeft(number);
+            else
+                emit pacedFailed(number, cause);
+        },
+        Qt::QueuedConnection);
 }

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QHash>
 #include <QList>
 #include <array>
 #include <functional>
@@ -226,11 +227,22 @@ protected:
     // The service stopped under the chosen ports: each connected or cut one is gone and lost; `why`
     // is said once.
     void serviceStopped(const QString &why);
-    // A transport that sends each message as it is given (the ALSA sequencer, the loopback) holds
-    // a paced message here until its moment, on a PacedTimer, counted from when the previous paced
-    // message was sent; then it goes out through releasePaced: true when it left, else `cause`
-    // says why not (empty when nothing more is known).
+    // The hold of a transport that sends each message as it is given (the ALSA sequencer, the
+    // loopback): sendPaced keeps a paced message here until its moment, on a PacedTimer (whose
+    // clock tests may set), counted from when the previous paced message was sent (a plain send
+    // meanwhile does not move it); then it goes out through releasePaced: true when it left, else
+    // `cause` says why not (empty when nothing more is known). Either is told from the timer's
+    // wake-up, in the event loop. Such a message is sent whole in one call, so a withdraw finds
+    // it held (not begun: it never leaves) or sent (it left, its notice not yet given: true).
     virtual bool releasePaced(const QByteArray &message, int pauseMs, QString &cause);
+    // The number the next paced message is given (for a transport that holds them its own way).
+    quint64 newPacedNumber() { return ++m_pacedSerial; }
+    // Sends the paced message `number` now (releasePaced) and tells what became of it, from the
+    // event loop, after every notice the sending set going; withdrawPaced meanwhile (even from
+    // inside the send) answers whether it left, and then nothing is told.
+    void releaseAndTell(quint64 number, const QByteArray &message, int pauseMs);
+    // Tells that the paced message `number` could not leave, as releaseAndTell tells it.
+    void tellPaced(quint64 number, bool left, const QString &cause);
     // Whether the service is there for the loss to end (a transport whose service stopped says no
     // until it has a client again).
     virtual bool serviceThere() const { return true; }
@@ -285,4 +297,6 @@ private:
     QList<HeldPaced> m_paced;          // held for their moments, in order
     PacedTimer *m_pacedTimer = nullptr; // made with the first paced message
     qint64 m_pacedLeftAt = -1;         // when the last paced message left (PacedTimer's clock)
+    QHash<quint64, bool> m_pacedTelling; // released, its notice on the way: whether it left
+    quint64 m_pacedReleasing = 0;       // the one being sent now (releasePaced)
 };

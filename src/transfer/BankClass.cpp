@@ -2,7 +2,6 @@
 
 #include "core/Declaration_Module.h"
 #include "core/ZZZZZ.h"
-#include "midi/MIDI_Module.h"
 #include "transfer/TransmitRun.h"
 #include "transfer/Transmit_Support.h"
 
@@ -103,7 +102,6 @@ void BankClass::Transmit_Start(int destination)
     TransmitRun *run = TransmitRun::current();
     if (run && !run->failed()) {
         run->setProgress(0);
-        run->armProgramTimer();
         run->disableStart();
     }
 }
@@ -111,28 +109,31 @@ void BankClass::Transmit_Start(int destination)
 void BankClass::Transmit_Prog()
 {
     TransmitRun *run = TransmitRun::current();
+    // A program without a whole record is passed over ("..."): the next dump keeps its pause
+    // after the last one that left all the same.
+    while (INCR < Programs && !PRG[INCR].OK()) {
+        if (run) {
+            run->setStatus(QStringLiteral("..."));
+            run->setProgress(int(INCR));
+        }
+        ++INCR;
+    }
     if (INCR > Programs - 1) {
         Transmit_End();
         return;
     }
-    const QVL_PROGRAM &program = PRG[INCR];
-    QString status = QStringLiteral("...");
-    if (program.OK()) {
-        const MIDI_Module::PacedSend paced(run ? run->pacedPause() : 0);
-        const ZZZZZ::WriteResult result = ZZZZZ::Send_Write_Program(program, send_To_Bank, int(INCR), false);
-        if (ZZZZZ::writeFailed(result)) {
-            // This program and every one after it stay unwritten, in the instrument and here.
-            if (run)
-                run->stopFailed(TransmitRun::stopReason(result, send_To_Bank, int(INCR)));
-            return;
-        }
-        status = QStringLiteral("Writing  to: ") + Declaration_Module::FormatPrg(send_To_Bank, INCR) + QStringLiteral("   ")
-            + program.trimName();
-    }
-    if (run) {
-        run->setStatus(status);
+    if (run)
+        run->sendProgram(PRG[INCR], send_To_Bank, int(INCR));
+}
+
+void BankClass::Transmit_Written()
+{
+    if (INCR > Programs - 1)
+        return;
+    if (TransmitRun *run = TransmitRun::current()) {
+        run->setStatus(QStringLiteral("Writing  to: ") + Declaration_Module::FormatPrg(send_To_Bank, INCR)
+                       + QStringLiteral("   ") + PRG[INCR].trimName());
         run->setProgress(int(INCR));
-        run->armProgramTimer();
     }
     ++INCR;
 }
@@ -140,7 +141,7 @@ void BankClass::Transmit_Prog()
 void BankClass::Transmit_End()
 {
     if (TransmitRun *run = TransmitRun::current())
-        run->armPauseTimer();
+        run->bankDone();
 }
 
 QString BankClass::get_Prog_Format(int program) const

@@ -1,6 +1,6 @@
 #pragma once
 // A staging bank: 16 programs waiting to be written into one bank of the instrument, one
-// program dump per tick of the running transmission (TransmitRun).
+// program dump after the other as the running transmission (TransmitRun) hands them over.
 #include "core/QVL_PROGRAM.h"
 
 #include <QList>
@@ -36,9 +36,12 @@ public:
     virtual void Send_Selected(const QList<int> &sources, const QList<int> &destinations, bool startAtOnce);
     virtual void Send_Banks_ALL(bool startAtOnce);
 
-    // Driven by the transmit run.
+    // Driven by the transmit run: Transmit_Start from the bank's first program, Transmit_Prog
+    // hands the next whole one over (the run's sendProgram) or ends the bank (Transmit_End),
+    // Transmit_Written follows once that dump left (status, progress, the next program).
     virtual void Transmit_Start(int destination);
     virtual void Transmit_Prog();
+    virtual void Transmit_Written();
     virtual void Transmit_End();
 
     // Captions: "U-1 01"; "Bank USER 1"; "Bank U-1".

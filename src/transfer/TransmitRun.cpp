@@ -34,14 +34,15 @@ void waitOrClose(TransmitRun &run)
 
 TransmitRun::TransmitRun()
 {
-    m_pause.setInterval(PauseMs);
-    connect(&m_fire, &PacedTimer::timeout, this, &TransmitRun::TimerFire_Action);
-    connect(&m_pause, &PacedTimer::timeout, this, &TransmitRun::TimerClose_Action);
+    // The run is the notices' context: none reaches it once it has gone.
+    connect(&m_dump, &PacedDump::left, this, &TransmitRun::dumpLeft);
+    connect(&m_dump, &PacedDump::failed, this, &TransmitRun::dumpFailed);
     openInterval();
 }
 
 TransmitRun::~TransmitRun()
 {
+    m_dump.withdraw();
     if (g_current == this)
         g_current = nullptr;
 }
@@ -65,14 +66,14 @@ int TransmitRun::openInterval()
     return period;
 }
 
-QString TransmitRun::stopReason(ZZZZZ::WriteResult result, int bank, int prog)
+QString TransmitRun::stopReason(ZZZZZ::WriteResult result, int bank, int prog, const QString &cause)
 {
     // Off line, or the dump refused, because the connection went away: "the RIR-5 does not
     // answer" would send the musician to the instrument when the server or a port is what went.
-    const QString cause = ZZZZZ::writeFailed(result) ? N_o_t_e_s::lossCause() : QString();
-    if (cause.isEmpty())
-        return ZZZZZ::writeFailure(result, bank, prog, true);
-    return QStringLiteral("Stopped at %1: %2").arg(Declaration_Module::FormatPrg(bank, prog), cause);
+    const QString lost = ZZZZZ::writeFailed(result) ? N_o_t_e_s::lossCause() : QString();
+    if (lost.isEmpty())
+        return ZZZZZ::writeFailure(result, bank, prog, true, cause);
+    return QStringLiteral("Stopped at %1: %2").arg(Declaration_Module::FormatPrg(bank, prog), lost);
 }
 
 void TransmitRun::ShowAndSend(int mode, const QList<int> &sources, const QList<int> &destinations, bool startAtOnce)
@@ -145,12 +146,6 @@ void TransmitRun::StartCom_Action()
 
 void TransmitRun::PushClose_Action()
 {
-    if (Started) {
-        // The stop takes effect at the next tick: the dump under way is never cut.
-        Started = false;
-        m_fire.start();
-        return;
-    }
     closeWindow();
 }
 
@@ -160,24 +155,50 @@ void TransmitRun::TM_ValueChanged(int interval)
     emit changed();
 }
 
-void TransmitRun::TimerFire_Action()
+void TransmitRun::sendProgram(const QVL_PROGRAM &program, int bank, int prog)
 {
-    if (!Started) {
-        closeWindow();
+    if (!Started || m_closed || m_failed)
         return;
+    const QByteArray dump = ZZZZZ::Format_T5_PROGRAM(program, bank, prog);
+    ZZZZZ::WriteResult result = ZZZZZ::Program_Dump_Ready(dump);
+    if (result == ZZZZZ::WriteResult::Written) {
+        // Read at each dump: a slider change applies from the next one on.
+        const int pause = m_firstDump ? 0 : openInterval() + (m_bankChanged ? PauseMs : 0);
+        m_held = Held{program, bank, prog};
+        if (m_dump.send(dump, pause)) {
+            m_firstDump = false;
+            m_bankChanged = false;
+            return;
+        }
+        result = ZZZZZ::WriteResult::NotSent;
     }
-    if (BankClass *bank = currentBank())
+    if (ZZZZZ::writeFailed(result))
+        stopFailed(stopReason(result, bank, prog, Services::sendFailureCause ? Services::sendFailureCause() : QString()));
+}
+
+void TransmitRun::dumpLeft()
+{
+    ZZZZZ::Store_Written_Program(m_held.program, m_held.bank, m_held.prog, false);
+    BankClass *bank = currentBank();
+    if (bank)
+        bank->Transmit_Written();
+    if (Started && !m_closed && !m_failed && bank)
         bank->Transmit_Prog();
 }
 
-void TransmitRun::TimerClose_Action()
+void TransmitRun::dumpFailed(const QString &cause)
 {
-    if (!Started) {
-        closeWindow();
+    // This program and every one after it stay unwritten, in the instrument and here.
+    stopFailed(stopReason(ZZZZZ::WriteResult::NotSent, m_held.bank, m_held.prog, cause));
+}
+
+void TransmitRun::bankDone()
+{
+    if (!Started || m_closed || m_failed)
         return;
-    }
     if (transmit_TYPE != 0 && INCR < bank_Source.size() - 1) {
         ++INCR;
+        m_bankChanged = true;
         Started = false;
         StartSending();
         return;
@@ -189,10 +210,11 @@ void TransmitRun::closeWindow()
 {
     if (m_closed)
         return;
+    // Started stays as it is until the dump held is accounted for, which then goes no further.
     m_closed = true;
+    if (m_dump.held() && m_dump.withdraw())
+        dumpLeft(); // it had begun to leave: it leaves whole
     Started = false;
-    m_fire.stop();
-    m_pause.stop();
     for (int bank = 0; bank < Transmit_Support::StagingBanks; ++bank)
         Services::updateProgramBanks(bank);
     Program_Module::Receive_ON = false;
@@ -213,24 +235,11 @@ void TransmitRun::setProgress(int value)
     emit changed();
 }
 
-void TransmitRun::armProgramTimer()
-{
-    m_pace = WinPrgSend_supportModule::TimerSpoolPeriod;
-    m_fire.startAhead(m_pace, MIDI_Module::pacedLeadMs());
-}
-
-void TransmitRun::armPauseTimer()
-{
-    m_pace = m_fire.interval() + PauseMs;
-    m_pause.start();
-}
-
 void TransmitRun::stopFailed(const QString &text)
 {
     m_failed = true;
     Started = false;
-    m_fire.stop();
-    m_pause.stop();
+    m_dump.withdraw();
     m_startEnabled = false;
     setStatus(text);
     emit stopped();

@@ -1,9 +1,12 @@
 #pragma once
-// One transmission of staging banks to the instrument: the pairs (staging bank, destination), the
-// program timer that paces the dumps and the 300 ms pause timer between banks. The transmit window
-// shows a run and carries its buttons; the run itself needs no screen, so it is tested headless.
-#include "core/PacedTimer.h"
+// One transmission of staging banks to the instrument: the pairs (staging bank, destination) and
+// the one program dump it has with the transport at a time. Each dump is handed over with its
+// pause (none for the run's first, the interval after a dump, the interval and 300 ms between
+// banks) once the transport told the one before it left; the transport keeps the pause. A dump is
+// stored, counted and shown only once it left. The transmit window shows a run and carries its
+// buttons; the run itself needs no screen, so it is tested headless.
 #include "core/ZZZZZ.h"
+#include "midi/PacedDump.h"
 
 #include <QList>
 #include <QObject>
@@ -38,29 +41,30 @@ public:
     static int openInterval();
     // A stopped run's status for the program of `bank` and `prog` that was not written: a lost
     // connection named as its notice names it ("Stopped at U-5 01: the JACK server has stopped"),
-    // else the brief reason of ZZZZZ::writeFailure (which names what kept a dump back when the
-    // MIDI layer knows: "Stopped at U-5 01: the JACK server did not take it (paused or
+    // else the brief reason of ZZZZZ::writeFailure, with what kept the dump back when the
+    // transport said (`cause`: "Stopped at U-5 01: the JACK server did not take it (paused or
     // overloaded)").
-    static QString stopReason(ZZZZZ::WriteResult result, int bank, int prog);
+    static QString stopReason(ZZZZZ::WriteResult result, int bank, int prog, const QString &cause = QString());
 
     // ---- what the window binds -------------------------------------------------------------
     void StartCom_Action();
+    // Close: before Start, or while a run goes (Stop): the dump held is withdrawn at once (one
+    // that had begun to leave counts as written) and the run ends.
     void PushClose_Action();
     void TM_ValueChanged(int interval);
-    void closeWindow();   // the close box, or the window's own close
+    // The close box, the window's own close, the quit's end of the window: as Stop.
+    void closeWindow();
 
     // ---- what the staging bank touches ---------------------------------------------------
     void setStatus(const QString &text);
     void setProgress(int value);
-    // Single shot, one shared interval from now (the transport has taken the tick's dump), due
-    // the transport's lead ahead (MIDI_Module::pacedLeadMs): the next dump carries the interval
-    // as its pause (pacedPause), which such a transport keeps itself.
-    void armProgramTimer();
-    // The 300 ms between banks: the next dump keeps the interval and the pause after the last one.
-    void armPauseTimer();
-    // The pause the dump the next tick sends keeps after the run's previous dump left
-    // (MIDI_Module::PacedSend); 0 before the first.
-    int pacedPause() const { return m_pace; }
+    // Hands the dump of `program` for `bank`, `prog` to the transport with its pause
+    // (MIDI_Module::Send_sysex_paced); the staging bank hears of it again once it left
+    // (BankClass::Transmit_Written), and the run goes on from there. Not written (off line, or
+    // refused at once): the run stops there.
+    void sendProgram(const QVL_PROGRAM &program, int bank, int prog);
+    // The current staging bank is done: the next bank starts, or the run ends.
+    void bankDone();
     void disableStart();
     // A program was not written: the run stops where it is (nothing more is sent or stored),
     // Start stays off and the status line says why; the window stays until it is closed.
@@ -78,8 +82,8 @@ public:
     bool startEnabled() const { return m_startEnabled; }
     bool isClosed() const { return m_closed; }
     bool failed() const { return m_failed; }
-    PacedTimer &TimerFire() { return m_fire; }
-    PacedTimer &TimerClose() { return m_pause; }
+    // Whether a dump was handed over and not yet told left or failed.
+    bool dumpHeld() const { return m_dump.held(); }
 
 signals:
     void changed();
@@ -91,8 +95,9 @@ private:
     BankClass *currentBank() const;
     void prepare(int mode, const QList<int> &sources, const QList<int> &destinations);
     void StartSending();
-    void TimerFire_Action();
-    void TimerClose_Action();
+    // The held dump left (told, or withdrawn after it had begun to leave): stored and counted.
+    void dumpLeft();
+    void dumpFailed(const QString &cause);
 
     QString m_caption;
     QString m_status; // empty until the first program is written
@@ -100,8 +105,12 @@ private:
     bool m_startEnabled = true;
     bool m_closed = false;
     bool m_failed = false;
-    // Both pace what goes to the instrument: never shorter than the interval, the pause.
-    PacedTimer m_fire;
-    PacedTimer m_pause;
-    int m_pace = 0; // see pacedPause
+    bool m_firstDump = true;    // the run's first dump goes without a pause
+    bool m_bankChanged = false; // the next dump is a later bank's first
+    PacedDump m_dump;
+    struct Held {
+        QVL_PROGRAM program;
+        int bank = 0;
+        int prog = 0;
+    } m_held;
 };

@@ -6,7 +6,6 @@
 #include "core/ZZZZZ.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
-#include "midi/MIDI_Module.h"
 #include "transfer/TransmitRun.h"
 #include "transfer/WinPrgSend_supportModule.h"
 
@@ -46,7 +45,10 @@ int WinPrgSendSpool::openInterval()
 
 WinPrgSendSpool::WinPrgSendSpool()
 {
-    connect(&m_timer, &PacedTimer::timeout, this, &WinPrgSendSpool::Transmit_Continue_PRG);
+    // The spool is the notices' context: none reaches it once it has gone.
+    connect(&m_dump, &PacedDump::left, this, &WinPrgSendSpool::entryLeft);
+    connect(&m_dump, &PacedDump::failed, this,
+            [this](const QString &cause) { entryFailed(ZZZZZ::WriteResult::NotSent, cause); });
 }
 
 // ---- preparations --------------------------------------------------------------------------------
@@ -132,32 +134,64 @@ QString WinPrgSendSpool::rowText(qint64 entry) const
            + DATA_NAM.at(entry);
 }
 
-bool WinPrgSendSpool::sendEntry(qint64 entry, int pauseMs)
+void WinPrgSendSpool::sendEntry(qint64 entry, int pauseMs)
 {
     const QByteArray &dump = DATA_DAT.at(entry);
-    const ZZZZZ::WriteResult result = [&] {
-        const MIDI_Module::PacedSend paced(pauseMs);
-        return ZZZZZ::Send_Program_Dump(dump);
-    }();
-    if (!ZZZZZ::writeFailed(result)) {
-        m_sent = qMax(m_sent, entry + 1);
-        return true;
+    const ZZZZZ::WriteResult ready = ZZZZZ::Program_Dump_Ready(dump);
+    if (ready != ZZZZZ::WriteResult::Written) {
+        entryFailed(ready, QString());
+        return;
     }
+    if (!m_dump.send(dump, pauseMs))
+        entryFailed(ZZZZZ::WriteResult::NotSent, Services::sendFailureCause ? Services::sendFailureCause() : QString());
+}
+
+void WinPrgSendSpool::entryLeft()
+{
+    const qint64 entry = DATA_INCR;
+    if (entry < 0 || entry >= DATA_COUNT)
+        return;
+    const QByteArray &dump = DATA_DAT.at(entry);
+    // Where its own dump was addressed, whatever bank is current now.
+    ZZZZZ::Store_Written_Program(m_programs.at(entry), bankOf(dump), slotOf(dump), false);
+    m_sent = entry + 1;
+    m_labelA = rowText(entry);
+    if (entry == 0)
+        m_log.clear();
+    else
+        m_labelB.clear();
+    m_log.append(m_labelA);
+    DATA_INCR = entry + 1;
+    emit changed();
+    if (m_closed || m_failed)
+        return;
+    if (DATA_INCR < DATA_COUNT) {
+        // Read anew at each dump: a slider change applies from the next one on.
+        sendEntry(DATA_INCR, openInterval());
+    } else if (isMore) {
+        m_doneVisible = true;
+        emit changed();
+    } else {
+        Transmit_Stop_Prg();
+    }
+}
+
+void WinPrgSendSpool::entryFailed(ZZZZZ::WriteResult result, const QString &cause)
+{
     // This entry and the ones after it are neither sent nor stored; the window stays open and
     // says so until it is closed.
-    m_timer.stop();
+    const QByteArray &dump = DATA_DAT.at(DATA_INCR);
     m_failed = true;
-    m_labelA = TransmitRun::stopReason(result, bankOf(dump), slotOf(dump));
+    m_labelA = TransmitRun::stopReason(result, bankOf(dump), slotOf(dump), cause);
     m_labelB = QStringLiteral("Written: %1 of %2 programs. The rest were not sent.").arg(m_sent).arg(DATA_COUNT);
     m_log.append(m_labelA);
     m_doneVisible = true;
     emit changed();
-    return false;
 }
 
 void WinPrgSendSpool::Transmit_Start_PRG()
 {
-    if (m_failed)
+    if (m_failed || m_dump.held() || m_closed)
         return;   // what was not written stays so; the window only closes now
     m_doneVisible = false;
     DATA_INCR = 0;
@@ -166,65 +200,27 @@ void WinPrgSendSpool::Transmit_Start_PRG()
         return;
     }
     m_log.clear();
-    if (!sendEntry(0, 0))
-        return;
-    m_labelA = rowText(0);
-    m_log = QStringList{m_labelA};
-    DATA_INCR = 1;
     emit changed();
-    if (DATA_COUNT > 1) {
-        armTimer();
-    } else {
-        Transmit_Stop_Prg();
-    }
-}
-
-void WinPrgSendSpool::Transmit_Continue_PRG()
-{
-    if (DATA_INCR >= DATA_COUNT) {
-        m_timer.stop();
-        if (isMore) {
-            m_doneVisible = true;
-            emit changed();
-        } else {
-            Transmit_Stop_Prg();
-        }
-        return;
-    }
-    // The interval the pause before this tick was armed with.
-    if (!sendEntry(DATA_INCR, m_timer.interval()))
-        return;
-    m_labelA = rowText(DATA_INCR);
-    m_labelB.clear();
-    m_log.append(m_labelA);
-    ++DATA_INCR;
-    emit changed();
-    armTimer();
-}
-
-void WinPrgSendSpool::armTimer()
-{
-    // Read anew at every tick: a slider change applies from the next pause on.
-    m_timer.startAhead(openInterval(), MIDI_Module::pacedLeadMs());
+    sendEntry(0, 0);
 }
 
 void WinPrgSendSpool::Transmit_Stop_Prg()
 {
-    m_timer.stop();
-    refreshTheBank_Prg();
+    finish();
     emit closeRequested();
 }
 
-void WinPrgSendSpool::refreshTheBank_Prg()
+void WinPrgSendSpool::finish()
 {
     if (m_closed)
         return;
     m_closed = true;
-    // Each sent program goes where its own dump was addressed, whatever bank is current now.
+    if (m_dump.held() && m_dump.withdraw())
+        entryLeft(); // it had begun to leave: it leaves whole
+    // The banks the sent programs went to are redrawn.
     QList<int> banks;
     for (qint64 k = 0; k < m_sent && k < DATA_DAT.size(); ++k) {
         const int bank = bankOf(DATA_DAT.at(k));
-        ZZZZZ::PUSHpr(m_programs.at(k), bank, slotOf(DATA_DAT.at(k)));
         if (!banks.contains(bank))
             banks.append(bank);
     }
@@ -236,8 +232,7 @@ void WinPrgSendSpool::refreshTheBank_Prg()
 
 void WinPrgSendSpool::closed()
 {
-    m_timer.stop();
-    refreshTheBank_Prg();
+    finish();
 }
 
 void WinPrgSendSpool::a_More(bool more)

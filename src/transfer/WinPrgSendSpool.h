@@ -1,11 +1,15 @@
 #pragma once
-// The timed program write behind the "Send" window: prepared entries (one program dump, its
-// name line and a copy of its program each), sent one per tick of the shared interval after OK.
-// When the window closes, by whatever path, exactly the programs that were sent are stored into
-// the bank memory at the bank and slot their own dumps name, and those banks' lists are redrawn.
-// Headless like TransmitRun; presenter() shows it (the application puts the Send window there).
-#include "core/PacedTimer.h"
+// The paced program write behind the "Send" window: prepared entries (one program dump, its
+// name line and a copy of its program each), sent one after the other after OK: each dump is
+// handed to the transport with its pause (none for the first, then the shared interval, read anew
+// at each) once the transport told the one before it left. A program is stored into the bank
+// memory, at the bank and slot its own dump names, and counted once its dump left; when the window
+// closes, by whatever path, a dump still held is withdrawn (one that had begun to leave counts as
+// sent) and the banks written are redrawn. Headless like TransmitRun; presenter() shows it (the
+// application puts the Send window there).
 #include "core/QVL_PROGRAM.h"
+#include "core/ZZZZZ.h"
+#include "midi/PacedDump.h"
 
 #include <QByteArray>
 #include <QList>
@@ -59,13 +63,14 @@ public:
     void queue(const QVL_PROGRAM &program, int bank, int slot);
 
     void Transmit_Start_PRG();     // OK
-    void Transmit_Continue_PRG();  // a tick
     void Transmit_Stop_Prg();      // DONE, or the end of a folded send: asks the window to close
     void a_More(bool more);
     void TM_ValueChanged(int interval);
-    // Whether a close request may end the window now (never while a send runs).
-    bool mayClose() const { return !m_timer.isActive(); }
-    // The window has closed: stores the sent programs (once) and redraws their banks.
+    // Whether a close request may end the window now: never while a dump is held by the
+    // transport (the send runs).
+    bool mayClose() const { return !m_dump.held(); }
+    // The window has closed (the quit's end of it too): withdraws a dump still held and redraws
+    // the banks written (once).
     void closed();
 
     QString labelA() const { return m_labelA; }
@@ -75,7 +80,6 @@ public:
     bool isClosed() const { return m_closed; }
     // A program was not written: the send stopped there and OK sends no more.
     bool failed() const { return m_failed; }
-    PacedTimer &TimerSpool() { return m_timer; }
 
 signals:
     void changed();
@@ -83,12 +87,14 @@ signals:
 
 private:
     QString rowText(qint64 entry) const;
-    // Sends entry `entry`, to leave no sooner than `pauseMs` after the previous dump
-    // (MIDI_Module::PacedSend); when it is not written, stops the send and says why.
-    bool sendEntry(qint64 entry, int pauseMs);
-    // The timer for the next entry: the interval, due the transport's lead ahead.
-    void armTimer();
-    void refreshTheBank_Prg();
+    // Hands entry `entry` over, to leave no sooner than `pauseMs` after the previous dump
+    // (MIDI_Module::Send_sysex_paced); when it is not written, stops the send and says why.
+    void sendEntry(qint64 entry, int pauseMs);
+    // The held entry left (told, or withdrawn after it had begun to leave): stored and counted.
+    void entryLeft();
+    void entryFailed(ZZZZZ::WriteResult result, const QString &cause);
+    // The send is over: a dump still held is withdrawn, the banks written are redrawn (once).
+    void finish();
 
     QList<QVL_PROGRAM> m_programs;   // the program of each entry, as prepared
     qint64 m_sent = 0;               // entries 0..m_sent-1 have gone out
@@ -98,5 +104,5 @@ private:
     bool m_doneVisible = true;
     bool m_closed = false;
     bool m_failed = false;
-    PacedTimer m_timer;   // the interval (its lead ahead); the next dump keeps it
+    PacedDump m_dump;   // the entry DATA_INCR while held
 };

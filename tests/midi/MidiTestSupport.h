@@ -57,4 +57,18 @@ inline void openOutput(LoopbackTransport &loop)
     loop.openOutputAt(0);
 }
 
+// A loopback put in as the MIDI layer's transport (the hooks it lights quiet), its output open
+// on "RIR-5 In", each message it sends appended to `sent` while `context` lives.
+inline std::unique_ptr<LoopbackTransport> recordingPort(QObject *context, QList<QByteArray> &sent)
+{
+    MidiHooks::resetAll();
+    auto port = std::make_unique<LoopbackTransport>();
+    port->setDestinations({QStringLiteral("RIR-5 In")});
+    port->destinations();
+    port->openOutputAt(0);
+    MIDI_Module::setTransport(port.get());
+    QObject::connect(port.get(), &LoopbackTransport::transmitted, context, [&sent](const QByteArray &m) { sent << m; });
+    return port;
+}
+
 } // namespace MidiTest

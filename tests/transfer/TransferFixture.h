@@ -60,6 +60,7 @@ protected:
     {
         caption = run.caption();
         sentBeforeStart = int(loop->sent().size());
+        handedBeforeStart = loop->pacedHandedCount();
         QObject::connect(&run, &TransmitRun::statusWritten, [&](const QString &t) { statuses.append(t); });
         if (pressStart)
             run.StartCom_Action();
@@ -73,6 +74,22 @@ protected:
             wait.exec();
         closedByItself = run.isClosed();
         stoppedByFailure = run.failed();
+    }
+    // A fresh bank memory and nothing sent; staging bank 2 holds tagged programs 700.. to be sent
+    // into U-5. Returns what U-5 held before.
+    QList<QByteArray> stageTaggedBankForU5()
+    {
+        Declaration_Module::InitBankMemory();
+        Transmit_Support::clearAll();
+        loop->clearSent();
+        statuses.clear();
+        QList<QByteArray> before;
+        for (int p = 0; p < 16; ++p)
+            before.append(Declaration_Module::RA5_PROG(4, p).Data());
+        BankClass &bank = Transmit_Support::stage(2);
+        for (int p = 0; p < 16; ++p)
+            bank.PRG[p] = taggedProgram(700 + p);
+        return before;
     }
     QList<QByteArray> dumps() const
     {
@@ -89,6 +106,7 @@ protected:
     QString caption;
     QStringList statuses;
     int sentBeforeStart = -1;
+    int handedBeforeStart = -1; // paced dumps handed to the transport before the presentation
     bool closedByItself = false;
     bool stoppedByFailure = false;
 };

@@ -6,6 +6,9 @@
 #include "library/LibraryHooks.h"
 #include "library/NewLibrary_Module.h"
 #include "library/Library_Class.h"
+#include "midi/LoopbackTransport.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MidiTestSupport.h"
 #include "menus/MenuItem.h"
 #include "menus/ui/Menus.h"
 #include "support/TestSupport.h"
@@ -84,7 +87,8 @@ class BankLoaderTest : public QObject
 {
     Q_OBJECT
 
-    QList<QByteArray> sent;
+    QList<QByteArray> sent;   // through the SysEx hook, and the program dumps the port sent
+    std::unique_ptr<LoopbackTransport> port;
     QStringList captions;
     ScriptedQuestionBox box;
     ScriptedFileDialogs dialogs;
@@ -137,6 +141,8 @@ private slots:
         FileDialogsHost::set(&dialogs);
         Services::sendSysex = [this](const QByteArray &m) { sent << m; return true; };
         Services::instrumentOnLine = [] { return true; };
+        // The paced program dumps go to the transport.
+        port = MidiTest::recordingPort(this, sent);
         WinPrgSend_supportModule::TimerSpoolPeriod = 1;
         // As the application wires them.
         SysexHooks::loadBanksToBanks = [](const QByteArray &d, const QString &n, int s) { PstLoader::PstLoader().Load_BanksToBanks(d, n, s); };
@@ -156,6 +162,8 @@ private slots:
     {
         delete PstLoader::instance();
         TransmitRun::presenter() = nullptr;
+        MIDI_Module::setTransport(nullptr);
+        port.reset();
         ZZZZZ::setQuestionBox(nullptr);
         FileDialogsHost::set(nullptr);
         Services::resetToDefaults();

@@ -1,16 +1,17 @@
-// What goes to the instrument keeps its pauses over the loopback port, read on a clock that
-// runs slow (so that every timer wakes early on it): consecutive program dumps never closer than
-// the interval, consecutive banks never closer than the interval plus 300 ms. And a transport
-// that places paced dumps at their moment itself (as JACK does, to the frame) gets each with its
-// pause, ahead of that moment: where it places it is checked in frames.
+// What goes to the instrument keeps its pauses over the loopback port, whose hold is that of every
+// transport that sends at once, read on a clock that runs slow (so that every timer wakes early on
+// it): consecutive program dumps never closer than the interval, consecutive banks never closer
+// than the interval plus 300 ms. Each dump reaches the transport with its pause once the one
+// before it left, and the sender never waits for the wire. Where JACK places a paced message is
+// checked in frames.
 #include "TransferFixture.h"
 
 #include "midi/JackMidiClient.h"
 #include "support/SlowPacingClock.h"
 #include "transfer/WinPrgSendSpool.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 #include <functional>
 
 using Pacing = TransferFixture;
@@ -70,43 +71,21 @@ TEST_F(Pacing, SendWindowDumpsAreNeverCloserThanTheInterval)
         EXPECT_GE(gap, interval);
 }
 
-namespace {
-
-// The paced timers' clock: real time, plus what the transport's waits add by hand.
-class WaitingClock
+// The seam holds every dump until the test lets it leave. Each reaches the transport with its
+// pause: none for a run's first, the interval after a dump (read anew each time: a slider change
+// applies from the next dump), the interval and 300 ms for the first of a later bank; never while
+// the one before it is held, the next only once that one was told left; and the sender never
+// waits for the wire (no flush). The bank transmission and the send window alike.
+TEST_F(Pacing, EachDumpIsHandedOverWithItsPauseOnlyOnceThePreviousOneLeft)
 {
-public:
-    WaitingClock()
-    {
-        m_real.start();
-        PacedTimer::setClock([this] { return m_real.elapsed() + m_added; });
-    }
-    ~WaitingClock() { PacedTimer::setClock(nullptr); }
-    WaitingClock(const WaitingClock &) = delete;
-    WaitingClock &operator=(const WaitingClock &) = delete;
-    void pass(qint64 ms) { m_added += ms; }
-
-private:
-    QElapsedTimer m_real;
-    qint64 m_added = 0;
-};
-
-} // namespace
-
-// A transport that places each paced dump at its moment itself (as JACK does, to the frame)
-// wants it handed over its lead ahead of that moment. Here the lead is the whole interval, and the
-// transport's wait until the dump has left (its flush) lets the clock pass to the dump's moment:
-// its pause after the previous dump left. Every dump but a run's first reaches the transport with
-// its pause (the interval; between two banks the interval and the 300 ms between them), and
-// before its moment (only a machine stalled for a whole second could come later); so each leaves
-// no sooner than its pause after the one before, for the bank transmission and the send window
-// alike.
-TEST_F(Pacing, ATransportThatPlacesPacedDumpsItselfGetsEachWithItsPauseBeforeItsMoment)
-{
-    constexpr int interval = 1000;
+    constexpr int interval = 40;
+    constexpr int moved = 70;      // the slider, moved while the fifth dump is held
+    constexpr int movedAt = 4;
     QList<int> twoBanks{0};
-    for (int dump = 1; dump < 32; ++dump)
-        twoBanks.append(dump == 16 ? interval + TransmitRun::PauseMs : interval);
+    for (int dump = 1; dump < 32; ++dump) {
+        const int now = dump > movedAt ? moved : interval;
+        twoBanks.append(dump == 16 ? now + TransmitRun::PauseMs : now);
+    }
     const struct {
         const char *sender;
         std::function<void()> run;
@@ -118,39 +97,49 @@ TEST_F(Pacing, ATransportThatPlacesPacedDumpsItselfGetsEachWithItsPauseBeforeIts
              Transmit_Support::P5_Bank[0]->Send_Selected({0, 1}, {3, 4}, false);
          },
          twoBanks},
-        {"send window", [] { runSendWindow(3); }, {0, interval, interval}},
+        {"send window", [] { runSendWindow(7); }, {0, interval, interval, interval, interval, moved, moved}},
     };
-    loop->setPacedLead(interval);
+    loop->setPacedSeam(true);
+    int flushes = 0;
+    loop->setFlush([&] {
+        ++flushes;
+        return true;
+    });
     for (const auto &s : senders) {
         SCOPED_TRACE(s.sender);
-        WaitingClock clock;
         WinPrgSend_supportModule::TimerSpoolPeriod = interval;
         loop->clearSent();
+        const int handedBefore = loop->pacedHandedCount();
         QList<int> pauses;
-        QList<qint64> handedOver;
-        QList<qint64> left;
-        loop->setFlush([&] {
-            if (loop->sent().back().size() != 4695)
-                return true;
-            const int pause = loop->pauses().back();
-            const qint64 now = PacedTimer::now();
-            const qint64 moment = left.isEmpty() ? now : qMax(now, left.back() + pause);
-            pauses.append(pause);
-            handedOver.append(now);
-            clock.pass(moment - now);
-            left.append(moment);
-            return true;
+        int mostHeld = 0;
+        int handedEarly = 0; // handed over before the one before it was told left
+        int told = 0;
+        QMetaObject::Connection telling = QObject::connect(loop.get(), &MidiTransport::pacedLeft, [&] { ++told; });
+        QTimer driver;       // the test's hand on the seam, from the event loop
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            const QList<LoopbackTransport::HeldPaced> &held = loop->pacedHeld();
+            mostHeld = qMax(mostHeld, int(held.size()));
+            if (loop->pacedHandedCount() - handedBefore > told + 1)
+                ++handedEarly;
+            if (held.isEmpty())
+                return;
+            pauses.append(held.first().pauseMs);
+            if (pauses.size() == movedAt + 1)
+                WinPrgSend_supportModule::TimerSpoolPeriod = moved;
+            loop->leavePaced();
         });
+        driver.start(0);
         s.run();
-        loop->setFlush(nullptr);
+        driver.stop();
+        QObject::disconnect(telling);
         EXPECT_EQ(pauses, s.pauses);
-        ASSERT_EQ(handedOver.size(), s.pauses.size());
-        for (qsizetype k = 1; k < handedOver.size(); ++k) {
-            const qint64 ahead = left[k - 1] + pauses[k] - handedOver[k];
-            EXPECT_GT(ahead, 0) << "dump " << k + 1 << " was handed over after its moment";
-            EXPECT_LE(ahead, interval) << "dump " << k + 1 << " was handed over more than its lead ahead";
-        }
+        EXPECT_EQ(dumps().size(), s.pauses.size());
+        EXPECT_EQ(loop->pauses(), s.pauses);
+        EXPECT_EQ(mostHeld, 1);
+        EXPECT_EQ(handedEarly, 0);
     }
+    EXPECT_EQ(flushes, 0);
+    loop->setFlush(nullptr);
 }
 
 // Where a paced message goes in a JACK process cycle (JackMidiClient::pacedOffset): at the frame

@@ -1,6 +1,7 @@
-// The Send window with real clicks: a paste of the copy buffer written one dump per tick, stored
-// where the dumps were addressed even when the current bank changes meanwhile; DONE, Cancel,
-// Escape and background presses in each state; the shared interval.
+// The Send window with real clicks, over the loopback port: a paste of the copy buffer written one
+// dump after the other, each handed over once the one before it left, stored where the dumps were
+// addressed even when the current bank changes meanwhile; DONE, Cancel, Escape and background
+// presses in each state; the shared interval.
 #include "core/Declaration_Module.h"
 #include "core/Program_Module.h"
 #include "core/Services.h"
@@ -9,6 +10,7 @@
 #include "library/NewLibrary_Module.h"
 #include "midi/LoopbackTransport.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MidiTestSupport.h"
 #include "midi/N_o_t_e_s.h"
 #include "support/TestSupport.h"
 #include "sysex/SysexHooks.h"
@@ -39,7 +41,8 @@ class SendWindowTest : public QObject
 {
     Q_OBJECT
 
-    QList<QByteArray> sent;
+    QList<QByteArray> sent;   // what the port sent
+    std::unique_ptr<LoopbackTransport> port;
 
     // Runs `step` once the modal window is up.
     static void whenShown(std::function<void(WinPrgSend &)> step)
@@ -63,7 +66,7 @@ private slots:
         Declaration_Module::InitBankMemory();
         Program_Module::Cur_SBn = 0;
         sent.clear();
-        Services::sendSysex = [this](const QByteArray &m) { sent << m; return true; };
+        port = MidiTest::recordingPort(this, sent);
         Services::instrumentOnLine = [] { return true; };
         WinPrgSend_supportModule::TimerSpoolPeriod = 0;   // no settings file
         LibraryHooks::pasteToProgramBank = &WinPrgSendSpool::EXE_PasteToProgramBank;
@@ -77,10 +80,11 @@ private slots:
         LibraryHooks::resetAll();
         SysexHooks::resetAll();
         MIDI_Module::setTransport(nullptr);
+        port.reset();
         N_o_t_e_s::reset();
     }
 
-    void aPasteIsWrittenTickByTickAndStoredWhereItWasAddressed()
+    void aPasteIsWrittenDumpByDumpAndStoredWhereItWasAddressed()
     {
         QString first, second, readout, logRow;
         int afterOk = -1;
@@ -90,12 +94,13 @@ private slots:
             readout = w.ButTM->text();
             w.grab().save(TestSupport::outputDir() + QStringLiteral("/send_window.png"));
             QTest::mouseClick(w.PushOK, Qt::LeftButton);
-            afterOk = int(sent.size());
+            afterOk = port->pacedHandedCount();   // handed over at once, sent from the event loop
             Program_Module::Cur_SBn = 3;   // a bank select from the instrument during the send
             QTest::mouseClick(w.PushCAN, Qt::LeftButton);                    // ignored while sending
             QTest::keyClick(&w, Qt::Key_Escape);                              // presses nothing
             QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(200, 85));       // the background
             QVERIFY(WinPrgSend::instance());
+            QTRY_VERIFY(w.LB->count() > 0);   // the first dump left
             logRow = w.LB->item(0)->text();
         });
         paste(14);
@@ -138,16 +143,14 @@ private slots:
         QFETCH(QString, stopped);
         QFETCH(QString, tally);
         Services::instrumentOnLine = [onLine] { return onLine; };
-        LoopbackTransport port;
         if (!lost.isEmpty()) {
-            MIDI_Module::setTransport(&port);
-            port.setLost(lost);
+            port->setLost(lost);
             N_o_t_e_s::connectionLost();
         }
-        Services::sendSysex = [this, taken](const QByteArray &m) {
-            sent << m;
-            return sent.size() <= taken;
-        };
+        connect(port.get(), &LoopbackTransport::transmitted, this, [this, taken] {
+            if (sent.size() == taken)
+                port->setSendFails(true);
+        });
         WinPrgSend_supportModule::TimerSpoolPeriod = 5;
         QStringList before;
         for (int slot = 10; slot < 13; ++slot)
@@ -178,7 +181,7 @@ private slots:
         QCOMPARE(lastLogRow, stopped);
         QVERIFY(!okEnabled);
         QVERIFY(doneShown);
-        QCOMPARE(sentWhileOpen, onLine ? taken + 1 : 0);
+        QCOMPARE(sentWhileOpen, onLine ? taken : 0);
         QCOMPARE(int(sent.size()), sentWhileOpen);
         QVERIFY(!WinPrgSend::instance());
         // Only what the output took is in the bank memory.
@@ -187,21 +190,28 @@ private slots:
             QCOMPARE(Declaration_Module::RA5_PROG(0, 10 + k).trimName(), onLine && k < taken ? pasted[k] : before[k]);
     }
 
-    void theTimerIsArmedWithTheSharedInterval()
+    // The first dump goes without a pause, the next with the shared interval once the first left
+    // (the window opened with 150 ms); DONE then withdraws the one held: never sent, not stored.
+    void eachDumpIsHandedOverWithTheSharedIntervalOnceTheOneBeforeLeft()
     {
-        int period = -1;
-        bool armed = false;
+        QList<int> pauses;
+        bool closable = true;
+        port->setPacedSeam(true);
         WinPrgSendSpool::presenter() = [&](WinPrgSendSpool &spool) {
             spool.Transmit_Start_PRG();
-            armed = spool.TimerSpool().isActive();
-            period = spool.TimerSpool().interval();
-            spool.TimerSpool().stop();
+            QTRY_COMPARE(port->pacedHeld().size(), 1);
+            pauses << port->pacedHeld().first().pauseMs;
+            port->leavePaced();
+            QTRY_COMPARE(port->pacedHandedCount(), 2);
+            pauses << port->pacedHeld().first().pauseMs;
+            closable = spool.mayClose();
             spool.Transmit_Stop_Prg();
         };
         WinPrgSend_supportModule::TimerSpoolPeriod = 0;
         paste(14);
-        QVERIFY(armed);
-        QCOMPARE(period, 150);
+        QCOMPARE(pauses, (QList<int>{0, 150}));
+        QVERIFY(!closable);
+        QVERIFY(port->pacedHeld().isEmpty());
         QCOMPARE(sent.size(), 1);
         QCOMPARE(Declaration_Module::RA5_PROG(0, 14).trimName(), QStringLiteral("Warm Pad"));
         QVERIFY(Declaration_Module::RA5_PROG(0, 15).trimName() != QStringLiteral("Deep Bass"));   // never sent

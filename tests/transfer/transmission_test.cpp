@@ -4,6 +4,7 @@
 #include "core/Services.h"
 #include "core/ZUV_Zip.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -102,17 +103,9 @@ TEST_F(Transmission, AWriteThatFailsStopsTheRunAndNothingUnwrittenIsStored)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Declaration_Module::InitBankMemory();
-        Transmit_Support::clearAll();
-        loop->clearSent();
         loop->setSendFails(false);
-        statuses.clear();
-        QList<QByteArray> before;
-        for (int p = 0; p < 16; ++p)
-            before.append(Declaration_Module::RA5_PROG(4, p).Data());
-        BankClass &bank = Transmit_Support::stage(2);
-        for (int p = 0; p < 16; ++p)
-            bank.PRG[p] = taggedProgram(700 + p);
+        const QList<QByteArray> before = stageTaggedBankForU5();
+        BankClass &bank = *Transmit_Support::P5_Bank[2];
         N_o_t_e_s::ON_LINE = c.onLine;
         QMetaObject::Connection refuse = QObject::connect(loop.get(), &LoopbackTransport::transmitted, [&] {
             if (loop->sent().size() == c.refuseFrom)
@@ -223,30 +216,37 @@ TEST_F(Transmission, StartAtOnceSendsProgramZeroBeforeThePresentation)
         run.StartCom_Action();   // a second start sends the bank once only
     };
     Transmit_Support::P5_Bank[0]->Send_Bank(4, true);
-    EXPECT_EQ(sentBeforeStart, 1);
+    EXPECT_EQ(handedBeforeStart, 1);
     EXPECT_TRUE(startDisabled);
     EXPECT_EQ(dumps().size(), 16);
 }
 
-TEST_F(Transmission, CloseDuringTheSendStopsAtTheNextTick)
+// Stop pressed as the third dump goes out, before the transport has told it left: that one left,
+// so it is counted; nothing after it is handed over or sent.
+TEST_F(Transmission, StopAsADumpLeavesCountsItAndSendsNothingMore)
 {
     WinPrgSend_supportModule::TimerSpoolPeriod = 20;
     int atClose = -1;
+    int progress = -1;
     onPresent = [&](TransmitRun &run) {
-        // Wait until a few programs went out, then stop.
         QEventLoop wait;
         QObject::connect(loop.get(), &LoopbackTransport::transmitted, &wait, [&] {
             if (loop->sent().size() == 3) {
                 run.PushClose_Action();
                 atClose = int(loop->sent().size());
+                progress = run.progress();
                 wait.quit();
             }
         });
         wait.exec();
     };
     Transmit_Support::Transmit_One_Bank(1);
+    QCoreApplication::processEvents(); // a notice still on its way reaches nothing
     EXPECT_EQ(atClose, 3);
     EXPECT_EQ(loop->sent().size(), 3);
+    EXPECT_EQ(loop->pacedHandedCount(), 3);
+    EXPECT_EQ(progress, 2);
+    EXPECT_EQ(statuses.back(), "Writing  to: U-2 03   Tagged");
     EXPECT_TRUE(closedByItself);
 }
 

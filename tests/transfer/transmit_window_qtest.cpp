@@ -1,9 +1,11 @@
-// The transmit window with real clicks: caption and read-out before Start, nothing sent until
-// Start, sixteen dumps after it, the window closing by itself; Close stops at the next tick.
+// The transmit window with real clicks, over the loopback port: caption and read-out before Start,
+// nothing sent until Start, sixteen dumps after it, the window closing by itself; Close withdraws
+// the dump held and nothing more goes out.
 #include "core/Declaration_Module.h"
 #include "core/Services.h"
 #include "midi/LoopbackTransport.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MidiTestSupport.h"
 #include "midi/N_o_t_e_s.h"
 #include "support/TestSupport.h"
 #include "sysex/SysexHooks.h"
@@ -23,7 +25,8 @@ class TransmitWindowTest : public QObject
 {
     Q_OBJECT
 
-    QList<QByteArray> sent;
+    QList<QByteArray> sent;   // what the port sent
+    std::unique_ptr<LoopbackTransport> port;
 
     // Runs `step` once the modal window is up.
     static void whenShown(std::function<void(M_TRN &)> step)
@@ -44,7 +47,7 @@ private slots:
             Declaration_Module::RA5_PROG(0, p).SetNameA(QByteArray("  Bright Pad ") + QByteArray::number(p));
         Transmit_Support::clearAll();
         sent.clear();
-        Services::sendSysex = [this](const QByteArray &m) { sent.append(m); return true; };
+        port = MidiTest::recordingPort(this, sent);
         Services::instrumentOnLine = [] { return true; };
         TransmitRun::presenter() = [](TransmitRun &run) { M_TRN::present(run); };
     }
@@ -54,6 +57,7 @@ private slots:
         TransmitRun::presenter() = nullptr;
         Services::resetToDefaults();
         MIDI_Module::setTransport(nullptr);
+        port.reset();
         N_o_t_e_s::reset();
     }
 
@@ -89,7 +93,7 @@ private slots:
         QVERIFY(!M_TRN::instance());
     }
 
-    void closeDuringTheSendStopsAtTheNextTick()
+    void closeDuringTheSendWithdrawsTheHeldDump()
     {
         WinPrgSend_supportModule::TimerSpoolPeriod = 40;
         int atClose = -1;
@@ -111,11 +115,11 @@ private slots:
         QTest::addColumn<int>("taken");   // dumps the output takes before it refuses
         QTest::addColumn<QString>("lost"); // the notice of a lost connection, if one was lost
         QTest::addColumn<QString>("stopped");
-        QTest::newRow("off line") << false << 16 << QString() << QStringLiteral("Stopped at U-3 01: the RIR-5 does not answer (OFF-LINE)");
+        QTest::newRow("off line") << false << 0 << QString() << QStringLiteral("Stopped at U-3 01: the RIR-5 does not answer (OFF-LINE)");
         QTest::newRow("output refuses") << true << 4 << QString() << QStringLiteral("Stopped at U-3 05: the MIDI output did not send it");
-        QTest::newRow("port cut") << false << 16 << QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")
+        QTest::newRow("port cut") << false << 0 << QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")
                                   << QStringLiteral("Stopped at U-3 01: the MIDI port RIR5:SOUND was disconnected");
-        // Refused by an output whose connection went before the editor was told of it.
+        // Refused by an output whose connection went as the fourth dump left.
         QTest::newRow("refused port gone") << true << 4 << QStringLiteral("The MIDI port RIR5:SOUND has gone: the RIR-5 is OFF-LINE.")
                                             << QStringLiteral("Stopped at U-3 05: the MIDI port RIR5:SOUND has gone");
     }
@@ -126,16 +130,20 @@ private slots:
         QFETCH(QString, lost);
         QFETCH(QString, stopped);
         Services::instrumentOnLine = [onLine] { return onLine; };
-        LoopbackTransport port;
-        if (!lost.isEmpty()) {
-            MIDI_Module::setTransport(&port);
-            port.setLost(lost);
+        const auto refuse = [this, lost] {
+            if (lost.isEmpty()) {
+                port->setSendFails(true);
+                return;
+            }
+            port->setLost(lost);
             N_o_t_e_s::connectionLost();
-        }
-        Services::sendSysex = [this, taken](const QByteArray &m) {
-            sent.append(m);
-            return sent.size() <= taken;
         };
+        if (taken == 0)
+            refuse();
+        connect(port.get(), &LoopbackTransport::transmitted, this, [this, taken, refuse] {
+            if (sent.size() == taken)
+                refuse();
+        });
         WinPrgSend_supportModule::TimerSpoolPeriod = 5;
         QStringList before;
         for (int p = 0; p < 16; ++p)
@@ -165,7 +173,7 @@ private slots:
         QVERIFY(stillOpen);
         QCOMPARE(status, stopped);
         QVERIFY(!startEnabled);
-        QCOMPARE(sentWhileOpen, onLine ? taken + 1 : 0);
+        QCOMPARE(sentWhileOpen, onLine ? taken : 0);
         QCOMPARE(int(sent.size()), sentWhileOpen);
         QCOMPARE(progress, onLine ? taken - 1 : 0);
         QVERIFY(!M_TRN::instance());

@@ -1,0 +1,62 @@
+#include "midi/PacedDump.h"
+
+#include "midi/MIDI_Module.h"
+#include "midi/MidiTransport.h"
+
+#include <utility>
+
+PacedDump::PacedDump(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PacedDump::~PacedDump()
+{
+    withdraw();
+}
+
+bool PacedDump::send(const QByteArray &message, int pauseMs)
+{
+    withdraw();
+    MidiTransport *transport = MIDI_Module::transport();
+    if (!transport)
+        return false;
+    // Connected before the hand-over: the transport tells from the event loop, never from inside
+    // the call, but a notice must find its listener whatever the transport does.
+    m_left = connect(transport, &MidiTransport::pacedLeft, this,
+                     [this](quint64 number) { told(number, true, QString()); });
+    m_failed = connect(transport, &MidiTransport::pacedFailed, this,
+                       [this](quint64 number, const QString &cause) { told(number, false, cause); });
+    // A transport that goes while the message is held tells nothing more: it did not leave.
+    m_gone = connect(transport, &QObject::destroyed, this, [this] { told(m_number, false, QString()); });
+    m_number = MIDI_Module::Send_sysex_paced(message, pauseMs);
+    if (m_number != 0)
+        return true;
+    told(0, false, QString());
+    return false;
+}
+
+bool PacedDump::withdraw()
+{
+    const quint64 number = std::exchange(m_number, 0);
+    disconnect(m_left);
+    disconnect(m_failed);
+    disconnect(m_gone);
+    return number != 0 && MIDI_Module::withdrawPaced(number);
+}
+
+void PacedDump::told(quint64 number, bool hasLeft, const QString &cause)
+{
+    if (number != m_number)
+        return;
+    disconnect(m_left);
+    disconnect(m_failed);
+    disconnect(m_gone);
+    const bool wasHeld = std::exchange(m_number, 0) != 0;
+    if (!wasHeld)
+        return;
+    if (hasLeft)
+        emit left();
+    else
+        emit failed(cause);
+}

@@ -1,0 +1,116 @@
+// The hold of paced messages in a transport that sends each message as it is given (the ALSA
+// sequencer, the loopback), on a PacedTimer read on a clock the test sets: a paced message leaves
+// no sooner than its pause after the previous paced one left, whatever plain sends go meanwhile;
+// it is told left from the event loop; withdrawn while held it never leaves, and a withdraw once
+// it is being sent, or has been sent and not yet told, says it left and nothing more is told.
+#include "core/PacedTimer.h"
+#include "midi/LoopbackTransport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray dump(char tag)
+{
+    return QByteArray("\xF0\x10\x5A\x02") + tag + QByteArray("\xF7");
+}
+
+class PacedHoldTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PacedTimer::setClock([this] { return clock; });
+        loop.setDestinations({QStringLiteral("RIR-5 In")});
+        loop.destinations();
+        ASSERT_TRUE(loop.openOutputAt(0));
+        QObject::connect(&loop, &LoopbackTransport::transmitted, [this](const QByteArray &m) {
+            sentAt.append({m, clock});
+        });
+        QObject::connect(&loop, &MidiTransport::pacedLeft, [this](quint64 n) { told.append(n); });
+        QObject::connect(&loop, &MidiTransport::pacedFailed, [this](quint64 n, const QString &) { told.append(n); });
+    }
+    void TearDown() override { PacedTimer::setClock(nullptr); }
+
+    // Runs the event loop for `ms` of real time: the timers wake, read the set clock, and sleep
+    // again while it says their moment has not come.
+    static void run(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    qint64 clock = 1000;
+    LoopbackTransport loop;
+    QList<std::pair<QByteArray, qint64>> sentAt;
+    QList<quint64> told;
+};
+
+} // namespace
+
+TEST_F(PacedHoldTest, APacedMessageLeavesNoSoonerThanItsPauseAfterThePreviousPacedOne)
+{
+    const quint64 a = loop.sendPaced(dump('A'), 0);
+    EXPECT_TRUE(sentAt.isEmpty()) << "never from inside the call";
+    run(30);
+    ASSERT_EQ(sentAt.size(), 1);
+    EXPECT_EQ(sentAt[0].second, 1000);
+    EXPECT_EQ(told, QList<quint64>{a});
+
+    clock = 1030;
+    ASSERT_TRUE(loop.send(QByteArray("\x90\x40\x40", 3))); // a plain send does not move the moment
+    const quint64 b = loop.sendPaced(dump('B'), 50);
+    clock = 1049;
+    run(80);
+    EXPECT_EQ(sentAt.size(), 2) << "B left before its pause after A";
+    clock = 1050;
+    run(80);
+    ASSERT_EQ(sentAt.size(), 3);
+    EXPECT_EQ(sentAt[2].first, dump('B'));
+    EXPECT_EQ(sentAt[2].second, 1050);
+    EXPECT_EQ(loop.pauses().back(), 50);
+    EXPECT_EQ(told, (QList<quint64>{a, b}));
+}
+
+TEST_F(PacedHoldTest, AWithdrawSaysWhetherTheMessageLeft)
+{
+    // Held: it never leaves, nothing is told, and the next one keeps its own moment.
+    const quint64 held = loop.sendPaced(dump('H'), 0);
+    const quint64 next = loop.sendPaced(dump('N'), 0);
+    EXPECT_FALSE(loop.withdrawPaced(held));
+    run(30);
+    ASSERT_EQ(sentAt.size(), 1);
+    EXPECT_EQ(sentAt[0].first, dump('N'));
+    EXPECT_EQ(told, QList<quint64>{next});
+
+    // Being sent (asked from what its sending sets going) and sent but not yet told: it left,
+    // and no notice follows.
+    quint64 sending = 0;
+    bool whileSending = false;
+    QMetaObject::Connection c = QObject::connect(&loop, &LoopbackTransport::transmitted, [&] {
+        whileSending = loop.withdrawPaced(sending);
+    });
+    clock = 2000;
+    sending = loop.sendPaced(dump('S'), 0);
+    run(30);
+    QObject::disconnect(c);
+    EXPECT_TRUE(whileSending);
+
+    quint64 sent = 0;
+    bool afterSent = false;
+    c = QObject::connect(&loop, &LoopbackTransport::transmitted, [&] {
+        // Runs once the send is over, before its notice (posted after it).
+        QMetaObject::invokeMethod(&loop, [&] { afterSent = loop.withdrawPaced(sent); }, Qt::QueuedConnection);
+    });
+    sent = loop.sendPaced(dump('T'), 0);
+    run(30);
+    QObject::disconnect(c);
+    EXPECT_EQ(sentAt.size(), 3);
+    EXPECT_TRUE(afterSent);
+    EXPECT_EQ(told, QList<quint64>{next}) << "nothing told of a withdrawn message";
+    EXPECT_FALSE(loop.withdrawPaced(sent)) << "no longer held";
+}
