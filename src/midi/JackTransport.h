@@ -134,10 +134,6 @@ protected:
     bool serviceThere() const override { return m_client && !m_client->serverGone(); }
 
 private:
-    struct Listing {
-        QStringList names;
-        std::vector<std::string> full;
-    };
     // What a client's threads reach the transport through: cut (null) once the transport has let
     // the client go, so a client closed on a thread of its own never touches it again.
     struct Link {
