@@ -54,23 +54,23 @@ void GetDeviceNames()
     using Input = MidiTransport::Input;
     const struct {
         QString open;
-        bool connected;
+        bool awaited;
         const std::array<QString, PortNameSlots> &names;
         int count;
         int &number;
         QString &string;
     } ports[] = {
-        {t->outputName(), t->outputConnected(), MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT, MIDI_OUT_NUMBER,
+        {t->outputName(), t->outputAwaited(), MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT, MIDI_OUT_NUMBER,
          MIDI_OUT_STRING},
-        {t->inputName(Input::Instrument), t->inputConnected(Input::Instrument), MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT,
+        {t->inputName(Input::Instrument), t->inputAwaited(Input::Instrument), MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT,
          MIDI_IN_NUMBER, MIDI_IN_STRING},
-        {t->inputName(Input::Keyboard), t->inputConnected(Input::Keyboard), MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT,
+        {t->inputName(Input::Keyboard), t->inputAwaited(Input::Keyboard), MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT,
          MIDI_KBD_NUMBER, MIDI_KBD_STRING},
     };
     for (const auto &p : ports) {
         if (p.open.isEmpty())
             continue;
-        const int row = p.connected ? rowOf(p.names, p.count, p.open) : -1;
+        const int row = p.awaited ? -1 : rowOf(p.names, p.count, p.open);
         if (row < 0) {
             p.number = -1;
             continue;

@@ -93,9 +93,10 @@ public:
     // Display name of the open port, empty when closed.
     virtual QString inputName(Input which) const = 0;
     virtual QString outputName() const = 0;
-    // Whether the chosen port is connected now (not awaited, gone or cut).
-    bool inputConnected(Input which) const { return chosen(portOf(which)).state == PortState::Connected; }
-    bool outputConnected() const { return chosen(Port::Output).state == PortState::Connected; }
+    // Whether the chosen port is not connected now: awaited, gone or cut (its name is the one the
+    // editor waits for).
+    bool inputAwaited(Input which) const { return awaited(portOf(which)); }
+    bool outputAwaited() const { return awaited(Port::Output); }
 
     // Sends one whole message (a channel message, a real-time byte or a complete SysEx).
     // False when there is no open output, the output cannot carry a message of that size, or
@@ -204,6 +205,7 @@ protected:
         int rowOf(const std::string &servicePort) const;
     };
     const Chosen &chosen(Port p) const { return m_chosen[static_cast<std::size_t>(p)]; }
+    bool awaited(Port p) const { return chosen(p).state == PortState::Gone || chosen(p).state == PortState::Cut; }
 
     // The rules of a chosen port's state. Only the output and the instrument input make a loss;
     // the keyboard going away takes nothing off line.
