@@ -6,7 +6,8 @@
 //
 // Each chosen port's state is kept (MidiTransport::PortState): connected; gone (not there: a
 // saved port not there at the start, one that went away, or all of them after a server stop),
-// connected again when a port of its name appears (the server tells every port registration);
+// connected again when a port of its name appears (the server tells every port registration;
+// one that went beside another client of its name only under its exact name, never the other's);
 // or cut (disconnected from outside), which stays lost until it is connected again, by the
 // editor or from outside. The server stopping, or the output's or instrument input's port going
 // away or being cut, is seen at once: `connectionLost` says it once and every send is refused

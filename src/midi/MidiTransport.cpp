@@ -57,7 +57,17 @@ int MidiTransport::findName(const QStringList &names, const QString &name)
         if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
-    return -1;
+    // A lone client's port is listed under its plain name, which no other row has.
+    const QString plain = displayName(name);
+    int found = -1;
+    for (int i = 0; i < names.size(); ++i) {
+        if (displayName(names.at(i)).compare(plain, Qt::CaseInsensitive) != 0)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = i;
+    }
+    return found;
 }
 
 bool MidiTransport::openInput(Input which, const QString &name)

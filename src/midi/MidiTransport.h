@@ -44,6 +44,11 @@ public:
     // apart; the port of a lone client is shown as displayName shows it, so that an instrument that
     // came back under other numbers or another suffix still has its saved name.
     static QStringList displayNames(const QStringList &serviceNames);
+    // The row of `names` (display names of one listing) that a chosen or saved `name` is: the one
+    // of that very name first, letter case ignored; else, for a name that kept what told its client
+    // apart from another of its name ("RIR5-01:SOUND"), the port of a lone client of that name,
+    // which is that instrument come back under another suffix or numbers. -1 when none.
+    static int findName(const QStringList &names, const QString &name);
     // The client part of a display name.
     static QString clientPart(const QString &displayName);
     // What inputLost says when a SysEx message from `source` (a display name) grew past
@@ -254,7 +259,6 @@ protected:
     // Ends the loss when nothing chosen holds one and the service is there.
     void refreshLost();
 
-    static int findName(const QStringList &names, const QString &name);
     // Whether the source `name` may not become the keyboard input: one source never serves as
     // instrument input and keyboard input at once, and a keyboard that is the output's own port
     // would loop the thru back into itself.

@@ -277,25 +277,28 @@ void WhenStartPortsOpen(QObject *context, std::function<void()> then)
         startPortsDone();
 }
 
+// The rows of a port list, as GetDeviceNames filled it.
+static QStringList listedRows(const std::array<QString, PortNameSlots> &names, int count)
+{
+    QStringList rows;
+    for (int k = 0; k < std::min(count, MaxListedPorts); ++k)
+        rows << names[static_cast<std::size_t>(k + 1)];
+    return rows;
+}
+
 void MIDI_DEVICE_NAMES()
 {
     MIDI_RT_Module::GetDeviceNames();
     MIDI_IN_NUMBER = MIDI_OUT_NUMBER = MIDI_KBD_NUMBER = -1;
-    auto same = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
-    const int sources = std::min(MIDIPORT_IN_COUNT, MaxListedPorts);
-    for (int i = 0; i < sources; ++i) {
-        // The first row of a saved name, as the transport finds one by name.
-        const QString &name = MIDIPORT_IN_NAME[static_cast<std::size_t>(i + 1)];
-        if (MIDI_IN_NUMBER < 0 && same(name, MIDI_IN_STRING))
-            MIDI_IN_NUMBER = i;
-        if (MIDI_KBD_NUMBER < 0 && same(name, MIDI_KBD_STRING))
-            MIDI_KBD_NUMBER = i;
-    }
-    const int destinations = std::min(MIDIPORT_OUT_COUNT, MaxListedPorts);
-    for (int j = 0; j < destinations; ++j) {
-        if (MIDI_OUT_NUMBER < 0 && same(MIDIPORT_OUT_NAME[static_cast<std::size_t>(j + 1)], MIDI_OUT_STRING))
-            MIDI_OUT_NUMBER = j;
-    }
+    // Each saved name's row, as the transport finds one by name.
+    const QStringList sources = listedRows(MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
+    const QStringList destinations = listedRows(MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT);
+    if (!MIDI_IN_STRING.isEmpty())
+        MIDI_IN_NUMBER = MidiTransport::findName(sources, MIDI_IN_STRING);
+    if (!MIDI_KBD_STRING.isEmpty())
+        MIDI_KBD_NUMBER = MidiTransport::findName(sources, MIDI_KBD_STRING);
+    if (!MIDI_OUT_STRING.isEmpty())
+        MIDI_OUT_NUMBER = MidiTransport::findName(destinations, MIDI_OUT_STRING);
     // The keyboard port is skipped when it would share the instrument's source.
     if (MIDI_KBD_NUMBER >= 0 && MIDI_KBD_NUMBER == MIDI_IN_NUMBER)
         MIDI_KBD_NUMBER = -1;
@@ -317,14 +320,8 @@ void MIDI_SEARCH()
     const auto isInstruments = [](const QString &name, const QString &pattern) {
         return !name.isEmpty() && MidiTransport::displayName(name).toLower() == pattern;
     };
-    const auto rows = [](const std::array<QString, PortNameSlots> &names, int count) {
-        QStringList listed;
-        for (int k = 0; k < std::min(count, MaxListedPorts); ++k)
-            listed << names[static_cast<std::size_t>(k + 1)];
-        return listed;
-    };
-    const QStringList destinations = rows(MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT);
-    const QStringList sources = rows(MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
+    const QStringList destinations = listedRows(MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT);
+    const QStringList sources = listedRows(MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
     // The instrument's output chosen (saved, or open) when it is listed, else the first one; its
     // input likewise, else the one on the output's client, else the first one.
     const auto find = [&](const QStringList &names, const QString &pattern, const QString &chosen, const QString &client) {

@@ -1006,15 +1006,18 @@ TEST(MidiJack, OfTwoInstrumentsOfOneNameTheChosenOneIsSavedFoundAgainAndWaitedFo
             ports[i] = std::make_unique<SimMidiPorts>(&units[i]);
             ASSERT_TRUE(ports[i]->isOpen()) << qPrintable(ports[i]->error());
         }
-        QString savedOut;
-        QString savedIn;
-        const auto start = [&] {
+        // The settings file, which the start's hooks outlive.
+        static QString savedOut;
+        static QString savedIn;
+        savedOut.clear();
+        savedIn.clear();
+        const auto start = [] {
             prepareStartWithSavedPorts(QStringLiteral("Rir5JackTwins"));
-            Module_MIDI::readSettings = [&] {
+            Module_MIDI::readSettings = [] {
                 MIDI_Module::MIDI_OUT_STRING = savedOut;
                 MIDI_Module::MIDI_IN_STRING = savedIn;
             };
-            Module_MIDI::writeSettings = [&] {
+            Module_MIDI::writeSettings = [] {
                 savedOut = MIDI_Module::MIDI_OUT_STRING;
                 savedIn = MIDI_Module::MIDI_IN_STRING;
                 return true;
@@ -1055,7 +1058,8 @@ TEST(MidiJack, OfTwoInstrumentsOfOneNameTheChosenOneIsSavedFoundAgainAndWaitedFo
 
         // The one in use switched off: said, and waited for; the other one is never taken for it.
         QStringList told;
-        QObject::connect(t, &MidiTransport::connectionLost, t, [&](const QString &why) { told << why; });
+        QObject listening; // the transport outlives this case
+        QObject::connect(t, &MidiTransport::connectionLost, &listening, [&](const QString &why) { told << why; });
         JackTransport::lookAgainFirstMsForTests = 50;
         ports[used]->close();
         EXPECT_TRUE(waitFor([&] { return !told.isEmpty(); })) << "the loss was not said";
@@ -1079,6 +1083,10 @@ TEST(MidiJack, OfTwoInstrumentsOfOneNameTheChosenOneIsSavedFoundAgainAndWaitedFo
         MIDI_RT_Module::KillMIDI();
         Services::resetToDefaults();
         N_o_t_e_s::reset();
+        MIDI_Module::MIDI_OUT_STRING.clear();
+        MIDI_Module::MIDI_IN_STRING.clear();
+        Module_MIDI::readSettings = [] {};
+        Module_MIDI::writeSettings = [] { return true; };
     }
 }
 

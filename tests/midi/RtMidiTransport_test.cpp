@@ -83,6 +83,27 @@ TEST(RtMidiTransportTest, TwoClientsOfOneNameAreListedApartALoneOneUnderItsPlain
         EXPECT_EQ(MidiTransport::displayNames(c.listed).join(u','), c.shown.join(u',')) << c.what;
 }
 
+// A saved or chosen name finds its own row first; one that kept its suffix or numbers finds a
+// lone client's port of its plain name (that instrument come back renamed), never one of two.
+TEST(RtMidiTransportTest, ANameFindsItsOwnRowElseOnlyALoneClientsPort)
+{
+    const struct {
+        QString name;
+        QStringList rows;
+        int row;
+    } cases[] = {
+        {"RIR5:SOUND", {"Keys:out", "RIR5:SOUND", "RIR5-01:SOUND"}, 1},
+        {"rir5-01:sound", {"RIR5:SOUND", "RIR5-01:SOUND"}, 1},
+        {"RIR5-01:SOUND", {"Keys:out", "RIR5:SOUND"}, 1},
+        {"RIR5-02:SOUND", {"RIR5:SOUND", "RIR5-01:SOUND"}, -1},
+        {"RIR5:SOUND 129:0", {"RIR5:SOUND"}, 0},
+        {"RIR5:SOUND 129:0", {"RIR5:SOUND 128:0", "RIR5:SOUND 130:0"}, -1},
+        {"RIR5:SOUND", {"Keys:out"}, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MidiTransport::findName(c.rows, c.name), c.row) << qPrintable(c.name + " in " + c.rows.join(u','));
+}
+
 TEST(RtMidiTransportTest, AClientThatCannotBeMadeIsBlamedOnWhatIsMissing)
 {
     using Service = MidiTransport::Service;
