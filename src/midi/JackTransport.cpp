@@ -256,23 +256,18 @@ std::size_t JackTransport::queuedBytes() const
 
 JackTransport::Listing JackTransport::list(JackMidiClient::Direction direction) const
 {
-    Listing l;
     if (!m_client)
-        return l;
-    for (const std::string &full : m_client->ports(direction)) {
-        const QString shown = displayName(QString::fromStdString(full));
-        if (clientPart(shown) == m_clientName)
-            continue;
-        l.names << shown;
-        l.full.push_back(full);
-    }
-    return l;
+        return {};
+    return Listing::of(m_client->ports(direction), m_clientName);
 }
 
 QStringList JackTransport::sources()
 {
     finishOpening();
     m_sources = list(JackMidiClient::Direction::Out);
+    // The rows the window lights are named as the open ports are.
+    for (const Port p : {Port::Instrument, Port::Keyboard})
+        seenIn(p, m_sources, peer(p).full);
     return m_sources.names;
 }
 
@@ -280,6 +275,7 @@ QStringList JackTransport::destinations()
 {
     finishOpening();
     m_destinations = list(JackMidiClient::Direction::In);
+    seenIn(Port::Output, m_destinations, peer(Port::Output).full);
     return m_destinations.names;
 }
 
@@ -342,23 +338,27 @@ bool JackTransport::takeOutsideConnection(Port p)
     const int ours = ourPort(p);
     if (!m_client || ours < 0)
         return false;
-    const QString &chosenName = chosen(p).name;
     const std::vector<std::string> connected = m_client->connections(ours);
     // Those let go that are not connected any more are no listeners now.
     std::vector<std::string> &heard = m_listeners[static_cast<std::size_t>(p)];
     std::erase_if(heard, [&](const std::string &full) { return std::ranges::find(connected, full) == connected.end(); });
+    if (connected.empty())
+        return false;
+    const QString &chosenName = chosen(p).name;
+    // Our own ports are not listed.
+    const Listing l = list(p == Port::Output ? JackMidiClient::Direction::In : JackMidiClient::Direction::Out);
     const std::string *taken = nullptr;
     for (const std::string &full : connected) {
-        const QString shown = displayName(QString::fromStdString(full));
+        const int row = l.rowOf(full);
         // Never one of our own ports, and one source never serves as instrument input and
         // keyboard input at once.
-        if (clientPart(shown) == m_clientName || (p == Port::Keyboard && full == peer(Port::Instrument).full)
+        if (row < 0 || (p == Port::Keyboard && full == peer(Port::Instrument).full)
             || (p == Port::Instrument && full == peer(Port::Keyboard).full))
             continue;
         // A port chosen: only a connection to it is the editor's; any other is a listener. None
         // chosen: the first one listed, unless it stayed from a port the editor let go.
         if (chosenName.isEmpty() ? std::ranges::find(heard, full) == heard.end()
-                                 : shown.compare(chosenName, Qt::CaseInsensitive) == 0) {
+                                 : l.names.at(row).compare(chosenName, Qt::CaseInsensitive) == 0) {
             taken = &full;
             break;
         }
@@ -368,7 +368,8 @@ bool JackTransport::takeOutsideConnection(Port p)
     heard.clear();
     ++m_generation[ours];
     peer(p) = Peer{*taken, std::chrono::steady_clock::now()};
-    portConnectedFromOutside(p, displayName(QString::fromStdString(*taken)));
+    portConnectedFromOutside(p, l.names.at(l.rowOf(*taken)));
+    seenIn(p, l, *taken);
     return true;
 }
 
@@ -426,19 +427,22 @@ bool JackTransport::openInputAt(Input which, int index)
     if (!m_client || index < 0 || index >= m_sources.names.size())
         return false;
     const QString name = m_sources.names.at(index);
-    const std::string full = m_sources.full[static_cast<std::size_t>(index)];
+    const std::string full = m_sources.service[static_cast<std::size_t>(index)];
     if (!inputChoiceAllowed(which, peer(Port::Instrument).full == full, peer(Port::Keyboard).full == full, name))
         return false;
     if (ensurePort(which) < 0 || !m_client->portExists(full))
         return false;
-    return chooseListed(portOf(which), name, full);
+    return chooseListed(portOf(which), m_sources, index);
 }
 
-bool JackTransport::chooseListed(Port p, const QString &name, const std::string &full)
+bool JackTransport::chooseListed(Port p, const Listing &l, int index)
 {
+    const QString name = l.names.at(index);
+    const std::string full = l.service[static_cast<std::size_t>(index)];
     if (connectPort(p, full)) {
         m_listeners[static_cast<std::size_t>(p)].clear();
         chooseConnected(p, name);
+        seenIn(p, l, full);
         return true;
     }
     // Refused (a server where only the patchbay connects) or not answered: still the choice,
@@ -454,10 +458,10 @@ bool JackTransport::openOutputAt(int index)
     closeOutput();
     if (!m_client || index < 0 || index >= m_destinations.names.size())
         return false;
-    const std::string full = m_destinations.full[static_cast<std::size_t>(index)];
+    const std::string full = m_destinations.service[static_cast<std::size_t>(index)];
     if (!m_client->portExists(full))
         return false;
-    return chooseListed(Port::Output, m_destinations.names.at(index), full);
+    return chooseListed(Port::Output, m_destinations, index);
 }
 
 void JackTransport::closeInput(Input which)
@@ -781,13 +785,15 @@ void JackTransport::checkConnections()
         keepTrying();
         return;
     }
-    Listing sources;
-    Listing destinations;
-    bool listed = false;
+    // What the server has now: a connected port takes the name it is listed under (another client
+    // of its name come or gone), one not connected is looked for in it.
+    const Listing sources = list(JackMidiClient::Direction::Out);
+    const Listing destinations = list(JackMidiClient::Direction::In);
     bool failed = false;
     for (const Port p : {Port::Output, Port::Instrument, Port::Keyboard}) {
         const Chosen &c = chosen(p);
         const Peer &to = peer(p);
+        const Listing &l = p == Port::Output ? destinations : sources;
         switch (c.state) {
         case PortState::Closed:
             // Connected from outside while none was chosen: the editor's own now.
@@ -797,41 +803,43 @@ void JackTransport::checkConnections()
             if (!m_client->portExists(to.full)) {
                 portWentAway(p);
                 takeOutsideConnection(p); // moved by a patchbay as its port went
-            } else if (!m_client->connectedTo(ourPort(p), to.full)) {
-                QTimer::singleShot(kRecheck, this, [this, p] { checkCut(p); });
+            } else {
+                seenIn(p, l, to.full);
+                if (!m_client->connectedTo(ourPort(p), to.full))
+                    QTimer::singleShot(kRecheck, this, [this, p] { checkCut(p); });
             }
             break;
         case PortState::Cut:
             // Connected again from outside (to it or to another port), or gone meanwhile (lost
             // still, till it is back).
-            if (!m_client->portExists(to.full))
+            if (!m_client->portExists(to.full)) {
                 portWentAway(p);
-            else if (m_client->connectedTo(ourPort(p), to.full))
-                portConnectedAgain(p);
-            else
-                takeOutsideConnection(p);
+            } else {
+                seenIn(p, l, to.full);
+                if (m_client->connectedTo(ourPort(p), to.full))
+                    portConnectedAgain(p);
+                else
+                    takeOutsideConnection(p);
+            }
             break;
         case PortState::Gone: {
             // Connected from outside (a patchbay where the server refuses our own connects).
             if (takeOutsideConnection(p))
                 break;
-            if (!listed) {
-                sources = list(JackMidiClient::Direction::Out);
-                destinations = list(JackMidiClient::Direction::In);
-                listed = true;
-            }
-            const Listing &l = p == Port::Output ? destinations : sources;
-            const int row = findName(l.names, c.name);
+            // The one chosen, never another client's port of its name.
+            const int row = rowOfChosen(p, l);
             if (row < 0)
                 break;
-            const std::string &full = l.full[static_cast<std::size_t>(row)];
+            const std::string &full = l.service[static_cast<std::size_t>(row)];
             // One source never serves as instrument input and keyboard input at once.
             if (p == Port::Keyboard && full == peer(Port::Instrument).full)
                 break;
-            if ((p != Port::Keyboard || ensurePort(Input::Keyboard) >= 0) && connectPort(p, full))
+            if ((p != Port::Keyboard || ensurePort(Input::Keyboard) >= 0) && connectPort(p, full)) {
                 portConnectedAgain(p);
-            else
+                seenIn(p, l, full);
+            } else {
                 failed = true; // refused, or a busy server: tried again at the next look
+            }
             break;
         }
         }

@@ -6,7 +6,8 @@
 //
 // Each chosen port's state is kept (MidiTransport::PortState): connected; gone (not there: a
 // saved port not there at the start, one that went away, or all of them after a server stop),
-// connected again when a port of its name appears (the server tells every port registration);
+// connected again when a port of its name appears (the server tells every port registration;
+// one that went beside another client of its name only under its exact name, never the other's);
 // or cut (disconnected from outside), which stays lost until it is connected again, by the
 // editor or from outside. The server stopping, or the output's or instrument input's port going
 // away or being cut, is seen at once: `connectionLost` says it once and every send is refused
@@ -150,10 +151,6 @@ protected:
     bool serviceThere() const override { return m_client && !m_client->serverGone(); }
 
 private:
-    struct Listing {
-        QStringList names;
-        std::vector<std::string> full;
-    };
     // What a client's threads reach the transport through: cut (null) once the transport has let
     // the client go, so a client closed on a thread of its own never touches it again.
     struct Link {
@@ -218,9 +215,9 @@ private:
     int ourPort(Port p) const;
     Peer &peer(Port p) { return m_peers[static_cast<std::size_t>(p)]; }
     bool connectPort(Port p, const std::string &full);
-    // The musician's choice of the listed port `full` shown as `name`: connected, or, when the
-    // connect fails (refused), awaited as a saved port is. True either way.
-    bool chooseListed(Port p, const QString &name, const std::string &full);
+    // The musician's choice of row `index` of the listing `l`: connected, or, when the connect
+    // fails (refused), awaited as a saved port is. True either way.
+    bool chooseListed(Port p, const Listing &l, int index);
     // Our port of `p` closed by the editor: only its own connection dropped, what else stays
     // connected kept as listeners (m_listeners).
     void letPortGo(Port p);

@@ -40,6 +40,44 @@ void GetDeviceNames()
         return;
     fillNames(t->destinations(), MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME);
     fillNames(t->sources(), MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
+    // The rows (the setup window lights them) and the names (saved) follow the connected ports: a
+    // list grown or shrunk moves them, and another client of their name come or gone renames them.
+    // A chosen port not connected (awaited, gone) lights no row: a row of its name may be another
+    // client's, which the editor does not take for it.
+    const auto rowOf = [](const std::array<QString, PortNameSlots> &names, int count, const QString &name) {
+        for (int k = 0; k < listedCount(count); ++k) {
+            if (!name.isEmpty() && names[static_cast<std::size_t>(k + 1)].compare(name, Qt::CaseInsensitive) == 0)
+                return k;
+        }
+        return -1;
+    };
+    using Input = MidiTransport::Input;
+    const struct {
+        QString open;
+        bool awaited;
+        const std::array<QString, PortNameSlots> &names;
+        int count;
+        int &number;
+        QString &string;
+    } ports[] = {
+        {t->outputName(), t->outputWaiting(), MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT, MIDI_OUT_NUMBER,
+         MIDI_OUT_STRING},
+        {t->inputName(Input::Instrument), t->inputWaiting(Input::Instrument), MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT,
+         MIDI_IN_NUMBER, MIDI_IN_STRING},
+        {t->inputName(Input::Keyboard), t->inputWaiting(Input::Keyboard), MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT,
+         MIDI_KBD_NUMBER, MIDI_KBD_STRING},
+    };
+    for (const auto &p : ports) {
+        if (p.open.isEmpty())
+            continue;
+        const int row = p.awaited ? -1 : rowOf(p.names, p.count, p.open);
+        if (row < 0) {
+            p.number = -1;
+            continue;
+        }
+        p.number = row;
+        p.string = p.names[static_cast<std::size_t>(row + 1)];
+    }
 }
 
 void MIDI_OUT_DEACTIVATE()
@@ -134,33 +172,6 @@ void PortsBack()
     if (t == nullptr)
         return;
     GetDeviceNames();
-    const auto rowOf = [](const std::array<QString, PortNameSlots> &names, int count, const QString &name) {
-        for (int k = 0; k < listedCount(count); ++k) {
-            if (!name.isEmpty() && names[static_cast<std::size_t>(k + 1)].compare(name, Qt::CaseInsensitive) == 0)
-                return k;
-        }
-        return -1;
-    };
-    const struct {
-        QString open;
-        const std::array<QString, PortNameSlots> &names;
-        int count;
-        int &number;
-        QString &string;
-    } ports[] = {
-        {t->outputName(), MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT, MIDI_OUT_NUMBER, MIDI_OUT_STRING},
-        {t->inputName(MidiTransport::Input::Instrument), MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT, MIDI_IN_NUMBER,
-         MIDI_IN_STRING},
-        {t->inputName(MidiTransport::Input::Keyboard), MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT, MIDI_KBD_NUMBER,
-         MIDI_KBD_STRING},
-    };
-    for (const auto &p : ports) {
-        const int row = rowOf(p.names, p.count, p.open);
-        if (row < 0)
-            continue;
-        p.number = row;
-        p.string = p.names[static_cast<std::size_t>(row + 1)];
-    }
     if (!t->outputName().isEmpty())
         Poll();
 }
@@ -170,6 +181,16 @@ bool KillMIDI(Ending ending)
     Module_MIDI::CancelStartPorts();
     if (ending == Ending::Reset)
         Module_MIDI::ResetBegun();
+    // Saved under the names the chosen ports have now (another client of their name come or gone
+    // since they were chosen renames them), so that the next start finds the same ones.
+    if (MidiTransport *t = transport()) {
+        for (const auto &[open, string] : {std::pair{t->outputName(), &MIDI_OUT_STRING},
+                                           std::pair{t->inputName(MidiTransport::Input::Instrument), &MIDI_IN_STRING},
+                                           std::pair{t->inputName(MidiTransport::Input::Keyboard), &MIDI_KBD_STRING}}) {
+            if (!open.isEmpty())
+                *string = open;
+        }
+    }
     const bool written = Module_MIDI::writeSettings ? Module_MIDI::writeSettings() : true;
     if (MidiTransport *t = transport()) {
         // Ports before the client.

@@ -5,7 +5,8 @@
 namespace MIDI_RT_Module {
 
 // Destinations, then sources, into MIDIPORT_OUT/IN_COUNT and the name lists (slot k + 1 for
-// endpoint k, at most 128 named). Without a client nothing changes.
+// endpoint k, at most 128 named); the rows and names of the open ports follow them. Without a
+// client nothing changes.
 void GetDeviceNames();
 
 // Each first closes its port; a negative number leaves it closed with an empty name; a row of

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
@@ -57,7 +59,17 @@ int MidiTransport::findName(const QStringList &names, const QString &name)
         if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
-    return -1;
+    // A lone client's port is listed under its plain name, which no other row has.
+    const QString plain = displayName(name);
+    int found = -1;
+    for (int i = 0; i < names.size(); ++i) {
+        if (displayName(names.at(i)).compare(plain, Qt::CaseInsensitive) != 0)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = i;
+    }
+    return found;
 }
 
 bool MidiTransport::openInput(Input which, const QString &name)
@@ -121,25 +133,141 @@ QString MidiTransport::sysexTooLong(const QString &source)
         .arg(MidiBytes::MaxSysexSize);
 }
 
-QString MidiTransport::displayName(const QString &serviceName)
+namespace {
+
+// A port's name on the service, taken apart: "client-NN:port 128:0".
+struct NameParts {
+    QString client; // without JACK's suffix
+    QString suffix; // JACK's "-NN" for a repeated client name
+    QString port;
+    QString numbers;    // ALSA's " 128:0", which changes between boots
+    QString alsaClient; // its client number
+};
+
+NameParts partsOf(const QString &serviceName)
 {
+    NameParts parts;
     QString name = serviceName.trimmed();
-    // ALSA: "client:port 128:0" - the numbers change between boots.
-    static const QRegularExpression alsaNumbers(QStringLiteral("\\s+\\d+:\\d+$"));
-    name.remove(alsaNumbers);
+    static const QRegularExpression alsaNumbers(QStringLiteral("\\s+(\\d+):\\d+$"));
+    const QRegularExpressionMatch numbers = alsaNumbers.match(name);
+    if (numbers.hasMatch()) {
+        parts.numbers = name.mid(numbers.capturedStart());
+        parts.alsaClient = numbers.captured(1);
+        name.truncate(numbers.capturedStart());
+    }
     const int colon = name.indexOf(QLatin1Char(':'));
-    QString client = colon < 0 ? name : name.left(colon);
-    const QString port = colon < 0 ? QString() : name.mid(colon + 1);
+    parts.client = colon < 0 ? name : name.left(colon);
+    parts.port = colon < 0 ? QString() : name.mid(colon + 1);
     // JACK renames a second client of the same name "name-01", "name-02", ...
     static const QRegularExpression jackSuffix(QStringLiteral("-\\d\\d$"));
-    client.remove(jackSuffix);
-    return client + QLatin1Char(':') + port;
+    const QRegularExpressionMatch suffix = jackSuffix.match(parts.client);
+    if (suffix.hasMatch()) {
+        parts.suffix = parts.client.mid(suffix.capturedStart());
+        parts.client.truncate(suffix.capturedStart());
+    }
+    return parts;
+}
+
+} // namespace
+
+QString MidiTransport::displayName(const QString &serviceName)
+{
+    const NameParts parts = partsOf(serviceName);
+    return parts.client + QLatin1Char(':') + parts.port;
+}
+
+namespace {
+
+// displayNames' rule, with whether each row's client shares its name with another one listed.
+QStringList shownNames(const QStringList &serviceNames, QList<bool> *sharedRows)
+{
+    std::vector<NameParts> parts;
+    parts.reserve(static_cast<std::size_t>(serviceNames.size()));
+    // Per client name, the first client listed under it ("client-NN" and ALSA's number tell
+    // clients apart) and whether another one is.
+    QHash<QString, QString> firstClient;
+    QSet<QString> shared;
+    for (const QString &name : serviceNames) {
+        parts.push_back(partsOf(name));
+        const NameParts &p = parts.back();
+        const QString client = p.client + p.suffix + QLatin1Char(' ') + p.alsaClient;
+        const auto first = firstClient.constFind(p.client);
+        if (first == firstClient.cend())
+            firstClient.insert(p.client, client);
+        else if (*first != client)
+            shared.insert(p.client);
+    }
+    QStringList names;
+    names.reserve(serviceNames.size());
+    for (const NameParts &p : parts) {
+        const bool apart = shared.contains(p.client);
+        if (apart)
+            names << p.client + p.suffix + QLatin1Char(':') + p.port + p.numbers;
+        else
+            names << p.client + QLatin1Char(':') + p.port;
+        if (sharedRows != nullptr)
+            *sharedRows << apart;
+    }
+    return names;
+}
+
+} // namespace
+
+QStringList MidiTransport::displayNames(const QStringList &serviceNames)
+{
+    return shownNames(serviceNames, nullptr);
+}
+
+MidiTransport::Listing MidiTransport::Listing::of(const std::vector<std::string> &servicePorts, const QString &ours)
+{
+    QStringList all;
+    all.reserve(static_cast<qsizetype>(servicePorts.size()));
+    for (const std::string &port : servicePorts)
+        all << QString::fromStdString(port);
+    QList<bool> shared;
+    const QStringList shown = shownNames(all, &shared);
+    Listing l;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all.at(i).isEmpty() || clientPart(displayName(all.at(i))) == ours)
+            continue;
+        l.names << shown.at(i);
+        l.service.push_back(servicePorts[static_cast<std::size_t>(i)]);
+        l.shared << shared.at(i);
+    }
+    return l;
+}
+
+int MidiTransport::Listing::rowOf(const std::string &servicePort) const
+{
+    for (std::size_t i = 0; i < service.size(); ++i) {
+        if (service[i] == servicePort)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 QString MidiTransport::clientPart(const QString &displayName)
 {
     const int colon = displayName.indexOf(QLatin1Char(':'));
     return colon < 0 ? displayName : displayName.left(colon);
+}
+
+void MidiTransport::seenIn(Port p, const Listing &l, const std::string &servicePort)
+{
+    Chosen &c = chosenRef(p);
+    const int row = l.rowOf(servicePort);
+    if ((c.state != PortState::Connected && c.state != PortState::Cut) || row < 0)
+        return;
+    c.name = l.names.at(row);
+    c.exact = l.shared.at(row) ? QString::fromStdString(servicePort) : QString();
+}
+
+int MidiTransport::rowOfChosen(Port p, const Listing &l) const
+{
+    const Chosen &c = chosen(p);
+    if (c.exact.isEmpty())
+        return findName(l.names, c.name);
+    return l.rowOf(c.exact.toStdString());
 }
 
 bool MidiTransport::inputChoiceAllowed(Input which, bool sameAsInstrument, bool sameAsKeyboard, const QString &name)
@@ -153,13 +281,13 @@ bool MidiTransport::inputChoiceAllowed(Input which, bool sameAsInstrument, bool 
 
 void MidiTransport::chooseConnected(Port p, const QString &name)
 {
-    chosenRef(p) = Chosen{name, PortState::Connected, false};
+    chosenRef(p) = Chosen{name, PortState::Connected, false, QString()};
     refreshLost();
 }
 
 void MidiTransport::chooseAwaited(Port p, const QString &name)
 {
-    chosenRef(p) = Chosen{name, PortState::Gone, false};
+    chosenRef(p) = Chosen{name, PortState::Gone, false, QString()};
     refreshLost();
 }
 
@@ -207,7 +335,7 @@ void MidiTransport::portConnectedAgain(Port p)
 
 void MidiTransport::portConnectedFromOutside(Port p, const QString &name)
 {
-    chosenRef(p) = Chosen{name, PortState::Connected, false};
+    chosenRef(p) = Chosen{name, PortState::Connected, false, QString()};
     if (p != Port::Keyboard)
         tellReconnected();
 }

@@ -16,6 +16,8 @@
 #include <QList>
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 class PacedTimer;
 
@@ -40,8 +42,20 @@ public:
     static constexpr const char *JackAdviceVariable = "RIR5_JACK_ADVICE";
 
     // "client:port" from a port's name on the service, with the parts that change between runs
-    // dropped (ALSA's client and port numbers, JACK's "-NN" suffix for a repeated client name).
+    // dropped (ALSA's client and port numbers, JACK's "-NN" suffix for a repeated client name):
+    // the name of a lone client's port.
     static QString displayName(const QString &serviceName);
+    // The display names of a whole listing of the service's port names, row for row: the port of
+    // a client that shares its name with another client listed keeps what tells them apart (JACK's
+    // "-NN", ALSA's numbers), so that two instruments of one name are listed, chosen and saved
+    // apart; the port of a lone client is shown as displayName shows it, so that an instrument that
+    // came back under other numbers or another suffix still has its saved name.
+    static QStringList displayNames(const QStringList &serviceNames);
+    // The row of `names` (display names of one listing) that a chosen or saved `name` is: the one
+    // of that very name first, letter case ignored; else, for a name that kept what told its client
+    // apart from another of its name ("RIR5-01:SOUND"), the port of a lone client of that name,
+    // which is that instrument come back under another suffix or numbers. -1 when none.
+    static int findName(const QStringList &names, const QString &name);
     // The client part of a display name.
     static QString clientPart(const QString &displayName);
     // What inputLost says when a SysEx message from `source` (a display name) grew past
@@ -78,6 +92,7 @@ public:
     virtual bool openInputAt(Input which, int index) = 0;
     virtual bool openOutputAt(int index) = 0;
     // The same by display name: the first row whose name equals `name`, letter case ignored.
+    // A name saved without a suffix finds a lone client's port whatever suffix it has now.
     bool openInput(Input which, const QString &name);
     bool openOutput(const QString &name);
     virtual void closeInput(Input which) = 0;
@@ -202,6 +217,19 @@ protected:
         QString name;                     // display name, empty when closed
         PortState state = PortState::Closed;
         bool lost = false;                // its going or cut made the loss, which its return ends
+        // The service's name of the port, while it was last seen beside a port of another client of
+        // its name: gone, it is waited for under that name alone, never taken for the other's.
+        QString exact;
+    };
+    // A listing of one direction: the display names and the service's names of the same rows.
+    struct Listing {
+        QStringList names;
+        std::vector<std::string> service;
+        // The service's ports, ours left out (those of a client whose display name is `ours`).
+        static Listing of(const std::vector<std::string> &servicePorts, const QString &ours);
+        // Per row: the port's client shares its name with another client listed.
+        QList<bool> shared;
+        int rowOf(const std::string &servicePort) const;
     };
     const Chosen &chosen(Port p) const { return m_chosen[static_cast<std::size_t>(p)]; }
 
@@ -216,6 +244,13 @@ protected:
     void portWentAway(Port p);
     // A connected port was disconnected from outside: lost, said once.
     void portCutOff(Port p);
+    // The chosen port `p`, connected (or cut) to `servicePort`, as the listing `l` shows it now: it takes
+    // the name the listing gives it (another client of its name came or went) and whether it is
+    // waited for under its exact name should it go.
+    void seenIn(Port p, const Listing &l, const std::string &servicePort);
+    // The row of `l` where the chosen port `p`, not connected, is: by its exact name when it went
+    // beside another client of its name, else by its display name (findName); -1 when not there.
+    int rowOfChosen(Port p, const Listing &l) const;
     // Connected again: it holds no loss any more (refreshLost, once the look at every port is
     // done, ends the loss); `reconnected` follows.
     void portConnectedAgain(Port p);
@@ -262,7 +297,6 @@ protected:
     // Ends the loss when nothing chosen holds one and the service is there.
     void refreshLost();
 
-    static int findName(const QStringList &names, const QString &name);
     // Whether the source `name` may not become the keyboard input: one source never serves as
     // instrument input and keyboard input at once, and a keyboard that is the output's own port
     // would loop the thru back into itself.

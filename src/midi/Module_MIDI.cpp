@@ -277,24 +277,28 @@ void WhenStartPortsOpen(QObject *context, std::function<void()> then)
         startPortsDone();
 }
 
+// The rows of a port list, as GetDeviceNames filled it.
+static QStringList listedRows(const std::array<QString, PortNameSlots> &names, int count)
+{
+    QStringList rows;
+    for (int k = 0; k < std::min(count, MaxListedPorts); ++k)
+        rows << names[static_cast<std::size_t>(k + 1)];
+    return rows;
+}
+
 void MIDI_DEVICE_NAMES()
 {
     MIDI_RT_Module::GetDeviceNames();
     MIDI_IN_NUMBER = MIDI_OUT_NUMBER = MIDI_KBD_NUMBER = -1;
-    auto same = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
-    const int sources = std::min(MIDIPORT_IN_COUNT, MaxListedPorts);
-    for (int i = 0; i < sources; ++i) {
-        const QString &name = MIDIPORT_IN_NAME[static_cast<std::size_t>(i + 1)];
-        if (same(name, MIDI_IN_STRING))
-            MIDI_IN_NUMBER = i;
-        if (same(name, MIDI_KBD_STRING))
-            MIDI_KBD_NUMBER = i;
-    }
-    const int destinations = std::min(MIDIPORT_OUT_COUNT, MaxListedPorts);
-    for (int j = 0; j < destinations; ++j) {
-        if (same(MIDIPORT_OUT_NAME[static_cast<std::size_t>(j + 1)], MIDI_OUT_STRING))
-            MIDI_OUT_NUMBER = j;
-    }
+    // Each saved name's row, as the transport finds one by name.
+    const QStringList sources = listedRows(MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
+    const QStringList destinations = listedRows(MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT);
+    if (!MIDI_IN_STRING.isEmpty())
+        MIDI_IN_NUMBER = MidiTransport::findName(sources, MIDI_IN_STRING);
+    if (!MIDI_KBD_STRING.isEmpty())
+        MIDI_KBD_NUMBER = MidiTransport::findName(sources, MIDI_KBD_STRING);
+    if (!MIDI_OUT_STRING.isEmpty())
+        MIDI_OUT_NUMBER = MidiTransport::findName(destinations, MIDI_OUT_STRING);
     // The keyboard port is skipped when it would share the instrument's source.
     if (MIDI_KBD_NUMBER >= 0 && MIDI_KBD_NUMBER == MIDI_IN_NUMBER)
         MIDI_KBD_NUMBER = -1;
@@ -309,35 +313,51 @@ void MIDI_SEARCH()
     OpenStartPorts();
     const QString input = QString::fromLatin1(InputPattern);
     const QString output = QString::fromLatin1(OutputPattern);
-    // A port already open on the one found (or held by name while the service is away) is left
-    // as it is: opened again, it would be lost to a service that went away meanwhile.
+    // A port of the instrument's name (two instruments of one name are listed apart: "RIR5-01:SOUND")
+    // already open, or held by name while the service is away, is left as it is: opened again, it
+    // would be lost to a service that went away meanwhile, and the one chosen stays the one.
     MidiTransport *t = transport();
-    auto openOn = [](const QString &open, const QString &name) {
-        return !open.isEmpty() && open.compare(name, Qt::CaseInsensitive) == 0;
+    const auto isInstruments = [](const QString &name, const QString &pattern) {
+        return !name.isEmpty() && MidiTransport::displayName(name).toLower() == pattern;
     };
-    const int sources = std::min(MIDIPORT_IN_COUNT, MaxListedPorts);
-    for (int i = 0; i < sources; ++i) {
-        const QString &name = MIDIPORT_IN_NAME[static_cast<std::size_t>(i + 1)];
-        if (name.toLower() == input) {
-            MIDI_IN_NUMBER = i;
-            if (t != nullptr && openOn(t->inputName(MidiTransport::Input::Instrument), name))
-                MIDI_IN_STRING = name;
-            else
-                MIDI_IN_ACTIVATE();
+    const QStringList destinations = listedRows(MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT);
+    const QStringList sources = listedRows(MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
+    // The instrument's output chosen (saved, or open) when it is listed, else the first one; its
+    // input likewise, else the one on the output's client, else the first one.
+    const auto find = [&](const QStringList &names, const QString &pattern, const QString &chosen, const QString &client) {
+        const auto is = [&](const QString &name) { return isInstruments(name, pattern); };
+        auto row = std::find_if(names.cbegin(), names.cend(), [&](const QString &name) {
+            return is(name) && is(chosen) && name.compare(chosen, Qt::CaseInsensitive) == 0;
+        });
+        if (row == names.cend())
+            row = std::find_if(names.cbegin(), names.cend(),
+                               [&](const QString &name) { return is(name) && MidiTransport::clientPart(name) == client; });
+        return row != names.cend() ? row : std::find_if(names.cbegin(), names.cend(), is);
+    };
+    const auto chosen = [](const QString &open, const QString &saved) { return open.isEmpty() ? saved : open; };
+    const auto out = find(destinations, output, chosen(t != nullptr ? t->outputName() : QString(), MIDI_OUT_STRING),
+                          QString());
+    const auto in = find(sources, input,
+                         chosen(t != nullptr ? t->inputName(MidiTransport::Input::Instrument) : QString(), MIDI_IN_STRING),
+                         out == destinations.cend() ? QString() : MidiTransport::clientPart(*out));
+    if (in != sources.cend()) {
+        const QString open = t != nullptr ? t->inputName(MidiTransport::Input::Instrument) : QString();
+        if (isInstruments(open, input)) {
+            MIDI_IN_STRING = open;
+        } else {
+            MIDI_IN_NUMBER = static_cast<int>(in - sources.cbegin());
+            MIDI_IN_ACTIVATE();
         }
     }
-    const int destinations = std::min(MIDIPORT_OUT_COUNT, MaxListedPorts);
-    for (int j = 0; j < destinations; ++j) {
-        const QString &name = MIDIPORT_OUT_NAME[static_cast<std::size_t>(j + 1)];
-        if (name.toLower() == output) {
-            MIDI_OUT_NUMBER = j;
-            if (t != nullptr && openOn(t->outputName(), name))
-                MIDI_OUT_STRING = name;
-            else
-                MIDI_OUT_ACTIVATE();
-            Poll();
-            return;
+    if (out != destinations.cend()) {
+        const QString open = t != nullptr ? t->outputName() : QString();
+        if (isInstruments(open, output)) {
+            MIDI_OUT_STRING = open;
+        } else {
+            MIDI_OUT_NUMBER = static_cast<int>(out - destinations.cbegin());
+            MIDI_OUT_ACTIVATE();
         }
+        Poll();
     }
 }
 

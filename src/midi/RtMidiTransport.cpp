@@ -225,41 +225,36 @@ QString RtMidiTransport::clientFailure() const
     return clientFailureCause(m_layer->service(), sequencerUsable(), m_createError);
 }
 
-static void listPorts(MidiPortClient &api, const QString &ours, QStringList &names, std::vector<std::string> &rtNames)
+RtMidiTransport::Listing RtMidiTransport::listPorts(MidiPortClient &api, const QString &ours)
 {
+    std::vector<std::string> rt;
     const unsigned int count = api.portCount();
-    for (unsigned int i = 0; i < count; ++i) {
-        const std::string rt = api.portName(i);
-        if (rt.empty())
-            continue;
-        const QString shown = MidiTransport::displayName(QString::fromStdString(rt));
-        if (MidiTransport::clientPart(shown) == ours)
-            continue;
-        names << shown;
-        rtNames.push_back(rt);
-    }
+    for (unsigned int i = 0; i < count; ++i)
+        rt.push_back(api.portName(i));
+    return Listing::of(rt, ours);
 }
 
 RtMidiTransport::Listing RtMidiTransport::listSources()
 {
-    Listing l;
     if (m_client && m_instrument->in)
-        listPorts(*m_instrument->in, m_clientName, l.names, l.rtNames);
-    return l;
+        return listPorts(*m_instrument->in, m_clientName);
+    return {};
 }
 
 RtMidiTransport::Listing RtMidiTransport::listDestinations()
 {
-    Listing l;
     if (m_client && m_out)
-        listPorts(*m_out, m_clientName, l.names, l.rtNames);
-    return l;
+        return listPorts(*m_out, m_clientName);
+    return {};
 }
 
 QStringList RtMidiTransport::sources()
 {
     finishOpening();
     m_sources = listSources();
+    // The rows the window lights are named as the open ports are.
+    seenIn(Port::Instrument, m_sources, m_instrument->rtName);
+    seenIn(Port::Keyboard, m_sources, m_keyboard->rtName);
     return m_sources.names;
 }
 
@@ -267,6 +262,7 @@ QStringList RtMidiTransport::destinations()
 {
     finishOpening();
     m_destinations = listDestinations();
+    seenIn(Port::Output, m_destinations, m_outRtName);
     return m_destinations.names;
 }
 
@@ -311,7 +307,7 @@ bool RtMidiTransport::openInputAt(Input which, int index)
     if (!m_client || index < 0 || index >= m_sources.names.size())
         return false;
     const QString name = m_sources.names.at(index);
-    const std::string rt = m_sources.rtNames[static_cast<std::size_t>(index)];
+    const std::string rt = m_sources.service[static_cast<std::size_t>(index)];
     if (!inputChoiceAllowed(which, m_instrument->rtName == rt, m_keyboard->rtName == rt, name))
         return false;
     if (which == Input::Keyboard && !createKeyboardClient())
@@ -325,6 +321,7 @@ bool RtMidiTransport::openInputAt(Input which, int index)
     }
     p.rtName = rt;
     chooseConnected(portOf(which), name);
+    seenIn(portOf(which), m_sources, rt);
     watchPorts();
     return true;
 }
@@ -335,7 +332,7 @@ bool RtMidiTransport::openOutputAt(int index)
     closeOutput();
     if (!m_client || index < 0 || index >= m_destinations.names.size())
         return false;
-    const std::string rt = m_destinations.rtNames[static_cast<std::size_t>(index)];
+    const std::string rt = m_destinations.service[static_cast<std::size_t>(index)];
     const int now = currentIndex(*m_out, rt);
     if (now < 0)
         return false;
@@ -343,6 +340,7 @@ bool RtMidiTransport::openOutputAt(int index)
         return false;
     m_outRtName = rt;
     chooseConnected(Port::Output, m_destinations.names.at(index));
+    seenIn(Port::Output, m_destinations, rt);
     watchPorts();
     return true;
 }
@@ -421,13 +419,13 @@ bool RtMidiTransport::send(const QByteArray &message)
     return m_out->send(message, m_status);
 }
 
-bool RtMidiTransport::reopen(MidiPortClient &client, const Listing &listing, const QString &name,
-                             const char *ourName, std::string &rtName)
+bool RtMidiTransport::reopen(MidiPortClient &client, const Listing &listing, Port p, const char *ourName,
+                             std::string &rtName)
 {
-    const int row = findName(listing.names, name);
+    const int row = rowOfChosen(p, listing);
     if (row < 0)
         return false;
-    const std::string rt = listing.rtNames[static_cast<std::size_t>(row)];
+    const std::string rt = listing.service[static_cast<std::size_t>(row)];
     const int now = currentIndex(client, rt);
     if (now < 0)
         return false;
@@ -444,34 +442,49 @@ void RtMidiTransport::checkPorts()
     m_sinceCheck.start();
     if (!m_client)
         return;
+    // A port is there while its name is listed; a connected one takes the name it is listed under
+    // (another client of its name come or gone).
     const Chosen &out = chosen(Port::Output);
     if (m_out && !out.name.isEmpty()) {
+        const Listing destinations = listDestinations();
         if (out.state == PortState::Gone) {
             // Back under the same name (the sequencer may have given it other numbers).
-            if (reopen(*m_out, listDestinations(), out.name, OutputPortName, m_outRtName))
+            if (reopen(*m_out, destinations, Port::Output, OutputPortName, m_outRtName)) {
                 portConnectedAgain(Port::Output);
-        } else if (currentIndex(*m_out, m_outRtName) < 0) {
+                seenIn(Port::Output, destinations, m_outRtName);
+            }
+        } else if (destinations.rowOf(m_outRtName) < 0) {
             portWentAway(Port::Output);
+        } else {
+            seenIn(Port::Output, destinations, m_outRtName);
         }
     }
+    Listing sources;
+    bool listed = false;
     for (InPort *p : {m_instrument.get(), m_keyboard.get()}) {
         const Port which = portOf(p->which);
         const Chosen &c = chosen(which);
         if (c.name.isEmpty())
             continue;
+        if (!listed && m_instrument->in) {
+            sources = listSources();
+            listed = true;
+        }
         if (c.state == PortState::Gone) {
-            const Listing sources = listSources();
-            if (findName(sources.names, c.name) < 0)
+            if (rowOfChosen(which, sources) < 0)
                 continue;
             // A keyboard awaited since the start has no client yet.
             if (!p->in && (p->which != Input::Keyboard || !createKeyboardClient()))
                 continue;
-            if (reopen(*p->in, sources, c.name, ourPortName(p->which), p->rtName)) {
+            if (reopen(*p->in, sources, which, ourPortName(p->which), p->rtName)) {
                 ++p->generation;
                 portConnectedAgain(which);
+                seenIn(which, sources, p->rtName);
             }
-        } else if (p->in && currentIndex(*p->in, p->rtName) < 0) {
+        } else if (p->in && listed && sources.rowOf(p->rtName) < 0) {
             portWentAway(which);
+        } else {
+            seenIn(which, sources, p->rtName);
         }
     }
     refreshLost();

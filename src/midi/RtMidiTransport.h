@@ -72,13 +72,9 @@ private:
     static void inputCallback(double stamp, std::vector<unsigned char> *message, void *user);
     void post(InPort &port, const unsigned char *bytes, std::size_t size);
 
-    struct Listing {
-        QStringList names;              // display names, ours excluded
-        std::vector<std::string> rtNames; // the same rows as RtMidi names them
-    };
-
     bool create();
     bool createKeyboardClient();
+    static Listing listPorts(MidiPortClient &api, const QString &ours);
     Listing listSources();
     Listing listDestinations();
     InPort &port(Input which);
@@ -87,8 +83,8 @@ private:
     // Looks for the chosen ports in the service's lists: see the class comment.
     void checkPorts();
     void watchPorts();
-    bool reopen(MidiPortClient &client, const Listing &listing, const QString &name, const char *ourName,
-                std::string &rtName);
+    // Opens `client`'s port again on where the chosen port `p` is in `listing`, if it is there.
+    bool reopen(MidiPortClient &client, const Listing &listing, Port p, const char *ourName, std::string &rtName);
     static const char *ourPortName(Input which);
     // Waits until the clients shutdownForQuit let go are closed.
     void finishClosing();

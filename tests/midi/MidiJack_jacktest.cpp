@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <jack/jack.h>
@@ -962,6 +964,130 @@ TEST(MidiJack, TheSavedPortsAreOpenedWhileTheNoticeOfAMissingServerStaysOpen)
         ports.reset();
         Services::resetToDefaults();
         N_o_t_e_s::reset();
+    }
+}
+
+// ---- two instruments of one name ---------------------------------------------------------
+
+namespace {
+
+// The rows MIDI setup lists (MIDI_RT_Module::GetDeviceNames, as the window fills its lists).
+QStringList listedRows(const std::array<QString, MIDI_Module::PortNameSlots> &names, int count)
+{
+    QStringList rows;
+    for (int k = 0; k < std::min(count, MIDI_Module::MaxListedPorts); ++k)
+        rows << names[static_cast<std::size_t>(k + 1)];
+    return rows;
+}
+
+bool heard(const SimInstrument &unit, const QByteArray &message)
+{
+    return unit.received().contains(message);
+}
+
+} // namespace
+
+// Two instrument stand-ins of one name (JACK names the second "RIR5-01"), the one in use started
+// first or second: MIDI setup lists them apart, the rows chosen are the ones lit, saved under
+// their own names and found again by the next start; the one in use switched off is said and
+// waited for, never taken for the other one, and is connected again when it comes back.
+TEST(MidiJack, OfTwoInstrumentsOfOneNameTheChosenOneIsSavedFoundAgainAndWaitedFor)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    const QByteArray identity = QByteArray::fromHex("F07E7F0601F7");
+    for (const int used : {0, 1}) {
+        const int other = 1 - used;
+        const QString client = used == 0 ? QStringLiteral("RIR5") : QStringLiteral("RIR5-01");
+        const QString sound = client + QStringLiteral(":SOUND");
+        const QString knob = client + QStringLiteral(":KBD/KNOB");
+        SCOPED_TRACE(qPrintable(QStringLiteral("the one in use: ") + client));
+        std::array<SimInstrument, 2> units;
+        std::array<std::unique_ptr<SimMidiPorts>, 2> ports;
+        for (int i : {0, 1}) {
+            ports[i] = std::make_unique<SimMidiPorts>(&units[i]);
+            ASSERT_TRUE(ports[i]->isOpen()) << qPrintable(ports[i]->error());
+        }
+        // The settings file, which the start's hooks outlive.
+        static QString savedOut;
+        static QString savedIn;
+        savedOut.clear();
+        savedIn.clear();
+        const auto start = [] {
+            prepareStartWithSavedPorts(QStringLiteral("Rir5JackTwins"));
+            Module_MIDI::readSettings = [] {
+                MIDI_Module::MIDI_OUT_STRING = savedOut;
+                MIDI_Module::MIDI_IN_STRING = savedIn;
+            };
+            Module_MIDI::writeSettings = [] {
+                savedOut = MIDI_Module::MIDI_OUT_STRING;
+                savedIn = MIDI_Module::MIDI_IN_STRING;
+                return true;
+            };
+            Module_MIDI::MIDI_INITIALIZE();
+            return waitFor([] { return N_o_t_e_s::ON_LINE; });
+        };
+        // Nothing saved: the interface search.
+        ASSERT_TRUE(start()) << "never on line";
+        MIDI_RT_Module::GetDeviceNames();
+        const QStringList outs = listedRows(MIDI_Module::MIDIPORT_OUT_NAME, MIDI_Module::MIDIPORT_OUT_COUNT);
+        const QStringList ins = listedRows(MIDI_Module::MIDIPORT_IN_NAME, MIDI_Module::MIDIPORT_IN_COUNT);
+        EXPECT_EQ(outs.filter(QStringLiteral("RIR5")), (QStringList{QStringLiteral("RIR5:SOUND"), QStringLiteral("RIR5-01:SOUND")}));
+        EXPECT_EQ(ins.filter(QStringLiteral("RIR5")),
+                  (QStringList{QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("RIR5-01:KBD/KNOB")}));
+
+        // The rows chosen in MIDI setup.
+        units[used].clearReceived();
+        Module_MIDI::REACTIVATE_MIDI(static_cast<int>(ins.indexOf(knob)), static_cast<int>(outs.indexOf(sound)));
+        EXPECT_TRUE(waitFor([&] { return heard(units[used], identity); })) << "the one chosen was not asked";
+        MIDI_RT_Module::GetDeviceNames();
+        EXPECT_EQ(MIDI_Module::MIDIPORT_OUT_NAME[static_cast<std::size_t>(MIDI_Module::MIDI_OUT_NUMBER + 1)], sound);
+        EXPECT_EQ(MIDI_Module::MIDIPORT_IN_NAME[static_cast<std::size_t>(MIDI_Module::MIDI_IN_NUMBER + 1)], knob);
+        MIDI_RT_Module::KillMIDI();
+        EXPECT_EQ(savedOut, sound);
+        EXPECT_EQ(savedIn, knob);
+        Services::resetToDefaults();
+
+        // The next start: the same one.
+        units[0].clearReceived();
+        units[1].clearReceived();
+        ASSERT_TRUE(start()) << "never on line";
+        EXPECT_TRUE(heard(units[used], identity));
+        EXPECT_TRUE(units[other].received().isEmpty()) << "the other one was asked";
+        MidiTransport *t = MIDI_Module::transport();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->outputName(), sound);
+
+        // The one in use switched off: said, and waited for; the other one is never taken for it.
+        QStringList told;
+        QObject listening; // the transport outlives this case
+        QObject::connect(t, &MidiTransport::connectionLost, &listening, [&](const QString &why) { told << why; });
+        JackTransport::lookAgainFirstMsForTests = 50;
+        ports[used]->close();
+        EXPECT_TRUE(waitFor([&] { return !told.isEmpty(); })) << "the loss was not said";
+        EXPECT_TRUE(told.value(0).contains(sound)) << qPrintable(told.value(0));
+        units[other].clearReceived();
+        QDeadlineTimer bound(3000);
+        while (!bound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(units[other].received().isEmpty()) << "the other one was taken: " << qPrintable(t->outputName());
+        EXPECT_TRUE(t->isLost());
+        EXPECT_FALSE(N_o_t_e_s::answering());
+
+        // Back, under its name: connected again and asked.
+        units[used].clearReceived();
+        ports[used] = std::make_unique<SimMidiPorts>(&units[used]);
+        ASSERT_TRUE(ports[used]->isOpen()) << qPrintable(ports[used]->error());
+        EXPECT_TRUE(waitFor([&] { return !t->isLost() && heard(units[used], identity); })) << "not connected again";
+        EXPECT_TRUE(units[other].received().isEmpty());
+        EXPECT_EQ(t->outputName(), sound);
+        JackTransport::lookAgainFirstMsForTests = 0;
+        MIDI_RT_Module::KillMIDI();
+        Services::resetToDefaults();
+        N_o_t_e_s::reset();
+        MIDI_Module::MIDI_OUT_STRING.clear();
+        MIDI_Module::MIDI_IN_STRING.clear();
+        Module_MIDI::readSettings = [] {};
+        Module_MIDI::writeSettings = [] { return true; };
     }
 }
 

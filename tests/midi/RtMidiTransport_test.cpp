@@ -59,6 +59,51 @@ TEST(RtMidiTransportTest, DisplayNamesDropWhatChangesBetweenRuns)
     EXPECT_EQ(MidiTransport::clientPart(QStringLiteral("RIR5:SOUND")), QStringLiteral("RIR5"));
 }
 
+// A listing's names: a client's "-NN" (JACK) and its numbers (ALSA) are dropped while no other
+// client of its name is listed, so a lone instrument has its saved name whatever it came back as;
+// two clients of one name each keep what tells them apart, in either order.
+TEST(RtMidiTransportTest, TwoClientsOfOneNameAreListedApartALoneOneUnderItsPlainName)
+{
+    const struct {
+        const char *what;
+        QStringList listed;
+        QStringList shown;
+    } cases[] = {
+        {"JACK, lone, came back renamed", {"RIR5-01:SOUND", "RIR5-01:KBD/KNOB"}, {"RIR5:SOUND", "RIR5:KBD/KNOB"}},
+        {"JACK, two, first started first", {"RIR5:SOUND", "RIR5-01:SOUND"}, {"RIR5:SOUND", "RIR5-01:SOUND"}},
+        {"JACK, two, listed the other way", {"RIR5-01:SOUND", "Keys-01:out", "RIR5:SOUND"},
+         {"RIR5-01:SOUND", "Keys:out", "RIR5:SOUND"}},
+        {"JACK, two renamed", {"RIR5-02:SOUND", "RIR5-01:SOUND"}, {"RIR5-02:SOUND", "RIR5-01:SOUND"}},
+        {"ALSA, lone, two ports", {"RIR5:SOUND 129:0", "RIR5:KBD/KNOB 129:1"}, {"RIR5:SOUND", "RIR5:KBD/KNOB"}},
+        {"ALSA, two",
+         {"RIR5:SOUND 128:0", "Midi Through:Midi Through Port-0 14:0", "RIR5:SOUND 129:0"},
+         {"RIR5:SOUND 128:0", "Midi Through:Midi Through Port-0", "RIR5:SOUND 129:0"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MidiTransport::displayNames(c.listed).join(u','), c.shown.join(u',')) << c.what;
+}
+
+// A saved or chosen name finds its own row first; one that kept its suffix or numbers finds a
+// lone client's port of its plain name (that instrument come back renamed), never one of two.
+TEST(RtMidiTransportTest, ANameFindsItsOwnRowElseOnlyALoneClientsPort)
+{
+    const struct {
+        QString name;
+        QStringList rows;
+        int row;
+    } cases[] = {
+        {"RIR5:SOUND", {"Keys:out", "RIR5:SOUND", "RIR5-01:SOUND"}, 1},
+        {"rir5-01:sound", {"RIR5:SOUND", "RIR5-01:SOUND"}, 1},
+        {"RIR5-01:SOUND", {"Keys:out", "RIR5:SOUND"}, 1},
+        {"RIR5-02:SOUND", {"RIR5:SOUND", "RIR5-01:SOUND"}, -1},
+        {"RIR5:SOUND 129:0", {"RIR5:SOUND"}, 0},
+        {"RIR5:SOUND 129:0", {"RIR5:SOUND 128:0", "RIR5:SOUND 130:0"}, -1},
+        {"RIR5:SOUND", {"Keys:out"}, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MidiTransport::findName(c.rows, c.name), c.row) << qPrintable(c.name + " in " + c.rows.join(u','));
+}
+
 TEST(RtMidiTransportTest, AClientThatCannotBeMadeIsBlamedOnWhatIsMissing)
 {
     using Service = MidiTransport::Service;
@@ -451,6 +496,47 @@ TEST(RtMidiTransportTest, APortThatGoesAwayIsSeenAndOneThatComesBackIsOpenedAgai
     t.closeInput(Input::Instrument);
     EXPECT_FALSE(t.isLost());
     EXPECT_TRUE(t.send(identity));
+}
+
+// Two instruments of one name on the ALSA sequencer: listed apart by their numbers and opened by
+// those names. The one in use unplugged is said and waited for, never taken for the other one,
+// which stays listed under a plain name of the same text; plugged in again, it is opened again.
+TEST(RtMidiTransportTest, OfTwoInstrumentsOfOneNameTheOneInUseIsWaitedForAndNeverTheOther)
+{
+    using Input = MidiTransport::Input;
+    const QByteArray identity = QByteArray::fromHex("F07E7F0601F7");
+    const std::vector<std::string> both = {"RIR5:KBD/KNOB 24:0", "RIR5:SOUND 24:1", "RIR5:KBD/KNOB 28:0",
+                                           "RIR5:SOUND 28:1"};
+    PortLog log;
+    log.ports = both;
+    RtMidiTransport t(QStringLiteral("Rir5TwinsTest"), std::make_unique<RecordingLayer>(log));
+    QSignalSpy lost(&t, &MidiTransport::connectionLost);
+    // (The stand-in lists every port both ways.)
+    const auto listed = [&t] { return t.destinations().join(QStringLiteral(", ")).toStdString(); };
+    EXPECT_EQ(listed(), "RIR5:KBD/KNOB 24:0, RIR5:SOUND 24:1, RIR5:KBD/KNOB 28:0, RIR5:SOUND 28:1");
+    ASSERT_TRUE(t.openOutput(QStringLiteral("RIR5:SOUND 28:1")));
+    ASSERT_TRUE(t.openInput(Input::Instrument, QStringLiteral("RIR5:KBD/KNOB 28:0")));
+    ASSERT_TRUE(t.send(identity));
+
+    log.ports = {"RIR5:KBD/KNOB 24:0", "RIR5:SOUND 24:1"};
+    log.events.clear();
+    EXPECT_FALSE(t.send(identity));
+    ASSERT_TRUE(lost.wait(2000));
+    EXPECT_EQ(lost.takeFirst().at(0).toString(),
+              QStringLiteral("The MIDI port RIR5:SOUND 28:1 has gone: the RIR-5 is OFF-LINE and nothing more is sent."));
+    EXPECT_EQ(listed(), "RIR5:KBD/KNOB, RIR5:SOUND");
+    // The watch looks a few times meanwhile.
+    QTest::qWait(RtMidiTransport::WatchMs * 2 + 500);
+    EXPECT_TRUE(log.events.filter(QStringLiteral("open")).isEmpty()) << qPrintable(log.events.join(u','));
+    EXPECT_TRUE(t.isLost());
+    EXPECT_EQ(t.outputName(), QStringLiteral("RIR5:SOUND 28:1"));
+    EXPECT_FALSE(t.send(identity));
+
+    log.ports = both;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !t.isLost(); }, 5000));
+    EXPECT_TRUE(log.events.contains(QStringLiteral("open out"))) << qPrintable(log.events.join(u','));
+    EXPECT_TRUE(t.send(identity));
+    EXPECT_EQ(t.inputName(Input::Instrument), QStringLiteral("RIR5:KBD/KNOB 28:0"));
 }
 
 // The saved ports of an instrument switched on after the editor, awaited by name: nothing is
