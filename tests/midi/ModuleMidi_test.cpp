@@ -661,7 +661,7 @@ TEST_F(ModuleMidi, ShutdownClosesThePortsBeforeTheClient)
     MIDI_Module::setTransport(loop.get());
     const qsizetype client = t.order.indexOf(QStringLiteral("close client"));
     ASSERT_GE(client, 0);
-    for (const QString port : {QStringLiteral("close in"), QStringLiteral("close keyboard"), QStringLiteral("close out")}) {
+    for (const QString &port : {QStringLiteral("close in"), QStringLiteral("close keyboard"), QStringLiteral("close out")}) {
         const qsizetype closed = t.order.indexOf(port);
         EXPECT_GE(closed, 0) << qPrintable(port);
         EXPECT_LT(closed, client) << qPrintable(t.order.join(QStringLiteral(", ")));
