@@ -10,14 +10,18 @@
 // (note_late_max_ms, from the frame the keyboard played it to the frame it arrived) and how many
 // were lost. The window's hold: the longest gap between two ticks of a 1 ms timer on the main
 // thread during the send (window_hold_ms; the window's event loop, which a send must never hold).
-// The argument is the server's period in frames at 48 kHz (a dummy server of the bench's own,
-// started for each argument): none of it must follow the period.
+// The first argument is the server's period in frames at 48 kHz (a dummy server of the bench's
+// own, started for each argument): none of it must follow the period. With the second argument 1,
+// the server stands 400 ms after the fifth dump arrived (stopped, as a wedged driver stands): the
+// window must not wait for it either.
 //   build/bin/transmit_bench [--benchmark_filter=...]
 #include "support/JackBankSend.h"
 #include "transfer/TransmitRun.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -62,6 +66,7 @@ private:
 void BM_BankSendPacingOverJack(benchmark::State &state)
 {
     const int period = int(state.range(0));
+    const bool stands = state.range(1) != 0;
     JackBankSend bank(period);
     if (!bank.start() || !bank.addKeyboard(kNoteEveryMs)) {
         state.SkipWithError(qPrintable(bank.failure()));
@@ -74,8 +79,18 @@ void BM_BankSendPacingOverJack(benchmark::State &state)
     std::uint64_t spanned = 0; // frames from each bank's first dump to its last, all banks
     int banks = 0;
     for (auto _ : state) {
+        // The stop begins 100 ms after the fifth dump arrived and lasts 400 ms.
+        const auto stand = [&bank] {
+            QDeadlineTimer guard(20000); // against a run that stopped before
+            while (bank.arrived() < 5 && !guard.hasExpired())
+                QThread::msleep(1);
+            QThread::msleep(100);
+            bank.server().pause(true); // returns once the server stands, 100 ms later
+            QThread::msleep(300);
+            bank.server().pause(false);
+        };
         hold.start();
-        const bool sent = bank.send(kInterval);
+        const bool sent = bank.send(kInterval, stands ? std::function<void()>(stand) : nullptr);
         hold.stop();
         if (!sent) {
             state.SkipWithError(qPrintable(bank.failure()));
@@ -107,7 +122,17 @@ void BM_BankSendPacingOverJack(benchmark::State &state)
     state.counters["notes_played"] = double(late.size() + notesLost);
     state.counters["notes_lost"] = double(notesLost);
 }
-BENCHMARK(BM_BankSendPacingOverJack)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BankSendPacingOverJack)
+    ->ArgNames({"period", "stands"})
+    ->Args({64, 0})
+    ->Args({256, 0})
+    ->Args({1024, 0})
+    ->Args({4096, 0})
+    ->Args({256, 1})
+    ->Args({1024, 1})
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
