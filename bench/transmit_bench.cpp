@@ -63,6 +63,15 @@ private:
     qint64 m_longestNs = 0;
 };
 
+// Runs the event loop for `ms`.
+void settle(int ms)
+{
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 void BM_BankSendPacingOverJack(benchmark::State &state)
 {
     const int period = int(state.range(0));
@@ -72,6 +81,9 @@ void BM_BankSendPacingOverJack(benchmark::State &state)
         state.SkipWithError(qPrintable(bank.failure()));
         return;
     }
+    // The editor takes in the keyboard's connection first (its look at the server's graph, which
+    // may wait for a change under way, belongs to the connecting, not to the send).
+    settle(300);
     WindowHold hold;
     std::vector<std::uint32_t> late;
     std::size_t notesLost = 0;

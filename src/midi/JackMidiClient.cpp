@@ -612,6 +612,7 @@ void JackMidiClient::shutdown(int, const char *, void *arg)
 void JackMidiClient::portRegistered(unsigned int, int, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
+    self->m_graphChanges.fetch_add(1, std::memory_order_release);
     self->m_changed.store(true);
     self->wake();
 }
@@ -619,6 +620,7 @@ void JackMidiClient::portRegistered(unsigned int, int, void *arg)
 void JackMidiClient::portConnected(unsigned int, unsigned int, int, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
+    self->m_graphChanges.fetch_add(1, std::memory_order_release);
     self->m_changed.store(true);
     self->wake();
 }

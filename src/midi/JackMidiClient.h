@@ -318,6 +318,11 @@ public:
 
     // The server has stopped or thrown the client out: nothing is carried any more.
     bool serverGone() const { return m_gone.load(std::memory_order_acquire); }
+    // How many times a port came or went, or a connection was made or dropped, anywhere on the
+    // server since the client opened (counted as the server tells it, before the notice thread
+    // looks): a caller that remembers the count of its last look knows at once whether its view
+    // may be out of date, without asking the server (which can wait up to a cycle).
+    std::uint64_t graphChanges() const { return m_graphChanges.load(std::memory_order_acquire); }
 
     // Tests: runs on the notice thread each time it wakes, before it takes what the process cycle
     // queued (a test holds it there, as a busy machine can).
@@ -387,6 +392,7 @@ private:
     std::size_t m_largestSysex = MidiBytes::MaxSysexSize;
     std::atomic<bool> m_gone{false};
     std::atomic<bool> m_changed{false};
+    std::atomic<std::uint64_t> m_graphChanges{0};
     std::atomic<bool> m_stop{false};
     Receive m_receive;
     Notice m_notice;

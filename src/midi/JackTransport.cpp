@@ -13,6 +13,8 @@ namespace {
 // A port that is there but lost its connection is checked again after this long before it
 // counts as cut: the server's view of a connection just made can lag a cycle or two.
 constexpr auto kRecheck = std::chrono::milliseconds(100);
+// No count of graph changes a client reaches: the connections not looked at yet.
+constexpr std::uint64_t kNeverLooked = ~std::uint64_t(0);
 const QString kServerStopped =
     QStringLiteral("The JACK server has stopped: the RIR-5 is OFF-LINE and nothing more is sent.");
 // Said when the client of a stopped server did not close (JackTransport::closeAside).
@@ -196,6 +198,7 @@ void JackTransport::adopt(Made made, const std::shared_ptr<Link> &link)
         return;
     }
     m_client = std::move(made.client);
+    m_graphSeen = kNeverLooked; // the first send looks
     m_link = link;
     m_instrumentPort = made.instrumentPort;
     m_outPort = made.outPort;
@@ -538,7 +541,11 @@ bool JackTransport::outputReady(const QByteArray &message)
         m_error = QStringLiteral("The MIDI port %1 is not connected.").arg(out.name);
         return false;
     }
-    // What the notices would tell a moment later, seen at once.
+    // What the notices would tell a moment later, seen at once. The server is asked only when its
+    // graph changed since the editor last looked (a question on the connections can wait up to a
+    // cycle for a change under way: never on every send, as notes and dumps go out).
+    if (!m_client->serverGone() && m_client->graphChanges() == m_graphSeen)
+        return true;
     const Peer &to = peer(Port::Output);
     if (m_client->serverGone() || !m_client->portExists(to.full)) {
         checkConnections();
@@ -773,6 +780,8 @@ void JackTransport::checkConnections()
 {
     if (!m_client)
         return;
+    // Read before the look: a change during it makes the next send look again.
+    m_graphSeen = m_client->graphChanges();
     if (m_client->serverGone()) {
         serviceStopped(kServerStopped);
         failHeldPaced(kStoppedUnder, true);

@@ -286,6 +286,8 @@ private:
     Listing m_destinations;
     QString m_error;
     QString m_sendCause; // see sendFailureCause
+    // The client's graphChanges() when the connections were last looked at (checkConnections).
+    std::uint64_t m_graphSeen = ~std::uint64_t(0);
     quint64 m_pacedSerial = 0;
     std::map<quint64, HeldPaced> m_held; // paced dumps not told yet, by number
     QString m_createError;
