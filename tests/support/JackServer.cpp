@@ -66,7 +66,10 @@ bool OwnJackServer::start()
     m_process->setChildProcessModifier([parent] {
         // In the child, before jackd runs: only calls safe there. A parent that ended before
         // the request was made sends no signal: the child stops here instead.
-        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+        // SIGTERM, not SIGKILL: the server stops as it stops when asked, taking its entry out of
+        // JACK's registry of the machine's servers (room for eight); one killed outright leaves
+        // its entry there for good, since no server of its name starts again.
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
             ::_exit(127);
     });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -1,6 +1,6 @@
 // OwnJackServer: a test process that ends without its destructor (here killed with SIGKILL, as
-// CTest kills one at its time-out) takes its JACK server with it. Needs jackd, not the suite's
-// shared server.
+// CTest kills one at its time-out) takes its JACK server with it, and the server leaves no entry
+// in JACK's registry. Needs jackd, not the suite's shared server.
 #include "support/JackServer.h"
 
 #include <QDeadlineTimer>
@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +27,16 @@ bool jackdRuns(qint64 pid)
     if (open < 0 || close < open || close + 2 >= line.size())
         return false;
     return line.mid(open + 1, close - open - 1) == "jackd" && line.at(close + 2) != 'Z' && line.at(close + 2) != 'X';
+}
+
+// Whether JACK's registry of the machine's servers (read only) holds this user's server `name`.
+bool registered(const QString &name)
+{
+    QFile registry(QStringLiteral("/dev/shm/jack-shm-registry"));
+    if (!registry.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray entry = QStringLiteral("jack-%1:%2:").arg(::getuid()).arg(name).toLocal8Bit();
+    return registry.readAll().contains(entry + '\0');
 }
 
 } // namespace
@@ -52,16 +63,22 @@ TEST(OwnJackServer, EndsWithItsTestProcessKilledWhileItRuns)
     while (jackdRuns(server) && !second.hasExpired())
         QThread::msleep(5);
     const bool gone = !jackdRuns(server);
-    if (!gone)
-        ::kill(pid_t(server), SIGKILL); // not left for good when this fails
-    // What the killed server could not take away itself: its log, its shared memory and
-    // semaphores ("jack_<name>_0_0", "jack_sem.<user>_<name>_system").
+    if (!gone) { // not left for good when this fails
+        ::kill(pid_t(server), SIGTERM);
+        QDeadlineTimer more(5000);
+        while (jackdRuns(server) && !more.hasExpired())
+            QThread::msleep(5);
+        if (jackdRuns(server))
+            ::kill(pid_t(server), SIGKILL);
+    }
     QFile::remove(QDir::temp().filePath(name + QStringLiteral(".log")));
-    const QDir shm(QStringLiteral("/dev/shm"));
-    const QString own = u'_' + name + u'_';
-    for (const QString &entry : shm.entryList(QDir::Files | QDir::System))
-        if (entry.startsWith(QStringLiteral("jack")) && entry.contains(own))
-            QFile::remove(shm.filePath(entry));
+    // JACK's registry of the machine's servers (room for eight) keeps no entry of it: one left
+    // there stays for good and, eight such, no JACK server starts on the machine.
+    QDeadlineTimer unregistered(1000);
+    while (registered(name) && !unregistered.hasExpired())
+        QThread::msleep(5);
+    EXPECT_FALSE(registered(name)) << "the server " << name.toStdString()
+                                   << " left its entry in JACK's registry (/dev/shm/jack-shm-registry)";
     EXPECT_TRUE(gone) << "the server " << name.toStdString() << " (" << server
                       << ") still runs a second after its test process was killed";
 }
