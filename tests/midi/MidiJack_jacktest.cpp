@@ -2145,7 +2145,8 @@ TEST(MidiJackListener, AListenerBesideTheInstrumentIsNeverTakenForIt)
         EXPECT_TRUE(waitFor([&] { return listener.inquiries() > 0; })) << "the listener heard nothing";
         EXPECT_EQ(t->outputName().toLower(), kSound);
         if (c.refusesConnects) {
-            EXPECT_EQ(g_warnings.filter(QStringLiteral("to RIR5:SOUND")).size(), 1)
+            // Said once at most: none when the patchbay connected the port before the editor tried.
+            EXPECT_LE(g_warnings.filter(QStringLiteral("to RIR5:SOUND")).size(), 1)
                 << qPrintable(g_warnings.join(QLatin1Char('\n')));
         }
 
