@@ -584,7 +584,7 @@ quint64 JackTransport::sendPaced(const QByteArray &message, int pauseMs)
 {
     finishOpening();
     m_sendCause.clear();
-    const quint64 number = ++m_pacedSerial;
+    const quint64 number = newPacedNumber();
     const int pause = std::clamp(pauseMs, 0, JackMidiClient::kLongestPauseMs);
     const bool ready = outputReady(message);
     HeldPaced &h = m_held[number];
@@ -608,15 +608,8 @@ bool JackTransport::withdrawPaced(quint64 number)
 {
     const auto it = m_held.find(number);
     if (it == m_held.end())
-        return false;
+        return MidiTransport::withdrawPaced(number); // told already, its notice on the way
     HeldPaced &h = it->second;
-    if (h.decided) {
-        // Left: its pacedLeft still follows. Failed: nothing more is told.
-        const bool left = h.left;
-        if (!left)
-            m_held.erase(it);
-        return left;
-    }
     // Taken by a cycle: it leaves whole and its notice follows.
     if (m_client && h.link == m_link && m_client->withdrawPaced(m_outPort, h.id))
         return true;
@@ -626,23 +619,9 @@ bool JackTransport::withdrawPaced(quint64 number)
 
 void JackTransport::decidePaced(quint64 number, bool left, const QString &cause)
 {
-    const auto it = m_held.find(number);
-    if (it == m_held.end() || it->second.decided)
+    if (m_held.erase(number) == 0)
         return;
-    it->second.decided = true;
-    it->second.left = left;
-    it->second.cause = cause;
-    QMetaObject::invokeMethod(this, [this, number] {
-        const auto held = m_held.find(number);
-        if (held == m_held.end())
-            return; // withdrawn meanwhile (failed): nothing more is told
-        const HeldPaced h = held->second;
-        m_held.erase(held);
-        if (h.left)
-            emit pacedLeft(number);
-        else
-            emit pacedFailed(number, h.cause);
-    }, Qt::QueuedConnection);
+    tellPaced(number, left, cause);
 }
 
 void JackTransport::pacedLeftNotice(const std::shared_ptr<Link> &link, int port, std::uint64_t id)
@@ -650,7 +629,7 @@ void JackTransport::pacedLeftNotice(const std::shared_ptr<Link> &link, int port,
     if (link != m_link || port != m_outPort)
         return;
     for (auto &[number, h] : m_held) {
-        if (!h.decided && h.link == link && h.id == id) {
+        if (h.link == link && h.id == id) {
             decidePaced(number, true, QString());
             return;
         }
@@ -660,7 +639,7 @@ void JackTransport::pacedLeftNotice(const std::shared_ptr<Link> &link, int port,
 void JackTransport::giveUpPaced(quint64 number)
 {
     const auto it = m_held.find(number);
-    if (it == m_held.end() || it->second.decided)
+    if (it == m_held.end())
         return;
     const HeldPaced &h = it->second;
     if (m_client && h.link == m_link && m_client->withdrawPaced(m_outPort, h.id)) {
@@ -693,15 +672,15 @@ QString JackTransport::pacedLossCause() const
 
 void JackTransport::failHeldPaced(const QString &cause, bool clientGoing)
 {
-    for (auto &[number, h] : m_held) {
-        if (h.decided)
-            continue;
+    std::vector<quint64> failing;
+    for (const auto &[number, h] : m_held) {
         const bool ours = m_client && h.link == m_link;
         // Withdrawn unless a cycle took it first: that one leaves whole, unless its client closes.
-        if (ours && m_client->withdrawPaced(m_outPort, h.id) && !clientGoing)
-            continue;
-        decidePaced(number, false, cause);
+        if (!(ours && m_client->withdrawPaced(m_outPort, h.id) && !clientGoing))
+            failing.push_back(number);
     }
+    for (const quint64 number : failing)
+        decidePaced(number, false, cause);
 }
 
 void JackTransport::settlePacedOnLoss()

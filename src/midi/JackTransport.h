@@ -243,20 +243,17 @@ private:
     // or gone is taken as such at once).
     bool outputReady(const QByteArray &message);
     // ---- paced dumps ----
-    // A dump handed to the client: its number there, the client's link, whether what became of it
-    // is decided (and told from the event loop), and how.
+    // A dump handed to the client: its number there and the client's link.
     struct HeldPaced {
         std::uint64_t id = 0;
         std::shared_ptr<Link> link;
-        bool decided = false;
-        bool left = false;
-        QString cause;
     };
     // The client's notice that its dump `id` on `port` left.
     void pacedLeftNotice(const std::shared_ptr<Link> &link, int port, std::uint64_t id);
     // The give-up bound of dump `number` is over.
     void giveUpPaced(quint64 number);
-    // Decides dump `number` (it left, or failed for `cause`), told from the event loop.
+    // Decides dump `number` (it left, or failed for `cause`), told from the event loop as every
+    // transport tells it (MidiTransport::tellPaced).
     void decidePaced(quint64 number, bool left, const QString &cause);
     // What a dump held while the output is cut, gone, closed or the server stopped fails with;
     // empty while the output is connected.
@@ -288,8 +285,7 @@ private:
     QString m_sendCause; // see sendFailureCause
     // The client's graphChanges() when the connections were last looked at (checkConnections).
     std::uint64_t m_graphSeen = ~std::uint64_t(0);
-    quint64 m_pacedSerial = 0;
-    std::map<quint64, HeldPaced> m_held; // paced dumps not told yet, by number
+    std::map<quint64, HeldPaced> m_held; // paced dumps handed to the client, not decided yet, by number
     QString m_createError;
     bool m_createFailed = false;
     // Bumped when one of our ports is closed or connected anew; read by the client's notice
