@@ -19,9 +19,7 @@
 #include "transfer/TransmitRun.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -91,16 +89,7 @@ void BM_BankSendPacingOverJack(benchmark::State &state)
     std::uint64_t spanned = 0; // frames from each bank's first dump to its last, all banks
     int banks = 0;
     for (auto _ : state) {
-        // The stop begins 100 ms after the fifth dump arrived and lasts 400 ms.
-        const auto stand = [&bank] {
-            QDeadlineTimer guard(20000); // against a run that stopped before
-            while (bank.arrived() < 5 && !guard.hasExpired())
-                QThread::msleep(1);
-            QThread::msleep(100);
-            bank.server().pause(true); // returns once the server stands, 100 ms later
-            QThread::msleep(300);
-            bank.server().pause(false);
-        };
+        const auto stand = [&bank] { bank.standAfterTheFifthDump(); };
         hold.start();
         const bool sent = bank.send(kInterval, stands ? std::function<void()>(stand) : nullptr);
         hold.stop();

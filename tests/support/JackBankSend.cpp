@@ -292,6 +292,17 @@ bool JackBankSend::send(int intervalMs, const std::function<void()> &meanwhile)
     return true;
 }
 
+void JackBankSend::standAfterTheFifthDump()
+{
+    QDeadlineTimer guard(20000); // against a run that stopped before
+    while (arrived() < 5 && !guard.hasExpired())
+        QThread::msleep(1);
+    QThread::msleep(100);
+    m_server.pause(true); // returns once the server stands, 100 ms later
+    QThread::msleep(300);
+    m_server.pause(false);
+}
+
 std::size_t JackBankSend::arrived() const
 {
     return m_instrument ? m_instrument->dumps.load(std::memory_order_acquire) - m_first : 0;

@@ -45,6 +45,10 @@ public:
     // to when it reached the instrument (notes lost are left out; notesLost() counts them).
     std::vector<std::uint32_t> noteLateness() const;
     std::size_t notesLost() const;
+    // For send()'s `meanwhile`: the server stands 400 ms, from 100 ms after the fifth dump of the
+    // bank arrived (stopped as a wedged driver stands), before the sixth is due: the sixth is handed
+    // over while it stands and goes out once it runs again.
+    void standAfterTheFifthDump();
     // The dumps of the last bank that have arrived (read from any thread).
     std::size_t arrived() const;
     // The frames from each dump of the last bank to the next, as they arrived.

@@ -6,9 +6,7 @@
 
 #include "transfer/TransmitRun.h"
 
-#include <QDeadlineTimer>
 #include <QStringList>
-#include <QThread>
 #include <gtest/gtest.h>
 
 TEST(TransmitJack, NoDumpFollowsTheOneBeforeItSoonerThanTheIntervalAtTheInstrument)
@@ -29,17 +27,7 @@ TEST(TransmitJack, NoDumpFollowsTheOneBeforeItSoonerThanTheIntervalAtTheInstrume
         SCOPED_TRACE(c.name);
         JackBankSend bank(c.period);
         ASSERT_TRUE(bank.start()) << qPrintable(bank.failure());
-        // The stop begins 100 ms after the fifth dump arrived, before the sixth is due: the sixth is
-        // handed over while the server stands and goes out once it runs again.
-        const auto stall = [&bank] {
-            QDeadlineTimer guard(20000); // against a run that stopped before
-            while (bank.arrived() < 5 && !guard.hasExpired())
-                QThread::msleep(1);
-            QThread::msleep(100);
-            bank.server().pause(true); // returns once the server stands, 100 ms later
-            QThread::msleep(300);
-            bank.server().pause(false);
-        };
+        const auto stall = [&bank] { bank.standAfterTheFifthDump(); };
         ASSERT_TRUE(bank.send(interval, c.stall ? std::function<void()>(stall) : nullptr))
             << qPrintable(bank.failure());
         const std::vector<std::uint32_t> gaps = bank.gaps();
