@@ -43,7 +43,7 @@ JackTransport::JackTransport(const QString &clientName, QObject *parent, Opening
     connect(&m_retry, &QTimer::timeout, this, &JackTransport::tryAgain);
     m_lookAgain.setSingleShot(true);
     m_lookAgainMs = firstLookAgainMs();
-    connect(&m_lookAgain, &QTimer::timeout, this, &JackTransport::checkConnections);
+    connect(&m_lookAgain, &QTimer::timeout, this, &JackTransport::lookAgain);
     whenApplicationMade(this, [this] {
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { shutdownForQuit(); });
     });
@@ -319,6 +319,8 @@ int JackTransport::ourPort(Port p) const
 bool JackTransport::connectPort(Port p, const std::string &full)
 {
     const int ours = ourPort(p);
+    if (ours >= 0)
+        ++connectRequestsForTests;
     if (bool (*refuse)() = refuseConnectForTests.load(); refuse != nullptr && ours >= 0 && refuse()) {
         m_error = QStringLiteral("The connection was refused (test).");
         return false;
@@ -409,6 +411,22 @@ int JackTransport::firstLookAgainMs() const
     return first > 0 ? first : LookAgainMs;
 }
 
+bool JackTransport::lookAgainNowForTests()
+{
+    if (!m_lookAgain.isActive())
+        return false;
+    m_lookAgain.stop();
+    lookAgain();
+    return true;
+}
+
+void JackTransport::lookAgain()
+{
+    m_lookingAgain = true;
+    checkConnections();
+    m_lookingAgain = false;
+}
+
 void JackTransport::lookAgainLater(bool failed)
 {
     const int first = firstLookAgainMs();
@@ -451,6 +469,7 @@ bool JackTransport::chooseListed(Port p, const Listing &l, int index)
     // Refused (a server where only the patchbay connects) or not answered: still the choice,
     // awaited, tried again at the next look and taken once connected from outside.
     chooseAwaited(p, name);
+    m_failedTo[static_cast<std::size_t>(p)] = full;
     lookAgainLater(true);
     return true;
 }
@@ -495,6 +514,7 @@ void JackTransport::letPortGo(Port p)
             m_listeners[static_cast<std::size_t>(p)] = m_client->connections(ours);
     }
     peer(p) = Peer{};
+    m_failedTo[static_cast<std::size_t>(p)].clear();
     unchoose(p);
 }
 
@@ -759,6 +779,7 @@ void JackTransport::checkConnections()
 {
     if (!m_client)
         return;
+    ++looksForTests;
     // Read before the look: a change during it makes the next send look again.
     m_graphSeen = m_client->graphChanges();
     if (m_client->serverGone()) {
@@ -815,23 +836,37 @@ void JackTransport::checkConnections()
             if (takeOutsideConnection(p))
                 break;
             // The one chosen, never another client's port of its name.
+            std::string &failedTo = m_failedTo[static_cast<std::size_t>(p)];
             const int row = rowOfChosen(p, l);
-            if (row < 0)
+            if (row < 0) {
+                failedTo.clear(); // registered anew when it comes: tried at once then
                 break;
+            }
             const std::string &full = l.service[static_cast<std::size_t>(row)];
             // One source never serves as instrument input and keyboard input at once.
             if (p == Port::Keyboard && full == peer(Port::Instrument).full)
                 break;
+            // A connect that failed to this very port is tried again at the next look only: the
+            // notices of the server (any client coming or going anywhere) bring no request of it.
+            if (failedTo == full && !m_lookingAgain) {
+                failed = true;
+                break;
+            }
             if ((p != Port::Keyboard || ensurePort(Input::Keyboard) >= 0) && connectPort(p, full)) {
+                failedTo.clear();
                 portConnectedAgain(p);
                 seenIn(p, l, full);
             } else {
+                failedTo = full;
                 failed = true; // refused, or a busy server: tried again at the next look
             }
             break;
         }
         }
     }
+    // A unit waited for under its exact name, another of its name there: said.
+    for (const Port p : {Port::Output, Port::Instrument})
+        sayOthersOfItsName(p, p == Port::Output ? destinations : sources);
     refreshLost();
     lookAgainLater(failed);
     settlePacedOnLoss();
@@ -867,6 +902,7 @@ bool JackTransport::dropClient(int waitMs)
     // A new client asks anew, says anew what its server refuses, and tries a failed connect
     // again from the first wait on (its take looks at the chosen ports at once).
     m_refusalSaid = {};
+    m_failedTo = {};
     m_refusals.clear();
     m_listeners = {};
     m_lookAgain.stop();

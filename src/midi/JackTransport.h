@@ -7,13 +7,15 @@
 // Each chosen port's state is kept (MidiTransport::PortState): connected; gone (not there: a
 // saved port not there at the start, one that went away, or all of them after a server stop),
 // connected again when a port of its name appears (the server tells every port registration;
-// one that went beside another client of its name only under its exact name, never the other's);
+// one of a client whose name was seen on two clients in this run only under its exact name, never
+// another unit's: one of that name there meanwhile is said, MidiTransport::sayOthersOfItsName);
 // or cut (disconnected from outside), which stays lost until it is connected again, by the
 // editor or from outside. The server stopping, or the output's or instrument input's port going
 // away or being cut, is seen at once: `connectionLost` says it once and every send is refused
-// until it is back. A saved port whose connect failed is tried again at every notice of the
-// server (a change of its ports or connections) and at the next look: LookAgainMs later, then
-// twice as long at each look that fails again, up to LookAgainMaxMs. A connect the server
+// until it is back. A port whose connect failed is tried again at the next look: LookAgainMs
+// later, then twice as long at each look that fails again, up to LookAgainMaxMs; a notice of the
+// server brings a try at once only when it concerns that port (registered anew: not listed at a
+// look since the failure) or the client is new (the server restarted). A connect the server
 // refused (one that lets no client connect its own ports: only its patchbay connects) is said
 // once per port and what it was to be connected to: a line on stderr at once, and
 // `connectRefused` (the window) at the next look (LookAgainMs) if the connection is still missing
@@ -69,8 +71,8 @@ public:
     static constexpr const char *DefaultClientName = "Rir5Editor";
     // While there is no client (and no shutdown): how often a new one is tried.
     static constexpr int ReconnectMs = 2000;
-    // A saved port whose connect failed is tried again this much later (and at every notice),
-    // then twice as long after each look that fails again, up to LookAgainMaxMs.
+    // A port whose connect failed is tried again this much later (at once only when registered
+    // anew), then twice as long after each look that fails again, up to LookAgainMaxMs.
     static constexpr int LookAgainMs = 1000;
     static constexpr int LookAgainMaxMs = 30000;
     // How long a client let go (at the quit, after a server stop), or a retry, is waited for as it
@@ -143,6 +145,16 @@ public:
     // Tests: the first wait before a failed connect is tried again, in place of LookAgainMs (0:
     // LookAgainMs); the later waits grow from it in the same proportions.
     static inline std::atomic<int> lookAgainFirstMsForTests{0};
+    // Tests: the connects of our ports asked for (of the server, or of refuseConnectForTests).
+    static inline std::atomic<int> connectRequestsForTests{0};
+    // Tests: the looks at the chosen ports (checkConnections) done so far, at a notice of the
+    // server or at a look again.
+    static inline std::atomic<int> looksForTests{0};
+    // Tests: the look again due after a failed connect (the back-off's next step) is taken now
+    // instead of at its time; false when none is due. The wait of the step after it is then
+    // lookAgainWaitMs().
+    bool lookAgainNowForTests();
+    int lookAgainWaitMs() const { return m_lookAgain.isActive() ? m_lookAgain.interval() : 0; }
     // Tests: runs on the thread making a client, before it asks the server (a test holds it there,
     // as a paused server holds the JACK library).
     static inline std::atomic<void (*)()> beforeMakeForTests{nullptr};
@@ -232,6 +244,8 @@ private:
     // After a look at the chosen ports: a failed connect is looked at again, later at each look
     // that fails again; none failing starts the waits over.
     void lookAgainLater(bool failed);
+    // The back-off's look: a failed connect is tried again.
+    void lookAgain();
     int firstLookAgainMs() const;
     void received(int port, const QByteArray &message, quint64 generation);
     // Input that arrived on our `port` was lost, for `why` (the client says it once per episode).
@@ -302,6 +316,10 @@ private:
     int m_lookAgainMs = LookAgainMs;
     // Per chosen port, what the server last refused to connect it to (said once).
     std::array<std::string, 3> m_refusalSaid;
+    // Per chosen port, the port its last connect failed to, while that one stays listed: tried
+    // again at the next look only (m_lookingAgain), or at once when it is registered anew.
+    std::array<std::string, 3> m_failedTo;
+    bool m_lookingAgain = false; // a look again of the back-off is under way
     // Refused since the last notice of them: which port, to what, in the words said on stderr.
     struct Refusal {
         Port port;

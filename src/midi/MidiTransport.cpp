@@ -252,14 +252,35 @@ QString MidiTransport::clientPart(const QString &displayName)
     return colon < 0 ? displayName : displayName.left(colon);
 }
 
+namespace {
+
+// The name of a client with JACK's "-NN" and ALSA's numbers taken off, the same for every unit of
+// that name.
+QString plainClient(const QString &serviceName)
+{
+    return MidiTransport::clientPart(MidiTransport::displayName(serviceName)).toLower();
+}
+
+} // namespace
+
+void MidiTransport::noteTwins(const Listing &l)
+{
+    for (qsizetype i = 0; i < l.shared.size(); ++i) {
+        if (l.shared.at(i))
+            m_twinned.insert(plainClient(QString::fromStdString(l.service[static_cast<std::size_t>(i)])));
+    }
+}
+
 void MidiTransport::seenIn(Port p, const Listing &l, const std::string &servicePort)
 {
+    noteTwins(l);
     Chosen &c = chosenRef(p);
     const int row = l.rowOf(servicePort);
     if ((c.state != PortState::Connected && c.state != PortState::Cut) || row < 0)
         return;
     c.name = l.names.at(row);
-    c.exact = l.shared.at(row) ? QString::fromStdString(servicePort) : QString();
+    const QString exact = QString::fromStdString(servicePort);
+    c.exact = m_twinned.contains(plainClient(exact)) ? exact : QString();
 }
 
 int MidiTransport::rowOfChosen(Port p, const Listing &l) const
@@ -268,6 +289,48 @@ int MidiTransport::rowOfChosen(Port p, const Listing &l) const
     if (c.exact.isEmpty())
         return findName(l.names, c.name);
     return l.rowOf(c.exact.toStdString());
+}
+
+void MidiTransport::sayOthersOfItsName(Port p, const Listing &l)
+{
+    noteTwins(l);
+    Chosen &c = chosenRef(p);
+    if (c.state != PortState::Gone || c.exact.isEmpty() || p == Port::Keyboard)
+        return;
+    const std::string exact = c.exact.toStdString();
+    const QString plain = displayName(c.exact);
+    QStringList others;
+    for (std::size_t i = 0; i < l.service.size(); ++i) {
+        if (l.service[i] != exact
+            && displayName(QString::fromStdString(l.service[i])).compare(plain, Qt::CaseInsensitive) == 0)
+            others << l.names.at(static_cast<qsizetype>(i));
+    }
+    const QString listed = others.join(QStringLiteral(", "));
+    if (listed == c.othersSaid)
+        return;
+    c.othersSaid = listed;
+    // Said once for a unit whose output and input went together (the output's words).
+    if (others.isEmpty() || !c.lost || m_lost.isEmpty() || m_restateDue)
+        return;
+    // The loss stands: it is said again with what the musician can do about it (in place of its
+    // first words when those are not said yet).
+    const QString there = others.size() == 1
+                              ? QStringLiteral("%1, of another unit of its name, is there and is not used in its place "
+                                               "(choose it in MIDI setup to use it).")
+                              : QStringLiteral("%1, of other units of its name, are there and are not used in its "
+                                               "place (choose one in MIDI setup to use it).");
+    const QString why = QStringLiteral("The MIDI port %1 has gone: the RIR-5 is OFF-LINE and nothing more is sent. "
+                                       "The editor waits for that very unit: ")
+                            .arg(c.exact)
+                        + there.arg(listed);
+    m_lost = why;
+    ++m_lossSerial;
+    m_restateDue = true;
+    QMetaObject::invokeMethod(this, [this, why, serial = m_lossSerial] {
+        m_restateDue = false;
+        if (m_lossSerial == serial)
+            emit connectionLost(why);
+    }, Qt::QueuedConnection);
 }
 
 bool MidiTransport::inputChoiceAllowed(Input which, bool sameAsInstrument, bool sameAsKeyboard, const QString &name)
@@ -304,6 +367,10 @@ void MidiTransport::portWentAway(Port p)
         return;
     const bool connected = c.state == PortState::Connected;
     c.state = PortState::Gone;
+    c.othersSaid.clear();
+    // Waited for under its exact name: named so, not as the other unit's row it could be taken for.
+    if (!c.exact.isEmpty())
+        c.name = c.exact;
     if (!connected || p == Port::Keyboard)
         return;
     c.lost = true;
@@ -347,6 +414,9 @@ void MidiTransport::serviceStopped(const QString &why)
         if (c.state == PortState::Connected || c.state == PortState::Cut) {
             c.lost = c.lost || (c.state == PortState::Connected && static_cast<Port>(i) != Port::Keyboard);
             c.state = PortState::Gone;
+            c.othersSaid.clear();
+            if (!c.exact.isEmpty())
+                c.name = c.exact;
         }
     }
     lose(why);

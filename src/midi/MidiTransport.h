@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <array>
 #include <functional>
 #include <string>
@@ -217,9 +218,13 @@ protected:
         QString name;                     // display name, empty when closed
         PortState state = PortState::Closed;
         bool lost = false;                // its going or cut made the loss, which its return ends
-        // The service's name of the port, while it was last seen beside a port of another client of
-        // its name: gone, it is waited for under that name alone, never taken for the other's.
+        // The service's name of the port, once a client of its name was seen beside another one in
+        // this run (kept when the other goes): gone, it is waited for under that name alone, never
+        // taken for another unit's port of its name.
         QString exact;
+        // The rows of another unit's ports of its name said while it is waited for (said again
+        // only when they change).
+        QString othersSaid;
     };
     // A listing of one direction: the display names and the service's names of the same rows.
     struct Listing {
@@ -245,12 +250,22 @@ protected:
     // A connected port was disconnected from outside: lost, said once.
     void portCutOff(Port p);
     // The chosen port `p`, connected (or cut) to `servicePort`, as the listing `l` shows it now: it takes
-    // the name the listing gives it (another client of its name came or went) and whether it is
-    // waited for under its exact name should it go.
+    // the name the listing gives it (another client of its name came or went), and it keeps its
+    // exact name, to be waited for under it should it go, once its client's name was seen on two
+    // clients in this run (any listing looked at counts: `noteTwins`).
     void seenIn(Port p, const Listing &l, const std::string &servicePort);
+    // The clients listed in `l` beside another client of their name: each port of such a name is
+    // told apart by its exact name for the rest of the run, even once it is alone again.
+    void noteTwins(const Listing &l);
     // The row of `l` where the chosen port `p`, not connected, is: by its exact name when it went
-    // beside another client of its name, else by its display name (findName); -1 when not there.
+    // after a client of its name was seen twice in this run, else by its display name (findName);
+    // -1 when not there.
     int rowOfChosen(Port p, const Listing &l) const;
+    // The chosen port `p`, gone and waited for under its exact name, while `l` lists ports of its
+    // name of another unit (not taken in its place): the loss is said again, naming the one
+    // waited for and those there, which MIDI setup takes with a click. Said once for what is
+    // listed; nothing for the keyboard, whose going takes nothing off line.
+    void sayOthersOfItsName(Port p, const Listing &l);
     // Connected again: it holds no loss any more (refreshLost, once the look at every port is
     // done, ends the loss); `reconnected` follows.
     void portConnectedAgain(Port p);
@@ -326,6 +341,9 @@ private:
     QString m_lost;
     quint64 m_lossSerial = 0; // bumped as a loss ends: what it had still to say is not said
     std::array<Chosen, 3> m_chosen;
+    // The client names (plain, lower case) seen on two clients at once in this run.
+    QSet<QString> m_twinned;
+    bool m_restateDue = false; // sayOthersOfItsName's words on their way
     bool m_reconnectDue = false;
     quint64 m_pacedSerial = 0;
     QList<HeldPaced> m_paced;          // held for their moments, in order

@@ -458,6 +458,7 @@ void RtMidiTransport::checkPorts()
         } else {
             seenIn(Port::Output, destinations, m_outRtName);
         }
+        sayOthersOfItsName(Port::Output, destinations);
     }
     Listing sources;
     bool listed = false;
@@ -487,6 +488,8 @@ void RtMidiTransport::checkPorts()
             seenIn(which, sources, p->rtName);
         }
     }
+    if (listed)
+        sayOthersOfItsName(Port::Instrument, sources);
     refreshLost();
 }
 

@@ -1091,6 +1091,104 @@ TEST(MidiJack, OfTwoInstrumentsOfOneNameTheChosenOneIsSavedFoundAgainAndWaitedFo
     }
 }
 
+// Two instrument stand-ins of one name, side by side once, then switched off and on by turns: the
+// one in use is told apart by the client name JACK gave it beside the other ("RIR5-01", or the
+// plain "RIR5" of the first one) for the rest of the run, also after the other went first. Gone,
+// only a unit under that very name is connected again; another one of its name that comes is
+// not (the notice names the one waited for and the row MIDI setup takes it with), nor is the one
+// in use back alone under the other's name, which JACK's names cannot tell from the other: one
+// click in MIDI setup takes it. The one that had the plain name comes back alone under it and is
+// taken.
+TEST(MidiJack, AUnitSeenBesideAnotherOfItsNameIsToldApartForTheWholeRun)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    using Input = MidiTransport::Input;
+    const QByteArray identity = QByteArray::fromHex("F07E7F0601F7");
+    const auto goneWords = [](const QString &port) {
+        return QStringLiteral("The MIDI port %1 has gone: the RIR-5 is OFF-LINE and nothing more is sent.").arg(port);
+    };
+    const QString waiting = QStringLiteral(
+        " The editor waits for that very unit: RIR5:SOUND, of another unit of its name, is there and is not used in "
+        "its place (choose it in MIDI setup to use it).");
+    for (const int used : {1, 0}) {
+        const int other = 1 - used;
+        const QString client = used == 0 ? QStringLiteral("RIR5") : QStringLiteral("RIR5-01");
+        SCOPED_TRACE(qPrintable(QStringLiteral("the one in use: ") + client));
+        std::array<SimInstrument, 2> units;
+        std::array<std::unique_ptr<SimMidiPorts>, 2> ports;
+        const auto switchOn = [&](int i) {
+            units[i].clearReceived();
+            ports[i] = std::make_unique<SimMidiPorts>(&units[i]);
+            return ports[i]->isOpen();
+        };
+        ASSERT_TRUE(switchOn(0));
+        ASSERT_TRUE(switchOn(1));
+        JackTransport editor(QStringLiteral("Rir5JackTwinRun"));
+        ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
+        QStringList told;
+        QObject::connect(&editor, &MidiTransport::connectionLost, &editor, [&](const QString &why) { told << why; });
+        ASSERT_TRUE(waitFor([&] { return editor.destinations().size() >= 2; }));
+        ASSERT_TRUE(editor.openOutput(client + QStringLiteral(":SOUND")));
+        ASSERT_TRUE(editor.openInput(Input::Instrument, client + QStringLiteral(":KBD/KNOB")));
+        // Waits until the editor has looked at the server since `change` (every look after it
+        // sees it whole) and `done` holds.
+        const auto after = [&](const std::function<void()> &change, const std::function<bool()> &done) {
+            const int looked = JackTransport::looksForTests.load();
+            change();
+            return waitFor([&] { return JackTransport::looksForTests.load() > looked && done(); });
+        };
+        const auto asks = [&](int i) {
+            units[0].clearReceived();
+            units[1].clearReceived();
+            const bool sent = editor.send(identity);
+            return sent && waitFor([&] { return heard(units[i], identity); }) && !heard(units[1 - i], identity);
+        };
+        ASSERT_TRUE(asks(used));
+
+        // The other switched off: the one in use, alone, is listed under the plain name.
+        ASSERT_TRUE(after([&] { ports[other].reset(); }, [&] { return editor.outputName() == QStringLiteral("RIR5:SOUND"); }))
+            << qPrintable(editor.outputName());
+        EXPECT_FALSE(editor.isLost());
+        // The one in use switched off: said under the name it had beside the other.
+        ASSERT_TRUE(after([&] { ports[used].reset(); }, [&] { return !told.isEmpty(); }));
+        EXPECT_EQ(told.value(0).toStdString(), goneWords(client + QStringLiteral(":SOUND")).toStdString());
+        EXPECT_EQ(editor.outputName(), client + QStringLiteral(":SOUND"));
+        if (used == 0) {
+            // Back alone under its name: the one in use.
+            ASSERT_TRUE(after([&] { ASSERT_TRUE(switchOn(used)); }, [&] { return !editor.isLost(); }))
+                << qPrintable(told.join(QLatin1Char('\n')));
+            EXPECT_TRUE(asks(used));
+            EXPECT_EQ(told.size(), 1) << qPrintable(told.join(QLatin1Char('\n')));
+            continue;
+        }
+        // The other switched on, alone ("RIR5"): not taken, and said.
+        ASSERT_TRUE(after([&] { ASSERT_TRUE(switchOn(other)); }, [&] { return told.size() >= 2 || !editor.isLost(); }));
+        EXPECT_TRUE(editor.isLost()) << "the other one was taken: " << qPrintable(editor.outputName());
+        EXPECT_EQ(told.value(1).toStdString(), (goneWords(QStringLiteral("RIR5-01:SOUND")) + waiting).toStdString());
+        EXPECT_FALSE(editor.send(identity));
+        EXPECT_TRUE(units[other].received().isEmpty());
+        // The one in use switched on beside it ("RIR5-01" again): connected again.
+        ASSERT_TRUE(after([&] { ASSERT_TRUE(switchOn(used)); }, [&] { return !editor.isLost(); }));
+        EXPECT_EQ(editor.outputName().toStdString(), "RIR5-01:SOUND");
+        EXPECT_EQ(editor.inputName(Input::Instrument).toStdString(), "RIR5-01:KBD/KNOB");
+        EXPECT_TRUE(asks(used));
+        // Both switched off, the one in use on again alone ("RIR5"): not taken, said; one click in
+        // MIDI setup takes it.
+        told.clear();
+        ASSERT_TRUE(after([&] { ports[other].reset(); }, [] { return true; }));
+        ASSERT_TRUE(after([&] { ports[used].reset(); }, [&] { return !told.isEmpty(); }));
+        ASSERT_TRUE(after([&] { ASSERT_TRUE(switchOn(used)); }, [&] { return told.size() >= 2 || !editor.isLost(); }));
+        EXPECT_TRUE(editor.isLost());
+        EXPECT_EQ(told.value(1).toStdString(), (goneWords(QStringLiteral("RIR5-01:SOUND")) + waiting).toStdString());
+        const QStringList outs = editor.destinations();
+        const QStringList ins = editor.sources();
+        ASSERT_TRUE(editor.openOutputAt(static_cast<int>(outs.indexOf(QStringLiteral("RIR5:SOUND")))));
+        ASSERT_TRUE(editor.openInputAt(Input::Instrument, static_cast<int>(ins.indexOf(QStringLiteral("RIR5:KBD/KNOB")))));
+        EXPECT_FALSE(editor.isLost());
+        EXPECT_TRUE(asks(used));
+    }
+}
+
 // ---- the connection going away under a transmission ---------------------------------------
 #include "midi/JackTransport.h"
 #include "transfer/BankClass.h"
@@ -1938,6 +2036,100 @@ TEST(MidiJackPatchbay, AServerThatRefusesTheEditorsConnectsIsSaidOnceTriedSlowly
     MIDI_RT_Module::KillMIDI();
     Services::resetToDefaults();
     N_o_t_e_s::reset();
+}
+
+// A server where only the patchbay connects, and a client coming and going elsewhere on it all
+// the while (a probe, a plugin host): the refused connects of the chosen ports are asked again at
+// the steps of the back-off only, never at the server's notices of that client; the instrument's
+// ports registered anew are tried at once. Counted per step of the back-off (each taken at once
+// here, its wait only added up): 12 requests at most in the first minute, 4 in the next.
+TEST(MidiJackPatchbay, ARefusedConnectIsAskedAgainAtTheBackOffsStepsOnlyWhateverComesAndGoesElsewhere)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnJackServer server(256, {QStringLiteral("-a"), QStringLiteral("A")});
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    SimInstrument instrument;
+    auto ports = std::make_unique<SimMidiPorts>(&instrument);
+    ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
+    // No step of the back-off comes by itself while the test runs.
+    constexpr int kFirstMs = 1000 * JackTransport::LookAgainMs;
+    constexpr qint64 kMinute = 60 * qint64(kFirstMs);
+    JackTransport::lookAgainFirstMsForTests = kFirstMs;
+    g_warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepWarnings); // the refusals' lines kept
+    struct Restore {
+        QtMessageHandler handler;
+        ~Restore()
+        {
+            JackTransport::lookAgainFirstMsForTests = 0;
+            qInstallMessageHandler(handler);
+        }
+    } restore{before};
+    const std::atomic<int> &requests = JackTransport::connectRequestsForTests;
+    JackTransport editor(QStringLiteral("Rir5JackChurn"));
+    ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
+    ASSERT_TRUE(waitFor([&] { return editor.destinations().contains(QStringLiteral("RIR5:SOUND")); }));
+    editor.sources();
+    const int atStart = requests.load();
+    // Chosen as the start chooses saved ports that are listed: refused, awaited.
+    ASSERT_TRUE(editor.openOutput(QStringLiteral("RIR5:SOUND")));
+    ASSERT_TRUE(editor.openInput(MidiTransport::Input::Instrument, QStringLiteral("RIR5:KBD/KNOB")));
+    ASSERT_TRUE(editor.outputWaiting());
+    EXPECT_EQ(requests.load() - atStart, 2);
+
+    // Waits until the editor has looked at the server since `change`.
+    const auto looked = [](const std::function<void()> &change) {
+        const int before = JackTransport::looksForTests.load();
+        change();
+        return waitFor([&] { return JackTransport::looksForTests.load() > before; });
+    };
+    // Another client comes and goes, three times, each seen by the editor.
+    const auto churn = [&] {
+        for (int i = 0; i < 3; ++i) {
+            std::unique_ptr<JackMidiClient> other;
+            ASSERT_TRUE(looked([&] {
+                QString error;
+                other = JackMidiClient::open("Rir5Churn", error);
+                ASSERT_NE(other, nullptr) << qPrintable(error);
+                ASSERT_GE(other->addPort("out", JackMidiClient::Direction::Out, error), 0) << qPrintable(error);
+            }));
+            ASSERT_TRUE(looked([&] { other.reset(); }));
+        }
+    };
+    qint64 at = 0; // the back-off's own time: its waits added up
+    int inFirstMinute = 2;
+    int inSecondMinute = 0;
+    while (at < 2 * kMinute) {
+        const int beforeChurn = requests.load();
+        ASSERT_NO_FATAL_FAILURE(churn());
+        EXPECT_EQ(requests.load() - beforeChurn, 0) << "asked again at a notice of another client";
+        const int wait = editor.lookAgainWaitMs();
+        ASSERT_GT(wait, 0) << "no step of the back-off due";
+        at += wait;
+        const int beforeStep = requests.load();
+        ASSERT_TRUE(editor.lookAgainNowForTests());
+        const int asked = requests.load() - beforeStep;
+        EXPECT_EQ(asked, 2) << "at " << at / kFirstMs << " first waits";
+        if (at < kMinute)
+            inFirstMinute += asked;
+        else if (at < 2 * kMinute)
+            inSecondMinute += asked;
+    }
+    EXPECT_LE(inFirstMinute, 12);
+    EXPECT_LE(inSecondMinute, 4);
+    EXPECT_GE(inSecondMinute, 2) << "not asked again in the second minute";
+
+    // The instrument switched off and on: its ports, registered anew, are tried at once.
+    ASSERT_TRUE(looked([&] { ports.reset(); }));
+    const int beforeBack = requests.load();
+    ports = std::make_unique<SimMidiPorts>(&instrument);
+    ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
+    EXPECT_TRUE(waitFor([&] { return requests.load() - beforeBack >= 2; })) << "not tried as it came";
+    EXPECT_EQ(requests.load() - beforeBack, 2);
+    const int beforeChurn = requests.load();
+    ASSERT_NO_FATAL_FAILURE(churn());
+    EXPECT_EQ(requests.load() - beforeChurn, 0);
+    EXPECT_TRUE(editor.outputWaiting());
 }
 
 // ---- a listener beside the instrument --------------------------------------------------------

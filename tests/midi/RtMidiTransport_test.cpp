@@ -522,8 +522,10 @@ TEST(RtMidiTransportTest, OfTwoInstrumentsOfOneNameTheOneInUseIsWaitedForAndNeve
     log.events.clear();
     EXPECT_FALSE(t.send(identity));
     ASSERT_TRUE(lost.wait(2000));
-    EXPECT_EQ(lost.takeFirst().at(0).toString(),
-              QStringLiteral("The MIDI port RIR5:SOUND 28:1 has gone: the RIR-5 is OFF-LINE and nothing more is sent."));
+    EXPECT_EQ(lost.takeFirst().at(0).toString().toStdString(),
+              "The MIDI port RIR5:SOUND 28:1 has gone: the RIR-5 is OFF-LINE and nothing more is sent. The editor waits "
+              "for that very unit: RIR5:SOUND, of another unit of its name, is there and is not used in its place "
+              "(choose it in MIDI setup to use it).");
     EXPECT_EQ(listed(), "RIR5:KBD/KNOB, RIR5:SOUND");
     // The watch looks a few times meanwhile.
     QTest::qWait(RtMidiTransport::WatchMs * 2 + 500);
@@ -537,6 +539,98 @@ TEST(RtMidiTransportTest, OfTwoInstrumentsOfOneNameTheOneInUseIsWaitedForAndNeve
     EXPECT_TRUE(log.events.contains(QStringLiteral("open out"))) << qPrintable(log.events.join(u','));
     EXPECT_TRUE(t.send(identity));
     EXPECT_EQ(t.inputName(Input::Instrument), QStringLiteral("RIR5:KBD/KNOB 28:0"));
+}
+
+// Two units of one name seen side by side once are told apart for the rest of the run: the one in
+// use keeps its numbers when the other goes, so that once it goes too only a port of those very
+// numbers is taken back. Another unit of its name coming meanwhile is not taken (said, naming the
+// one waited for and the row to click in MIDI setup), whichever was in use; a unit never seen
+// beside another keeps the plain name's rule (the test above: back under other numbers, opened).
+TEST(RtMidiTransportTest, AUnitSeenBesideAnotherOfItsNameIsToldApartForTheWholeRun)
+{
+    const QByteArray identity = QByteArray::fromHex("F07E7F0601F7");
+    const std::string first = "RIR5:SOUND 24:1";
+    const std::string second = "RIR5:SOUND 28:1";
+    const auto goneWords = [](const char *port) {
+        return QStringLiteral("The MIDI port %1 has gone: the RIR-5 is OFF-LINE and nothing more is sent.")
+            .arg(QLatin1String(port));
+    };
+    const auto waitingWords = [&](const char *port, const char *other) {
+        return goneWords(port)
+            + QStringLiteral(" The editor waits for that very unit: %1, of another unit of its name, is there and is "
+                             "not used in its place (choose it in MIDI setup to use it).")
+                  .arg(QLatin1String(other));
+    };
+    struct Step {
+        const char *what;
+        std::vector<std::string> listed;
+        bool connected;
+        QString name;  // the output's name then
+        QString words; // the notice said at this step, if any
+    };
+    const struct {
+        const char *inUse;
+        std::vector<Step> steps;
+    } runs[] = {
+        {"RIR5:SOUND 28:1",
+         {
+             {"the other goes", {second}, true, "RIR5:SOUND", {}},
+             {"the one in use goes", {}, false, "RIR5:SOUND 28:1", goneWords("RIR5:SOUND 28:1")},
+             {"the other comes back alone", {first}, false, "RIR5:SOUND 28:1",
+              waitingWords("RIR5:SOUND 28:1", "RIR5:SOUND")},
+             {"the one in use comes back beside it", {first, second}, true, "RIR5:SOUND 28:1", {}},
+             {"both go", {}, false, "RIR5:SOUND 28:1", goneWords("RIR5:SOUND 28:1")},
+             {"the one in use comes back alone under the other's numbers", {first}, false, "RIR5:SOUND 28:1",
+              waitingWords("RIR5:SOUND 28:1", "RIR5:SOUND")},
+         }},
+        {"RIR5:SOUND 24:1",
+         {
+             {"the other goes", {first}, true, "RIR5:SOUND", {}},
+             {"the one in use goes", {}, false, "RIR5:SOUND 24:1", goneWords("RIR5:SOUND 24:1")},
+             {"the one in use comes back alone", {first}, true, "RIR5:SOUND", {}},
+             {"the other comes back beside it", {first, second}, true, "RIR5:SOUND 24:1", {}},
+             {"the one in use goes", {second}, false, "RIR5:SOUND 24:1",
+              waitingWords("RIR5:SOUND 24:1", "RIR5:SOUND")},
+         }},
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.inUse);
+        PortLog log;
+        log.ports = {first, second};
+        RtMidiTransport t(QStringLiteral("Rir5TwinsRunTest"), std::make_unique<RecordingLayer>(log));
+        QSignalSpy lost(&t, &MidiTransport::connectionLost);
+        ASSERT_TRUE(t.openOutput(QLatin1String(run.inUse)));
+        ASSERT_TRUE(t.send(identity));
+        for (const Step &step : run.steps) {
+            SCOPED_TRACE(step.what);
+            const bool wasConnected = !t.isLost();
+            log.ports = step.listed;
+            t.destinations(); // the setup window open meanwhile
+            if (wasConnected)
+                t.send(identity); // a SysEx message looks first
+            // The watch looks every WatchMs: until the port is taken back, or the notice due is said.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !t.isLost() == step.connected && (step.words.isEmpty() || !lost.isEmpty()); }, 5000));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(!t.isLost(), step.connected);
+            EXPECT_EQ(t.send(identity), step.connected);
+            EXPECT_EQ(t.outputName().toStdString(), step.name.toStdString());
+            if (step.words.isEmpty()) {
+                EXPECT_TRUE(lost.isEmpty()) << qPrintable(lost.value(0).value(0).toString());
+            } else {
+                ASSERT_EQ(lost.size(), 1);
+                EXPECT_EQ(lost.takeFirst().at(0).toString().toStdString(), step.words.toStdString());
+            }
+            lost.clear();
+        }
+        // The one waited for is listed under a plain name: MIDI setup takes it with a click.
+        if (t.isLost()) {
+            const QStringList rows = t.destinations();
+            ASSERT_TRUE(t.openOutputAt(static_cast<int>(rows.indexOf(QStringLiteral("RIR5:SOUND")))));
+            EXPECT_FALSE(t.isLost());
+            EXPECT_TRUE(t.send(identity));
+        }
+    }
 }
 
 // The saved ports of an instrument switched on after the editor, awaited by name: nothing is
