@@ -2108,15 +2108,16 @@ TEST(MidiJackPatchbay, ARefusedConnectIsAskedAgainAtTheBackOffsStepsOnlyWhatever
         at += wait;
         const int beforeStep = requests.load();
         ASSERT_TRUE(editor.lookAgainNowForTests());
-        const int asked = requests.load() - beforeStep;
-        EXPECT_EQ(asked, 2) << "at " << at / kFirstMs << " first waits";
+        EXPECT_EQ(requests.load() - beforeStep, 2) << "at " << at / kFirstMs << " first waits";
+        // What was asked since the last step, counted in the minute of this one.
+        const int asked = requests.load() - beforeChurn;
         if (at < kMinute)
             inFirstMinute += asked;
         else if (at < 2 * kMinute)
             inSecondMinute += asked;
     }
-    EXPECT_LE(inFirstMinute, 12);
-    EXPECT_LE(inSecondMinute, 4);
+    EXPECT_LE(inFirstMinute, 12) << "requests in the first minute";
+    EXPECT_LE(inSecondMinute, 4) << "requests in the second minute";
     EXPECT_GE(inSecondMinute, 2) << "not asked again in the second minute";
 
     // The instrument switched off and on: its ports, registered anew, are tried at once.
