@@ -299,11 +299,15 @@ void MidiTransport::sayOthersOfItsName(Port p, const Listing &l)
         return;
     const std::string exact = c.exact.toStdString();
     const QString plain = displayName(c.exact);
+    // Each by its own name, and by its row's where MIDI setup lists it otherwise (alone, under the
+    // plain name).
     QStringList others;
     for (std::size_t i = 0; i < l.service.size(); ++i) {
-        if (l.service[i] != exact
-            && displayName(QString::fromStdString(l.service[i])).compare(plain, Qt::CaseInsensitive) == 0)
-            others << l.names.at(static_cast<qsizetype>(i));
+        const QString other = QString::fromStdString(l.service[i]);
+        if (l.service[i] == exact || displayName(other).compare(plain, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString &row = l.names.at(static_cast<qsizetype>(i));
+        others << (row == other.trimmed() ? row : QStringLiteral("%1 (listed as %2)").arg(other.trimmed(), row));
     }
     const QString listed = others.join(QStringLiteral(", "));
     if (listed == c.othersSaid)

@@ -1098,7 +1098,8 @@ TEST(MidiJack, OfTwoInstrumentsOfOneNameTheChosenOneIsSavedFoundAgainAndWaitedFo
 // not (the notice names the one waited for and the row MIDI setup takes it with), nor is the one
 // in use back alone under the other's name, which JACK's names cannot tell from the other: one
 // click in MIDI setup takes it. The one that had the plain name comes back alone under it and is
-// taken.
+// taken; gone again while the other is there, the notice names the other with the row it is
+// listed under (alone: the plain name).
 TEST(MidiJack, AUnitSeenBesideAnotherOfItsNameIsToldApartForTheWholeRun)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
@@ -1159,6 +1160,19 @@ TEST(MidiJack, AUnitSeenBesideAnotherOfItsNameIsToldApartForTheWholeRun)
                 << qPrintable(told.join(QLatin1Char('\n')));
             EXPECT_TRUE(asks(used));
             EXPECT_EQ(told.size(), 1) << qPrintable(told.join(QLatin1Char('\n')));
+            // The other on beside it ("RIR5-01"), then the one in use off: said with the row the
+            // other is listed under once alone.
+            ASSERT_TRUE(after([&] { ASSERT_TRUE(switchOn(other)); },
+                              [&] { return editor.destinations().contains(QStringLiteral("RIR5-01:SOUND")); }));
+            ASSERT_TRUE(after([&] { ports[used].reset(); }, [&] { return told.size() >= 2; }));
+            EXPECT_EQ(told.value(1).toStdString(),
+                      (goneWords(QStringLiteral("RIR5:SOUND"))
+                       + QStringLiteral(" The editor waits for that very unit: RIR5-01:SOUND (listed as RIR5:SOUND), of "
+                                        "another unit of its name, is there and is not used in its place (choose it in "
+                                        "MIDI setup to use it)."))
+                          .toStdString());
+            EXPECT_FALSE(editor.send(identity));
+            EXPECT_TRUE(units[other].received().isEmpty());
             continue;
         }
         // The other switched on, alone ("RIR5"): not taken, and said.

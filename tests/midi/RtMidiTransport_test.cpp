@@ -524,7 +524,8 @@ TEST(RtMidiTransportTest, OfTwoInstrumentsOfOneNameTheOneInUseIsWaitedForAndNeve
     ASSERT_TRUE(lost.wait(2000));
     EXPECT_EQ(lost.takeFirst().at(0).toString().toStdString(),
               "The MIDI port RIR5:SOUND 28:1 has gone: the RIR-5 is OFF-LINE and nothing more is sent. The editor waits "
-              "for that very unit: RIR5:SOUND, of another unit of its name, is there and is not used in its place "
+              "for that very unit: RIR5:SOUND 24:1 (listed as RIR5:SOUND), of another unit of its name, is there and "
+              "is not used in its place "
               "(choose it in MIDI setup to use it).");
     EXPECT_EQ(listed(), "RIR5:KBD/KNOB, RIR5:SOUND");
     // The watch looks a few times meanwhile.
@@ -577,11 +578,11 @@ TEST(RtMidiTransportTest, AUnitSeenBesideAnotherOfItsNameIsToldApartForTheWholeR
              {"the other goes", {second}, true, "RIR5:SOUND", {}},
              {"the one in use goes", {}, false, "RIR5:SOUND 28:1", goneWords("RIR5:SOUND 28:1")},
              {"the other comes back alone", {first}, false, "RIR5:SOUND 28:1",
-              waitingWords("RIR5:SOUND 28:1", "RIR5:SOUND")},
+              waitingWords("RIR5:SOUND 28:1", "RIR5:SOUND 24:1 (listed as RIR5:SOUND)")},
              {"the one in use comes back beside it", {first, second}, true, "RIR5:SOUND 28:1", {}},
              {"both go", {}, false, "RIR5:SOUND 28:1", goneWords("RIR5:SOUND 28:1")},
              {"the one in use comes back alone under the other's numbers", {first}, false, "RIR5:SOUND 28:1",
-              waitingWords("RIR5:SOUND 28:1", "RIR5:SOUND")},
+              waitingWords("RIR5:SOUND 28:1", "RIR5:SOUND 24:1 (listed as RIR5:SOUND)")},
          }},
         {"RIR5:SOUND 24:1",
          {
@@ -590,7 +591,7 @@ TEST(RtMidiTransportTest, AUnitSeenBesideAnotherOfItsNameIsToldApartForTheWholeR
              {"the one in use comes back alone", {first}, true, "RIR5:SOUND", {}},
              {"the other comes back beside it", {first, second}, true, "RIR5:SOUND 24:1", {}},
              {"the one in use goes", {second}, false, "RIR5:SOUND 24:1",
-              waitingWords("RIR5:SOUND 24:1", "RIR5:SOUND")},
+              waitingWords("RIR5:SOUND 24:1", "RIR5:SOUND 28:1 (listed as RIR5:SOUND)")},
          }},
     };
     for (const auto &run : runs) {
