@@ -803,6 +803,9 @@ void JackTransport::checkConnections()
         const Chosen &c = chosen(p);
         const Peer &to = peer(p);
         const Listing &l = p == Port::Output ? destinations : sources;
+        // A failed connect holds back the next one only while the port stays awaited since.
+        if (c.state != PortState::Gone)
+            m_failedTo[static_cast<std::size_t>(p)].clear();
         switch (c.state) {
         case PortState::Closed:
             // Connected from outside while none was chosen: the editor's own now.
