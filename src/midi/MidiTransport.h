@@ -111,6 +111,11 @@ public:
     // cut. False when none is chosen.
     virtual bool outputWaiting() const { return waiting(Port::Output); }
     virtual bool inputWaiting(Input which) const { return waiting(portOf(which)); }
+    // The row of the last listing of its direction (destinations() / sources()) that the chosen
+    // port is on: the port it is connected (or cut) to, or, not connected, the one it would be
+    // taken back on (rowOfChosen). -1 when none is chosen or it is not listed.
+    virtual int chosenOutputRow() const { return -1; }
+    virtual int chosenInputRow(Input which) const { return (void)which, -1; }
 
     // Sends one whole message (a channel message, a real-time byte or a complete SysEx).
     // False when there is no open output, the output cannot carry a message of that size, or
@@ -251,6 +256,8 @@ protected:
     // The row of `l` where the chosen port `p`, not connected, is: by its exact name when it went
     // beside another client of its name, else by its display name (findName); -1 when not there.
     int rowOfChosen(Port p, const Listing &l) const;
+    // chosenOutputRow / chosenInputRow on the transport's last listing `l` of the port's direction.
+    int chosenRow(Port p, const Listing &l) const;
     // Connected again: it holds no loss any more (refreshLost, once the look at every port is
     // done, ends the loss); `reconnected` follows.
     void portConnectedAgain(Port p);

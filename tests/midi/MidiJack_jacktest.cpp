@@ -908,6 +908,44 @@ TEST(MidiJack, SavedPortsOfAnInstrumentThatComesAfterTheEditorAreOpenedAsItAppea
     sim.waitForFinished(5000);
 }
 
+// A fresh start (nothing saved), the instrument switched on after the editor: while no port is
+// chosen its ports are taken as they appear, the editor goes on line, and the quit saves them as
+// a choice.
+TEST(MidiJack, AnInstrumentThatComesWhileNoPortIsChosenIsTakenAndSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    prepareStartWithSavedPorts(QStringLiteral("Rir5JackNoneSaved"));
+    Module_MIDI::readSettings = [] {
+        MIDI_Module::MIDI_OUT_STRING.clear();
+        MIDI_Module::MIDI_IN_STRING.clear();
+    };
+    static QStringList saved;
+    saved.clear();
+    Module_MIDI::writeSettings = [] {
+        saved << MIDI_Module::MIDI_OUT_STRING.toLower() << MIDI_Module::MIDI_IN_STRING.toLower();
+        return true;
+    };
+    Module_MIDI::MIDI_INITIALIZE();
+    // The start's search has looked, and found nothing.
+    ASSERT_TRUE(waitFor([] { return !Module_MIDI::controller().searchTimer().isActive(); }));
+    ASSERT_FALSE(N_o_t_e_s::ON_LINE);
+    QProcess sim;
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start(QStringLiteral(RIR5_SIM_EXE));
+    ASSERT_TRUE(sim.waitForStarted());
+    EXPECT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; }, 20000)) << "never on line";
+    MidiTransport *t = MIDI_Module::transport();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->outputName().toLower(), kSound);
+    EXPECT_EQ(t->inputName(MidiTransport::Input::Instrument).toLower(), kKnob);
+    MIDI_RT_Module::KillMIDI();
+    EXPECT_EQ(saved, (QStringList{kSound, kKnob}));
+    Services::resetToDefaults();
+    N_o_t_e_s::reset();
+    sim.terminate();
+    sim.waitForFinished(5000);
+}
+
 // A notice of a missing server left open (a box that waits for the musician's answer) while the
 // server comes: the editor takes its client, opens the saved ports and asks the instrument within
 // the box's own event loop, on line before the notice is answered. The start's notice (no server
