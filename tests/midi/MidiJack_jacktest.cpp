@@ -1978,6 +1978,57 @@ TEST(MidiJackPatchbay, AServerThatRefusesTheEditorsConnectsIsSaidOnceTriedSlowly
     N_o_t_e_s::reset();
 }
 
+// Saved ports the server refused to connect (only its patchbay connects) stay the choice, not
+// connected: MIDI setup has each on its row (to be marked "not connected"), the instrument's and
+// never another; gone from the server, on none (shown above the list as awaited).
+TEST(MidiJackPatchbay, ARefusedChoiceHasItsRowInMidiSetupAndNoneOnceItsPortIsGone)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnJackServer server(256, {QStringLiteral("-a"), QStringLiteral("A")});
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    SimInstrument instrument;
+    auto ports = std::make_unique<SimMidiPorts>(&instrument);
+    ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
+    JackTransport::lookAgainFirstMsForTests = 20;
+    g_warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepWarnings);
+    struct Restore {
+        QtMessageHandler handler;
+        ~Restore()
+        {
+            JackTransport::lookAgainFirstMsForTests = 0;
+            qInstallMessageHandler(handler);
+        }
+    } restore{before};
+    prepareStartWithSavedPorts(QStringLiteral("Rir5JackRefusedRows"));
+    Services::tellUser = [](const QString &) {};
+    Module_MIDI::MIDI_INITIALIZE();
+    MidiTransport *t = MIDI_Module::transport();
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(waitFor([&] { return t->hasClient() && !g_warnings.filter(QStringLiteral("refused")).isEmpty(); }));
+    MIDI_RT_Module::GetDeviceNames();
+    const QStringList outs = listedRows(MIDI_Module::MIDIPORT_OUT_NAME, MIDI_Module::MIDIPORT_OUT_COUNT);
+    const QStringList ins = listedRows(MIDI_Module::MIDIPORT_IN_NAME, MIDI_Module::MIDIPORT_IN_COUNT);
+    EXPECT_TRUE(t->outputWaiting());
+    EXPECT_TRUE(t->inputWaiting(MidiTransport::Input::Instrument));
+    EXPECT_GE(MIDI_Module::MIDI_OUT_NUMBER, 0) << qPrintable(outs.join(QLatin1Char(' ')));
+    EXPECT_EQ(outs.value(MIDI_Module::MIDI_OUT_NUMBER).toLower(), kSound);
+    EXPECT_EQ(ins.value(MIDI_Module::MIDI_IN_NUMBER).toLower(), kKnob);
+    EXPECT_FALSE(N_o_t_e_s::ON_LINE);
+
+    // The instrument switched off: still the choice, awaited, on no row.
+    ports.reset();
+    EXPECT_TRUE(waitFor([] {
+        MIDI_RT_Module::GetDeviceNames();
+        return MIDI_Module::MIDI_OUT_NUMBER < 0 && MIDI_Module::MIDI_IN_NUMBER < 0;
+    })) << MIDI_Module::MIDI_OUT_NUMBER;
+    EXPECT_EQ(t->outputName().toLower(), kSound);
+    EXPECT_TRUE(t->outputWaiting());
+    MIDI_RT_Module::KillMIDI();
+    Services::resetToDefaults();
+    N_o_t_e_s::reset();
+}
+
 // ---- a listener beside the instrument --------------------------------------------------------
 #include <QRegularExpression>
 #include <cerrno>
