@@ -388,13 +388,13 @@ void MIDI_IO::showPorts()
             list->SELECT_PORT(number >= 0 && number < list->count() ? number : -1);
         };
         select(m_in, MIDI_IN_NUMBER);
-        if (MIDI_KBD_NUMBER >= 0 && MIDI_KBD_NUMBER < m_kb->count()) {
+        // The switch is on while a keyboard port is chosen, listed or awaited.
+        const MidiTransport *t = transport();
+        m_chKbd->SetValue(t != nullptr && !t->inputName(MidiTransport::Input::Keyboard).isEmpty());
+        if (MIDI_KBD_NUMBER >= 0 && MIDI_KBD_NUMBER < m_kb->count())
             m_kb->SELECT_PORT(MIDI_KBD_NUMBER);
-            m_chKbd->SetValue(true);
-        } else {
+        else
             m_kb->SELECT_PORT(kbPicked.isEmpty() ? -1 : static_cast<int>(m_kb->rows().indexOf(kbPicked)));
-            m_chKbd->SetValue(false);
-        }
         select(m_out, MIDI_OUT_NUMBER);
     }
     showWaiting();
