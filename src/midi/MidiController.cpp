@@ -6,7 +6,6 @@
 #include "midi/Module_MIDI.h"
 #include "midi/N_o_t_e_s.h"
 
-
 MidiController::MidiController(QObject *parent)
     : QObject(parent)
 {
