@@ -102,6 +102,8 @@ public:
     void awaitOutput(const QString &name) override;
     QString inputName(Input which) const override;
     QString outputName() const override;
+    int chosenOutputRow() const override { return chosenRow(Port::Output, m_destinations); }
+    int chosenInputRow(Input which) const override { return chosenRow(portOf(which), m_sources); }
     bool send(const QByteArray &message) override;
     bool flush() override;
     // Handed to the client with its pause at once, held there until its frame (see the class

@@ -93,9 +93,11 @@ void LoopbackTransport::closeInput(Input which)
     if (which == Input::Instrument) {
         m_inRow = -1;
         m_inName.clear();
+        m_inAwaited = false;
     } else {
         m_kbdRow = -1;
         m_kbdName.clear();
+        m_kbdAwaited = false;
     }
 }
 
@@ -103,6 +105,55 @@ void LoopbackTransport::closeOutput()
 {
     m_outRow = -1;
     m_outName.clear();
+    m_outAwaited = false;
+}
+
+void LoopbackTransport::awaitInput(Input which, const QString &name)
+{
+    if (!m_awaits)
+        return;
+    closeInput(which);
+    (which == Input::Instrument ? m_inName : m_kbdName) = name;
+    (which == Input::Instrument ? m_inAwaited : m_kbdAwaited) = !name.isEmpty();
+}
+
+void LoopbackTransport::awaitOutput(const QString &name)
+{
+    if (!m_awaits)
+        return;
+    closeOutput();
+    m_outName = name;
+    m_outAwaited = !name.isEmpty();
+}
+
+namespace {
+
+int listedRowOf(const QStringList &listed, const QString &name, bool awaited)
+{
+    if (name.isEmpty())
+        return -1;
+    if (awaited)
+        return MidiTransport::findName(listed, name);
+    const qsizetype exact = listed.indexOf(name);
+    if (exact >= 0)
+        return static_cast<int>(exact);
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        if (listed.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+int LoopbackTransport::chosenOutputRow() const
+{
+    return listedRowOf(m_listedDestinations, m_outName, m_outAwaited);
+}
+
+int LoopbackTransport::chosenInputRow(Input which) const
+{
+    return listedRowOf(m_listedSources, inputName(which), awaited(which));
 }
 
 QString LoopbackTransport::inputName(Input which) const

@@ -27,8 +27,20 @@ public:
     void setSendFails(bool on) { m_sendFails = on; }
     // The open ports count as chosen and not connected (a connect the service refused).
     void setWaiting(bool on) { m_waiting = on; }
-    bool outputWaiting() const override { return m_waiting && !m_outName.isEmpty(); }
-    bool inputWaiting(Input which) const override { return m_waiting && !inputName(which).isEmpty(); }
+    bool outputWaiting() const override { return (m_waiting && !m_outName.isEmpty()) || m_outAwaited; }
+    bool inputWaiting(Input which) const override
+    {
+        return (m_waiting && !inputName(which).isEmpty()) || awaited(which);
+    }
+    // Ports chosen by name while not there (awaitInput / awaitOutput) are kept as the chosen ones,
+    // not connected, as by a transport that watches for them (never connected here: a test opens
+    // them); off (the default) they are ignored, as by a transport that cannot watch.
+    void setAwaits(bool on) { m_awaits = on; }
+    void awaitInput(Input which, const QString &name) override;
+    void awaitOutput(const QString &name) override;
+    // The chosen port's row in the last listing, by its name (an awaited one as findName finds it).
+    int chosenOutputRow() const override;
+    int chosenInputRow(Input which) const override;
     // The connection goes away as a server stop would take it: every send is refused and
     // connectionLost says `why` (once, from the event loop, as MidiTransport::lose says it). An
     // empty `why` brings it back.
@@ -122,6 +134,7 @@ protected:
     bool releasePaced(const QByteArray &message, int pauseMs, QString &cause) override;
 
 private:
+    bool awaited(Input which) const { return which == Input::Instrument ? m_inAwaited : m_kbdAwaited; }
     QStringList m_sourceNames;
     QStringList m_destinationNames;
     QStringList m_listedSources;
@@ -131,6 +144,10 @@ private:
     QString m_failure;
     bool m_sendFails = false;
     bool m_waiting = false;
+    bool m_awaits = false;
+    bool m_outAwaited = false;
+    bool m_inAwaited = false;
+    bool m_kbdAwaited = false;
     bool m_wholeOnly = false;
     std::function<bool()> m_flush;
     QByteArray m_unrecorded;

@@ -1,6 +1,7 @@
 #include "midi/MIDI_RT_Module.h"
 
 #include "midi/MIDI_Module.h"
+#include "midi/MidiController.h"
 #include "midi/MidiTransport.h"
 #include "midi/Module_MIDI.h"
 
@@ -31,6 +32,26 @@ int listedCount(int count)
     return std::min(count, MaxListedPorts);
 }
 
+// What the setup window shows of the last listing: the rows, and each chosen port's name, row and
+// whether it is connected. A change of any of it is told (MidiController::portsChanged).
+struct Shown {
+    QStringList outs;
+    QStringList ins;
+    std::array<QString, 3> chosen;
+    std::array<int, 3> rows{-1, -1, -1};
+    std::array<bool, 3> waiting{};
+    bool operator==(const Shown &) const = default;
+};
+Shown g_shown;
+
+QStringList rowsOf(const std::array<QString, PortNameSlots> &names, int count)
+{
+    QStringList rows;
+    for (int k = 0; k < listedCount(count); ++k)
+        rows << names[static_cast<std::size_t>(k + 1)];
+    return rows;
+}
+
 } // namespace
 
 void GetDeviceNames()
@@ -40,44 +61,43 @@ void GetDeviceNames()
         return;
     fillNames(t->destinations(), MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME);
     fillNames(t->sources(), MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
-    // The rows (the setup window lights them) and the names (saved) follow the connected ports: a
-    // list grown or shrunk moves them, and another client of their name come or gone renames them.
-    // A chosen port not connected (awaited, gone) lights no row: a row of its name may be another
-    // client's, which the editor does not take for it.
-    const auto rowOf = [](const std::array<QString, PortNameSlots> &names, int count, const QString &name) {
-        for (int k = 0; k < listedCount(count); ++k) {
-            if (!name.isEmpty() && names[static_cast<std::size_t>(k + 1)].compare(name, Qt::CaseInsensitive) == 0)
-                return k;
-        }
-        return -1;
-    };
+    // The rows (the setup window shows them, lit when connected) and the names (saved) follow the
+    // chosen ports as the transport finds them in this listing: a list grown or shrunk moves them,
+    // and another client of their name come or gone renames a connected one. A chosen port not
+    // connected (awaited, refused, gone, cut) has the row the transport would take it back on, if
+    // any (never another client's port of its name), and keeps the name it was chosen under.
     using Input = MidiTransport::Input;
     const struct {
         QString open;
-        bool awaited;
+        int row;
+        bool waiting;
         const std::array<QString, PortNameSlots> &names;
         int count;
         int &number;
         QString &string;
     } ports[] = {
-        {t->outputName(), t->outputWaiting(), MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT, MIDI_OUT_NUMBER,
-         MIDI_OUT_STRING},
-        {t->inputName(Input::Instrument), t->inputWaiting(Input::Instrument), MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT,
-         MIDI_IN_NUMBER, MIDI_IN_STRING},
-        {t->inputName(Input::Keyboard), t->inputWaiting(Input::Keyboard), MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT,
-         MIDI_KBD_NUMBER, MIDI_KBD_STRING},
+        {t->outputName(), t->chosenOutputRow(), t->outputWaiting(), MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT,
+         MIDI_OUT_NUMBER, MIDI_OUT_STRING},
+        {t->inputName(Input::Instrument), t->chosenInputRow(Input::Instrument), t->inputWaiting(Input::Instrument),
+         MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT, MIDI_IN_NUMBER, MIDI_IN_STRING},
+        {t->inputName(Input::Keyboard), t->chosenInputRow(Input::Keyboard), t->inputWaiting(Input::Keyboard),
+         MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT, MIDI_KBD_NUMBER, MIDI_KBD_STRING},
     };
-    for (const auto &p : ports) {
-        if (p.open.isEmpty())
-            continue;
-        const int row = p.awaited ? -1 : rowOf(p.names, p.count, p.open);
-        if (row < 0) {
-            p.number = -1;
-            continue;
-        }
+    Shown now{rowsOf(MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT), rowsOf(MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT), {}, {}, {}};
+    for (std::size_t i = 0; i < std::size(ports); ++i) {
+        const auto &p = ports[i];
+        const int row = p.open.isEmpty() || p.row >= listedCount(p.count) ? -1 : p.row;
         p.number = row;
-        p.string = p.names[static_cast<std::size_t>(row + 1)];
+        if (row >= 0 && !p.waiting)
+            p.string = p.names[static_cast<std::size_t>(row + 1)];
+        now.chosen[i] = p.open;
+        now.rows[i] = row;
+        now.waiting[i] = p.waiting;
     }
+    if (now == g_shown)
+        return;
+    g_shown = std::move(now);
+    emit Module_MIDI::controller().portsChanged();
 }
 
 void MIDI_OUT_DEACTIVATE()
@@ -207,10 +227,11 @@ bool KillMIDI(Ending ending)
 
 bool DeviceList_Changed()
 {
-    MidiTransport *t = client();
-    if (t == nullptr)
+    if (client() == nullptr)
         return false;
-    return t->destinationCount() != MIDIPORT_OUT_COUNT || t->sourceCount() != MIDIPORT_IN_COUNT;
+    const Shown before = g_shown;
+    GetDeviceNames();
+    return g_shown.outs != before.outs || g_shown.ins != before.ins;
 }
 
 } // namespace MIDI_RT_Module

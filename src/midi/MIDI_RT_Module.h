@@ -5,7 +5,9 @@
 namespace MIDI_RT_Module {
 
 // Destinations, then sources, into MIDIPORT_OUT/IN_COUNT and the name lists (slot k + 1 for
-// endpoint k, at most 128 named); the rows and names of the open ports follow them. Without a
+// endpoint k, at most 128 named); the rows and names of the chosen ports follow them (-1: none
+// chosen, or not listed). A change of what the setup window shows (the names, their order, a
+// chosen port's row or whether it is connected) is told: MidiController::portsChanged. Without a
 // client nothing changes.
 void GetDeviceNames();
 
@@ -34,8 +36,8 @@ void PortsBack();
 enum class Ending { Quit, Reset };
 bool KillMIDI(Ending ending = Ending::Quit);
 
-// True when the platform now reports another number of destinations or sources than the last
-// listing found; false without a client.
+// Lists again (GetDeviceNames): true when the destinations or sources (their names or order)
+// differ from the last listing; false without a client.
 bool DeviceList_Changed();
 
 } // namespace MIDI_RT_Module

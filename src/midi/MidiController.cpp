@@ -6,8 +6,6 @@
 #include "midi/Module_MIDI.h"
 #include "midi/N_o_t_e_s.h"
 
-#include <QMetaMethod>
-
 MidiController::MidiController(QObject *parent)
     : QObject(parent)
 {
@@ -73,14 +71,14 @@ void MidiController::statusTick()
     // Connected only when the instrument itself answered, whatever the status line says.
     if (!N_o_t_e_s::ON_LINE) {
         m_visible = !m_visible;
-        if (MIDI_RT_Module::DeviceList_Changed()) {
+        // The lists looked at again (a shown setup window follows them); while no port is
+        // chosen, an instrument that has come is taken as the start's search takes it.
+        const bool changed = MIDI_RT_Module::DeviceList_Changed();
+        if (Module_MIDI::SearchWhileNoneChosen()) {
             m_quietTicks = 0;
-            if (isSignalConnected(QMetaMethod::fromSignal(&MidiController::deviceListChanged))) {
-                emit deviceListChanged();
-            } else {
-                MIDI_RT_Module::GetDeviceNames();
-                MIDI_Module::Poll();
-            }
+        } else if (changed) {
+            m_quietTicks = 0;
+            MIDI_Module::Poll();
         } else if (++m_quietTicks >= RepollTicks) {
             // An identity request lost on the way (a connection still settling, an instrument
             // switched on after the editor, behind an interface whose ports never change) would

@@ -51,9 +51,9 @@ public:
 
 signals:
     void statusChanged();
-    // The platform's number of endpoints changed while the instrument does not answer: a
-    // shown setup window refills its lists and polls.
-    void deviceListChanged();
+    // The port lists, their order, or a chosen port's row or connection changed
+    // (MIDI_RT_Module::GetDeviceNames): a shown setup window shows them anew.
+    void portsChanged();
     void resetEnabledChanged(bool enabled);
 
 private:

@@ -337,6 +337,25 @@ void MidiTransport::sayOthersOfItsName(Port p, const Listing &l)
     }, Qt::QueuedConnection);
 }
 
+int MidiTransport::chosenRow(Port p, const Listing &l) const
+{
+    const Chosen &c = chosen(p);
+    if (c.name.isEmpty())
+        return -1;
+    if (c.state == PortState::Gone)
+        return rowOfChosen(p, l);
+    // Connected or cut: the listing names it as seenIn named it (two rows may differ in letter
+    // case only).
+    const qsizetype exact = l.names.indexOf(c.name);
+    if (exact >= 0)
+        return static_cast<int>(exact);
+    for (qsizetype i = 0; i < l.names.size(); ++i) {
+        if (l.names.at(i).compare(c.name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 bool MidiTransport::inputChoiceAllowed(Input which, bool sameAsInstrument, bool sameAsKeyboard, const QString &name)
 {
     if (which == Input::Keyboard)

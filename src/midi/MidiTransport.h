@@ -112,6 +112,11 @@ public:
     // cut. False when none is chosen.
     virtual bool outputWaiting() const { return waiting(Port::Output); }
     virtual bool inputWaiting(Input which) const { return waiting(portOf(which)); }
+    // The row of the last listing of its direction (destinations() / sources()) that the chosen
+    // port is on: the port it is connected (or cut) to, or, not connected, the one it would be
+    // taken back on (rowOfChosen). -1 when none is chosen or it is not listed.
+    virtual int chosenOutputRow() const { return -1; }
+    virtual int chosenInputRow(Input which) const { return (void)which, -1; }
 
     // Sends one whole message (a channel message, a real-time byte or a complete SysEx).
     // False when there is no open output, the output cannot carry a message of that size, or
@@ -266,6 +271,8 @@ protected:
     // waited for and those there, which MIDI setup takes with a click. Said once for what is
     // listed; nothing for the keyboard, whose going takes nothing off line.
     void sayOthersOfItsName(Port p, const Listing &l);
+    // chosenOutputRow / chosenInputRow on the transport's last listing `l` of the port's direction.
+    int chosenRow(Port p, const Listing &l) const;
     // Connected again: it holds no loss any more (refreshLost, once the look at every port is
     // done, ends the loss); `reconnected` follows.
     void portConnectedAgain(Port p);

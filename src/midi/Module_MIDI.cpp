@@ -308,9 +308,17 @@ void MIDI_DEVICE_NAMES()
     MIDI_RT_Module::AwaitSavedPorts();
 }
 
-void MIDI_SEARCH()
+namespace {
+
+// The search of the start, or one while no port is chosen for the output and the instrument
+// input, neither saved nor picked (an instrument that comes later).
+enum class Take { All, Unchosen };
+
+// The interface search on the last listing's rows: the instrument's ports are opened (a port of its
+// name already open, or held by name while the service is away, is left as it is) and it is asked
+// for. True when it took a port.
+bool searchRows(Take take)
 {
-    OpenStartPorts();
     const QString input = QString::fromLatin1(InputPattern);
     const QString output = QString::fromLatin1(OutputPattern);
     // A port of the instrument's name (two instruments of one name are listed apart: "RIR5-01:SOUND")
@@ -335,11 +343,19 @@ void MIDI_SEARCH()
         return row != names.cend() ? row : std::find_if(names.cbegin(), names.cend(), is);
     };
     const auto chosen = [](const QString &open, const QString &saved) { return open.isEmpty() ? saved : open; };
-    const auto out = find(destinations, output, chosen(t != nullptr ? t->outputName() : QString(), MIDI_OUT_STRING),
-                          QString());
-    const auto in = find(sources, input,
-                         chosen(t != nullptr ? t->inputName(MidiTransport::Input::Instrument) : QString(), MIDI_IN_STRING),
-                         out == destinations.cend() ? QString() : MidiTransport::clientPart(*out));
+    const QString outChosen = chosen(t != nullptr ? t->outputName() : QString(), MIDI_OUT_STRING);
+    const QString inChosen = chosen(t != nullptr ? t->inputName(MidiTransport::Input::Instrument) : QString(), MIDI_IN_STRING);
+    // A port chosen or saved is never replaced by one that came, nor joined by the instrument's
+    // other port.
+    if (take == Take::Unchosen && (!outChosen.isEmpty() || !inChosen.isEmpty()))
+        return false;
+    const auto out = find(destinations, output, outChosen, QString());
+    const auto in = find(sources, input, inChosen, out == destinations.cend() ? QString() : MidiTransport::clientPart(*out));
+    // What came is taken once its output is there (its input alone would be a choice that keeps
+    // the output from being taken).
+    if (take == Take::Unchosen && out == destinations.cend())
+        return false;
+    bool took = false;
     if (in != sources.cend()) {
         const QString open = t != nullptr ? t->inputName(MidiTransport::Input::Instrument) : QString();
         if (isInstruments(open, input)) {
@@ -347,6 +363,7 @@ void MIDI_SEARCH()
         } else {
             MIDI_IN_NUMBER = static_cast<int>(in - sources.cbegin());
             MIDI_IN_ACTIVATE();
+            took = took || !MIDI_IN_STRING.isEmpty();
         }
     }
     if (out != destinations.cend()) {
@@ -356,24 +373,87 @@ void MIDI_SEARCH()
         } else {
             MIDI_OUT_NUMBER = static_cast<int>(out - destinations.cbegin());
             MIDI_OUT_ACTIVATE();
+            took = took || !MIDI_OUT_STRING.isEmpty();
         }
-        Poll();
     }
+    if (took || (take == Take::All && out != destinations.cend()))
+        Poll();
+    return took;
+}
+
+// The port `name` shows in MIDI setup, looked for in a fresh listing of `names` (`count`): its row,
+// or -1 (and the musician told) when it is not there any more.
+int rowShowing(const QString &name, const std::array<QString, PortNameSlots> &names, int count)
+{
+    // The very name first (two rows may differ in letter case only), then as a saved name is found.
+    const QStringList rows = listedRows(names, count);
+    const int exact = static_cast<int>(rows.indexOf(name));
+    const int row = exact >= 0 ? exact : MidiTransport::findName(rows, name);
+    if (row < 0 && Services::tellUser)
+        Services::tellUser(QStringLiteral("The MIDI port %1 is not there any more: it was not chosen. MIDI setup "
+                                          "shows the ports there are now.")
+                               .arg(name));
+    return row;
+}
+
+} // namespace
+
+void MIDI_SEARCH()
+{
+    OpenStartPorts();
+    searchRows(Take::All);
+}
+
+bool SearchWhileNoneChosen()
+{
+    // Not before the start's own search: that one takes what is there then.
+    const MidiTransport *t = transport();
+    if (t == nullptr || !t->hasClient() || StartPortsWaiting() || controller().searchTimer().isActive())
+        return false;
+    return searchRows(Take::Unchosen);
+}
+
+void REACTIVATE_MIDI(const QString &in, const QString &out)
+{
+    MIDI_RT_Module::GetDeviceNames();
+    const int inRow = in.isEmpty() ? -1 : rowShowing(in, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
+    const int outRow = out.isEmpty() ? -1 : rowShowing(out, MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT);
+    // A pick that names a port gone meanwhile chooses nothing (it was said).
+    if ((!in.isEmpty() && inRow < 0) || (!out.isEmpty() && outRow < 0))
+        return;
+    if (inRow >= 0) {
+        MIDI_IN_STRING.clear();
+        MIDI_IN_NUMBER = inRow;
+        MIDI_RT_Module::MIDI_IN_ACTIVATE();
+    }
+    if (outRow >= 0) {
+        MIDI_OUT_STRING.clear();
+        MIDI_OUT_NUMBER = outRow;
+        MIDI_RT_Module::MIDI_OUT_ACTIVATE();
+    }
+    // What the setup window shows follows: the rows as they are now, the chosen ones lit.
+    MIDI_RT_Module::GetDeviceNames();
+    Poll();
+}
+
+void ChooseKeyboard(const QString &name)
+{
+    MIDI_RT_Module::GetDeviceNames();
+    const int row = name.isEmpty() ? -1 : rowShowing(name, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
+    if (row < 0)
+        return;
+    MIDI_KBD_NUMBER = row;
+    MIDI_RT_Module::MIDI_KBD_ACTIVATE();
+    MIDI_RT_Module::GetDeviceNames();
 }
 
 void REACTIVATE_MIDI(int in_number, int out_number)
 {
-    if (in_number >= 0) {
-        MIDI_IN_STRING.clear();
-        MIDI_IN_NUMBER = in_number;
-        MIDI_RT_Module::MIDI_IN_ACTIVATE();
-    }
-    if (out_number >= 0) {
-        MIDI_OUT_STRING.clear();
-        MIDI_OUT_NUMBER = out_number;
-        MIDI_RT_Module::MIDI_OUT_ACTIVATE();
-    }
-    Poll();
+    const auto nameAt = [](const std::array<QString, PortNameSlots> &names, int count, int row) {
+        return row >= 0 && row < std::min(count, MaxListedPorts) ? names[static_cast<std::size_t>(row + 1)] : QString();
+    };
+    REACTIVATE_MIDI(nameAt(MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT, in_number),
+                    nameAt(MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT, out_number));
 }
 
 void MIDI_OUT_ACTIVATE()

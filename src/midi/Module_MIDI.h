@@ -63,7 +63,21 @@ void WhenStartPortsOpen(QObject *context, std::function<void()> then);
 bool Initialize_MIDI();
 void MIDI_DEVICE_NAMES();
 void MIDI_SEARCH();
+// While no port is chosen (neither saved nor picked) for the output nor the instrument input, the
+// instrument's ports listed now are taken by the search's rule (and saved at the quit as a choice
+// is): an instrument switched on after the start. A port chosen or saved is never replaced so.
+// True when it took one (the instrument is then asked for). Nothing before the start's own
+// search, nor without a client.
+bool SearchWhileNoneChosen();
+// The ports picked in MIDI setup, by the names their rows show (empty: that port as it is): each
+// is looked for in a fresh listing (the very name, else as findName finds a saved one) and chosen
+// there, and the instrument is asked for. One not there any more makes the pick choose nothing
+// (neither port), and the musician is told so.
+void REACTIVATE_MIDI(const QString &in, const QString &out);
+// The same for rows of the last listing (-1: that port as it is).
 void REACTIVATE_MIDI(int in_number, int out_number);
+// The keyboard port picked in MIDI setup, by the name its row shows, as REACTIVATE_MIDI chooses.
+void ChooseKeyboard(const QString &name);
 // Open a port when its number is 0 or more; a negative number leaves the port as it is.
 void MIDI_OUT_ACTIVATE();
 void MIDI_IN_ACTIVATE();

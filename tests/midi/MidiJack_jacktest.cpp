@@ -908,6 +908,44 @@ TEST(MidiJack, SavedPortsOfAnInstrumentThatComesAfterTheEditorAreOpenedAsItAppea
     sim.waitForFinished(5000);
 }
 
+// A fresh start (nothing saved), the instrument switched on after the editor: while no port is
+// chosen its ports are taken as they appear, the editor goes on line, and the quit saves them as
+// a choice.
+TEST(MidiJack, AnInstrumentThatComesWhileNoPortIsChosenIsTakenAndSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    prepareStartWithSavedPorts(QStringLiteral("Rir5JackNoneSaved"));
+    Module_MIDI::readSettings = [] {
+        MIDI_Module::MIDI_OUT_STRING.clear();
+        MIDI_Module::MIDI_IN_STRING.clear();
+    };
+    static QStringList saved;
+    saved.clear();
+    Module_MIDI::writeSettings = [] {
+        saved << MIDI_Module::MIDI_OUT_STRING.toLower() << MIDI_Module::MIDI_IN_STRING.toLower();
+        return true;
+    };
+    Module_MIDI::MIDI_INITIALIZE();
+    // The start's search has looked, and found nothing.
+    ASSERT_TRUE(waitFor([] { return !Module_MIDI::controller().searchTimer().isActive(); }));
+    ASSERT_FALSE(N_o_t_e_s::ON_LINE);
+    QProcess sim;
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start(QStringLiteral(RIR5_SIM_EXE));
+    ASSERT_TRUE(sim.waitForStarted());
+    EXPECT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; }, 20000)) << "never on line";
+    MidiTransport *t = MIDI_Module::transport();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->outputName().toLower(), kSound);
+    EXPECT_EQ(t->inputName(MidiTransport::Input::Instrument).toLower(), kKnob);
+    MIDI_RT_Module::KillMIDI();
+    EXPECT_EQ(saved, (QStringList{kSound, kKnob}));
+    Services::resetToDefaults();
+    N_o_t_e_s::reset();
+    sim.terminate();
+    sim.waitForFinished(5000);
+}
+
 // A notice of a missing server left open (a box that waits for the musician's answer) while the
 // server comes: the editor takes its client, opens the saved ports and asks the instrument within
 // the box's own event loop, on line before the notice is answered. The start's notice (no server
@@ -2145,6 +2183,57 @@ TEST(MidiJackPatchbay, ARefusedConnectIsAskedAgainAtTheBackOffsStepsOnlyWhatever
     ASSERT_NO_FATAL_FAILURE(churn());
     EXPECT_EQ(requests.load() - beforeChurn, 0);
     EXPECT_TRUE(editor.outputWaiting());
+}
+
+// Saved ports the server refused to connect (only its patchbay connects) stay the choice, not
+// connected: MIDI setup has each on its row (to be marked "not connected"), the instrument's and
+// never another; gone from the server, on none (shown above the list as awaited).
+TEST(MidiJackPatchbay, ARefusedChoiceHasItsRowInMidiSetupAndNoneOnceItsPortIsGone)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnJackServer server(256, {QStringLiteral("-a"), QStringLiteral("A")});
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    SimInstrument instrument;
+    auto ports = std::make_unique<SimMidiPorts>(&instrument);
+    ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
+    JackTransport::lookAgainFirstMsForTests = 20;
+    g_warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepWarnings);
+    struct Restore {
+        QtMessageHandler handler;
+        ~Restore()
+        {
+            JackTransport::lookAgainFirstMsForTests = 0;
+            qInstallMessageHandler(handler);
+        }
+    } restore{before};
+    prepareStartWithSavedPorts(QStringLiteral("Rir5JackRefusedRows"));
+    Services::tellUser = [](const QString &) {};
+    Module_MIDI::MIDI_INITIALIZE();
+    MidiTransport *t = MIDI_Module::transport();
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(waitFor([&] { return t->hasClient() && !g_warnings.filter(QStringLiteral("refused")).isEmpty(); }));
+    MIDI_RT_Module::GetDeviceNames();
+    const QStringList outs = listedRows(MIDI_Module::MIDIPORT_OUT_NAME, MIDI_Module::MIDIPORT_OUT_COUNT);
+    const QStringList ins = listedRows(MIDI_Module::MIDIPORT_IN_NAME, MIDI_Module::MIDIPORT_IN_COUNT);
+    EXPECT_TRUE(t->outputWaiting());
+    EXPECT_TRUE(t->inputWaiting(MidiTransport::Input::Instrument));
+    EXPECT_GE(MIDI_Module::MIDI_OUT_NUMBER, 0) << qPrintable(outs.join(QLatin1Char(' ')));
+    EXPECT_EQ(outs.value(MIDI_Module::MIDI_OUT_NUMBER).toLower(), kSound);
+    EXPECT_EQ(ins.value(MIDI_Module::MIDI_IN_NUMBER).toLower(), kKnob);
+    EXPECT_FALSE(N_o_t_e_s::ON_LINE);
+
+    // The instrument switched off: still the choice, awaited, on no row.
+    ports.reset();
+    EXPECT_TRUE(waitFor([] {
+        MIDI_RT_Module::GetDeviceNames();
+        return MIDI_Module::MIDI_OUT_NUMBER < 0 && MIDI_Module::MIDI_IN_NUMBER < 0;
+    })) << MIDI_Module::MIDI_OUT_NUMBER;
+    EXPECT_EQ(t->outputName().toLower(), kSound);
+    EXPECT_TRUE(t->outputWaiting());
+    MIDI_RT_Module::KillMIDI();
+    Services::resetToDefaults();
+    N_o_t_e_s::reset();
 }
 
 // ---- a listener beside the instrument --------------------------------------------------------

@@ -3,6 +3,8 @@
 #include "midi/Key_Piano_Module.h"
 #include "midi/LoopbackTransport.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MIDI_RT_Module.h"
+#include "core/Services.h"
 #include "midi/MidiController.h"
 #include "midi/MidiHooks.h"
 #include "midi/Module_MIDI.h"
@@ -31,7 +33,8 @@ private:
     QPointer<MIDI_IO> window;
     const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
 
-    void start(const QString &in, const QString &out, const QString &kbd)
+    void start(const QString &in, const QString &out, const QString &kbd,
+               const std::function<void(LoopbackTransport &)> &before = {})
     {
         MIDI_Module::setTransport(nullptr);
         MIDI_Module::RestoreInitialValues();
@@ -40,6 +43,8 @@ private:
         loop = std::make_unique<LoopbackTransport>();
         loop->setSources({QStringLiteral("Keys:out"), QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("Other:x")});
         loop->setDestinations({QStringLiteral("Synth:in"), QStringLiteral("RIR5:SOUND"), QStringLiteral("Other:y")});
+        if (before)
+            before(*loop);
         MIDI_Module::setTransport(loop.get());
         Module_MIDI::readSettings = [=] {
             MIDI_IN_STRING = in;
@@ -188,6 +193,148 @@ private slots:
         loop->setWaiting(false);
         Module_MIDI::controller().statusChanged();
         QVERIFY(!w->CB_OUT()->waiting());
+    }
+
+    // The open window shows the lists as they are, whatever changed with the count the same: a
+    // port back under its name beside another of its name (told as a reconnect), the order, the
+    // connection moved from outside, the chosen port no longer connected. The lit row is the
+    // connected port's. On line, as the status tick then looks at nothing.
+    void theOpenWindowFollowsEveryChangeOfTheListsAndLightsTheConnectedRow_data()
+    {
+        QTest::addColumn<QStringList>("destinations");
+        QTest::addColumn<int>("connectTo"); // a connection made from outside, -1 none
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<bool>("reconnect");
+        QTest::addColumn<int>("lit");
+        QTest::addColumn<int>("marked");
+        const QString synth = QStringLiteral("Synth:in");
+        const QString sound = QStringLiteral("RIR5:SOUND");
+        const QString other = QStringLiteral("Other:y");
+        QTest::newRow("back beside another of its name") << QStringList{synth, QStringLiteral("RIR5-01:SOUND"), sound}
+                                                         << -1 << false << true << 2 << -1;
+        QTest::newRow("the order") << QStringList{sound, other, synth} << -1 << false << false << 0 << -1;
+        QTest::newRow("connected elsewhere from outside") << QStringList{synth, sound, other} << 2 << false << false
+                                                          << 2 << -1;
+        QTest::newRow("no longer connected") << QStringList{synth, sound, other} << -1 << true << false << 1 << 1;
+    }
+    void theOpenWindowFollowsEveryChangeOfTheListsAndLightsTheConnectedRow()
+    {
+        QFETCH(QStringList, destinations);
+        QFETCH(int, connectTo);
+        QFETCH(bool, cut);
+        QFETCH(bool, reconnect);
+        QFETCH(int, lit);
+        QFETCH(int, marked);
+        start(QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("RIR5:SOUND"), QString());
+        N_o_t_e_s::ON_LINE = true;
+        Module_MIDI::controller().statusTimer().stop();
+        MIDI_IO *w = shown();
+        QCOMPARE(w->CB_OUT()->selectedRow(), 1);
+        loop->setDestinations(destinations);
+        if (connectTo >= 0) {
+            loop->destinations();
+            loop->openOutputAt(connectTo);
+        }
+        loop->setWaiting(cut);
+        if (reconnect)
+            emit loop->reconnected();
+        QTRY_COMPARE(w->CB_OUT()->rows(), destinations);
+        QTRY_COMPARE(w->CB_OUT()->selectedRow(), lit);
+        QTRY_COMPARE(w->CB_OUT()->waitingRow(), marked);
+        QCOMPARE(w->CB_IN()->selectedRow(), 1);
+    }
+
+    // A click chooses the port by the name its row shows, even when the list changed underneath
+    // before the window showed it (listed again by a reconnect or a status tick); a row whose port
+    // has gone chooses nothing and says so. The window then shows the list as it is.
+    void aClickChoosesThePortItsRowShows_data()
+    {
+        QTest::addColumn<QStringList>("destinations");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<int>("lit");
+        QTest::newRow("the order changed")
+            << QStringList{QStringLiteral("RIR5:SOUND"), QStringLiteral("Other:y"), QStringLiteral("Synth:in")}
+            << QStringLiteral("Other:y") << false << 1;
+        QTest::newRow("its port gone, another in its row")
+            << QStringList{QStringLiteral("Synth:in"), QStringLiteral("RIR5:SOUND"), QStringLiteral("New:z")}
+            << QStringLiteral("RIR5:SOUND") << true << 1;
+    }
+    void aClickChoosesThePortItsRowShows()
+    {
+        QFETCH(QStringList, destinations);
+        QFETCH(QString, chosen);
+        QFETCH(bool, told);
+        QFETCH(int, lit);
+        start(QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("RIR5:SOUND"), QString());
+        QStringList said;
+        Services::tellUser = [&](const QString &t) { said << t; };
+        MIDI_IO *w = shown();
+        MidiListClass *out = w->CB_OUT();
+        QCoreApplication::processEvents();
+        out->doItemsLayout();
+        const QPoint otherRow = out->visualItemRect(out->item(2)).center();
+        QCOMPARE(out->PortName[2], QStringLiteral("Other:y"));
+        loop->setDestinations(destinations);
+        MIDI_RT_Module::GetDeviceNames();
+        loop->clearSent();
+        QTest::mouseClick(out->viewport(), Qt::LeftButton, {}, otherRow);
+        QCOMPARE(loop->outputName(), chosen);
+        QCOMPARE(MIDI_OUT_STRING, chosen);
+        QCOMPARE(said.size(), told ? 1 : 0);
+        if (told) {
+            QCOMPARE(said.value(0), QStringLiteral("The MIDI port Other:y is not there any more: it was not chosen. "
+                                                   "MIDI setup shows the ports there are now."));
+            QVERIFY(loop->sent().isEmpty());
+        }
+        QTRY_COMPARE(out->rows(), destinations);
+        QTRY_COMPARE(out->selectedRow(), lit);
+        QCOMPARE(out->PortName[static_cast<std::size_t>(lit)], chosen);
+        Services::tellUser = [](const QString &) {};
+    }
+
+    // The chosen port not connected (a server that refused the connect, a port not there) is
+    // marked as the window opens, and again at every opening: its row "… - not connected", or,
+    // not listed, a line above the list "… — awaited, not there".
+    void theChosenPortNotConnectedIsMarkedAtEveryOpening()
+    {
+        const struct {
+            const char *what;
+            std::function<void(LoopbackTransport &)> before;
+            QString out;
+            int row;
+            QString awaited;
+        } cases[] = {
+            {"listed, its connect refused", [](LoopbackTransport &l) { l.setWaiting(true); }, QStringLiteral("Synth:in"),
+             0, QString()},
+            {"not listed",
+             [](LoopbackTransport &l) {
+                 l.setAwaits(true);
+                 l.setDestinations({QStringLiteral("Synth:in"), QStringLiteral("Other:y")});
+             },
+             QStringLiteral("RIR5:SOUND"), -1, QStringLiteral("RIR5:SOUND \u2014 awaited, not there")},
+        };
+        for (const auto &c : cases) {
+            start(QStringLiteral("RIR5:KBD/KNOB"), c.out, QString(), c.before);
+            for (int opening = 0; opening < 2; ++opening) {
+                const QString where = QStringLiteral("%1, opening %2").arg(QLatin1String(c.what)).arg(opening + 1);
+                MIDI_IO *w = shown();
+                QVERIFY2(w->CB_OUT()->selectedRow() == c.row, qPrintable(where));
+                QVERIFY2(w->CB_OUT()->waitingRow() == c.row, qPrintable(where));
+                QVERIFY2(w->CB_OUT()->awaitedText() == c.awaited, qPrintable(where));
+                if (c.row >= 0) {
+                    // The instrument input, refused alike.
+                    QVERIFY2(w->CB_IN()->waitingRow() == 1, qPrintable(where));
+                }
+                if (opening == 0) {
+                    QTest::qWait(0);
+                    w->grab().save(TestSupport::outputDir()
+                                   + QStringLiteral("/midi-setup-marked-%1.png").arg(c.row >= 0 ? "row" : "awaited"));
+                }
+                w->close();
+                QTRY_VERIFY(!MIDI_IO::exists());
+            }
+        }
     }
 
     void theKeyboardNeverSharesTheInstrumentsSource()

@@ -346,6 +346,70 @@ TEST_F(ModuleMidi, SearchWithoutAMatchingOutputSendsNothing)
     EXPECT_TRUE(loop->sent().isEmpty());
 }
 
+// The instrument switched on after the start while no port is chosen (nothing saved, none
+// picked): the status tick takes its ports as the start's search takes them, asks for it, and
+// the quit saves them as a choice. A port saved (there or awaited) or picked in MIDI setup is
+// never replaced so; nothing is taken before the start's own search.
+TEST_F(ModuleMidi, AnInstrumentThatComesWhileNoPortIsChosenIsTakenAndSavedNeverReplacingAChoice)
+{
+    const QByteArray inquiry = bytes("F07E7F0601F7");
+    const QStringList before = {QStringLiteral("Keys:out"), QStringLiteral("Other:x")};
+    const QStringList after = {QStringLiteral("Keys:out"), QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("Other:x")};
+    const struct {
+        const char *what;
+        QString savedOut;
+        QString savedIn;
+        QString picked; // chosen in MIDI setup after the start
+        bool searchDue; // the start's search still to come
+        QString written; // at the quit: in|out|keyboard
+    } cases[] = {
+        {"nothing saved, none picked", {}, {}, {}, false,
+         QStringLiteral("RIR5:KBD/KNOB|RIR5:SOUND|")},
+        {"an output saved, there", QStringLiteral("Synth:in"), {}, {}, false, QStringLiteral("|Synth:in|")},
+        {"an output saved, awaited", QStringLiteral("Gone:in"), {}, {}, false, QStringLiteral("|Gone:in|")},
+        {"an input saved", {}, QStringLiteral("Other:x"), {}, false, QStringLiteral("Other:x||")},
+        {"an output picked", {}, {}, QStringLiteral("Synth:in"), false, QStringLiteral("|Synth:in|")},
+        {"before the start's search", {}, {}, {}, true, QStringLiteral("||")},
+    };
+    // The settings file of the fixture, which a fresh MIDI layer would drop.
+    const auto read = Module_MIDI::readSettings;
+    const auto write = Module_MIDI::writeSettings;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        loop = MidiTest::freshMidi(before, {QStringLiteral("Synth:in")});
+        Module_MIDI::readSettings = read;
+        Module_MIDI::writeSettings = write;
+        loop->setAwaits(true);
+        savedOut = c.savedOut;
+        savedIn = c.savedIn;
+        written.clear();
+        Module_MIDI::MIDI_INITIALIZE();
+        if (!c.searchDue)
+            Module_MIDI::controller().searchTimer().stop();
+        if (!c.picked.isEmpty())
+            Module_MIDI::REACTIVATE_MIDI(QString(), c.picked);
+        MidiController &tick = Module_MIDI::controller();
+        tick.statusTick();
+        loop->clearSent();
+        // The instrument comes.
+        loop->setSources(after);
+        loop->setDestinations({QStringLiteral("Synth:in"), QStringLiteral("RIR5:SOUND")});
+        tick.statusTick();
+        const bool taken = c.written.startsWith(QStringLiteral("RIR5"));
+        EXPECT_EQ(loop->outputName(), taken ? QStringLiteral("RIR5:SOUND") : c.savedOut + c.picked);
+        EXPECT_EQ(loop->inputName(MidiTransport::Input::Instrument), taken ? QStringLiteral("RIR5:KBD/KNOB") : c.savedIn);
+        if (taken)
+            EXPECT_EQ(loop->sent().count(inquiry), 1);
+        // Taken once: a later tick leaves it as it is.
+        const int opens = loop->openCount();
+        tick.statusTick();
+        EXPECT_EQ(loop->openCount(), opens);
+        EXPECT_TRUE(MIDI_RT_Module::KillMIDI());
+        EXPECT_EQ(written, QStringList{c.written});
+    }
+    Module_MIDI::controller().searchTimer().stop();
+}
+
 TEST_F(ModuleMidi, ReactivateReopensBothAndAlwaysPolls)
 {
     savedOut = QStringLiteral("Synth:in");

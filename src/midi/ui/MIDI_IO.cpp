@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 using namespace MIDI_Module;
 
@@ -136,14 +137,12 @@ MIDI_IO::MIDI_IO(QWidget *parent)
     m_reset->setEnabled(c.resetEnabled());
     connect(&c, &MidiController::statusChanged, this, &MIDI_IO::showStatus);
     connect(&c, &MidiController::resetEnabledChanged, m_reset, &QWidget::setEnabled);
-    connect(&c, &MidiController::deviceListChanged, this, [this] {
-        if (isVisible()) {
-            DisplayDevices();
-        } else {
-            MIDI_RT_Module::GetDeviceNames();
-            Poll();
-        }
-    });
+    // The lists as they are: any change of names, order or connections found by a listing (the
+    // window's own look, the status tick's, a port back, a choice) is shown, after the click or
+    // key that may have set it going.
+    connect(&c, &MidiController::portsChanged, this, [this] { showPortsSoon(); });
+    m_look.setInterval(MidiController::StatusTickMs);
+    connect(&m_look, &QTimer::timeout, this, [] { MIDI_RT_Module::GetDeviceNames(); });
     showStatus();
 }
 
@@ -277,9 +276,41 @@ void MIDI_IO::showStatus()
 void MIDI_IO::showWaiting()
 {
     const MidiTransport *t = transport();
-    m_out->setWaiting(t != nullptr && t->outputWaiting());
-    m_in->setWaiting(t != nullptr && t->inputWaiting(MidiTransport::Input::Instrument));
-    m_kb->setWaiting(t != nullptr && t->inputWaiting(MidiTransport::Input::Keyboard));
+    using Input = MidiTransport::Input;
+    const auto mark = [](MidiListClass *list, const QString &chosen, bool waiting, int row) {
+        const bool listed = row >= 0 && row < list->count();
+        list->setWaitingRow(waiting && listed ? row : -1);
+        list->setAwaited(waiting && !listed ? chosen : QString());
+    };
+    mark(m_out, t ? t->outputName() : QString(), t && t->outputWaiting(), MIDI_OUT_NUMBER);
+    mark(m_in, t ? t->inputName(Input::Instrument) : QString(), t && t->inputWaiting(Input::Instrument),
+         MIDI_IN_NUMBER);
+    mark(m_kb, t ? t->inputName(Input::Keyboard) : QString(), t && t->inputWaiting(Input::Keyboard),
+         MIDI_KBD_NUMBER);
+}
+
+void MIDI_IO::showPortsSoon()
+{
+    if (m_showDue || !isVisible())
+        return;
+    m_showDue = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_showDue = false;
+        if (isVisible())
+            showPorts();
+    }, Qt::QueuedConnection);
+}
+
+void MIDI_IO::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_look.start();
+}
+
+void MIDI_IO::hideEvent(QHideEvent *event)
+{
+    m_look.stop();
+    QWidget::hideEvent(event);
 }
 
 void MIDI_IO::SetViews(int view)
@@ -326,27 +357,53 @@ QString MIDI_IO::helpText(MidiListClass *list) const
 void MIDI_IO::DisplayDevices()
 {
     MIDI_RT_Module::GetDeviceNames();
-    m_kb->Set_Ports_In();
-    m_in->Set_Ports_In();
-    m_out->Set_Ports_Out();
+    showPorts();
+    Poll();
+}
+
+void MIDI_IO::showPorts()
+{
+    // Filled again only when the names changed: a list that stays keeps its scroll position.
+    const auto fill = [](MidiListClass *list, const std::array<QString, PortNameSlots> &names, int count, bool in) {
+        QStringList rows;
+        for (int k = 0; k < std::min(count, MaxListedPorts); ++k)
+            rows << names[static_cast<std::size_t>(k + 1)];
+        if (rows == list->rows())
+            return;
+        if (in)
+            list->Set_Ports_In();
+        else
+            list->Set_Ports_Out();
+    };
+    // The keyboard's row picked while its switch is off stays picked (by its name), for the switch.
+    const QString kbPicked = MIDI_KBD_NUMBER < 0 && !m_chKbd->mValue ? shownName(m_kb) : QString();
+    fill(m_kb, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT, true);
+    fill(m_in, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT, true);
+    fill(m_out, MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT, false);
     {
         Declarations::GonotGuard guard;
-        // A saved row the list no longer has shows no row, rather than one that is not open.
+        // The chosen ports' rows; one the list does not have shows no row, rather than one that is
+        // not chosen.
         auto select = [](MidiListClass *list, int number) {
             list->SELECT_PORT(number >= 0 && number < list->count() ? number : -1);
         };
         select(m_in, MIDI_IN_NUMBER);
-        if (MIDI_KBD_NUMBER < m_kb->count()) {
+        // The switch is on while a keyboard port is chosen, listed or awaited.
+        const MidiTransport *t = transport();
+        m_chKbd->SetValue(t != nullptr && !t->inputName(MidiTransport::Input::Keyboard).isEmpty());
+        if (MIDI_KBD_NUMBER >= 0 && MIDI_KBD_NUMBER < m_kb->count())
             m_kb->SELECT_PORT(MIDI_KBD_NUMBER);
-            m_chKbd->SetValue(MIDI_KBD_NUMBER >= 0);
-        } else {
-            m_kb->SELECT_PORT(-1);
-            m_chKbd->SetValue(false);
-        }
+        else
+            m_kb->SELECT_PORT(kbPicked.isEmpty() ? -1 : static_cast<int>(m_kb->rows().indexOf(kbPicked)));
         select(m_out, MIDI_OUT_NUMBER);
     }
     showWaiting();
-    Poll();
+}
+
+QString MIDI_IO::shownName(const MidiListClass *list)
+{
+    const int row = list->selectedRow();
+    return row >= 0 && row < list->count() ? list->PortName[static_cast<std::size_t>(row)] : QString();
 }
 
 void MIDI_IO::CB_IN_Action()
@@ -354,18 +411,22 @@ void MIDI_IO::CB_IN_Action()
     const int row = m_in->selectedRow();
     if (row == m_kb->selectedRow() && m_chKbd->mValue)
         m_chKbd->SetValue(false);
-    Module_MIDI::REACTIVATE_MIDI(row, m_out->selectedRow());
+    // The ports the rows show, by name: the list may have changed since it was drawn.
+    const QString name = shownName(m_in);
+    Module_MIDI::REACTIVATE_MIDI(name, shownName(m_out));
     showWaiting();
-    if (row >= 0 && !MIDI_IN_STRING.isEmpty())
+    showPortsSoon();
+    if (!name.isEmpty() && MIDI_IN_STRING == name)
         MidiHooks::talkNow(QStringLiteral("MIDI IN ") + MIDI_IN_STRING + QStringLiteral(" Selected"));
 }
 
 void MIDI_IO::CB_OUT_Action()
 {
-    const int row = m_out->selectedRow();
-    Module_MIDI::REACTIVATE_MIDI(m_in->selectedRow(), row);
+    const QString name = shownName(m_out);
+    Module_MIDI::REACTIVATE_MIDI(shownName(m_in), name);
     showWaiting();
-    if (row >= 0 && !MIDI_OUT_STRING.isEmpty())
+    showPortsSoon();
+    if (!name.isEmpty() && MIDI_OUT_STRING == name)
         MidiHooks::talkNow(QStringLiteral("MIDI Out ") + MIDI_OUT_STRING + QStringLiteral(" Selected"));
 }
 
@@ -385,8 +446,9 @@ void MIDI_IO::CB_KB_Action()
 void MIDI_IO::applyKeyboardSwitch(int row)
 {
     if (m_chKbd->mValue) {
-        MIDI_KBD_NUMBER = row;
-        MIDI_RT_Module::MIDI_KBD_ACTIVATE();
+        Module_MIDI::ChooseKeyboard(row >= 0 && row < m_kb->count() ? m_kb->PortName[static_cast<std::size_t>(row)]
+                                                                     : QString());
+        showPortsSoon();
     } else {
         MIDI_RT_Module::MIDI_KBD_DEACTIVATE();
         MIDI_KBD_STRING.clear();

@@ -5,6 +5,7 @@
 // controller (Module_MIDI::controller()), which outlives this window; the window only shows and
 // drives them. There is one window, reached through instance(), built hidden on first use.
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -63,6 +64,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -72,8 +75,17 @@ private:
     void connectControls();
     QWidget *control(int id) const;
     void showStatus();
-    // Each list's chosen row marked when its port is not connected (MidiTransport::outputWaiting).
+    // The lists as the last listing has them (MIDI_RT_Module::GetDeviceNames), the chosen rows
+    // selected and marked; showPortsSoon does it from the event loop, once for what came together
+    // (never from within the click or key that chose).
+    void showPorts();
+    void showPortsSoon();
+    // Each list's chosen port marked when it is not connected (MidiTransport::outputWaiting): its
+    // row framed, "… - not connected", or, not listed, the line above the rows "… — awaited, not
+    // there".
     void showWaiting();
+    // The name the selected row shows, empty for none.
+    static QString shownName(const MidiListClass *list);
     void listKey(MidiListClass *list, QKeyEvent *key);
     void listFocused(MidiListClass *list);
 
@@ -100,4 +112,7 @@ private:
     msCheckClass *m_chKbd = nullptr;
     msCheckClass *m_clock = nullptr;
     int m_view = 0;
+    // While shown: the ports are listed again now and then, so that the lists follow the service.
+    QTimer m_look;
+    bool m_showDue = false;
 };

@@ -2,6 +2,7 @@
 
 #include "midi/MIDI_Module.h"
 
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -105,7 +106,8 @@ void MidiListClass::ROW_DRAW(bool selected, int row, QPainter &g, const QRect &c
     f.setBold(selected);
     g.setFont(f);
     // A choice not connected is framed on the plain row, not filled.
-    const bool filled = selected && !m_waiting;
+    const bool waiting = row >= 0 && row == m_waitingRow;
+    const bool filled = selected && !waiting;
     if (filled) {
         g.fillRect(0, 0, w, h, kSelectedFill);
     } else {
@@ -114,7 +116,7 @@ void MidiListClass::ROW_DRAW(bool selected, int row, QPainter &g, const QRect &c
         lcd.setColorAt(1, kLcdBottom);
         g.fillRect(0, 0, w, h, lcd);
     }
-    if (selected && m_waiting) {
+    if (waiting) {
         g.setPen(QPen(kSelectedFill, 2));
         g.drawRect(1, 1, w - 2, h - 3);
     }
@@ -122,19 +124,77 @@ void MidiListClass::ROW_DRAW(bool selected, int row, QPainter &g, const QRect &c
     g.drawText(kNumberX, kBaseline, QString::number(row + 1));
     g.setPen(filled ? kSelectedName : kPlainName);
     QString name = row >= 0 && row < Names ? PortName[static_cast<std::size_t>(row)] : QString();
-    if (selected && m_waiting)
+    if (waiting)
         name += QLatin1String(NotConnected);
     g.drawText(kNameX, kBaseline, name);
     g.setPen(kRowLine);
     g.drawLine(0, h - 1, w, h - 1);
 }
 
-void MidiListClass::setWaiting(bool waiting)
+void MidiListClass::setWaitingRow(int row)
 {
-    if (waiting == m_waiting)
+    if (row == m_waitingRow)
         return;
-    m_waiting = waiting;
+    m_waitingRow = row;
     viewport()->update();
+}
+
+QStringList MidiListClass::rows() const
+{
+    QStringList names;
+    for (int i = 0; i < std::min(count(), Names); ++i)
+        names << PortName[static_cast<std::size_t>(i)];
+    return names;
+}
+
+void MidiListClass::setAwaited(const QString &name)
+{
+    if (name.isEmpty()) {
+        if (m_awaited != nullptr && !m_awaited->isHidden()) {
+            m_awaited->hide();
+            setViewportMargins(0, 0, 0, 0);
+        }
+        return;
+    }
+    if (m_awaited == nullptr) {
+        m_awaited = new QLabel(this);
+        QFont f = font();
+        f.setPixelSize(kTextPixels);
+        f.setBold(true);
+        m_awaited->setFont(f);
+        m_awaited->setAutoFillBackground(true);
+        m_awaited->setContentsMargins(kNumberX, 0, 0, 0);
+        QPalette p = m_awaited->palette();
+        p.setColor(QPalette::Window, kLcdBottom);
+        p.setColor(QPalette::WindowText, kSelectedNumber);
+        m_awaited->setPalette(p);
+    }
+    m_awaited->setText(name + QStringLiteral(" \u2014 awaited, not there"));
+    m_awaited->setToolTip(m_awaited->text());
+    if (m_awaited->isHidden()) {
+        setViewportMargins(0, AwaitedHeight, 0, 0);
+        m_awaited->show();
+    }
+    placeAwaited();
+}
+
+QString MidiListClass::awaitedText() const
+{
+    return m_awaited != nullptr && !m_awaited->isHidden() ? m_awaited->text() : QString();
+}
+
+void MidiListClass::placeAwaited()
+{
+    if (m_awaited == nullptr)
+        return;
+    const int edge = frameWidth();
+    m_awaited->setGeometry(edge, edge, width() - 2 * edge, AwaitedHeight);
+}
+
+void MidiListClass::resizeEvent(QResizeEvent *event)
+{
+    QListWidget::resizeEvent(event);
+    placeAwaited();
 }
 
 void MidiListClass::add_Row(const QString &name)

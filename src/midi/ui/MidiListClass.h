@@ -5,8 +5,10 @@
 // nothing.
 #include <QListWidget>
 #include <QString>
+#include <QStringList>
 #include <array>
 
+class QLabel;
 class QPainter;
 
 class MidiListClass : public QListWidget
@@ -28,23 +30,34 @@ public:
     // Selects `row` (-1 none) without raising Action.
     void SELECT_PORT(int row);
     int selectedRow() const;
-    // The selected row's port is chosen but not connected (awaited, refused, gone or cut): drawn
-    // framed rather than filled, its name followed by "not connected".
-    void setWaiting(bool waiting);
-    bool waiting() const { return m_waiting; }
+    // The rows as filled (PortName, one per row).
+    QStringList rows() const;
+    // The row of the chosen port when it is not connected (awaited, refused, gone or cut), -1 for
+    // none: drawn framed rather than filled, selected or not, its name followed by "not connected".
+    void setWaitingRow(int row);
+    int waitingRow() const { return m_waitingRow; }
+    bool waiting() const { return m_waitingRow >= 0; }
     static constexpr const char *NotConnected = " - not connected";
+    // The chosen port that is not listed at all (empty: none), shown on a line above the rows:
+    // "RIR5:SOUND — awaited, not there".
+    void setAwaited(const QString &name);
+    QString awaitedText() const;
+    static constexpr int AwaitedHeight = 18;
 
 signals:
     void OpenMe();
     void Action();
 
 protected:
-    bool m_waiting = false;
+    int m_waitingRow = -1;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
 
 private:
     void fill(const std::array<QString, 129> &names, int count);
+    void placeAwaited();
     bool m_opened = false;
+    QLabel *m_awaited = nullptr;
 };
