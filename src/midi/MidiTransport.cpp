@@ -295,6 +295,8 @@ void MidiTransport::unchoose(Port p)
 {
     chosenRef(p) = Chosen{};
     refreshLost();
+    if (p == Port::Output)
+        failPacedHold(outputClosedCause());
 }
 
 void MidiTransport::portWentAway(Port p)
@@ -304,6 +306,8 @@ void MidiTransport::portWentAway(Port p)
         return;
     const bool connected = c.state == PortState::Connected;
     c.state = PortState::Gone;
+    if (p == Port::Output)
+        failPacedHold(portGoneCause(c.name));
     if (!connected || p == Port::Keyboard)
         return;
     c.lost = true;
@@ -316,6 +320,8 @@ void MidiTransport::portCutOff(Port p)
     if (c.state != PortState::Connected)
         return;
     c.state = PortState::Cut;
+    if (p == Port::Output)
+        failPacedHold(portCutCause(c.name));
     if (p == Port::Keyboard)
         return;
     c.lost = true;
@@ -423,6 +429,23 @@ bool MidiTransport::withdrawPaced(quint64 number)
     const bool left = told.value();
     m_pacedTelling.erase(told);
     return left;
+}
+
+bool MidiTransport::finishPaced(quint64 number, int waitMs)
+{
+    // Sent whole in one call: under way means it left.
+    (void)waitMs;
+    return withdrawPaced(number);
+}
+
+void MidiTransport::failPacedHold(const QString &cause)
+{
+    if (m_paced.isEmpty())
+        return;
+    const QList<HeldPaced> held = std::exchange(m_paced, {});
+    armPaced();
+    for (const HeldPaced &h : held)
+        tellPaced(h.number, false, cause);
 }
 
 bool MidiTransport::releasePaced(const QByteArray &message, int pauseMs, QString &cause)
