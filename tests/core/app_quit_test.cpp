@@ -63,7 +63,7 @@ TEST_F(CoreQuit, TheQuitEndsTheSendsBeforeAnyStoreIsWritten)
 {
     Services::endSends = [this] { order << QStringLiteral("sends"); };
     EXPECT_FALSE(Miscellenous::QuitApp());
-    EXPECT_EQ(order, (QStringList{"sends", "banks", "library", "settings", "phantom", "midi"}));
+    EXPECT_EQ(order.join(u',').toStdString(), "sends,banks,library,settings,phantom,midi");
 }
 
 TEST_F(CoreQuit, BankStoreIsNotWrittenWhenTheBanksWereNeverLoaded)

@@ -529,7 +529,10 @@ TEST(RtMidiTransportTest, AHeldDumpIsWithdrawnAtOnceWhenItsOutputClosesOrItsPort
             log.ports = {"RIR5:KBD/KNOB 24:0"};
         else
             t.closeOutput();
-        ASSERT_TRUE(failed.wait(RtMidiTransport::WatchMs * 2 + 2000)) << "the held dump is still held";
+        if (!failed.wait(RtMidiTransport::WatchMs * 2 + 2000)) {
+            ADD_FAILURE() << "the held dump is still held";
+            continue;
+        }
         EXPECT_EQ(failed.first().at(0).toULongLong(), held);
         EXPECT_EQ(failed.first().at(1).toString().toStdString(), c.cause);
         EXPECT_TRUE(left.isEmpty());

@@ -266,11 +266,12 @@ TEST_F(PacedHold, AQuitStoresWhatTheInstrumentGotBeforeTheBanksAreWritten)
         }
         EXPECT_TRUE(heldAtTheQuit);
         spin();
-        EXPECT_EQ(dumps().size(), c.written) << "what reached the instrument";
+        const qsizetype received = dumps().size();
+        EXPECT_EQ(received, c.written) << "what reached the instrument";
         EXPECT_TRUE(loop->pacedHeld().isEmpty());
         const QList<QByteArray> stored = storedBank(4);
         for (int p = 0; p < 16; ++p) {
-            const QByteArray got = p < c.written ? taggedProgram(700 + p).Data() : before[p];
+            const QByteArray got = p < received ? taggedProgram(700 + p).Data() : before[p];
             EXPECT_TRUE(stored[p] == got) << "the bank store's U-5 " << p + 1 << " is not what the instrument has";
             EXPECT_TRUE(Declaration_Module::RA5_PROG(4, p).Data() == got) << "the bank memory's U-5 " << p + 1;
         }
