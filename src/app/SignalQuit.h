@@ -2,7 +2,8 @@
 // The end of the process asked for from outside (SIGTERM, SIGINT, SIGHUP: a kill, Ctrl+C in the
 // terminal, a closed terminal or a logout) taken as a quit that nobody can answer. The signal
 // handler only writes the signal's number into a pipe; the event loop reads it and then, with
-// no question asked, writes every store as Quit → Yes does (MIDI closed last), tells on stderr
+// no question asked, ends the sends to the instrument and writes every store as Quit → Yes does
+// (what the instrument got stored first, MIDI closed last), tells on stderr
 // what could not be written and why, and ends the program: 0 when every store was written, 1
 // when one was not. A second signal after the first ends the process at once (each store is
 // replaced by one rename, so every file stays whole, old or new).

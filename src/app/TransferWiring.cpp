@@ -1,5 +1,6 @@
 #include "TransferWiring.h"
 
+#include "core/Services.h"
 #include "library/LibraryHooks.h"
 #include "mainwindow/EditX.h"
 #include "mainwindow/TopFrame.h"
@@ -63,6 +64,7 @@ void connect()
     LibraryHooks::transmitBank = &Transmit_Support::Transmit_One_Bank;
 
     // The timed program writes of the bank and library lists.
+    Services::endSends = &Transmit_Support::endSendsForQuit;
     LibraryHooks::pasteToProgramBank = &WinPrgSendSpool::EXE_PasteToProgramBank;
     LibraryHooks::writeProgramsFromLib = &WinPrgSendSpool::EXE_WriteProgramsFromLib;
     LibraryHooks::initializeProgramsInBank = &WinPrgSendSpool::EXE_Initialize_Programs_In_Bank;

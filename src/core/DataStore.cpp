@@ -324,31 +324,11 @@ std::function<int(int)> copyOf(const QString &from)
     };
 }
 
-// The calls that give a file a name only while no file has it.
-enum class Taking { RenameNoReplace, Link };
-
-// The one way such a call is made: the test seam runs inside, at the last instant before the
-// system call, so a look at the folder anywhere before it (a "does the name exist?" that a move
-// would trust) comes before the name the test makes there. A move that went round this wrapper
-// would make no call the test sees. 0, or the system's error.
-int takeName(Taking how, const QByteArray &source, const QByteArray &target, const QString &to)
+// The one way such a call is made: through the pointer a test may replace, with nothing between
+// it and the system. 0, or the system's error.
+int takeName(Taking how, const QByteArray &source, const QByteArray &target)
 {
-    if (void (*before)(const QString &) = beforeMoveForTests.load())
-        before(to);
-    int result = -1;
-    switch (how) {
-    case Taking::RenameNoReplace:
-#if defined(RENAME_NOREPLACE)
-        result = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
-#else
-        errno = ENOSYS;
-#endif
-        break;
-    case Taking::Link:
-        result = ::link(source.constData(), target.constData());
-        break;
-    }
-    return result == 0 ? 0 : errno;
+    return takeNameCall.load()(how, source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 // Gives the file at `from` the name `to` only while no file has that name: the system's rename
@@ -360,10 +340,10 @@ int moveNoReplace(const QString &from, const QString &to)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-    const int error = refuseNoReplaceForTests.load() ? EINVAL : takeName(Taking::RenameNoReplace, source, target, to);
+    const int error = takeName(Taking::RenameNoReplace, source, target);
     if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
         return error; // 0: moved
-    if (const int why = takeName(Taking::Link, source, target, to))
+    if (const int why = takeName(Taking::Link, source, target))
         return why;
     if (::unlink(source.constData()) != 0) {
         const int why = errno;
@@ -431,6 +411,23 @@ int putFolderOnDisk(const QString &folder)
 }
 
 } // namespace
+
+int systemTakeName(Taking how, const char *from, const char *to)
+{
+    switch (how) {
+    case Taking::RenameNoReplace:
+#if defined(RENAME_NOREPLACE)
+        return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+        errno = ENOSYS;
+        return -1;
+#endif
+    case Taking::Link:
+        return ::link(from, to);
+    }
+    errno = EINVAL;
+    return -1;
+}
 
 const QList<Store> &stores()
 {

@@ -71,14 +71,16 @@ Reading read(const QString &path, qint64 largest = AnySize);
 // that now holds the bytes ("zedave.ini.bad-2"), or an empty string when it could not be set aside.
 enum class SetAside { Move, Copy };
 QString setAside(const QString &path, SetAside how = SetAside::Move);
-// Tests: runs at the last instant before each call that gives the set-aside its name (the
-// no-replace rename, and the link of the fallback where that rename is refused), with the name
-// it is about to take: after every look at the folder, where another program can make a file
-// of that name. It runs inside the one wrapper those calls go through, so a look put before the
-// call comes before it, and a move made round the wrapper never runs it.
-inline std::atomic<void (*)(const QString &to)> beforeMoveForTests{nullptr};
-// Tests: the move meets a file system that refuses the no-replace rename.
-inline std::atomic<bool> refuseNoReplaceForTests{false};
+// The system calls that give a file a name only while no file has it: the rename that refuses a
+// name taken, and link (the fallback where a file system refuses that rename). Every set-aside
+// names its file through `takeNameCall` alone, so nothing stands between it and the system: a
+// test puts in one that makes the name itself (as another program would, at that very instant)
+// and then calls `systemTakeName`; a look at the folder put anywhere before the call comes before
+// that name, and a move made round the pointer never gives the test its instant.
+enum class Taking { RenameNoReplace, Link };
+// The system's call itself: 0, or -1 with errno set (ENOSYS where the rename is not built in).
+int systemTakeName(Taking how, const char *from, const char *to);
+inline std::atomic<int (*)(Taking, const char *, const char *)> takeNameCall{&systemTakeName};
 
 // setAside() for a store whose own words are enough, and the user told so once per store:
 // "The saved <label> (<file>) is damaged. It was kept as "<the copy's name>"; <consequence>."

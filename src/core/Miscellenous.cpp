@@ -92,6 +92,9 @@ QStringList WriteStores()
         {Services::writeViewSettings, {QStringLiteral("rir5rf.ini")}},
         {Services::killMidi, {QStringLiteral("vudazidiz5.ini")}},
     };
+    // The sends end first: what the instrument got is in the bank memory before it is written.
+    if (Services::endSends)
+        Services::endSends();
     DataStore::clearWriteFailures();
     QStringList failed;
     for (const Store &store : stores)

@@ -59,6 +59,7 @@ std::function<void()> readProgramSettings;
 std::function<void()> readViewSettings;
 std::function<void()> makeUndoStore;
 std::function<void()> midiInitialize;
+std::function<void()> endSends;
 std::function<bool()> killMidi;
 std::function<bool()> saveAllData;
 std::function<bool()> saveLibrary;
@@ -111,6 +112,7 @@ void resetToDefaults()
     readViewSettings = [] {};
     makeUndoStore = [] {};
     midiInitialize = [] {};
+    endSends = [] {};
     killMidi = [] { return true; };
     saveAllData = defaultSaveAllData;
     saveLibrary = [] { return true; };

@@ -91,6 +91,11 @@ extern std::function<void()> readViewSettings;    // ReadWrite_PREF(true)
 extern std::function<void()> makeUndoStore;       // newUpdateModule::UNDO_PARAM (sequencer)
 extern std::function<void()> midiInitialize;      // Module_MIDI::MIDI_INITIALIZE
 
+// Every quit, before the stores: the sends to the instrument end as Stop ends them (a dump held
+// withdrawn, one under way given its bound to finish) and the slots that left are stored, so the
+// bank store holds exactly what the instrument got.
+extern std::function<void()> endSends;
+
 // ---- quit stores (Miscellenous::QuitApp, in this order); each returns true when written ----
 // (or when it had nothing to write). They tell nothing: the quit names what was not written,
 // with the reason DataStore::write recorded.

@@ -501,6 +501,12 @@ bool JackMidiClient::withdrawPaced(int port, std::uint64_t id)
     return out != nullptr && out->withdrawPaced(id);
 }
 
+bool JackMidiClient::waitPacedLeft(int port, std::uint64_t id, int waitMs) const
+{
+    const JackMidiOutput *out = output(port);
+    return out != nullptr && out->waitPacedLeft(id, waitMs);
+}
+
 bool JackMidiClient::waitTaken(int port, int waitMs, QString &error)
 {
     JackMidiOutput *out = output(port);

@@ -302,6 +302,8 @@ public:
     // Withdraws the paced dump `id` of `port`: false when it had not begun to leave (it never will),
     // true when a cycle had taken it (it leaves whole, or has left).
     bool withdrawPaced(int port, std::uint64_t id);
+    // JackMidiOutput::waitPacedLeft on our output `port`.
+    bool waitPacedLeft(int port, std::uint64_t id, int waitMs) const;
     // JackMidiOutput::pacedOffset.
     static std::int64_t pacedOffset(std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest,
                                     std::uint32_t lastLeft, std::uint32_t pause)

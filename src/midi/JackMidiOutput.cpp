@@ -177,6 +177,22 @@ bool JackMidiOutput::withdrawPaced(std::uint64_t id)
     }
 }
 
+bool JackMidiOutput::waitPacedLeft(std::uint64_t id, int waitMs) const
+{
+    if (id == 0)
+        return false;
+    const std::atomic<std::uint64_t> &slot = m_slots[id % kPacedSlots];
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        const std::uint64_t w = slot.load(std::memory_order_acquire);
+        if (slotId(w) != id || slotState(w) != Taken)
+            return slotId(w) == id && slotState(w) == Left;
+        if (gone() || std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 bool JackMidiOutput::waitTaken(int waitMs, QString &error)
 {
     std::uint64_t end = 0;

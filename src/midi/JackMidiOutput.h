@@ -78,6 +78,10 @@ public:
     // is told of it), true when a cycle had taken it (it leaves whole, or has left). An unknown
     // number (or one told long ago): false.
     bool withdrawPaced(std::uint64_t id);
+    // Whether the paced dump `id` left whole (its last piece written), as the cycle recorded it,
+    // waiting `waitMs` at most for one a cycle has taken to finish (none once the server stopped).
+    // False for one withdrawn, not taken, or not finished by then.
+    bool waitPacedLeft(std::uint64_t id, int waitMs) const;
     // Waits until a cycle has taken the last byte of every plain message queued so far, `waitMs`
     // at most (never for a paced dump). False when not by then or the server stopped: what is left
     // of it is dropped by the cycle and never goes out.

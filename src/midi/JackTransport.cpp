@@ -27,8 +27,6 @@ const QString kNoAnswer = QStringLiteral(
 // Why a message the output was given did not go out (MidiTransport::sendFailureCause).
 const QString kNotTaken = QStringLiteral("the JACK server did not take it (paused or overloaded)");
 const QString kStoppedUnder = QStringLiteral("the JACK server has stopped");
-// Why a paced dump held for its moment did not leave when its port went.
-const QString kOutputClosed = QStringLiteral("the MIDI output was closed");
 // Said after the connects the server refused (a server that lets no client connect its own ports).
 const QString kConnectInPatchbay = QStringLiteral(
     "The ports can be connected in the JACK patchbay: the editor then sends and listens through that connection.");
@@ -499,7 +497,7 @@ void JackTransport::closeOutput()
 {
     finishOpening();
     letPortGo(Port::Output);
-    failHeldPaced(kOutputClosed);
+    failHeldPaced(outputClosedCause());
 }
 
 void JackTransport::letPortGo(Port p)
@@ -637,6 +635,19 @@ bool JackTransport::withdrawPaced(quint64 number)
     return false;
 }
 
+bool JackTransport::finishPaced(quint64 number, int waitMs)
+{
+    const auto it = m_held.find(number);
+    if (it == m_held.end())
+        return MidiTransport::withdrawPaced(number); // decided already, its notice on the way
+    const HeldPaced h = it->second;
+    m_held.erase(it);
+    if (!m_client || h.link != m_link || !m_client->withdrawPaced(m_outPort, h.id))
+        return false; // not begun: it never leaves
+    // Under way: it has its bound to finish, and the output's record says whether it did.
+    return m_client->waitPacedLeft(m_outPort, h.id, waitMs);
+}
+
 void JackTransport::decidePaced(quint64 number, bool left, const QString &cause)
 {
     if (m_held.erase(number) == 0)
@@ -681,26 +692,30 @@ QString JackTransport::pacedLossCause() const
     case PortState::Connected:
         return QString();
     case PortState::Closed:
-        return kOutputClosed;
+        return outputClosedCause();
     case PortState::Gone:
-        return QStringLiteral("the MIDI port %1 has gone").arg(out.name);
+        return portGoneCause(out.name);
     case PortState::Cut:
-        return QStringLiteral("the MIDI port %1 was disconnected").arg(out.name);
+        return portCutCause(out.name);
     }
     return QString();
 }
 
 void JackTransport::failHeldPaced(const QString &cause, bool clientGoing)
 {
-    std::vector<quint64> failing;
+    std::vector<std::pair<quint64, bool>> decided; // in order: the dump, and whether it left
     for (const auto &[number, h] : m_held) {
         const bool ours = m_client && h.link == m_link;
-        // Withdrawn unless a cycle took it first: that one leaves whole, unless its client closes.
-        if (!(ours && m_client->withdrawPaced(m_outPort, h.id) && !clientGoing))
-            failing.push_back(number);
+        // Withdrawn unless a cycle took it first: that one leaves whole, and its notice follows.
+        if (!ours || !m_client->withdrawPaced(m_outPort, h.id))
+            decided.emplace_back(number, false);
+        else if (clientGoing)
+            // Its client closes now: what the output recorded decides, whether its notice came
+            // yet or not. Left whole, it left; cut off on its way, it did not.
+            decided.emplace_back(number, m_client->waitPacedLeft(m_outPort, h.id, 0));
     }
-    for (const quint64 number : failing)
-        decidePaced(number, false, cause);
+    for (const auto &[number, left] : decided)
+        decidePaced(number, left, left ? QString() : cause);
 }
 
 void JackTransport::settlePacedOnLoss()
@@ -894,7 +909,7 @@ void JackTransport::checkCut(Port p)
 bool JackTransport::dropClient(int waitMs)
 {
     // What it holds goes with it.
-    failHeldPaced(m_client && m_client->serverGone() ? kStoppedUnder : kOutputClosed, true);
+    failHeldPaced(m_client && m_client->serverGone() ? kStoppedUnder : outputClosedCause(), true);
     for (int *port : {&m_instrumentPort, &m_outPort, &m_keyboardPort}) {
         if (*port >= 0)
             ++m_generation[*port];

@@ -110,6 +110,9 @@ public:
     // comment); pacedLeft / pacedFailed follow from the event loop.
     quint64 sendPaced(const QByteArray &message, int pauseMs) override;
     bool withdrawPaced(quint64 number) override;
+    // One under way is waited for (its bound at most, on the output's record, read without the
+    // event loop): told left only once its last byte was written.
+    bool finishPaced(quint64 number, int waitMs) override;
     QString sendFailureCause() const override { return m_sendCause; }
     // A MIDI reset's: the ports and the client let go, the client closed aside unwaited; a client
     // still in the making is kept for the restart (see the class comment). Nothing is tried until
@@ -275,7 +278,9 @@ private:
     // empty while the output is connected.
     QString pacedLossCause() const;
     // The dumps held that have not begun to leave are withdrawn and fail for `cause`; with
-    // `clientGoing`, those under way too (the client that carries them closes).
+    // `clientGoing`, those under way are decided too (the client that carries them closes): left
+    // when the output recorded their last byte written, whether its notice came yet or not, else
+    // failed for `cause`.
     void failHeldPaced(const QString &cause, bool clientGoing = false);
     // After a look at the output: held dumps fail when it is cut, gone or the server stopped.
     void settlePacedOnLoss();

@@ -3,6 +3,7 @@
 #include "midi/MidiBytes.h"
 
 #include <QMetaObject>
+#include <utility>
 
 namespace {
 
@@ -103,9 +104,20 @@ void LoopbackTransport::closeInput(Input which)
 
 void LoopbackTransport::closeOutput()
 {
+    // What the seam holds goes nowhere now: withdrawn and told failed at once, as every hold
+    // does; one that had begun to leave leaves whole first.
+    const QList<HeldPaced> held = std::exchange(m_seamHeld, {});
+    for (const HeldPaced &h : held) {
+        if (h.number == m_leaving)
+            releaseAndTell(h.number, h.message, h.pauseMs);
+        else
+            tellPaced(h.number, false, outputClosedCause());
+    }
+    m_leaving = 0;
     m_outRow = -1;
     m_outName.clear();
     m_outAwaited = false;
+    failPacedHold(outputClosedCause());
 }
 
 void LoopbackTransport::awaitInput(Input which, const QString &name)

@@ -91,6 +91,8 @@ public:
     // Tells the paced message `number` left, at once, whatever became of it (a notice that comes
     // late, after its sender has gone).
     void tellPacedLeft(quint64 number) { emit pacedLeft(number); }
+    // The output closed (closeOutput) withdraws what the seam holds as every hold does: told
+    // failed, "the MIDI output was closed"; one that had begun to leave leaves whole first.
     // Paced messages handed over (sendPaced) and withdrawn (withdrawPaced), seam or not.
     int pacedHandedCount() const { return m_handed; }
     int withdrawCount() const { return m_withdrawals; }

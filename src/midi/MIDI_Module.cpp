@@ -253,6 +253,11 @@ bool withdrawPaced(quint64 number)
     return g_transport && g_transport->withdrawPaced(number);
 }
 
+bool finishPaced(quint64 number, int waitMs)
+{
+    return g_transport && g_transport->finishPaced(number, waitMs);
+}
+
 bool Send_sysex_os(const QByteArray &message)
 {
     return sender().Send_sysex_os(message);

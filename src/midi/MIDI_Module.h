@@ -81,6 +81,8 @@ bool Send_sysex_taken(const QByteArray &message);
 quint64 Send_sysex_paced(const QByteArray &message, int pauseMs);
 // MidiTransport::withdrawPaced on the transport (false without one).
 bool withdrawPaced(quint64 number);
+// MidiTransport::finishPaced on the transport (false without one): the quit's withdraw.
+bool finishPaced(quint64 number, int waitMs);
 // One OS-update message, sent whole even while the port is held (see holdPort).
 bool Send_sysex_os(const QByteArray &message);
 

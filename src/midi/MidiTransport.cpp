@@ -381,6 +381,8 @@ void MidiTransport::unchoose(Port p)
 {
     chosenRef(p) = Chosen{};
     refreshLost();
+    if (p == Port::Output)
+        failPacedHold(outputClosedCause());
 }
 
 void MidiTransport::portWentAway(Port p)
@@ -394,6 +396,8 @@ void MidiTransport::portWentAway(Port p)
     // Waited for under its exact name: named so, not as the other unit's row it could be taken for.
     if (!c.exact.isEmpty())
         c.name = c.exact;
+    if (p == Port::Output)
+        failPacedHold(portGoneCause(c.name));
     if (!connected || p == Port::Keyboard)
         return;
     c.lost = true;
@@ -406,6 +410,8 @@ void MidiTransport::portCutOff(Port p)
     if (c.state != PortState::Connected)
         return;
     c.state = PortState::Cut;
+    if (p == Port::Output)
+        failPacedHold(portCutCause(c.name));
     if (p == Port::Keyboard)
         return;
     c.lost = true;
@@ -516,6 +522,23 @@ bool MidiTransport::withdrawPaced(quint64 number)
     const bool left = told.value();
     m_pacedTelling.erase(told);
     return left;
+}
+
+bool MidiTransport::finishPaced(quint64 number, int waitMs)
+{
+    // Sent whole in one call: under way means it left.
+    (void)waitMs;
+    return withdrawPaced(number);
+}
+
+void MidiTransport::failPacedHold(const QString &cause)
+{
+    if (m_paced.isEmpty())
+        return;
+    const QList<HeldPaced> held = std::exchange(m_paced, {});
+    armPaced();
+    for (const HeldPaced &h : held)
+        tellPaced(h.number, false, cause);
 }
 
 bool MidiTransport::releasePaced(const QByteArray &message, int pauseMs, QString &cause)

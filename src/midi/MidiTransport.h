@@ -151,6 +151,11 @@ public:
     // had (a message under way is never cut: it leaves whole, or has left, and counts as sent).
     // A number not held any more (told already, or unknown): false.
     virtual bool withdrawPaced(quint64 number);
+    // The quit's withdraw: one that had not begun to leave never leaves (false); one under way is
+    // given `waitMs` at most to finish, and the answer is what the output recorded of it: true only
+    // once its last byte left (never a guess from its having begun). Nothing more is told of it
+    // either way. A number told already, its notice on the way: what the notice says.
+    virtual bool finishPaced(quint64 number, int waitMs);
     // Why the last send or flush failed when the service itself kept the message back, as the
     // end of a sentence that follows the slot it was for ("Stopped at U-5 01: the JACK server did
     // not take it (paused or overloaded)"); empty after a send that went out, and when nothing
@@ -291,6 +296,8 @@ protected:
     // `cause` says why not (empty when nothing more is known). Either is told from the timer's
     // wake-up, in the event loop. Such a message is sent whole in one call, so a withdraw finds
     // it held (not begun: it never leaves) or sent (it left, its notice not yet given: true).
+    // The output closed, or its port gone or cut, withdraws what the hold keeps at once
+    // (failPacedHold): it never leaves, and is told failed with that cause.
     virtual bool releasePaced(const QByteArray &message, int pauseMs, QString &cause);
     // The number the next paced message is given (for a transport that holds them its own way).
     quint64 newPacedNumber() { return ++m_pacedSerial; }
@@ -300,6 +307,13 @@ protected:
     void releaseAndTell(quint64 number, const QByteArray &message, int pauseMs);
     // Tells that the paced message `number` could not leave, as releaseAndTell tells it.
     void tellPaced(quint64 number, bool left, const QString &cause);
+    // Every paced message the hold keeps (not sent yet) is withdrawn at once and told failed for
+    // `cause`: the output it was to leave by was closed, or its port went or was cut.
+    void failPacedHold(const QString &cause);
+    // The causes a paced message fails with when its output goes from under it.
+    static QString outputClosedCause() { return QStringLiteral("the MIDI output was closed"); }
+    static QString portGoneCause(const QString &port) { return QStringLiteral("the MIDI port %1 has gone").arg(port); }
+    static QString portCutCause(const QString &port) { return QStringLiteral("the MIDI port %1 was disconnected").arg(port); }
     // Whether the service is there for the loss to end (a transport whose service stopped says no
     // until it has a client again).
     virtual bool serviceThere() const { return true; }

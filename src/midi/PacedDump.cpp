@@ -45,6 +45,15 @@ bool PacedDump::withdraw()
     return number != 0 && MIDI_Module::withdrawPaced(number);
 }
 
+bool PacedDump::finish()
+{
+    const quint64 number = std::exchange(m_number, 0);
+    disconnect(m_left);
+    disconnect(m_failed);
+    disconnect(m_gone);
+    return number != 0 && MIDI_Module::finishPaced(number, MidiTransport::PacedGiveUpMs);
+}
+
 void PacedDump::told(quint64 number, bool hasLeft, const QString &cause)
 {
     if (number != m_number)

@@ -27,6 +27,10 @@ public:
     // to leave (it leaves whole and counts as sent), false when it never leaves (or none was
     // held). No notice of it follows either way.
     bool withdraw();
+    // The quit's withdraw (MidiTransport::finishPaced): a message not begun never leaves; one
+    // under way is given its bound (MidiTransport::PacedGiveUpMs) to finish, and true only when
+    // the output recorded its last byte left. No notice of it follows either way.
+    bool finish();
 
 signals:
     void left();

@@ -208,12 +208,22 @@ void TransmitRun::bankDone()
 
 void TransmitRun::closeWindow()
 {
+    end(false);
+}
+
+void TransmitRun::endForQuit()
+{
+    end(true);
+}
+
+void TransmitRun::end(bool quitting)
+{
     if (m_closed)
         return;
     // Started stays as it is until the dump held is accounted for, which then goes no further.
     m_closed = true;
-    if (m_dump.held() && m_dump.withdraw())
-        dumpLeft(); // it had begun to leave: it leaves whole
+    if (m_dump.held() && (quitting ? m_dump.finish() : m_dump.withdraw()))
+        dumpLeft(); // it had begun to leave: it leaves whole (at the quit: it has left)
     Started = false;
     for (int bank = 0; bank < Transmit_Support::StagingBanks; ++bank)
         Services::updateProgramBanks(bank);

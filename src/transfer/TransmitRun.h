@@ -54,6 +54,10 @@ public:
     void TM_ValueChanged(int interval);
     // The close box, the window's own close, the quit's end of the window: as Stop.
     void closeWindow();
+    // The quit, before any store is written: the run ends as by Stop, except that a dump under
+    // way is given its bound to finish and is stored only when the output recorded it left
+    // (PacedDump::finish). The bank memory then holds what the instrument got.
+    void endForQuit();
 
     // ---- what the staging bank touches ---------------------------------------------------
     void setStatus(const QString &text);
@@ -98,6 +102,8 @@ private:
     // The held dump left (told, or withdrawn after it had begun to leave): stored and counted.
     void dumpLeft();
     void dumpFailed(const QString &cause);
+    // Stop's end, or the quit's (see closeWindow, endForQuit).
+    void end(bool quitting);
 
     QString m_caption;
     QString m_status; // empty until the first program is written

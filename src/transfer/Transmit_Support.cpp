@@ -2,6 +2,8 @@
 
 #include "core/Declaration_Module.h"
 #include "core/ZUV_Zip.h"
+#include "transfer/TransmitRun.h"
+#include "transfer/WinPrgSendSpool.h"
 
 namespace Transmit_Support {
 
@@ -91,6 +93,15 @@ void Transmit_All_Banks()
 {
     const auto keep = (stage(0), P5_Bank[0]);
     keep->Write_Banks_ALL(false);
+}
+
+void endSendsForQuit()
+{
+    if (TransmitRun *run = TransmitRun::current())
+        run->endForQuit();
+    const QList<WinPrgSendSpool *> spools = WinPrgSendSpool::live();
+    for (WinPrgSendSpool *spool : spools)
+        spool->endForQuit();
 }
 
 } // namespace Transmit_Support

@@ -35,4 +35,9 @@ void Transmit_User_Banks();
 void Transmit_Factory_Banks();
 void Transmit_All_Banks();
 
+// Every quit, first (Services::endSends): the bank transmission and every send window end as
+// Stop ends them, a dump under way given its bound to finish; each slot the instrument got is in
+// the bank memory before the stores are written, and none it did not get.
+void endSendsForQuit();
+
 } // namespace Transmit_Support

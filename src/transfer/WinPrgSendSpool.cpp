@@ -13,6 +13,8 @@
 
 namespace {
 
+QList<WinPrgSendSpool *> g_live;
+
 constexpr int DumpBankByte = 4;   // 0-based: F0 10 5A 02 bank slot …
 constexpr int DumpSlotByte = 5;
 
@@ -49,6 +51,17 @@ WinPrgSendSpool::WinPrgSendSpool()
     connect(&m_dump, &PacedDump::left, this, &WinPrgSendSpool::entryLeft);
     connect(&m_dump, &PacedDump::failed, this,
             [this](const QString &cause) { entryFailed(ZZZZZ::WriteResult::NotSent, cause); });
+    g_live.append(this);
+}
+
+WinPrgSendSpool::~WinPrgSendSpool()
+{
+    g_live.removeOne(this);
+}
+
+const QList<WinPrgSendSpool *> &WinPrgSendSpool::live()
+{
+    return g_live;
 }
 
 // ---- preparations --------------------------------------------------------------------------------
@@ -210,13 +223,13 @@ void WinPrgSendSpool::Transmit_Stop_Prg()
     emit closeRequested();
 }
 
-void WinPrgSendSpool::finish()
+void WinPrgSendSpool::finish(bool quitting)
 {
     if (m_closed)
         return;
     m_closed = true;
-    if (m_dump.held() && m_dump.withdraw())
-        entryLeft(); // it had begun to leave: it leaves whole
+    if (m_dump.held() && (quitting ? m_dump.finish() : m_dump.withdraw()))
+        entryLeft(); // it had begun to leave: it leaves whole (at the quit: it has left)
     // The banks the sent programs went to are redrawn.
     QList<int> banks;
     for (qint64 k = 0; k < m_sent && k < DATA_DAT.size(); ++k) {
@@ -233,6 +246,14 @@ void WinPrgSendSpool::finish()
 void WinPrgSendSpool::closed()
 {
     finish();
+}
+
+void WinPrgSendSpool::endForQuit()
+{
+    if (m_closed)
+        return;
+    finish(true);
+    emit closeRequested();
 }
 
 void WinPrgSendSpool::a_More(bool more)

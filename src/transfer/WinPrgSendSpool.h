@@ -30,6 +30,9 @@ public:
     static constexpr int IntervalDefault = 150;
 
     WinPrgSendSpool();
+    ~WinPrgSendSpool() override;
+    // The spools that exist now, the oldest first (the quit ends each).
+    static const QList<WinPrgSendSpool *> &live();
 
     // ---- the three preparations: fill a spool, show it, return once it has closed ----------
     // Copy-buffer programs 0.. into slots first..last of `bank`.
@@ -72,6 +75,10 @@ public:
     // The window has closed (the quit's end of it too): withdraws a dump still held and redraws
     // the banks written (once).
     void closed();
+    // The quit, before any store is written: the send ends as by DONE, except that a dump under
+    // way is given its bound to finish and is stored only when the output recorded it left
+    // (PacedDump::finish); then the window is asked to close.
+    void endForQuit();
 
     QString labelA() const { return m_labelA; }
     QString labelB() const { return m_labelB; }
@@ -93,8 +100,9 @@ private:
     // The held entry left (told, or withdrawn after it had begun to leave): stored and counted.
     void entryLeft();
     void entryFailed(ZZZZZ::WriteResult result, const QString &cause);
-    // The send is over: a dump still held is withdrawn, the banks written are redrawn (once).
-    void finish();
+    // The send is over: a dump still held is withdrawn (at the quit: finished, see endForQuit),
+    // the banks written are redrawn (once).
+    void finish(bool quitting = false);
 
     QList<QVL_PROGRAM> m_programs;   // the program of each entry, as prepared
     qint64 m_sent = 0;               // entries 0..m_sent-1 have gone out

@@ -12,6 +12,11 @@
 // with the first line of each notice to the user (answered at once, in place of its box). With
 // "midi-reset" it says the same and, once the edit-buffer timer has fired, presses the MIDI
 // setup window's Reset, saying "reset done" once the reset's second step (the MIDI start again) ran.
+// With "sending" the MIDI output is a loopback port that holds each program dump until the
+// harness lets it leave: a bank of 16 programs named "Signal 01" … "Signal 16" is sent to U-5, and
+// "ready" comes once five dumps left and the sixth is held. While the quit writes the bank store,
+// the port lets whatever it still holds leave (as a JACK server goes on sending meanwhile), and
+// "instrument got: N" says how many dumps reached the instrument.
 #include "AppMain.h"
 
 #include "core/QVL_PROGRAM.h"
@@ -21,7 +26,9 @@
 #include "core/Services.h"
 #include "midi/MidiController.h"
 #include "midi/Module_MIDI.h"
+#include "midi/LoopbackTransport.h"
 #include "midi/N_o_t_e_s.h"
+#include "transfer/Transmit_Support.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -105,6 +112,44 @@ public:
     }
 };
 
+// The "sending" mode (see the top of the file), once the main window is shown.
+void sendABank(LoopbackTransport *loop)
+{
+    auto *app = QCoreApplication::instance();
+    static int got = 0;
+    QObject::connect(loop, &LoopbackTransport::transmitted, app, [](const QByteArray &m) {
+        if (m.size() == 4695)
+            ++got;
+    });
+    loop->destinations();
+    loop->openOutputAt(0);
+    Services::instrumentOnLine = [] { return true; };
+    const std::function<bool()> writeBanks = Services::saveAllData;
+    Services::saveAllData = [writeBanks, loop] {
+        loop->leavePaced();
+        say("instrument got: " + QByteArray::number(got) + "\n");
+        return writeBanks();
+    };
+    BankClass &bank = Transmit_Support::stage(2);
+    for (int p = 0; p < 16; ++p) {
+        bank.PRG[p].INITIALIZE();
+        bank.PRG[p].SetNameA(QByteArray("Signal ") + QByteArray::number(p + 1).rightJustified(2, '0'));
+    }
+    auto *port = new QTimer(app);
+    QObject::connect(port, &QTimer::timeout, port, [port, loop] {
+        if (loop->pacedHeld().isEmpty())
+            return;
+        if (got < 5) {
+            loop->leavePaced();
+            return;
+        }
+        port->stop();
+        sayReady();
+    });
+    port->start(5);
+    QTimer::singleShot(0, app, [] { Transmit_Support::P5_Bank[2]->Send_Bank(4, true); });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -114,9 +159,20 @@ int main(int argc, char *argv[])
     const bool strict = argc > 2 && QByteArray(argv[2]) == "strict";
     const bool midiReset = argc > 2 && QByteArray(argv[2]) == "midi-reset";
     const bool midi = midiReset || (argc > 2 && QByteArray(argv[2]) == "midi");
+    const bool sending = argc > 2 && QByteArray(argv[2]) == "sending";
     if (strict)
         qInstallMessageHandler(failOnWarnings);
-    return AppMain::run(argc, argv, [name, asking, strict, midi, midiReset] {
+    LoopbackTransport *loop = nullptr;
+    if (sending) {
+        Module_MIDI::makeTransport = [&loop]() -> MidiTransport * {
+            loop = new LoopbackTransport;
+            loop->setDestinations({QStringLiteral("RIR5:SOUND")});
+            loop->setSources({QStringLiteral("RIR5:KBD/KNOB")});
+            loop->setPacedSeam(true);
+            return loop;
+        };
+    }
+    return AppMain::run(argc, argv, [name, asking, strict, midi, midiReset, sending, &loop] {
         QVL_PROGRAM p;
         p.INITIALIZE();
         p.SetNameA(name);
@@ -131,6 +187,10 @@ int main(int argc, char *argv[])
         }
         if (midi)
             sayMidiEvents(midiReset);
+        if (sending && loop) {
+            sendABank(loop);
+            return;
+        }
         if (!asking) {
             sayReady();
             return;

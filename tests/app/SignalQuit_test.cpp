@@ -212,3 +212,29 @@ TEST(SignalQuit, ASecondSignalEndsAtOnce)
     EXPECT_FALSE(TestSupport::readFile(home + QStringLiteral("/Larkspire/zedave.ini")).contains("Twice"))
         << "the quit went on after the second signal";
 }
+
+// An end signal (a logout) while a bank send has a dump held by the port and five left: the
+// send ends before the stores are written, so the held dump never reaches the instrument, even
+// though the port goes on sending while the bank store is written; the bank store holds exactly
+// the programs the instrument got (U-5 01 … 05 new, U-5 06 … 16 as they were).
+TEST(SignalQuit, ASignalDuringABankSendStoresWhatTheInstrumentGot)
+{
+    const QString home = TestSupport::makeTempDir(QStringLiteral("signal-quit-sending"));
+    How how;
+    how.more = {QStringLiteral("sending")};
+    const Ended e = runAndSignal(home, "Sending", SIGTERM, {}, how);
+    ASSERT_TRUE(e.ready) << "said: " << e.out.constData() << "\nstderr: " << e.errors.constData();
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.code, 0) << e.errors.constData();
+    const qsizetype at = e.out.indexOf("instrument got: ");
+    ASSERT_GE(at, 0) << e.out.constData();
+    const int got = e.out.mid(at + 16).split('\n').first().toInt();
+    EXPECT_EQ(got, 5) << "the held dump left after the signal";
+    const QByteArray banks = TestSupport::readFile(home + QStringLiteral("/Larkspire/RIR5_all_data.dat"));
+    ASSERT_EQ(banks.size(), 32 * 16 * 4096);
+    for (int slot = 0; slot < 16; ++slot) {
+        const QByteArray name = QByteArray("Signal ") + QByteArray::number(slot + 1).rightJustified(2, '0');
+        EXPECT_EQ(banks.mid((4 * 16 + slot) * 4096, 4096).contains(name), slot < got)
+            << "U-5 " << slot + 1 << " in the bank store is not what the instrument has";
+    }
+}

@@ -56,6 +56,16 @@ TEST_F(CoreQuit, YesWritesEveryStoreOnceInOrder)
     EXPECT_EQ(order.size(), 5);
 }
 
+// The quit ends the sends to the instrument before the first store is written (the writing of
+// the stores is the one every quit shares, the end signal's too): the bank store then holds what
+// the instrument got, and a dump still held never leaves after it.
+TEST_F(CoreQuit, TheQuitEndsTheSendsBeforeAnyStoreIsWritten)
+{
+    Services::endSends = [this] { order << QStringLiteral("sends"); };
+    EXPECT_FALSE(Miscellenous::QuitApp());
+    EXPECT_EQ(order.join(u',').toStdString(), "sends,banks,library,settings,phantom,midi");
+}
+
 TEST_F(CoreQuit, BankStoreIsNotWrittenWhenTheBanksWereNeverLoaded)
 {
     EXPECT_FALSE(Miscellenous::QuitApp());

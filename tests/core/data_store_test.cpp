@@ -43,23 +43,31 @@ QString leftoverOf(const QString &path, const QByteArray &content, const char *t
     return name;
 }
 
-// Another program at the instant of a move: once a test arms it, the file `appearAt` is made
-// just before the move goes on, after every look the store took at the folder.
+// Another program at the instant of a move: once a test arms it, the file `appearAt` is made at
+// the system call that gives the set-aside its name, right before the real call runs, so every
+// look the store took at the folder comes before it. `refuseNoReplace`: the file system refuses
+// the no-replace rename (the store falls back on link).
 struct RenameSeam
 {
     QString appearAt;
     QByteArray appearBytes;
+    bool refuseNoReplace = false;
 };
 RenameSeam g_renameSeam;
 
-void makeTheNameAppear(const QString &to)
+int makeTheNameAppearThenTakeIt(DataStore::Taking how, const char *from, const char *to)
 {
-    if (g_renameSeam.appearAt.isEmpty() || g_renameSeam.appearAt != to)
-        return;
-    g_renameSeam.appearAt.clear();
-    QFile file(to);
-    if (file.open(QIODevice::NewOnly))
-        file.write(g_renameSeam.appearBytes);
+    if (g_renameSeam.refuseNoReplace && how == DataStore::Taking::RenameNoReplace) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (!g_renameSeam.appearAt.isEmpty() && g_renameSeam.appearAt == QFile::decodeName(to)) {
+        g_renameSeam.appearAt.clear();
+        QFile file(QFile::decodeName(to));
+        if (file.open(QIODevice::NewOnly))
+            file.write(g_renameSeam.appearBytes);
+    }
+    return DataStore::systemTakeName(how, from, to);
 }
 
 // Runs `run` in a child process (a mount of its own, a limit of its own, none of it reaching the
@@ -254,8 +262,8 @@ TEST_F(DataStoreTest, ADamagedStoreGoesAsideUnderAFreeNameMovedOrCopied)
     EXPECT_EQ(DataStore::read(longName).bytes, QByteArray("damaged"));
 }
 
-// Another program makes the very name a damaged store is about to go to, an instant before the
-// move (after every look at the folder, right before the call that takes the name): its file
+// Another program makes the very name a damaged store is about to go to, at the system call that
+// takes the name (after every look at the folder, however late the move looked): its file
 // stays byte for byte, and the store's bytes go under the next free name. The same where the
 // file system refuses the no-replace rename (a fallback that looked whether the name is free and
 // then renamed would write over that file here), and for a copy; nothing of the copy's making is
@@ -278,15 +286,13 @@ TEST_F(DataStoreTest, ANameMadeJustBeforeTheMoveIsNeverWrittenOver)
         SCOPED_TRACE(c.what);
         QDir(App::path_Preferences()).removeRecursively();
         writeFile(store, "damaged banks");
-        g_renameSeam = {store + QStringLiteral(".bad"), "another program's file"};
-        DataStore::beforeMoveForTests = &makeTheNameAppear;
-        DataStore::refuseNoReplaceForTests = c.refuseNoReplace;
+        g_renameSeam = {store + QStringLiteral(".bad"), "another program's file", c.refuseNoReplace};
+        DataStore::takeNameCall = &makeTheNameAppearThenTakeIt;
         const QString kept = DataStore::setAside(store, c.how);
-        DataStore::beforeMoveForTests = nullptr;
-        DataStore::refuseNoReplaceForTests = false;
+        DataStore::takeNameCall = &DataStore::systemTakeName;
         const bool made = g_renameSeam.appearAt.isEmpty();
         g_renameSeam = {};
-        EXPECT_TRUE(made) << "the name was not made just before the move";
+        EXPECT_TRUE(made) << "the name was not made at the call that takes it";
         EXPECT_EQ(kept.toStdString(), "rir5phantombanks.dat.bad-2");
         EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad")).bytes.toStdString(), "another program's file");
         EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad-2")).bytes.toStdString(), "damaged banks");

@@ -660,3 +660,36 @@ TEST(JackOutput, AWithdrawnDumpNeverLeavesUnlessItHadBegunAndThenLeavesWhole)
         EXPECT_EQ(told(out), std::vector<std::uint64_t>{d});
     }
 }
+
+// Whether a dump left is what the cycle recorded, never a guess from its having been taken: held
+// or withdrawn, it did not; under way (its first piece written), not yet, and a wait gives it the
+// cycles it needs, its bound at most; once its last piece is written, it did.
+TEST(JackOutput, WhetherADumpLeftIsTheCyclesRecordOfItsLastPiece)
+{
+    JackMidiOutput out;
+    CycleRecorder cycles(100);
+    const QByteArray big = dump('E', 250);
+    const std::uint64_t held = handPaced(out, dump('H'), 100000);
+    EXPECT_FALSE(out.waitPacedLeft(held, 0)) << "held for its moment";
+    EXPECT_FALSE(out.withdrawPaced(held));
+    EXPECT_FALSE(out.waitPacedLeft(held, 0)) << "withdrawn";
+
+    const std::uint64_t e = handPaced(out, big, 0);
+    cycles.cycle(out); // its first piece
+    ASSERT_EQ(cycles.events.size(), 1u);
+    EXPECT_TRUE(out.withdrawPaced(e)) << "under way";
+    EXPECT_FALSE(out.waitPacedLeft(e, 0)) << "told left with two pieces still to go";
+    // The cycles go on beside the wait, as the server's do.
+    std::atomic<bool> waiting{false};
+    std::thread server([&] {
+        while (!waiting.load())
+            std::this_thread::yield();
+        cycles.cyclesUntil(out, 2048);
+    });
+    waiting = true;
+    const bool left = out.waitPacedLeft(e, 15000); // a guard against a hang only
+    server.join();
+    EXPECT_TRUE(left) << "not told left once its last piece was written";
+    EXPECT_TRUE(cycles.stream() == big);
+    EXPECT_TRUE(out.waitPacedLeft(e, 0));
+}

@@ -1714,6 +1714,78 @@ TEST(MidiJackPaced, ADumpHeldWhileItsPortIsCutOrTheServerStopsIsToldFailedWithTh
     }
 }
 
+namespace {
+
+// The cycle's writes of the editor's output, seen from inside the cycle (no event loop needed):
+// the client that wrote the dump tagged `tag`, and its cycles begun since.
+struct DumpWritten {
+    static inline std::atomic<char> tag{0};
+    static inline std::atomic<const JackMidiClient *> by{nullptr};
+    static inline std::atomic<int> cyclesSince{0};
+    static void trace(const JackMidiClient::TraceForTests &t)
+    {
+        const JackMidiClient *writer = by.load();
+        if (t.kind == JackMidiClient::TraceForTests::Kind::Out && writer == nullptr && t.size > 3
+            && t.bytes[0] == 0xF0 && t.bytes[1] == 0x7D && char(t.bytes[2]) == tag.load())
+            by.store(t.client);
+        else if (t.kind == JackMidiClient::TraceForTests::Kind::Cycle && writer != nullptr && t.client == writer)
+            cyclesSince.fetch_add(1);
+    }
+};
+
+} // namespace
+
+// The quit closes the client while a paced dump's notice is still on its way (the dump left whole:
+// its writer's next cycle has begun, the event loop has not run since), or while one is held for
+// its moment: the first is told left, never failed (it reached the instrument, so its slot is
+// stored), the second never leaves. The quit's own withdraw (finishPaced) answers the same from
+// the output's record.
+TEST(MidiJackPaced, AQuitTellsADumpThatLeftAsLeftAndOneHeldAsNeverLeaving)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    for (const bool withdrawFirst : {false, true}) {
+        SCOPED_TRACE(withdrawFirst ? "the quit's withdraw, then the close" : "the close alone");
+        OwnJackServer server;
+        ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+        SimInstrument instrument;
+        SimMidiPorts ports(&instrument);
+        ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+        JackTransport editor(QStringLiteral("Rir5JackPacedQuit"));
+        connectEditor(editor);
+        if (HasFatalFailure())
+            return;
+        PacedFates fates(editor);
+        DumpWritten::tag = 5;
+        DumpWritten::by = nullptr;
+        DumpWritten::cyclesSince = 0;
+        JackMidiClient::tracedForTests = &DumpWritten::trace;
+        const quint64 gone = fates.send(editor, pacedDump(5), 0);
+        // Without the event loop: the notice that it left stays queued.
+        for (QDeadlineTimer guard(15000); DumpWritten::cyclesSince.load() < 2 && !guard.hasExpired();)
+            QThread::msleep(1);
+        JackMidiClient::tracedForTests = nullptr;
+        ASSERT_GE(DumpWritten::cyclesSince.load(), 2) << "the dump was never written";
+        const quint64 held = fates.send(editor, pacedDump(6), JackMidiClient::kLongestPauseMs);
+        if (withdrawFirst) {
+            EXPECT_TRUE(editor.finishPaced(gone, 0)) << "the dump that left";
+            EXPECT_FALSE(editor.finishPaced(held, JackTransport::PacedGiveUpMs)) << "the dump held";
+        }
+        editor.shutdownForQuit();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        if (withdrawFirst) {
+            EXPECT_FALSE(fates.told(gone)) << "told after its sender took its fate";
+            EXPECT_FALSE(fates.told(held)) << "told after its sender took its fate";
+        } else {
+            EXPECT_TRUE(fates.left.contains(gone)) << "the dump that left was told: "
+                                                    << qPrintable(fates.failed.value(gone, QStringLiteral("nothing")));
+            EXPECT_FALSE(fates.left.contains(held));
+            EXPECT_EQ(fates.failed.value(held).toStdString(), "the MIDI output was closed");
+        }
+        EXPECT_TRUE(waitFor([&] { return instrument.received().contains(pacedDump(5)); }));
+        EXPECT_FALSE(instrument.received().contains(pacedDump(6)));
+    }
+}
+
 // The client of a stopped server stays inside the JACK library as it closes: the editor goes on
 // off line, and says so once in the window too, after the server's stop.
 TEST(MidiJackLoss, AClientThatDoesNotCloseAfterTheServerStoppedIsToldInTheWindowOnce)

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,4 +114,42 @@ TEST_F(PacedHoldTest, AWithdrawSaysWhetherTheMessageLeft)
     EXPECT_TRUE(afterSent);
     EXPECT_EQ(told, QList<quint64>{next}) << "nothing told of a withdrawn message";
     EXPECT_FALSE(loop.withdrawPaced(sent)) << "no longer held";
+}
+
+// The output closed while a paced message is held for its moment (by the hold's timer, or by the
+// loopback's seam): it is withdrawn at once and told failed with that cause, from the event loop,
+// and never leaves, whenever its moment comes.
+TEST_F(PacedHoldTest, AClosedOutputWithdrawsWhatItHoldsAtOnce)
+{
+    QHash<quint64, QString> failed;
+    QObject::connect(&loop, &MidiTransport::pacedFailed, [&](quint64 n, const QString &cause) { failed.insert(n, cause); });
+    for (const bool seam : {false, true}) {
+        SCOPED_TRACE(seam ? "held by the seam" : "held by the timer");
+        loop.setPacedSeam(seam);
+        ASSERT_TRUE(loop.openOutputAt(0));
+        sentAt.clear();
+        told.clear();
+        failed.clear();
+        clock += 10000;
+        const quint64 first = loop.sendPaced(dump('F'), 0);
+        if (seam)
+            loop.leavePaced();
+        run(30);
+        ASSERT_EQ(told, QList<quint64>{first});
+        const quint64 held = loop.sendPaced(dump('H'), 50); // the clock stands: held
+        run(30);
+        ASSERT_EQ(told.size(), 1) << "held";
+        loop.closeOutput();
+        EXPECT_EQ(told.size(), 1) << "never from inside the call";
+        run(30);
+        EXPECT_EQ(told, (QList<quint64>{first, held}));
+        EXPECT_EQ(failed.value(held).toStdString(), "the MIDI output was closed");
+        clock += 1000;
+        ASSERT_TRUE(loop.openOutputAt(0));
+        if (seam)
+            EXPECT_FALSE(loop.leavePaced()) << "still held";
+        run(30);
+        EXPECT_EQ(sentAt.size(), 1) << "the withdrawn message left after all";
+        EXPECT_FALSE(loop.withdrawPaced(held));
+    }
 }

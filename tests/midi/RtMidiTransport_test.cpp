@@ -498,6 +498,48 @@ TEST(RtMidiTransportTest, APortThatGoesAwayIsSeenAndOneThatComesBackIsOpenedAgai
     EXPECT_TRUE(t.send(identity));
 }
 
+// A program dump held for its moment (a pause of a minute) when the output is closed, or its port
+// goes away: withdrawn at once and told failed with that cause, never told as left.
+TEST(RtMidiTransportTest, AHeldDumpIsWithdrawnAtOnceWhenItsOutputClosesOrItsPortGoes)
+{
+    const QByteArray dump = QByteArray::fromHex("F0105A020000F7");
+    const struct {
+        const char *what;
+        bool portGoes;
+        std::string cause;
+    } cases[] = {
+        {"the output closed", false, "the MIDI output was closed"},
+        {"the port gone", true, "the MIDI port RIR5:SOUND has gone"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PortLog log;
+        log.ports = {"RIR5:KBD/KNOB 24:0", "RIR5:SOUND 24:1"};
+        RtMidiTransport t(QStringLiteral("Rir5HeldTest"), std::make_unique<RecordingLayer>(log));
+        QSignalSpy left(&t, &MidiTransport::pacedLeft);
+        QSignalSpy failed(&t, &MidiTransport::pacedFailed);
+        ASSERT_TRUE(t.openOutput(QStringLiteral("RIR5:SOUND")));
+        const quint64 first = t.sendPaced(dump, 0);
+        ASSERT_TRUE(left.wait(2000));
+        EXPECT_EQ(left.takeFirst().at(0).toULongLong(), first);
+        const quint64 held = t.sendPaced(dump, 60000);
+        QTest::qWait(50);
+        ASSERT_TRUE(failed.isEmpty());
+        if (c.portGoes)
+            log.ports = {"RIR5:KBD/KNOB 24:0"};
+        else
+            t.closeOutput();
+        if (!failed.wait(RtMidiTransport::WatchMs * 2 + 2000)) {
+            ADD_FAILURE() << "the held dump is still held";
+            continue;
+        }
+        EXPECT_EQ(failed.first().at(0).toULongLong(), held);
+        EXPECT_EQ(failed.first().at(1).toString().toStdString(), c.cause);
+        EXPECT_TRUE(left.isEmpty());
+        EXPECT_FALSE(t.withdrawPaced(held)) << "no longer held";
+    }
+}
+
 // Two instruments of one name on the ALSA sequencer: listed apart by their numbers and opened by
 // those names. The one in use unplugged is said and waited for, never taken for the other one,
 // which stays listed under a plain name of the same text; plugged in again, it is opened again.

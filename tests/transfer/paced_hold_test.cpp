@@ -5,10 +5,14 @@
 // window closed reaches nothing.
 #include "TransferFixture.h"
 
+#include "core/DataStore.h"
+#include "core/Miscellenous.h"
+#include "core/PacedTimer.h"
 #include "transfer/WinPrgSendSpool.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 namespace {
 
@@ -153,4 +157,126 @@ TEST_F(PacedHold, TheSendWindowFollowsItsHeldDump)
     EXPECT_EQ(failing.labelB(), "Written: 1 of 3 programs. The rest were not sent.");
     EXPECT_EQ(Declaration_Module::RA5_PROG(7, 0).Data(), taggedProgram(600).Data());
     EXPECT_EQ(Declaration_Module::RA5_PROG(7, 1).Data(), keptSlot1);
+}
+
+// ---- the quit -------------------------------------------------------------------------------
+namespace {
+
+// The programs of bank `bank` as the bank store on disk holds them.
+QList<QByteArray> storedBank(int bank)
+{
+    const QByteArray all = DataStore::readFile(DataStore::path(QStringLiteral("RIR5_all_data.dat"))).bytes;
+    const qsizetype size = taggedProgram(0).Data().size();
+    QList<QByteArray> programs;
+    for (int p = 0; p < 16; ++p)
+        programs << all.mid((bank * 16 + p) * size, size);
+    return programs;
+}
+
+// A quit nobody answers (an end signal, a logout), as the application wires it: the sends end
+// first, then the stores are written.
+void quitBySignal()
+{
+    Services::endSends = &Transmit_Support::endSendsForQuit;
+    Services::killMidi = [] { return true; };
+    Declaration_Module::BankMemoryLoaded = true;
+    Miscellenous::QUITED = false;
+    Miscellenous::QuitUnasked();
+}
+
+// After the quit the transport goes on as it would while the process ends: what it still held
+// would leave now (the loopback's seam lets it, the timer's clock passes).
+void afterTheQuit(LoopbackTransport &loop, qint64 &clock)
+{
+    clock += 10000;
+    loop.leavePaced();
+    spin();
+}
+
+} // namespace
+
+// A quit (as by an end signal) while the run or the send window has a dump with the transport:
+// held, it is withdrawn and never leaves; under way, it is given its bound and stored once it
+// left; only then is the bank store written. The store holds exactly the programs the instrument
+// got, whether the transport holds its dumps on its own timer (the ALSA sequencer, the loopback)
+// or the test does (the seam).
+TEST_F(PacedHold, AQuitStoresWhatTheInstrumentGotBeforeTheBanksAreWritten)
+{
+    enum class Sender { Run, SendWindow };
+    const struct {
+        const char *name;
+        Sender sender;
+        bool seam;       // held by the test, else by the transport's own timer
+        bool underWay;   // the dump had begun to leave as the quit came
+        int written;     // dumps that reached the instrument
+    } cases[] = {
+        {"run, held by the timer", Sender::Run, false, false, 5},
+        {"run, held", Sender::Run, true, false, 5},
+        {"run, under way", Sender::Run, true, true, 6},
+        {"send window, held by the timer", Sender::SendWindow, false, false, 1},
+        {"send window, held", Sender::SendWindow, true, false, 1},
+        {"send window, under way", Sender::SendWindow, true, true, 2},
+    };
+    qint64 clock = 1000;
+    PacedTimer::setClock([&clock] { return clock; });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        loop->setPacedSeam(c.seam);
+        const QList<QByteArray> before = stageTaggedBankForU5();
+        QFile::remove(DataStore::path(QStringLiteral("RIR5_all_data.dat")));
+        // Lets the dumps leave one by one until `count` have and the next is held.
+        auto leave = [&](int count) {
+            if (c.seam) {
+                leaveUntilHeld(*loop, count);
+                return;
+            }
+            for (int turn = 0; turn < 1000 && dumps().size() < count; ++turn) {
+                clock += 100;
+                spin();
+            }
+            spin(); // the next one is handed over, and held: the clock stands
+        };
+        bool heldAtTheQuit = false;
+        if (c.sender == Sender::Run) {
+            onPresent = [&](TransmitRun &run) {
+                leave(5);
+                heldAtTheQuit = run.dumpHeld();
+                if (c.underWay)
+                    loop->beginLeavingPaced();
+                quitBySignal();
+                afterTheQuit(*loop, clock);
+                EXPECT_TRUE(run.isClosed()) << "the quit did not end the run";
+                run.closeWindow(); // the event loop's end
+            };
+            Transmit_Support::P5_Bank[2]->Send_Bank(4, false);
+            onPresent = nullptr;
+        } else {
+            WinPrgSendSpool spool;
+            for (int slot = 0; slot < 3; ++slot)
+                spool.queue(taggedProgram(700 + slot), 4, slot);
+            spool.Transmit_Start_PRG();
+            leave(1);
+            heldAtTheQuit = !spool.mayClose();
+            if (c.underWay)
+                loop->beginLeavingPaced();
+            quitBySignal();
+            afterTheQuit(*loop, clock);
+            EXPECT_TRUE(spool.isClosed()) << "the quit did not end the send";
+            spool.closed(); // the event loop's end
+        }
+        EXPECT_TRUE(heldAtTheQuit);
+        spin();
+        const qsizetype received = dumps().size();
+        EXPECT_EQ(received, c.written) << "what reached the instrument";
+        EXPECT_TRUE(loop->pacedHeld().isEmpty());
+        const QList<QByteArray> stored = storedBank(4);
+        for (int p = 0; p < 16; ++p) {
+            const QByteArray got = p < received ? taggedProgram(700 + p).Data() : before[p];
+            EXPECT_TRUE(stored[p] == got) << "the bank store's U-5 " << p + 1 << " is not what the instrument has";
+            EXPECT_TRUE(Declaration_Module::RA5_PROG(4, p).Data() == got) << "the bank memory's U-5 " << p + 1;
+        }
+    }
+    PacedTimer::setClock(nullptr);
+    loop->setPacedSeam(false);
+    Miscellenous::QUITED = false;
 }
