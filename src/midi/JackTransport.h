@@ -265,8 +265,12 @@ private:
     void settlePacedOnLoss();
     // The client's notices, on the main thread: the chosen ports' states brought up to date.
     void checkConnections();
-    // A connected port found disconnected is taken as cut once it still is a moment later (the
-    // server's view of a connection just made can lag a cycle or two).
+    // The connected port `p` found not connected: cut (or moved by a patchbay to another port,
+    // taken then) at once when the server told it disconnected or it was connected long enough
+    // ago; false when it was connected just now and not told cut (the server's view of a
+    // connection just made can lag a cycle or two): checkCut looks again a moment later.
+    bool takeAsCut(Port p);
+    // That second look: cut, or gone meanwhile.
     void checkCut(Port p);
     void tryAgain();
     // Lets the client go (closeAside, `waitMs` at most); false when it did not close in time.
