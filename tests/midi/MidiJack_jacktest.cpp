@@ -54,6 +54,14 @@ void requireServer()
     ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
 }
 
+// The server a test pauses runs again as the test ends, however it ends (an assertion that
+// returns early included), before the clients made after it close: a paused server would hold
+// their close for good, and the test would hang instead of failing.
+struct GoesOnAtTheEnd {
+    OwnJackServer &server;
+    ~GoesOnAtTheEnd() { server.pause(false); }
+};
+
 QByteArray programRequest(int bank, int prog)
 {
     return QByteArray::fromHex("F0105A05") + QByteArray(1, char(bank)) + QByteArray(1, char(prog)) + QByteArray(1, char(0xF7));
@@ -1153,7 +1161,10 @@ struct BankSend {
         TransmitRun::presenter() = [this](TransmitRun &run) {
             QObject::connect(&run, &TransmitRun::statusWritten, [this](const QString &t) { statuses.append(t); });
             run.StartCom_Action();
-            waitFor([&] { return run.isClosed() || run.failed(); }, 60000);
+            // Bounded by the run's own length, its give-up bound and a margin: a run that never
+            // ends fails the test in seconds.
+            waitFor([&] { return run.isClosed() || run.failed(); },
+                    16 * WinPrgSend_supportModule::TimerSpoolPeriod + 2 * MidiTransport::PacedGiveUpMs + 5000);
             closed = run.isClosed();
             stopped = run.failed();
         };
@@ -1294,6 +1305,7 @@ TEST(MidiJackLoss, AFullQueueRefusesRatherThanWaits)
     QByteArray big(40000, char(0x11));
     big[0] = char(0xF0);
     big[big.size() - 1] = char(0xF7);
+    const GoesOnAtTheEnd goesOn{server};
     server.pause(true);
     // A cycle already under way as the server stopped may still take one buffer's worth.
     const int fits = int(JackMidiClient::kQueueBytes / std::size_t(big.size() + 4)) + 2;
@@ -1413,6 +1425,7 @@ TEST(MidiJackLoss, ABankSendToAPausedServerStopsAtTheFirstProgramNotTaken)
     ASSERT_NE(editor, nullptr);
     Services::tellUser = [](const QString &) {};
     instrument.clearReceived();
+    const GoesOnAtTheEnd goesOn{server};
     server.pause(true);
     BankSend send;
     send.run();
@@ -1498,6 +1511,7 @@ TEST(MidiJackPaced, ADumpOverAPausedServerIsToldFailedAndNeverArrivesLater)
     EXPECT_TRUE(fates.left.contains(first)) << qPrintable(fates.failed.value(first));
     EXPECT_TRUE(waitFor([&] { return instrument.received().contains(pacedDump(1)); }));
 
+    const GoesOnAtTheEnd goesOn{server};
     server.pause(true);
     const quint64 held = fates.send(editor, pacedDump(2), 100);
     EXPECT_NE(held, 0u);
@@ -1651,6 +1665,7 @@ TEST(MidiJackReset, ResetsOverAPausedServerMakeOneClientAndComeOnLineWhenItGoesO
         prepareStartWithSavedPorts(QStringLiteral("Rir5JackReset"));
         Services::tellUser = [](const QString &) {};
         const int attemptsBefore = JackTransport::attemptsInFlight();
+        const GoesOnAtTheEnd goesOn{server};
         if (c.onLineBeforeThePause) {
             Module_MIDI::MIDI_INITIALIZE();
             ASSERT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; })) << "the instrument never answered";
@@ -1719,6 +1734,7 @@ TEST(MidiJackReset, AQuitCancelledOverAPausedServerThenAResetMakeNoSecondClient)
     prepareStartWithSavedPorts(client);
     Services::tellUser = [](const QString &) {};
     const int attemptsBefore = JackTransport::attemptsInFlight();
+    const GoesOnAtTheEnd goesOn{server};
     server.pause(true);
     Module_MIDI::MIDI_INITIALIZE();
     ASSERT_TRUE(waitFor([&] { return JackTransport::attemptsInFlight() == attemptsBefore + 1; }));
@@ -2493,10 +2509,12 @@ std::atomic<char> g_stampTag{0};
 std::atomic<std::uint32_t> g_stampFrame{0};
 std::atomic<bool> g_stamped{false};
 std::atomic<std::uint64_t> g_cycles{0};
+std::atomic<std::uint32_t> g_cycleFrame{0}; // the frame time of the last cycle
 
 void stampOutput(const JackMidiClient::TraceForTests &t)
 {
     if (t.kind == JackMidiClient::TraceForTests::Kind::Cycle) {
+        g_cycleFrame.store(t.frameTime, std::memory_order_relaxed);
         g_cycles.fetch_add(1, std::memory_order_relaxed);
         return;
     }
@@ -2515,9 +2533,9 @@ struct Tracing {
 } // namespace
 
 // A patchbay cuts the editor's output from the instrument 20 ms before the frame of a dump held
-// for its pause, while a second program stays connected to the output: the dump is never written
-// into the output (the second program never hears it), and is told failed with the cut as its
-// cause, never as left.
+// for its pause, while a second program stays connected to the output and the window is busy
+// past that frame: the dump is never written into the output (the second program never hears
+// it), and is told failed with the cut as its cause, never as left.
 TEST(MidiJackPaced, ACutJustBeforeAHeldDumpsFrameKeepsItFromTheUnconnectedPortAndIsTold)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
@@ -2555,11 +2573,21 @@ TEST(MidiJackPaced, ACutJustBeforeAHeldDumpsFrameKeepsItFromTheUnconnectedPortAn
         while (static_cast<std::int32_t>(jack_frame_time(patchbay.c) - at) < 0 && !guard.hasExpired())
             QThread::usleep(200);
         patchbay.disconnect(out, QStringLiteral("RIR5:SOUND"));
-        cutBeforeDue = static_cast<std::int32_t>(due - jack_frame_time(patchbay.c));
+        // The cut holds from the first cycle that begins after it returned.
+        const std::uint32_t last = g_cycleFrame.load();
+        guard.setRemainingTime(5000);
+        while (g_cycleFrame.load() == last && !guard.hasExpired())
+            QThread::usleep(200);
+        cutBeforeDue = static_cast<std::int32_t>(due - g_cycleFrame.load());
     });
-    const bool told = waitFor([&] { return fates.told(held); }, 5000);
+    // The window busy past the dump's frame (its thread does not turn the event loop): the cycle
+    // alone keeps the dump from the port until the window has looked at the cut.
     cutter.join();
-    ASSERT_GT(cutBeforeDue.load(), 0) << "the patchbay cut after the dump's frame (a loaded machine): nothing tried";
+    QDeadlineTimer busy(5000);
+    while (static_cast<std::int32_t>(g_cycleFrame.load() - due) < 4 * 256 && !busy.hasExpired())
+        QThread::msleep(1);
+    const bool told = waitFor([&] { return fates.told(held); }, 5000);
+    ASSERT_GE(cutBeforeDue.load(), 0) << "the cut came after the dump's cycle (a loaded machine): nothing tried";
     ASSERT_TRUE(told) << "nothing told of the dump held";
     spin(100);
     EXPECT_EQ(fates.failed.value(held).toStdString(), "the MIDI port RIR5:SOUND was disconnected");
