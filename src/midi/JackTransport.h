@@ -10,8 +10,9 @@
 // one that went beside another client of its name only under its exact name, never the other's);
 // or cut (disconnected from outside), which stays lost until it is connected again, by the
 // editor or from outside. The server stopping, or the output's or instrument input's port going
-// away or being cut, is seen at once: `connectionLost` says it once and every send is refused
-// until it is back. A saved port whose connect failed is tried again at every notice of the
+// away or being cut, is seen at once, as the server told it (JackMidiClient::portExists,
+// toldDisconnected: JACK2 still finds a port by name for a while after it went): `connectionLost`
+// says it once and every send is refused until it is back; a cut port that goes is gone. A saved port whose connect failed is tried again at every notice of the
 // server (a change of its ports or connections) and at the next look: LookAgainMs later, then
 // twice as long at each look that fails again, up to LookAgainMaxMs. A connect the server
 // refused (one that lets no client connect its own ports: only its patchbay connects) is said
@@ -30,7 +31,8 @@
 // sendFailureCause) when it is refused at once, when no cycle has taken it its pause and
 // PacedGiveUpMs after it was handed over (a paused or overloaded server), or when its port is cut
 // or gone, the output closed or the server stopped while it is held: it is withdrawn then and
-// never leaves later. One a cycle had begun leaves whole (withdrawPaced says so). flush() waits
+// never leaves later. After a change of the output's connections the client holds it until the
+// look at the change (checkConnections) decides it. One a cycle had begun leaves whole (withdrawPaced says so). flush() waits
 // for what send() queued only.
 //
 // One rule makes clients: with no client and not shut down (a start that found no server, a
