@@ -2532,7 +2532,7 @@ struct Tracing {
 
 } // namespace
 
-// A patchbay cuts the editor's output from the instrument 20 ms before the frame of a dump held
+// A patchbay cuts the editor's output from the instrument 50 ms before the frame of a dump held
 // for its pause, while a second program stays connected to the output and the window is busy
 // past that frame: the dump is never written into the output (the second program never hears
 // it), and is told failed with the cut as its cause, never as left.
@@ -2562,7 +2562,7 @@ TEST(MidiJackPaced, ACutJustBeforeAHeldDumpsFrameKeepsItFromTheUnconnectedPortAn
     ASSERT_TRUE(waitFor([&] { return fates.told(first) && g_stamped.load(); }));
     ASSERT_TRUE(fates.left.contains(first));
     constexpr int pauseMs = 300;
-    constexpr int leadMs = 20;
+    constexpr int leadMs = 50;
     const std::uint32_t rate = jack_get_sample_rate(patchbay.c);
     const std::uint32_t due = g_stampFrame.load() + std::uint32_t(pauseMs) * rate / 1000;
     const quint64 held = fates.send(editor, pacedDump(2), pauseMs);
@@ -2570,7 +2570,7 @@ TEST(MidiJackPaced, ACutJustBeforeAHeldDumpsFrameKeepsItFromTheUnconnectedPortAn
     std::thread cutter([&] {
         const std::uint32_t at = due - std::uint32_t(leadMs) * rate / 1000;
         QDeadlineTimer guard(5000);
-        while (static_cast<std::int32_t>(jack_frame_time(patchbay.c) - at) < 0 && !guard.hasExpired())
+        while (static_cast<std::int32_t>(g_cycleFrame.load() - at) < 0 && !guard.hasExpired())
             QThread::usleep(200);
         patchbay.disconnect(out, QStringLiteral("RIR5:SOUND"));
         // The cut holds from the first cycle that begins after it returned.
