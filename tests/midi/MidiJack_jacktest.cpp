@@ -57,6 +57,10 @@ void requireServer()
 // The server a test pauses runs again as the test ends, however it ends (an assertion that
 // returns early included), before the clients made after it close: a paused server would hold
 // their close for good, and the test would hang instead of failing.
+// How long a test holds a thread of the client's at most (it lets it go long before): a test that
+// returns early never leaves one held for good.
+constexpr int kHoldBoundMs = 20000;
+
 struct GoesOnAtTheEnd {
     OwnJackServer &server;
     ~GoesOnAtTheEnd() { server.pause(false); }
@@ -1595,7 +1599,8 @@ TEST(MidiJackLoss, AClientThatDoesNotCloseAfterTheServerStoppedIsToldInTheWindow
     static std::atomic<bool> letGo{false};
     letGo = false;
     JackTransport::beforeCloseForTests = [] {
-        while (!letGo)
+        QDeadlineTimer bound(kHoldBoundMs);
+        while (!letGo && !bound.hasExpired())
             QThread::msleep(5);
     };
     server.stop();
@@ -1776,7 +1781,8 @@ TEST(MidiJackReset, AResetWhileARetrysClientIsInTheMakingHoldsTheWindowOneBoundA
     static std::atomic<bool> held{false};
     held = true;
     JackTransport::beforeMakeForTests = [] {
-        while (held)
+        QDeadlineTimer bound(kHoldBoundMs);
+        while (held && !bound.hasExpired())
             QThread::msleep(2);
     };
     struct Release {
