@@ -1427,6 +1427,11 @@ TEST(MidiJackLoss, ABankSendToAPausedServerStopsAtTheFirstProgramNotTaken)
     ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
     JackTransport *editor = editorOnLine(QStringLiteral("Rir5JackPaused"));
     ASSERT_NE(editor, nullptr);
+    // However the test ends, the editor's client closes before the server stops (the JACK library
+    // frees a dead server's clients as the next test opens one).
+    struct Finished {
+        ~Finished() { finishEditor(); }
+    } const finished;
     Services::tellUser = [](const QString &) {};
     instrument.clearReceived();
     const GoesOnAtTheEnd goesOn{server};
@@ -1446,7 +1451,6 @@ TEST(MidiJackLoss, ABankSendToAPausedServerStopsAtTheFirstProgramNotTaken)
         return instrument.received().contains(marker);
     }));
     EXPECT_EQ(programDumps(instrument), 0);
-    finishEditor();
 }
 
 // ---- paced dumps -----------------------------------------------------------------------------
