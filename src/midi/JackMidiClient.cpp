@@ -162,6 +162,7 @@ struct JackMidiClient::Told {
     mutable std::mutex lock;
     std::unordered_map<unsigned int, std::string> names; // ports' names, by id, as last told
     std::set<std::string> gone;                          // told unregistered, not registered again
+    std::unordered_map<std::string, std::uint64_t> registered; // registrations told, by name
     std::set<std::string> cut[kMaxPorts]; // per port of ours: told disconnected, not connected since
 };
 
@@ -407,6 +408,13 @@ bool JackMidiClient::toldDisconnected(int port, const std::string &theirs) const
         return false;
     const std::lock_guard<std::mutex> held(m_told->lock);
     return m_told->cut[port].count(theirs) != 0;
+}
+
+std::uint64_t JackMidiClient::registrations(const std::string &fullName) const
+{
+    const std::lock_guard<std::mutex> held(m_told->lock);
+    const auto n = m_told->registered.find(fullName);
+    return n != m_told->registered.end() ? n->second : 0;
 }
 
 std::uint64_t JackMidiClient::connectionChanges(int port) const
@@ -696,6 +704,7 @@ void JackMidiClient::portRegistered(unsigned int id, int registered, void *arg)
             cut.erase(name);
         if (registered) {
             told.gone.erase(name);
+            ++told.registered[name];
         } else if (!name.empty()) {
             told.gone.insert(name);
             told.names.erase(id);

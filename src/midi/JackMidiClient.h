@@ -281,6 +281,9 @@ public:
     // Whether the server told that our `port` and `theirs` were disconnected, and has not told
     // them connected since (a look at the connections may still lag behind).
     bool toldDisconnected(int port, const std::string &theirs) const;
+    // How many times the server told a port `fullName` registered since the client opened: a
+    // change means a port of that name went and another came meanwhile.
+    std::uint64_t registrations(const std::string &fullName) const;
     // The gate of our output `port` (JackMidiOutput): the changes of its connections so far (the
     // server's notices, and what a process cycle saw), read before a look at them; lookedAt()
     // after that look lets the paced dumps held for it go on.

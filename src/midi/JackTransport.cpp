@@ -332,7 +332,7 @@ bool JackTransport::connectPort(Port p, const std::string &full)
         return false;
     }
     ++m_generation[ours];
-    peer(p) = Peer{full, std::chrono::steady_clock::now()};
+    peer(p) = Peer{full, std::chrono::steady_clock::now(), m_client->registrations(full)};
     return true;
 }
 
@@ -370,7 +370,7 @@ bool JackTransport::takeOutsideConnection(Port p)
         return false;
     heard.clear();
     ++m_generation[ours];
-    peer(p) = Peer{*taken, std::chrono::steady_clock::now()};
+    peer(p) = Peer{*taken, std::chrono::steady_clock::now(), m_client->registrations(*taken)};
     portConnectedFromOutside(p, l.names.at(l.rowOf(*taken)));
     seenIn(p, l, *taken);
     return true;
@@ -793,9 +793,13 @@ void JackTransport::checkConnections()
         case PortState::Connected:
             // Gone or cut as the server told it (a port it told gone can still be found by name
             // for a while): lost at once, and the dumps held for it withdrawn below.
-            if (!m_client->portExists(to.full)) {
+            if (peerWent(p)) {
+                const bool cameAgain = m_client->portExists(to.full);
                 portWentAway(p);
-                takeOutsideConnection(p); // moved by a patchbay as its port went
+                // Moved by a patchbay as its port went; else one come again under its name
+                // meanwhile is connected at the next look.
+                if (!takeOutsideConnection(p) && cameAgain)
+                    failed = true;
             } else {
                 seenIn(p, l, to.full);
                 if (!m_client->connectedTo(ourPort(p), to.full) && !takeAsCut(p)) {
@@ -808,8 +812,10 @@ void JackTransport::checkConnections()
             break;
         case PortState::Cut:
             // Connected again from outside (to it or to another port), or gone meanwhile (lost
-            // still, till it is back: a port told gone is gone, whatever a look by name finds).
-            if (!m_client->portExists(to.full)) {
+            // still, till it is back: a port told gone is gone, whatever a look by name finds;
+            // one come again under its name meanwhile is connected at the next look).
+            if (peerWent(p)) {
+                failed = failed || m_client->portExists(to.full);
                 portWentAway(p);
             } else {
                 seenIn(p, l, to.full);
@@ -849,6 +855,12 @@ void JackTransport::checkConnections()
         m_client->lookedAt(m_outPort, outputChanges);
 }
 
+bool JackTransport::peerWent(Port p) const
+{
+    const Peer &to = m_peers[static_cast<std::size_t>(p)];
+    return !m_client->portExists(to.full) || m_client->registrations(to.full) != to.registrations;
+}
+
 bool JackTransport::takeAsCut(Port p)
 {
     const Peer &to = peer(p);
@@ -868,10 +880,12 @@ void JackTransport::checkCut(Port p)
     const Peer &to = peer(p);
     if (std::chrono::steady_clock::now() - to.since < kRecheck)
         return; // connected anew meanwhile: its own notice follows
-    if (!m_client->portExists(to.full)) {
+    if (peerWent(p)) {
         // Gone meanwhile: no notice of it may follow.
+        const bool cameAgain = m_client->portExists(to.full);
         portWentAway(p);
-        takeOutsideConnection(p);
+        if (!takeOutsideConnection(p) && cameAgain)
+            lookAgainLater(true);
     } else if (!m_client->connectedTo(ourPort(p), to.full)) {
         takeAsCut(p);
     }

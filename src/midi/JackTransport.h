@@ -182,6 +182,9 @@ private:
     struct Peer {
         std::string full;
         std::chrono::steady_clock::time_point since;
+        // The server's registrations of a port of its name by then: one more is another port
+        // (it went and came again between two looks).
+        std::uint64_t registrations = 0;
     };
 
     static Made make(const std::string &name, const std::shared_ptr<Link> &link);
@@ -272,6 +275,9 @@ private:
     // ago; false when it was connected just now and not told cut (the server's view of a
     // connection just made can lag a cycle or two): checkCut looks again a moment later.
     bool takeAsCut(Port p);
+    // The port `p` is connected (or cut) to has gone, as the server told it: unregistered, or
+    // unregistered and registered again since the editor took it (another port now).
+    bool peerWent(Port p) const;
     // That second look: cut, or gone meanwhile.
     void checkCut(Port p);
     void tryAgain();

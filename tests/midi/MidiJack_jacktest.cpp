@@ -2511,6 +2511,36 @@ TEST(MidiJackLoss, APortToldGoneIsGoneWhileItsNameStillResolvesAndIsTakenBackWhe
     finishRawEditor();
 }
 
+// A patchbay cuts the output from the instrument; then, while the window is busy a moment (its
+// event loop does not turn), the instrument's port goes and comes again: the editor's next look
+// finds a port of that name not connected, which is another port, not the one cut: it is taken
+// as the instrument come back and connected again.
+TEST(MidiJackLoss, ACutPortThatWentAndCameAgainBeforeTheNextLookIsTakenBack)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    RawInstrument instrument;
+    ASSERT_TRUE(instrument.open());
+    JackTransport editor(QStringLiteral("Rir5JackCameAgain"));
+    ASSERT_TRUE(openOnRawInstrument(editor, instrument)) << qPrintable(editor.lastError());
+    const Patchbay patchbay;
+    ASSERT_NE(patchbay.c, nullptr);
+    QStringList lost;
+    int back = 0;
+    QObject::connect(&editor, &MidiTransport::connectionLost, &editor, [&](const QString &why) { lost << why; });
+    QObject::connect(&editor, &MidiTransport::reconnected, &editor, [&] { ++back; });
+    const QString out = editor.jackClientName() + QStringLiteral(":outport");
+    ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
+    ASSERT_TRUE(waitFor([&] { return !lost.isEmpty(); }, 5000));
+    instrument.unregisterPort();
+    ASSERT_TRUE(instrument.registerPortAgain());
+    QThread::msleep(200); // the window busy: the server's notices of both wait for one look
+    EXPECT_TRUE(waitFor([&] { return back == 1 && !editor.isLost(); }, 5000))
+        << "the port that came again was not taken back";
+    EXPECT_TRUE(patchbay.connected(out, QStringLiteral("RIR5:SOUND")));
+    EXPECT_EQ(lost, QStringList{QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")});
+    finishRawEditor();
+}
+
 namespace {
 
 // The frame the editor's output wrote the first piece of a paced dump of tag `g_stampTag` at, as
