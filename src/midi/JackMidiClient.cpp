@@ -14,7 +14,9 @@
 #include <cstring>
 #include <mutex>
 #include <semaphore.h>
+#include <set>
 #include <thread>
+#include <unordered_map>
 
 using namespace jackring;
 
@@ -153,6 +155,15 @@ struct JackMidiClient::Port {
     std::unique_ptr<JackMidiOutput> out; // outputs only
     InputWatch watch;                    // inputs only
     LastCycle last;                      // inputs only
+    int connectionsSeen = -1;            // outputs only, the process cycle's own: their count
+};
+
+struct JackMidiClient::Told {
+    mutable std::mutex lock;
+    std::unordered_map<unsigned int, std::string> names; // ports' names, by id, as last told
+    std::set<std::string> gone;                          // told unregistered, not registered again
+    std::unordered_map<std::string, std::uint64_t> registered; // registrations told, by name
+    std::set<std::string> cut[kMaxPorts]; // per port of ours: told disconnected, not connected since
 };
 
 struct JackMidiClient::Wake {
@@ -219,6 +230,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_wake = std::make_unique<Wake>();
     self->m_partial.resize(kMaxPorts);
     self->m_inQueue = std::make_unique<EventQueue>(kInQueueBytes);
+    self->m_told = std::make_unique<Told>();
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
     jack_set_buffer_size_callback(client, &JackMidiClient::periodChanged, self.get());
     jack_on_info_shutdown(
@@ -369,13 +381,52 @@ std::vector<std::string> JackMidiClient::ports(Direction direction) const
 {
     if (serverGone())
         return {};
-    return takeNames(jack_get_ports(clientOf(m_client), nullptr, JACK_DEFAULT_MIDI_TYPE,
-                                    direction == Direction::Out ? JackPortIsOutput : JackPortIsInput));
+    std::vector<std::string> names = takeNames(jack_get_ports(
+        clientOf(m_client), nullptr, JACK_DEFAULT_MIDI_TYPE, direction == Direction::Out ? JackPortIsOutput : JackPortIsInput));
+    const std::lock_guard<std::mutex> held(m_told->lock);
+    std::erase_if(names, [this](const std::string &name) { return m_told->gone.count(name) != 0; });
+    return names;
 }
 
 bool JackMidiClient::portExists(const std::string &fullName) const
 {
-    return !serverGone() && jack_port_by_name(clientOf(m_client), fullName.c_str()) != nullptr;
+    if (serverGone())
+        return false;
+    {
+        const std::lock_guard<std::mutex> held(m_told->lock);
+        if (m_told->gone.count(fullName) != 0)
+            return false;
+    }
+    if (bool (*found)(const char *) = foundByNameForTests.load(); found != nullptr && found(fullName.c_str()))
+        return true;
+    return jack_port_by_name(clientOf(m_client), fullName.c_str()) != nullptr;
+}
+
+bool JackMidiClient::toldDisconnected(int port, const std::string &theirs) const
+{
+    if (port < 0 || port >= kMaxPorts)
+        return false;
+    const std::lock_guard<std::mutex> held(m_told->lock);
+    return m_told->cut[port].count(theirs) != 0;
+}
+
+std::uint64_t JackMidiClient::registrations(const std::string &fullName) const
+{
+    const std::lock_guard<std::mutex> held(m_told->lock);
+    const auto n = m_told->registered.find(fullName);
+    return n != m_told->registered.end() ? n->second : 0;
+}
+
+std::uint64_t JackMidiClient::connectionChanges(int port) const
+{
+    const JackMidiOutput *out = output(port);
+    return out != nullptr ? out->connectionChanges() : 0;
+}
+
+void JackMidiClient::lookedAt(int port, std::uint64_t changes)
+{
+    if (JackMidiOutput *out = output(port))
+        out->lookedAt(changes);
 }
 
 bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &error, bool *refused,
@@ -419,6 +470,10 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
             *refused = true;
         return false;
     }
+    // Connected: a disconnection told before is over (the server's notice of the connection
+    // follows).
+    const std::lock_guard<std::mutex> held(m_told->lock);
+    m_told->cut[port].erase(theirs);
     return true;
 }
 
@@ -574,12 +629,23 @@ int JackMidiClient::process(unsigned int frames, void *arg)
     const bool compare = self->m_sinceBreak <= kCompareCycles;
     bool received = false;
     bool pacedNews = false;
+    bool connectionNews = false;
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
         void *buffer = jack_port_get_buffer(p.port, frames);
         if (p.direction == Direction::In) {
             self->takeIn(i, buffer, p.watch, p.last, traced, afterBreak, compare, received);
             continue;
+        }
+        // A change of its connections, seen by the cycle that runs on the new graph (the
+        // server's notice of it can come later): its paced dumps wait for a look at it.
+        const int connections = jack_port_connected(p.port);
+        if (connections != p.connectionsSeen) {
+            if (p.connectionsSeen >= 0) {
+                p.out->connectionsChanged();
+                connectionNews = true;
+            }
+            p.connectionsSeen = connections;
         }
         // The output half counts its pauses on the pacing clock (real frames).
         PortBuffer sink(buffer, frames);
@@ -595,7 +661,11 @@ int JackMidiClient::process(unsigned int frames, void *arg)
             }
         }
     }
-    if (received || pacedNews)
+    if (connectionNews) {
+        self->m_graphChanges.fetch_add(1, std::memory_order_release);
+        self->m_changed.store(true);
+    }
+    if (received || pacedNews || connectionNews)
         self->wake();
     return 0;
 }
@@ -615,17 +685,64 @@ void JackMidiClient::shutdown(int, const char *, void *arg)
     self->wake();
 }
 
-void JackMidiClient::portRegistered(unsigned int, int, void *arg)
+std::string JackMidiClient::toldName(unsigned int id)
+{
+    // On the library's notice thread: the port is still there as it is told gone (JACK2), but a
+    // name the library has cleared is taken from what an earlier notice said.
+    const jack_port_t *port = jack_port_by_id(clientOf(m_client), id);
+    const char *name = port != nullptr ? jack_port_name(port) : nullptr;
+    const std::lock_guard<std::mutex> held(m_told->lock);
+    if (name != nullptr && *name != '\0')
+        return m_told->names[id] = name;
+    const auto known = m_told->names.find(id);
+    return known != m_told->names.end() ? known->second : std::string();
+}
+
+void JackMidiClient::portRegistered(unsigned int id, int registered, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
+    const std::string name = self->toldName(id);
+    {
+        Told &told = *self->m_told;
+        const std::lock_guard<std::mutex> held(told.lock);
+        // A port of that name registered again is another port: nothing told of the last one holds.
+        for (std::set<std::string> &cut : told.cut)
+            cut.erase(name);
+        if (registered) {
+            told.gone.erase(name);
+            ++told.registered[name];
+        } else if (!name.empty()) {
+            told.gone.insert(name);
+            told.names.erase(id);
+        }
+    }
     self->m_graphChanges.fetch_add(1, std::memory_order_release);
     self->m_changed.store(true);
     self->wake();
 }
 
-void JackMidiClient::portConnected(unsigned int, unsigned int, int, void *arg)
+void JackMidiClient::portConnected(unsigned int a, unsigned int b, int connected, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
+    const std::string nameA = self->toldName(a);
+    const std::string nameB = self->toldName(b);
+    const int count = self->m_portCount.load(std::memory_order_acquire);
+    for (int i = 0; i < count; ++i) {
+        Port &p = *self->m_ports[i];
+        const std::string *other = p.name == nameA ? &nameB : p.name == nameB ? &nameA : nullptr;
+        if (other == nullptr || other->empty())
+            continue;
+        {
+            const std::lock_guard<std::mutex> held(self->m_told->lock);
+            if (connected)
+                self->m_told->cut[i].erase(*other);
+            else
+                self->m_told->cut[i].insert(*other);
+        }
+        // Its paced dumps wait for a look at the change.
+        if (p.out)
+            p.out->connectionsChanged();
+    }
     self->m_graphChanges.fetch_add(1, std::memory_order_release);
     self->m_changed.store(true);
     self->wake();

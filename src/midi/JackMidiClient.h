@@ -272,8 +272,23 @@ public:
 
     // The MIDI ports of the server (ours included) that send (Direction::Out: sources) or take
     // (Direction::In: destinations), as "client:port".
+    // A port the server told unregistered is left out (see portExists).
     std::vector<std::string> ports(Direction direction) const;
+    // Whether the port `fullName` is there: found by name, and not told unregistered by the
+    // server since (a port of its name registered again is there). JACK2 still finds a port by
+    // name for a while after it told it gone (18 ms to half a second): what it told decides.
     bool portExists(const std::string &fullName) const;
+    // Whether the server told that our `port` and `theirs` were disconnected, and has not told
+    // them connected since (a look at the connections may still lag behind).
+    bool toldDisconnected(int port, const std::string &theirs) const;
+    // How many times the server told a port `fullName` registered since the client opened: a
+    // change means a port of that name went and another came meanwhile.
+    std::uint64_t registrations(const std::string &fullName) const;
+    // The gate of our output `port` (JackMidiOutput): the changes of its connections so far (the
+    // server's notices, and what a process cycle saw), read before a look at them; lookedAt()
+    // after that look lets the paced dumps held for it go on.
+    std::uint64_t connectionChanges(int port) const;
+    void lookedAt(int port, std::uint64_t changes);
 
     // Connects our `port` to `theirs`, dropping only the connection to `replaces` (when given and
     // another port): what else the port is connected to (a patchbay's monitor) stays. A
@@ -326,6 +341,9 @@ public:
     // may be out of date, without asking the server (which can wait up to a cycle).
     std::uint64_t graphChanges() const { return m_graphChanges.load(std::memory_order_acquire); }
 
+    // Tests: consulted as a port is looked up by name; true finds `fullName` there whatever the
+    // server says, as JACK2 does for a while after a port went.
+    static inline std::atomic<bool (*)(const char *fullName)> foundByNameForTests{nullptr};
     // Tests: runs on the notice thread each time it wakes, before it takes what the process cycle
     // queued (a test holds it there, as a busy machine can).
     static inline std::atomic<void (*)()> beforeTakingForTests{nullptr};
@@ -358,6 +376,7 @@ public:
 private:
     struct Port;
     struct Requests;
+    struct Told;
     JackMidiClient() = default;
     static int process(unsigned int frames, void *self);
     JackMidiOutput *output(int port) const;
@@ -372,6 +391,9 @@ private:
     static void shutdown(int status, const char *reason, void *self); // jack_status_t
     static void portRegistered(unsigned int id, int registered, void *self);
     static void portConnected(unsigned int a, unsigned int b, int connected, void *self);
+    // The name of the port `id` the server tells of (kept from its earlier notices when the
+    // library has forgotten it).
+    std::string toldName(unsigned int id);
     void wake();
     void noticeLoop();
     void deliver(int port, const unsigned char *bytes, std::size_t size);
@@ -395,6 +417,9 @@ private:
     std::atomic<bool> m_gone{false};
     std::atomic<bool> m_changed{false};
     std::atomic<std::uint64_t> m_graphChanges{0};
+    // What the server's notices said of ports and connections (its notice thread writes, any
+    // thread reads, under its lock).
+    std::unique_ptr<Told> m_told;
     std::atomic<bool> m_stop{false};
     Receive m_receive;
     Notice m_notice;

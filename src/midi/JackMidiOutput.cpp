@@ -352,6 +352,10 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
             skipPaced();
             continue;
         }
+        // The port's connections changed since its owner looked: it waits for the look, which
+        // decides it (a dump is never written into a port that was cut meanwhile).
+        if (!m_claimed && heldForALook())
+            return Step::Empty;
         // Its moment: its pause after the previous paced dump left.
         std::uint32_t at = earliest;
         if (!m_claimed && m_pause > 0 && m_hasLeft) {

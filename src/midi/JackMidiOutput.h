@@ -27,6 +27,13 @@
 // whole). Once its last piece is written it is left, and takeLeft() (the client's notice thread)
 // tells it once.
 //
+// After the port's connections changed (connectionsChanged(): the server told it, or a cycle saw
+// their count change), no paced dump is begun until its owner has looked at the change
+// (lookedAt(), from the count read before the look): the dump waits at the front of its queue,
+// and the look decides it (withdrawn when the port it was for is not connected any more). Plain
+// messages go on. The gate holds only once an owner looks (JackTransport); a client whose owner
+// never looks is never held.
+//
 // The plain queue keeps one word of how far its bytes are decided, and how (taken by a cycle, or
 // dropped by a sender that stopped waiting: waitTaken()), changed by compare-and-swap by both.
 //
@@ -100,6 +107,23 @@ public:
     static std::int64_t pacedOffset(std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest,
                                     std::uint32_t lastLeft, std::uint32_t pause);
 
+    // ---- the connections' gate (see the class comment) ----
+    // The server's notice thread, or the process cycle: the port's connections changed.
+    void connectionsChanged() { m_connectionChanges.fetch_add(1, std::memory_order_acq_rel); }
+    // The owner, before it looks: the changes so far; after the look, lookedAt() with that count.
+    std::uint64_t connectionChanges() const { return m_connectionChanges.load(std::memory_order_acquire); }
+    void lookedAt(std::uint64_t changes)
+    {
+        m_connectionsLooked.store(changes, std::memory_order_release);
+        m_gated.store(true, std::memory_order_release);
+    }
+    // A change not looked at yet holds the paced dumps (read by the cycle, no lock).
+    bool heldForALook() const
+    {
+        return m_gated.load(std::memory_order_acquire)
+            && m_connectionChanges.load(std::memory_order_acquire) != m_connectionsLooked.load(std::memory_order_acquire);
+    }
+
     // ---- the notice thread (one reader) ----
     // Calls `left(id)` for every paced dump that left since the last call, in order.
     void takeLeft(const std::function<void(std::uint64_t id)> &left);
@@ -122,6 +146,9 @@ private:
     std::atomic<std::uint64_t> m_slots[kPacedSlots]{}; // each paced dump's fate, by id
     std::atomic<std::uint64_t> m_pacedDone{0}; // the cycle: paced ids through which it is done
     std::atomic<std::uint64_t> m_pacedTold{0}; // the notice thread: ids through which it looked
+    std::atomic<std::uint64_t> m_connectionChanges{0}; // see connectionsChanged()
+    std::atomic<std::uint64_t> m_connectionsLooked{0};
+    std::atomic<bool> m_gated{false}; // an owner looks: the gate holds
 
     // The process cycle's own.
     enum class Underway { None, Plain, Paced };

@@ -332,7 +332,7 @@ bool JackTransport::connectPort(Port p, const std::string &full)
         return false;
     }
     ++m_generation[ours];
-    peer(p) = Peer{full, std::chrono::steady_clock::now()};
+    peer(p) = Peer{full, std::chrono::steady_clock::now(), m_client->registrations(full)};
     return true;
 }
 
@@ -370,7 +370,7 @@ bool JackTransport::takeOutsideConnection(Port p)
         return false;
     heard.clear();
     ++m_generation[ours];
-    peer(p) = Peer{*taken, std::chrono::steady_clock::now()};
+    peer(p) = Peer{*taken, std::chrono::steady_clock::now(), m_client->registrations(*taken)};
     portConnectedFromOutside(p, l.names.at(l.rowOf(*taken)));
     seenIn(p, l, *taken);
     return true;
@@ -570,9 +570,7 @@ bool JackTransport::outputReady(const QByteArray &message)
         m_error = lostWhy();
         return false;
     }
-    if (!m_client->connectedTo(m_outPort, to.full) && std::chrono::steady_clock::now() - to.since >= kRecheck
-        && !takeOutsideConnection(Port::Output)) {
-        portCutOff(Port::Output);
+    if (!m_client->connectedTo(m_outPort, to.full) && takeAsCut(Port::Output) && isLost()) {
         settlePacedOnLoss();
         m_error = lostWhy();
         return false;
@@ -679,8 +677,10 @@ void JackTransport::giveUpPaced(quint64 number)
         QTimer::singleShot(PacedGiveUpMs, this, [this, number] { giveUpPaced(number); });
         return;
     }
-    // Not taken by a cycle PacedGiveUpMs after its moment: the server runs none, or none in time.
-    decidePaced(number, false, m_client ? notTakenCause(QByteArray()) : kStoppedUnder);
+    // Not taken by a cycle PacedGiveUpMs after its moment: its port lost (it waited for the look
+    // that found it so), or the server runs no cycles, or none in time.
+    const QString lost = pacedLossCause();
+    decidePaced(number, false, lost.isEmpty() ? notTakenCause(QByteArray()) : lost);
 }
 
 QString JackTransport::pacedLossCause() const
@@ -795,8 +795,11 @@ void JackTransport::checkConnections()
     if (!m_client)
         return;
     ++looksForTests;
-    // Read before the look: a change during it makes the next send look again.
+    // Read before the look: a change during it makes the next send look again, and holds the
+    // output's paced dumps for the next look.
     m_graphSeen = m_client->graphChanges();
+    const std::uint64_t outputChanges = m_client->connectionChanges(m_outPort);
+    bool undecided = false; // the output's state waits for a second look (checkCut)
     if (m_client->serverGone()) {
         serviceStopped(kServerStopped);
         failHeldPaced(kStoppedUnder, true);
@@ -827,19 +830,31 @@ void JackTransport::checkConnections()
             takeOutsideConnection(p);
             break;
         case PortState::Connected:
-            if (!m_client->portExists(to.full)) {
+            // Gone or cut as the server told it (a port it told gone can still be found by name
+            // for a while): lost at once, and the dumps held for it withdrawn below.
+            if (peerWent(p)) {
+                const bool cameAgain = m_client->portExists(to.full);
                 portWentAway(p);
-                takeOutsideConnection(p); // moved by a patchbay as its port went
+                // Moved by a patchbay as its port went; else one come again under its name
+                // meanwhile is connected at the next look.
+                if (!takeOutsideConnection(p) && cameAgain)
+                    failed = true;
             } else {
                 seenIn(p, l, to.full);
-                if (!m_client->connectedTo(ourPort(p), to.full))
+                if (!m_client->connectedTo(ourPort(p), to.full) && !takeAsCut(p)) {
+                    // Connected just now, not told cut: the server's view may lag; looked at
+                    // again, the output's dumps held till then.
                     QTimer::singleShot(kRecheck, this, [this, p] { checkCut(p); });
+                    undecided = undecided || p == Port::Output;
+                }
             }
             break;
         case PortState::Cut:
             // Connected again from outside (to it or to another port), or gone meanwhile (lost
-            // still, till it is back).
-            if (!m_client->portExists(to.full)) {
+            // still, till it is back: a port told gone is gone, whatever a look by name finds;
+            // one come again under its name meanwhile is connected at the next look).
+            if (peerWent(p)) {
+                failed = failed || m_client->portExists(to.full);
                 portWentAway(p);
             } else {
                 seenIn(p, l, to.full);
@@ -888,22 +903,49 @@ void JackTransport::checkConnections()
     refreshLost();
     lookAgainLater(failed);
     settlePacedOnLoss();
+    // Looked at: the output's dumps held for it go on (those for a port lost are withdrawn).
+    if (!undecided)
+        m_client->lookedAt(m_outPort, outputChanges);
+}
+
+bool JackTransport::peerWent(Port p) const
+{
+    const Peer &to = m_peers[static_cast<std::size_t>(p)];
+    return !m_client->portExists(to.full) || m_client->registrations(to.full) != to.registrations;
+}
+
+bool JackTransport::takeAsCut(Port p)
+{
+    const Peer &to = peer(p);
+    if (!m_client->toldDisconnected(ourPort(p), to.full) && std::chrono::steady_clock::now() - to.since < kRecheck)
+        return false;
+    // Moved by a patchbay to another port: that one is the editor's now; else cut.
+    if (!takeOutsideConnection(p))
+        portCutOff(p);
+    return true;
 }
 
 void JackTransport::checkCut(Port p)
 {
     if (!m_client || chosen(p).state != PortState::Connected)
         return;
+    const std::uint64_t outputChanges = m_client->connectionChanges(m_outPort);
     const Peer &to = peer(p);
     if (std::chrono::steady_clock::now() - to.since < kRecheck)
         return; // connected anew meanwhile: its own notice follows
-    if (!m_client->portExists(to.full) || m_client->connectedTo(ourPort(p), to.full))
-        return;
-    // Moved by a patchbay to another port: that one is the editor's now; else cut.
-    if (!takeOutsideConnection(p))
-        portCutOff(p);
+    if (peerWent(p)) {
+        // Gone meanwhile: no notice of it may follow.
+        const bool cameAgain = m_client->portExists(to.full);
+        portWentAway(p);
+        if (!takeOutsideConnection(p) && cameAgain)
+            lookAgainLater(true);
+    } else if (!m_client->connectedTo(ourPort(p), to.full)) {
+        takeAsCut(p);
+    }
     refreshLost();
     settlePacedOnLoss();
+    if (p == Port::Output)
+        m_client->lookedAt(m_outPort, outputChanges);
 }
 
 bool JackTransport::dropClient(int waitMs)

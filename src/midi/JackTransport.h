@@ -11,11 +11,13 @@
 // another unit's: one of that name there meanwhile is said, MidiTransport::sayOthersOfItsName);
 // or cut (disconnected from outside), which stays lost until it is connected again, by the
 // editor or from outside. The server stopping, or the output's or instrument input's port going
-// away or being cut, is seen at once: `connectionLost` says it once and every send is refused
-// until it is back. A port whose connect failed is tried again at the next look: LookAgainMs
-// later, then twice as long at each look that fails again, up to LookAgainMaxMs; a notice of the
-// server brings a try at once only when it concerns that port (registered anew: not listed at a
-// look since the failure) or the client is new (the server restarted). A connect the server
+// away or being cut, is seen at once, as the server told it (JackMidiClient::portExists,
+// toldDisconnected: JACK2 still finds a port by name for a while after it went): `connectionLost`
+// says it once and every send is refused until it is back; a cut port that goes is gone. A port
+// whose connect failed is tried again at the next look: LookAgainMs later, then twice as long at
+// each look that fails again, up to LookAgainMaxMs; a notice of the server brings a try at once
+// only when it concerns that port (registered anew: not listed at a look since the failure) or
+// the client is new (the server restarted). A connect the server
 // refused (one that lets no client connect its own ports: only its patchbay connects) is said
 // once per port and what it was to be connected to: a line on stderr at once, and
 // `connectRefused` (the window) at the next look (LookAgainMs) if the connection is still missing
@@ -32,7 +34,8 @@
 // sendFailureCause) when it is refused at once, when no cycle has taken it its pause and
 // PacedGiveUpMs after it was handed over (a paused or overloaded server), or when its port is cut
 // or gone, the output closed or the server stopped while it is held: it is withdrawn then and
-// never leaves later. One a cycle had begun leaves whole (withdrawPaced says so). flush() waits
+// never leaves later. After a change of the output's connections the client holds it until the
+// look at the change (checkConnections) decides it. One a cycle had begun leaves whole (withdrawPaced says so). flush() waits
 // for what send() queued only.
 //
 // One rule makes clients: with no client and not shut down (a start that found no server, a
@@ -197,6 +200,9 @@ private:
     struct Peer {
         std::string full;
         std::chrono::steady_clock::time_point since;
+        // The server's registrations of a port of its name by then: one more is another port
+        // (it went and came again between two looks).
+        std::uint64_t registrations = 0;
     };
 
     static Made make(const std::string &name, const std::shared_ptr<Link> &link);
@@ -286,8 +292,15 @@ private:
     void settlePacedOnLoss();
     // The client's notices, on the main thread: the chosen ports' states brought up to date.
     void checkConnections();
-    // A connected port found disconnected is taken as cut once it still is a moment later (the
-    // server's view of a connection just made can lag a cycle or two).
+    // The connected port `p` found not connected: cut (or moved by a patchbay to another port,
+    // taken then) at once when the server told it disconnected or it was connected long enough
+    // ago; false when it was connected just now and not told cut (the server's view of a
+    // connection just made can lag a cycle or two): checkCut looks again a moment later.
+    bool takeAsCut(Port p);
+    // The port `p` is connected (or cut) to has gone, as the server told it: unregistered, or
+    // unregistered and registered again since the editor took it (another port now).
+    bool peerWent(Port p) const;
+    // That second look: cut, or gone meanwhile.
     void checkCut(Port p);
     void tryAgain();
     // Lets the client go (closeAside, `waitMs` at most); false when it did not close in time.

@@ -693,3 +693,58 @@ TEST(JackOutput, WhetherADumpLeftIsTheCyclesRecordOfItsLastPiece)
     EXPECT_TRUE(cycles.stream() == big);
     EXPECT_TRUE(out.waitPacedLeft(e, 0));
 }
+
+// After the port's connections changed, a paced dump is not begun until its owner has looked at
+// the change (with the count it read before the look): it waits past its frame while plain
+// messages go on, and the look decides it: let go (first thing in the next cycle), or withdrawn
+// (the port it was for cut: it never leaves). A change during the look holds it for the next one;
+// a dump under way is never cut. An output whose owner never looks is never held.
+TEST(JackOutput, APacedDumpWaitsForALookAtAChangeOfTheConnections)
+{
+    {
+        JackMidiOutput out;
+        CycleRecorder cycles(100); // a dump of 250 bytes goes in three cycles
+        out.lookedAt(out.connectionChanges()); // an owner looks
+        handPaced(out, dump('A'), 0);
+        handPaced(out, dump('U', 250), 0);
+        cycles.cycle(out); // A at 0, U's first piece
+        out.connectionsChanged();
+        const std::uint64_t b = handPaced(out, dump('B'), 512);
+        handPlain(out, kNote);
+        cycles.cyclesUntil(out, 2048);
+        EXPECT_EQ(cycles.stream().left(290), dump('A') + dump('U', 250)) << "the dump under way was cut";
+        EXPECT_EQ(cycles.frameOf(dump('B')), -1) << "written before the look";
+        EXPECT_EQ(cycles.frameOf(kNote), 512) << "the note was held by the gate (right after U's last piece)";
+        const std::uint64_t seen = out.connectionChanges();
+        out.connectionsChanged(); // during the look
+        out.lookedAt(seen);
+        cycles.cyclesUntil(out, 4096);
+        EXPECT_EQ(cycles.frameOf(dump('B')), -1) << "a change during the look let it go";
+        out.lookedAt(out.connectionChanges());
+        cycles.cycle(out);
+        EXPECT_EQ(cycles.frameOf(dump('B')), 4096) << "first thing after the look";
+        EXPECT_EQ(told(out), (std::vector<std::uint64_t>{1, 2, b}));
+    }
+    {
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        out.lookedAt(0);
+        const std::uint64_t a = handPaced(out, dump('A'), 0);
+        out.connectionsChanged();
+        cycles.cyclesUntil(out, 1024);
+        EXPECT_FALSE(out.withdrawPaced(a)) << "begun before the look";
+        out.lookedAt(out.connectionChanges());
+        cycles.cyclesUntil(out, 2048);
+        EXPECT_TRUE(cycles.events.empty()) << "the dump withdrawn at the look left";
+        EXPECT_TRUE(told(out).empty());
+        EXPECT_EQ(out.queued(), 0u);
+    }
+    {
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        out.connectionsChanged();
+        handPaced(out, dump('A'), 0);
+        cycles.cycle(out);
+        EXPECT_EQ(cycles.frameOf(dump('A')), 0) << "held with no owner to look";
+    }
+}

@@ -54,6 +54,18 @@ void requireServer()
     ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
 }
 
+// The server a test pauses runs again as the test ends, however it ends (an assertion that
+// returns early included), before the clients made after it close: a paused server would hold
+// their close for good, and the test would hang instead of failing.
+// How long a test holds a thread of the client's at most (it lets it go long before): a test that
+// returns early never leaves one held for good.
+constexpr int kHoldBoundMs = 20000;
+
+struct GoesOnAtTheEnd {
+    OwnJackServer &server;
+    ~GoesOnAtTheEnd() { server.pause(false); }
+};
+
 QByteArray programRequest(int bank, int prog)
 {
     return QByteArray::fromHex("F0105A05") + QByteArray(1, char(bank)) + QByteArray(1, char(prog)) + QByteArray(1, char(0xF7));
@@ -1303,7 +1315,10 @@ struct BankSend {
         TransmitRun::presenter() = [this](TransmitRun &run) {
             QObject::connect(&run, &TransmitRun::statusWritten, [this](const QString &t) { statuses.append(t); });
             run.StartCom_Action();
-            waitFor([&] { return run.isClosed() || run.failed(); }, 60000);
+            // Bounded by the run's own length, its give-up bound and a margin: a run that never
+            // ends fails the test in seconds.
+            waitFor([&] { return run.isClosed() || run.failed(); },
+                    16 * WinPrgSend_supportModule::TimerSpoolPeriod + 2 * MidiTransport::PacedGiveUpMs + 5000);
             closed = run.isClosed();
             stopped = run.failed();
         };
@@ -1444,6 +1459,7 @@ TEST(MidiJackLoss, AFullQueueRefusesRatherThanWaits)
     QByteArray big(40000, char(0x11));
     big[0] = char(0xF0);
     big[big.size() - 1] = char(0xF7);
+    const GoesOnAtTheEnd goesOn{server};
     server.pause(true);
     // A cycle already under way as the server stopped may still take one buffer's worth.
     const int fits = int(JackMidiClient::kQueueBytes / std::size_t(big.size() + 4)) + 2;
@@ -1561,8 +1577,14 @@ TEST(MidiJackLoss, ABankSendToAPausedServerStopsAtTheFirstProgramNotTaken)
     ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
     JackTransport *editor = editorOnLine(QStringLiteral("Rir5JackPaused"));
     ASSERT_NE(editor, nullptr);
+    // However the test ends, the editor's client closes before the server stops (the JACK library
+    // frees a dead server's clients as the next test opens one).
+    struct Finished {
+        ~Finished() { finishEditor(); }
+    } const finished;
     Services::tellUser = [](const QString &) {};
     instrument.clearReceived();
+    const GoesOnAtTheEnd goesOn{server};
     server.pause(true);
     BankSend send;
     send.run();
@@ -1579,7 +1601,6 @@ TEST(MidiJackLoss, ABankSendToAPausedServerStopsAtTheFirstProgramNotTaken)
         return instrument.received().contains(marker);
     }));
     EXPECT_EQ(programDumps(instrument), 0);
-    finishEditor();
 }
 
 // ---- paced dumps -----------------------------------------------------------------------------
@@ -1648,6 +1669,7 @@ TEST(MidiJackPaced, ADumpOverAPausedServerIsToldFailedAndNeverArrivesLater)
     EXPECT_TRUE(fates.left.contains(first)) << qPrintable(fates.failed.value(first));
     EXPECT_TRUE(waitFor([&] { return instrument.received().contains(pacedDump(1)); }));
 
+    const GoesOnAtTheEnd goesOn{server};
     server.pause(true);
     const quint64 held = fates.send(editor, pacedDump(2), 100);
     EXPECT_NE(held, 0u);
@@ -1803,7 +1825,8 @@ TEST(MidiJackLoss, AClientThatDoesNotCloseAfterTheServerStoppedIsToldInTheWindow
     static std::atomic<bool> letGo{false};
     letGo = false;
     JackTransport::beforeCloseForTests = [] {
-        while (!letGo)
+        QDeadlineTimer bound(kHoldBoundMs);
+        while (!letGo && !bound.hasExpired())
             QThread::msleep(5);
     };
     server.stop();
@@ -1873,6 +1896,7 @@ TEST(MidiJackReset, ResetsOverAPausedServerMakeOneClientAndComeOnLineWhenItGoesO
         prepareStartWithSavedPorts(QStringLiteral("Rir5JackReset"));
         Services::tellUser = [](const QString &) {};
         const int attemptsBefore = JackTransport::attemptsInFlight();
+        const GoesOnAtTheEnd goesOn{server};
         if (c.onLineBeforeThePause) {
             Module_MIDI::MIDI_INITIALIZE();
             ASSERT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; })) << "the instrument never answered";
@@ -1941,6 +1965,7 @@ TEST(MidiJackReset, AQuitCancelledOverAPausedServerThenAResetMakeNoSecondClient)
     prepareStartWithSavedPorts(client);
     Services::tellUser = [](const QString &) {};
     const int attemptsBefore = JackTransport::attemptsInFlight();
+    const GoesOnAtTheEnd goesOn{server};
     server.pause(true);
     Module_MIDI::MIDI_INITIALIZE();
     ASSERT_TRUE(waitFor([&] { return JackTransport::attemptsInFlight() == attemptsBefore + 1; }));
@@ -1982,7 +2007,8 @@ TEST(MidiJackReset, AResetWhileARetrysClientIsInTheMakingHoldsTheWindowOneBoundA
     static std::atomic<bool> held{false};
     held = true;
     JackTransport::beforeMakeForTests = [] {
-        while (held)
+        QDeadlineTimer bound(kHoldBoundMs);
+        while (held && !bound.hasExpired())
             QThread::msleep(2);
     };
     struct Release {
@@ -2310,6 +2336,7 @@ TEST(MidiJackPatchbay, ARefusedChoiceHasItsRowInMidiSetupAndNoneOnceItsPortIsGon
 
 // ---- a listener beside the instrument --------------------------------------------------------
 #include <QRegularExpression>
+#include <QTimer>
 #include <cerrno>
 
 namespace {
@@ -2568,6 +2595,9 @@ TEST(MidiJackListener, APortConnectedWhileNoneWasChosenIsTakenAndSaved)
 namespace {
 
 const Patchbay *g_quickPatchbay = nullptr;
+// The patchbay mends once the editor's event loop has turned (before its next look), rather than
+// inside the warning itself.
+bool g_mendOnceTheLoopTurned = false;
 
 // The patchbay connects what the editor was refused as soon as the refusal is said on stderr.
 void patchWhatIsRefused(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -2575,21 +2605,348 @@ void patchWhatIsRefused(QtMsgType type, const QMessageLogContext &context, const
     keepWarnings(type, context, message);
     static const QRegularExpression refused(QStringLiteral("JACK refused to connect (\\S+) to (\\S+)\\. "));
     const QRegularExpressionMatch m = refused.match(message);
-    if (g_quickPatchbay != nullptr && m.hasMatch())
+    if (g_quickPatchbay == nullptr || !m.hasMatch())
+        return;
+    if (!g_mendOnceTheLoopTurned) {
         g_quickPatchbay->connect(m.captured(1), m.captured(2));
+        return;
+    }
+    QTimer::singleShot(0, [from = m.captured(1), to = m.captured(2)] {
+        if (g_quickPatchbay != nullptr)
+            g_quickPatchbay->connect(from, to);
+    });
 }
 
 } // namespace
 
 // Where only the patchbay connects, a patchbay quick to connect: the refusal is said on stderr at
-// once, but the window says nothing, since the ports are connected by the next look. A port the
-// patchbay connected already, chosen in the setup window, is no refusal either: it is the output.
+// once, but the window says nothing, since the ports are connected by the next look, whether the
+// patchbay mends inside the warning or once the editor's event loop has turned (a notice shown at
+// once would find the ports still apart). A port the patchbay connected already, chosen in the
+// setup window, is no refusal either: it is the output.
 TEST(MidiJackPatchbay, ARefusalThePatchbayMendsBeforeTheNextLookIsNotShownInTheWindow)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
-    OwnJackServer server(256, {QStringLiteral("-a"), QStringLiteral("A")});
-    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
-    const ShortLooks looks;
+    for (const bool onceTheLoopTurned : {false, true}) {
+        SCOPED_TRACE(onceTheLoopTurned ? "mended once the event loop turned" : "mended inside the warning");
+        g_mendOnceTheLoopTurned = onceTheLoopTurned;
+        OwnJackServer server(256, {QStringLiteral("-a"), QStringLiteral("A")});
+        ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+        const ShortLooks looks;
+        SimInstrument instrument;
+        SimMidiPorts ports(&instrument);
+        ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+        Listener listener;
+        ASSERT_NE(listener.client, nullptr) << qPrintable(listener.error);
+        const Patchbay patchbay;
+        ASSERT_NE(patchbay.c, nullptr);
+        g_quickPatchbay = &patchbay;
+        qInstallMessageHandler(patchWhatIsRefused);
+        const QString client = QStringLiteral("Rir5JackQuickPatch");
+        prepareStartWithSavedPorts(client);
+        QStringList told;
+        Services::tellUser = [&](const QString &text) { told << text; };
+        Module_MIDI::MIDI_INITIALIZE();
+        EXPECT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; }, 20000)) << "never on line";
+        spin(10 * ShortLooks::FirstLookMs);
+        EXPECT_EQ(g_warnings.filter(QStringLiteral("JACK refused to connect")).size(), 2)
+            << qPrintable(g_warnings.join(QLatin1Char('\n')));
+        EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('\n')));
+
+        // The patchbay connects the output to the second program too, and the musician picks that.
+        g_quickPatchbay = nullptr;
+        const QString out = client + QStringLiteral(":outport");
+        ASSERT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
+        g_warnings.clear();
+        chooseOutputInSetup(QString::fromLatin1(Listener::Port));
+        spin(10 * ShortLooks::FirstLookMs);
+        MidiTransport *t = MIDI_Module::transport();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->outputName(), QLatin1String(Listener::Port));
+        EXPECT_FALSE(t->isLost());
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, QLatin1String(Listener::Port));
+        EXPECT_TRUE(g_warnings.isEmpty()) << qPrintable(g_warnings.join(QLatin1Char('\n')));
+        EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('\n')));
+        Services::tellUser = [](const QString &) {};
+        MIDI_RT_Module::KillMIDI();
+        Services::resetToDefaults();
+        N_o_t_e_s::reset();
+    }
+    g_mendOnceTheLoopTurned = false;
+}
+
+// ---- a port that leaves, is cut or is gone while the editor sends ---------------------------
+#include <semaphore.h>
+#include <cstring>
+
+namespace {
+
+std::atomic<std::uint64_t> g_rawCycles{0}; // RawInstrument's cycles
+
+// A plain JACK client standing for the instrument, "RIR5:SOUND": its own process cycle counts
+// each program dump as its last byte arrives; after `leaveAfter` dumps (0: never) it leaves the
+// server in an orderly way, deactivated and then closed, on a thread of its own, as a program
+// that quits or a bridge whose device is switched off does, while the editor goes on. Its port
+// can also be unregistered and registered again on its own.
+struct RawInstrument {
+    jack_client_t *client = nullptr;
+    std::atomic<jack_port_t *> port{nullptr};
+    int leaveAfter = 0;
+    std::atomic<int> dumps{0};
+    std::atomic<int> events{0};
+    std::atomic<bool> closed{false};
+    std::size_t joined = 0; // the process cycle's own: bytes of the SysEx message arriving
+    sem_t due;
+    std::atomic<bool> quit{false};
+    std::thread leaving;
+
+    explicit RawInstrument(int leaveAfterDumps = 0)
+        : leaveAfter(leaveAfterDumps)
+    {
+        sem_init(&due, 0, 0);
+        jack_status_t status{};
+        client = jack_client_open("RIR5", static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), &status);
+        if (client == nullptr)
+            return;
+        port = jack_port_register(client, "SOUND", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        jack_set_process_callback(client, &RawInstrument::process, this);
+        if (port.load() == nullptr || jack_activate(client) != 0) {
+            jack_client_close(client);
+            client = nullptr;
+            return;
+        }
+        leaving = std::thread([this] {
+            while (sem_wait(&due) != 0 && errno == EINTR) {
+            }
+            if (quit.load())
+                return;
+            jack_deactivate(client);
+            jack_client_close(client);
+            closed.store(true);
+        });
+    }
+    ~RawInstrument()
+    {
+        if (leaving.joinable()) {
+            quit.store(!closed.load());
+            sem_post(&due);
+            leaving.join();
+        }
+        if (client != nullptr && !closed.load())
+            jack_client_close(client);
+        sem_destroy(&due);
+    }
+    RawInstrument(const RawInstrument &) = delete;
+    RawInstrument &operator=(const RawInstrument &) = delete;
+    bool open() const { return client != nullptr; }
+    static int process(jack_nframes_t n, void *arg)
+    {
+        auto *self = static_cast<RawInstrument *>(arg);
+        g_rawCycles.fetch_add(1);
+        jack_port_t *port = self->port.load();
+        if (port == nullptr)
+            return 0;
+        void *buffer = jack_port_get_buffer(port, n);
+        const jack_nframes_t count = jack_midi_get_event_count(buffer);
+        for (jack_nframes_t e = 0; e < count; ++e) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, buffer, e) != 0 || event.size == 0)
+                continue;
+            self->events.fetch_add(1);
+            if (event.buffer[0] == 0xF0)
+                self->joined = 0;
+            self->joined += event.size;
+            if (event.buffer[event.size - 1] != 0xF7)
+                continue;
+            if (self->joined == std::size_t(ZUV_Zip::kProgramDumpSize)) {
+                const int dumps = self->dumps.fetch_add(1) + 1;
+                if (dumps == self->leaveAfter)
+                    sem_post(&self->due);
+            }
+            self->joined = 0;
+        }
+        return 0;
+    }
+    // The port alone goes, and comes again (the process cycle reads it: none meanwhile).
+    void unregisterPort()
+    {
+        jack_port_t *p = port.exchange(nullptr);
+        // A cycle under way with it ends before the port goes.
+        const std::uint64_t cycles = g_rawCycles.load();
+        QDeadlineTimer guard(2000);
+        while (g_rawCycles.load() < cycles + 2 && !guard.hasExpired())
+            QThread::msleep(1);
+        jack_port_unregister(client, p);
+    }
+    bool registerPortAgain()
+    {
+        port = jack_port_register(client, "SOUND", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        return port != nullptr;
+    }
+};
+
+// The editor's own transport, its output open on "RIR5:SOUND" and known to carry, as the MIDI
+// layer's (the stand-in answers nothing: the instrument counts as on line).
+bool openOnRawInstrument(JackTransport &editor, const RawInstrument &instrument)
+{
+    MIDI_Module::setTransport(&editor);
+    Module_MIDI::ConnectServices();
+    Services::instrumentOnLine = [] { return true; };
+    if (!editor.hasClient() || !waitFor([&] { return editor.openOutput(kSound); }))
+        return false;
+    const QByteArray note = QByteArray::fromHex("903C40");
+    return waitFor([&] { return editor.send(note) && instrument.events.load() > 0; });
+}
+
+void finishRawEditor()
+{
+    Transmit_Support::clearAll();
+    MIDI_Module::setTransport(nullptr);
+    Services::resetToDefaults();
+    N_o_t_e_s::reset();
+}
+
+} // namespace
+
+// The instrument leaves in an orderly way (its client deactivated and closed, as a program that
+// quits) after the sixth dump of a bank, while the window's event loop goes on: the run stops at
+// the first program that did not arrive, naming the port, and the bank store keeps exactly what
+// arrived, never what went into a port no longer connected.
+TEST(MidiJackLoss, AnInstrumentThatLeavesInAnOrderlyWayStopsABankSendAtWhatArrived)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    RawInstrument instrument(6);
+    ASSERT_TRUE(instrument.open());
+    JackTransport editor(QStringLiteral("Rir5JackLeaving"));
+    ASSERT_TRUE(openOnRawInstrument(editor, instrument)) << qPrintable(editor.lastError());
+    BankSend send;
+    send.run();
+    EXPECT_TRUE(waitFor([&] { return instrument.closed.load(); }, 5000))
+        << "the instrument never left: " << instrument.dumps.load() << " dumps";
+    const int arrived = instrument.dumps.load();
+    EXPECT_GE(arrived, 6);
+    EXPECT_TRUE(send.stopped) << "the run went on after the instrument left: " << qPrintable(send.statuses.join(u'|'));
+    EXPECT_FALSE(send.closed);
+    ASSERT_FALSE(send.statuses.isEmpty());
+    const QString where = QStringLiteral("Stopped at U-5 %1: the MIDI port RIR5:SOUND ").arg(arrived + 1, 2, 10, QLatin1Char('0'));
+    const QString last = send.statuses.back();
+    EXPECT_TRUE(last == where + QStringLiteral("has gone") || last == where + QStringLiteral("was disconnected"))
+        << qPrintable(last);
+    send.expectStored(arrived);
+    EXPECT_TRUE(editor.isLost());
+    finishRawEditor();
+}
+
+// JACK tells a port unregistered while a look by name still finds it (as JACK2 does for up to
+// half a second; here a seam on the look-up keeps finding it): what the server told decides. The
+// port has gone (not "disconnected"), the dump held for it is withdrawn and told with that cause,
+// and the port is taken back when it comes again.
+TEST(MidiJackLoss, APortToldGoneIsGoneWhileItsNameStillResolvesAndIsTakenBackWhenItComes)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    RawInstrument instrument;
+    ASSERT_TRUE(instrument.open());
+    JackTransport editor(QStringLiteral("Rir5JackToldGone"));
+    ASSERT_TRUE(openOnRawInstrument(editor, instrument)) << qPrintable(editor.lastError());
+    QStringList lost;
+    int back = 0;
+    QObject::connect(&editor, &MidiTransport::connectionLost, &editor, [&](const QString &why) { lost << why; });
+    QObject::connect(&editor, &MidiTransport::reconnected, &editor, [&] { ++back; });
+    PacedFates fates(editor);
+    const quint64 first = fates.send(editor, pacedDump(1), 0);
+    ASSERT_TRUE(waitFor([&] { return fates.told(first); }));
+    const quint64 held = fates.send(editor, pacedDump(2), JackMidiClient::kLongestPauseMs);
+    JackMidiClient::foundByNameForTests = [](const char *name) { return std::strcmp(name, "RIR5:SOUND") == 0; };
+    struct Unset {
+        ~Unset() { JackMidiClient::foundByNameForTests = nullptr; }
+    } unset;
+
+    instrument.unregisterPort();
+    ASSERT_TRUE(waitFor([&] { return fates.told(held); }, 5000)) << "nothing told of the dump held for the port";
+    EXPECT_EQ(fates.failed.value(held).toStdString(), "the MIDI port RIR5:SOUND has gone");
+    EXPECT_TRUE(waitFor([&] { return !lost.isEmpty(); }, 5000));
+    EXPECT_EQ(lost, QStringList{QStringLiteral("The MIDI port RIR5:SOUND has gone: the RIR-5 is OFF-LINE and nothing "
+                                               "more is sent.")});
+    EXPECT_TRUE(editor.outputWaiting());
+
+    ASSERT_TRUE(instrument.registerPortAgain());
+    EXPECT_TRUE(waitFor([&] { return back == 1 && !editor.isLost(); }, 5000))
+        << "the port that came again was not taken back";
+    const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
+    const int before = instrument.events.load();
+    EXPECT_TRUE(waitFor([&] { return editor.send(inquiry) && instrument.events.load() > before; }, 5000));
+    EXPECT_EQ(lost.size(), 1);
+    finishRawEditor();
+}
+
+// A patchbay cuts the output from the instrument; then, while the window is busy a moment (its
+// event loop does not turn), the instrument's port goes and comes again: the editor's next look
+// finds a port of that name not connected, which is another port, not the one cut: it is taken
+// as the instrument come back and connected again.
+TEST(MidiJackLoss, ACutPortThatWentAndCameAgainBeforeTheNextLookIsTakenBack)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    RawInstrument instrument;
+    ASSERT_TRUE(instrument.open());
+    JackTransport editor(QStringLiteral("Rir5JackCameAgain"));
+    ASSERT_TRUE(openOnRawInstrument(editor, instrument)) << qPrintable(editor.lastError());
+    const Patchbay patchbay;
+    ASSERT_NE(patchbay.c, nullptr);
+    QStringList lost;
+    int back = 0;
+    QObject::connect(&editor, &MidiTransport::connectionLost, &editor, [&](const QString &why) { lost << why; });
+    QObject::connect(&editor, &MidiTransport::reconnected, &editor, [&] { ++back; });
+    const QString out = editor.jackClientName() + QStringLiteral(":outport");
+    ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
+    ASSERT_TRUE(waitFor([&] { return !lost.isEmpty(); }, 5000));
+    instrument.unregisterPort();
+    ASSERT_TRUE(instrument.registerPortAgain());
+    QThread::msleep(200); // the window busy: the server's notices of both wait for one look
+    EXPECT_TRUE(waitFor([&] { return back == 1 && !editor.isLost(); }, 5000))
+        << "the port that came again was not taken back";
+    EXPECT_TRUE(patchbay.connected(out, QStringLiteral("RIR5:SOUND")));
+    EXPECT_EQ(lost, QStringList{QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")});
+    finishRawEditor();
+}
+
+namespace {
+
+// The frame the editor's output wrote the first piece of a paced dump of tag `g_stampTag` at, as
+// its process cycle wrote it; and the cycles run by any client of this process.
+std::atomic<char> g_stampTag{0};
+std::atomic<std::uint32_t> g_stampFrame{0};
+std::atomic<bool> g_stamped{false};
+std::atomic<std::uint64_t> g_cycles{0};
+std::atomic<std::uint32_t> g_cycleFrame{0}; // the frame time of the last cycle
+
+void stampOutput(const JackMidiClient::TraceForTests &t)
+{
+    if (t.kind == JackMidiClient::TraceForTests::Kind::Cycle) {
+        g_cycleFrame.store(t.frameTime, std::memory_order_relaxed);
+        g_cycles.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    if (t.kind == JackMidiClient::TraceForTests::Kind::Out && t.size > 2 && t.bytes[0] == 0xF0 && t.bytes[1] == 0x7D
+        && char(t.bytes[2]) == g_stampTag.load() && !g_stamped.load()) {
+        g_stampFrame.store(t.frameTime + t.offset);
+        g_stamped.store(true);
+    }
+}
+
+struct Tracing {
+    Tracing() { JackMidiClient::tracedForTests = &stampOutput; }
+    ~Tracing() { JackMidiClient::tracedForTests = nullptr; }
+};
+
+} // namespace
+
+// A patchbay cuts the editor's output from the instrument 50 ms before the frame of a dump held
+// for its pause, while a second program stays connected to the output and the window is busy
+// past that frame: the dump is never written into the output (the second program never hears
+// it), and is told failed with the cut as its cause, never as left.
+TEST(MidiJackPaced, ACutJustBeforeAHeldDumpsFrameKeepsItFromTheUnconnectedPortAndIsTold)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
     SimInstrument instrument;
     SimMidiPorts ports(&instrument);
     ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
@@ -2597,35 +2954,95 @@ TEST(MidiJackPatchbay, ARefusalThePatchbayMendsBeforeTheNextLookIsNotShownInTheW
     ASSERT_NE(listener.client, nullptr) << qPrintable(listener.error);
     const Patchbay patchbay;
     ASSERT_NE(patchbay.c, nullptr);
-    g_quickPatchbay = &patchbay;
-    qInstallMessageHandler(patchWhatIsRefused);
-    const QString client = QStringLiteral("Rir5JackQuickPatch");
-    prepareStartWithSavedPorts(client);
-    QStringList told;
-    Services::tellUser = [&](const QString &text) { told << text; };
-    Module_MIDI::MIDI_INITIALIZE();
-    EXPECT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; }, 20000)) << "never on line";
-    spin(10 * ShortLooks::FirstLookMs);
-    EXPECT_EQ(g_warnings.filter(QStringLiteral("JACK refused to connect")).size(), 2)
-        << qPrintable(g_warnings.join(QLatin1Char('\n')));
-    EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('\n')));
-
-    // The patchbay connects the output to the second program too, and the musician picks that.
-    g_quickPatchbay = nullptr;
-    const QString out = client + QStringLiteral(":outport");
+    JackTransport editor(QStringLiteral("Rir5JackCutBefore"));
+    connectEditor(editor);
+    if (HasFatalFailure())
+        return;
+    const QString out = editor.jackClientName() + QStringLiteral(":outport");
     ASSERT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
-    g_warnings.clear();
-    chooseOutputInSetup(QString::fromLatin1(Listener::Port));
-    spin(10 * ShortLooks::FirstLookMs);
-    MidiTransport *t = MIDI_Module::transport();
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->outputName(), QLatin1String(Listener::Port));
-    EXPECT_FALSE(t->isLost());
-    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, QLatin1String(Listener::Port));
-    EXPECT_TRUE(g_warnings.isEmpty()) << qPrintable(g_warnings.join(QLatin1Char('\n')));
-    EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('\n')));
-    Services::tellUser = [](const QString &) {};
-    MIDI_RT_Module::KillMIDI();
-    Services::resetToDefaults();
-    N_o_t_e_s::reset();
+    const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
+    ASSERT_TRUE(waitFor([&] { return editor.send(inquiry) && listener.inquiries() > 0; }));
+    const Tracing tracing;
+    PacedFates fates(editor);
+    g_stamped = false;
+    g_stampTag = 1;
+    const quint64 first = fates.send(editor, pacedDump(1), 0);
+    ASSERT_TRUE(waitFor([&] { return fates.told(first) && g_stamped.load(); }));
+    ASSERT_TRUE(fates.left.contains(first));
+    constexpr int pauseMs = 300;
+    constexpr int leadMs = 50;
+    const std::uint32_t rate = jack_get_sample_rate(patchbay.c);
+    const std::uint32_t due = g_stampFrame.load() + std::uint32_t(pauseMs) * rate / 1000;
+    const quint64 held = fates.send(editor, pacedDump(2), pauseMs);
+    std::atomic<std::int32_t> cutBeforeDue{0};
+    std::thread cutter([&] {
+        const std::uint32_t at = due - std::uint32_t(leadMs) * rate / 1000;
+        QDeadlineTimer guard(5000);
+        while (static_cast<std::int32_t>(g_cycleFrame.load() - at) < 0 && !guard.hasExpired())
+            QThread::usleep(200);
+        patchbay.disconnect(out, QStringLiteral("RIR5:SOUND"));
+        // The cut holds from the first cycle that begins after it returned.
+        const std::uint32_t last = g_cycleFrame.load();
+        guard.setRemainingTime(5000);
+        while (g_cycleFrame.load() == last && !guard.hasExpired())
+            QThread::usleep(200);
+        cutBeforeDue = static_cast<std::int32_t>(due - g_cycleFrame.load());
+    });
+    // The window busy past the dump's frame (its thread does not turn the event loop): the cycle
+    // alone keeps the dump from the port until the window has looked at the cut.
+    cutter.join();
+    QDeadlineTimer busy(5000);
+    while (static_cast<std::int32_t>(g_cycleFrame.load() - due) < 4 * 256 && !busy.hasExpired())
+        QThread::msleep(1);
+    const bool told = waitFor([&] { return fates.told(held); }, 5000);
+    ASSERT_GE(cutBeforeDue.load(), 0) << "the cut came after the dump's cycle (a loaded machine): nothing tried";
+    ASSERT_TRUE(told) << "nothing told of the dump held";
+    spin(100);
+    EXPECT_EQ(fates.failed.value(held).toStdString(), "the MIDI port RIR5:SOUND was disconnected");
+    EXPECT_FALSE(fates.left.contains(held)) << "told as left";
+    {
+        const std::lock_guard<std::mutex> held(listener.lock);
+        EXPECT_FALSE(listener.heard.contains(pacedDump(2))) << "written into the output after the cut";
+    }
+    EXPECT_FALSE(instrument.received().contains(pacedDump(2)));
+    EXPECT_FALSE(fates.toldInCall);
+}
+
+// A send straight after a patchbay cut the output (jack_disconnect has returned, the server has
+// run its cycles, but the window's event loop has not turned: no notice of it yet) is refused and
+// told, never written into the unconnected port; a paced dump likewise, told failed with the cut.
+TEST(MidiJack, ASendStraightAfterACutBeforeAnyNoticeIsRefusedAndTold)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    const Patchbay patchbay;
+    ASSERT_NE(patchbay.c, nullptr);
+    JackTransport editor(QStringLiteral("Rir5JackStale"));
+    connectEditor(editor);
+    if (HasFatalFailure())
+        return;
+    QStringList lost;
+    QObject::connect(&editor, &MidiTransport::connectionLost, &editor, [&](const QString &why) { lost << why; });
+    PacedFates fates(editor);
+    spin(200); // the connection is old news to the editor
+    const Tracing tracing;
+    const QString out = editor.jackClientName() + QStringLiteral(":outport");
+    ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
+    // A few cycles on the new graph, the event loop not turned.
+    const std::uint64_t cycles = g_cycles.load();
+    QDeadlineTimer guard(5000);
+    while (g_cycles.load() < cycles + 6 && !guard.hasExpired())
+        QThread::msleep(1);
+    instrument.clearReceived();
+    const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
+    EXPECT_FALSE(editor.send(inquiry)) << "sent on a view of the connections from before the cut";
+    const quint64 dump = fates.send(editor, pacedDump(3), 0);
+    EXPECT_TRUE(waitFor([&] { return fates.told(dump) && !lost.isEmpty(); }, 5000));
+    EXPECT_EQ(fates.failed.value(dump).toStdString(), "the MIDI port RIR5:SOUND was disconnected");
+    EXPECT_FALSE(fates.toldInCall);
+    EXPECT_EQ(lost, QStringList{QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")});
+    spin(100);
+    EXPECT_TRUE(instrument.received().isEmpty());
 }
