@@ -153,6 +153,9 @@ struct JackMidiClient::Port {
     std::unique_ptr<JackMidiOutput> out; // outputs only
     InputWatch watch;                    // inputs only
     LastCycle last;                      // inputs only
+    // Inputs only: a connection of the port was made or cut since the process cycle last looked
+    // (set by the server's callback, taken by the cycle).
+    std::atomic<bool> reconnected{false};
 };
 
 struct JackMidiClient::Wake {
@@ -199,7 +202,7 @@ struct JackMidiClient::Requests {
 
 std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QString &error, Receive receive,
                                                      Notice notice, InputLost inputLost, std::size_t largestSysex,
-                                                     PacedLeft pacedLeft)
+                                                     PacedLeft pacedLeft, PacedLate pacedLate)
 {
     takeLibraryOutput();
     jack_status_t status{};
@@ -215,12 +218,14 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_notice = std::move(notice);
     self->m_inputLost = std::move(inputLost);
     self->m_pacedLeft = std::move(pacedLeft);
+    self->m_pacedLate = std::move(pacedLate);
     self->m_largestSysex = largestSysex;
     self->m_wake = std::make_unique<Wake>();
     self->m_partial.resize(kMaxPorts);
     self->m_inQueue = std::make_unique<EventQueue>(kInQueueBytes);
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
     jack_set_buffer_size_callback(client, &JackMidiClient::periodChanged, self.get());
+    jack_set_xrun_callback(client, &JackMidiClient::xrun, self.get());
     jack_on_info_shutdown(
         client, [](jack_status_t status, const char *reason, void *arg) { shutdown(int(status), reason, arg); },
         self.get());
@@ -313,7 +318,7 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
                                                   kLeastPortBuffer));
     }
     if (direction == Direction::Out) {
-        p->out = std::make_unique<JackMidiOutput>(&m_gone);
+        p->out = std::make_unique<JackMidiOutput>(&m_gone, framesOf(kLateSettleMs));
         if (!p->out->valid()) {
             error = QStringLiteral("No memory for the MIDI output's queue.");
             return -1;
@@ -550,6 +555,10 @@ int JackMidiClient::process(unsigned int frames, void *arg)
         jack_last_frame_time(clientOf(self->m_client)) + frameShiftForTests.load(std::memory_order_relaxed);
     const CycleChain::Cycle cycle =
         self->m_cycles.next(frameTime, frames, self->m_periodChanged.exchange(false, std::memory_order_acq_rel));
+    // A cycle of ours skipped or run again is a late cycle as the server's xruns are.
+    if (cycle.step != CycleChain::Step::Follows)
+        self->m_lateCycles.fetch_add(1, std::memory_order_acq_rel);
+    const std::uint64_t late = self->m_lateCycles.load(std::memory_order_acquire);
     const TraceForTests traced{self, TraceForTests::Kind::Cycle, static_cast<std::uint8_t>(cycle.step), frameTime, frames,
                                0, nullptr, 0};
     void (*trace)(const TraceForTests &) = tracedForTests.load(std::memory_order_relaxed);
@@ -572,12 +581,18 @@ int JackMidiClient::process(unsigned int frames, void *arg)
         Port &p = *self->m_ports[i];
         void *buffer = jack_port_get_buffer(p.port, frames);
         if (p.direction == Direction::In) {
+            // A connection of the port made or cut (the server told it since the last cycle) is a
+            // break: what follows comes from another sender, or after a gap.
+            if (p.reconnected.exchange(false, std::memory_order_acq_rel) && p.watch.cut()) {
+                self->m_inQueue->lose(i, Loss::Reconnected);
+                received = true;
+            }
             self->takeIn(i, buffer, p.watch, p.last, traced, afterBreak, compare, received);
             continue;
         }
         // The output half counts its pauses on the pacing clock (real frames).
         PortBuffer sink(buffer, frames);
-        if (p.out->carry(sink, cycle.start, frames))
+        if (p.out->carry(sink, cycle.start, frames, late))
             pacedNews = true;
         if (trace) {
             const jack_nframes_t events = jack_midi_get_event_count(buffer);
@@ -601,6 +616,13 @@ int JackMidiClient::periodChanged(unsigned int, void *arg)
     return 0;
 }
 
+int JackMidiClient::xrun(void *arg)
+{
+    // Called by the JACK library on a thread of its own: one count, nothing else.
+    static_cast<JackMidiClient *>(arg)->m_lateCycles.fetch_add(1, std::memory_order_acq_rel);
+    return 0;
+}
+
 void JackMidiClient::shutdown(int, const char *, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
@@ -617,9 +639,18 @@ void JackMidiClient::portRegistered(unsigned int, int, void *arg)
     self->wake();
 }
 
-void JackMidiClient::portConnected(unsigned int, unsigned int, int, void *arg)
+void JackMidiClient::portConnected(unsigned int a, unsigned int b, int, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
+    // A connection of one of our inputs made or cut: a break for that port (see takeIn).
+    const jack_port_t *ends[2] = {jack_port_by_id(clientOf(self->m_client), a),
+                                  jack_port_by_id(clientOf(self->m_client), b)};
+    const int count = self->m_portCount.load(std::memory_order_acquire);
+    for (int i = 0; i < count; ++i) {
+        Port &p = *self->m_ports[i];
+        if (p.direction == Direction::In && (ends[0] == p.port || ends[1] == p.port))
+            p.reconnected.store(true, std::memory_order_release);
+    }
     self->m_graphChanges.fetch_add(1, std::memory_order_release);
     self->m_changed.store(true);
     self->wake();
@@ -663,10 +694,15 @@ void JackMidiClient::tellPacedLeft()
     const int count = m_portCount.load(std::memory_order_acquire);
     for (int port = 0; port < count; ++port) {
         if (JackMidiOutput *out = m_ports[port]->out.get())
-            out->takeLeft([this, port](std::uint64_t id) {
-                if (m_pacedLeft && !m_stop.load())
-                    m_pacedLeft(port, id);
-            });
+            out->takeLeft(
+                [this, port](std::uint64_t id) {
+                    if (m_pacedLeft && !m_stop.load())
+                        m_pacedLeft(port, id);
+                },
+                [this, port](std::uint64_t id) {
+                    if (m_pacedLate && !m_stop.load())
+                        m_pacedLate(port, id);
+                });
     }
 }
 

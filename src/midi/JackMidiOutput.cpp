@@ -40,28 +40,29 @@ constexpr bool dropped(std::uint64_t f)
 }
 
 // A paced dump's word: its id and where it stands.
-enum PacedState : std::uint64_t { Held = 0, Taken = 1, Withdrawn = 2, Left = 3 };
+enum PacedState : std::uint64_t { Held = 0, Taken = 1, Withdrawn = 2, Left = 3, RanLate = 4 };
 constexpr std::uint64_t slotWord(std::uint64_t id, PacedState s)
 {
-    return (id << 2) | s;
+    return (id << 3) | s;
 }
 constexpr std::uint64_t slotId(std::uint64_t w)
 {
-    return w >> 2;
+    return w >> 3;
 }
 constexpr PacedState slotState(std::uint64_t w)
 {
-    return static_cast<PacedState>(w & 3);
+    return static_cast<PacedState>(w & 7);
 }
 
 const QString kStopped = QStringLiteral("The JACK server has stopped.");
 
 } // namespace
 
-JackMidiOutput::JackMidiOutput(const std::atomic<bool> *gone)
+JackMidiOutput::JackMidiOutput(const std::atomic<bool> *gone, std::uint32_t settleFrames)
     : m_plain(jack_ringbuffer_create(kQueueBytes))
     , m_paced(jack_ringbuffer_create(kQueueBytes))
     , m_gone(gone)
+    , m_settleFrames(std::max<std::uint32_t>(settleFrames, 1))
 {
 }
 
@@ -172,6 +173,7 @@ bool JackMidiOutput::withdrawPaced(std::uint64_t id)
         case Left:
             return true;
         case Withdrawn:
+        case RanLate: // told as such: it counts as not sent
             return false;
         }
     }
@@ -221,8 +223,9 @@ std::int64_t JackMidiOutput::pacedOffset(std::uint32_t cycleStart, std::uint32_t
     return std::max({ahead, std::int64_t(earliest), std::int64_t(0)});
 }
 
-bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames)
+bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles)
 {
+    m_late = lateCycles;
     if (m_hasLeft && static_cast<std::int32_t>(cycleStart - m_lastLeft) >= kForgetFrames)
         m_hasLeft = false;
     std::uint32_t earliest = 0; // the offset of the last event written: a port's events go in order
@@ -306,15 +309,26 @@ JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t &earlie
 
 void JackMidiOutput::skipPaced()
 {
-    freeRead(m_paced, m_pacedLeft);
+    freeRead(m_paced, m_pacedSize);
     m_pacedLeft = 0;
     m_pacedLoaded = false;
     m_underway = Underway::None;
     m_pacedDone.store(m_pacedId, std::memory_order_release);
 }
 
+void JackMidiOutput::settlePaced(std::uint64_t state)
+{
+    freeRead(m_paced, m_pacedSize);
+    m_slots[m_pacedId % kPacedSlots].store(slotWord(m_pacedId, static_cast<PacedState>(state)),
+                                          std::memory_order_release);
+    m_pacedDone.store(m_pacedId, std::memory_order_release);
+    m_pacedLoaded = false;
+    m_settling = false;
+}
+
 // The paced dump at the front of its queue (or the rest of the one under way): Wrote when its last
-// byte is out, Empty when none is due in this cycle, Full when the cycle has no more room.
+// byte is out, Empty when none is due in this cycle, Full when the cycle has no more room. Its
+// bytes stay in the queue until it settled (it may be written again), read at m_pacedRead.
 JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames,
                                                std::uint32_t &earliest)
 {
@@ -326,19 +340,41 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
             copyOut(m_paced, 0, reinterpret_cast<char *>(&header), sizeof header);
             freeRead(m_paced, sizeof header);
             m_pacedLoaded = true;
+            m_pacedSize = header.size;
+            m_pacedRead = 0;
             m_pacedLeft = header.size;
             m_pause = header.pause;
             m_pacedId = header.id;
             m_claimed = false;
+            m_again = false;
+            m_settling = false;
+        }
+        if (m_settling) {
+            // Written whole: decided once the server has had time to tell a late cycle.
+            if (static_cast<std::int32_t>(cycleStart - m_settledAt) < 0)
+                return Step::Empty;
+            m_settling = false;
+            if (m_late == m_lateAtFirst) {
+                settlePaced(Left);
+                continue;
+            }
+            if (m_again) {
+                settlePaced(RanLate);
+                continue;
+            }
+            // A late cycle may have lost it on the way: once more, its pause after this copy.
+            m_again = true;
+            m_pacedRead = 0;
+            m_pacedLeft = m_pacedSize;
         }
         std::atomic<std::uint64_t> &slot = m_slots[m_pacedId % kPacedSlots];
         if (!m_claimed && slotState(slot.load(std::memory_order_acquire)) == Withdrawn) {
             skipPaced();
             continue;
         }
-        // Its moment: its pause after the previous paced dump left.
+        // Its moment: its pause after the previous paced dump (or its own first copy) left.
         std::uint32_t at = earliest;
-        if (!m_claimed && m_pause > 0 && m_hasLeft) {
+        if (m_pacedRead == 0 && m_pause > 0 && m_hasLeft) {
             const std::int64_t offset = pacedOffset(cycleStart, frames, earliest, m_lastLeft, m_pause);
             if (offset < 0)
                 return Step::Empty;
@@ -361,31 +397,38 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
         unsigned char *data = sink.reserve(at, piece);
         if (data == nullptr)
             return Step::Full; // taken: the rest in the next cycle
-        copyOut(m_paced, 0, reinterpret_cast<char *>(data), piece);
-        freeRead(m_paced, piece);
+        if (m_pacedRead == 0)
+            m_lateAtFirst = m_late;
+        m_underway = Underway::Paced;
+        copyOut(m_paced, m_pacedRead, reinterpret_cast<char *>(data), piece);
+        m_pacedRead += piece;
         m_pacedLeft -= piece;
         earliest = at;
         if (m_pacedLeft > 0)
             return Step::Full; // the rest in the next cycle
-        slot.store(slotWord(m_pacedId, Left), std::memory_order_release);
-        m_pacedDone.store(m_pacedId, std::memory_order_release);
-        m_pacedLoaded = false;
         m_underway = Underway::None;
         m_hasLeft = true;
         m_lastLeft = cycleStart + at;
+        m_settling = true;
+        m_settledAt = cycleStart + frames + m_settleFrames;
         return Step::Wrote;
     }
 }
 
-void JackMidiOutput::takeLeft(const std::function<void(std::uint64_t id)> &left)
+void JackMidiOutput::takeLeft(const std::function<void(std::uint64_t id)> &left,
+                              const std::function<void(std::uint64_t id)> &ranLate)
 {
     const std::uint64_t done = m_pacedDone.load(std::memory_order_acquire);
     std::uint64_t told = m_pacedTold.load(std::memory_order_relaxed);
     for (; told < done; ++told) {
         const std::uint64_t id = told + 1;
         const std::uint64_t w = m_slots[id % kPacedSlots].load(std::memory_order_acquire);
-        if (slotId(w) == id && slotState(w) == Left && left)
+        if (slotId(w) != id)
+            continue;
+        if (slotState(w) == Left && left)
             left(id);
+        else if (slotState(w) == RanLate && ranLate)
+            ranLate(id);
     }
     m_pacedTold.store(done, std::memory_order_release);
 }

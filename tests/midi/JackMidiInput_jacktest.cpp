@@ -158,6 +158,55 @@ struct Stamper {
     }
 };
 
+// A plain JACK client with one MIDI output that writes the events it was given, one a cycle at
+// offset 0, as far as the test lets them go; it counts its cycles.
+struct Feeder {
+    jack_client_t *client = nullptr;
+    jack_port_t *port = nullptr;
+    std::vector<QByteArray> events; // set before `allowed` lets them go
+    std::atomic<std::size_t> allowed{0};
+    std::atomic<std::size_t> written{0};
+    std::atomic<std::uint64_t> cycles{0};
+
+    ~Feeder()
+    {
+        if (client != nullptr)
+            jack_client_close(client);
+    }
+    bool open(const char *name)
+    {
+        client = jack_client_open(name, JackNoStartServer, nullptr);
+        if (client == nullptr)
+            return false;
+        port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        jack_set_process_callback(client, &Feeder::process, this);
+        return port != nullptr && jack_activate(client) == 0;
+    }
+    static int process(jack_nframes_t n, void *arg)
+    {
+        auto *self = static_cast<Feeder *>(arg);
+        void *buffer = jack_port_get_buffer(self->port, n);
+        jack_midi_clear_buffer(buffer);
+        const std::size_t w = self->written.load(std::memory_order_relaxed);
+        if (w < self->allowed.load(std::memory_order_acquire)) {
+            const QByteArray &e = self->events[w];
+            jack_midi_event_write(buffer, 0, reinterpret_cast<const jack_midi_data_t *>(e.constData()), std::size_t(e.size()));
+            self->written.store(w + 1, std::memory_order_release);
+        }
+        self->cycles.fetch_add(1, std::memory_order_release);
+        return 0;
+    }
+    // Lets the events up to `count` go and waits until they are written and `more` cycles after.
+    bool let(std::size_t count, std::uint64_t more = 4)
+    {
+        allowed.store(count, std::memory_order_release);
+        if (!waitFor([&] { return written.load() >= count; }, 5000))
+            return false;
+        const std::uint64_t c = cycles.load();
+        return waitFor([&] { return cycles.load() >= c + more; }, 5000);
+    }
+};
+
 // What a JackMidiClient with one input hands on, and the losses it says.
 struct Receiver {
     std::unique_ptr<JackMidiClient> client;
@@ -187,6 +236,11 @@ struct Receiver {
     {
         const std::lock_guard<std::mutex> held(lock);
         return int(messages.size());
+    }
+    bool got(const QByteArray &message)
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        return messages.contains(message);
     }
 };
 
@@ -636,4 +690,65 @@ TEST(JackMidiInput, AFloodOverStallsNeverHandsOnASplicedDuplicatedOrBareMessage)
         receiver.reset();
         sender.reset();
     }
+}
+
+// A JACK MIDI event is a whole message with its status: one that begins with a data byte (after a
+// note) is handed on as nothing. A connection of the input cut and made again while a SysEx
+// message arrives is a break: the message under way is dropped and said as one loss, never joined
+// with what the new connection brings (the tail of another message), while real-time bytes and
+// the next whole message go through.
+TEST(JackMidiInput, DataWithoutStatusIsDroppedAndACutConnectionNeverSplices)
+{
+    OwnJackServer server(256);
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    QString error;
+    Receiver receiver;
+    ASSERT_TRUE(receiver.open("Rir5CutReceiver", error)) << qPrintable(error);
+    Feeder feeder;
+    const QByteArray note = QByteArray::fromHex("903C40");
+    const QByteArray bare = QByteArray::fromHex("3E40");
+    const QByteArray noteOff = QByteArray::fromHex("803C00");
+    const QByteArray head = QByteArray::fromHex("F07D010203");
+    const QByteArray clock = QByteArray::fromHex("F8");
+    const QByteArray tail = QByteArray::fromHex("0405F7");
+    const QByteArray whole = numbered(7, 40);
+    feeder.events = {note, bare, noteOff, head, clock, tail, whole};
+    ASSERT_TRUE(feeder.open("Rir5CutFeeder"));
+    const std::string out = jack_port_name(feeder.port);
+    const std::string in = receiver.client->portName(0);
+    ASSERT_EQ(jack_connect(feeder.client, out.c_str(), in.c_str()), 0);
+    // A connection just made carries events from the server's next graph change on: the note is
+    // written again until it arrives.
+    ASSERT_TRUE(waitFor([&] {
+        if (feeder.written.load() == 1)
+            feeder.written.store(0);
+        feeder.allowed.store(1);
+        return receiver.got(note);
+    }));
+    ASSERT_TRUE(feeder.let(3));
+    ASSERT_TRUE(waitFor([&] { return receiver.got(noteOff); }));
+    // The head of a SysEx message; the connection cut and made again; a real-time byte through the
+    // new one, the tail of another message, a whole one.
+    ASSERT_TRUE(feeder.let(4));
+    const std::uint64_t changes = receiver.client->graphChanges();
+    ASSERT_EQ(jack_disconnect(feeder.client, out.c_str(), in.c_str()), 0);
+    ASSERT_EQ(jack_connect(feeder.client, out.c_str(), in.c_str()), 0);
+    ASSERT_TRUE(waitFor([&] { return receiver.client->graphChanges() >= changes + 2; }, 5000));
+    ASSERT_TRUE(waitFor([&] {
+        if (feeder.written.load() == 5 && !receiver.got(clock))
+            feeder.written.store(4);
+        feeder.allowed.store(5);
+        return receiver.got(clock);
+    }));
+    ASSERT_TRUE(feeder.let(7));
+    ASSERT_TRUE(waitFor([&] { return receiver.got(whole); }, 5000));
+    const std::lock_guard<std::mutex> held(receiver.lock);
+    QStringList handed;
+    for (const QByteArray &m : receiver.messages)
+        handed.append(QString::fromLatin1(m.toHex(' ')));
+    // The note and the real-time byte were written again until the connection carried them.
+    QList<QByteArray> got = receiver.messages;
+    got.erase(std::unique(got.begin(), got.end()), got.end());
+    EXPECT_EQ(got, (QList<QByteArray>{note, noteOff, clock, whole})) << qPrintable(handed.join(QStringLiteral(" | ")));
+    EXPECT_EQ(receiver.losses, std::vector<JackMidiClient::Loss>{JackMidiClient::Loss::Reconnected});
 }
