@@ -553,11 +553,23 @@ int JackMidiClient::process(unsigned int frames, void *arg)
     // place that reads the frame time.
     const std::uint32_t frameTime =
         jack_last_frame_time(clientOf(self->m_client)) + frameShiftForTests.load(std::memory_order_relaxed);
-    const CycleChain::Cycle cycle =
-        self->m_cycles.next(frameTime, frames, self->m_periodChanged.exchange(false, std::memory_order_acq_rel));
-    // A cycle of ours skipped or run again is a late cycle as the server's xruns are.
-    if (cycle.step != CycleChain::Step::Follows)
-        self->m_lateCycles.fetch_add(1, std::memory_order_acq_rel);
+    const bool periodSaid = self->m_periodChanged.exchange(false, std::memory_order_acq_rel);
+    const CycleChain::Cycle cycle = self->m_cycles.next(frameTime, frames, periodSaid);
+    // A cycle of ours skipped or run again is a late cycle as the server's xruns are; but the
+    // server tells an xrun as it changes the period, which is no break: one told in the cycle of
+    // a change or the kQuietAfterPeriod after it is not counted.
+    if (periodSaid || (self->m_lastPeriod != 0 && frames != self->m_lastPeriod))
+        self->m_sincePeriod = 0;
+    else if (self->m_sincePeriod <= kQuietAfterPeriod)
+        ++self->m_sincePeriod;
+    self->m_lastPeriod = frames;
+    std::uint64_t lateNow = cycle.step != CycleChain::Step::Follows ? 1 : 0;
+    const std::uint64_t told = self->m_xrunsTold.load(std::memory_order_acquire);
+    if (self->m_sincePeriod > kQuietAfterPeriod)
+        lateNow += told - self->m_xrunsTaken;
+    self->m_xrunsTaken = told;
+    if (lateNow > 0)
+        self->m_lateCycles.fetch_add(lateNow, std::memory_order_acq_rel);
     const std::uint64_t late = self->m_lateCycles.load(std::memory_order_acquire);
     const TraceForTests traced{self, TraceForTests::Kind::Cycle, static_cast<std::uint8_t>(cycle.step), frameTime, frames,
                                0, nullptr, 0};
@@ -618,8 +630,9 @@ int JackMidiClient::periodChanged(unsigned int, void *arg)
 
 int JackMidiClient::xrun(void *arg)
 {
-    // Called by the JACK library on a thread of its own: one count, nothing else.
-    static_cast<JackMidiClient *>(arg)->m_lateCycles.fetch_add(1, std::memory_order_acq_rel);
+    // Called by the JACK library on a thread of its own: one count, nothing else (the process
+    // cycle takes it into lateCycles).
+    static_cast<JackMidiClient *>(arg)->m_xrunsTold.fetch_add(1, std::memory_order_acq_rel);
     return 0;
 }
 

@@ -108,6 +108,9 @@ public:
     // written in has begun with no late cycle seen (never the next one; see JackMidiOutput):
     // time for the server to tell an xrun of the cycle it went in.
     static constexpr int kLateSettleMs = 5;
+    // The server tells an xrun as it changes the period (no break): one told in the cycle of a
+    // change or this many after it is no late cycle.
+    static constexpr int kQuietAfterPeriod = 4;
     // How long send() waits at most for room in a full queue.
     static constexpr int kSendWaitMs = 250;
     // How long a request to the server is waited for.
@@ -335,8 +338,9 @@ public:
     // looks): a caller that remembers the count of its last look knows at once whether its view
     // may be out of date, without asking the server (which can wait up to a cycle).
     std::uint64_t graphChanges() const { return m_graphChanges.load(std::memory_order_acquire); }
-    // Late cycles since the client opened: the xruns the server told, and cycles of ours that did
-    // not follow the last one (skipped or run again). What left meanwhile may not have arrived:
+    // Late cycles since the client opened: the xruns the server told (taken by the next process
+    // cycle; not those told as the period changed), and cycles of ours that did not follow the
+    // last one (skipped or run again). What left meanwhile may not have arrived:
     // a paced dump is sent again once (see sendPaced); a caller of send() compares the count.
     std::uint64_t lateCycles() const { return m_lateCycles.load(std::memory_order_acquire); }
 
@@ -411,6 +415,12 @@ private:
     std::atomic<bool> m_changed{false};
     std::atomic<std::uint64_t> m_graphChanges{0};
     std::atomic<std::uint64_t> m_lateCycles{0};
+    std::atomic<std::uint64_t> m_xrunsTold{0}; // by the server's xrun callback
+    // The process cycle's own: the server's xruns taken into m_lateCycles (or let go), the last
+    // cycle's length and the cycles since the period last changed.
+    std::uint64_t m_xrunsTaken = 0;
+    std::uint32_t m_lastPeriod = 0;
+    int m_sincePeriod = 0;
     std::atomic<bool> m_stop{false};
     Receive m_receive;
     Notice m_notice;
