@@ -40,7 +40,8 @@ constexpr bool dropped(std::uint64_t f)
 }
 
 // A paced dump's word: its id and where it stands.
-enum PacedState : std::uint64_t { Held = 0, Taken = 1, Withdrawn = 2, Left = 3, RanLate = 4 };
+// Written: a copy written whole, settling.
+enum PacedState : std::uint64_t { Held = 0, Taken = 1, Withdrawn = 2, Left = 3, RanLate = 4, Written = 5 };
 constexpr std::uint64_t slotWord(std::uint64_t id, PacedState s)
 {
     return (id << 3) | s;
@@ -170,6 +171,7 @@ bool JackMidiOutput::withdrawPaced(std::uint64_t id)
                 return false;
             break; // w reloaded: the cycle moved first
         case Taken:
+        case Written:
         case Left:
             return true;
         case Withdrawn:
@@ -226,6 +228,8 @@ std::int64_t JackMidiOutput::pacedOffset(std::uint32_t cycleStart, std::uint32_t
 bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles)
 {
     m_late = lateCycles;
+    if (m_settling)
+        ++m_settlingCycles;
     if (m_hasLeft && static_cast<std::int32_t>(cycleStart - m_lastLeft) >= kForgetFrames)
         m_hasLeft = false;
     std::uint32_t earliest = 0; // the offset of the last event written: a port's events go in order
@@ -350,8 +354,9 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
             m_settling = false;
         }
         if (m_settling) {
-            // Written whole: decided once the server has had time to tell a late cycle.
-            if (static_cast<std::int32_t>(cycleStart - m_settledAt) < 0)
+            // Written whole: decided once the server has had time to tell a late cycle, never in
+            // the very next cycle (whose start a skipped cycle moves on).
+            if (m_settlingCycles < 2 || static_cast<std::int32_t>(cycleStart - m_settledAt) < 0)
                 return Step::Empty;
             m_settling = false;
             if (m_late == m_lateAtFirst) {
@@ -366,6 +371,7 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
             m_again = true;
             m_pacedRead = 0;
             m_pacedLeft = m_pacedSize;
+            m_slots[m_pacedId % kPacedSlots].store(slotWord(m_pacedId, Taken), std::memory_order_release);
         }
         std::atomic<std::uint64_t> &slot = m_slots[m_pacedId % kPacedSlots];
         if (!m_claimed && slotState(slot.load(std::memory_order_acquire)) == Withdrawn) {
@@ -410,7 +416,9 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
         m_hasLeft = true;
         m_lastLeft = cycleStart + at;
         m_settling = true;
+        m_settlingCycles = 0;
         m_settledAt = cycleStart + frames + m_settleFrames;
+        slot.store(slotWord(m_pacedId, Written), std::memory_order_release);
         return Step::Wrote;
     }
 }
@@ -430,5 +438,16 @@ void JackMidiOutput::takeLeft(const std::function<void(std::uint64_t id)> &left,
         else if (slotState(w) == RanLate && ranLate)
             ranLate(id);
     }
-    m_pacedTold.store(done, std::memory_order_release);
+    // The server stopped while the next one settled, written whole: no late cycle can be told of
+    // it any more, and no cycle decides it. It left.
+    if (gone() && told == done) {
+        const std::uint64_t id = done + 1;
+        const std::uint64_t w = m_slots[id % kPacedSlots].load(std::memory_order_acquire);
+        if (slotId(w) == id && slotState(w) == Written) {
+            if (left)
+                left(id);
+            ++told;
+        }
+    }
+    m_pacedTold.store(told, std::memory_order_release);
 }

@@ -31,7 +31,8 @@
 // server's xruns and cycles of ours it skipped or ran again) may have lost it on the way: it is
 // written again once, its pause after the first copy left, and settles again. It is left when a
 // copy settled with no late cycle; when the second one met one too it ran late, and is not
-// written again. takeLeft() (the client's notice thread) tells each once.
+// written again. takeLeft() (the client's notice thread) tells each once; one written whole and
+// settling when the server stopped counts as left.
 //
 // The plain queue keeps one word of how far its bytes are decided, and how (taken by a cycle, or
 // dropped by a sender that stopped waiting: waitTaken()), changed by compare-and-swap by both.
@@ -150,6 +151,7 @@ private:
     bool m_claimed = false; // taken for good (its first piece is written or being written)
     bool m_again = false;   // the second copy
     bool m_settling = false; // written whole, settling until frame m_settledAt
+    int m_settlingCycles = 0; // cycles begun since
     std::uint32_t m_settledAt = 0;
     std::uint64_t m_late = 0;          // late cycles seen, as this cycle began
     std::uint64_t m_lateAtFirst = 0;   // as the copy's first piece was written

@@ -724,4 +724,15 @@ TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenOnceMoreAndToldRanLateWhenTheC
         EXPECT_EQ(ranLate, c.ranLate);
         EXPECT_EQ(out.queued(), 0u);
     }
+    // The server stops while a dump written whole settles: no late cycle can be told any more and
+    // no cycle decides it; it left, told once.
+    std::atomic<bool> gone{false};
+    JackMidiOutput out(&gone);
+    CycleRecorder cycles;
+    handPaced(out, dump('A'), 0);
+    cycles.cycle(out);
+    EXPECT_TRUE(told(out).empty()) << "told before it settled";
+    gone = true;
+    EXPECT_EQ(told(out), std::vector<std::uint64_t>{1});
+    EXPECT_TRUE(told(out).empty()) << "told twice";
 }
