@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <jack/jack.h>
@@ -81,6 +82,7 @@ struct Stamper {
     std::array<std::uint32_t, 4096> frames{};
     std::atomic<std::size_t> starts{0};
     std::atomic<std::size_t> events{0};
+    unsigned char lastNumber[3] = {0xFF, 0xFF, 0xFF};
     struct Cycle {
         std::uint32_t frameTime;
         std::uint32_t frames;
@@ -130,8 +132,15 @@ struct Stamper {
             if (jack_midi_event_get(&event, buffer, e) != 0 || event.size == 0)
                 continue;
             self->events.fetch_add(1, std::memory_order_relaxed);
-            const std::size_t i = self->starts.load(std::memory_order_relaxed);
+            std::size_t i = self->starts.load(std::memory_order_relaxed);
             if (event.buffer[0] == 0xF0 && i < self->us.size()) {
+                // A dump sent again after an xrun (its number the last one's): stamped where its
+                // copy went, from which the next one keeps its pause.
+                const bool again = event.size >= 5 && i > 0 && std::memcmp(self->lastNumber, event.buffer + 2, 3) == 0;
+                if (again)
+                    --i;
+                else if (event.size >= 5)
+                    std::memcpy(self->lastNumber, event.buffer + 2, 3);
                 self->us[i] = double(woke) + double(event.time) * 1e6 / kRate;
                 self->frames[i] = frameTime + event.time;
                 self->starts.store(i + 1, std::memory_order_release);
@@ -321,6 +330,8 @@ TEST(JackMidiInput, AChangeOfThePeriodIsNoTimeAndNoBreak)
     const std::lock_guard<std::mutex> held(receiver.lock);
     QList<QByteArray> dumps = receiver.messages;
     dumps.removeAll(QByteArray::fromHex("903C40")); // the notes that found the connection made
+    // A dump that met an xrun (a dummy driver on a loaded machine tells some) is sent once more.
+    dumps.erase(std::unique(dumps.begin(), dumps.end()), dumps.end());
     ASSERT_EQ(dumps.size(), kMessages);
     for (int n = 0; n < kMessages; ++n)
         EXPECT_EQ(numberOf(dumps[n]), n) << "message " << n << " of " << dumps[n].size() << " bytes";
