@@ -80,6 +80,9 @@ struct Stamper {
     jack_port_t *port = nullptr;
     std::array<double, 4096> us{};
     std::array<std::uint32_t, 4096> frames{};
+    // Where the last copy of each went (a dump sent again after an xrun).
+    std::array<double, 4096> usLast{};
+    std::array<std::uint32_t, 4096> framesLast{};
     std::atomic<std::size_t> starts{0};
     std::atomic<std::size_t> events{0};
     unsigned char lastNumber[3] = {0xFF, 0xFF, 0xFF};
@@ -134,15 +137,18 @@ struct Stamper {
             self->events.fetch_add(1, std::memory_order_relaxed);
             std::size_t i = self->starts.load(std::memory_order_relaxed);
             if (event.buffer[0] == 0xF0 && i < self->us.size()) {
-                // A dump sent again after an xrun (its number the last one's): stamped where its
-                // copy went, from which the next one keeps its pause.
-                const bool again = event.size >= 5 && i > 0 && std::memcmp(self->lastNumber, event.buffer + 2, 3) == 0;
-                if (again)
-                    --i;
-                else if (event.size >= 5)
+                // A dump sent again after an xrun (its number the last one's): where its copy went,
+                // from which the next one keeps its pause, is its last stamp.
+                const double at = double(woke) + double(event.time) * 1e6 / kRate;
+                if (event.size >= 5 && i > 0 && std::memcmp(self->lastNumber, event.buffer + 2, 3) == 0) {
+                    self->usLast[i - 1] = at;
+                    self->framesLast[i - 1] = frameTime + event.time;
+                    continue;
+                }
+                if (event.size >= 5)
                     std::memcpy(self->lastNumber, event.buffer + 2, 3);
-                self->us[i] = double(woke) + double(event.time) * 1e6 / kRate;
-                self->frames[i] = frameTime + event.time;
+                self->us[i] = self->usLast[i] = at;
+                self->frames[i] = self->framesLast[i] = frameTime + event.time;
                 self->starts.store(i + 1, std::memory_order_release);
             }
         }
@@ -298,7 +304,7 @@ TEST(JackMidiInput, AChangeOfThePeriodIsNoTimeAndNoBreak)
         ASSERT_EQ(jack_set_buffer_size(stamper.client, c.period), 0);
         periodBefore[c.after] = c.period;
     }
-    ASSERT_TRUE(waitFor([&] { return stamper.starts.load() >= first + kMessages && receiver.count() > kMessages; },
+    ASSERT_TRUE(waitFor([&] { return stamper.starts.load() >= first + kMessages && receiver.got(numbered(kMessages - 1, kSize)); },
                         20000))
         << stamper.starts.load() - first << " of " << kMessages << " arrived";
 
@@ -309,8 +315,8 @@ TEST(JackMidiInput, AChangeOfThePeriodIsNoTimeAndNoBreak)
         const bool across = periodBefore.count(std::size_t(k)) != 0;
         if (across)
             period = periodBefore[std::size_t(k)];
-        const double gapUs = stamper.us[first + std::size_t(k)] - stamper.us[first + std::size_t(k) - 1];
-        const std::uint32_t gapFrames = stamper.frames[first + std::size_t(k)] - stamper.frames[first + std::size_t(k) - 1];
+        const double gapUs = stamper.us[first + std::size_t(k)] - stamper.usLast[first + std::size_t(k) - 1];
+        const std::uint32_t gapFrames = stamper.frames[first + std::size_t(k)] - stamper.framesLast[first + std::size_t(k) - 1];
         const QString text = QStringLiteral("%1: %2 ms (%3 frames)").arg(k).arg(gapUs / 1000.0, 0, 'f', 3).arg(gapFrames);
         every.append(text);
         // The receiver's clock is when its cycle woke, which a busy machine makes late by some ms
