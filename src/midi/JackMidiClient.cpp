@@ -155,6 +155,9 @@ struct JackMidiClient::Port {
     std::unique_ptr<JackMidiOutput> out; // outputs only
     InputWatch watch;                    // inputs only
     LastCycle last;                      // inputs only
+    // Inputs only: a connection of the port was made or cut since the process cycle last looked
+    // (set by the server's callback, taken by the cycle).
+    std::atomic<bool> reconnected{false};
     int connectionsSeen = -1;            // outputs only, the process cycle's own: their count
 };
 
@@ -210,7 +213,7 @@ struct JackMidiClient::Requests {
 
 std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QString &error, Receive receive,
                                                      Notice notice, InputLost inputLost, std::size_t largestSysex,
-                                                     PacedLeft pacedLeft)
+                                                     PacedLeft pacedLeft, PacedLate pacedLate)
 {
     takeLibraryOutput();
     jack_status_t status{};
@@ -226,6 +229,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_notice = std::move(notice);
     self->m_inputLost = std::move(inputLost);
     self->m_pacedLeft = std::move(pacedLeft);
+    self->m_pacedLate = std::move(pacedLate);
     self->m_largestSysex = largestSysex;
     self->m_wake = std::make_unique<Wake>();
     self->m_partial.resize(kMaxPorts);
@@ -233,6 +237,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_told = std::make_unique<Told>();
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
     jack_set_buffer_size_callback(client, &JackMidiClient::periodChanged, self.get());
+    jack_set_xrun_callback(client, &JackMidiClient::xrun, self.get());
     jack_on_info_shutdown(
         client, [](jack_status_t status, const char *reason, void *arg) { shutdown(int(status), reason, arg); },
         self.get());
@@ -325,7 +330,7 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
                                                   kLeastPortBuffer));
     }
     if (direction == Direction::Out) {
-        p->out = std::make_unique<JackMidiOutput>(&m_gone);
+        p->out = std::make_unique<JackMidiOutput>(&m_gone, framesOf(kLateSettleMs));
         if (!p->out->valid()) {
             error = QStringLiteral("No memory for the MIDI output's queue.");
             return -1;
@@ -609,8 +614,24 @@ int JackMidiClient::process(unsigned int frames, void *arg)
     // place that reads the frame time.
     const std::uint32_t frameTime =
         jack_last_frame_time(clientOf(self->m_client)) + frameShiftForTests.load(std::memory_order_relaxed);
-    const CycleChain::Cycle cycle =
-        self->m_cycles.next(frameTime, frames, self->m_periodChanged.exchange(false, std::memory_order_acq_rel));
+    const bool periodSaid = self->m_periodChanged.exchange(false, std::memory_order_acq_rel);
+    const CycleChain::Cycle cycle = self->m_cycles.next(frameTime, frames, periodSaid);
+    // A cycle of ours skipped or run again is a late cycle as the server's xruns are; but the
+    // server tells an xrun as it changes the period, which is no break: one told in the cycle of
+    // a change or the kQuietAfterPeriod after it is not counted.
+    if (periodSaid || (self->m_lastPeriod != 0 && frames != self->m_lastPeriod))
+        self->m_sincePeriod = 0;
+    else if (self->m_sincePeriod <= kQuietAfterPeriod)
+        ++self->m_sincePeriod;
+    self->m_lastPeriod = frames;
+    std::uint64_t lateNow = cycle.step != CycleChain::Step::Follows ? 1 : 0;
+    const std::uint64_t told = self->m_xrunsTold.load(std::memory_order_acquire);
+    if (self->m_sincePeriod > kQuietAfterPeriod)
+        lateNow += told - self->m_xrunsTaken;
+    self->m_xrunsTaken = told;
+    if (lateNow > 0)
+        self->m_lateCycles.fetch_add(lateNow, std::memory_order_acq_rel);
+    const std::uint64_t late = self->m_lateCycles.load(std::memory_order_acquire);
     const TraceForTests traced{self, TraceForTests::Kind::Cycle, static_cast<std::uint8_t>(cycle.step), frameTime, frames,
                                0, nullptr, 0};
     void (*trace)(const TraceForTests &) = tracedForTests.load(std::memory_order_relaxed);
@@ -634,6 +655,12 @@ int JackMidiClient::process(unsigned int frames, void *arg)
         Port &p = *self->m_ports[i];
         void *buffer = jack_port_get_buffer(p.port, frames);
         if (p.direction == Direction::In) {
+            // A connection of the port made or cut (the server told it since the last cycle) is a
+            // break: what follows comes from another sender, or after a gap.
+            if (p.reconnected.exchange(false, std::memory_order_acq_rel) && p.watch.cut()) {
+                self->m_inQueue->lose(i, Loss::Reconnected);
+                received = true;
+            }
             self->takeIn(i, buffer, p.watch, p.last, traced, afterBreak, compare, received);
             continue;
         }
@@ -649,7 +676,7 @@ int JackMidiClient::process(unsigned int frames, void *arg)
         }
         // The output half counts its pauses on the pacing clock (real frames).
         PortBuffer sink(buffer, frames);
-        if (p.out->carry(sink, cycle.start, frames))
+        if (p.out->carry(sink, cycle.start, frames, late))
             pacedNews = true;
         if (trace) {
             const jack_nframes_t events = jack_midi_get_event_count(buffer);
@@ -674,6 +701,14 @@ int JackMidiClient::periodChanged(unsigned int, void *arg)
 {
     // Called by the server between cycles: one store, nothing else.
     static_cast<JackMidiClient *>(arg)->m_periodChanged.store(true, std::memory_order_release);
+    return 0;
+}
+
+int JackMidiClient::xrun(void *arg)
+{
+    // Called by the JACK library on a thread of its own: one count, nothing else (the process
+    // cycle takes it into lateCycles).
+    static_cast<JackMidiClient *>(arg)->m_xrunsTold.fetch_add(1, std::memory_order_acq_rel);
     return 0;
 }
 
@@ -726,9 +761,14 @@ void JackMidiClient::portConnected(unsigned int a, unsigned int b, int connected
     auto *self = static_cast<JackMidiClient *>(arg);
     const std::string nameA = self->toldName(a);
     const std::string nameB = self->toldName(b);
+    // A connection of one of our inputs made or cut: a break for that port (see takeIn).
+    const jack_port_t *ends[2] = {jack_port_by_id(clientOf(self->m_client), a),
+                                  jack_port_by_id(clientOf(self->m_client), b)};
     const int count = self->m_portCount.load(std::memory_order_acquire);
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
+        if (p.direction == Direction::In && (ends[0] == p.port || ends[1] == p.port))
+            p.reconnected.store(true, std::memory_order_release);
         const std::string *other = p.name == nameA ? &nameB : p.name == nameB ? &nameA : nullptr;
         if (other == nullptr || other->empty())
             continue;
@@ -786,10 +826,15 @@ void JackMidiClient::tellPacedLeft()
     const int count = m_portCount.load(std::memory_order_acquire);
     for (int port = 0; port < count; ++port) {
         if (JackMidiOutput *out = m_ports[port]->out.get())
-            out->takeLeft([this, port](std::uint64_t id) {
-                if (m_pacedLeft && !m_stop.load())
-                    m_pacedLeft(port, id);
-            });
+            out->takeLeft(
+                [this, port](std::uint64_t id) {
+                    if (m_pacedLeft && !m_stop.load())
+                        m_pacedLeft(port, id);
+                },
+                [this, port](std::uint64_t id) {
+                    if (m_pacedLate && !m_stop.load())
+                        m_pacedLate(port, id);
+                });
     }
 }
 

@@ -19,7 +19,11 @@
 // gone by. Plain messages never count for the pause and never wait behind a dump held for its
 // moment. The cycle takes a dump for good as it writes its first piece: withdrawPaced() before
 // that withdraws it (it never leaves), after it says so (it leaves whole). Once its last byte is
-// written, the notice thread tells it (`PacedLeft`); a dump withdrawn is told nothing.
+// written and no late cycle (an xrun the server tells, a cycle of ours skipped or run again) came
+// from its first piece until kLateSettleMs later (a cycle after the next at least), the notice
+// thread tells it (`PacedLeft`); after a late cycle it is written once more, its pause after the
+// first copy, and when that copy meets one too it is told `PacedLate` (it may not have arrived).
+// A dump withdrawn is told nothing.
 //
 // Input: the process cycle puts each event into one lock-free queue (`EventQueue`, a record
 // published whole or not at all) and wakes the client's notice thread, which joins SysEx pieces
@@ -84,19 +88,29 @@ public:
     using Notice = std::function<void()>;
     // Why input was lost: no room in the queue to the notice thread; a cycle of ours skipped (or
     // repeated) while a SysEx message was arriving; a SysEx message longer than the client takes
-    // (see open()).
-    enum class Loss : std::uint8_t { QueueFull, CycleSkipped, TooLong };
+    // (see open()); a connection of the port made or cut while a SysEx message was arriving.
+    enum class Loss : std::uint8_t { QueueFull, CycleSkipped, TooLong, Reconnected };
     // On the notice thread: events that arrived on our input port `port` were lost, for `why`
     // (the first loss of the episode); once per loss episode (see kLossEpisodeMs).
     using InputLost = std::function<void(int port, Loss why)>;
     // On the notice thread: the paced dump `id` (sendPaced) on our output `port` left whole.
     using PacedLeft = std::function<void(int port, std::uint64_t id)>;
+    // On the notice thread: the paced dump `id` on our output `port` met a late cycle as it left,
+    // and its copy sent again did too: it may not have arrived, and is not sent again.
+    using PacedLate = std::function<void(int port, std::uint64_t id)>;
 
     // Room of each output queue, and the largest message it takes (JackMidiOutput).
     static constexpr std::size_t kQueueBytes = JackMidiOutput::kQueueBytes;
     static constexpr int kLargestMessage = JackMidiOutput::kLargestMessage;
     // The longest pause a paced dump keeps (a longer one is cut to it).
     static constexpr int kLongestPauseMs = 60000;
+    // A paced dump written whole counts as left once a cycle this long after the one it was
+    // written in has begun with no late cycle seen (never the next one; see JackMidiOutput):
+    // time for the server to tell an xrun of the cycle it went in.
+    static constexpr int kLateSettleMs = 5;
+    // The server tells an xrun as it changes the period (no break): one told in the cycle of a
+    // change or this many after it is no late cycle.
+    static constexpr int kQuietAfterPeriod = 4;
     // How long send() waits at most for room in a full queue.
     static constexpr int kSendWaitMs = 250;
     // How long a request to the server is waited for.
@@ -223,10 +237,11 @@ public:
     };
 
     // The process cycle's watch over one input port's events: whether a SysEx message is under
-    // way (a skipped cycle cuts it) and how long it has grown (past `largestSysex` bytes it is
-    // dropped, up to the next status byte). Data that continues no message (neither a SysEx
-    // message under way nor a channel message's running status: after an F7 or a system message)
-    // is dropped: a piece handed again after its message's start was taken or cut.
+    // way (a skipped cycle or a connection made or cut cuts it) and how long it has grown (past
+    // `largestSysex` bytes it is dropped, up to the next status byte). Data that continues no
+    // SysEx message under way is dropped: a piece handed again after its message's start was
+    // taken or cut, or data after a channel message (a JACK MIDI event is a whole message with
+    // its status: no running status).
     class InputWatch
     {
     public:
@@ -238,13 +253,13 @@ public:
         // The port's next event (not empty): put it into the queue, drop it, or drop it as the
         // piece that makes its SysEx message too long (a loss to say).
         Step see(const unsigned char *bytes, std::size_t size);
-        // The port's input was cut (a skipped or repeated cycle): true when a SysEx message was
-        // under way.
+        // The port's input was cut (a skipped or repeated cycle, a connection made or cut): true
+        // when a SysEx message was under way.
         // What continues a message is dropped from here up to the next status byte.
         bool cut();
 
     private:
-        enum class State { Between, Running, InSysex, Dropping };
+        enum class State { Between, InSysex, Dropping };
         std::size_t m_largest;
         State m_state = State::Between;
         std::size_t m_sysexBytes = 0;
@@ -258,7 +273,7 @@ public:
     static std::unique_ptr<JackMidiClient> open(const std::string &name, QString &error, Receive receive = {},
                                                 Notice notice = {}, InputLost inputLost = {},
                                                 std::size_t largestSysex = MidiBytes::MaxSysexSize,
-                                                PacedLeft pacedLeft = {});
+                                                PacedLeft pacedLeft = {}, PacedLate pacedLate = {});
     ~JackMidiClient();
     JackMidiClient(const JackMidiClient &) = delete;
     JackMidiClient &operator=(const JackMidiClient &) = delete;
@@ -340,6 +355,11 @@ public:
     // looks): a caller that remembers the count of its last look knows at once whether its view
     // may be out of date, without asking the server (which can wait up to a cycle).
     std::uint64_t graphChanges() const { return m_graphChanges.load(std::memory_order_acquire); }
+    // Late cycles since the client opened: the xruns the server told (taken by the next process
+    // cycle; not those told as the period changed), and cycles of ours that did not follow the
+    // last one (skipped or run again). What left meanwhile may not have arrived:
+    // a paced dump is sent again once (see sendPaced); a caller of send() compares the count.
+    std::uint64_t lateCycles() const { return m_lateCycles.load(std::memory_order_acquire); }
 
     // Tests: consulted as a port is looked up by name; true finds `fullName` there whatever the
     // server says, as JACK2 does for a while after a port went.
@@ -385,6 +405,7 @@ private:
     // Tells the paced dumps that left (notice thread).
     void tellPacedLeft();
     static int periodChanged(unsigned int frames, void *self);
+    static int xrun(void *self);
     // The process cycle's input half for our input `port` (see the class comment).
     void takeIn(int port, void *buffer, InputWatch &watch, LastCycle &last, const TraceForTests &cycle,
                 bool afterBreak, bool compare, bool &received);
@@ -420,11 +441,19 @@ private:
     // What the server's notices said of ports and connections (its notice thread writes, any
     // thread reads, under its lock).
     std::unique_ptr<Told> m_told;
+    std::atomic<std::uint64_t> m_lateCycles{0};
+    std::atomic<std::uint64_t> m_xrunsTold{0}; // by the server's xrun callback
+    // The process cycle's own: the server's xruns taken into m_lateCycles (or let go), the last
+    // cycle's length and the cycles since the period last changed.
+    std::uint64_t m_xrunsTaken = 0;
+    std::uint32_t m_lastPeriod = 0;
+    int m_sincePeriod = 0;
     std::atomic<bool> m_stop{false};
     Receive m_receive;
     Notice m_notice;
     InputLost m_inputLost;
     PacedLeft m_pacedLeft;
+    PacedLate m_pacedLate;
     struct Wake;
     std::unique_ptr<Wake> m_wake;
     // The notice thread's own, per port: a SysEx message still arriving; whether what comes

@@ -168,17 +168,16 @@ JackMidiClient::InputWatch::Step JackMidiClient::InputWatch::see(const unsigned 
     if (size == 1 && bytes[0] >= 0xF8)
         return Step::Put; // real-time bytes may come anywhere, inside a SysEx message too
     if ((bytes[0] & 0x80) != 0 && bytes[0] != kSysexEnd) { // a status byte begins a message
-        // Data bytes may follow a channel message's status (running status); a system message
-        // ends it.
-        m_state = bytes[0] == kSysexStart ? State::InSysex : bytes[0] < 0xF0 ? State::Running : State::Between;
+        // A JACK MIDI event carries its message whole with its status: data after a channel
+        // message is no running status, and continues nothing.
+        m_state = bytes[0] == kSysexStart ? State::InSysex : State::Between;
         m_sysexBytes = 0;
         if (m_state != State::InSysex)
             return Step::Put;
     }
-    if (m_state == State::Running)
-        return Step::Put;
     // Data (or an F7) that continues no message: the rest of a SysEx message whose start went
-    // elsewhere (a server that hands a piece again after a stall).
+    // elsewhere (a server that hands a piece again after a stall, a connection cut under way), or
+    // data with no status of its own.
     if (m_state == State::Between || m_state == State::Dropping)
         return Step::Drop;
     m_sysexBytes += size;
@@ -343,6 +342,11 @@ void JackMidiClient::sayInputLost()
         case Loss::TooLong:
             qWarning("JACK: a SysEx message on %s ran past %zu bytes: it was dropped.", name, m_largestSysex);
             break;
+        case Loss::Reconnected:
+            qWarning("JACK: MIDI input on %s was cut: a connection of it was made or cut while a SysEx message was "
+                     "arriving, and the message was dropped.",
+                     name);
+            break;
         }
         if (m_inputLost)
             m_inputLost(port, why);
@@ -391,6 +395,9 @@ void JackMidiClient::deliver(int port, const unsigned char *bytes, std::size_t s
         partial = event;
         return;
     }
+    // Data (or an F7) that begins an event continues nothing: JACK MIDI carries no running status.
+    if ((bytes[0] & 0x80) == 0 || bytes[0] == kSysexEnd)
+        return;
     if (size == 1 && bytes[0] == kActiveSensing)
         return;
     if (m_receive)

@@ -40,28 +40,30 @@ constexpr bool dropped(std::uint64_t f)
 }
 
 // A paced dump's word: its id and where it stands.
-enum PacedState : std::uint64_t { Held = 0, Taken = 1, Withdrawn = 2, Left = 3 };
+// Written: a copy written whole, settling.
+enum PacedState : std::uint64_t { Held = 0, Taken = 1, Withdrawn = 2, Left = 3, RanLate = 4, Written = 5 };
 constexpr std::uint64_t slotWord(std::uint64_t id, PacedState s)
 {
-    return (id << 2) | s;
+    return (id << 3) | s;
 }
 constexpr std::uint64_t slotId(std::uint64_t w)
 {
-    return w >> 2;
+    return w >> 3;
 }
 constexpr PacedState slotState(std::uint64_t w)
 {
-    return static_cast<PacedState>(w & 3);
+    return static_cast<PacedState>(w & 7);
 }
 
 const QString kStopped = QStringLiteral("The JACK server has stopped.");
 
 } // namespace
 
-JackMidiOutput::JackMidiOutput(const std::atomic<bool> *gone)
+JackMidiOutput::JackMidiOutput(const std::atomic<bool> *gone, std::uint32_t settleFrames)
     : m_plain(jack_ringbuffer_create(kQueueBytes))
     , m_paced(jack_ringbuffer_create(kQueueBytes))
     , m_gone(gone)
+    , m_settleFrames(std::max<std::uint32_t>(settleFrames, 1))
 {
 }
 
@@ -169,9 +171,11 @@ bool JackMidiOutput::withdrawPaced(std::uint64_t id)
                 return false;
             break; // w reloaded: the cycle moved first
         case Taken:
+        case Written:
         case Left:
             return true;
         case Withdrawn:
+        case RanLate: // told as such: it counts as not sent
             return false;
         }
     }
@@ -185,10 +189,14 @@ bool JackMidiOutput::waitPacedLeft(std::uint64_t id, int waitMs) const
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
         const std::uint64_t w = slot.load(std::memory_order_acquire);
-        if (slotId(w) != id || slotState(w) != Taken)
-            return slotId(w) == id && slotState(w) == Left;
-        if (gone() || std::chrono::steady_clock::now() >= until)
+        if (slotId(w) != id)
             return false;
+        if (slotState(w) != Taken && slotState(w) != Written)
+            return slotState(w) == Left;
+        // Written whole and still settling (a late cycle may yet send it once more): what the
+        // wait did not see decided counts as written, as at a server's stop.
+        if (gone() || std::chrono::steady_clock::now() >= until)
+            return slotState(w) == Written;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -237,8 +245,11 @@ std::int64_t JackMidiOutput::pacedOffset(std::uint32_t cycleStart, std::uint32_t
     return std::max({ahead, std::int64_t(earliest), std::int64_t(0)});
 }
 
-bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames)
+bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles)
 {
+    m_late = lateCycles;
+    if (m_settling)
+        ++m_settlingCycles;
     if (m_hasLeft && static_cast<std::int32_t>(cycleStart - m_lastLeft) >= kForgetFrames)
         m_hasLeft = false;
     std::uint32_t earliest = 0; // the offset of the last event written: a port's events go in order
@@ -322,15 +333,26 @@ JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t &earlie
 
 void JackMidiOutput::skipPaced()
 {
-    freeRead(m_paced, m_pacedLeft);
+    freeRead(m_paced, m_pacedSize);
     m_pacedLeft = 0;
     m_pacedLoaded = false;
     m_underway = Underway::None;
     m_pacedDone.store(m_pacedId, std::memory_order_release);
 }
 
+void JackMidiOutput::settlePaced(std::uint64_t state)
+{
+    freeRead(m_paced, m_pacedSize);
+    m_slots[m_pacedId % kPacedSlots].store(slotWord(m_pacedId, static_cast<PacedState>(state)),
+                                          std::memory_order_release);
+    m_pacedDone.store(m_pacedId, std::memory_order_release);
+    m_pacedLoaded = false;
+    m_settling = false;
+}
+
 // The paced dump at the front of its queue (or the rest of the one under way): Wrote when its last
-// byte is out, Empty when none is due in this cycle, Full when the cycle has no more room.
+// byte is out, Empty when none is due in this cycle, Full when the cycle has no more room. Its
+// bytes stay in the queue until it settled (it may be written again), read at m_pacedRead.
 JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames,
                                                std::uint32_t &earliest)
 {
@@ -342,10 +364,34 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
             copyOut(m_paced, 0, reinterpret_cast<char *>(&header), sizeof header);
             freeRead(m_paced, sizeof header);
             m_pacedLoaded = true;
+            m_pacedSize = header.size;
+            m_pacedRead = 0;
             m_pacedLeft = header.size;
             m_pause = header.pause;
             m_pacedId = header.id;
             m_claimed = false;
+            m_again = false;
+            m_settling = false;
+        }
+        if (m_settling) {
+            // Written whole: decided once the server has had time to tell a late cycle, never in
+            // the very next cycle (whose start a skipped cycle moves on).
+            if (m_settlingCycles < 2 || static_cast<std::int32_t>(cycleStart - m_settledAt) < 0)
+                return Step::Empty;
+            m_settling = false;
+            if (m_late == m_lateAtFirst) {
+                settlePaced(Left);
+                continue;
+            }
+            if (m_again) {
+                settlePaced(RanLate);
+                continue;
+            }
+            // A late cycle may have lost it on the way: once more, its pause after this copy.
+            m_again = true;
+            m_pacedRead = 0;
+            m_pacedLeft = m_pacedSize;
+            m_slots[m_pacedId % kPacedSlots].store(slotWord(m_pacedId, Taken), std::memory_order_release);
         }
         std::atomic<std::uint64_t> &slot = m_slots[m_pacedId % kPacedSlots];
         if (!m_claimed && slotState(slot.load(std::memory_order_acquire)) == Withdrawn) {
@@ -353,12 +399,12 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
             continue;
         }
         // The port's connections changed since its owner looked: it waits for the look, which
-        // decides it (a dump is never written into a port that was cut meanwhile).
-        if (!m_claimed && heldForALook())
+        // decides it (neither it nor its second copy is ever begun in a port cut meanwhile).
+        if (m_pacedRead == 0 && (!m_claimed || m_again) && heldForALook())
             return Step::Empty;
-        // Its moment: its pause after the previous paced dump left.
+        // Its moment: its pause after the previous paced dump (or its own first copy) left.
         std::uint32_t at = earliest;
-        if (!m_claimed && m_pause > 0 && m_hasLeft) {
+        if (m_pacedRead == 0 && m_pause > 0 && m_hasLeft) {
             const std::int64_t offset = pacedOffset(cycleStart, frames, earliest, m_lastLeft, m_pause);
             if (offset < 0)
                 return Step::Empty;
@@ -381,31 +427,51 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
         unsigned char *data = sink.reserve(at, piece);
         if (data == nullptr)
             return Step::Full; // taken: the rest in the next cycle
-        copyOut(m_paced, 0, reinterpret_cast<char *>(data), piece);
-        freeRead(m_paced, piece);
+        if (m_pacedRead == 0)
+            m_lateAtFirst = m_late;
+        m_underway = Underway::Paced;
+        copyOut(m_paced, m_pacedRead, reinterpret_cast<char *>(data), piece);
+        m_pacedRead += piece;
         m_pacedLeft -= piece;
         earliest = at;
         if (m_pacedLeft > 0)
             return Step::Full; // the rest in the next cycle
-        slot.store(slotWord(m_pacedId, Left), std::memory_order_release);
-        m_pacedDone.store(m_pacedId, std::memory_order_release);
-        m_pacedLoaded = false;
         m_underway = Underway::None;
         m_hasLeft = true;
         m_lastLeft = cycleStart + at;
+        m_settling = true;
+        m_settlingCycles = 0;
+        m_settledAt = cycleStart + frames + m_settleFrames;
+        slot.store(slotWord(m_pacedId, Written), std::memory_order_release);
         return Step::Wrote;
     }
 }
 
-void JackMidiOutput::takeLeft(const std::function<void(std::uint64_t id)> &left)
+void JackMidiOutput::takeLeft(const std::function<void(std::uint64_t id)> &left,
+                              const std::function<void(std::uint64_t id)> &ranLate)
 {
     const std::uint64_t done = m_pacedDone.load(std::memory_order_acquire);
     std::uint64_t told = m_pacedTold.load(std::memory_order_relaxed);
     for (; told < done; ++told) {
         const std::uint64_t id = told + 1;
         const std::uint64_t w = m_slots[id % kPacedSlots].load(std::memory_order_acquire);
-        if (slotId(w) == id && slotState(w) == Left && left)
+        if (slotId(w) != id)
+            continue;
+        if (slotState(w) == Left && left)
             left(id);
+        else if (slotState(w) == RanLate && ranLate)
+            ranLate(id);
     }
-    m_pacedTold.store(done, std::memory_order_release);
+    // The server stopped while the next one settled, written whole: no late cycle can be told of
+    // it any more, and no cycle decides it. It left.
+    if (gone() && told == done) {
+        const std::uint64_t id = done + 1;
+        const std::uint64_t w = m_slots[id % kPacedSlots].load(std::memory_order_acquire);
+        if (slotId(w) == id && slotState(w) == Written) {
+            if (left)
+                left(id);
+            ++told;
+        }
+    }
+    m_pacedTold.store(told, std::memory_order_release);
 }

@@ -21,11 +21,18 @@
 // server's frames, the receiver sees the pause to the frame at any period, and a late cycle
 // never brings two dumps closer.
 //
-// What became of each paced dump is one atomic word of its own (held, taken, withdrawn, left),
-// changed by compare-and-swap: the cycle takes a dump for good as it writes its FIRST piece, so
-// that a withdrawal either wins before that (the dump never leaves) or finds it taken (it leaves
-// whole). Once its last piece is written it is left, and takeLeft() (the client's notice thread)
-// tells it once.
+// What became of each paced dump is one atomic word of its own (held, taken, withdrawn, left, ran
+// late), changed by compare-and-swap: the cycle takes a dump for good as it writes its FIRST
+// piece, so that a withdrawal either wins before that (the dump never leaves) or finds it taken
+// (it leaves whole). Once its last piece is written it settles: it stays at the front of its
+// queue until the cycle that begins `settleFrames` after the end of the cycle of its last piece
+// (never the very next one: the server tells a late cycle after the next has begun). A late
+// cycle seen from its first piece until then (the count the client passes each cycle: the
+// server's xruns and cycles of ours it skipped or ran again) may have lost it on the way: it is
+// written again once, its pause after the first copy left, and settles again. It is left when a
+// copy settled with no late cycle; when the second one met one too it ran late, and is not
+// written again. takeLeft() (the client's notice thread) tells each once; one written whole and
+// settling when the server stopped counts as left.
 //
 // After the port's connections changed (connectionsChanged(): the server told it, or a cycle saw
 // their count change), no paced dump is begun until its owner has looked at the change
@@ -67,8 +74,9 @@ public:
         virtual unsigned char *reserve(std::uint32_t offset, std::size_t size) = 0;
     };
 
-    // `gone` (may be null): the server has stopped; senders stop waiting for room.
-    explicit JackMidiOutput(const std::atomic<bool> *gone = nullptr);
+    // `gone` (may be null): the server has stopped; senders stop waiting for room. `settleFrames`
+    // (at least 1): how long a dump written settles (see the class comment).
+    explicit JackMidiOutput(const std::atomic<bool> *gone = nullptr, std::uint32_t settleFrames = 1);
     ~JackMidiOutput();
     JackMidiOutput(const JackMidiOutput &) = delete;
     JackMidiOutput &operator=(const JackMidiOutput &) = delete;
@@ -86,8 +94,9 @@ public:
     // number (or one told long ago): false.
     bool withdrawPaced(std::uint64_t id);
     // Whether the paced dump `id` left whole (its last piece written), as the cycle recorded it,
-    // waiting `waitMs` at most for one a cycle has taken to finish (none once the server stopped).
-    // False for one withdrawn, not taken, or not finished by then.
+    // waiting `waitMs` at most for one a cycle has taken to finish and settle (none once the server
+    // stopped). False for one withdrawn, not taken, told ran late, or not written whole by then;
+    // one written whole and not yet settled counts as left.
     bool waitPacedLeft(std::uint64_t id, int waitMs) const;
     // Waits until a cycle has taken the last byte of every plain message queued so far, `waitMs`
     // at most (never for a paced dump). False when not by then or the server stopped: what is left
@@ -97,9 +106,10 @@ public:
     std::size_t queued() const;
 
     // ---- the process cycle ----
-    // One cycle of `frames` frames from frame `cycleStart` (the pacing clock's frames). True when
-    // the cycle is done with a paced dump (it left, or was withdrawn): takeLeft() has news.
-    bool carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames);
+    // One cycle of `frames` frames from frame `cycleStart` (the pacing clock's frames); `lateCycles`:
+    // how many late cycles were seen so far (see the class comment). True when the cycle is done
+    // with a paced dump (it left, ran late or was withdrawn): takeLeft() has news.
+    bool carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles = 0);
     // Where in a cycle of `frames` frames from frame `cycleStart` a message may begin that keeps
     // `pause` frames after the previous one left at frame `lastLeft`, never before `earliest` (the
     // offset of the last event the cycle wrote on the port): its offset, or -1 when that moment
@@ -125,20 +135,25 @@ public:
     }
 
     // ---- the notice thread (one reader) ----
-    // Calls `left(id)` for every paced dump that left since the last call, in order.
-    void takeLeft(const std::function<void(std::uint64_t id)> &left);
+    // Calls `left(id)` for every paced dump that left since the last call, in order, and
+    // `ranLate(id)` for one whose both copies met a late cycle.
+    void takeLeft(const std::function<void(std::uint64_t id)> &left,
+                  const std::function<void(std::uint64_t id)> &ranLate = {});
 
 private:
     enum class Step { Wrote, Empty, Full };
     Step plainStep(Sink &sink, std::uint32_t &earliest);
     Step pacedStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t &earliest);
     void skipPaced();
+    // The dump at the front is done: its bytes go, its word says `state`, and it is told.
+    void settlePaced(std::uint64_t state);
     bool waitRoom(void *ring, std::size_t whole, QString &error, int waitMs) const;
     bool gone() const { return m_gone != nullptr && m_gone->load(std::memory_order_acquire); }
 
     void *m_plain = nullptr; // jack_ringbuffer_t
     void *m_paced = nullptr;
     const std::atomic<bool> *m_gone;
+    std::uint32_t m_settleFrames;
     std::mutex m_sending;                  // the writers, one at a time
     std::uint64_t m_queuedTotal = 0;       // writers: plain bytes queued, whole messages
     std::atomic<std::uint64_t> m_fate{0};  // the plain queue's (see the class comment)
@@ -160,10 +175,18 @@ private:
     bool m_promised = false;
     // The paced dump at the front of its queue, its header read.
     bool m_pacedLoaded = false;
+    std::size_t m_pacedSize = 0;
+    std::size_t m_pacedRead = 0; // bytes of it written of this copy (it stays in the queue)
     std::size_t m_pacedLeft = 0;
     std::uint32_t m_pause = 0;
     std::uint64_t m_pacedId = 0;
     bool m_claimed = false; // taken for good (its first piece is written or being written)
+    bool m_again = false;   // the second copy
+    bool m_settling = false; // written whole, settling until frame m_settledAt
+    int m_settlingCycles = 0; // cycles begun since
+    std::uint32_t m_settledAt = 0;
+    std::uint64_t m_late = 0;          // late cycles seen, as this cycle began
+    std::uint64_t m_lateAtFirst = 0;   // as the copy's first piece was written
     bool m_hasLeft = false; // a paced dump left, at frame m_lastLeft
     std::uint32_t m_lastLeft = 0;
 };

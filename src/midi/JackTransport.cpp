@@ -27,6 +27,8 @@ const QString kNoAnswer = QStringLiteral(
 // Why a message the output was given did not go out (MidiTransport::sendFailureCause).
 const QString kNotTaken = QStringLiteral("the JACK server did not take it (paused or overloaded)");
 const QString kStoppedUnder = QStringLiteral("the JACK server has stopped");
+// Why a paced dump was not sent: both its copies met a late cycle (an xrun).
+const QString kRanLate = QStringLiteral("the JACK server ran late as it left; send again");
 // Said after the connects the server refused (a server that lets no client connect its own ports).
 const QString kConnectInPatchbay = QStringLiteral(
     "The ports can be connected in the JACK patchbay: the editor then sends and listens through that connection.");
@@ -85,8 +87,14 @@ JackTransport::Made JackTransport::make(const std::string &name, const std::shar
             QMetaObject::invokeMethod(self, [self, link, port, id] { self->pacedLeftNotice(link, port, id); },
                                       Qt::QueuedConnection);
     };
-    made.client =
-        JackMidiClient::open(name, made.error, receive, notice, inputLost, MidiBytes::MaxSysexSize, pacedLeft);
+    auto pacedLate = [link](int port, std::uint64_t id) {
+        const std::lock_guard<std::mutex> held(link->lock);
+        if (JackTransport *self = link->self)
+            QMetaObject::invokeMethod(self, [self, link, port, id] { self->pacedLeftNotice(link, port, id, false); },
+                                      Qt::QueuedConnection);
+    };
+    made.client = JackMidiClient::open(name, made.error, receive, notice, inputLost, MidiBytes::MaxSysexSize,
+                                       pacedLeft, pacedLate);
     if (!made.client)
         return made;
     made.instrumentPort = made.client->addPort(InstrumentPortName, JackMidiClient::Direction::In, made.error);
@@ -653,13 +661,13 @@ void JackTransport::decidePaced(quint64 number, bool left, const QString &cause)
     tellPaced(number, left, cause);
 }
 
-void JackTransport::pacedLeftNotice(const std::shared_ptr<Link> &link, int port, std::uint64_t id)
+void JackTransport::pacedLeftNotice(const std::shared_ptr<Link> &link, int port, std::uint64_t id, bool left)
 {
     if (link != m_link || port != m_outPort)
         return;
     for (auto &[number, h] : m_held) {
         if (h.link == link && h.id == id) {
-            decidePaced(number, true, QString());
+            decidePaced(number, left, left ? QString() : kRanLate);
             return;
         }
     }
@@ -681,6 +689,11 @@ void JackTransport::giveUpPaced(quint64 number)
     // that found it so), or the server runs no cycles, or none in time.
     const QString lost = pacedLossCause();
     decidePaced(number, false, lost.isEmpty() ? notTakenCause(QByteArray()) : lost);
+}
+
+quint64 JackTransport::lateCycles() const
+{
+    return m_client ? m_client->lateCycles() : 0;
 }
 
 QString JackTransport::pacedLossCause() const
@@ -776,6 +789,11 @@ void JackTransport::inputOverflowed(int port, JackMidiClient::Loss why)
         break;
     case JackMidiClient::Loss::TooLong:
         emit inputLost(which, sysexTooLong(name));
+        break;
+    case JackMidiClient::Loss::Reconnected:
+        emit inputLost(which, QStringLiteral("Some MIDI input from %1 was lost: the connection was made or cut while "
+                                             "a SysEx message was arriving, and that message was dropped.")
+                                  .arg(name));
         break;
     }
 }

@@ -35,8 +35,10 @@
 // PacedGiveUpMs after it was handed over (a paused or overloaded server), or when its port is cut
 // or gone, the output closed or the server stopped while it is held: it is withdrawn then and
 // never leaves later. After a change of the output's connections the client holds it until the
-// look at the change (checkConnections) decides it. One a cycle had begun leaves whole (withdrawPaced says so). flush() waits
-// for what send() queued only.
+// look at the change (checkConnections) decides it. One a cycle had begun leaves whole
+// (withdrawPaced says so). One that met a late cycle as it left (an xrun) is sent once more by the
+// client; when that copy meets one too it fails with "the JACK server ran late as it left; send
+// again". flush() waits for what send() queued only.
 //
 // One rule makes clients: with no client and not shut down (a start that found no server, a
 // server that stopped, a restart over a server that does not answer), a new client is tried
@@ -117,6 +119,8 @@ public:
     // event loop): told left only once its last byte was written.
     bool finishPaced(quint64 number, int waitMs) override;
     QString sendFailureCause() const override { return m_sendCause; }
+    // The client's (JackMidiClient::lateCycles).
+    quint64 lateCycles() const override;
     // A MIDI reset's: the ports and the client let go, the client closed aside unwaited; a client
     // still in the making is kept for the restart (see the class comment). Nothing is tried until
     // restart().
@@ -273,8 +277,9 @@ private:
         std::uint64_t id = 0;
         std::shared_ptr<Link> link;
     };
-    // The client's notice that its dump `id` on `port` left.
-    void pacedLeftNotice(const std::shared_ptr<Link> &link, int port, std::uint64_t id);
+    // The client's notice that its dump `id` on `port` left (`left`), or was sent twice and met a
+    // late cycle both times (not sent: the JACK server ran late).
+    void pacedLeftNotice(const std::shared_ptr<Link> &link, int port, std::uint64_t id, bool left = true);
     // The give-up bound of dump `number` is over.
     void giveUpPaced(quint64 number);
     // Decides dump `number` (it left, or failed for `cause`), told from the event loop as every

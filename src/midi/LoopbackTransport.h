@@ -96,6 +96,9 @@ public:
     // Paced messages handed over (sendPaced) and withdrawn (withdrawPaced), seam or not.
     int pacedHandedCount() const { return m_handed; }
     int withdrawCount() const { return m_withdrawals; }
+    // The service ran late (as a JACK server's xrun): lateCycles() counts it.
+    void runLate() { ++m_late; }
+    quint64 lateCycles() const override { return m_late; }
     quint64 sendPaced(const QByteArray &message, int pauseMs) override;
     bool withdrawPaced(quint64 number) override;
     void clearSent()
@@ -167,5 +170,6 @@ private:
     quint64 m_leaving = 0; // the held message that has begun to leave
     int m_handed = 0;
     int m_withdrawals = 0;
+    quint64 m_late = 0;
     int m_opens = 0;
 };

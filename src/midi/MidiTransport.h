@@ -143,7 +143,8 @@ public:
     // (refused at once: no output, the connection lost; the port it goes to cut or gone, or the
     // service stopped, while it was held; not left PacedGiveUpMs after its moment). A paced
     // message given up never leaves later, and is never told as left. Paced messages leave in the
-    // order they were handed over.
+    // order they were handed over. Over JACK, one whose cycles met an xrun is sent again once, and
+    // told failed when its second copy met one too (`JackTransport`).
     static constexpr int PacedGiveUpMs = 2000;
     virtual quint64 sendPaced(const QByteArray &message, int pauseMs);
     // Withdraws the paced message `number` at once (Stop, a window closed, the quit): false when
@@ -161,6 +162,11 @@ public:
     // not take it (paused or overloaded)"); empty after a send that went out, and when nothing
     // more is known than that the output did not take it.
     virtual QString sendFailureCause() const { return QString(); }
+    // How many times the service ran late (a JACK xrun) since its client was made: what left
+    // meanwhile may not have arrived whole. A sender of plain messages (the OS update) compares
+    // the count before and after; paced messages are sent again by the transport itself. A service
+    // that never runs late: 0.
+    virtual quint64 lateCycles() const { return 0; }
 
     // Disconnects every port, then closes the client. Later calls may create it again
     // (restart), which is what a MIDI reset does.

@@ -1,6 +1,17 @@
 #include "osupdate/OsUpdateRun.h"
 
 #include "midi/MIDI_Module.h"
+#include "midi/MidiTransport.h"
+
+namespace {
+
+quint64 lateCycles()
+{
+    const MidiTransport *transport = MIDI_Module::transport();
+    return transport ? transport->lateCycles() : 0;
+}
+
+} // namespace
 
 OsUpdateRun::OsUpdateRun(QList<QByteArray> messages, OsUpdateClock &clock, QObject *parent)
     : QObject(parent)
@@ -40,6 +51,7 @@ void OsUpdateRun::start()
             fail();
             return;
         }
+        m_lateAtFirst = lateCycles();
         sendNext();
     });
 }
@@ -72,6 +84,11 @@ void OsUpdateRun::fail()
 
 void OsUpdateRun::pauseTick()
 {
+    // A second after the last packet: the service has told whether it ran late while they went.
+    if (m_pauseLeftMs == PauseMs && lateCycles() != m_lateAtFirst) {
+        m_ranLate = true;
+        emit ranLateSeen();
+    }
     m_pauseLeftMs -= PauseTickMs;
     if (m_pauseLeftMs > 0) {
         emit progress();

@@ -5,7 +5,11 @@
 // seconds, and 10 seconds later the run is finished. From the first packet to the end of the
 // 30 seconds the MIDI port is held: nothing else goes to the instrument and received MIDI
 // waits. A packet that the output does not take (none open, or one it cannot carry) ends the
-// run at once as failed, with the port released; bytesSent() then tells how far it came.
+// run at once as failed, with the port released; bytesSent() then tells how far it came. A
+// service that ran late while the packets went (a JACK xrun: MidiTransport::lateCycles moved from
+// the first packet to a second after the last) may have cut a piece: the packets are not sent
+// again (the instrument has taken the update as it came), the run goes on, and ranLate() says
+// that the update must be run again.
 #include "midi/MidiSender.h"
 #include "osupdate/OsUpdateClock.h"
 
@@ -38,10 +42,14 @@ public:
     qint64 totalBytes() const { return m_total; }
     // Whole seconds of the pause still to run (while Pausing).
     int pauseSecondsLeft() const { return m_pauseLeftMs / 1000; }
+    // The service ran late while the packets went: a piece may have been cut (known from the
+    // pause's first second on; `ranLateSeen` is emitted then).
+    bool ranLate() const { return m_ranLate; }
 
 signals:
     void stateChanged(OsUpdateRun::State state);
     void progress();
+    void ranLateSeen();
 
 private:
     void setState(State s);
@@ -59,4 +67,6 @@ private:
     qint64 m_sent = 0;
     qint64 m_total = 0;
     int m_pauseLeftMs = 0;
+    quint64 m_lateAtFirst = 0; // the service's late cycles as the first packet went
+    bool m_ranLate = false;
 };

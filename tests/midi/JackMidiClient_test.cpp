@@ -15,6 +15,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <jack/jack.h>
@@ -347,10 +348,10 @@ TEST(JackInputWatch, ASysexPastItsBoundOrCutIsLetThroughNoFurther)
                                                                              Step::Put, Step::Put}},
         {"cut between messages", {note, cut, tail(3), head(5), tail(2)},
          {Step::Put, Step::Drop, Step::Drop, Step::Put, Step::Put}},
-        // A piece handed again after its message was taken whole continues nothing; data after a
-        // channel message's status is its running status.
+        // A piece handed again after its message was taken whole continues nothing; nor does data
+        // after a channel message (a JACK MIDI event is a whole message: no running status).
         {"data after a whole SysEx, after a note", {head(5), tail(3), data(40), tail(3), note, data(2), clock, data(2)},
-         {Step::Put, Step::Put, Step::Drop, Step::Drop, Step::Put, Step::Put, Step::Put, Step::Put}},
+         {Step::Put, Step::Put, Step::Drop, Step::Drop, Step::Put, Step::Drop, Step::Put, Step::Drop}},
         {"data before any status, after a system message", {data(40), {0xF2, 0x01, 0x02}, data(2)},
          {Step::Drop, Step::Put, Step::Drop}},
     };
@@ -477,12 +478,14 @@ public:
         , m_frames(frames)
     {
     }
-    // One process cycle, the next one after the last.
+    // One process cycle, the next one after the last; the late cycles told so far are those of
+    // `lateAt` at or before its start.
     void cycle(JackMidiOutput &out)
     {
         m_room = m_roomPerCycle;
         m_lastOffset = 0;
-        out.carry(*this, m_start, m_frames);
+        const auto late = std::count_if(lateAt.begin(), lateAt.end(), [this](std::uint32_t f) { return f <= m_start; });
+        out.carry(*this, m_start, m_frames, std::uint64_t(late));
         m_start += m_frames;
     }
     // Cycles until the cycle's start has reached `frame`.
@@ -523,7 +526,20 @@ public:
     }
     std::uint32_t start() const { return m_start; }
 
+    // Every event whose bytes begin with `head`, by frame.
+    std::vector<std::int64_t> framesOf(const QByteArray &head) const
+    {
+        std::vector<std::int64_t> frames;
+        for (const Event &e : events) {
+            if (e.bytes.startsWith(head))
+                frames.push_back(e.frame);
+        }
+        return frames;
+    }
+
     std::vector<Event> events;
+    // Where the server tells a late cycle (an xrun), as frames of the cycles' starts.
+    std::vector<std::uint32_t> lateAt;
 
 private:
     std::size_t m_roomPerCycle;
@@ -747,4 +763,64 @@ TEST(JackOutput, APacedDumpWaitsForALookAtAChangeOfTheConnections)
         cycles.cycle(out);
         EXPECT_EQ(cycles.frameOf(dump('A')), 0) << "held with no owner to look";
     }
+}
+
+// A dump whose cycles meet a late cycle (an xrun the server tells, or a cycle of ours skipped),
+// from its first piece until it settled (the cycle after the next), may have been lost on the way:
+// it is written once more, its pause after the first copy, and told left only then; when the copy
+// meets one too it is told ran late, never written a third time, and the next dump keeps its pause
+// after that copy. A late cycle before a dump began or after it settled is not its own.
+TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenOnceMoreAndToldRanLateWhenTheCopyDoesToo)
+{
+    constexpr std::uint32_t pause = 1000;
+    const struct {
+        const char *what;
+        std::vector<std::uint32_t> lateAt; // cycle starts (256 frames each)
+        std::vector<std::int64_t> a;       // the frames A went at
+        std::int64_t b;
+        std::vector<std::uint64_t> left;
+        std::vector<std::uint64_t> ranLate;
+    } cases[] = {
+        {"no late cycle", {}, {1000}, 2000, {1, 2, 3}, {}},
+        {"one as A went", {1024}, {1000, 2000}, 3000, {1, 2, 3}, {}},
+        {"one as A went, one as its copy went", {1024, 2048}, {1000, 2000}, 3000, {1, 3}, {2}},
+        {"one before A began", {768}, {1000}, 2000, {1, 2, 3}, {}},
+        {"one after A settled", {1536}, {1000}, 2000, {1, 2, 3}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        cycles.lateAt = c.lateAt;
+        handPaced(out, dump('Z'), 0);
+        handPaced(out, dump('A'), pause);
+        handPaced(out, dump('B'), pause);
+        std::vector<std::uint64_t> left;
+        std::vector<std::uint64_t> ranLate;
+        const auto take = [&] {
+            out.takeLeft([&](std::uint64_t id) { left.push_back(id); }, [&](std::uint64_t id) { ranLate.push_back(id); });
+        };
+        cycles.cyclesUntil(out, c.a.back() + 256);
+        take();
+        EXPECT_EQ(left, std::vector<std::uint64_t>{1}) << "A told before its last copy settled";
+        cycles.cyclesUntil(out, 8192);
+        take();
+        EXPECT_EQ(cycles.framesOf(dump('Z')), std::vector<std::int64_t>{0});
+        EXPECT_EQ(cycles.framesOf(dump('A')), c.a);
+        EXPECT_EQ(cycles.framesOf(dump('B')), std::vector<std::int64_t>{c.b});
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(ranLate, c.ranLate);
+        EXPECT_EQ(out.queued(), 0u);
+    }
+    // The server stops while a dump written whole settles: no late cycle can be told any more and
+    // no cycle decides it; it left, told once.
+    std::atomic<bool> gone{false};
+    JackMidiOutput out(&gone);
+    CycleRecorder cycles;
+    handPaced(out, dump('A'), 0);
+    cycles.cycle(out);
+    EXPECT_TRUE(told(out).empty()) << "told before it settled";
+    gone = true;
+    EXPECT_EQ(told(out), std::vector<std::uint64_t>{1});
+    EXPECT_TRUE(told(out).empty()) << "told twice";
 }

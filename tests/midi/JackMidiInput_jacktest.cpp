@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <jack/jack.h>
@@ -79,8 +80,12 @@ struct Stamper {
     jack_port_t *port = nullptr;
     std::array<double, 4096> us{};
     std::array<std::uint32_t, 4096> frames{};
+    // Where the last copy of each went (a dump sent again after an xrun).
+    std::array<double, 4096> usLast{};
+    std::array<std::uint32_t, 4096> framesLast{};
     std::atomic<std::size_t> starts{0};
     std::atomic<std::size_t> events{0};
+    unsigned char lastNumber[3] = {0xFF, 0xFF, 0xFF};
     struct Cycle {
         std::uint32_t frameTime;
         std::uint32_t frames;
@@ -130,10 +135,20 @@ struct Stamper {
             if (jack_midi_event_get(&event, buffer, e) != 0 || event.size == 0)
                 continue;
             self->events.fetch_add(1, std::memory_order_relaxed);
-            const std::size_t i = self->starts.load(std::memory_order_relaxed);
+            std::size_t i = self->starts.load(std::memory_order_relaxed);
             if (event.buffer[0] == 0xF0 && i < self->us.size()) {
-                self->us[i] = double(woke) + double(event.time) * 1e6 / kRate;
-                self->frames[i] = frameTime + event.time;
+                // A dump sent again after an xrun (its number the last one's): where its copy went,
+                // from which the next one keeps its pause, is its last stamp.
+                const double at = double(woke) + double(event.time) * 1e6 / kRate;
+                if (event.size >= 5 && i > 0 && std::memcmp(self->lastNumber, event.buffer + 2, 3) == 0) {
+                    self->usLast[i - 1] = at;
+                    self->framesLast[i - 1] = frameTime + event.time;
+                    continue;
+                }
+                if (event.size >= 5)
+                    std::memcpy(self->lastNumber, event.buffer + 2, 3);
+                self->us[i] = self->usLast[i] = at;
+                self->frames[i] = self->framesLast[i] = frameTime + event.time;
                 self->starts.store(i + 1, std::memory_order_release);
             }
         }
@@ -155,6 +170,55 @@ struct Stamper {
                                          .arg(qint64(std::int32_t(c.frameTime - a.frameTime))));
         }
         return b;
+    }
+};
+
+// A plain JACK client with one MIDI output that writes the events it was given, one a cycle at
+// offset 0, as far as the test lets them go; it counts its cycles.
+struct Feeder {
+    jack_client_t *client = nullptr;
+    jack_port_t *port = nullptr;
+    std::vector<QByteArray> events; // set before `allowed` lets them go
+    std::atomic<std::size_t> allowed{0};
+    std::atomic<std::size_t> written{0};
+    std::atomic<std::uint64_t> cycles{0};
+
+    ~Feeder()
+    {
+        if (client != nullptr)
+            jack_client_close(client);
+    }
+    bool open(const char *name)
+    {
+        client = jack_client_open(name, JackNoStartServer, nullptr);
+        if (client == nullptr)
+            return false;
+        port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        jack_set_process_callback(client, &Feeder::process, this);
+        return port != nullptr && jack_activate(client) == 0;
+    }
+    static int process(jack_nframes_t n, void *arg)
+    {
+        auto *self = static_cast<Feeder *>(arg);
+        void *buffer = jack_port_get_buffer(self->port, n);
+        jack_midi_clear_buffer(buffer);
+        const std::size_t w = self->written.load(std::memory_order_relaxed);
+        if (w < self->allowed.load(std::memory_order_acquire)) {
+            const QByteArray &e = self->events[w];
+            jack_midi_event_write(buffer, 0, reinterpret_cast<const jack_midi_data_t *>(e.constData()), std::size_t(e.size()));
+            self->written.store(w + 1, std::memory_order_release);
+        }
+        self->cycles.fetch_add(1, std::memory_order_release);
+        return 0;
+    }
+    // Lets the events up to `count` go and waits until they are written and `more` cycles after.
+    bool let(std::size_t count, std::uint64_t more = 4)
+    {
+        allowed.store(count, std::memory_order_release);
+        if (!waitFor([&] { return written.load() >= count; }, 5000))
+            return false;
+        const std::uint64_t c = cycles.load();
+        return waitFor([&] { return cycles.load() >= c + more; }, 5000);
     }
 };
 
@@ -187,6 +251,11 @@ struct Receiver {
     {
         const std::lock_guard<std::mutex> held(lock);
         return int(messages.size());
+    }
+    bool got(const QByteArray &message)
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        return messages.contains(message);
     }
 };
 
@@ -235,7 +304,7 @@ TEST(JackMidiInput, AChangeOfThePeriodIsNoTimeAndNoBreak)
         ASSERT_EQ(jack_set_buffer_size(stamper.client, c.period), 0);
         periodBefore[c.after] = c.period;
     }
-    ASSERT_TRUE(waitFor([&] { return stamper.starts.load() >= first + kMessages && receiver.count() > kMessages; },
+    ASSERT_TRUE(waitFor([&] { return stamper.starts.load() >= first + kMessages && receiver.got(numbered(kMessages - 1, kSize)); },
                         20000))
         << stamper.starts.load() - first << " of " << kMessages << " arrived";
 
@@ -246,8 +315,8 @@ TEST(JackMidiInput, AChangeOfThePeriodIsNoTimeAndNoBreak)
         const bool across = periodBefore.count(std::size_t(k)) != 0;
         if (across)
             period = periodBefore[std::size_t(k)];
-        const double gapUs = stamper.us[first + std::size_t(k)] - stamper.us[first + std::size_t(k) - 1];
-        const std::uint32_t gapFrames = stamper.frames[first + std::size_t(k)] - stamper.frames[first + std::size_t(k) - 1];
+        const double gapUs = stamper.us[first + std::size_t(k)] - stamper.usLast[first + std::size_t(k) - 1];
+        const std::uint32_t gapFrames = stamper.frames[first + std::size_t(k)] - stamper.framesLast[first + std::size_t(k) - 1];
         const QString text = QStringLiteral("%1: %2 ms (%3 frames)").arg(k).arg(gapUs / 1000.0, 0, 'f', 3).arg(gapFrames);
         every.append(text);
         // The receiver's clock is when its cycle woke, which a busy machine makes late by some ms
@@ -267,6 +336,8 @@ TEST(JackMidiInput, AChangeOfThePeriodIsNoTimeAndNoBreak)
     const std::lock_guard<std::mutex> held(receiver.lock);
     QList<QByteArray> dumps = receiver.messages;
     dumps.removeAll(QByteArray::fromHex("903C40")); // the notes that found the connection made
+    // A dump that met an xrun (a dummy driver on a loaded machine tells some) is sent once more.
+    dumps.erase(std::unique(dumps.begin(), dumps.end()), dumps.end());
     ASSERT_EQ(dumps.size(), kMessages);
     for (int n = 0; n < kMessages; ++n)
         EXPECT_EQ(numberOf(dumps[n]), n) << "message " << n << " of " << dumps[n].size() << " bytes";
@@ -636,4 +707,65 @@ TEST(JackMidiInput, AFloodOverStallsNeverHandsOnASplicedDuplicatedOrBareMessage)
         receiver.reset();
         sender.reset();
     }
+}
+
+// A JACK MIDI event is a whole message with its status: one that begins with a data byte (after a
+// note) is handed on as nothing. A connection of the input cut and made again while a SysEx
+// message arrives is a break: the message under way is dropped and said as one loss, never joined
+// with what the new connection brings (the tail of another message), while real-time bytes and
+// the next whole message go through.
+TEST(JackMidiInput, DataWithoutStatusIsDroppedAndACutConnectionNeverSplices)
+{
+    OwnJackServer server(256);
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    QString error;
+    Receiver receiver;
+    ASSERT_TRUE(receiver.open("Rir5CutReceiver", error)) << qPrintable(error);
+    Feeder feeder;
+    const QByteArray note = QByteArray::fromHex("903C40");
+    const QByteArray bare = QByteArray::fromHex("3E40");
+    const QByteArray noteOff = QByteArray::fromHex("803C00");
+    const QByteArray head = QByteArray::fromHex("F07D010203");
+    const QByteArray clock = QByteArray::fromHex("F8");
+    const QByteArray tail = QByteArray::fromHex("0405F7");
+    const QByteArray whole = numbered(7, 40);
+    feeder.events = {note, bare, noteOff, head, clock, tail, whole};
+    ASSERT_TRUE(feeder.open("Rir5CutFeeder"));
+    const std::string out = jack_port_name(feeder.port);
+    const std::string in = receiver.client->portName(0);
+    ASSERT_EQ(jack_connect(feeder.client, out.c_str(), in.c_str()), 0);
+    // A connection just made carries events from the server's next graph change on: the note is
+    // written again until it arrives.
+    ASSERT_TRUE(waitFor([&] {
+        if (feeder.written.load() == 1)
+            feeder.written.store(0);
+        feeder.allowed.store(1);
+        return receiver.got(note);
+    }));
+    ASSERT_TRUE(feeder.let(3));
+    ASSERT_TRUE(waitFor([&] { return receiver.got(noteOff); }));
+    // The head of a SysEx message; the connection cut and made again; a real-time byte through the
+    // new one, the tail of another message, a whole one.
+    ASSERT_TRUE(feeder.let(4));
+    const std::uint64_t changes = receiver.client->graphChanges();
+    ASSERT_EQ(jack_disconnect(feeder.client, out.c_str(), in.c_str()), 0);
+    ASSERT_EQ(jack_connect(feeder.client, out.c_str(), in.c_str()), 0);
+    ASSERT_TRUE(waitFor([&] { return receiver.client->graphChanges() >= changes + 2; }, 5000));
+    ASSERT_TRUE(waitFor([&] {
+        if (feeder.written.load() == 5 && !receiver.got(clock))
+            feeder.written.store(4);
+        feeder.allowed.store(5);
+        return receiver.got(clock);
+    }));
+    ASSERT_TRUE(feeder.let(7));
+    ASSERT_TRUE(waitFor([&] { return receiver.got(whole); }, 5000));
+    const std::lock_guard<std::mutex> held(receiver.lock);
+    QStringList handed;
+    for (const QByteArray &m : receiver.messages)
+        handed.append(QString::fromLatin1(m.toHex(' ')));
+    // The note and the real-time byte were written again until the connection carried them.
+    QList<QByteArray> got = receiver.messages;
+    got.erase(std::unique(got.begin(), got.end()), got.end());
+    EXPECT_EQ(got, (QList<QByteArray>{note, noteOff, clock, whole})) << qPrintable(handed.join(QStringLiteral(" | ")));
+    EXPECT_EQ(receiver.losses, std::vector<JackMidiClient::Loss>{JackMidiClient::Loss::Reconnected});
 }

@@ -1808,6 +1808,73 @@ TEST(MidiJackPaced, AQuitTellsADumpThatLeftAsLeftAndOneHeldAsNeverLeaving)
     }
 }
 
+namespace {
+
+// A late cycle of the editor's own, made where its dump goes: after each of the first `s_lateCopies`
+// copies of the dump tagged `s_lateTag` is written, the frame time every client of this process
+// reads jumps on, so that each client's next cycle does not follow its last one (a skipped cycle).
+std::atomic<int> s_lateCopies{0};
+std::atomic<char> s_lateTag{0};
+void lateAfterTheDump(const JackMidiClient::TraceForTests &t)
+{
+    if (t.kind != JackMidiClient::TraceForTests::Kind::Out || t.size < 3 || t.bytes[0] != 0xF0 || t.bytes[1] != 0x7D
+        || char(t.bytes[2]) != s_lateTag.load())
+        return;
+    if (s_lateCopies.fetch_sub(1) > 0)
+        JackMidiClient::frameShiftForTests.fetch_add(100000);
+}
+
+} // namespace
+
+// A dump whose cycle ran late (here a skipped cycle of the editor's own, as the server's xruns
+// count too) may not have arrived: it is sent once more (the instrument gets it twice, which is
+// harmless) and told left; when the copy runs late too it is told failed with the words the send
+// stops with, and not sent a third time.
+TEST(MidiJackPaced, ADumpThatRanLateIsSentOnceMoreAndFailsWhenItsCopyRanLateToo)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    const struct {
+        const char *what;
+        int lateCopies;
+        bool left;
+    } cases[] = {
+        {"the first copy ran late", 1, true},
+        {"both copies ran late", 2, false},
+    };
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    JackTransport editor(QStringLiteral("Rir5JackPacedLate"));
+    connectEditor(editor);
+    if (HasFatalFailure())
+        return;
+    PacedFates fates(editor);
+    JackMidiClient::tracedForTests = &lateAfterTheDump;
+    struct Untrace {
+        ~Untrace() { JackMidiClient::tracedForTests = nullptr; }
+    } untrace;
+    char tag = 20;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++tag;
+        s_lateTag = tag;
+        s_lateCopies = c.lateCopies;
+        const quint64 n = fates.send(editor, pacedDump(tag), 50);
+        ASSERT_TRUE(waitFor([&] { return fates.told(n); }));
+        EXPECT_EQ(fates.left.contains(n), c.left) << qPrintable(fates.failed.value(n));
+        if (!c.left)
+            EXPECT_EQ(fates.failed.value(n).toStdString(), "the JACK server ran late as it left; send again");
+        const QByteArray marker = QByteArray::fromHex("F07E7F0601F7");
+        ASSERT_TRUE(waitFor([&] {
+            editor.send(marker);
+            return instrument.received().contains(marker);
+        }));
+        EXPECT_EQ(instrument.received().count(pacedDump(tag)), 2) << "sent once more, and no more";
+    }
+}
+
 // The client of a stopped server stays inside the JACK library as it closes: the editor goes on
 // off line, and says so once in the window too, after the server's stop.
 TEST(MidiJackLoss, AClientThatDoesNotCloseAfterTheServerStoppedIsToldInTheWindowOnce)

@@ -223,3 +223,48 @@ TEST_F(Run, NoPacketLeavesBeforeItsPauseHasPassedOnTheRealTimer)
         EXPECT_EQ(loop->sentBytes(), messages.join());
     }
 }
+
+// The service running late while the packets go (a JACK xrun) may have cut a piece: the run says
+// so from the pause's first second on, sends nothing again and goes on to its end; a late cycle
+// before the first packet or after that second is not the update's.
+TEST_F(Run, AServiceThatRanLateWhileThePacketsWentIsSaidAndNothingIsSentAgain)
+{
+    const QByteArray file = message(100, 5);
+    const struct {
+        const char *what;
+        int lateAtMs; // on the run's clock; -1: never
+        bool ranLate;
+    } cases[] = {
+        {"none", -1, false},
+        {"before the first packet", 200, false},
+        {"while the packets go", 510, true},
+        {"right after the last packet", 540, true},
+        {"in the pause, after its first second", 2000, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        loop->clearSent();
+        OsUpdateRun run({file}, clock);
+        int seen = 0;
+        QObject::connect(&run, &OsUpdateRun::ranLateSeen, [&] { ++seen; });
+        run.start();
+        int at = 0;
+        const auto until = [&](int ms) {
+            if (c.lateAtMs >= at && c.lateAtMs < ms) {
+                clock.advance(c.lateAtMs - at);
+                loop->runLate();
+                at = c.lateAtMs;
+            }
+            clock.advance(ms - at);
+            at = ms;
+        };
+        until(500 + 34 + 1000);
+        EXPECT_EQ(run.state(), OsUpdateRun::State::Pausing);
+        until(500 + 34 + 45000);
+        EXPECT_EQ(run.state(), OsUpdateRun::State::Finished);
+        EXPECT_EQ(run.ranLate(), c.ranLate);
+        EXPECT_EQ(seen, c.ranLate ? 1 : 0);
+        EXPECT_EQ(loop->sentBytes(), file) << "sent again, or not whole";
+        EXPECT_FALSE(MIDI_Module::portHeld());
+    }
+}

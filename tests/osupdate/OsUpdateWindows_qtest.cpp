@@ -280,6 +280,35 @@ private slots:
         QTest::mouseClick(up.PushButton1(), Qt::LeftButton);
         QVERIFY(!up.isVisible());
     }
+
+    // The JACK server ran late while the update went: the window says a piece may have been cut
+    // and that the update must be run again, nothing is sent again, and it stays after the pause
+    // with Close instead of closing itself.
+    void anUpdateTheServerRanLateUnderSaysSoAndStays()
+    {
+        const QByteArray file = update100();
+        QObject::connect(loop.get(), &LoopbackTransport::transmitted, [this] {
+            if (loop->sent().size() == 10)
+                loop->runLate();
+        });
+        M_UP up(QList<QByteArray>{file});
+        up.show();
+        QTest::keyClick(&up, Qt::Key_Return);
+        clock->advance(500 + 34 + 1000);
+        QCOMPARE(up.run().state(), OsUpdateRun::State::Pausing);
+        QCOMPARE(up.Stat()->text(), QStringLiteral("The JACK server ran late: run the update again."));
+        QCOMPARE(up.Stat11()->text(), QStringLiteral("A piece of the update may have been cut on its way (a JACK xrun)."));
+        clock->advance(60000);
+        QVERIFY(up.isVisible());
+        QCOMPARE(up.progressText(), QStringLiteral("Sent: a piece may have been cut"));
+        QCOMPARE(loop->sentBytes(), file);
+        QVERIFY(!MIDI_Module::portHeld());
+        QVERIFY(up.PushButton1()->isVisible());
+        QCOMPARE(up.PushButton1()->text(), QStringLiteral("Close"));
+        saveShot(&up, QStringLiteral("osupdate-transmit-ranlate.png"));
+        QTest::mouseClick(up.PushButton1(), Qt::LeftButton);
+        QVERIFY(!up.isVisible());
+    }
 };
 
 QTEST_MAIN(OsUpdateWindows)

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr const char *kNotTaken = "the JACK server did not take it (paused or overloaded)";
+// What the JACK transport fails a dump with whose both copies met an xrun.
+constexpr const char *kRanLate = "the JACK server ran late as it left; send again";
 
 // Lets the held dumps leave, one at a time as each comes, until `count` have left and the next is
 // held (or none comes).
@@ -55,11 +57,14 @@ TEST_F(PacedHold, AHeldDumpIsWithdrawnByStopOrFailedWithTheTransportsCause)
         Then then;
         int written;        // dumps of the bank that left, and are stored
         const char *status; // the status line at the end
+        const char *cause = kNotTaken; // what the transport fails it with
     } cases[] = {
         {"Stop withdraws it", Then::Stop, 5, "Writing  to: U-5 05   Tagged"},
         {"the close box withdraws it", Then::CloseBox, 5, "Writing  to: U-5 05   Tagged"},
         {"Stop once it began to leave: it leaves whole", Then::StopOnceLeaving, 6, "Writing  to: U-5 06   Tagged"},
         {"the transport fails it", Then::Fail, 5, "Stopped at U-5 06: the JACK server did not take it (paused or overloaded)"},
+        {"the server ran late as it and its copy left", Then::Fail, 5,
+         "Stopped at U-5 06: the JACK server ran late as it left; send again", kRanLate},
     };
     loop->setPacedSeam(true);
     for (const auto &c : cases) {
@@ -80,7 +85,7 @@ TEST_F(PacedHold, AHeldDumpIsWithdrawnByStopOrFailedWithTheTransportsCause)
                 run.PushClose_Action();
                 break;
             case Then::Fail:
-                loop->failPaced(QString::fromLatin1(kNotTaken));
+                loop->failPaced(QString::fromLatin1(c.cause));
                 while (!run.failed() && !run.isClosed())
                     QCoreApplication::processEvents();
                 break;

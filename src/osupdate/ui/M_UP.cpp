@@ -49,6 +49,10 @@ M_UP::M_UP(const QList<QByteArray> &messages, QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, &M_UP::PushButton1_Action);
     connect(m_run.get(), &OsUpdateRun::stateChanged, this, &M_UP::runStateChanged);
     connect(m_run.get(), &OsUpdateRun::progress, this, [this] { update(kProgressBar); });
+    connect(m_run.get(), &OsUpdateRun::ranLateSeen, this, [this] {
+        m_stat->setText(QString::fromLatin1(RanLateText));
+        m_stat11->setText(QString::fromLatin1(RanLateNote));
+    });
     m_start->setFocus();
 }
 
@@ -90,20 +94,29 @@ void M_UP::runStateChanged(OsUpdateRun::State state)
     case OsUpdateRun::State::FollowUp:
         if (m_closeAsked)
             finish();
+        else if (m_run->ranLate())
+            offerClose();
         break;
     case OsUpdateRun::State::Finished:
-        finish();
+        // One that may have been cut stays open with its words until it is closed.
+        if (!m_run->ranLate() || m_closeAsked)
+            finish();
         break;
     case OsUpdateRun::State::Failed:
         m_stat->setText(failureText());
-        m_cancel->setText(QStringLiteral("Close"));
-        m_cancel->show();
-        m_cancel->setFocus();
+        offerClose();
         break;
     default:
         break;
     }
     update();
+}
+
+void M_UP::offerClose()
+{
+    m_cancel->setText(QStringLiteral("Close"));
+    m_cancel->show();
+    m_cancel->setFocus();
 }
 
 QString M_UP::progressText() const
@@ -117,7 +130,7 @@ QString M_UP::progressText() const
         return QStringLiteral("Sent. Waiting for the RIR-5: %1 s").arg(m_run->pauseSecondsLeft());
     case OsUpdateRun::State::FollowUp:
     case OsUpdateRun::State::Finished:
-        return QStringLiteral("Done");
+        return m_run->ranLate() ? QStringLiteral("Sent: a piece may have been cut") : QStringLiteral("Done");
     case OsUpdateRun::State::Failed:
         return QStringLiteral("Stopped after %1 of %2 bytes").arg(m_run->bytesSent()).arg(m_run->totalBytes());
     default:
@@ -140,7 +153,7 @@ void M_UP::paintEvent(QPaintEvent *event)
     if (text.isEmpty())
         return;
     QPainter g(this);
-    const QRect bar = m_run->state() == OsUpdateRun::State::Failed ? kStoppedBar : kProgressBar;
+    const QRect bar = m_cancel->isHidden() ? kProgressBar : kStoppedBar;
     g.fillRect(bar, WindowKit::LcdBack);
     const qint64 total = qMax<qint64>(1, m_run->totalBytes());
     const int filled = int(qint64(bar.width() - 2) * m_run->bytesSent() / total);

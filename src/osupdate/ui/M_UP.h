@@ -5,8 +5,10 @@
 // update is sent and during the 30 seconds it takes no input (a close asked for then waits for
 // the end of the pause) and shows how far it is. When the output does not take a packet the
 // update stops there: the window says why and how many bytes went, and offers Close. Escape
-// presses nothing. Closing it before the sending has begun sends nothing. A fresh window is made
-// for every opening.
+// presses nothing. Closing it before the sending has begun sends nothing. When the JACK server ran
+// late while the update went (OsUpdateRun::ranLate), the window says a piece may have been cut and
+// that the update must be run again, and stays (with Close) after the pause instead of closing
+// itself. A fresh window is made for every opening.
 #include "osupdate/OsUpdateRun.h"
 
 #include <QDialog>
@@ -24,6 +26,8 @@ public:
     static constexpr int Height = 119;
 
     static constexpr char StartedText[] = "Transmitting OS... DO NOT TURN OFF POWER! ";
+    static constexpr char RanLateText[] = "The JACK server ran late: run the update again.";
+    static constexpr char RanLateNote[] = "A piece of the update may have been cut on its way (a JACK xrun).";
 
     // The clock of the runs of new windows (a real timer unless a test puts its own in).
     static std::function<std::unique_ptr<OsUpdateClock>()> clockMaker;
@@ -56,6 +60,7 @@ private:
     void runStateChanged(OsUpdateRun::State state);
     bool busy() const;
     void finish();
+    void offerClose();
 
     std::unique_ptr<OsUpdateClock> m_clock;
     std::unique_ptr<OsUpdateRun> m_run;
