@@ -179,11 +179,11 @@ endfunction()
 #   there.
 function(rir5_jack_test name source)
   cmake_parse_arguments(ARG "QTEST" "" "LINKS" ${ARGN})
-  add_executable(${name} ${source} ${CMAKE_SOURCE_DIR}/tests/support/JackProbe.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/JackServer.cpp)
+  add_executable(${name} ${source})
   rir5_test_definitions(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   target_compile_options(${name} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
+  target_link_libraries(${name} PRIVATE rir5_jack_test_support)
   if(ARG_QTEST)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} rir5_testenv rir5_testsupport rir5_qttest Qt6::Widgets)
   else()
