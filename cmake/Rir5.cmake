@@ -7,8 +7,14 @@
 # rir5_gtest(<name> LINKS <targets>)
 #   One GoogleTest executable from tests/<folder>/*_test.cpp, each case its own CTest test.
 #   The shared main and test environment are compiled once (tests/CMakeLists.txt) and linked in.
-# rir5_qtests(LINKS <targets>)
-#   One QtTest executable per tests/<folder>/*_qtest.cpp, run on the offscreen platform.
+# rir5_qtests(LINKS <targets> [LABELS <labels>] [ALONE <file names>])
+#   The QtTest files tests/<folder>/*_qtest.cpp linked into one program, <folder>_qtests, with a
+#   shared main (tests/support/QtTestMain.h); each file is its own CTest test, named after the
+#   file, which runs the file's class alone in its own process on the offscreen platform. A file
+#   named in ALONE (without .cpp) is a program of its own, named after it, for a file that links
+#   what the others must not (a static initialiser that changes every test of the program).
+#   One program per folder instead of one per file: a clean build runs a quarter as many
+#   test programs' moc steps, meta-object compilations and links (25 against 93).
 # rir5_jack_test(<name> <source> [QTEST] LINKS <targets>)
 #   One test program over the JACK server of the test script (label "jack").
 
@@ -179,11 +185,11 @@ endfunction()
 #   there.
 function(rir5_jack_test name source)
   cmake_parse_arguments(ARG "QTEST" "" "LINKS" ${ARGN})
-  add_executable(${name} ${source} ${CMAKE_SOURCE_DIR}/tests/support/JackProbe.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/JackServer.cpp)
+  add_executable(${name} ${source})
   rir5_test_definitions(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   target_compile_options(${name} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS})
+  target_link_libraries(${name} PRIVATE rir5_jack_test_support)
   if(ARG_QTEST)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} rir5_testenv rir5_testsupport rir5_qttest Qt6::Widgets)
   else()
@@ -195,23 +201,55 @@ function(rir5_jack_test name source)
 endfunction()
 
 function(rir5_qtests)
-  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;LABELS;ALONE" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_qtest.cpp)
+  if(NOT _src)
+    return()
+  endif()
   rir5_test_environment(_env)
-  # Above the widgets the controls draw the core's resource pictures, as in the editor.
   get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(_shared)
+  set(_programs)
   foreach(f ${_src})
     get_filename_component(_n ${f} NAME_WE)
-    add_executable(${_n} ${f})
-    rir5_test_definitions(${_n})
-    target_include_directories(${_n} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
-    target_compile_options(${_n} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS} ${RIR5_TEST_FLAGS})
-    target_link_libraries(${_n} PRIVATE ${ARG_LINKS} rir5_testenv rir5_testsupport rir5_qttest Qt6::Widgets)
-    if(NOT _folder MATCHES "^(widgets|params)$")
-      target_link_libraries(${_n} PRIVATE rir5_test_pictures)
+    # Each file names its class for the shared main; a file written for a program of its own
+    # would bring a second main into the folder's program.
+    file(STRINGS ${f} _main REGEX "^[ \t]*RIR5_QTEST\\([A-Za-z_0-9]+\\)")
+    if(NOT _main)
+      message(FATAL_ERROR "${f}: a QtTest file ends with RIR5_QTEST(<test class>) in place of "
+                          "QTEST_MAIN(<test class>), and includes \"support/QtTestMain.h\"")
     endif()
-    rir5_use_pch(${_n} qtest)
-    add_test(NAME ${_n} COMMAND ${_n})
+    if(_n IN_LIST ARG_ALONE)
+      list(APPEND _programs ${_n})
+      set(_program_of_${_n} ${_n})
+    else()
+      list(APPEND _shared ${f})
+      set(_program_of_${_n} ${_folder}_qtests)
+    endif()
+  endforeach()
+  if(_shared)
+    list(APPEND _programs ${_folder}_qtests)
+  endif()
+  foreach(_p ${_programs})
+    if(_p STREQUAL "${_folder}_qtests")
+      add_executable(${_p} ${_shared})
+    else()
+      add_executable(${_p} ${CMAKE_CURRENT_SOURCE_DIR}/${_p}.cpp)
+    endif()
+    rir5_test_definitions(${_p})
+    target_include_directories(${_p} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
+    target_compile_options(${_p} PRIVATE ${RIR5_WARNINGS} ${RIR5_FP_FLAGS} ${RIR5_TEST_FLAGS})
+    target_link_libraries(${_p} PRIVATE ${ARG_LINKS} rir5_qtest_main rir5_testenv rir5_testsupport rir5_qttest
+                          Qt6::Widgets)
+    # Above the widgets the controls draw the core's resource pictures, as in the editor.
+    if(NOT _folder MATCHES "^(widgets|params)$")
+      target_link_libraries(${_p} PRIVATE rir5_test_pictures)
+    endif()
+    rir5_use_pch(${_p} qtest)
+  endforeach()
+  foreach(f ${_src})
+    get_filename_component(_n ${f} NAME_WE)
+    add_test(NAME ${_n} COMMAND ${_program_of_${_n}} ${_n})
     set_tests_properties(${_n} PROPERTIES ENVIRONMENT "${_env}" LABELS "${ARG_LABELS}")
   endforeach()
 endfunction()

@@ -46,7 +46,11 @@ jack_registry_pid() {
   count=$(jack_registry_entries "$registry") || return 1
   wanted="jack-$(id -u):$name:"
   for ((i = 0; i < count; i++)); do
-    entry_name=$(tail -c +$((JACK_REGISTRY_TABLE + i * JACK_REGISTRY_ENTRY + 5)) "$registry" | head -c 260 | tr '\0' '\n' | head -n 1) || true
+    # The name's 260 bytes are read exactly (no reader that stops early, whose writer would say
+    # "Broken pipe" where the caller ignores SIGPIPE); the name ends at its first NUL.
+    entry_name=$(dd if="$registry" iflag=skip_bytes,count_bytes skip=$((JACK_REGISTRY_TABLE + i * JACK_REGISTRY_ENTRY + 4)) \
+      count=260 status=none | tr '\0' '\n') || true
+    entry_name=${entry_name%%$'\n'*}
     [ "$entry_name" = "$wanted" ] || continue
     pid=$(od -An -t d4 -j $((JACK_REGISTRY_TABLE + i * JACK_REGISTRY_ENTRY)) -N 4 "$registry" | tr -d ' ')
     [ -n "$pid" ] && [ "$pid" -gt 0 ] || return 1

@@ -6,6 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-BUILD_TARGETS=rir5-editor ./scripts/setup.sh
+# The set-up and build says what it cost, as in scripts/test.sh (wall, then the CPU time of
+# everything it ran).
+TIMEFORMAT="  %0R s wall, %0U s user, %0S s sys"
+echo "set-up and editor build:"
+time BUILD_TARGETS=rir5-editor ./scripts/setup.sh
 . scripts/midiservice.sh
 RIR5_JACK_LOG=$BUILD_DIR/jackd-editor.log run_editor "$BUILD_DIR/bin/rir5-editor" "$@"

@@ -36,6 +36,7 @@
 #include "widgets/DarkPanelStyle.h"
 
 #include "core/App.h"
+#include "support/QtTestMain.h"
 #include <QFile>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -568,5 +569,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AppLookTest)
+RIR5_QTEST(AppLookTest)
 #include "AppLook_qtest.moc"

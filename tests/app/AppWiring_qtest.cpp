@@ -32,6 +32,7 @@
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_MIDI_Module.h"
 #include "widgets/PopupMenu.h"
+#include "support/QtTestMain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -399,5 +400,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AppWiringTest)
+RIR5_QTEST(AppWiringTest)
 #include "AppWiring_qtest.moc"

@@ -36,6 +36,7 @@
 #include "widgets/PaneScroller.h"
 #include "widgets/QvLBut.h"
 #include "widgets/ScrollCont.h"
+#include "support/QtTestMain.h"
 
 #include <QAbstractButton>
 #include <QMenuBar>
@@ -563,5 +564,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PaneReachTest)
+RIR5_QTEST(PaneReachTest)
 #include "PaneReach_qtest.moc"

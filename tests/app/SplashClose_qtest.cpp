@@ -8,6 +8,7 @@
 #include "core/Miscellenous.h"
 #include "phantom/FileH.h"
 #include "prefs/ui/IntroCon.h"
+#include "support/QtTestMain.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -121,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SplashCloseTest)
+RIR5_QTEST(SplashCloseTest)
 #include "SplashClose_qtest.moc"

@@ -25,6 +25,7 @@
 #include "templates/Seq_Module.h"
 #include "templates/ui/Flt_Lib_Win.h"
 #include "templates/ui/Seq_Lib_Win.h"
+#include "support/QtTestMain.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -466,5 +467,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreRuleTest)
+RIR5_QTEST(StoreRuleTest)
 #include "StoreRule_qtest.moc"

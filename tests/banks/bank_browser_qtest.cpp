@@ -13,6 +13,7 @@
 #include "widgets/HorScrollClass.h"
 
 #include "core/ProgramLayout.h"
+#include "support/QtTestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -219,5 +220,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BankBrowserTest)
+RIR5_QTEST(BankBrowserTest)
 #include "bank_browser_qtest.moc"

@@ -17,6 +17,7 @@
 #include "prefs/Preferences_Module.h"
 #include "sysex/SysexHooks.h"
 #include "widgets/PopupMenu.h"
+#include "support/QtTestMain.h"
 
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -570,5 +571,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BankListTest)
+RIR5_QTEST(BankListTest)
 #include "bank_list_qtest.moc"

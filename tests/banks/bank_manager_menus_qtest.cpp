@@ -8,6 +8,7 @@
 #include "midi/N_o_t_e_s.h"
 #include "core/QuestionBox.h"
 #include "sysex/SysexHooks.h"
+#include "support/QtTestMain.h"
 
 #include <QAction>
 #include <QLabel>
@@ -289,5 +290,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BankManagerMenusTest)
+RIR5_QTEST(BankManagerMenusTest)
 #include "bank_manager_menus_qtest.moc"

@@ -9,6 +9,7 @@
 #include "sysex/ZUV_MIDI_Module.h"
 #include "widgets/ArrowButton.h"
 #include "widgets/LedCheckClassLb.h"
+#include "support/QtTestMain.h"
 
 #include <QFile>
 #include <QLabel>
@@ -396,5 +397,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BankManagerTest)
+RIR5_QTEST(BankManagerTest)
 #include "bank_manager_qtest.moc"

@@ -4,6 +4,7 @@
 #include "core/Declaration_Module.h"
 #include "support/TestSupport.h"
 #include "widgets/DarkPanelStyle.h"
+#include "support/QtTestMain.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -121,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GroupPickerTest)
+RIR5_QTEST(GroupPickerTest)
 #include "group_picker_qtest.moc"

@@ -11,6 +11,7 @@
 #include "widgets/DarkPanelStyle.h"
 #include "widgets/PopupMenu.h"
 #include "widgets/WidgetPictures.h"
+#include "support/QtTestMain.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -280,5 +281,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProgramGridTest)
+RIR5_QTEST(ProgramGridTest)
 #include "program_grid_qtest.moc"

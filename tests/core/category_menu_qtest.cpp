@@ -7,6 +7,7 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "core/ZZZZZ.h"
 #include "widgets/PopupMenu.h"
+#include "support/QtTestMain.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -112,5 +113,5 @@ private:
     QList<QByteArray> sent;
 };
 
-QTEST_MAIN(CategoryMenuTest)
+RIR5_QTEST(CategoryMenuTest)
 #include "category_menu_qtest.moc"

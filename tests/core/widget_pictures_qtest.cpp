@@ -14,6 +14,7 @@
 #include "widgets/OtherContainerClass.h"
 #include "widgets/QvLBut.h"
 #include "widgets/msCheckClass.h"
+#include "support/QtTestMain.h"
 
 #include <QtTest>
 
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PicturesTest)
+RIR5_QTEST(PicturesTest)
 #include "widget_pictures_qtest.moc"

@@ -11,6 +11,7 @@
 #include "editor/VoicesCont.h"
 #include "widgets/Hor_ScrollClass.h"
 #include "widgets/ScrollCont.h"
+#include "support/QtTestMain.h"
 
 #include <QTest>
 #include <QWidget>
@@ -191,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Arrange)
+RIR5_QTEST(Arrange)
 #include "Arrange_qtest.moc"

@@ -6,6 +6,7 @@
 #include "core/Resources.h"
 #include "editor/BankDisplayPainter.h"
 #include "editor/Section_Class.h"
+#include "support/QtTestMain.h"
 
 #include <QDir>
 #include <QTest>
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BankDisplay)
+RIR5_QTEST(BankDisplay)
 #include "BankDisplay_qtest.moc"

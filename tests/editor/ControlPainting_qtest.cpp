@@ -13,6 +13,7 @@
 #include "editor/Section_Class.h"
 #include "editor/SectionTables.h"
 #include "params/RIR_5_Module.h"
+#include "support/QtTestMain.h"
 
 #include <QDir>
 #include <QPainter>
@@ -369,5 +370,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ControlPainting)
+RIR5_QTEST(ControlPainting)
 #include "ControlPainting_qtest.moc"

@@ -5,6 +5,7 @@
 
 #include "editor/Section_Class.h"
 #include "FxCaptionTable.h"
+#include "support/QtTestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EffectSection)
+RIR5_QTEST(EffectSection)
 #include "EffectSection_qtest.moc"

@@ -4,6 +4,7 @@
 #include "SectionTestKit.h"
 
 #include "editor/Section_Class.h"
+#include "support/QtTestMain.h"
 
 #include <QApplication>
 #include <QTest>
@@ -180,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PanelGestures)
+RIR5_QTEST(PanelGestures)
 #include "PanelGestures_qtest.moc"

@@ -20,6 +20,7 @@
 #include "widgets/Hor_ScrollClass.h"
 #include "widgets/ScrollCont.h"
 #include "params/RIR_5_Module.h"
+#include "support/QtTestMain.h"
 
 #include <QApplication>
 #include <QImage>
@@ -646,5 +647,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PanelReach)
+RIR5_QTEST(PanelReach)
 #include "PanelReach_qtest.moc"

@@ -4,6 +4,7 @@
 
 #include "editor/Section_Class.h"
 #include "params/RIR_5_Module.h"
+#include "support/QtTestMain.h"
 
 #include <QDir>
 #include <QImage>
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PanelScreenshot)
+RIR5_QTEST(PanelScreenshot)
 #include "PanelScreenshot_qtest.moc"

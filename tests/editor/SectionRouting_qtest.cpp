@@ -7,6 +7,7 @@
 #include "editor/SectionMenu.h"
 #include "editor/Section_Class.h"
 #include "widgets/PopupMenu.h"
+#include "support/QtTestMain.h"
 
 #include <QPaintEvent>
 #include <QTest>
@@ -258,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SectionRouting)
+RIR5_QTEST(SectionRouting)
 #include "SectionRouting_qtest.moc"

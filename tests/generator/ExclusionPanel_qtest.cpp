@@ -14,6 +14,7 @@
 #include "widgets/LedCheckClass.h"
 #include "widgets/LscrollClass.h"
 #include "widgets/QvLBut.h"
+#include "support/QtTestMain.h"
 
 #include <QFile>
 #include <QLabel>
@@ -363,5 +364,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ExclusionPanelTest)
+RIR5_QTEST(ExclusionPanelTest)
 #include "ExclusionPanel_qtest.moc"

@@ -24,6 +24,7 @@
 #include "widgets/LedCheckClass.h"
 #include "widgets/PaneScroller.h"
 #include "widgets/QvLBut.h"
+#include "support/QtTestMain.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -337,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GeneratorPaneTest)
+RIR5_QTEST(GeneratorPaneTest)
 #include "GeneratorPane_qtest.moc"

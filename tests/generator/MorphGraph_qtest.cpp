@@ -7,6 +7,7 @@
 #include "generator/ui/PadMenuView.h"
 #include "params/Ror_2_Module.h"
 #include "support/TestSupport.h"
+#include "support/QtTestMain.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -153,5 +154,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MorphGraphTest)
+RIR5_QTEST(MorphGraphTest)
 #include "MorphGraph_qtest.moc"

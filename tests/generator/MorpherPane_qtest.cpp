@@ -19,6 +19,7 @@
 #include "widgets/HorScrollClass.h"
 #include "widgets/PaneScroller.h"
 #include "widgets/QvLBut.h"
+#include "support/QtTestMain.h"
 
 #include <QFile>
 #include <algorithm>
@@ -272,5 +273,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MorpherPaneTest)
+RIR5_QTEST(MorpherPaneTest)
 #include "MorpherPane_qtest.moc"

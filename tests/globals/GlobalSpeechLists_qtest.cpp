@@ -8,6 +8,7 @@
 #include "globals/ui/GlobalsUi.h"
 #include "params/Global_Module.h"
 #include "support/TestSupport.h"
+#include "support/QtTestMain.h"
 
 #include <QHBoxLayout>
 
@@ -83,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GlobalSpeechLists)
+RIR5_QTEST(GlobalSpeechLists)
 #include "GlobalSpeechLists_qtest.moc"

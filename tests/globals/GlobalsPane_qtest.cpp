@@ -14,6 +14,7 @@
 #include "siminstrument/SimInstrument.h"
 #include "support/TestSupport.h"
 #include "widgets/PopupMenu.h"
+#include "support/QtTestMain.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -327,5 +328,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GlobalsPaneTest)
+RIR5_QTEST(GlobalsPaneTest)
 #include "GlobalsPane_qtest.moc"

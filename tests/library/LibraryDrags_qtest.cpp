@@ -15,6 +15,7 @@
 #include "sysex/SysexHooks.h"
 #include "core/ZUV_Zip.h"
 #include "core/ZZZZZ.h"
+#include "support/QtTestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -292,5 +293,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LibraryDrags)
+RIR5_QTEST(LibraryDrags)
 #include "LibraryDrags_qtest.moc"

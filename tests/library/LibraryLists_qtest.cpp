@@ -14,6 +14,7 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
 #include "core/ZZZZZ.h"
+#include "support/QtTestMain.h"
 
 #include <QPainter>
 #include <QScopeGuard>
@@ -606,5 +607,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LibraryLists)
+RIR5_QTEST(LibraryLists)
 #include "LibraryLists_qtest.moc"

@@ -22,6 +22,7 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "widgets/List_BoxClass.h"
 #include "widgets/PopupMenu.h"
+#include "support/QtTestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -392,5 +393,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LibraryWindows)
+RIR5_QTEST(LibraryWindows)
 #include "LibraryWindows_qtest.moc"

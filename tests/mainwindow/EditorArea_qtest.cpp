@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "widgets/ScrollCont.h"
+#include "support/QtTestMain.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -358,5 +359,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditorAreaTest)
+RIR5_QTEST(EditorAreaTest)
 #include "EditorArea_qtest.moc"

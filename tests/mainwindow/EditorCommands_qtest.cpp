@@ -24,6 +24,7 @@
 #include "transfer/Transmit_Support.h"
 #include "transfer/TransmitRun.h"
 #include "widgets/PopupMenu.h"
+#include "support/QtTestMain.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -449,5 +450,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditorCommandsTest)
+RIR5_QTEST(EditorCommandsTest)
 #include "EditorCommands_qtest.moc"

@@ -2,6 +2,7 @@
 // drag on its handles sends through the change dispatch.
 #include "editor/EnvClass.h"
 #include "support/TestSupport.h"
+#include "support/QtTestMain.h"
 
 #include <QtTest>
 #include <vector>
@@ -256,5 +257,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EnvClassTest)
+RIR5_QTEST(EnvClassTest)
 #include "EnvClass_qtest.moc"

@@ -10,6 +10,7 @@
 #include "midi/Module_MIDI.h"
 #include "params/QvLVirCont.h"
 #include "support/TestSupport.h"
+#include "support/QtTestMain.h"
 
 #include <QFile>
 #include <QMimeData>
@@ -128,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EnvelopeRoundTripTest)
+RIR5_QTEST(EnvelopeRoundTripTest)
 #include "EnvelopeRoundTrip_qtest.moc"

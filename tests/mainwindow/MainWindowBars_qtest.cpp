@@ -11,6 +11,7 @@
 #include "menus/ui/Menus.h"
 #include "midi/ui/MIDI_IO.h"
 #include "support/TestSupport.h"
+#include "support/QtTestMain.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowBarsTest)
+RIR5_QTEST(MainWindowBarsTest)
 #include "MainWindowBars_qtest.moc"

@@ -11,6 +11,7 @@
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_MIDI_Module.h"
 #include "sysex/ui/M_REC.h"
+#include "support/QtTestMain.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -180,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowCommandsTest)
+RIR5_QTEST(MainWindowCommandsTest)
 #include "MainWindowCommands_qtest.moc"

@@ -8,6 +8,7 @@
 #include "prefs/Preferences_Module.h"
 #include "midi/MIDI_Module.h"
 #include "sysex/ZUV_MIDI_Module.h"
+#include "support/QtTestMain.h"
 
 #include <QFile>
 #include <QMenuBar>
@@ -265,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowEventsTest)
+RIR5_QTEST(MainWindowEventsTest)
 #include "MainWindowEvents_qtest.moc"

@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 #include "widgets/Hor_ScrollClass.h"
 #include "widgets/ScrollCont.h"
+#include "support/QtTestMain.h"
 
 #include <QMenuBar>
 #include <algorithm>
@@ -261,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowGeometryTest)
+RIR5_QTEST(MainWindowGeometryTest)
 #include "MainWindowGeometry_qtest.moc"

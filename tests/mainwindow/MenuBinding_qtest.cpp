@@ -16,6 +16,7 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "core/ZZZZZ.h"
 #include "transfer/TransmitRun.h"
+#include "support/QtTestMain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -209,5 +210,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MenuBindingTest)
+RIR5_QTEST(MenuBindingTest)
 #include "MenuBinding_qtest.moc"

@@ -5,6 +5,7 @@
 #include "core/Program_Module.h"
 #include "editor/PanelHooks.h"
 #include "library/ui/NewLibrary_Lists.h"
+#include "support/QtTestMain.h"
 
 class ProgramSelectionTest : public QObject
 {
@@ -39,5 +40,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProgramSelectionTest)
+RIR5_QTEST(ProgramSelectionTest)
 #include "ProgramSelection_qtest.moc"

@@ -12,6 +12,7 @@
 #include "midi/LoopbackTransport.h"
 #include "support/TestSupport.h"
 #include "sysex/ui/M_REC.h"
+#include "support/QtTestMain.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -139,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SpeechBankBarTest)
+RIR5_QTEST(SpeechBankBarTest)
 #include "SpeechBankBar_qtest.moc"

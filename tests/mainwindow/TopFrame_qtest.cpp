@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 #include "widgets/HorScrollClass.h"
 #include "widgets/QvLBut.h"
+#include "support/QtTestMain.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -158,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TopFrameTest)
+RIR5_QTEST(TopFrameTest)
 #include "TopFrame_qtest.moc"

@@ -11,6 +11,7 @@
 #include "generator/ui/MorpherCont.h"
 #include "generator/ui/SndMutCont.h"
 #include "widgets/ScrollCont.h"
+#include "support/QtTestMain.h"
 
 namespace {
 
@@ -261,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ViewSwitchingTest)
+RIR5_QTEST(ViewSwitchingTest)
 #include "ViewSwitching_qtest.moc"

@@ -8,6 +8,7 @@
 #include "menus/MenuSeqBar.h"
 #include "menus/MenuSeqTemplBar.h"
 #include "menus/Menu_Phantom.h"
+#include "support/QtTestMain.h"
 
 #include <QPointer>
 
@@ -162,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BarWindowsTest)
+RIR5_QTEST(BarWindowsTest)
 #include "BarWindows_qtest.moc"

@@ -6,6 +6,7 @@
 #include "core/Services.h"
 #include "mainwindow/WindowFixture.h"
 #include "menus/MenuPst.h"
+#include "support/QtTestMain.h"
 
 #include <QPointer>
 
@@ -155,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowMenusTest)
+RIR5_QTEST(MainWindowMenusTest)
 #include "MainWindowMenus_qtest.moc"

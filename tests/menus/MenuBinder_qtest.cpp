@@ -2,6 +2,7 @@
 // windows showing it; enabling by registration for the active window; dispatch from the focused
 // container to the window to the application; the quit item; hidden items keeping their keys.
 #include "MenuTestKit.h"
+#include "support/QtTestMain.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -208,5 +209,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MenuBinderTest)
+RIR5_QTEST(MenuBinderTest)
 #include "MenuBinder_qtest.moc"

@@ -9,6 +9,7 @@
 #include "params/Ror_2_Module.h"
 #include "core/Declaration_Module.h"
 #include "editor/PanelWiring.h"
+#include "support/QtTestMain.h"
 
 using namespace MenuTestKit;
 
@@ -118,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ToolWindowMenusTest)
+RIR5_QTEST(ToolWindowMenusTest)
 #include "ToolWindowMenus_qtest.moc"

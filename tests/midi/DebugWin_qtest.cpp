@@ -1,5 +1,6 @@
 // The MIDI debug window's log lines, copy, clear and resizing.
 #include "midi/ui/DebugWin.h"
+#include "support/QtTestMain.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -52,5 +53,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DebugWinTest)
+RIR5_QTEST(DebugWinTest)
 #include "DebugWin_qtest.moc"

@@ -4,6 +4,7 @@
 #include "midi/LoopbackTransport.h"
 #include "midi/MIDI_Module.h"
 #include "midi/ui/KeyTracker.h"
+#include "support/QtTestMain.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -56,5 +57,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeyTrackerTest)
+RIR5_QTEST(KeyTrackerTest)
 #include "KeyTracker_qtest.moc"

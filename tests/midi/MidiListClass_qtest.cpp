@@ -4,6 +4,7 @@
 #include "midi/N_o_t_e_s.h"
 #include "midi/ui/MidiListClass.h"
 #include "midi/ui/OnLineClass.h"
+#include "support/QtTestMain.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
@@ -122,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MidiListClassTest)
+RIR5_QTEST(MidiListClassTest)
 #include "MidiListClass_qtest.moc"

@@ -15,6 +15,7 @@
 #include "widgets/MChannelClass.h"
 #include "widgets/MSButton.h"
 #include "widgets/msCheckClass.h"
+#include "support/QtTestMain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -420,5 +421,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MidiSetupTest)
+RIR5_QTEST(MidiSetupTest)
 #include "MidiSetup_qtest.moc"

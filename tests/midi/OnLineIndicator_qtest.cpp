@@ -7,6 +7,7 @@
 #include "midi/MidiController.h"
 #include "midi/ui/OnLineClass.h"
 #include "siminstrument/SimInstrument.h"
+#include "support/QtTestMain.h"
 
 #include <QScreen>
 #include <QtTest>
@@ -95,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OnLineIndicatorTest)
+RIR5_QTEST(OnLineIndicatorTest)
 #include "OnLineIndicator_qtest.moc"

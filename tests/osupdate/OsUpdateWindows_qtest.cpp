@@ -12,6 +12,7 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "core/ZZZZZ.h"
 #include "support/TestSupport.h"
+#include "support/QtTestMain.h"
 
 #include <QApplication>
 #include <QFile>
@@ -311,5 +312,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OsUpdateWindows)
+RIR5_QTEST(OsUpdateWindows)
 #include "OsUpdateWindows_qtest.moc"

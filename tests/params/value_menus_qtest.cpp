@@ -2,6 +2,7 @@
 // with real mouse and key events.
 #include "params/Ror_2_Module.h"
 #include "params/ui/Ror_2_Module_Menus.h"
+#include "support/QtTestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -186,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ValueMenusTest)
+RIR5_QTEST(ValueMenusTest)
 #include "value_menus_qtest.moc"

@@ -16,6 +16,7 @@
 #include "support/TestSupport.h"
 #include "core/ZUV_Zip.h"
 #include "widgets/QvLBut.h"
+#include "support/QtTestMain.h"
 
 #include <QLabel>
 
@@ -229,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PatchMakerTest)
+RIR5_QTEST(PatchMakerTest)
 #include "PatchMaker_qtest.moc"

@@ -16,6 +16,7 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "core/ZZZZZ.h"
 #include "widgets/QvLBut.h"
+#include "support/QtTestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -208,5 +209,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MousePadTest)
+RIR5_QTEST(MousePadTest)
 #include "MousePad_qtest.moc"

@@ -14,6 +14,7 @@
 #include "widgets/LedCheckClass.h"
 #include "widgets/PopupMenu.h"
 #include "widgets/QvLBut.h"
+#include "support/QtTestMain.h"
 
 #include <QtTest>
 
@@ -158,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PadControlTest)
+RIR5_QTEST(PadControlTest)
 #include "PadControl_qtest.moc"

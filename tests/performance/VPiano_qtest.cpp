@@ -9,6 +9,7 @@
 #include "performance/ui/PerformanceUi.h"
 #include "performance/ui/VPiano.h"
 #include "support/TestSupport.h"
+#include "support/QtTestMain.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -318,5 +319,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VPianoTest)
+RIR5_QTEST(VPianoTest)
 #include "VPiano_qtest.moc"

@@ -30,6 +30,7 @@
 #include "transfer/ui/WritePhantomContainer.h"
 #include "transfer/ui/writesnd.h"
 #include "widgets/QvLBut.h"
+#include "support/QtTestMain.h"
 
 #include <QFile>
 #include <QLabel>
@@ -331,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PhantomWindow)
+RIR5_QTEST(PhantomWindow)
 #include "PhantomWindow_qtest.moc"

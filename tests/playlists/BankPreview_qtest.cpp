@@ -10,6 +10,7 @@
 #include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "core/ZZZZZ.h"
+#include "support/QtTestMain.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -177,5 +178,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BankPreviewTest)
+RIR5_QTEST(BankPreviewTest)
 #include "BankPreview_qtest.moc"

@@ -16,6 +16,7 @@
 #include "widgets/LscrollClass.h"
 #include "widgets/QvLBut.h"
 #include "widgets/WindowKit.h"
+#include "support/QtTestMain.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -241,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlayListPanelTest)
+RIR5_QTEST(PlayListPanelTest)
 #include "PlayListPanel_qtest.moc"

@@ -5,6 +5,7 @@
 #include "editor/SectionTestKit.h"
 #include "prefs/SettingsLinks.h"
 #include "prefs/ui/PrefWin.h"
+#include "support/QtTestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -141,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PrefWinTest)
+RIR5_QTEST(PrefWinTest)
 #include "PrefWin_qtest.moc"

@@ -13,6 +13,7 @@
 #include "sysex/ZUV_MIDI_Module.h"
 #include "support/TestSupport.h"
 #include "widgets/QvLBut.h"
+#include "support/QtTestMain.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -329,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SplashTest)
+RIR5_QTEST(SplashTest)
 #include "Splash_qtest.moc"

@@ -68,6 +68,14 @@ while read -r name file expected; do
 done <<<"$cases"
 cmp -s "$work/named" "$work/before" || fail "looking up a name wrote the registry"
 
+# JACK's own registry is some 70 KB (the segment table after the servers'), more than a pipe
+# holds: a lookup from a caller that ignores SIGPIPE (as a service manager may start the scripts)
+# finds the server and says nothing else.
+{ cat "$work/named"; head -c 70000 /dev/zero; } >"$work/large"
+pid=$( (trap '' PIPE; jack_registry_pid alpha "$work/large") 2>"$work/said") || pid=-
+[ "$pid" = 100001 ] || fail "alpha in a registry of 70 KB, SIGPIPE ignored: process id $pid, not 100001"
+[ -s "$work/said" ] && fail "a lookup with SIGPIPE ignored said: $(cat "$work/said")"
+
 # The advice is one line.
 [ "$(jack_registry_full_advice | wc -l)" -eq 1 ] || fail "the advice is not one line"
 

@@ -286,6 +286,9 @@ build=$(grep -- '--build' "$work/cmake")
 [ "$(grep -o -- '--target [^ ]*' <<<"$build")" = "--target rir5-editor" ] \
   || fail "run.sh does not build the editor alone: $build"
 editor_saw "args: --first" || fail "run.sh did not start the editor: $(cat "$work/out")"
+# It says what the build cost, as scripts/test.sh does: the step, then its times.
+grep -A1 -x 'set-up and editor build:' "$work/out" | grep -qE '^  [0-9]+ s wall, [0-9]+ s user, [0-9]+ s sys$' \
+  || fail "run.sh does not say what its build cost: $(cat "$work/out")"
 
 [ "$failures" -eq 0 ] && echo "editor start tests passed"
 exit "$failures"

@@ -2,6 +2,7 @@
 // drawn at the left over its background when transparent) and the LED box without background.
 #include "sequencer/ui/GF_CheckClass.h"
 #include "sequencer/ui/SimpleLabel.h"
+#include "support/QtTestMain.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -110,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SeqControlsTest)
+RIR5_QTEST(SeqControlsTest)
 #include "SeqControls_qtest.moc"

@@ -5,6 +5,7 @@
 #include "SequencerFixture.h"
 
 #include "widgets/PopupMenu.h"
+#include "support/QtTestMain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -204,5 +205,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SeqGridEditTest)
+RIR5_QTEST(SeqGridEditTest)
 #include "SeqGridEdit_qtest.moc"

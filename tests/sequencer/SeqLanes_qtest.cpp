@@ -5,6 +5,7 @@
 #include "SequencerFixture.h"
 
 #include "support/TestSupport.h"
+#include "support/QtTestMain.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -273,5 +274,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SeqLanesTest)
+RIR5_QTEST(SeqLanesTest)
 #include "SeqLanes_qtest.moc"

@@ -12,6 +12,7 @@
 #include "widgets/DarkPanelStyle.h"
 #include "widgets/HorScrollClass.h"
 #include "widgets/QvLBut.h"
+#include "support/QtTestMain.h"
 
 #include <QDir>
 #include <QPainter>
@@ -297,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SeqPFunTest)
+RIR5_QTEST(SeqPFunTest)
 #include "SeqPFun_qtest.moc"

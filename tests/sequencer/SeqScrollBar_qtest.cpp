@@ -4,6 +4,7 @@
 #include "core/Resources.h"
 #include "sequencer/ui/SQ_ScrollClass.h"
 #include "sequencer/ui/Scroll_Timer.h"
+#include "support/QtTestMain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -272,5 +273,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SeqScrollBarTest)
+RIR5_QTEST(SeqScrollBarTest)
 #include "SeqScrollBar_qtest.moc"

@@ -26,6 +26,7 @@
 #include "widgets/LedCheckClassLb.h"
 #include "widgets/OtherContainerClass.h"
 #include "widgets/QvLBut.h"
+#include "support/QtTestMain.h"
 
 #include <QDir>
 #include <QtTest>
@@ -378,5 +379,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SeqWindowTest)
+RIR5_QTEST(SeqWindowTest)
 #include "SeqWindow_qtest.moc"

@@ -41,6 +41,7 @@
 #include "core/ZZZZZ.h"
 #include "widgets/ArrowButton.h"
 #include "widgets/LedCheckClassLb.h"
+#include "support/QtTestMain.h"
 
 #include <QDir>
 #include <QLabel>
@@ -470,5 +471,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SpeechBankViewTest)
+RIR5_QTEST(SpeechBankViewTest)
 #include "SpeechBankView_qtest.moc"

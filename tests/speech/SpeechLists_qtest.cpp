@@ -9,6 +9,7 @@
 #include "speech/ui/LIST_GRP_Class.h"
 #include "speech/ui/SpeechPickLists.h"
 #include "speech/ui/VButton_Class.h"
+#include "support/QtTestMain.h"
 
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SpeechLists)
+RIR5_QTEST(SpeechLists)
 #include "SpeechLists_qtest.moc"

@@ -14,6 +14,7 @@
 #include "speech/ui/SpeechParLists.h"
 #include "speech/ui/SpeechValLists.h"
 #include "support/TestSupport.h"
+#include "support/QtTestMain.h"
 
 #include <QHBoxLayout>
 #include <QSignalSpy>
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SpeechParamLists)
+RIR5_QTEST(SpeechParamLists)
 #include "SpeechParamLists_qtest.moc"

@@ -36,6 +36,7 @@
 #include "widgets/MChannelClass.h"
 #include "widgets/PopupMenu.h"
 #include "widgets/QvLBut.h"
+#include "support/QtTestMain.h"
 
 #include <QPointer>
 #include <functional>
@@ -488,5 +489,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SpeechRowsFollow)
+RIR5_QTEST(SpeechRowsFollow)
 #include "SpeechRowsFollow_qtest.moc"

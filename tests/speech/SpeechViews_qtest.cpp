@@ -31,6 +31,7 @@
 #include "speech/ui/VEDIT_Class.h"
 #include "speech/ui/VBANK_class.h"
 #include "support/TestSupport.h"
+#include "support/QtTestMain.h"
 
 #include <QTextLayout>
 
@@ -417,5 +418,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SpeechViews)
+RIR5_QTEST(SpeechViews)
 #include "SpeechViews_qtest.moc"

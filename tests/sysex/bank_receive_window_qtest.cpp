@@ -12,6 +12,7 @@
 #include "sysex/SysexHooks.h"
 #include "core/ZZZZZ.h"
 #include "sysex/ui/M_REC.h"
+#include "support/QtTestMain.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -161,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BankReceiveWindow)
+RIR5_QTEST(BankReceiveWindow)
 #include "bank_receive_window_qtest.moc"

@@ -8,6 +8,7 @@
 #include "sysex/ui/MesQ.h"
 #include "sysex/ui/PopMenu.h"
 #include "core/Declaration_Module.h"
+#include "support/QtTestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -306,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SysexDialogs)
+RIR5_QTEST(SysexDialogs)
 #include "sysex_dialogs_qtest.moc"

@@ -20,6 +20,7 @@
 #include "templates/ui/TemplateGridBar.h"
 #include "widgets/PopupMenu.h"
 #include "widgets/QvLBut.h"
+#include "support/QtTestMain.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -334,5 +335,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FltTemplatesTest)
+RIR5_QTEST(FltTemplatesTest)
 #include "FltTemplates_qtest.moc"

@@ -16,6 +16,7 @@
 #include "templates/ui/Seq_Lib_Win.h"
 #include "templates/ui/TemplateGridBar.h"
 #include "widgets/QvLBut.h"
+#include "support/QtTestMain.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -298,5 +299,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SeqTemplatesTest)
+RIR5_QTEST(SeqTemplatesTest)
 #include "SeqTemplates_qtest.moc"

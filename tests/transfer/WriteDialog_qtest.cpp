@@ -22,6 +22,7 @@
 #include "transfer/ui/WriteProgContainer.h"
 #include "transfer/ui/writesnd.h"
 #include "widgets/List_BoxClass.h"
+#include "support/QtTestMain.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -317,5 +318,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WriteDialog)
+RIR5_QTEST(WriteDialog)
 #include "WriteDialog_qtest.moc"

@@ -23,6 +23,7 @@
 #include "transfer/ui/PstLoader.h"
 #include "transfer/ui/WinSend_supportModuleRange.h"
 #include "widgets/List_BoxClass.h"
+#include "support/QtTestMain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -366,5 +367,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BankLoaderTest)
+RIR5_QTEST(BankLoaderTest)
 #include "bank_loader_qtest.moc"

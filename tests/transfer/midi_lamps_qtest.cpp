@@ -5,6 +5,7 @@
 #include "midi/MidiTestSupport.h"
 #include "support/TestSupport.h"
 #include "transfer/ui/MIDIIndicator.h"
+#include "support/QtTestMain.h"
 
 #include <QtTest>
 
@@ -87,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MidiLampsTest)
+RIR5_QTEST(MidiLampsTest)
 #include "midi_lamps_qtest.moc"

@@ -18,6 +18,7 @@
 #include "transfer/WinPrgSendSpool.h"
 #include "transfer/WinPrgSend_supportModule.h"
 #include "transfer/ui/WinPrgSend.h"
+#include "support/QtTestMain.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -320,5 +321,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SendWindowTest)
+RIR5_QTEST(SendWindowTest)
 #include "send_window_qtest.moc"

@@ -15,6 +15,7 @@
 #include "core/ZZZZZ.h"
 #include "transfer/ui/PstSaver.h"
 #include "widgets/List_BoxClass.h"
+#include "support/QtTestMain.h"
 
 #include <QApplication>
 #include <QFile>
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SysexSaverTest)
+RIR5_QTEST(SysexSaverTest)
 #include "sysex_saver_qtest.moc"

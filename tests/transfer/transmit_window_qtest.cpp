@@ -14,6 +14,7 @@
 #include "transfer/Transmit_Support.h"
 #include "transfer/WinPrgSend_supportModule.h"
 #include "transfer/ui/M_TRN.h"
+#include "support/QtTestMain.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -190,5 +191,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TransmitWindowTest)
+RIR5_QTEST(TransmitWindowTest)
 #include "transmit_window_qtest.moc"

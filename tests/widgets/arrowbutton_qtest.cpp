@@ -2,6 +2,7 @@
 // strictly inside, the arrow placed as if it were 28 x 31 pixels.
 #include "WidgetTestKit.h"
 #include "widgets/ArrowButton.h"
+#include "support/QtTestMain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -81,5 +82,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ArrowButtonTest)
+RIR5_QTEST(ArrowButtonTest)
 #include "arrowbutton_qtest.moc"

@@ -4,6 +4,7 @@
 #include "widgets/LedCheckClass.h"
 #include "widgets/LedCheckClassLb.h"
 #include "widgets/msCheckClass.h"
+#include "support/QtTestMain.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -145,5 +146,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LedCheckTest)
+RIR5_QTEST(LedCheckTest)
 #include "ledcheck_qtest.moc"

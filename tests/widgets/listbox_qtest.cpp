@@ -4,6 +4,7 @@
 #include "WidgetTestKit.h"
 #include "widgets/LscrollClass.h"
 #include "widgets/List_BoxClass.h"
+#include "support/QtTestMain.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ListBoxTest)
+RIR5_QTEST(ListBoxTest)
 #include "listbox_qtest.moc"

@@ -2,6 +2,7 @@
 #include "WidgetTestKit.h"
 #include "widgets/MChannelClass.h"
 #include "widgets/MSButton.h"
+#include "support/QtTestMain.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -179,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MidiSetupControlsTest)
+RIR5_QTEST(MidiSetupControlsTest)
 #include "midisetup_controls_qtest.moc"

@@ -3,6 +3,7 @@
 #include "WidgetTestKit.h"
 #include "widgets/QvLBut.h"
 #include "widgets/WidgetHooks.h"
+#include "support/QtTestMain.h"
 
 #include <QFontMetrics>
 #include <QMenu>
@@ -335,5 +336,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(QvLButTest)
+RIR5_QTEST(QvLButTest)
 #include "qvlbut_qtest.moc"

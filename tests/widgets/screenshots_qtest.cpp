@@ -17,6 +17,7 @@
 #include "widgets/ScrollCont.h"
 #include "widgets/WidgetHooks.h"
 #include "widgets/msCheckClass.h"
+#include "support/QtTestMain.h"
 
 #include <QDir>
 #include <QPainter>
@@ -284,5 +285,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScreenshotsTest)
+RIR5_QTEST(ScreenshotsTest)
 #include "screenshots_qtest.moc"

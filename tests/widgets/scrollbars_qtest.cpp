@@ -6,6 +6,7 @@
 #include "widgets/Hor_ScrollClass.h"
 #include "widgets/LscrollClass.h"
 #include "widgets/WidgetPictures.h"
+#include "support/QtTestMain.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -538,5 +539,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScrollBarsTest)
+RIR5_QTEST(ScrollBarsTest)
 #include "scrollbars_qtest.moc"

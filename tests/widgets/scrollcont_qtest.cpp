@@ -4,6 +4,7 @@
 #include "WidgetTestKit.h"
 #include "widgets/Hor_ScrollClass.h"
 #include "widgets/ScrollCont.h"
+#include "support/QtTestMain.h"
 
 #include <QtTest>
 
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScrollContTest)
+RIR5_QTEST(ScrollContTest)
 #include "scrollcont_qtest.moc"

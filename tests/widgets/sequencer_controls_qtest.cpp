@@ -3,6 +3,7 @@
 #include "widgets/BarIndicClass.h"
 #include "widgets/OtherContainerClass.h"
 #include "widgets/WidgetHooks.h"
+#include "support/QtTestMain.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -259,5 +260,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SequencerControlsTest)
+RIR5_QTEST(SequencerControlsTest)
 #include "sequencer_controls_qtest.moc"
