@@ -30,8 +30,8 @@
 // sendFailureCause) when it is refused at once, when no cycle has taken it its pause and
 // PacedGiveUpMs after it was handed over (a paused or overloaded server), or when its port is cut
 // or gone, the output closed or the server stopped while it is held: it is withdrawn then and
-// never leaves later. One a cycle had begun leaves whole (withdrawPaced says so). flush() waits
-// for what send() queued only.
+// never leaves later. One a cycle had begun leaves whole (withdrawPaced says so). Every SysEx
+// message the editor writes or asks with goes this way (MIDI_Module::Send_sysex_told).
 //
 // One rule makes clients: with no client and not shut down (a start that found no server, a
 // server that stopped, a restart over a server that does not answer), a new client is tried
@@ -78,9 +78,6 @@ public:
     static constexpr int CloseWaitMs = 2000;
     // How long the start's calls wait for its client in the making before they go on without it.
     static constexpr int OpenWaitMs = 3000;
-    // How long flush() waits for the process cycle to take what was sent with send() (never for
-    // a paced dump, which is told as it leaves).
-    static constexpr int TakenWaitMs = 2000;
 
     explicit JackTransport(const QString &clientName = QString(), QObject *parent = nullptr,
                            Opening opening = Opening::Now);
@@ -101,7 +98,6 @@ public:
     QString inputName(Input which) const override;
     QString outputName() const override;
     bool send(const QByteArray &message) override;
-    bool flush() override;
     // Handed to the client with its pause at once, held there until its frame (see the class
     // comment); pacedLeft / pacedFailed follow from the event loop.
     quint64 sendPaced(const QByteArray &message, int pauseMs) override;

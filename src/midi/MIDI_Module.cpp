@@ -8,6 +8,7 @@
 #include "midi/MidiHooks.h"
 #include "midi/MidiTransport.h"
 #include "midi/Module_MIDI.h"
+#include "midi/PacedDump.h"
 #include "params/Ror_2_Module.h"
 #include "sysex/Program_Module_Receive.h"
 
@@ -238,9 +239,24 @@ bool Send_sysex(const QByteArray &message)
     return sender().Send_sysex(message);
 }
 
-bool Send_sysex_taken(const QByteArray &message)
+bool Send_sysex_told(const QByteArray &message, const std::function<void(bool left, const QString &cause)> &told)
 {
-    return Send_sysex(message) && (!g_transport || g_transport->flush());
+    // Its own PacedDump, which lives until the transport has told (or gone).
+    auto *dump = new PacedDump;
+    QObject::connect(dump, &PacedDump::left, dump, [dump, told] {
+        dump->deleteLater();
+        if (told)
+            told(true, QString());
+    });
+    QObject::connect(dump, &PacedDump::failed, dump, [dump, told](const QString &cause) {
+        dump->deleteLater();
+        if (told)
+            told(false, cause);
+    });
+    if (dump->send(message, 0))
+        return true;
+    delete dump;
+    return false;
 }
 
 quint64 Send_sysex_paced(const QByteArray &message, int pauseMs)

@@ -84,8 +84,9 @@ private slots:
     void theEditBufferIsAskedForAndSentByKeysAndPanelCommands()
     {
         // Ctrl+R: the bare request; the instrument's answer becomes the edit program.
+        // Each goes out from the event loop, handed over by the command and told once it left.
         QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         QCOMPARE(TestSupport::hex(loop->sent().first()), QStringLiteral("F0 10 5A 06 F7"));
         const QVL_PROGRAM answer = named("Answered Program");
         QVERIFY(loop->inject(MidiTransport::Input::Instrument, ZZZZZ::Format_T5_PROGRAM_Edit(answer)));
@@ -93,7 +94,7 @@ private slots:
 
         loop->clearSent();
         QTest::keyClick(w, Qt::Key_T, Qt::ControlModifier);
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         QCOMPARE(loop->sent().first().size(), 4693);
         QCOMPARE(TestSupport::hex(loop->sent().first().left(4)), QStringLiteral("F0 10 5A 03"));
 
@@ -103,7 +104,7 @@ private slots:
         ModPop::EditorsListMenu(QStringLiteral("Send"));
         ModPop::EditorsListMenu(QStringLiteral("Controls"));
         ModPop::EditorsListMenu(QStringLiteral("No such command"));
-        QCOMPARE(loop->sent().size(), 2);
+        QTRY_COMPARE(loop->sent().size(), 2);
         QCOMPARE(TestSupport::hex(loop->sent().first()), QStringLiteral("F0 10 5A 06 F7"));
         QCOMPARE(loop->sent().last().size(), 4693);
     }
@@ -126,8 +127,8 @@ private slots:
         else
             loop->setSendFails(true);
         QTest::keyClick(w, Qt::Key_T, Qt::ControlModifier);
+        QTRY_COMPARE(box.notices().size(), 1);
         QVERIFY(loop->sent().isEmpty());
-        QCOMPARE(box.notices().size(), 1);
         QVERIFY2(box.notices().first().startsWith(QStringLiteral("The program was not sent: ")),
                  qPrintable(box.notices().first()));
 
@@ -135,7 +136,7 @@ private slots:
         loop->setLost({});
         loop->setSendFails(false);
         QTest::keyClick(w, Qt::Key_T, Qt::ControlModifier);
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         QCOMPARE(box.notices().size(), 1);
     }
 
