@@ -19,7 +19,9 @@
 // written into a slot, and a bank request (the bank-receive run's first request). Each is made
 // from the event loop with the server running or paused 2 s (SIGSTOP, from just before the send);
 // reported: how long the window's call took (call_ms) and the window's hold (window_hold_ms) from
-// the send until its notice has had its time (the paused server's give-up included).
+// the send until its notice has had its time (the paused server's give-up included), and when the
+// longest hold ended (window_hold_end_ms, from the send). A run with no send (send:3) shows what
+// the machine itself holds the window for meanwhile.
 //   build/bin/transmit_bench [--benchmark_filter=...]
 #include "support/JackBankSend.h"
 #include "core/Declaration_Module.h"
@@ -54,7 +56,10 @@ public:
         m_tick.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_tick, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            m_longestNs = std::max(m_longestNs, now - m_lastNs);
+            if (now - m_lastNs > m_longestNs) {
+                m_longestNs = now - m_lastNs;
+                m_longestEndNs = now;
+            }
             m_lastNs = now;
         });
     }
@@ -66,12 +71,15 @@ public:
     }
     void stop() { m_tick.stop(); }
     double longestMs() const { return double(m_longestNs) / 1e6; }
+    // When the longest gap ended, from start().
+    double longestEndMs() const { return double(m_longestEndNs) / 1e6; }
 
 private:
     QTimer m_tick;
     QElapsedTimer m_clock;
     qint64 m_lastNs = 0;
     qint64 m_longestNs = 0;
+    qint64 m_longestEndNs = 0;
 };
 
 // Runs the event loop for `ms`.
@@ -148,7 +156,9 @@ BENCHMARK(BM_BankSendPacingOverJack)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-enum SingleSend { CtrlT, ProgramWrite, BankRequest };
+// Nothing: no send at all, the same event loop and server run or paused: what the machine holds
+// the window for by itself, the yardstick of the others.
+enum SingleSend { CtrlT, ProgramWrite, BankRequest, Nothing };
 
 void BM_SingleSendOverJack(benchmark::State &state)
 {
@@ -165,6 +175,7 @@ void BM_SingleSendOverJack(benchmark::State &state)
     settle(300);
     double callMsMax = 0;
     double holdMsMax = 0;
+    double holdEndMs = 0; // when the longest hold ended, from the send's start
     for (auto _ : state) {
         WindowHold hold;
         BankReceiveRun run;
@@ -191,6 +202,8 @@ void BM_SingleSendOverJack(benchmark::State &state)
             case BankRequest:
                 run.ShowREC(0);
                 break;
+            case Nothing:
+                break;
             }
             callMs = double(call.nsecsElapsed()) / 1e6;
         });
@@ -202,16 +215,20 @@ void BM_SingleSendOverJack(benchmark::State &state)
         run.Event_Close();
         settle(200);
         callMsMax = std::max(callMsMax, callMs);
-        holdMsMax = std::max(holdMsMax, hold.longestMs());
+        if (hold.longestMs() > holdMsMax) {
+            holdMsMax = hold.longestMs();
+            holdEndMs = hold.longestEndMs();
+        }
         state.SetIterationTime(callMs / 1000.0);
     }
     state.counters["period_ms"] = JackBankSend::framesToMs(period);
     state.counters["call_ms"] = callMsMax;
     state.counters["window_hold_ms"] = holdMsMax;
+    state.counters["window_hold_end_ms"] = holdEndMs;
 }
 BENCHMARK(BM_SingleSendOverJack)
     ->ArgNames({"period", "send", "paused"})
-    ->ArgsProduct({{4096}, {CtrlT, ProgramWrite, BankRequest}, {0, 1}})
+    ->ArgsProduct({{4096}, {CtrlT, ProgramWrite, BankRequest, Nothing}, {0, 1}})
     ->Args({256, CtrlT, 0})
     ->Iterations(2)
     ->UseManualTime()
