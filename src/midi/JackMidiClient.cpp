@@ -501,12 +501,6 @@ bool JackMidiClient::withdrawPaced(int port, std::uint64_t id)
     return out != nullptr && out->withdrawPaced(id);
 }
 
-bool JackMidiClient::waitTaken(int port, int waitMs, QString &error)
-{
-    JackMidiOutput *out = output(port);
-    return out == nullptr || out->waitTaken(waitMs, error);
-}
-
 std::size_t JackMidiClient::queued(int port) const
 {
     const JackMidiOutput *out = output(port);
