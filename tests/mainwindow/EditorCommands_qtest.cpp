@@ -277,7 +277,7 @@ private slots:
         PopupMenu::setRunner([](const QList<PopupEntry> &entries, const QPoint &) { return entries.last().tag; });
         loop->clearSent();
         ModPop::ProgBankMenu(QStringLiteral("Warm Pad"), 5, 3);
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         const QByteArray dump = loop->sent().first();
         QCOMPARE(dump.size(), ZUV_Zip::kProgramDumpSize);
         QCOMPARE(TestSupport::hex(dump.left(6)), QStringLiteral("F0 10 5A 02 05 03"));
@@ -312,15 +312,17 @@ private slots:
         PopupMenu::setRunner([](const QList<PopupEntry> &entries, const QPoint &) { return entries.last().tag; });
         ModPop::ProgBankMenu(QStringLiteral("Warm Pad"), 5, 3);
         PopupMenu::setRunner({});
+        QTRY_COMPARE(box.notices().size(), 1);
         QCOMPARE(Declaration_Module::RA5_PROG(5, 3).Data(), before);
-        QCOMPARE(box.notices().size(), 1);
         QVERIFY2(box.notices().first().startsWith(QStringLiteral("U-6 04 was not written: ") + why),
                  qPrintable(box.notices().first()));
 
         bool stayed = false;
-        whenRenameShown([&stayed](renwin &d) {
+        whenRenameShown([&stayed, &box](renwin &d) {
             d.EText->setText(QStringLiteral("Cold Pad"));
             QTest::mouseClick(d.PushButton2, Qt::LeftButton);
+            // The failure is told once the output tells it; the dialog stays for Cancel.
+            QTRY_COMPARE(box.notices().size(), 2);
             stayed = d.isVisible();
             QTest::mouseClick(d.PushButton1, Qt::LeftButton);
         });
@@ -353,7 +355,7 @@ private slots:
         QVERIFY(Menus::choose(w, *Menus::item(w, QStringLiteral("EditRenameProgram"))));
         QVERIFY(escapeKeptItOpen);
         QCOMPARE(Declaration_Module::EVL_EDIT.trimName(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         QCOMPARE(loop->sent().first().size(), 4693);
 
         // A bank slot, OK unchanged: its dump goes out all the same.
@@ -364,7 +366,7 @@ private slots:
             QTest::mouseClick(d.PushButton2, Qt::LeftButton);
         });
         ModPop::ProgramListMenu(9, 2, 5);
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         QCOMPARE(TestSupport::hex(loop->sent().first().left(6)), QStringLiteral("F0 10 5A 02 02 05"));
         QCOMPARE(loop->sent().first().size(), 4695);
     }
