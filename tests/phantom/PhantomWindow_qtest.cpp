@@ -128,13 +128,15 @@ private slots:
         QCOMPARE(w->PCON->Stat->text(), QStringLiteral("-"));
         loop->clearSent();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 5, PhantomProgListClass::SendColumn));
+        // The notes-off go at once; the edit-buffer dump is handed over and leaves from the event
+        // loop after them.
+        QTRY_COMPARE(loop->sent().size(), 17);
         const QList<QByteArray> sent = loop->sent();
-        QCOMPARE(sent.size(), 17);
-        QCOMPARE(sent.first().size(), 4693);
-        QCOMPARE(sent.first().left(4), QByteArray::fromHex("F0105A03"));
-        QCOMPARE(quint8(sent.first().back()), quint8(0xF7));
+        QCOMPARE(sent.last().size(), 4693);
+        QCOMPARE(sent.last().left(4), QByteArray::fromHex("F0105A03"));
+        QCOMPARE(quint8(sent.last().back()), quint8(0xF7));
         for (int ch = 0; ch < 16; ++ch)
-            QCOMPARE(sent.at(1 + ch), QByteArray::fromHex("B07B00").replace(0, 1, QByteArray(1, char(0xB0 + ch))));
+            QCOMPARE(sent.at(ch), QByteArray::fromHex("B07B00").replace(0, 1, QByteArray(1, char(0xB0 + ch))));
         QCOMPARE(w->PCON->Stat->text(), QStringLiteral("Sent: ") + QStringLiteral("Bass 5").leftJustified(20));
         QCOMPARE(list->ListIndex(), 5);
         QCOMPARE(Declaration_Module::EVL_EDIT.trimName(), QStringLiteral("Bass 5"));
@@ -256,12 +258,12 @@ private slots:
         QVERIFY(Menus::choose(w, *Menu_Phantom::Menu_Phantom().find(QStringLiteral("DumptoUserBank"), 9)));
         loop->setSendFails(false);
         QCOMPARE(status, stopped);
-        QCOMPARE(loop->sent().size(), taken);   // the loopback records only what it took
+        QTRY_COMPARE(loop->sent().size(), taken);   // the loopback records only what it took
         for (int s = 0; s < 16; ++s) {
             if (s < taken)
-                QCOMPARE(Declaration_Module::RA5_PROG(9, s).trimName(), QStringLiteral("Bass ") + QString::number(s));   // the bank shown (phan_BANK 1)
+                QTRY_COMPARE(Declaration_Module::RA5_PROG(9, s).trimName(), QStringLiteral("Bass ") + QString::number(s));   // the bank shown (phan_BANK 1)
             else
-                QCOMPARE(Declaration_Module::RA5_PROG(9, s).Data(), before[s]);
+                QTRY_COMPARE(Declaration_Module::RA5_PROG(9, s).Data(), before[s]);
         }
     }
 
