@@ -46,6 +46,23 @@ namespace {
 QPointer<MidiTransport> g_transport;
 bool g_held = false;
 QList<std::pair<MidiTransport::Input, QByteArray>> g_waiting;
+// The single SysEx sends (Send_sysex_told) not told yet, and the plain messages sent meanwhile:
+// those wait behind them (a controller moved right after Ctrl+T must not reach the instrument
+// before the edit buffer that would undo it) and go out, in order, once the last one is told.
+int g_singlesHeld = 0;
+QList<QByteArray> g_behindSingles;
+
+void singleTold()
+{
+    g_singlesHeld = qMax(0, g_singlesHeld - 1);
+    if (g_singlesHeld > 0)
+        return;
+    const QList<QByteArray> behind = std::exchange(g_behindSingles, {});
+    for (const QByteArray &m : behind) {
+        if (g_transport)
+            g_transport->send(m);
+    }
+}
 constexpr int kVolumeDelayMs = 10;
 
 int slotOfNrpn(int number)
@@ -101,7 +118,13 @@ bool openedTransport()
 MidiSender makeSender()
 {
     MidiSender s;
-    s.setSink([](const QByteArray &m) { return openedTransport() && g_transport->send(m); });
+    s.setSink([](const QByteArray &m) {
+        if (g_singlesHeld > 0 && !g_held) {
+            g_behindSingles.append(m);
+            return g_transport != nullptr;
+        }
+        return openedTransport() && g_transport->send(m);
+    });
     s.setPacedSink([](const QByteArray &m, int pauseMs) -> quint64 {
         return openedTransport() ? g_transport->sendPaced(m, pauseMs) : 0;
     });
@@ -245,16 +268,20 @@ bool Send_sysex_told(const QByteArray &message, const std::function<void(bool le
     auto *dump = new PacedDump;
     QObject::connect(dump, &PacedDump::left, dump, [dump, told] {
         dump->deleteLater();
+        singleTold();
         if (told)
             told(true, QString());
     });
     QObject::connect(dump, &PacedDump::failed, dump, [dump, told](const QString &cause) {
         dump->deleteLater();
+        singleTold();
         if (told)
             told(false, cause);
     });
-    if (dump->send(message, 0))
+    if (dump->send(message, 0)) {
+        ++g_singlesHeld;
         return true;
+    }
     delete dump;
     return false;
 }
@@ -312,6 +339,8 @@ void RestoreInitialValues()
     SYSEXSTR.clear();
     g_held = false;
     g_waiting.clear();
+    g_singlesHeld = 0;
+    g_behindSingles.clear();
     Receive_TYPE = 0;
     Win_MIDI_IO = 0;
     Value_SeqPlay = Value_SeqRec = 0;

@@ -72,6 +72,7 @@ bool Send_sysex(const QByteArray &message);
 // wire), and `told` follows once from the event loop, when the transport tells that it left
 // (pacedLeft) or why it could not (pacedFailed; a transport that goes meanwhile: not left). False
 // when it was refused at once (no transport, the port held by the OS update): nothing is told.
+// Plain messages sent while one is held wait behind it and go out, in order, once it is told.
 bool Send_sysex_told(const QByteArray &message, const std::function<void(bool left, const QString &cause)> &told);
 // A paced message (a program dump of the bank transmission or the send window), handed to the
 // transport with its pause through the sender as every send goes (the output lamp, the start's

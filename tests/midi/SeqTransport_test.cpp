@@ -34,7 +34,7 @@ protected:
         MidiHooks::seqBarStart = [this] { shown << QStringLiteral("bar start"); };
     }
     // The edit-buffer request is handed over as every SysEx the editor asks with and goes out
-    // from the event loop, after the switches sent meanwhile.
+    // from the event loop; the switches sent after it wait behind it.
     static void drain()
     {
         QElapsedTimer t;
@@ -61,7 +61,7 @@ TEST_F(SeqTransport, PlayWithTheWindowOpenEndsRecordingFirst)
     Value_SeqRec = 1;
     Toggle_SeqPlay();
     drain();
-    EXPECT_EQ(loop->sentBytes(), nrpn(4199, 0) + nrpn(4198, 1) + bytes("F0105A06F7"));
+    EXPECT_EQ(loop->sentBytes(), nrpn(4199, 0) + bytes("F0105A06F7") + nrpn(4198, 1));
     EXPECT_EQ(Value_SeqRec, 0);
     EXPECT_EQ(Value_SeqPlay, 1);
     EXPECT_TRUE(shown.contains(QStringLiteral("bar start")));
@@ -116,7 +116,7 @@ TEST_F(SeqTransport, ProgramChangeEndsPlayAndRecordBeforeSelecting)
     Value_SeqRec = 1;
     SysexFilter(bytes("C003"));
     drain();
-    EXPECT_EQ(loop->sentBytes(), nrpn(4199, 0) + nrpn(4198, 0) + bytes("F0105A06F7"));
+    EXPECT_EQ(loop->sentBytes(), nrpn(4199, 0) + bytes("F0105A06F7") + nrpn(4198, 0));
     EXPECT_EQ(selected, QStringList{QStringLiteral("0/3")});
     loop->clearSent();
     SysexFilter(bytes("C004"));

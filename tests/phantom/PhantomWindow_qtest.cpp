@@ -128,15 +128,14 @@ private slots:
         QCOMPARE(w->PCON->Stat->text(), QStringLiteral("-"));
         loop->clearSent();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 5, PhantomProgListClass::SendColumn));
-        // The notes-off go at once; the edit-buffer dump is handed over and leaves from the event
-        // loop after them.
+        // The edit-buffer dump leaves from the event loop; the notes-off wait behind it.
         QTRY_COMPARE(loop->sent().size(), 17);
         const QList<QByteArray> sent = loop->sent();
-        QCOMPARE(sent.last().size(), 4693);
-        QCOMPARE(sent.last().left(4), QByteArray::fromHex("F0105A03"));
-        QCOMPARE(quint8(sent.last().back()), quint8(0xF7));
+        QCOMPARE(sent.first().size(), 4693);
+        QCOMPARE(sent.first().left(4), QByteArray::fromHex("F0105A03"));
+        QCOMPARE(quint8(sent.first().back()), quint8(0xF7));
         for (int ch = 0; ch < 16; ++ch)
-            QCOMPARE(sent.at(ch), QByteArray::fromHex("B07B00").replace(0, 1, QByteArray(1, char(0xB0 + ch))));
+            QCOMPARE(sent.at(1 + ch), QByteArray::fromHex("B07B00").replace(0, 1, QByteArray(1, char(0xB0 + ch))));
         QCOMPARE(w->PCON->Stat->text(), QStringLiteral("Sent: ") + QStringLiteral("Bass 5").leftJustified(20));
         QCOMPARE(list->ListIndex(), 5);
         QCOMPARE(Declaration_Module::EVL_EDIT.trimName(), QStringLiteral("Bass 5"));
