@@ -47,18 +47,22 @@ QPointer<MidiTransport> g_transport;
 bool g_held = false;
 QList<std::pair<MidiTransport::Input, QByteArray>> g_waiting;
 // The single SysEx sends (Send_sysex_told) not told yet, and the plain messages sent meanwhile:
-// those wait behind them (a controller moved right after Ctrl+T must not reach the instrument
-// before the edit buffer that would undo it) and go out, in order, once the last one is told.
+// those wait behind the ones handed over before them (a controller moved right after Ctrl+T must
+// not reach the instrument before the edit buffer that would undo it) and go out, in order, once
+// those are told. Singles are counted by their serial; they are told in the order handed over.
 int g_singlesHeld = 0;
-QList<QByteArray> g_behindSingles;
+quint64 g_singleSerial = 0;
+struct Behind {
+    quint64 after; // the last single handed over before it
+    QByteArray message;
+};
+QList<Behind> g_behindSingles;
 
-void singleTold()
+void singleTold(quint64 serial)
 {
     g_singlesHeld = qMax(0, g_singlesHeld - 1);
-    if (g_singlesHeld > 0)
-        return;
-    const QList<QByteArray> behind = std::exchange(g_behindSingles, {});
-    for (const QByteArray &m : behind) {
+    while (!g_behindSingles.isEmpty() && (g_singlesHeld == 0 || g_behindSingles.first().after <= serial)) {
+        const QByteArray m = g_behindSingles.takeFirst().message;
         if (g_transport)
             g_transport->send(m);
     }
@@ -120,7 +124,7 @@ MidiSender makeSender()
     MidiSender s;
     s.setSink([](const QByteArray &m) {
         if (g_singlesHeld > 0 && !g_held) {
-            g_behindSingles.append(m);
+            g_behindSingles.append({g_singleSerial, m});
             return g_transport != nullptr;
         }
         return openedTransport() && g_transport->send(m);
@@ -266,20 +270,22 @@ bool Send_sysex_told(const QByteArray &message, const std::function<void(bool le
 {
     // Its own PacedDump, which lives until the transport has told (or gone).
     auto *dump = new PacedDump;
-    QObject::connect(dump, &PacedDump::left, dump, [dump, told] {
+    const quint64 serial = g_singleSerial + 1;
+    QObject::connect(dump, &PacedDump::left, dump, [dump, told, serial] {
         dump->deleteLater();
-        singleTold();
+        singleTold(serial);
         if (told)
             told(true, QString());
     });
-    QObject::connect(dump, &PacedDump::failed, dump, [dump, told](const QString &cause) {
+    QObject::connect(dump, &PacedDump::failed, dump, [dump, told, serial](const QString &cause) {
         dump->deleteLater();
-        singleTold();
+        singleTold(serial);
         if (told)
             told(false, cause);
     });
     if (dump->send(message, 0)) {
         ++g_singlesHeld;
+        g_singleSerial = serial;
         return true;
     }
     delete dump;

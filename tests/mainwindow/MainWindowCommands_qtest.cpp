@@ -156,7 +156,7 @@ private slots:
         const QByteArray nrpn = QByteArray::fromHex("B063") + char(parameter >> 7) + QByteArray::fromHex("B062")
                                 + char(parameter & 0x7F) + QByteArray::fromHex("B006") + char(to >> 7)
                                 + QByteArray::fromHex("B026") + char(to & 0x7F);
-        QVERIFY2(loop->sentBytes().contains(nrpn), qPrintable(TestSupport::hex(loop->sentBytes())));
+        QTRY_VERIFY2(loop->sentBytes().contains(nrpn), qPrintable(TestSupport::hex(loop->sentBytes())));
     }
 
     void copyAndPasteSequencer()
