@@ -14,22 +14,37 @@
 // own, started for each argument): none of it must follow the period. With the second argument 1,
 // the server stands 400 ms after the fifth dump arrived (stopped, as a wedged driver stands): the
 // window must not wait for it either.
+// The single sends (BM_SingleSendOverJack), each through the editor's own call over the same
+// server and transport: Ctrl+T (the edit program to the instrument's edit buffer), a program
+// written into a slot, and a bank request (the bank-receive run's first request). Each is made
+// from the event loop with the server running or paused 2 s (SIGSTOP, from just before the send);
+// reported: how long the window's call took (call_ms) and the window's hold (window_hold_ms) from
+// the send until its notice has had its time (the paused server's give-up included), and when the
+// longest hold ended (window_hold_end_ms, from the send). A run with no send (send:3) shows what
+// the machine itself holds the window for meanwhile.
 //   build/bin/transmit_bench [--benchmark_filter=...]
 #include "support/JackBankSend.h"
+#include "core/Declaration_Module.h"
+#include "core/ZZZZZ.h"
+#include "midi/MidiTransport.h"
+#include "sysex/BankReceiveRun.h"
 #include "transfer/TransmitRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <benchmark/benchmark.h>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int kInterval = TransmitRun::IntervalDefault;
 constexpr int kNoteEveryMs = 45;
+constexpr int kPausedMs = 2000; // how long the single sends' server stands
 
 // The longest gap between two ticks of a 1 ms timer on the main thread while it runs.
 class WindowHold
@@ -41,7 +56,10 @@ public:
         m_tick.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_tick, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            m_longestNs = std::max(m_longestNs, now - m_lastNs);
+            if (now - m_lastNs > m_longestNs) {
+                m_longestNs = now - m_lastNs;
+                m_longestEndNs = now;
+            }
             m_lastNs = now;
         });
     }
@@ -53,12 +71,15 @@ public:
     }
     void stop() { m_tick.stop(); }
     double longestMs() const { return double(m_longestNs) / 1e6; }
+    // When the longest gap ended, from start().
+    double longestEndMs() const { return double(m_longestEndNs) / 1e6; }
 
 private:
     QTimer m_tick;
     QElapsedTimer m_clock;
     qint64 m_lastNs = 0;
     qint64 m_longestNs = 0;
+    qint64 m_longestEndNs = 0;
 };
 
 // Runs the event loop for `ms`.
@@ -131,6 +152,84 @@ BENCHMARK(BM_BankSendPacingOverJack)
     ->Args({4096, 0})
     ->Args({256, 1})
     ->Args({1024, 1})
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Nothing: no send at all, the same event loop and server run or paused: what the machine holds
+// the window for by itself, the yardstick of the others.
+enum SingleSend { CtrlT, ProgramWrite, BankRequest, Nothing };
+
+void BM_SingleSendOverJack(benchmark::State &state)
+{
+    const int period = int(state.range(0));
+    const auto kind = SingleSend(state.range(1));
+    const bool paused = state.range(2) != 0;
+    JackBankSend bank(period);
+    if (!bank.start()) {
+        state.SkipWithError(qPrintable(bank.failure()));
+        return;
+    }
+    Declaration_Module::EVL_EDIT.Initialize_Zero();
+    Declaration_Module::RA5_PROG(0, 1).Initialize_Zero();
+    settle(300);
+    double callMsMax = 0;
+    double holdMsMax = 0;
+    double holdEndMs = 0; // when the longest hold ended, from the send's start
+    for (auto _ : state) {
+        WindowHold hold;
+        BankReceiveRun run;
+        std::thread side;
+        if (paused) {
+            bank.server().pause(true); // returns once the server stands
+            side = std::thread([&bank] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kPausedMs));
+                bank.server().pause(false);
+            });
+        }
+        double callMs = 0;
+        hold.start();
+        QTimer::singleShot(0, [&] {
+            QElapsedTimer call;
+            call.start();
+            switch (kind) {
+            case CtrlT:
+                ZZZZZ::Send_Edit_Program(Declaration_Module::EVL_EDIT, true);
+                break;
+            case ProgramWrite:
+                ZZZZZ::Write_Program(Declaration_Module::RA5_PROG(0, 1), 0, 1, true);
+                break;
+            case BankRequest:
+                run.ShowREC(0);
+                break;
+            case Nothing:
+                break;
+            }
+            callMs = double(call.nsecsElapsed()) / 1e6;
+        });
+        // Its notice, or the paused server's give-up, has had its time.
+        settle(paused ? kPausedMs + MidiTransport::PacedGiveUpMs / 2 : 400);
+        hold.stop();
+        if (side.joinable())
+            side.join();
+        run.Event_Close();
+        settle(200);
+        callMsMax = std::max(callMsMax, callMs);
+        if (hold.longestMs() > holdMsMax) {
+            holdMsMax = hold.longestMs();
+            holdEndMs = hold.longestEndMs();
+        }
+        state.SetIterationTime(callMs / 1000.0);
+    }
+    state.counters["period_ms"] = JackBankSend::framesToMs(period);
+    state.counters["call_ms"] = callMsMax;
+    state.counters["window_hold_ms"] = holdMsMax;
+    state.counters["window_hold_end_ms"] = holdEndMs;
+}
+BENCHMARK(BM_SingleSendOverJack)
+    ->ArgNames({"period", "send", "paused"})
+    ->ArgsProduct({{4096}, {CtrlT, ProgramWrite, BankRequest, Nothing}, {0, 1}})
+    ->Args({256, CtrlT, 0})
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -74,12 +74,17 @@ void Exchange_Execute()
     if (a != BankPicks::ScratchBank)
         writes.append({EXCH_PROG_B, a, pa});
     Exch_Bn_A = Exch_Bn_B = Exch_Pr_A = Exch_Pr_B = -1;
-    if (ZZZZZ::Write_Programs(writes, true) != writes.size())
-        return;
-    if (b == BankPicks::ScratchBank)
-        Declaration_Module::RA5_PROG(b, pb) = EXCH_PROG_A;
-    if (a == BankPicks::ScratchBank)
-        Declaration_Module::RA5_PROG(a, pa) = EXCH_PROG_B;
+    // The scratch row follows once every write has left.
+    const QVL_PROGRAM toB = EXCH_PROG_A, toA = EXCH_PROG_B;
+    const qsizetype count = writes.size();
+    ZZZZZ::Write_Programs(writes, true, [=](int written) {
+        if (written != count)
+            return;
+        if (b == BankPicks::ScratchBank)
+            Declaration_Module::RA5_PROG(b, pb) = toB;
+        if (a == BankPicks::ScratchBank)
+            Declaration_Module::RA5_PROG(a, pa) = toA;
+    });
 }
 
 void resetExchange()

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -115,10 +116,12 @@ public:
     void Display_Sound();
     // Sends `program` as edit buffer; with show it becomes the edit program. While the
     // sequencer plays the sent copy (and the shown edit program) has the sequencer on; the
-    // caller's program is never changed. A program that is not OK is not sent. True only when
-    // the MIDI output took the whole dump: a lost connection or an output that refuses it gives
-    // false, and the caller that sent it at the user's word says so.
-    static bool Send_Edit_Program(const QVL_PROGRAM &program, bool show);
+    // caller's program is never changed. A program that is not OK is not sent. The dump is
+    // handed over without waiting for the wire (ZZZZZ::Send_Sysex): false when nothing went out
+    // at once; `told` follows once, left or not with the cause, and the caller that sent it at
+    // the user's word says a failure.
+    static bool Send_Edit_Program(const QVL_PROGRAM &program, bool show,
+                                  const std::function<void(bool left, const QString &cause)> &told = {});
     void Send_Edit(const QString &description);
     // Copies a 4096-byte snapshot in, shows and sends it; any other size is ignored.
     void Send_UNDO(const QByteArray &block);

@@ -22,10 +22,9 @@ constexpr int EnvelopeSectionB = 8;
 constexpr int SequencerSection = 18;
 constexpr int EffectSync = 47;
 
-bool sendBuilt(const QByteArray &message)
+bool sendBuilt(const QByteArray &message, const Services::SysexTold &told = {})
 {
-    Declaration_Module::MIDIOutXBuffer = message;
-    return Services::sendSysex(message);
+    return ZZZZZ::Send_Sysex(message, told);
 }
 
 } // namespace
@@ -63,11 +62,16 @@ void QVL_PROGRAM::Display_Sound()
         Services::speechProgramChanged();
 }
 
-bool QVL_PROGRAM::Send_Edit_Program(const QVL_PROGRAM &program, bool show)
+bool QVL_PROGRAM::Send_Edit_Program(const QVL_PROGRAM &program, bool show, const Services::SysexTold &told)
 {
+    const auto notSent = [&told] {
+        if (told)
+            told(false, QString());
+        return false;
+    };
     if (!program.OK()) {
         qWarning("Send_Edit_Program: program record is not 4096 bytes; nothing sent");
-        return false;
+        return notSent();
     }
     // The caller's program stays as it is: the sequencer switch goes on only in the copy
     // that is sent (and shown) while the sequencer plays.
@@ -76,7 +80,7 @@ bool QVL_PROGRAM::Send_Edit_Program(const QVL_PROGRAM &program, bool show)
         sent.TurnOn_Seq();
     const QByteArray message = ZZZZZ::Format_T5_PROGRAM_Edit(sent);
     if (message.isEmpty())
-        return false;
+        return notSent();
     Declaration_Module::MIDIOutXBuffer = message;
     Services::undoResetTotal();
     if (show) {
@@ -84,9 +88,9 @@ bool QVL_PROGRAM::Send_Edit_Program(const QVL_PROGRAM &program, bool show)
         Declaration_Module::EVL_EDIT.Display_Sound();
     }
     // The edit program is the editor's own: it is shown even when the instrument cannot take
-    // it (off line the editor goes on editing). Whether it left is the output's answer, which
+    // it (off line the editor goes on editing). Whether it left is the output's to tell, which
     // refuses every send while the connection is lost.
-    return sendBuilt(message);
+    return sendBuilt(message, told);
 }
 
 void QVL_PROGRAM::Send_Edit(const QString &description)

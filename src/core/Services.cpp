@@ -34,6 +34,7 @@ std::function<bool()> speechOn;
 std::function<void()> speechProgramChanged;
 std::function<void(int)> updateProgramBanks;
 std::function<void(const QString &)> talkNow;
+std::function<bool(const QByteArray &, const SysexTold &)> sendSysexTold;
 std::function<bool(const QByteArray &)> sendSysex;
 std::function<QString()> sendFailureCause;
 std::function<void(int, int)> sendNRPN;
@@ -87,6 +88,13 @@ void resetToDefaults()
     speechProgramChanged = [] {};
     updateProgramBanks = [](int) {};
     talkNow = [](const QString &) {};
+    sendSysexTold = [](const QByteArray &m, const SysexTold &told) {
+        if (!sendSysex(m))
+            return false;
+        if (told)
+            told(true, QString());
+        return true;
+    };
     sendSysex = [](const QByteArray &) { return false; };
     sendFailureCause = [] { return QString(); };
     sendNRPN = [](int, int) {};

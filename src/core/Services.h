@@ -37,13 +37,22 @@ extern std::function<void()> speechProgramChanged;       // refresh the speech l
 extern std::function<void(const QString &text)> talkNow; // speaks only in speech mode
 
 // ---- MIDI -----------------------------------------------------------------------------------
-// Sends one whole SysEx message; true only when it has left the editor: the MIDI output took
-// every byte of it (over JACK, a process cycle did; not within a bound: refused, and dropped).
-// Default: false (nothing is wired to send it).
+// What became of a SysEx message handed over (sendSysexTold): `left` once its last byte left the
+// editor; else `cause` ends a sentence that follows the slot it was for ("the JACK server did not
+// take it (paused or overloaded)"), empty when nothing more is known.
+using SysexTold = std::function<void(bool left, const QString &cause)>;
+// Hands one whole SysEx message (a write into the instrument, a request) over to the MIDI output
+// without waiting for the wire: false when it was refused at once (nothing is told then;
+// sendFailureCause says why), else `told` follows once, when the output tells what became of it
+// (from the event loop; at once when the output took it as it was handed over). Default: through
+// sendSysex, told at once.
+extern std::function<bool(const QByteArray &message, const SysexTold &told)> sendSysexTold;
+// A send that is over when it returns: true when the MIDI output took every byte. Tests put their
+// recorder or stand-in here, which sendSysexTold's default goes through. Default: false.
 extern std::function<bool(const QByteArray &message)> sendSysex;
-// Why the last message sendSysex refused did not go out, as the end of a sentence that follows
-// the slot it was for ("the JACK server did not take it (paused or overloaded)"); empty when
-// nothing more is known than that the MIDI output did not send it. Default: empty.
+// Why the last message sendSysexTold or sendSysex refused at once did not go out, as `cause`
+// above; empty when nothing more is known than that the MIDI output did not send it. Default:
+// empty.
 extern std::function<QString()> sendFailureCause;
 extern std::function<void(int nrpn, int value)> sendNRPN;
 // Whether an instrument answers (the editor is on line). Nothing is written into the

@@ -9,6 +9,7 @@
 #include "core/ZUV_Zip.h"
 
 #include <QDebug>
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -174,12 +175,14 @@ WriteResult Program_Dump_Ready(const QByteArray &dump)
     return WriteResult::Written;
 }
 
-WriteResult Send_Program_Dump(const QByteArray &dump)
+bool Send_Sysex(const QByteArray &message, const Services::SysexTold &told)
 {
-    const WriteResult ready = Program_Dump_Ready(dump);
-    if (ready != WriteResult::Written)
-        return ready;
-    return Services::sendSysex(dump) ? WriteResult::Written : WriteResult::NotSent;
+    Declaration_Module::MIDIOutXBuffer = message;
+    if (Services::sendSysexTold(message, told))
+        return true;
+    if (told)
+        told(false, Services::sendFailureCause ? Services::sendFailureCause() : QString());
+    return false;
 }
 
 void Store_Written_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh)
@@ -189,15 +192,29 @@ void Store_Written_Program(const QVL_PROGRAM &program, int bank, int prog, bool 
         Services::updateProgramBanks(bank);
 }
 
-WriteResult Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh)
+WriteResult Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh, const WriteTold &told)
 {
+    const auto tell = [&told](WriteResult result) {
+        if (told)
+            told(result, QString());
+        return result;
+    };
     const QByteArray message = Format_T5_PROGRAM(program, bank, prog);
     if (message.isEmpty())
-        return WriteResult::Refused; // a slot outside the banks or a record that is not whole
-    const WriteResult result = Send_Program_Dump(message);
-    if (result == WriteResult::Written)
-        Store_Written_Program(program, bank, prog, refresh);
-    return result;
+        return tell(WriteResult::Refused); // a slot outside the banks or a record that is not whole
+    const WriteResult ready = Program_Dump_Ready(message);
+    if (ready != WriteResult::Written)
+        return tell(ready);
+    // The slot is stored from the output's notice, with the program as it was sent.
+    auto now = std::make_shared<WriteResult>(WriteResult::Sending);
+    Send_Sysex(message, [now, told, program, bank, prog, refresh](bool left, const QString &cause) {
+        if (left)
+            Store_Written_Program(program, bank, prog, refresh);
+        *now = left ? WriteResult::Written : WriteResult::NotSent;
+        if (told)
+            told(*now, cause);
+    });
+    return *now;
 }
 
 QString writeFailure(WriteResult result, int bank, int prog, bool brief)
@@ -226,45 +243,111 @@ QString writeFailure(WriteResult result, int bank, int prog, bool brief, const Q
                                       "keeps what it had.").arg(slot);
     case WriteResult::Written:
     case WriteResult::Refused:
+    case WriteResult::Sending:
         break;
     }
     return {};
 }
 
-int Write_Programs(const QList<SlotWrite> &writes, bool refresh)
-{
+namespace {
+
+// A run of Write_Programs: each write is handed over once the one before it has been told.
+struct WriteRun {
+    QList<SlotWrite> writes;
+    bool refresh = false;
+    std::function<void(int)> done;
     int written = 0;
-    for (qsizetype i = 0; i < writes.size(); ++i) {
-        const SlotWrite &w = writes.at(i);
-        const WriteResult result = Send_Write_Program(w.program, w.bank, w.prog, refresh);
-        if (result == WriteResult::Written)
-            ++written;
-        if (!writeFailed(result))
-            continue;
-        QString text = writeFailure(result, w.bank, w.prog);
-        const qsizetype after = writes.size() - i - 1;
-        if (written > 0)
-            text += written == 1 ? QStringLiteral(" The program before it was written.")
-                                 : QStringLiteral(" The %1 programs before it were written.").arg(written);
-        if (after > 0)
-            text += after == 1 ? QStringLiteral(" The program after it was not sent.")
-                               : QStringLiteral(" The %1 programs after it were not sent.").arg(after);
-        Notice(text);
-        return written;
-    }
-    return written;
-}
+};
 
-bool Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh)
+void finishRun(const WriteRun &run)
 {
-    return Write_Programs({SlotWrite{program, bank, prog}}, refresh) == 1;
+    if (run.done)
+        run.done(run.written);
 }
 
-bool Send_Edit_Program(const QVL_PROGRAM &program, bool show)
+// What became of write `i`: false when the run ends there (the user told why it stopped).
+bool settleWrite(WriteRun &run, qsizetype i, WriteResult result, const QString &cause)
+{
+    if (result == WriteResult::Written)
+        ++run.written;
+    if (!writeFailed(result))
+        return true;
+    const SlotWrite &w = run.writes.at(i);
+    QString text = writeFailure(result, w.bank, w.prog, false, cause);
+    const qsizetype after = run.writes.size() - i - 1;
+    if (run.written > 0)
+        text += run.written == 1 ? QStringLiteral(" The program before it was written.")
+                                 : QStringLiteral(" The %1 programs before it were written.").arg(run.written);
+    if (after > 0)
+        text += after == 1 ? QStringLiteral(" The program after it was not sent.")
+                           : QStringLiteral(" The %1 programs after it were not sent.").arg(after);
+    Notice(text);
+    return false;
+}
+
+void writeFrom(const std::shared_ptr<WriteRun> &run, qsizetype first)
+{
+    for (qsizetype i = first; i < run->writes.size(); ++i) {
+        const SlotWrite &w = run->writes.at(i);
+        // Told at once (never handed over, or an output that took it as it was handed over): the
+        // loop goes on; told later: the run goes on from the notice.
+        auto returned = std::make_shared<bool>(false);
+        WriteResult atOnce = WriteResult::Sending;
+        QString atOnceCause;
+        Send_Write_Program(w.program, w.bank, w.prog, run->refresh,
+                           [run, i, returned, &atOnce, &atOnceCause](WriteResult result, const QString &cause) {
+                               if (!*returned) {
+                                   atOnce = result;
+                                   atOnceCause = cause;
+                                   return;
+                               }
+                               if (settleWrite(*run, i, result, cause))
+                                   writeFrom(run, i + 1);
+                               else
+                                   finishRun(*run);
+                           });
+        *returned = true;
+        if (atOnce == WriteResult::Sending)
+            return;
+        if (!settleWrite(*run, i, atOnce, atOnceCause)) {
+            finishRun(*run);
+            return;
+        }
+    }
+    finishRun(*run);
+}
+
+} // namespace
+
+int Write_Programs(const QList<SlotWrite> &writes, bool refresh, const std::function<void(int written)> &done)
+{
+    auto run = std::make_shared<WriteRun>();
+    run->writes = writes;
+    run->refresh = refresh;
+    run->done = done;
+    writeFrom(run, 0);
+    return run->written;
+}
+
+bool Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh,
+                   const std::function<void(bool written)> &done)
+{
+    auto over = std::make_shared<bool>(false);
+    auto written = std::make_shared<bool>(false);
+    Write_Programs({SlotWrite{program, bank, prog}}, refresh, [over, written, done](int n) {
+        *over = true;
+        *written = n == 1;
+        if (done)
+            done(n == 1);
+    });
+    return !*over || *written;
+}
+
+bool Send_Edit_Program(const QVL_PROGRAM &program, bool show, const Services::SysexTold &told)
 {
     // One sender for the whole editor: the program model's, which also keeps the sequencer
     // running on the instrument while it plays.
-    return Declaration_Module::EVL_EDIT.Send_Edit_Program(program, show);
+    return Declaration_Module::EVL_EDIT.Send_Edit_Program(program, show, told);
 }
 
 } // namespace ZZZZZ

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QuestionBox;
 
@@ -53,27 +54,38 @@ void PUSHpr(const QVL_PROGRAM &program, int bank, int prog);
 
 // What became of a write into a slot of the instrument's memory.
 enum class WriteResult {
-    Written,   // the MIDI output took the whole dump; the bank memory holds the program
+    Written,   // the whole dump left the editor; the bank memory holds the program
     Refused,   // no dump: a slot outside the banks or a record that is not whole; nothing sent
     OffLine,   // no instrument answers: nothing sent, nothing stored
-    NotSent,   // the MIDI output did not take the dump: nothing stored
+    NotSent,   // the MIDI output did not send the dump: nothing stored
+    Sending,   // handed over to the MIDI output: what became of it is told when it has left or not
 };
+// Told once what became of a write (never Sending); `cause` names what kept a dump back that was
+// not sent, when the MIDI layer knows (see writeFailure).
+using WriteTold = std::function<void(WriteResult result, const QString &cause)>;
+
+// Hands one whole SysEx message (a write, a request) over to the MIDI output
+// (Services::sendSysexTold) and keeps it as the last message built for the instrument
+// (Declaration_Module::MIDIOutXBuffer). Nothing waits for the wire: `told` follows once, when the
+// output tells that it left or why not, or at once when it was refused at once (then with
+// Services::sendFailureCause). False when refused at once.
+bool Send_Sysex(const QByteArray &message, const std::function<void(bool left, const QString &cause)> &told);
 inline bool writeFailed(WriteResult r) { return r == WriteResult::OffLine || r == WriteResult::NotSent; }
 // Whether a finished program dump may go into the instrument's memory now: Refused for none,
 // OffLine while no instrument answers (Services::instrumentOnLine), else Written: it may be sent
 // (and is the last message built for the instrument, Declaration_Module::MIDIOutXBuffer). The
 // paced senders ask this, hand the dump over themselves and store it once it has left.
 WriteResult Program_Dump_Ready(const QByteArray &dump);
-// Sends a finished program dump into the instrument's memory: only while an instrument answers
-// (Program_Dump_Ready), and Written only when the output took every byte.
-WriteResult Send_Program_Dump(const QByteArray &dump);
 // What a program written into a slot leaves here once its dump has gone out: a copy in the bank
 // memory, and that bank's lists redrawn when `refresh` is set.
 void Store_Written_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh);
-// Writes a program into a slot: sends the program dump and, only once the output took it whole,
-// stores it (Store_Written_Program). Nothing is stored when it was not sent. Says nothing to the
-// user (see Write_Program).
-WriteResult Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh);
+// Writes a program into a slot: hands the program dump over (only while an instrument answers,
+// Program_Dump_Ready) and, only once the output tells that it left whole, stores it
+// (Store_Written_Program) and tells Written; nothing is stored when it was not sent. `told`
+// follows once (at once for a write that never went out). Returns what is known as it returns:
+// Sending while the dump is under way. Says nothing to the user (see Write_Program).
+WriteResult Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh,
+                               const WriteTold &told = {});
 // Plain words for a write that did not happen, naming the slot ("U-1 07"): `brief` for a status
 // line, else whole sentences for a message box. A dump the output did not send names what kept
 // it back when the MIDI layer knows (Services::sendFailureCause). Empty for Written and Refused.
@@ -88,14 +100,19 @@ struct SlotWrite {
     int bank = 0;
     int prog = 0;
 };
-// Writes the programs in order, as Send_Write_Program does, and stops at the first that is not
-// written (a slot that gives no dump is passed over, as before): that one and the rest are
-// neither sent nor stored, and the user is told so in plain words. Returns how many were written.
-int Write_Programs(const QList<SlotWrite> &writes, bool refresh);
-// One program: true when written; when not, the user has been told why.
-bool Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh);
+// Writes the programs in order, as Send_Write_Program does, each handed over once the one before
+// it has left, and stops at the first that is not written (a slot that gives no dump is passed
+// over, as before): that one and the rest are neither sent nor stored, and the user is told so in
+// plain words. `done` follows once with how many were written, when the last has left or the
+// first failed (at once when none went out). Returns how many were written as it returns.
+int Write_Programs(const QList<SlotWrite> &writes, bool refresh, const std::function<void(int written)> &done = {});
+// One program: `done` follows once, true when written; when not, the user has been told why.
+// False when it failed at once (told already), else true (written, or under way).
+bool Write_Program(const QVL_PROGRAM &program, int bank, int prog, bool refresh,
+                   const std::function<void(bool written)> &done = {});
 // Sends a program to the instrument's edit buffer; with `show` it first becomes the edit program
-// and is shown on the panel (without echoing anything). True only when the output took it all.
-bool Send_Edit_Program(const QVL_PROGRAM &program, bool show);
+// and is shown on the panel (without echoing anything). Handed over without waiting: false when
+// nothing went out at once; `told` follows once (see Send_Sysex; at once when nothing was sent).
+bool Send_Edit_Program(const QVL_PROGRAM &program, bool show, const std::function<void(bool left, const QString &cause)> &told = {});
 
 } // namespace ZZZZZ

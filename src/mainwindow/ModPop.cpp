@@ -17,6 +17,24 @@ const QString kEditNotSent = QStringLiteral(
     "The program was not sent: the MIDI output did not take it (the RIR-5 is OFF-LINE or no MIDI output is "
     "open). Check the MIDI connection and try again.");
 
+// A program sent at the user's word that did not leave: said once its notice comes, with what
+// kept it back when the MIDI layer knows.
+void tellEditNotSent(bool left, const QString &cause)
+{
+    if (left)
+        return;
+    ZZZZZ::Notice(cause.isEmpty() ? kEditNotSent
+                                  : QStringLiteral("The program was not sent: %1.").arg(cause));
+}
+
+void tellRequestNotSent(bool left, const QString &cause)
+{
+    if (left)
+        return;
+    ZZZZZ::Notice(QStringLiteral("The RIR-5 was not asked for its program: %1.")
+                      .arg(cause.isEmpty() ? QStringLiteral("the MIDI output did not send the request") : cause));
+}
+
 // Runs the hook, or says that the window cannot be opened here (an unwired test window).
 void run(const std::function<void()> &hook, const char *what)
 {
@@ -48,11 +66,11 @@ void EditorsListMenu(const QString &name)
 {
     using P3_FunctionsModule::OrganizeEdit;
     if (name == QLatin1String("Receive"))
-        ZUV_MIDI_Module::Dump_Request(kRequestEditBuffer, 0, 0);
+        ZUV_MIDI_Module::Dump_Request(kRequestEditBuffer, 0, 0, tellRequestNotSent);
     else if (name == QLatin1String("Send")) {
-        // Shown again first, so that a display out of step with the program is mended.
-        if (!ZZZZZ::Send_Edit_Program(Declaration_Module::EVL_EDIT, true))
-            ZZZZZ::Notice(kEditNotSent);
+        // Shown again first, so that a display out of step with the program is mended. Handed
+        // over without waiting for the wire; a failure is said when the output tells it.
+        ZZZZZ::Send_Edit_Program(Declaration_Module::EVL_EDIT, true, tellEditNotSent);
     }
     else if (name == QLatin1String("Snap"))
         AccessPRO(kAddSnapshot, 0, 0);

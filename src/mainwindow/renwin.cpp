@@ -140,13 +140,24 @@ void renwin::PushButton2_Action()
 {
     const QString text = EText->text();
     if (Typex == QLatin1String("BN") && m_program) {
-        // The slot takes the new name only once the instrument's slot has it too; when the write
-        // fails the user is told and the window stays for another try or Cancel.
+        // The slot takes the new name only once the instrument's slot has it too: the window
+        // closes when the dump has left; when the write fails the user is told and the window
+        // stays for another try or Cancel. OK waits for the write meanwhile.
         QVL_PROGRAM renamed(*m_program);
         renamed.SetNameA(text);
         renamed.SetCat(categX);
-        if (!ZZZZZ::Write_Program(renamed, BankX, ProgX, true))
-            return;
+        const QPointer<renwin> self(this);
+        PushButton2->setEnabled(false);
+        const bool underWay = ZZZZZ::Write_Program(renamed, BankX, ProgX, true, [self](bool written) {
+            if (!self)
+                return;
+            self->PushButton2->setEnabled(true);
+            if (written)
+                self->close();
+        });
+        if (!underWay)
+            PushButton2->setEnabled(true);
+        return;
     } else if (Typex == QLatin1String("LL")) {
         NewLibrary_Module::PLIB().set_Name(BankX, ProgX, text);
         hooks().libraryRenamed();

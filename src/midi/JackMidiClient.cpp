@@ -567,12 +567,6 @@ bool JackMidiClient::waitPacedLeft(int port, std::uint64_t id, int waitMs) const
     return out != nullptr && out->waitPacedLeft(id, waitMs);
 }
 
-bool JackMidiClient::waitTaken(int port, int waitMs, QString &error)
-{
-    JackMidiOutput *out = output(port);
-    return out == nullptr || out->waitTaken(waitMs, error);
-}
-
 std::size_t JackMidiClient::queued(int port) const
 {
     const JackMidiOutput *out = output(port);

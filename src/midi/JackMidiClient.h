@@ -9,8 +9,6 @@
 // longer. A plain message leaves in the first cycle after it is handed over (unless a message
 // under way holds the port: a message is never split); one larger than the room left is carried
 // over several cycles, in order, in pieces (a receiver joins SysEx pieces until the F7).
-// waitTaken() waits, a bound at most, until a process cycle has taken the last byte of every
-// plain message queued; what it gives up on is dropped by the cycle, never to go out later.
 //
 // sendPaced() queues a program dump with its pause: it leaves no sooner than its pause after the
 // previous paced dump of its port left, counted in frames on the client's pacing clock (CycleChain:
@@ -340,11 +338,6 @@ public:
     {
         return JackMidiOutput::pacedOffset(cycleStart, frames, earliest, lastLeft, pause);
     }
-    // Waits until a process cycle has taken the last byte of every plain message queued on `port`
-    // so far (never for a paced dump held for its moment), `waitMs` at most. False (with `error`)
-    // when it has not by then or the server stopped: what is left of it is dropped by the cycle
-    // and never goes out.
-    bool waitTaken(int port, int waitMs, QString &error);
     // Bytes of `port`'s queues not yet in a process cycle's buffer.
     std::size_t queued(int port) const;
 

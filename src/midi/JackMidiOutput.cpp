@@ -24,21 +24,6 @@ static_assert(sizeof(OutHeader) == JackMidiOutput::kHeaderBytes);
 // around, could make it look recent): no pause is that long.
 constexpr std::int32_t kForgetFrames = std::int32_t(1) << 30;
 
-// The plain queue's fate word: how far its bytes are decided (through), and whether by a sender
-// that gave up (dropped) rather than a cycle that took them.
-constexpr std::uint64_t fate(std::uint64_t through, bool dropped)
-{
-    return (through << 1) | (dropped ? 1 : 0);
-}
-constexpr std::uint64_t through(std::uint64_t f)
-{
-    return f >> 1;
-}
-constexpr bool dropped(std::uint64_t f)
-{
-    return (f & 1) != 0;
-}
-
 // A paced dump's word: its id and where it stands.
 // Written: a copy written whole, settling.
 enum PacedState : std::uint64_t { Held = 0, Taken = 1, Withdrawn = 2, Left = 3, RanLate = 4, Written = 5 };
@@ -130,7 +115,6 @@ bool JackMidiOutput::send(const QByteArray &message, QString &error, int waitMs)
     if (!waitRoom(m_plain, whole, error, waitMs))
         return false;
     queueWhole(m_plain, OutHeader{std::uint32_t(message.size()), 0, 0}, message);
-    m_queuedTotal += whole;
     return true;
 }
 
@@ -201,34 +185,6 @@ bool JackMidiOutput::waitPacedLeft(std::uint64_t id, int waitMs) const
     }
 }
 
-bool JackMidiOutput::waitTaken(int waitMs, QString &error)
-{
-    std::uint64_t end = 0;
-    {
-        const std::lock_guard lock(m_sending);
-        end = m_queuedTotal;
-    }
-    const auto taken = [end](std::uint64_t f) { return !dropped(f) && through(f) >= end; };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (!taken(m_fate.load()) && !gone() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // Given up on: dropped, unless a cycle took it meanwhile.
-    std::uint64_t f = m_fate.load();
-    for (;;) {
-        if (taken(f))
-            return true;
-        if (dropped(f) && through(f) >= end)
-            break;
-        if (m_fate.compare_exchange_weak(f, fate(end, true)))
-            break;
-    }
-    error = gone() ? kStopped
-                   : QStringLiteral("The JACK server took nothing from the MIDI output for %1 ms: the message "
-                                    "was not sent.")
-                         .arg(waitMs);
-    return false;
-}
-
 std::size_t JackMidiOutput::queued() const
 {
     return readSpace(m_plain) + readSpace(m_paced);
@@ -287,40 +243,17 @@ JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t &earlie
                 return Step::Empty;
             copyOut(m_plain, 0, reinterpret_cast<char *>(&header), sizeof header);
             freeRead(m_plain, sizeof header);
-            m_readTotal += sizeof header;
             m_plainLeft = header.size;
-            m_messageEnd = m_readTotal + header.size;
-            m_promised = false;
-        }
-        std::uint64_t f = m_fate.load();
-        // A message its sender gave up on goes no further (pieces already out stay an unfinished
-        // SysEx, which the receiver drops at the next status byte).
-        if (!m_promised && dropped(f) && through(f) >= m_messageEnd) {
-            freeRead(m_plain, m_plainLeft);
-            m_readTotal += m_plainLeft;
-            m_plainLeft = 0;
-            m_underway = Underway::None;
-            continue;
         }
         const std::size_t room = sink.room();
         if (room == 0)
             return Step::Full;
         const std::size_t piece = std::min(m_plainLeft, room);
-        // Its last piece: taken from now on, unless the sender gave it up just now.
-        if (piece == m_plainLeft && !m_promised) {
-            bool mine = false;
-            while (!mine && !(dropped(f) && through(f) >= m_messageEnd))
-                mine = m_fate.compare_exchange_weak(f, fate(m_messageEnd, false));
-            if (!mine)
-                continue;
-            m_promised = true;
-        }
         unsigned char *data = sink.reserve(earliest, piece);
         if (data == nullptr)
             return Step::Full;
         copyOut(m_plain, 0, reinterpret_cast<char *>(data), piece);
         freeRead(m_plain, piece);
-        m_readTotal += piece;
         m_plainLeft -= piece;
         if (m_plainLeft > 0) {
             m_underway = Underway::Plain;

@@ -41,9 +41,6 @@
 // messages go on. The gate holds only once an owner looks (JackTransport); a client whose owner
 // never looks is never held.
 //
-// The plain queue keeps one word of how far its bytes are decided, and how (taken by a cycle, or
-// dropped by a sender that stopped waiting: waitTaken()), changed by compare-and-swap by both.
-//
 // The cycle writes through a Sink: the JACK port buffer in the client, a recorder in tests.
 #include <QByteArray>
 #include <QString>
@@ -98,10 +95,6 @@ public:
     // stopped). False for one withdrawn, not taken, told ran late, or not written whole by then;
     // one written whole and not yet settled counts as left.
     bool waitPacedLeft(std::uint64_t id, int waitMs) const;
-    // Waits until a cycle has taken the last byte of every plain message queued so far, `waitMs`
-    // at most (never for a paced dump). False when not by then or the server stopped: what is left
-    // of it is dropped by the cycle and never goes out.
-    bool waitTaken(int waitMs, QString &error);
     // Bytes of both queues not yet in a cycle's buffer.
     std::size_t queued() const;
 
@@ -155,8 +148,6 @@ private:
     const std::atomic<bool> *m_gone;
     std::uint32_t m_settleFrames;
     std::mutex m_sending;                  // the writers, one at a time
-    std::uint64_t m_queuedTotal = 0;       // writers: plain bytes queued, whole messages
-    std::atomic<std::uint64_t> m_fate{0};  // the plain queue's (see the class comment)
     std::uint64_t m_pacedHanded = 0;       // writers: the last paced id handed over
     std::atomic<std::uint64_t> m_slots[kPacedSlots]{}; // each paced dump's fate, by id
     std::atomic<std::uint64_t> m_pacedDone{0}; // the cycle: paced ids through which it is done
@@ -170,9 +161,6 @@ private:
     Underway m_underway = Underway::None;
     // The plain message being carried.
     std::size_t m_plainLeft = 0;
-    std::uint64_t m_readTotal = 0;
-    std::uint64_t m_messageEnd = 0;
-    bool m_promised = false;
     // The paced dump at the front of its queue, its header read.
     bool m_pacedLoaded = false;
     std::size_t m_pacedSize = 0;

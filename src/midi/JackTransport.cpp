@@ -740,18 +740,6 @@ void JackTransport::settlePacedOnLoss()
         failHeldPaced(cause);
 }
 
-bool JackTransport::flush()
-{
-    finishOpening();
-    m_sendCause.clear();
-    if (!m_client || m_outPort < 0)
-        return true;
-    if (m_client->waitTaken(m_outPort, TakenWaitMs, m_error))
-        return true;
-    m_sendCause = notTakenCause(QByteArray());
-    return false;
-}
-
 QString JackTransport::notTakenCause(const QByteArray &message) const
 {
     if (m_client->serverGone())

@@ -38,7 +38,8 @@
 // look at the change (checkConnections) decides it. One a cycle had begun leaves whole
 // (withdrawPaced says so). One that met a late cycle as it left (an xrun) is sent once more by the
 // client; when that copy meets one too it fails with "the JACK server ran late as it left; send
-// again". flush() waits for what send() queued only.
+// again". Every SysEx message the editor writes or asks with goes this way
+// (MIDI_Module::Send_sysex_told).
 //
 // One rule makes clients: with no client and not shut down (a start that found no server, a
 // server that stopped, a restart over a server that does not answer), a new client is tried
@@ -85,9 +86,6 @@ public:
     static constexpr int CloseWaitMs = 2000;
     // How long the start's calls wait for its client in the making before they go on without it.
     static constexpr int OpenWaitMs = 3000;
-    // How long flush() waits for the process cycle to take what was sent with send() (never for
-    // a paced dump, which is told as it leaves).
-    static constexpr int TakenWaitMs = 2000;
 
     explicit JackTransport(const QString &clientName = QString(), QObject *parent = nullptr,
                            Opening opening = Opening::Now);
@@ -110,7 +108,6 @@ public:
     int chosenOutputRow() const override { return chosenRow(Port::Output, m_destinations); }
     int chosenInputRow(Input which) const override { return chosenRow(portOf(which), m_sources); }
     bool send(const QByteArray &message) override;
-    bool flush() override;
     // Handed to the client with its pause at once, held there until its frame (see the class
     // comment); pacedLeft / pacedFailed follow from the event loop.
     quint64 sendPaced(const QByteArray &message, int pauseMs) override;

@@ -53,9 +53,6 @@ public:
     }
     // Takes whole messages only, as the ALSA sequencer does: a piece of a SysEx message is refused.
     void setWholeMessagesOnly(bool on) { m_wholeOnly = on; }
-    // What flush() does, its result its answer: the wait until a service has taken what was sent
-    // (a test lets its clock pass there, or refuses). None: every message is taken as it is sent.
-    void setFlush(std::function<bool()> flush) { m_flush = std::move(flush); }
 
     // Delivers `message` on the input when that input is open; false (nothing delivered) when not.
     bool inject(Input which, const QByteArray &message);
@@ -124,7 +121,6 @@ public:
     QString outputName() const override { return m_outName; }
     bool send(const QByteArray &message) override;
     bool takesSysexPieces() const override { return !m_wholeOnly; }
-    bool flush() override { return m_flush ? m_flush() : true; }
     void shutdown() override;
     bool restart() override;
 
@@ -154,7 +150,6 @@ private:
     bool m_inAwaited = false;
     bool m_kbdAwaited = false;
     bool m_wholeOnly = false;
-    std::function<bool()> m_flush;
     QByteArray m_unrecorded;
     int m_inRow = -1;
     int m_kbdRow = -1;

@@ -8,6 +8,7 @@
 #include "midi/MidiHooks.h"
 #include "midi/MidiTransport.h"
 #include "midi/Module_MIDI.h"
+#include "midi/PacedDump.h"
 #include "params/Ror_2_Module.h"
 #include "sysex/Program_Module_Receive.h"
 
@@ -45,6 +46,27 @@ namespace {
 QPointer<MidiTransport> g_transport;
 bool g_held = false;
 QList<std::pair<MidiTransport::Input, QByteArray>> g_waiting;
+// The single SysEx sends (Send_sysex_told) not told yet, and the plain messages sent meanwhile:
+// those wait behind the ones handed over before them (a controller moved right after Ctrl+T must
+// not reach the instrument before the edit buffer that would undo it) and go out, in order, once
+// those are told. Singles are counted by their serial; they are told in the order handed over.
+int g_singlesHeld = 0;
+quint64 g_singleSerial = 0;
+struct Behind {
+    quint64 after; // the last single handed over before it
+    QByteArray message;
+};
+QList<Behind> g_behindSingles;
+
+void singleTold(quint64 serial)
+{
+    g_singlesHeld = qMax(0, g_singlesHeld - 1);
+    while (!g_behindSingles.isEmpty() && (g_singlesHeld == 0 || g_behindSingles.first().after <= serial)) {
+        const QByteArray m = g_behindSingles.takeFirst().message;
+        if (g_transport)
+            g_transport->send(m);
+    }
+}
 constexpr int kVolumeDelayMs = 10;
 
 int slotOfNrpn(int number)
@@ -100,7 +122,13 @@ bool openedTransport()
 MidiSender makeSender()
 {
     MidiSender s;
-    s.setSink([](const QByteArray &m) { return openedTransport() && g_transport->send(m); });
+    s.setSink([](const QByteArray &m) {
+        if (g_singlesHeld > 0 && !g_held) {
+            g_behindSingles.append({g_singleSerial, m});
+            return g_transport != nullptr;
+        }
+        return openedTransport() && g_transport->send(m);
+    });
     s.setPacedSink([](const QByteArray &m, int pauseMs) -> quint64 {
         return openedTransport() ? g_transport->sendPaced(m, pauseMs) : 0;
     });
@@ -238,9 +266,30 @@ bool Send_sysex(const QByteArray &message)
     return sender().Send_sysex(message);
 }
 
-bool Send_sysex_taken(const QByteArray &message)
+bool Send_sysex_told(const QByteArray &message, const std::function<void(bool left, const QString &cause)> &told)
 {
-    return Send_sysex(message) && (!g_transport || g_transport->flush());
+    // Its own PacedDump, which lives until the transport has told (or gone).
+    auto *dump = new PacedDump;
+    const quint64 serial = g_singleSerial + 1;
+    QObject::connect(dump, &PacedDump::left, dump, [dump, told, serial] {
+        dump->deleteLater();
+        singleTold(serial);
+        if (told)
+            told(true, QString());
+    });
+    QObject::connect(dump, &PacedDump::failed, dump, [dump, told, serial](const QString &cause) {
+        dump->deleteLater();
+        singleTold(serial);
+        if (told)
+            told(false, cause);
+    });
+    if (dump->send(message, 0)) {
+        ++g_singlesHeld;
+        g_singleSerial = serial;
+        return true;
+    }
+    delete dump;
+    return false;
 }
 
 quint64 Send_sysex_paced(const QByteArray &message, int pauseMs)
@@ -301,6 +350,8 @@ void RestoreInitialValues()
     SYSEXSTR.clear();
     g_held = false;
     g_waiting.clear();
+    g_singlesHeld = 0;
+    g_behindSingles.clear();
     Receive_TYPE = 0;
     Win_MIDI_IO = 0;
     Value_SeqPlay = Value_SeqRec = 0;

@@ -10,6 +10,7 @@ class QTimer;
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <functional>
 
 class MidiTransport;
 
@@ -66,11 +67,13 @@ void Send_Volume(int channel, int value, bool send);
 // The editor's channel; anything outside 0..15 becomes 0.
 void set_MIDI_cH(int channel);
 bool Send_sysex(const QByteArray &message);
-// A SysEx message that writes into the instrument or asks it: sent as Send_sysex sends it, and
-// true only once it has left the editor (MidiTransport::flush: over JACK, a process cycle took
-// its last byte). Refused when it has not within the transport's bound, and then nothing of it
-// goes out later. The paced dumps never come here (Send_sysex_paced).
-bool Send_sysex_taken(const QByteArray &message);
+// A SysEx message that writes into the instrument or asks it (Services::sendSysexTold): handed
+// over as a paced message with no pause of its own (Send_sysex_paced: nothing waits for the
+// wire), and `told` follows once from the event loop, when the transport tells that it left
+// (pacedLeft) or why it could not (pacedFailed; a transport that goes meanwhile: not left). False
+// when it was refused at once (no transport, the port held by the OS update): nothing is told.
+// Plain messages sent while one is held wait behind it and go out, in order, once it is told.
+bool Send_sysex_told(const QByteArray &message, const std::function<void(bool left, const QString &cause)> &told);
 // A paced message (a program dump of the bank transmission or the send window), handed to the
 // transport with its pause through the sender as every send goes (the output lamp, the start's
 // ports while the client is still in the making, the OS update's hold on the port): it is to leave

@@ -126,12 +126,6 @@ public:
     // the OS update goes out. JACK carries bytes as they stand; the ALSA sequencer takes whole
     // messages only (its encoder refuses an unfinished SysEx message).
     virtual bool takesSysexPieces() const { return true; }
-    // Waits, a bound of the transport's own at most, until every message sent so far with send()
-    // has left the editor (never for a paced message held for its moment): over JACK, until a
-    // process cycle has taken its last byte (send() only queues it).
-    // False when it has not by then: what is left of it is dropped and never goes out later, and
-    // the transport's error says why. A service that takes each message as it is sent: true.
-    virtual bool flush() { return true; }
     // ---- paced messages -----------------------------------------------------------------
     // The program dumps of a bank transmission and of the send window, which the instrument needs
     // a pause between. sendPaced hands one over with its pause: it is to leave no sooner than
@@ -157,7 +151,7 @@ public:
     // once its last byte left (never a guess from its having begun). Nothing more is told of it
     // either way. A number told already, its notice on the way: what the notice says.
     virtual bool finishPaced(quint64 number, int waitMs);
-    // Why the last send or flush failed when the service itself kept the message back, as the
+    // Why the last send failed when the service itself kept the message back, as the
     // end of a sentence that follows the slot it was for ("Stopped at U-5 01: the JACK server did
     // not take it (paused or overloaded)"); empty after a send that went out, and when nothing
     // more is known than that the output did not take it.

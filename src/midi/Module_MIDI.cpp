@@ -498,7 +498,9 @@ void LoadCCLabels()
 
 void ConnectServices()
 {
-    Services::sendSysex = [](const QByteArray &m) { return Send_sysex_taken(m); };
+    Services::sendSysexTold = [](const QByteArray &m, const Services::SysexTold &told) {
+        return Send_sysex_told(m, told);
+    };
     Services::sendFailureCause = [] { return N_o_t_e_s::sendFailureCause(); };
     Services::sendNRPN = [](int nrpn, int value) { Send_NRPN(nrpn, value); };
     Services::instrumentOnLine = [] { return N_o_t_e_s::answering(); };

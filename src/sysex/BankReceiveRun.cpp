@@ -7,6 +7,8 @@
 #include "sysex/ZUV_MIDI_Module.h"
 #include "core/ZZZZZ.h"
 
+#include <QPointer>
+
 namespace {
 constexpr int kFirstFactoryBank = 16;
 constexpr int kLastUserBank = 15;
@@ -101,8 +103,22 @@ void BankReceiveRun::REC_Action()
 
 void BankReceiveRun::sendPending()
 {
-    m_timerRec.start();
-    ZUV_MIDI_Module::Dump_Request(m_fireReq, m_fireHH, m_fireLL);
+    // The time-out watches the answer: it counts from when the request left. One that could not
+    // leave stops the run, saying why.
+    const QPointer<BankReceiveRun> self(this);
+    const quint64 request = ++m_requests;
+    ZUV_MIDI_Module::Dump_Request(m_fireReq, m_fireHH, m_fireLL, [self, request](bool left, const QString &cause) {
+        if (!self || !self->m_open || request != self->m_requests)
+            return;
+        if (left) {
+            self->m_timerRec.start();
+            return;
+        }
+        self->m_timerRec.stop();
+        self->setStatus(QStringLiteral("Stopped: the request for %1 was not sent: %2")
+                            .arg(Declaration_Module::FormatPrg(self->m_fireHH, self->m_fireLL),
+                                 cause.isEmpty() ? QStringLiteral("the MIDI output did not send it") : cause));
+    });
 }
 
 void BankReceiveRun::Fire_Req(int type, int bank, int prog)

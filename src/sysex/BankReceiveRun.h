@@ -1,7 +1,8 @@
 #pragma once
 // The run of the bank-receive window without its widgets: which banks are fetched, the request
 // to send next or repeat, the pause before it and the 1200 ms time-out that watches it (the
-// first request of a run included), and the texts the window shows. Program dumps received
+// first request of a run included; it counts from when the request left, and a request that
+// could not leave stops the run, saying why), and the texts the window shows. Program dumps received
 // while the run is open are reported through programStored(), which asks for the next program
 // or ends the run.
 #include "core/PacedTimer.h"
@@ -79,6 +80,7 @@ private:
     int m_fireReq = 0;
     int m_fireHH = 0;
     int m_fireLL = 0;
+    quint64 m_requests = 0; // counts the requests handed over: only the last one's notice counts
     PacedTimer m_timer1;
     QTimer m_timerRec;
 };

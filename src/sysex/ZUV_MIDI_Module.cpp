@@ -58,7 +58,7 @@ QByteArray shortRequest(char type)
     return m;
 }
 
-QByteArray send(int type, int bank, int prog, bool mayBeSwallowed)
+QByteArray send(int type, int bank, int prog, bool mayBeSwallowed, const Services::SysexTold &told)
 {
     if (mayBeSwallowed && Miscellenous::ShouldSwallowRequest(type))
         return {};
@@ -87,8 +87,7 @@ QByteArray send(int type, int bank, int prog, bool mayBeSwallowed)
     default:
         return {};
     }
-    Declaration_Module::MIDIOutXBuffer = m;
-    Services::sendSysex(m);
+    ZZZZZ::Send_Sysex(m, told);
     if (type == ReqEditBuffer)
         ++g_editBufferRequests;
     return m;
@@ -98,15 +97,21 @@ void requestFor(bool &flag)
 {
     flag = true;
     // A follow-up is the user's own command: it is never taken for the re-activation request.
-    send(ReqEditBuffer, 0, 0, false);
-    followUpTimer()->start(); // restarts: the time-out counts from the last request
+    // The time-out counts from when the request left (restarted by each), and ends the flag too
+    // when it could not leave.
+    send(ReqEditBuffer, 0, 0, false, [](bool left, const QString &cause) {
+        followUpTimer()->start();
+        if (!left)
+            ZZZZZ::Notice(QStringLiteral("The RIR-5 was not asked for its program: %1.")
+                              .arg(cause.isEmpty() ? QStringLiteral("the MIDI output did not send the request") : cause));
+    });
 }
 
 } // namespace
 
-QByteArray Dump_Request(int type, int bank, int prog)
+QByteArray Dump_Request(int type, int bank, int prog, const Services::SysexTold &told)
 {
-    return send(type, bank, prog, true);
+    return send(type, bank, prog, true, told);
 }
 
 quint64 editBufferRequestsSent()

@@ -4,6 +4,7 @@
 // time-out, the identity-reply and play-list handlers, and the hexadecimal text of a message.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class QTimer;
 
@@ -24,16 +25,20 @@ extern bool WRITE_ADD_toCOPY;
 extern bool WRITE_ADD_toSAVE;
 
 // Builds the request of `type` (bank and program only for type 5, each checked to 0..31 and
-// 0..15) and sends it. Returns the message sent, empty when nothing went out (unknown type,
-// slot out of range, or the request swallowed right after a refused quit).
-QByteArray Dump_Request(int type, int bank, int prog);
+// 0..15) and hands it over to the MIDI output (ZZZZZ::Send_Sysex: nothing waits for the wire).
+// Returns the message handed over, empty when none was built (unknown type, slot out of range, or
+// the request swallowed right after a refused quit; `told` is not called then). `told` follows
+// once the output tells that the request left or why not: what waits for the answer starts there.
+QByteArray Dump_Request(int type, int bank, int prog,
+                        const std::function<void(bool left, const QString &cause)> &told = {});
 
 // How many edit-buffer requests went out since the start, from whatever asked. A window that
 // asks for the edit buffer a moment after it came to the front takes the count then and leaves
 // its request out when a command's own request went out in between.
 quint64 editBufferRequestsSent();
 
-// Each sets its flag, requests the edit buffer and (re)starts the 1000 ms time-out.
+// Each sets its flag, requests the edit buffer and (re)starts the 1000 ms time-out once the
+// request has left (or could not leave: then the user is told why, and the time-out ends it).
 void req_DUMP_toLIB();
 void req_DUMP_toPhan();
 void req_DUMP_toWRITE();

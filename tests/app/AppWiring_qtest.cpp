@@ -151,7 +151,7 @@ private slots:
                 QVERIFY(QTest::qWaitForWindowActive(target));
                 QVERIFY(activationRequest->isActive());
                 QTest::keyClick(target, c.key, Qt::ControlModifier);
-                QCOMPARE(editBufferRequests(*loop), 1);
+                QTRY_COMPARE(editBufferRequests(*loop), 1);
                 activationRequest->start(0);
                 QTRY_VERIFY(!activationRequest->isActive());
                 QVERIFY2(editBufferRequests(*loop) == 1, c.what);
@@ -215,7 +215,7 @@ private slots:
                 const QString what = QStringLiteral("%1 in the %2 window: %3")
                                          .arg(QLatin1String(c.what), target == w ? QStringLiteral("main") : QStringLiteral("sequencer"))
                                          .arg(loop->sent().size());
-                QVERIFY2(loop->sent().size() == 1, qPrintable(what));
+                QTRY_VERIFY2(loop->sent().size() == 1, qPrintable(what));
                 QVERIFY2(loop->sent().first().startsWith(QByteArray::fromHex(c.sentStart))
                              && loop->sent().first().size() == c.sentSize,
                          qPrintable(what));
@@ -265,6 +265,7 @@ private slots:
         PatchMaker *first = PatchMaker::instance();
         QCOMPARE(first->windowTitle(), QStringLiteral("Patch Maker"));
         QTRY_VERIFY(first->isActiveWindow());
+        loop->clearSent(); // what earlier steps handed over has gone out by now
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         QVERIFY(Menus::choose(w, *Menus::item(w, QStringLiteral("SoundGeneratorsPatchMaker"))));

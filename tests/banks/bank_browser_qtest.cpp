@@ -112,7 +112,7 @@ private slots:
         loop->clearSent();
         List_Box_Class *list = pane()->PrCat();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 3));
-        QCOMPARE(sent(*loop), (QStringList{"B0 20 14", "C0 03", "F0 10 5A 05 14 03 F7"}));
+        QTRY_COMPARE(sent(*loop), (QStringList{"B0 20 14", "C0 03", "F0 10 5A 05 14 03 F7"}));
         QCOMPARE(Program_Module::Cur_SBn, qint64(20));
         QCOMPARE(Program_Module::Cur_SPr, qint64(3));
         loop->clearSent();

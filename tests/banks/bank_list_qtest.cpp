@@ -254,9 +254,10 @@ private slots:
         showBanks(0);
         QTest::mouseClick(grid(2)->viewport(), Qt::LeftButton, {}, rowCentre(grid(2), 5));
         QCOMPARE(grid(2)->listIndex(), 5);
+        QTRY_VERIFY(sent(*loop).contains(QStringLiteral("F0 10 5A 05 02 05 F7"))); // its request has left
         loop->clearSent();
         QTest::mouseClick(grid(20)->viewport(), Qt::LeftButton, {}, rowCentre(grid(20), 3));
-        QCOMPARE(sent(*loop), (QStringList{"B0 20 14", "C0 03", "F0 10 5A 05 14 03 F7"}));
+        QTRY_COMPARE(sent(*loop), (QStringList{"B0 20 14", "C0 03", "F0 10 5A 05 14 03 F7"}));
         QCOMPARE(grid(2)->listIndex(), -1);
         QCOMPARE(grid(20)->listIndex(), 3);
         QCOMPARE(Program_Module::Cur_SBn, qint64(20));
@@ -272,6 +273,7 @@ private slots:
     {
         List_Box_Class *g = grid(1);
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rowCentre(g, 6) - QPoint(80, 0));
+        QTRY_VERIFY(sent(*loop).contains(QStringLiteral("F0 10 5A 05 01 06 F7"))); // its request has left
         loop->clearSent();
         QList<PopupEntry> shown;
         int menus = 0;
@@ -284,12 +286,12 @@ private slots:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell + QPoint(161, 21));
         QCOMPARE(menus, 1);
         QCOMPARE(shown.size(), 16);
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         const QByteArray dump = loop->sent().first();
         QCOMPARE(dump.size(), 4695);
         QCOMPARE(TestSupport::hex(dump.left(6)), QStringLiteral("F0 10 5A 02 01 06"));
         QCOMPARE(int(ZUV_Zip::UnPackData(dump).at(179)), 2);
-        QCOMPARE(Declaration_Module::RA5_PROG(1, 6).Cat(), 2);
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(1, 6).Cat(), 2);
         for (const QPoint at : {QPoint(160, 30), QPoint(170, 20)})
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell + at);
         QCOMPARE(menus, 1);
@@ -318,7 +320,7 @@ private slots:
         QCOMPARE(shown.last().text, QStringLiteral("Initialize "));
         QVL_PROGRAM blank;
         blank.INITIALIZE();
-        QCOMPARE(Declaration_Module::RA5_PROG(9, 4).GetData(), blank.GetData());
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(9, 4).GetData(), blank.GetData());
         int writes = 0;
         for (const QByteArray &m : loop->sent()) {
             if (m.size() == 4695 && TestSupport::hex(m.left(6)) == QStringLiteral("F0 10 5A 02 09 04")) {
@@ -342,9 +344,9 @@ private slots:
         Declaration_Module::RA5_PROG(3, 2).SetNameA(QByteArray("Three Two"));
         loop->clearSent();
         deliver(grid(20)->viewport(), held.mime.get(), {rowCentre(grid(20), 6), rowCentre(grid(20), 7)});
-        QCOMPARE(sentDumps(*loop), (QStringList{"20 7 Three Two", "3 2 Twenty Seven"}));
-        QCOMPARE(Declaration_Module::RA5_PROG(3, 2).trimName(), QStringLiteral("Twenty Seven"));
-        QCOMPARE(Declaration_Module::RA5_PROG(20, 7).trimName(), QStringLiteral("Three Two"));
+        QTRY_COMPARE(sentDumps(*loop), (QStringList{"20 7 Three Two", "3 2 Twenty Seven"}));
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(3, 2).trimName(), QStringLiteral("Twenty Seven"));
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(20, 7).trimName(), QStringLiteral("Three Two"));
         QCOMPARE(grid(20)->listIndex(), -1);
     }
 
@@ -363,7 +365,7 @@ private slots:
         loop->clearSent();
         deliver(target->viewport(), held.mime.get(),
                 {rowCentre(target, 14), rowCentre(target, 15), QPoint(20, 16 * 20 + 8)});
-        QCOMPARE(sentDumps(*loop), (QStringList{"20 15 Three Two", "3 2 Twenty Fifteen"}));
+        QTRY_COMPARE(sentDumps(*loop), (QStringList{"20 15 Three Two", "3 2 Twenty Fifteen"}));
 
         pressAndMove(grid(3), 2);
         QVERIFY(answered(3, 2));
@@ -542,7 +544,7 @@ private slots:
             QCOMPARE(rowText(7, 4, 1), QStringLiteral("B7P4"));
             QCOMPARE(rowText(31, 14, 1), QStringLiteral("B31P14"));
             QVERIFY(rowText(31, 15, 1) != QStringLiteral("B31P15")); // not whole: the factory's
-            QCOMPARE(Declaration_Module::RA5_PROG(31, 15).Data().size(), QVL_PROGRAM::Size);
+            QTRY_COMPARE(Declaration_Module::RA5_PROG(31, 15).Data().size(), QVL_PROGRAM::Size);
         } else {
             for (int i = 0; i < 16; ++i)
                 for (int r = 0; r < 16; ++r)
@@ -550,7 +552,7 @@ private slots:
             QVERIFY(rowText(7, 4, 1) != QStringLiteral("B7P4"));
             QVERIFY(!rowText(7, 4, 1).isEmpty());
             // Every slot holds a whole program.
-            QCOMPARE(Declaration_Module::RA5_PROG(31, 15).Data().size(), QVL_PROGRAM::Size);
+            QTRY_COMPARE(Declaration_Module::RA5_PROG(31, 15).Data().size(), QVL_PROGRAM::Size);
         }
         if (storeSize == kStoreSize - 1) {
             QVERIFY(!QFile::exists(storePath()));
@@ -564,7 +566,7 @@ private slots:
         // A second main window of the same start loads nothing.
         Declaration_Module::RA5_PROG(3, 3).SetNameA(QByteArray("Kept"));
         WindowFixture::freshWindow();
-        QCOMPARE(Declaration_Module::RA5_PROG(3, 3).trimName(), QStringLiteral("Kept"));
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(3, 3).trimName(), QStringLiteral("Kept"));
         QCOMPARE(told.size(), storeSize == kStoreSize - 1 ? 1 : 0);
         QFile::remove(storePath());
         QFile::remove(storePath() + QStringLiteral(".bad"));

@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(Menus::choose(w, item("Bank_NewBank")), false);
         QCOMPARE(dialogs.shown().size(), 1);
         QVERIFY(dialogs.shown().first().suggested.startsWith(QStringLiteral("USER 3")));
-        QCOMPARE(Declaration_Module::RA5_PROG(2, 7).trimName(), QStringLiteral("Keep 7"));
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(2, 7).trimName(), QStringLiteral("Keep 7"));
         QVERIFY(redrawn.isEmpty());
 
         box.push(QuestionBox::No);
@@ -222,7 +222,7 @@ private slots:
         const QString q = QStringLiteral("Would you like to save changes to the  RIR-5  Bank?");
         QCOMPARE(box.questions(), (QStringList{q, q, q}));
         for (int s = 0; s < 16; ++s)
-            QCOMPARE(Declaration_Module::RA5_PROG(2, s).GetData(), blank.GetData());
+            QTRY_COMPARE(Declaration_Module::RA5_PROG(2, s).GetData(), blank.GetData());
         QCOMPARE(redrawn, (QList<int>{2}));
         QVERIFY(loop->sent().isEmpty());
     }
@@ -233,7 +233,7 @@ private slots:
         Program_Module::Cur_SBn = 3;
         Program_Module::Cur_SPr = 7;
         QCOMPARE(Menus::choose(w, item("Bank_Initialize")), false);
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         const QByteArray dump = loop->sent().first();
         QCOMPARE(dump.size(), 4695);
         QCOMPARE(dump.left(6), QByteArray::fromHex("F0105A020307"));
@@ -263,10 +263,11 @@ private slots:
         const QByteArray before = Declaration_Module::RA5_PROG(3, 7).GetData();
         box.clear();
         QCOMPARE(Menus::choose(w, item("Bank_Initialize")), false);
+        // Told once the output told that the dump did not leave; the slot keeps its program.
+        QTRY_COMPARE(box.notices().size(), 1);
         loop->setSendFails(false);
         QVERIFY(loop->sent().isEmpty());
         QCOMPARE(Declaration_Module::RA5_PROG(3, 7).GetData(), before);
-        QCOMPARE(box.notices().size(), 1);
         QVERIFY2(box.notices().first().startsWith(QStringLiteral("U-4 08 was not written: ")), qPrintable(box.notices().first()));
     }
 

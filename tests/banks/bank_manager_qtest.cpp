@@ -170,7 +170,7 @@ private slots:
     void bankRowSelectsOrAuditions()
     {
         QTest::mouseClick(w->PrgGrid()->viewport(), Qt::LeftButton, {}, rowCentre(w->PrgGrid(), 5));
-        QCOMPARE(sent(), (QStringList{"B0 20 00", "C0 05", "F0 10 5A 05 00 05 F7"}));
+        QTRY_COMPARE(sent(), (QStringList{"B0 20 00", "C0 05", "F0 10 5A 05 00 05 F7"}));
         QCOMPARE(Program_Module::Cur_SPr, qint64(5));
         // The instrument answers the request at once: its program of (0, 5) is shown.
         QCOMPARE(Program_Module::Cur_SBn, qint64(0));
@@ -183,7 +183,7 @@ private slots:
         clickButton(w->AutoBLD());
         QVERIFY(w->AutoBLD()->Value);
         QTest::mouseClick(w->PrgGrid()->viewport(), Qt::LeftButton, {}, rowCentre(w->PrgGrid(), 7));
-        QCOMPARE(sent(), (QStringList{"4693 bytes F0 10 5A 03 00 00"}));
+        QTRY_COMPARE(sent(), (QStringList{"4693 bytes F0 10 5A 03 00 00"}));
         QCOMPARE(Declaration_Module::EVL_EDIT.GetData(), edit);
         QVERIFY(!Declarations::GONOT);
     }
@@ -196,8 +196,8 @@ private slots:
         QCOMPARE(ProgramDrag::tagOf(held.mime.get()), drag_Class_Prg::TagBank);
         loop->clearSent();
         deliver(w->PrgGrid()->viewport(), held.mime.get(), {rowCentre(w->PrgGrid(), 9)});
-        QCOMPARE(sentDumps(), (QStringList{"0 9 Slot 2", "0 2 Slot 9"}));
-        QCOMPARE(Declaration_Module::RA5_PROG(0, 9).trimName(), QStringLiteral("Slot 2"));
+        QTRY_COMPARE(sentDumps(), (QStringList{"0 9 Slot 2", "0 2 Slot 9"}));
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(0, 9).trimName(), QStringLiteral("Slot 2"));
 
         pressAndMove(w->PrgGrid(), 4);
         loop->clearSent();
@@ -223,7 +223,7 @@ private slots:
             loop->clearSent();
             deliver(w->PrgGrid()->viewport(), held.mime.get(), {rowCentre(w->PrgGrid(), 13)});
             QCOMPARE(asked.last(), QStringLiteral("Replace Presets: U-1 Prog 14 N13... to  U-1 Prog 16 N15?"));
-            QCOMPARE(sentDumps(), yes ? (QStringList{"0 13 Lib A", "0 14 Lib B", "0 15 Lib C"}) : QStringList());
+            QTRY_COMPARE(sentDumps(), yes ? (QStringList{"0 13 Lib A", "0 14 Lib B", "0 15 Lib C"}) : QStringList());
         }
     }
 
@@ -246,7 +246,7 @@ private slots:
         deliver(w->LibGrid()->viewport(), &text, {rowCentre(w->LibGrid(), 0)});
         deliver(w->CatBox(5), &text, {QPoint(20, 10)});
         QVERIFY(loop->sent().isEmpty());
-        QCOMPARE(Declaration_Module::RA5_PROG(0, 0).GetData(), bank0);
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(0, 0).GetData(), bank0);
         QCOMPARE(NewLibrary_Module::PLIB().getCatSize(2), qint64(1));
         QCOMPARE(NewLibrary_Module::PLIB().getCatSize(5), qint64(0));
         QVERIFY(asked.isEmpty());
@@ -317,7 +317,7 @@ private slots:
     {
         sim->setAnswer(SimInstrument::Answer::Silent);
         clickButton(w->but_Lib_AddCur());
-        QCOMPARE(sent(), (QStringList{"F0 10 5A 06 F7"}));
+        QTRY_COMPARE(sent(), (QStringList{"F0 10 5A 06 F7"}));
         QTRY_COMPARE_WITH_TIMEOUT(box.notices(), (QStringList{"Check connection."}), 2000);
         QCOMPARE(NewLibrary_Module::PLIB().getCatSize(3), qint64(0));
 
@@ -369,7 +369,7 @@ private slots:
         Program_Module::Cur_SPr = 3;
         Declaration_Module::RA5_PROG(0, 3) = QVL_PROGRAM();
         clickButton(w->PushEdB());
-        QCOMPARE(sent(), (QStringList{"4693 bytes F0 10 5A 03 00 00"}));
+        QTRY_COMPARE(sent(), (QStringList{"4693 bytes F0 10 5A 03 00 00"}));
         QVL_PROGRAM blank;
         blank.INITIALIZE();
         QCOMPARE(Declaration_Module::EVL_EDIT.GetData(), blank.GetData());
@@ -379,7 +379,7 @@ private slots:
         loop->clearSent();
         Program_Module::Cur_SPr = 4;
         clickButton(w->PushEdB());
-        QCOMPARE(sent(), (QStringList{"4693 bytes F0 10 5A 03 00 00"}));
+        QTRY_COMPARE(sent(), (QStringList{"4693 bytes F0 10 5A 03 00 00"}));
         QCOMPARE(Declaration_Module::EVL_EDIT.trimName(), QStringLiteral("Slot 4"));
     }
 

@@ -85,8 +85,9 @@ private slots:
     void theEditBufferIsAskedForAndSentByKeysAndPanelCommands()
     {
         // Ctrl+R: the bare request; the instrument's answer becomes the edit program.
+        // Each goes out from the event loop, handed over by the command and told once it left.
         QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         QCOMPARE(TestSupport::hex(loop->sent().first()), QStringLiteral("F0 10 5A 06 F7"));
         const QVL_PROGRAM answer = named("Answered Program");
         QVERIFY(loop->inject(MidiTransport::Input::Instrument, ZZZZZ::Format_T5_PROGRAM_Edit(answer)));
@@ -94,7 +95,7 @@ private slots:
 
         loop->clearSent();
         QTest::keyClick(w, Qt::Key_T, Qt::ControlModifier);
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         QCOMPARE(loop->sent().first().size(), 4693);
         QCOMPARE(TestSupport::hex(loop->sent().first().left(4)), QStringLiteral("F0 10 5A 03"));
 
@@ -104,7 +105,7 @@ private slots:
         ModPop::EditorsListMenu(QStringLiteral("Send"));
         ModPop::EditorsListMenu(QStringLiteral("Controls"));
         ModPop::EditorsListMenu(QStringLiteral("No such command"));
-        QCOMPARE(loop->sent().size(), 2);
+        QTRY_COMPARE(loop->sent().size(), 2);
         QCOMPARE(TestSupport::hex(loop->sent().first()), QStringLiteral("F0 10 5A 06 F7"));
         QCOMPARE(loop->sent().last().size(), 4693);
     }
@@ -127,8 +128,8 @@ private slots:
         else
             loop->setSendFails(true);
         QTest::keyClick(w, Qt::Key_T, Qt::ControlModifier);
+        QTRY_COMPARE(box.notices().size(), 1);
         QVERIFY(loop->sent().isEmpty());
-        QCOMPARE(box.notices().size(), 1);
         QVERIFY2(box.notices().first().startsWith(QStringLiteral("The program was not sent: ")),
                  qPrintable(box.notices().first()));
 
@@ -136,7 +137,7 @@ private slots:
         loop->setLost({});
         loop->setSendFails(false);
         QTest::keyClick(w, Qt::Key_T, Qt::ControlModifier);
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         QCOMPARE(box.notices().size(), 1);
     }
 
@@ -277,7 +278,7 @@ private slots:
         PopupMenu::setRunner([](const QList<PopupEntry> &entries, const QPoint &) { return entries.last().tag; });
         loop->clearSent();
         ModPop::ProgBankMenu(QStringLiteral("Warm Pad"), 5, 3);
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         const QByteArray dump = loop->sent().first();
         QCOMPARE(dump.size(), ZUV_Zip::kProgramDumpSize);
         QCOMPARE(TestSupport::hex(dump.left(6)), QStringLiteral("F0 10 5A 02 05 03"));
@@ -312,15 +313,17 @@ private slots:
         PopupMenu::setRunner([](const QList<PopupEntry> &entries, const QPoint &) { return entries.last().tag; });
         ModPop::ProgBankMenu(QStringLiteral("Warm Pad"), 5, 3);
         PopupMenu::setRunner({});
+        QTRY_COMPARE(box.notices().size(), 1);
         QCOMPARE(Declaration_Module::RA5_PROG(5, 3).Data(), before);
-        QCOMPARE(box.notices().size(), 1);
         QVERIFY2(box.notices().first().startsWith(QStringLiteral("U-6 04 was not written: ") + why),
                  qPrintable(box.notices().first()));
 
         bool stayed = false;
-        whenRenameShown([&stayed](renwin &d) {
+        whenRenameShown([&stayed, &box](renwin &d) {
             d.EText->setText(QStringLiteral("Cold Pad"));
             QTest::mouseClick(d.PushButton2, Qt::LeftButton);
+            // The failure is told once the output tells it; the dialog stays for Cancel.
+            QTRY_COMPARE(box.notices().size(), 2);
             stayed = d.isVisible();
             QTest::mouseClick(d.PushButton1, Qt::LeftButton);
         });
@@ -353,7 +356,7 @@ private slots:
         QVERIFY(Menus::choose(w, *Menus::item(w, QStringLiteral("EditRenameProgram"))));
         QVERIFY(escapeKeptItOpen);
         QCOMPARE(Declaration_Module::EVL_EDIT.trimName(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         QCOMPARE(loop->sent().first().size(), 4693);
 
         // A bank slot, OK unchanged: its dump goes out all the same.
@@ -364,7 +367,7 @@ private slots:
             QTest::mouseClick(d.PushButton2, Qt::LeftButton);
         });
         ModPop::ProgramListMenu(9, 2, 5);
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         QCOMPARE(TestSupport::hex(loop->sent().first().left(6)), QStringLiteral("F0 10 5A 02 02 05"));
         QCOMPARE(loop->sent().first().size(), 4695);
     }

@@ -74,7 +74,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         loop->clearSent();
         QTest::keyPress(&w, Qt::Key_Z);
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         const QByteArray on = loop->sent().first();
         QCOMPARE(quint8(on.at(0)) & 0xF0, 0x90);
         QVERIFY(quint8(on.at(2)) > 0);
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(quint8(Declaration_Module::EVL_EDIT.Data().at(81)), quint8(100));
         QCOMPARE(area->EnvA()->valueX(2), 50);
         QCOMPARE(area->EnvA()->valueY(4), 20);
-        QVERIFY(!loop->sent().isEmpty());
+        QTRY_VERIFY(!loop->sent().isEmpty());
         QVERIFY(loop->sent().first().startsWith(QByteArray::fromHex("F0105A")));
     }
 };

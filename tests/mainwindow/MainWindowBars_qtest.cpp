@@ -142,8 +142,8 @@ private slots:
     {
         loop->clearSent();
         QTest::keyClick(w, Qt::Key_T, Qt::ControlModifier);
-        QCOMPARE(loop->sent().size(), 1);
-        QCOMPARE(loop->sent().first().size(), 4693);
+        QTRY_COMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().first().size(), 4693);
         QCOMPARE(TestSupport::hex(loop->sent().first().left(4)), QStringLiteral("F0 10 5A 03"));
 
         QVL_PROGRAM &edit = Declaration_Module::EVL_EDIT;

@@ -57,8 +57,7 @@ private slots:
         QPointer<M_REC> window = M_REC::instance();
         QVERIFY(window && window->isVisible());
         QCOMPARE(window->SType->text(), QStringLiteral("Receive Program Bank USER 2"));
-        QVERIFY(!loop->sent().isEmpty());
-        QCOMPARE(TestSupport::hex(loop->sent().first()), QStringLiteral("F0 10 5A 05 01 00 F7"));
+        QTRY_VERIFY(loop->sent().contains(QByteArray::fromHex("F0105A050100F7")));
         window->close();
         QTRY_VERIFY(window.isNull());
         ZUV_MIDI_Module::clearFollowUps();
@@ -69,14 +68,13 @@ private slots:
         EditX::Window &w = WindowFixture::freshWindow();
         loop->clearSent();
         QVERIFY(choose(w, QStringLiteral("MIDITransmitCurrentProgram")));
-        QCOMPARE(loop->sent().size(), 1);
-        QCOMPARE(loop->sent().first().size(), 4693);
-        QCOMPARE(TestSupport::hex(loop->sent().first().left(4)), QStringLiteral("F0 10 5A 03"));
+        // The window's own first request may still be on its way: the dump is the last out.
+        QTRY_VERIFY(!loop->sent().isEmpty() && loop->sent().last().size() == 4693);
+        QCOMPARE(TestSupport::hex(loop->sent().last().left(4)), QStringLiteral("F0 10 5A 03"));
 
         // Asking for the edit buffer sends the bare request.
         QVERIFY(choose(w, QStringLiteral("MIDIReceiveCurrentProgram")));
-        QVERIFY(!loop->sent().isEmpty());
-        QCOMPARE(TestSupport::hex(loop->sent().last()), QStringLiteral("F0 10 5A 06 F7"));
+        QTRY_COMPARE(TestSupport::hex(loop->sent().last()), QStringLiteral("F0 10 5A 06 F7"));
         ZUV_MIDI_Module::clearFollowUps();
     }
 
@@ -92,8 +90,8 @@ private slots:
         QVERIFY(choose(w, QStringLiteral("EditInitializeProgram")));
         QCOMPARE(edit.Data(), blank.Data());
         QCOMPARE(Ror_2_Module::Par(95)->xValue, qint64(blank.byteAt(95)));
-        QCOMPARE(loop->sent().size(), 1);
-        QCOMPARE(loop->sent().first().size(), 4693);
+        QTRY_COMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().first().size(), 4693);
     }
 
     void copyArpThenPasteArpTakesTheArpeggiatorBack()
@@ -159,7 +157,7 @@ private slots:
         const QByteArray nrpn = QByteArray::fromHex("B063") + char(parameter >> 7) + QByteArray::fromHex("B062")
                                 + char(parameter & 0x7F) + QByteArray::fromHex("B006") + char(to >> 7)
                                 + QByteArray::fromHex("B026") + char(to & 0x7F);
-        QVERIFY2(loop->sentBytes().contains(nrpn), qPrintable(TestSupport::hex(loop->sentBytes())));
+        QTRY_VERIFY2(loop->sentBytes().contains(nrpn), qPrintable(TestSupport::hex(loop->sentBytes())));
     }
 
     void copyAndPasteSequencer()
@@ -176,8 +174,8 @@ private slots:
         // The sequencer bytes come back; the voice stays as it is now; the program is sent.
         QCOMPARE(edit.byteAt(270), step);
         QCOMPARE(int(edit.byteAt(95)), 20);
-        QCOMPARE(loop->sent().size(), 1);
-        QCOMPARE(loop->sent().first().size(), 4693);
+        QTRY_COMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().first().size(), 4693);
     }
 };
 

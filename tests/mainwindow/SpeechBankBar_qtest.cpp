@@ -76,7 +76,7 @@ private slots:
         QPointer<M_REC> rec = M_REC::instance();
         QVERIFY(rec && rec->isVisible());
         QCOMPARE(rec->SType->text(), QStringLiteral("Receive Program Bank FACTORY 5"));
-        QVERIFY(!loop->sent().isEmpty());
+        QTRY_VERIFY(!loop->sent().isEmpty());
         QCOMPARE(TestSupport::hex(loop->sent().first()), QStringLiteral("F0 10 5A 05 14 00 F7"));
         rec->close();
         Program_Module::Cur_SBn = 0;

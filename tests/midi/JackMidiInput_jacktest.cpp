@@ -556,7 +556,7 @@ TEST(JackMidiInput, AFloodOverStallsNeverHandsOnASplicedDuplicatedOrBareMessage)
         flood.join();
         for (std::thread &t : busy)
             t.join();
-        ASSERT_TRUE(sender->waitTaken(0, 5000, error)) << qPrintable(error);
+        ASSERT_TRUE(waitFor([&] { return sender->queued(0) == 0; }, 5000)) << "the flood did not leave";
         receiver->disconnectAll(0);
         QThread::msleep(100);
         JackMidiClient::tracedForTests = nullptr;

@@ -4,6 +4,8 @@
 #include "params/Ror_2_Module.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using MidiTest::bytes;
@@ -31,6 +33,15 @@ protected:
         MidiHooks::panelSeqRec = [this](int v) { shown << QStringLiteral("REC %1").arg(v); };
         MidiHooks::seqBarStart = [this] { shown << QStringLiteral("bar start"); };
     }
+    // The edit-buffer request is handed over as every SysEx the editor asks with and goes out
+    // from the event loop; the switches sent after it wait behind it.
+    static void drain()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 50)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     std::unique_ptr<LoopbackTransport> loop;
     QStringList shown;
 };
@@ -49,6 +60,7 @@ TEST_F(SeqTransport, PlayWithTheWindowOpenEndsRecordingFirst)
     Seqen_Module::SeqWin_ON = true;
     Value_SeqRec = 1;
     Toggle_SeqPlay();
+    drain();
     EXPECT_EQ(loop->sentBytes(), nrpn(4199, 0) + bytes("F0105A06F7") + nrpn(4198, 1));
     EXPECT_EQ(Value_SeqRec, 0);
     EXPECT_EQ(Value_SeqPlay, 1);
@@ -79,6 +91,7 @@ TEST_F(SeqTransport, RecordStopsPlaybackAndItsEndAsksForTheEditBuffer)
     EXPECT_EQ(loop->sentBytes(), nrpn(4198, 0) + nrpn(4199, 1));
     loop->clearSent();
     Toggle_Record();
+    drain();
     EXPECT_EQ(loop->sentBytes(), nrpn(4199, 0) + bytes("F0105A06F7"));
 }
 
@@ -102,10 +115,12 @@ TEST_F(SeqTransport, ProgramChangeEndsPlayAndRecordBeforeSelecting)
     Value_SeqPlay = 1;
     Value_SeqRec = 1;
     SysexFilter(bytes("C003"));
+    drain();
     EXPECT_EQ(loop->sentBytes(), nrpn(4199, 0) + bytes("F0105A06F7") + nrpn(4198, 0));
     EXPECT_EQ(selected, QStringList{QStringLiteral("0/3")});
     loop->clearSent();
     SysexFilter(bytes("C004"));
+    drain();
     EXPECT_TRUE(loop->sent().isEmpty());
 }
 

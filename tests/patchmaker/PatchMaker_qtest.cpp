@@ -181,6 +181,7 @@ private slots:
         pm().GroupPrgA(0)->SelectItem(3, 2);
         pm().TimerSend().stop();
         pm().TimerSend_Action();
+        QTRY_VERIFY(sent().size() > 4693); // the dump leaves from the event loop, the change behind it
         const QByteArray out = sent();
         QVERIFY(isOneEditDump(out.left(4693)));
         QCOMPARE(quint8(ZUV_Zip::UnPackData(out.left(4693)).at(93)), quint8(40));
@@ -200,6 +201,7 @@ private slots:
     {
         pm().GroupPrgA(2)->SelectItem(1, 4);
         QTest::mouseClick(pm().ButF(1), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(sent().endsWith(QByteArray::fromHex("F0105A06F7")));
         const QByteArray out = sent();
         QVERIFY(isOneEditDump(out.left(4693)));
         QVERIFY(out.endsWith(QByteArray::fromHex("F0105A06F7")));

@@ -129,8 +129,9 @@ private slots:
         QCOMPARE(w->PCON->Stat->text(), QStringLiteral("-"));
         loop->clearSent();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 5, PhantomProgListClass::SendColumn));
+        // The edit-buffer dump leaves from the event loop; the notes-off wait behind it.
+        QTRY_COMPARE(loop->sent().size(), 17);
         const QList<QByteArray> sent = loop->sent();
-        QCOMPARE(sent.size(), 17);
         QCOMPARE(sent.first().size(), 4693);
         QCOMPARE(sent.first().left(4), QByteArray::fromHex("F0105A03"));
         QCOMPARE(quint8(sent.first().back()), quint8(0xF7));
@@ -257,12 +258,12 @@ private slots:
         QVERIFY(Menus::choose(w, *Menu_Phantom::Menu_Phantom().find(QStringLiteral("DumptoUserBank"), 9)));
         loop->setSendFails(false);
         QCOMPARE(status, stopped);
-        QCOMPARE(loop->sent().size(), taken);   // the loopback records only what it took
+        QTRY_COMPARE(loop->sent().size(), taken);   // the loopback records only what it took
         for (int s = 0; s < 16; ++s) {
             if (s < taken)
-                QCOMPARE(Declaration_Module::RA5_PROG(9, s).trimName(), QStringLiteral("Bass ") + QString::number(s));   // the bank shown (phan_BANK 1)
+                QTRY_COMPARE(Declaration_Module::RA5_PROG(9, s).trimName(), QStringLiteral("Bass ") + QString::number(s));   // the bank shown (phan_BANK 1)
             else
-                QCOMPARE(Declaration_Module::RA5_PROG(9, s).Data(), before[s]);
+                QTRY_COMPARE(Declaration_Module::RA5_PROG(9, s).Data(), before[s]);
         }
     }
 

@@ -83,6 +83,10 @@ QStringList sentDumps(const LoopbackTransport &loop)
 {
     QStringList out;
     for (const QByteArray &m : loop.sent()) {
+        // Only the program dumps: a request handed over with a selection may leave after the
+        // test cleared what was sent.
+        if (m.size() != ZUV_Zip::kProgramDumpSize)
+            continue;
         QVL_PROGRAM p;
         p.SetData(ZUV_Zip::UnPackData(m));
         out << TestSupport::hex(m.left(6)) + QLatin1Char(' ') + p.trimName();
@@ -302,9 +306,9 @@ private slots:
         QCOMPARE(ProgramDrag::tagOf(held.mime.get()), drag_Class_Prg::TagBank);
         loop->clearSent();
         deliver(prg->viewport(), held.mime.get(), {rowCentre(prg, 5), rowCentre(prg, 7)});
-        QCOMPARE(sentDumps(*loop), (QStringList{"F0 10 5A 02 00 07 Slot 2", "F0 10 5A 02 00 02 Slot 7"}));
-        QCOMPARE(Declaration_Module::RA5_PROG(0, 7).trimName(), QStringLiteral("Slot 2"));
-        QCOMPARE(Declaration_Module::RA5_PROG(0, 2).trimName(), QStringLiteral("Slot 7"));
+        QTRY_COMPARE(sentDumps(*loop), (QStringList{"F0 10 5A 02 00 07 Slot 2", "F0 10 5A 02 00 02 Slot 7"}));
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(0, 7).trimName(), QStringLiteral("Slot 2"));
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(0, 2).trimName(), QStringLiteral("Slot 7"));
 
         // Three slots of bank 5 from a bank grid of the bank list panel.
         List_Box_Class grid;
@@ -322,9 +326,9 @@ private slots:
         loop->clearSent();
         deliver(prg->viewport(), held.mime.get(), {rowCentre(prg, 14)});
         QCOMPARE(asked, QStringList{"Replace Presets: U-1 Prog 15 Slot 14... to  U-1 Prog 16 Slot 15?"});
-        QCOMPARE(sentDumps(*loop), (QStringList{"F0 10 5A 02 00 0E Other 0", "F0 10 5A 02 00 0F Other 1"}));
-        QCOMPARE(Declaration_Module::RA5_PROG(0, 15).trimName(), QStringLiteral("Other 1"));
-        QCOMPARE(Declaration_Module::RA5_PROG(0, 13).trimName(), QStringLiteral("Slot 13"));
+        QTRY_COMPARE(sentDumps(*loop), (QStringList{"F0 10 5A 02 00 0E Other 0", "F0 10 5A 02 00 0F Other 1"}));
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(0, 15).trimName(), QStringLiteral("Other 1"));
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(0, 13).trimName(), QStringLiteral("Slot 13"));
     }
 
     // Only the live drag of this process drops: text from outside that reads like a library
@@ -351,7 +355,7 @@ private slots:
         }
         QVERIFY(loop->sent().isEmpty());
         QVERIFY(asked.isEmpty());
-        QCOMPARE(Declaration_Module::RA5_PROG(0, 0).GetData(), slot0);
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(0, 0).GetData(), slot0);
         QCOMPARE(lib.getCatSize(cat), qint64(2));
         QCOMPARE(lib.getCatSize(5), qint64(0));
 
@@ -404,14 +408,14 @@ private slots:
         Program_Module::Cur_SPr = 5;
         loop->clearSent();
         key(w, Qt::Key_I, Qt::ControlModifier);
-        QCOMPARE(loop->sent().size(), 1);
+        QTRY_COMPARE(loop->sent().size(), 1);
         const QByteArray dump = loop->sent().first();
         QCOMPARE(dump.size(), 4695);
         QCOMPARE(dump.left(6), QByteArray::fromHex("F0105A020305"));
         QVL_PROGRAM blank;
         blank.INITIALIZE();
         QCOMPARE(ZUV_Zip::UnPackData(dump), blank.GetData());
-        QCOMPARE(Declaration_Module::RA5_PROG(3, 5).GetData(), blank.GetData());
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(3, 5).GetData(), blank.GetData());
         QVERIFY(box.questions().isEmpty());
 
         for (int s = 0; s < 16; ++s)
@@ -439,7 +443,7 @@ private slots:
         box.push(QuestionBox::Ok);
         dialogs.push(QString()); // the save dialog cancelled
         Menus::choose(w, *newBank);
-        QCOMPARE(Declaration_Module::RA5_PROG(3, 9).trimName(), QStringLiteral("Keep 9"));
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(3, 9).trimName(), QStringLiteral("Keep 9"));
         QVERIFY(redrawn.isEmpty());
         QTest::qWait(20);
         paints.count = 0;
@@ -449,7 +453,7 @@ private slots:
         const QString q = QStringLiteral("Would you like to save changes to the  RIR-5  Bank?");
         QCOMPARE(box.questions(), (QStringList{q, q}));
         for (int s = 0; s < 16; ++s)
-            QCOMPARE(Declaration_Module::RA5_PROG(3, s).GetData(), blank.GetData());
+            QTRY_COMPARE(Declaration_Module::RA5_PROG(3, s).GetData(), blank.GetData());
         QCOMPARE(redrawn, QList<int>{3});
         QVERIFY(loop->sent().isEmpty());
         Services::updateProgramBanks = [](int) {};

@@ -1,12 +1,19 @@
 // A bank transmission over JACK, timed where the instrument hears it: a JACK client standing for
 // the instrument stamps each program dump with the frame it arrived at. However the server's
 // period falls, and when the server stalls in the middle of the bank, no dump follows the one
-// before it by less than the interval, counted in frames.
+// before it by less than the interval, counted in frames. The window's single sends over the same
+// path are handed over and followed up once they left, a paused server holding nothing.
 #include "support/JackBankSend.h"
 
+#include "core/Declaration_Module.h"
+#include "core/ZZZZZ.h"
+#include "sysex/BankReceiveRun.h"
 #include "transfer/TransmitRun.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(TransmitJack, NoDumpFollowsTheOneBeforeItSoonerThanTheIntervalAtTheInstrument)
@@ -40,5 +47,81 @@ TEST(TransmitJack, NoDumpFollowsTheOneBeforeItSoonerThanTheIntervalAtTheInstrume
         EXPECT_TRUE(early.isEmpty()) << early.size() << " of " << gaps.size() << " gaps under " << least
                                      << " frames: " << qPrintable(early.join(QStringLiteral(", ")))
                                      << "\nevery gap (ms): " << qPrintable(bank.gapsText());
+    }
+}
+
+namespace {
+
+// Runs the event loop until `done`, `guardMs` at most.
+bool runUntil(const std::function<bool()> &done, int guardMs)
+{
+    QDeadlineTimer guard(guardMs);
+    while (!done() && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+} // namespace
+
+// Ctrl+T, a program write and a bank request made while the server stands (paused, as a wedged
+// driver stands): each call hands its message over and returns with nothing told, nothing stored
+// and nothing awaited; once the server runs again the message arrives, and only then is it told
+// left, the slot stored, the answer awaited.
+TEST(TransmitJack, SingleSendsToAPausedServerReturnAtOnceAndAreFollowedUpOnceTheyLeft)
+{
+    enum Kind { CtrlT, ProgramWrite, BankRequest };
+    const struct {
+        const char *name;
+        Kind kind;
+    } cases[] = {{"Ctrl+T", CtrlT}, {"a program write", ProgramWrite}, {"a bank request", BankRequest}};
+    JackBankSend bank(1024);
+    ASSERT_TRUE(bank.start()) << qPrintable(bank.failure());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = bank.arrived();
+        QVL_PROGRAM written;
+        written.Initialize_Zero();
+        written.SetNameA(QByteArray("Written while paused"));
+        Declaration_Module::RA5_PROG(0, 1).Initialize_Zero();
+        int told = 0; // 1 left, -1 not
+        BankReceiveRun run;
+        const auto followed = [&] {
+            switch (c.kind) {
+            case CtrlT:
+            case ProgramWrite:
+                return told == 1;
+            case BankRequest:
+                return run.timeoutTimer().isActive();
+            }
+            return false;
+        };
+        bank.server().pause(true);
+        bool underWay = false;
+        switch (c.kind) {
+        case CtrlT:
+            underWay = ZZZZZ::Send_Edit_Program(written, false, [&told](bool left, const QString &) {
+                told = left ? 1 : -1;
+            });
+            break;
+        case ProgramWrite:
+            underWay = ZZZZZ::Write_Program(written, 0, 1, true, [&told](bool ok) { told = ok ? 1 : -1; });
+            break;
+        case BankRequest:
+            run.ShowREC(0);
+            underWay = !run.status().startsWith(QStringLiteral("Stopped"));
+            break;
+        }
+        EXPECT_TRUE(underWay) << "the call gave up on the paused server";
+        EXPECT_EQ(told, 0) << "told before the server ran again";
+        EXPECT_FALSE(followed());
+        EXPECT_EQ(bank.arrived(), before);
+        EXPECT_NE(Declaration_Module::RA5_PROG(0, 1).nameText().left(20), written.nameText().left(20));
+        bank.server().pause(false);
+        EXPECT_TRUE(runUntil(followed, 5000)) << "nothing followed once the server ran again";
+        EXPECT_TRUE(runUntil([&] { return bank.arrived() == before + 1; }, 5000))
+            << bank.arrived() - before << " arrived";
+        if (c.kind == ProgramWrite)
+            EXPECT_EQ(Declaration_Module::RA5_PROG(0, 1).nameText(), written.nameText());
+        run.Event_Close();
     }
 }

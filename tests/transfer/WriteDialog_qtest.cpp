@@ -94,7 +94,7 @@ private slots:
     void writeIntoTheInstrument()
     {
         ZUV_MIDI_Module::req_DUMP_toWRITE();
-        QCOMPARE(loop->sent().value(0), QByteArray::fromHex("F0105A06F7"));
+        QTRY_COMPARE(loop->sent().value(0), QByteArray::fromHex("F0105A06F7"));
         Program_Module::Panel_Dump(editDumpNamed("Received", 2));
         writesnd::Window *w = waitForWindow();
         QVERIFY(w);
@@ -116,15 +116,17 @@ private slots:
         loop->clearSent();
         QTest::mouseClick(w->oks, Qt::LeftButton);
 
-        QCOMPARE(loop->sent().size(), 1);
+        // The dump goes out from the event loop; the slot and the current program follow once it left.
+        QTRY_COMPARE(loop->sent().size(), 1);
         const QByteArray dump = loop->sent().first();
         QCOMPARE(dump.size(), 4695);
         QCOMPARE(dump.left(6), QByteArray::fromHex("F0105A02140F"));
         const QByteArray record = ZUV_Zip::UnPackData(dump);
         QCOMPARE(record.mid(159, 20), QByteArray("ABCD").leftJustified(20, ' '));
         QCOMPARE(int(record.at(179)), 3);
-        QCOMPARE(Declaration_Module::RA5_PROG(20, 15).Data(), record);
-        // The written slot became the current program (the single message above: nothing sent).
+        // Stored once the output told that the dump left; the written slot became the current
+        // program (the single message above: nothing sent).
+        QTRY_COMPARE(Declaration_Module::RA5_PROG(20, 15).Data(), record);
         QCOMPARE(Program_Module::Cur_SBn, qint64(20));
         QCOMPARE(Program_Module::Cur_SPr, qint64(15));
         QTRY_VERIFY(writesnd::instance() == nullptr);
@@ -159,7 +161,7 @@ private slots:
         w->WriteProg->sper->setText(QStringLiteral("Not There"));
         box.clear();
         QTest::mouseClick(w->oks, Qt::LeftButton);
-        QCOMPARE(box.notices(), QStringList{told});
+        QTRY_COMPARE(box.notices(), QStringList{told});
         QVERIFY(loop->sent().isEmpty());   // the loopback records only what it took
         QCOMPARE(Declaration_Module::RA5_PROG(20, 15).Data(), before);
         QCOMPARE(Program_Module::Cur_SBn, qint64(3));

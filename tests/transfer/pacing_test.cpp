@@ -100,11 +100,6 @@ TEST_F(Pacing, EachDumpIsHandedOverWithItsPauseOnlyOnceThePreviousOneLeft)
         {"send window", [] { runSendWindow(7); }, {0, interval, interval, interval, interval, moved, moved}},
     };
     loop->setPacedSeam(true);
-    int flushes = 0;
-    loop->setFlush([&] {
-        ++flushes;
-        return true;
-    });
     for (const auto &s : senders) {
         SCOPED_TRACE(s.sender);
         WinPrgSend_supportModule::TimerSpoolPeriod = interval;
@@ -138,8 +133,6 @@ TEST_F(Pacing, EachDumpIsHandedOverWithItsPauseOnlyOnceThePreviousOneLeft)
         EXPECT_EQ(mostHeld, 1);
         EXPECT_EQ(handedEarly, 0);
     }
-    EXPECT_EQ(flushes, 0);
-    loop->setFlush(nullptr);
 }
 
 // Where a paced message goes in a JACK process cycle (JackMidiClient::pacedOffset): at the frame

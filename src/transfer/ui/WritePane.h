@@ -31,7 +31,8 @@ public:
     void resizeMe();
     // Rows the program list shows at a pane height.
     static int programRows(int paneHeight);
-    // The write on OK; true when it was done (the window then closes).
+    // The write on OK; true when it was done (the window then closes; the device pane's write
+    // closes it once told written, WriteProgContainer::writeTold).
     virtual bool action() = 0;
 
 protected:

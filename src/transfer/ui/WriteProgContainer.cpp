@@ -7,6 +7,7 @@
 #include "widgets/List_BoxClass.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 constexpr int kBanks = 32;
@@ -52,9 +53,13 @@ bool WriteProgContainer::action()
     QVL_PROGRAM &edit = Declaration_Module::EVL_EDIT;
     edit.SetNameA(sper->text()); // printable ASCII, the first 20 characters
     edit.SetCat(categX);
-    // Not written (off line, or the output refused it): the user is told and the window stays.
-    if (!ZZZZZ::Write_Program(edit, bank, slot, true))
-        return false;
-    NewLibrary_Module::SelectBankProgram(bank, slot, false);
-    return true;
+    // Not written (off line, or the output did not send it): the user is told and the window
+    // stays. Written: the slot becomes the current program once the dump has left.
+    const QPointer<WriteProgContainer> self(this);
+    return ZZZZZ::Write_Program(edit, bank, slot, true, [self, bank, slot](bool written) {
+        if (written)
+            NewLibrary_Module::SelectBankProgram(bank, slot, false);
+        if (self)
+            emit self->writeTold(written);
+    });
 }

@@ -15,8 +15,13 @@ public:
     List_BoxClass *Combo_BNK;
     List_BoxClass *Combo_PRG;
 
-    // Nothing is written (not even the name) without a bank and a slot.
+    // Nothing is written (not even the name) without a bank and a slot. True when the write was
+    // handed over: writeTold follows once the instrument's slot has it, or it failed (the user
+    // told why).
     bool action() override;
+
+signals:
+    void writeTold(bool written);
 
 private:
     void Combo_BNK_Change();

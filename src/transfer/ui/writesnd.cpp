@@ -81,6 +81,13 @@ Window::Window(QWidget *parent)
     WritePhan->hide();
     WriteProg->hide();
     connect(oks, &QPushButton::clicked, this, &Window::oks_Action);
+    // The device pane's write closes the window once the instrument's slot has it; a write that
+    // failed leaves it open for another try (the user was told why).
+    connect(WriteProg, &WriteProgContainer::writeTold, this, [this](bool written) {
+        oks->setEnabled(true);
+        if (written)
+            close();
+    });
     connect(scl, &QPushButton::clicked, this, &QWidget::close);
     connect(But_BANKS, &QPushButton::clicked, this, [this] { set_Type(false); });
     connect(But_PHANTOM, &QPushButton::clicked, this, [this] { set_Type(true); });
@@ -159,8 +166,10 @@ void Window::oks_Action()
     PhantomClass &phc = FileH::PhC();
     if (!phc.WRITE_TYPE) {
         // A write needs a bank and a slot: without them nothing changes and the window stays.
-        if (WriteProg->action())
-            close();
+        // OK waits for the write's notice meanwhile.
+        oks->setEnabled(false);
+        if (!WriteProg->action())
+            oks->setEnabled(true);
         return;
     }
     const bool wasActive = phc.ACTIVE;
