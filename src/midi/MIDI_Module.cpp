@@ -57,6 +57,19 @@ struct Behind {
     QByteArray message;
 };
 QList<Behind> g_behindSingles;
+// The single sends not told yet, in the order handed over, for the quit (endSinglesForQuit).
+struct Single {
+    QPointer<PacedDump> dump;
+    quint64 serial;
+    std::function<void(bool left, const QString &cause)> told;
+};
+QList<Single> g_singles;
+bool g_endingSingles = false;
+
+void forgetSingle(quint64 serial)
+{
+    g_singles.removeIf([serial](const Single &s) { return s.serial == serial; });
+}
 
 void singleTold(quint64 serial)
 {
@@ -268,17 +281,23 @@ bool Send_sysex(const QByteArray &message)
 
 bool Send_sysex_told(const QByteArray &message, const std::function<void(bool left, const QString &cause)> &told)
 {
+    // Handed over while the quit ends the sends (by a run going on from a write that left): it
+    // goes nowhere, and nothing is told of it.
+    if (g_endingSingles)
+        return true;
     // Its own PacedDump, which lives until the transport has told (or gone).
     auto *dump = new PacedDump;
     const quint64 serial = g_singleSerial + 1;
     QObject::connect(dump, &PacedDump::left, dump, [dump, told, serial] {
         dump->deleteLater();
+        forgetSingle(serial);
         singleTold(serial);
         if (told)
             told(true, QString());
     });
     QObject::connect(dump, &PacedDump::failed, dump, [dump, told, serial](const QString &cause) {
         dump->deleteLater();
+        forgetSingle(serial);
         singleTold(serial);
         if (told)
             told(false, cause);
@@ -286,10 +305,27 @@ bool Send_sysex_told(const QByteArray &message, const std::function<void(bool le
     if (dump->send(message, 0)) {
         ++g_singlesHeld;
         g_singleSerial = serial;
+        g_singles.append(Single{dump, serial, told});
         return true;
     }
     delete dump;
     return false;
+}
+
+void endSinglesForQuit()
+{
+    g_endingSingles = true;
+    const QList<Single> out = std::exchange(g_singles, {});
+    for (const Single &s : out) {
+        // Its fate from the output's record; no notice of it follows.
+        const bool left = s.dump && s.dump->finish();
+        if (s.dump)
+            s.dump->deleteLater();
+        singleTold(s.serial);
+        if (left && s.told)
+            s.told(true, QString());
+    }
+    g_endingSingles = false;
 }
 
 quint64 Send_sysex_paced(const QByteArray &message, int pauseMs)

@@ -74,6 +74,12 @@ bool Send_sysex(const QByteArray &message);
 // when it was refused at once (no transport, the port held by the OS update): nothing is told.
 // Plain messages sent while one is held wait behind it and go out, in order, once it is told.
 bool Send_sysex_told(const QByteArray &message, const std::function<void(bool left, const QString &cause)> &told);
+// The quit's end of the single sends still out, before any store is written: each ends as the
+// quit's withdraw ends it (PacedDump::finish: one not begun never leaves, one under way is given
+// its bound), and `told` runs at once for each that left (a written slot is stored), never for
+// one that did not (the slot keeps what it had; nothing is said while the editor quits). What a
+// `told` hands over meanwhile (the next write of a run) is dropped unsent and never told.
+void endSinglesForQuit();
 // A paced message (a program dump of the bank transmission or the send window), handed to the
 // transport with its pause through the sender as every send goes (the output lamp, the start's
 // ports while the client is still in the making, the OS update's hold on the port): it is to leave

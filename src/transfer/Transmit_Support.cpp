@@ -2,6 +2,7 @@
 
 #include "core/Declaration_Module.h"
 #include "core/ZUV_Zip.h"
+#include "midi/MIDI_Module.h"
 #include "transfer/TransmitRun.h"
 #include "transfer/WinPrgSendSpool.h"
 
@@ -102,6 +103,8 @@ void endSendsForQuit()
     const QList<WinPrgSendSpool *> spools = WinPrgSendSpool::live();
     for (WinPrgSendSpool *spool : spools)
         spool->endForQuit();
+    // The window's single writes and requests too: a slot whose write left is stored.
+    MIDI_Module::endSinglesForQuit();
 }
 
 } // namespace Transmit_Support

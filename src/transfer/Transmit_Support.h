@@ -36,7 +36,8 @@ void Transmit_Factory_Banks();
 void Transmit_All_Banks();
 
 // Every quit, first (Services::endSends): the bank transmission and every send window end as
-// Stop ends them, a dump under way given its bound to finish; each slot the instrument got is in
+// Stop ends them, a dump under way given its bound to finish, and so do the single writes and
+// requests of the windows (MIDI_Module::endSinglesForQuit); each slot the instrument got is in
 // the bank memory before the stores are written, and none it did not get.
 void endSendsForQuit();
 

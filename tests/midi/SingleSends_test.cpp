@@ -165,3 +165,36 @@ TEST_F(SingleSends, OneThatCannotLeaveIsToldWithItsCauseAndNothingFollowsIt)
                 << qPrintable(s->toldFailure());
     }
 }
+
+// The quit ends the single sends before any store is written: a write the output had begun to
+// send is stored, one still held never leaves and is not stored, the next write of its run is
+// never sent, and nothing is said while the editor quits (no notice comes later either).
+TEST_F(SingleSends, TheQuitStoresAWriteThatLeftAndSendsNothingMore)
+{
+    const struct {
+        const char *what;
+        bool underWay;
+    } cases[] = {{"a write under way", true}, {"a write held", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        loop->clearSent();
+        box.clear();
+        Declaration_Module::RA5_PROG(3, 7) = named("Before");
+        Declaration_Module::RA5_PROG(3, 8) = named("Before");
+        ZZZZZ::Write_Programs({ZZZZZ::SlotWrite{named("Written"), 3, 7}, ZZZZZ::SlotWrite{named("Next"), 3, 8}}, true,
+                              {});
+        ASSERT_EQ(loop->pacedHeld().size(), 1);
+        if (c.underWay)
+            loop->beginLeavingPaced();
+        MIDI_Module::endSinglesForQuit();
+        EXPECT_EQ(Declaration_Module::RA5_PROG(3, 7).nameText().startsWith("Written"), c.underWay)
+            << "the slot is not what the instrument got";
+        EXPECT_TRUE(Declaration_Module::RA5_PROG(3, 8).nameText().startsWith("Before")) << "the run went on";
+        EXPECT_TRUE(loop->pacedHeld().isEmpty());
+        for (int i = 0; i < 20; ++i) // what the event loop still had
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(loop->sent().size(), c.underWay ? 1 : 0);
+        EXPECT_TRUE(box.notices().isEmpty()) << qPrintable(box.notices().join(QLatin1Char('\n')));
+        EXPECT_TRUE(Declaration_Module::RA5_PROG(3, 8).nameText().startsWith("Before")) << "the run went on later";
+    }
+}
