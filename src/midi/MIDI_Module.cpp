@@ -328,6 +328,11 @@ void endSinglesForQuit()
     g_endingSingles = false;
 }
 
+int singlesOut()
+{
+    return g_singlesHeld;
+}
+
 quint64 Send_sysex_paced(const QByteArray &message, int pauseMs)
 {
     return sender().Send_sysex_paced(message, qMax(0, pauseMs));

@@ -80,6 +80,8 @@ bool Send_sysex_told(const QByteArray &message, const std::function<void(bool le
 // one that did not (the slot keeps what it had; nothing is said while the editor quits). What a
 // `told` hands over meanwhile (the next write of a run) is dropped unsent and never told.
 void endSinglesForQuit();
+// Single sends handed over and not told yet.
+int singlesOut();
 // A paced message (a program dump of the bank transmission or the send window), handed to the
 // transport with its pause through the sender as every send goes (the output lamp, the start's
 // ports while the client is still in the making, the OS update's hold on the port): it is to leave

@@ -57,7 +57,18 @@ class GeneratorPaneTest : public QObject
     int clickX = 0;
 
     SndMutCont *pane() const { return w->SndMut(); }
-    QByteArray sent() const { return loop->sentBytes(); }
+    QByteArray sent() const
+    {
+        // The window's SysEx sends leave from the event loop, the plain messages after them wait.
+        WindowFixture::singleSendsTold();
+        return loop->sentBytes();
+    }
+    // What went before is told first: a send still on its way would land after the clear.
+    void clearSent() const
+    {
+        WindowFixture::singleSendsTold();
+        loop->clearSent();
+    }
 
     // A click on a picker row; each click lands at another x so that two clicks never make a
     // double click.
@@ -105,7 +116,7 @@ private slots:
             k = QVL_PROGRAM();
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeGenerator);
         QVERIFY(pane()->isVisible());
-        loop->clearSent();
+        clearSent();
         sim->clearReceived();
     }
 
@@ -131,7 +142,7 @@ private slots:
         QVERIFY2(PaneFixture::isOneEditDump(sent()), qPrintable(TestSupport::hex(sent().left(8))));
         QTRY_COMPARE(sim->editBuffer(), Declaration_Module::RA5_PROG(0, 0).Data());
         clickRow(pane()->PrGD(), 5);
-        loop->clearSent();
+        clearSent();
 
         clickButton(pane()->ButGen(3));
         QStringList numbers;
@@ -150,7 +161,7 @@ private slots:
         QCOMPARE(Declaration_Module::EVL_EDIT.Data(), Declaration_Module::MW_Kid[4].Data());
         QTRY_COMPARE(sim->editBuffer(), Declaration_Module::MW_Kid[4].Data());
         QCOMPARE(pane()->kdrow, 4);
-        loop->clearSent();
+        clearSent();
         clickListRow(pane()->List_Kids(), 4);
         QVERIFY(sent().isEmpty());
         QTest::keyClick(pane()->List_Kids(), Qt::Key_Down);
@@ -159,7 +170,7 @@ private slots:
 
         // Auto Audition off: a choice only moves kdrow.
         pane()->AutoA()->setChecked(false);
-        loop->clearSent();
+        clearSent();
         clickListRow(pane()->List_Kids(), 9);
         QCOMPARE(pane()->kdrow, 9);
         QVERIFY(sent().isEmpty());

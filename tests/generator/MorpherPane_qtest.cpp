@@ -49,7 +49,18 @@ class MorpherPaneTest : public QObject
     EditX::Window *w = nullptr;
 
     MorpherCont *pane() const { return w->Morpher(); }
-    QByteArray sent() const { return loop->sentBytes(); }
+    QByteArray sent() const
+    {
+        // The window's SysEx sends leave from the event loop, the plain messages after them wait.
+        WindowFixture::singleSendsTold();
+        return loop->sentBytes();
+    }
+    // What went before is told first: a send still on its way would land after the clear.
+    void clearSent() const
+    {
+        WindowFixture::singleSendsTold();
+        loop->clearSent();
+    }
     static int sentByte(const QByteArray &dump) { return quint8(ZUV_Zip::UnPackData(dump).at(P)); }
 
     // The send timer's firing, by hand: it must be armed.
@@ -84,7 +95,7 @@ private slots:
         QFile::remove(App::path_Preferences() + QStringLiteral("soundMorphT5.prfn"));
         w = &PaneFixture::freshWindow();
         QTRY_COMPARE(w->content()->size(), QSize(1254, 800));
-        loop->clearSent();
+        clearSent();
         sim->clearReceived();
     }
 
@@ -116,7 +127,7 @@ private slots:
     {
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
         fire();
-        loop->clearSent();
+        clearSent();
         for (int i = 1; i <= 100; ++i)
             pane()->SCR()->SetPosition(i);
         QVERIFY(sent().isEmpty());
@@ -124,7 +135,7 @@ private slots:
         QVERIFY(PaneFixture::isOneEditDump(sent()));
         QCOMPARE(sentByte(sent()), 100);
 
-        loop->clearSent();
+        clearSent();
         pane()->SCR()->SetPosition(60);
         pane()->SCR()->SetPosition(100);
         QVERIFY(pane()->TimerMF().isActive());
@@ -133,7 +144,7 @@ private slots:
 
         pane()->SCR()->SetPosition(60);
         fire();
-        loop->clearSent();
+        clearSent();
         GeneratParClass &engine = *pane()->GFT()->GEN_OBJ;
         const int entry = int(std::find(engine.GenPar_Inx.begin(), engine.GenPar_Inx.end(), P) - engine.GenPar_Inx.begin());
         bool found = false;
@@ -158,7 +169,7 @@ private slots:
     {
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
         fire();
-        loop->clearSent();
+        clearSent();
         clickRow(pane()->PrGB(), 3, 40);
         QCOMPARE(pane()->SCR()->Value, 100);
         fire();
@@ -168,13 +179,13 @@ private slots:
         QVERIFY(!pane()->ResetDBut()->Value);
         pane()->SCR()->SetPosition(37);
         fire();
-        loop->clearSent();
+        clearSent();
         clickRow(pane()->PrGB(), 3, 90);
         QCOMPARE(pane()->SCR()->Value, 37);
         fire();
         QCOMPARE(sentByte(sent()), 37);
 
-        loop->clearSent();
+        clearSent();
         click(pane()->BUT_A(31));
         QCOMPARE(pane()->BUT_A(31)->Caption, QStringLiteral("F-G"));
         QCOMPARE(pane()->PrGA()->Rows, 16);
@@ -217,7 +228,7 @@ private slots:
         QVERIFY(Services::saveGeneratorSettings()); // the quit's store
 
         w = &PaneFixture::freshWindow();
-        loop->clearSent();
+        clearSent();
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeMorpher);
         QVERIFY(pane()->GFT()->EXCLF(1)->Value);
         for (int row = 0; row < 30; ++row)

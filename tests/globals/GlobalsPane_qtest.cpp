@@ -57,12 +57,24 @@ class GlobalsPaneTest : public QObject
     EditX::Window *w = nullptr;
 
     Glob_Con *pane() const { return qobject_cast<Glob_Con *>(w->GlbC()); }
-    QString sent() const { return TestSupport::hex(loop->sentBytes()); }
+    QString sent() const
+    {
+        // The window's SysEx sends leave from the event loop, the plain messages after them wait.
+        WindowFixture::singleSendsTold();
+        return TestSupport::hex(loop->sentBytes());
+    }
+    // What went before is told first: a send still on its way would land after the clear.
+    void clearSent() const
+    {
+        WindowFixture::singleSendsTold();
+        loop->clearSent();
+    }
 
     void showGlobals()
     {
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeGlobals);
         QVERIFY(pane()->isVisible());
+        QVERIFY(WindowFixture::singleSendsTold()); // the view's request has left
     }
 
 private slots:
@@ -90,7 +102,7 @@ private slots:
         resetStore();
         P3_FunctionsModule::GlbNoShow = 1; // the notice has its own test
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeEditor);
-        loop->clearSent();
+        clearSent();
         sim->clearReceived();
     }
 
@@ -108,7 +120,7 @@ private slots:
         QCOMPARE(sent(), QStringLiteral("F0 10 5A 0E F7"));
 
         // A dump of 30 values with channel 5: shown, not sent back, channel follows.
-        loop->clearSent();
+        clearSent();
         QByteArray dump = QByteArray::fromHex("F0105A0F00") + QByteArray(30, '\0');
         dump[7] = 5;
         dump.append(char(0xF7));
@@ -132,7 +144,7 @@ private slots:
     void protectedSettingsAreRefused()
     {
         showGlobals();
-        loop->clearSent();
+        clearSent();
         const QPoint sysex = inside(10, 10, 10);
         const qint64 before = MprV[10]->xValue;
         QTest::mousePress(pane(), Qt::LeftButton, {}, sysex);
@@ -167,7 +179,7 @@ private slots:
         QCOMPARE(pane()->FindControl(ch.Left + ch.Width, ch.Top + 5), qint64(-1));
 
         // The pointer last moved over "Velocity Curve"; the wheel event says elsewhere.
-        loop->clearSent();
+        clearSent();
         const qint64 clockBefore = MprV[3]->xValue;
         MprV[27]->chValue = 0;
         pane()->Par_SetValue(27, 0);
@@ -178,7 +190,7 @@ private slots:
         QCOMPARE(MprV[3]->xValue, clockBefore);
         QCOMPARE(sent(), QStringLiteral("B0 63 20 B0 62 18 B0 06 00 B0 26 01"));
         // A sideways scroll steps nothing.
-        loop->clearSent();
+        clearSent();
         QWheelEvent side(QPointF(inside(27, 20, 5)), QPointF(), QPoint(), QPoint(120, 0), Qt::NoButton,
                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(pane(), &side);
@@ -188,7 +200,7 @@ private slots:
     void knobDragAndValuePopup()
     {
         showGlobals();
-        loop->clearSent();
+        clearSent();
         // "Coarse" dragged three pixels up in vertical mode.
         const QPoint at = inside(0, 30, 40);
         QTest::mousePress(pane(), Qt::LeftButton, {}, at);
@@ -204,7 +216,7 @@ private slots:
             listed = entries;
             return 64;
         });
-        loop->clearSent();
+        clearSent();
         QTest::mouseClick(pane(), Qt::LeftButton, {}, inside(24, 20, 5));
         PopupMenu::setRunner({});
         QCOMPARE(listed.size(), 65);
@@ -274,7 +286,7 @@ private slots:
     void incomingNrpnIsShownNotEchoed()
     {
         showGlobals();
-        loop->clearSent();
+        clearSent();
         loop->inject(MidiTransport::Input::Instrument, QByteArray::fromHex("B06320B06214B00600B02602"));
         QCOMPARE(MAIN_PAR[22], qint64(2));
         QCOMPARE(MprV[22]->xCaption, QStringLiteral("Arp Hold Mom"));

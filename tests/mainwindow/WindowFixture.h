@@ -9,8 +9,12 @@
 #include "editor/VoicesCont.h"
 #include "mainwindow/EditX.h"
 #include "midi/LoopbackTransport.h"
+#include "midi/MIDI_Module.h"
 #include "midi/Module_MIDI.h"
 #include "params/Ror_2_Module.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <QtTest>
 #include <vector>
@@ -64,6 +68,18 @@ inline LoopbackTransport *startLoopbackMidi()
     if (!loop->openOutputAt(0) || !loop->openInputAt(MidiTransport::Input::Instrument, 0))
         return nullptr;
     return loop;
+}
+
+// Lets the event loop run until every single SysEx send handed over (a request, an edit-buffer
+// dump) has been told, and the plain messages held behind them have gone, 2 s at most: what the
+// window sent is then all in the loopback's record. False when one is still out then.
+inline bool singleSendsTold()
+{
+    QElapsedTimer t;
+    t.start();
+    while (MIDI_Module::singlesOut() > 0 && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return MIDI_Module::singlesOut() == 0;
 }
 
 // A new main window, opened and shown, with the intro left out and requests recorded.

@@ -723,14 +723,16 @@ TEST(JackOutput, APacedDumpWaitsForALookAtAChangeOfTheConnections)
         out.lookedAt(out.connectionChanges()); // an owner looks
         handPaced(out, dump('A'), 0);
         handPaced(out, dump('U', 250), 0);
-        cycles.cycle(out); // A at 0, U's first piece
+        // A at 0, settled by the cycle at 512, where U's first piece goes.
+        cycles.cyclesUntil(out, 768);
+        ASSERT_EQ(cycles.frameOf(dump('U').left(2)), 512);
         out.connectionsChanged();
         const std::uint64_t b = handPaced(out, dump('B'), 512);
         handPlain(out, kNote);
-        cycles.cyclesUntil(out, 2048);
+        cycles.cyclesUntil(out, 3072);
         EXPECT_EQ(cycles.stream().left(290), dump('A') + dump('U', 250)) << "the dump under way was cut";
         EXPECT_EQ(cycles.frameOf(dump('B')), -1) << "written before the look";
-        EXPECT_EQ(cycles.frameOf(kNote), 512) << "the note was held by the gate (right after U's last piece)";
+        EXPECT_EQ(cycles.frameOf(kNote), 1024) << "the note was held by the gate (right after U's last piece)";
         const std::uint64_t seen = out.connectionChanges();
         out.connectionsChanged(); // during the look
         out.lookedAt(seen);
@@ -739,6 +741,7 @@ TEST(JackOutput, APacedDumpWaitsForALookAtAChangeOfTheConnections)
         out.lookedAt(out.connectionChanges());
         cycles.cycle(out);
         EXPECT_EQ(cycles.frameOf(dump('B')), 4096) << "first thing after the look";
+        cycles.cyclesUntil(out, 4096 + 1024); // B settles
         EXPECT_EQ(told(out), (std::vector<std::uint64_t>{1, 2, b}));
     }
     {
