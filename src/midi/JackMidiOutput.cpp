@@ -312,7 +312,9 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
             if (m_settlingCycles < 2 || static_cast<std::int32_t>(cycleStart - m_settledAt) < 0)
                 return Step::Empty;
             m_settling = false;
-            if (m_late == m_lateAtFirst) {
+            // A question (a request of a few bytes) is never asked twice: the instrument would
+            // answer twice. One lost is asked again by its sender's time-out.
+            if (m_late == m_lateAtFirst || m_pacedSize < kSentAgainFromBytes) {
                 settlePaced(Left);
                 continue;
             }

@@ -29,7 +29,8 @@
 // (never the very next one: the server tells a late cycle after the next has begun). A late
 // cycle seen from its first piece until then (the count the client passes each cycle: the
 // server's xruns and cycles of ours it skipped or ran again) may have lost it on the way: it is
-// written again once, its pause after the first copy left, and settles again. It is left when a
+// written again once (a dump of kSentAgainFromBytes or more: a request is never asked twice),
+// its pause after the first copy left, and settles again. It is left when a
 // copy settled with no late cycle; when the second one met one too it ran late, and is not
 // written again. takeLeft() (the client's notice thread) tells each once; one written whole and
 // settling when the server stopped counts as left.
@@ -60,6 +61,9 @@ public:
     static constexpr int kLargestMessage = int(kQueueBytes - 1 - kHeaderBytes);
     // Paced dumps handed over and not yet told (left or withdrawn) at most.
     static constexpr std::uint64_t kPacedSlots = 64;
+    // The smallest paced message written once more after a late cycle: a dump (a program, the edit
+    // buffer), which is harmless to write twice; a shorter one asks the instrument something.
+    static constexpr std::size_t kSentAgainFromBytes = 32; // the requests are under 10 bytes
 
     // Where the cycle writes: the room for one more event, and an event of `size` bytes reserved
     // at frame `offset` of the cycle (offsets never decrease within a cycle); null when refused.

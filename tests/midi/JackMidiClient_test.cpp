@@ -827,3 +827,18 @@ TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenOnceMoreAndToldRanLateWhenTheC
     EXPECT_EQ(told(out), std::vector<std::uint64_t>{1});
     EXPECT_TRUE(told(out).empty()) << "told twice";
 }
+
+// A request (a few bytes) whose cycle met a late one is never written again: the instrument would
+// answer it twice. It is told left; its sender's time-out asks again should it have been lost.
+TEST(JackOutput, ARequestThatMeetsALateCycleIsNotAskedTwice)
+{
+    JackMidiOutput out;
+    CycleRecorder cycles;
+    cycles.lateAt = {256};
+    const QByteArray request = QByteArray::fromHex("F0105A0E01F7");
+    ASSERT_LT(std::size_t(request.size()), JackMidiOutput::kSentAgainFromBytes);
+    const std::uint64_t r = handPaced(out, request, 0);
+    cycles.cyclesUntil(out, 4096);
+    EXPECT_EQ(cycles.framesOf(request), std::vector<std::int64_t>{0});
+    EXPECT_EQ(told(out), std::vector<std::uint64_t>{r});
+}

@@ -38,7 +38,10 @@ TEST(TransmitJack, NoDumpFollowsTheOneBeforeItSoonerThanTheIntervalAtTheInstrume
         ASSERT_TRUE(bank.send(interval, c.stall ? std::function<void()>(stall) : nullptr))
             << qPrintable(bank.failure());
         const std::vector<std::uint32_t> gaps = bank.gaps();
-        ASSERT_EQ(gaps.size(), std::size_t(JackBankSend::kPrograms - 1));
+        // A dump whose cycles met a late one (the server's stand, an xrun of a loaded machine) is
+        // sent once more: its copy is one more arrival, its pause after the first copy too.
+        ASSERT_GE(gaps.size(), std::size_t(JackBankSend::kPrograms - 1));
+        ASSERT_LE(gaps.size(), std::size_t(JackBankSend::kPrograms - 1 + 2)) << qPrintable(bank.gapsText());
         QStringList early;
         for (std::size_t i = 0; i < gaps.size(); ++i) {
             if (gaps[i] < least)
@@ -118,8 +121,10 @@ TEST(TransmitJack, SingleSendsToAPausedServerReturnAtOnceAndAreFollowedUpOnceThe
         EXPECT_NE(Declaration_Module::RA5_PROG(0, 1).nameText().left(20), written.nameText().left(20));
         bank.server().pause(false);
         EXPECT_TRUE(runUntil(followed, 5000)) << "nothing followed once the server ran again";
-        EXPECT_TRUE(runUntil([&] { return bank.arrived() == before + 1; }, 5000))
+        EXPECT_TRUE(runUntil([&] { return bank.arrived() >= before + 1; }, 5000))
             << bank.arrived() - before << " arrived";
+        // The server's stand is a late cycle: a dump is written once more, a request never.
+        EXPECT_LE(bank.arrived(), before + (c.kind == BankRequest ? 1 : 2)) << bank.arrived() - before << " arrived";
         if (c.kind == ProgramWrite)
             EXPECT_EQ(Declaration_Module::RA5_PROG(0, 1).nameText(), written.nameText());
         run.Event_Close();
