@@ -57,18 +57,9 @@ class GeneratorPaneTest : public QObject
     int clickX = 0;
 
     SndMutCont *pane() const { return w->SndMut(); }
-    QByteArray sent() const
-    {
-        // The window's SysEx sends leave from the event loop, the plain messages after them wait.
-        WindowFixture::singleSendsTold();
-        return loop->sentBytes();
-    }
-    // What went before is told first: a send still on its way would land after the clear.
-    void clearSent() const
-    {
-        WindowFixture::singleSendsTold();
-        loop->clearSent();
-    }
+    // The window's SysEx sends leave from the event loop, the plain messages after them wait.
+    QByteArray sent() const { return WindowFixture::sentOnceTold(loop); }
+    void clearSent() const { WindowFixture::clearOnceTold(loop); }
 
     // A click on a picker row; each click lands at another x so that two clicks never make a
     // double click.

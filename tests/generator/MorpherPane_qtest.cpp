@@ -49,18 +49,9 @@ class MorpherPaneTest : public QObject
     EditX::Window *w = nullptr;
 
     MorpherCont *pane() const { return w->Morpher(); }
-    QByteArray sent() const
-    {
-        // The window's SysEx sends leave from the event loop, the plain messages after them wait.
-        WindowFixture::singleSendsTold();
-        return loop->sentBytes();
-    }
-    // What went before is told first: a send still on its way would land after the clear.
-    void clearSent() const
-    {
-        WindowFixture::singleSendsTold();
-        loop->clearSent();
-    }
+    // The window's SysEx sends leave from the event loop, the plain messages after them wait.
+    QByteArray sent() const { return WindowFixture::sentOnceTold(loop); }
+    void clearSent() const { WindowFixture::clearOnceTold(loop); }
     static int sentByte(const QByteArray &dump) { return quint8(ZUV_Zip::UnPackData(dump).at(P)); }
 
     // The send timer's firing, by hand: it must be armed.

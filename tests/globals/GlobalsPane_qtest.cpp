@@ -57,18 +57,9 @@ class GlobalsPaneTest : public QObject
     EditX::Window *w = nullptr;
 
     Glob_Con *pane() const { return qobject_cast<Glob_Con *>(w->GlbC()); }
-    QString sent() const
-    {
-        // The window's SysEx sends leave from the event loop, the plain messages after them wait.
-        WindowFixture::singleSendsTold();
-        return TestSupport::hex(loop->sentBytes());
-    }
-    // What went before is told first: a send still on its way would land after the clear.
-    void clearSent() const
-    {
-        WindowFixture::singleSendsTold();
-        loop->clearSent();
-    }
+    // The window's SysEx sends leave from the event loop, the plain messages after them wait.
+    QString sent() const { return TestSupport::hex(WindowFixture::sentOnceTold(loop)); }
+    void clearSent() const { WindowFixture::clearOnceTold(loop); }
 
     void showGlobals()
     {

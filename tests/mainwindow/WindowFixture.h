@@ -82,6 +82,21 @@ inline bool singleSendsTold()
     return MIDI_Module::singlesOut() == 0;
 }
 
+// What the window has sent, once the single sends handed over are told (singleSendsTold).
+inline QByteArray sentOnceTold(const LoopbackTransport *loop)
+{
+    singleSendsTold();
+    return loop->sentBytes();
+}
+
+// Clears the loopback's record once the single sends handed over are told: a send still on its
+// way would land after the clear.
+inline void clearOnceTold(LoopbackTransport *loop)
+{
+    singleSendsTold();
+    loop->clearSent();
+}
+
 // A new main window, opened and shown, with the intro left out and requests recorded.
 inline EditX::Window &freshWindow()
 {
