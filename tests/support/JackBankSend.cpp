@@ -258,9 +258,12 @@ bool JackBankSend::send(int intervalMs, const std::function<void()> &meanwhile)
     }
     WinPrgSend_supportModule::TimerSpoolPeriod = intervalMs;
     QString stopped;
-    TransmitRun::presenter() = [&stopped](TransmitRun &run) {
+    // The bank's own length (a copy or two sent again after a late cycle included) and the give-up
+    // bound of a dump the server did not take: a run that hangs fails in seconds.
+    const int boundMs = (kPrograms + 2) * (intervalMs + 300) + MidiTransport::PacedGiveUpMs + 5000;
+    TransmitRun::presenter() = [&stopped, boundMs](TransmitRun &run) {
         run.StartCom_Action();
-        waitFor([&run] { return run.isClosed() || run.failed(); }, 60000);
+        waitFor([&run] { return run.isClosed() || run.failed(); }, boundMs);
         if (run.failed())
             stopped = run.status();
     };
