@@ -323,6 +323,10 @@ private slots:
                 QVERIFY2(w->CB_OUT()->selectedRow() == c.row, qPrintable(where));
                 QVERIFY2(w->CB_OUT()->waitingRow() == c.row, qPrintable(where));
                 QVERIFY2(w->CB_OUT()->awaitedText() == c.awaited, qPrintable(where));
+                // The line stands above the rows, never over the first of them.
+                QVERIFY2(w->CB_OUT()->viewport()->geometry().top()
+                             >= (c.awaited.isEmpty() ? 0 : MidiListClass::AwaitedHeight),
+                         qPrintable(where));
                 if (c.row >= 0) {
                     // The instrument input, refused alike.
                     QVERIFY2(w->CB_IN()->waitingRow() == 1, qPrintable(where));

@@ -67,6 +67,7 @@ MidiListClass::MidiListClass(QWidget *parent)
 void MidiListClass::showEvent(QShowEvent *event)
 {
     QListWidget::showEvent(event);
+    placeAwaited();
     if (!m_opened) {
         m_opened = true;
         emit OpenMe();
@@ -189,6 +190,10 @@ void MidiListClass::placeAwaited()
         return;
     const int edge = frameWidth();
     m_awaited->setGeometry(edge, edge, width() - 2 * edge, AwaitedHeight);
+    // The rows start below the line while it shows (kept so as the list is laid out anew).
+    const int top = m_awaited->isHidden() ? 0 : AwaitedHeight;
+    if (viewportMargins().top() != top)
+        setViewportMargins(0, top, 0, 0);
 }
 
 void MidiListClass::resizeEvent(QResizeEvent *event)
