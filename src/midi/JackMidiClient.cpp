@@ -755,16 +755,16 @@ void JackMidiClient::portConnected(unsigned int a, unsigned int b, int connected
     auto *self = static_cast<JackMidiClient *>(arg);
     const std::string nameA = self->toldName(a);
     const std::string nameB = self->toldName(b);
-    // A connection of one of our inputs made or cut: a break for that port (see takeIn).
-    const jack_port_t *ends[2] = {jack_port_by_id(clientOf(self->m_client), a),
-                                  jack_port_by_id(clientOf(self->m_client), b)};
     const int count = self->m_portCount.load(std::memory_order_acquire);
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
-        if (p.direction == Direction::In && (ends[0] == p.port || ends[1] == p.port))
-            p.reconnected.store(true, std::memory_order_release);
         const std::string *other = p.name == nameA ? &nameB : p.name == nameB ? &nameA : nullptr;
-        if (other == nullptr || other->empty())
+        if (other == nullptr)
+            continue;
+        // A connection of one of our inputs made or cut: a break for that port (see takeIn).
+        if (p.direction == Direction::In)
+            p.reconnected.store(true, std::memory_order_release);
+        if (other->empty())
             continue;
         {
             const std::lock_guard<std::mutex> held(self->m_told->lock);

@@ -144,16 +144,7 @@ int listedRowOf(const QStringList &listed, const QString &name, bool awaited)
 {
     if (name.isEmpty())
         return -1;
-    if (awaited)
-        return MidiTransport::findName(listed, name);
-    const qsizetype exact = listed.indexOf(name);
-    if (exact >= 0)
-        return static_cast<int>(exact);
-    for (qsizetype i = 0; i < listed.size(); ++i) {
-        if (listed.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return awaited ? MidiTransport::findName(listed, name) : MidiTransport::rowNamed(listed, name);
 }
 
 } // namespace

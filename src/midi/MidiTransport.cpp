@@ -346,11 +346,16 @@ int MidiTransport::chosenRow(Port p, const Listing &l) const
         return rowOfChosen(p, l);
     // Connected or cut: the listing names it as seenIn named it (two rows may differ in letter
     // case only).
-    const qsizetype exact = l.names.indexOf(c.name);
+    return rowNamed(l.names, c.name);
+}
+
+int MidiTransport::rowNamed(const QStringList &names, const QString &name)
+{
+    const qsizetype exact = names.indexOf(name);
     if (exact >= 0)
         return static_cast<int>(exact);
-    for (qsizetype i = 0; i < l.names.size(); ++i) {
-        if (l.names.at(i).compare(c.name, Qt::CaseInsensitive) == 0)
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     }
     return -1;

@@ -57,6 +57,9 @@ public:
     // apart from another of its name ("RIR5-01:SOUND"), the port of a lone client of that name,
     // which is that instrument come back under another suffix or numbers. -1 when none.
     static int findName(const QStringList &names, const QString &name);
+    // The row of `names` showing `name` as a connected port is listed: that very name, else one
+    // differing in letter case only; -1 when none.
+    static int rowNamed(const QStringList &names, const QString &name);
     // The client part of a display name.
     static QString clientPart(const QString &displayName);
     // What inputLost says when a SysEx message from `source` (a display name) grew past
