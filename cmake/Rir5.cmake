@@ -19,6 +19,12 @@
 #   One test program over the JACK server of the test script (label "jack").
 
 set(RIR5_WARNINGS -Wall -Wextra)
+# In a batch (RIR5_UNITY) a file is included by the batch's own file, so GCC takes it for a header
+# and warns of every class that holds a type of the file's unnamed namespace: a warning about
+# headers shared between files, which a batch is not.
+if(RIR5_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND RIR5_WARNINGS -Wno-subobject-linkage)
+endif()
 # Single-precision arithmetic must come out the same on every machine: no fused multiply-add.
 set(RIR5_FP_FLAGS -ffp-contract=off)
 # Test code is compiled for a short build rather than fast running (it takes half the time): the

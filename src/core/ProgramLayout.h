@@ -26,6 +26,7 @@ inline constexpr int FilterStateLow = 38;
 inline constexpr int FilterStateHigh = 39;
 inline constexpr int FilterStateMax = 511;
 inline constexpr int EffectType = 43;
+inline constexpr int EffectSync = 47;
 inline constexpr int EffectOn = 42;
 inline constexpr int ReverbOn = 50;
 inline constexpr int UnisonOn = 97;

@@ -20,7 +20,6 @@ namespace {
 constexpr int EnvelopeSectionA = 7;
 constexpr int EnvelopeSectionB = 8;
 constexpr int SequencerSection = 18;
-constexpr int EffectSync = 47;
 
 bool sendBuilt(const QByteArray &message, const Services::SysexTold &told = {})
 {

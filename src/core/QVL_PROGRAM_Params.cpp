@@ -15,7 +15,6 @@ namespace {
 
 constexpr int SectionFirst = 1;
 constexpr int SectionLast = 20;
-constexpr int EffectSync = 47;
 constexpr int NoteMax = 127;
 constexpr int TwoByteMax = 0xFFFF;
 

@@ -23,9 +23,9 @@ struct DataItem
 
 QHash<QString, QImage> g_pictures;
 QHash<QString, DataItem> g_data;
-QSet<QString> g_told;
+QSet<QString> g_resourceTroubleTold;
 
-QString pathOf(const QString &fileName)
+QString resourcePathOf(const QString &fileName)
 {
     return QDir(App::resourceFolder()).filePath(fileName);
 }
@@ -39,7 +39,7 @@ QByteArray dataItem(const QString &fileName)
     item.loaded = true;
     if (!QDir(App::resourceFolder()).exists())
         return item.bytes;
-    QFile file(pathOf(fileName));
+    QFile file(resourcePathOf(fileName));
     if (file.open(QIODevice::ReadOnly))
         item.bytes = file.readAll();
     return item.bytes;
@@ -48,9 +48,9 @@ QByteArray dataItem(const QString &fileName)
 // One message per damaged resource and run; start-up goes on with the built-in copy.
 void tellOnce(const QString &fileName)
 {
-    if (g_told.contains(fileName))
+    if (g_resourceTroubleTold.contains(fileName))
         return;
-    g_told.insert(fileName);
+    g_resourceTroubleTold.insert(fileName);
     Services::tellUser(QStringLiteral("The resource file \"%1\" is missing or damaged; "
                                       "a built-in copy is used instead.").arg(fileName));
 }
@@ -72,7 +72,7 @@ QImage picture(const QString &fileName)
     const auto it = g_pictures.constFind(fileName);
     if (it != g_pictures.constEnd())
         return it.value();
-    const QString path = pathOf(fileName);
+    const QString path = resourcePathOf(fileName);
     QImage image = packedPictureOfFile(fileName);
     if (image.isNull())
         image = drawingFormat(QImage(path));
@@ -83,12 +83,12 @@ QImage picture(const QString &fileName)
 
 QImage packedPicture(const QString &name, const QByteArray &source)
 {
-    return PicturePack::find(pathOf(QString::fromLatin1(PicturePack::FileName)), name, source);
+    return PicturePack::find(resourcePathOf(QString::fromLatin1(PicturePack::FileName)), name, source);
 }
 
 QImage packedPictureOfFile(const QString &fileName)
 {
-    return PicturePack::findFile(pathOf(QString::fromLatin1(PicturePack::FileName)), fileName, pathOf(fileName));
+    return PicturePack::findFile(resourcePathOf(QString::fromLatin1(PicturePack::FileName)), fileName, resourcePathOf(fileName));
 }
 
 void setCachedPicture(const QString &fileName, const QImage &image)
@@ -165,7 +165,7 @@ void resetCaches()
 {
     g_pictures.clear();
     g_data.clear();
-    g_told.clear();
+    g_resourceTroubleTold.clear();
 }
 
 } // namespace Resources

@@ -28,11 +28,11 @@ constexpr int kLabelGap = 5;
 constexpr int kLabelPixelSize = 9;
 
 // Points of the envelope chain.
-constexpr int kPointDelay = 1;
-constexpr int kPointAttack = 2;
-constexpr int kPointDecay = 3;
+constexpr int kEnvPointDelay = 1;
+constexpr int kEnvPointAttack = 2;
+constexpr int kEnvPointDecay = 3;
 constexpr int kPointSustainEnd = 4;
-constexpr int kPointRelease = 5;
+constexpr int kEnvPointRelease = 5;
 constexpr int kLastComputedPoint = 10;
 
 constexpr int kDispatchKindSingle = 1;
@@ -110,15 +110,15 @@ void EnvClass::InitializeEnv(int left, int top, int width, int height, int, bool
         const QImage bk = background()();
         p.drawImage(QPoint(0, 0), bk);
     }
-    SkipY[kPointDelay] = SkipY[kPointAttack] = SkipY[kPointSustainEnd] = SkipY[kPointRelease] = true;
-    Box[kPointDelay] = Box[kPointAttack] = Box[kPointDecay] = Box[kPointRelease] = true;
+    SkipY[kEnvPointDelay] = SkipY[kEnvPointAttack] = SkipY[kPointSustainEnd] = SkipY[kEnvPointRelease] = true;
+    Box[kEnvPointDelay] = Box[kEnvPointAttack] = Box[kEnvPointDecay] = Box[kEnvPointRelease] = true;
     MaxX = kGraphUnits;
     MinY = 0;
     MaxY = kGraphUnits;
     Scale = float(double(EHeight - 6) / double(kGraphUnits));
     SLF = QImage(EWidth, EHeight, QImage::Format_ARGB32_Premultiplied);
     SLF.fill(Qt::transparent);
-    set_ValueY(kPointAttack, kGraphUnits);
+    set_ValueY(kEnvPointAttack, kGraphUnits);
     set_ValueX(kPointSustainEnd, kSustainDuration);
 }
 
@@ -148,18 +148,18 @@ void EnvClass::set_ValueY(int point, int level)
     if (level > MaxY || level < MinY || !inRange(point, ValueY))
         return;
     ValueY[point] = level - offset;
-    ValueY[kPointSustainEnd] = ValueY[kPointDecay];
+    ValueY[kPointSustainEnd] = ValueY[kEnvPointDecay];
     recomputeY();
 }
 
 void EnvClass::set_eValue(int segment, int value)
 {
     switch (segment) {
-    case 0: set_ValueX(kPointDelay, value); break;
-    case 1: set_ValueX(kPointAttack, value / 2); break;
-    case 2: set_ValueX(kPointDecay, value / 2); break;
-    case 3: set_ValueY(kPointDecay, value); break;
-    case 4: set_ValueX(kPointRelease, value / 2); break;
+    case 0: set_ValueX(kEnvPointDelay, value); break;
+    case 1: set_ValueX(kEnvPointAttack, value / 2); break;
+    case 2: set_ValueX(kEnvPointDecay, value / 2); break;
+    case 3: set_ValueY(kEnvPointDecay, value); break;
+    case 4: set_ValueX(kEnvPointRelease, value / 2); break;
     default: break;
     }
     PaintMeP();
@@ -170,10 +170,10 @@ void EnvClass::ValueChangedX(int point, int duration)
 {
     int parameter = -1, nrpn = -1, value = 2 * duration;
     switch (point) {
-    case kPointDelay: parameter = Par[1]; nrpn = NRPN[1]; value = duration; break;
-    case kPointAttack: parameter = Par[2]; nrpn = NRPN[2]; break;
-    case kPointDecay: parameter = Par[3]; nrpn = NRPN[3]; break;
-    case kPointRelease: parameter = Par[5]; nrpn = NRPN[5]; break;
+    case kEnvPointDelay: parameter = Par[1]; nrpn = NRPN[1]; value = duration; break;
+    case kEnvPointAttack: parameter = Par[2]; nrpn = NRPN[2]; break;
+    case kEnvPointDecay: parameter = Par[3]; nrpn = NRPN[3]; break;
+    case kEnvPointRelease: parameter = Par[5]; nrpn = NRPN[5]; break;
     default: return;
     }
     sendParamChange()(kDispatchKindSingle, parameter, kNoControl, nrpn, value, true);
@@ -181,7 +181,7 @@ void EnvClass::ValueChangedX(int point, int duration)
 
 void EnvClass::ValueChangedY(int point, int level)
 {
-    if (point != kPointDecay)
+    if (point != kEnvPointDecay)
         return;
     sendParamChange()(kDispatchKindSingle, Par[4], kNoControl, NRPN[4], level, true);
 }

@@ -270,7 +270,7 @@ constexpr double kEnvelopeTop = 240.0;
 constexpr double kEnvelopeWidth = 274.0;
 constexpr double kEnvelopeHeight = 80.0;
 constexpr double kEnvelopeStep = 300.0;
-constexpr double kDisplayTop = 40.0;
+constexpr double kGroupDisplayTop = 40.0;
 
 constexpr int kStripSection = 20;
 
@@ -401,7 +401,7 @@ void ArrangeEdit(int position)
     if (const Section_Class *display = Section_Class::section(kDisplaySection)) {
         const int w = programDisplayWidth();
         placeProgramDisplay(int((display->width() - w) / 2.0 + display->x()),
-                            int(display->y() + kDisplayTop * s));
+                            int(display->y() + kGroupDisplayTop * s));
     }
     // The bottom strip scrolls only as far as it must to show its right end, so its buttons stay
     // in sight as long as they can; where the pane holds it whole it never moves.

@@ -15,10 +15,10 @@ namespace LfoModPainters {
 
 namespace {
 
-constexpr qint64 kCaptionSize = 14;
+constexpr qint64 kLfoCaptionSize = 14;
 constexpr qint64 kTitleCaptionSize = 18;
-constexpr float kTitleSize = 18.0f;
-constexpr float kTitleY = 24.0f;
+constexpr float kLfoTitleSize = 18.0f;
+constexpr float kLfoTitleY = 24.0f;
 constexpr qint64 kShapeCell = 48;
 constexpr qint64 kShapeFrame = 28;
 constexpr qint64 kShapes = 5;
@@ -33,7 +33,7 @@ float sectionWidth(const Section_Class &s)
 void caption(Section_Class &s, QPainter &g, qint64 n, float dy, const QString &text = QString(),
              float dx = 0.0f)
 {
-    s.print_Caption(n, g, dx, dy, kCaptionSize, text);
+    s.print_Caption(n, g, dx, dy, kLfoCaptionSize, text);
 }
 
 // Steps 1 to 4 of both LFO layouts: the visible rate knobs, the rules and the two titles.
@@ -49,8 +49,8 @@ void lfoCommon(Section_Class &s, QPainter &g)
     s.print_Lines(g, 348, 30, 324, 10);
     s.print_Lines(g, 0, 239, w, 0);
     const qint64 half = qint64(w / 2.0f);
-    s.print_Label(g, 0, kTitleY, float(half), kTitleSize, QStringLiteral("LFO 1: MONO"));
-    s.print_Label(g, -half, kTitleY, float(half), kTitleSize, QStringLiteral("LFO 2: POLY"));
+    s.print_Label(g, 0, kLfoTitleY, float(half), kLfoTitleSize, QStringLiteral("LFO 1: MONO"));
+    s.print_Label(g, -half, kLfoTitleY, float(half), kLfoTitleSize, QStringLiteral("LFO 2: POLY"));
 }
 
 } // namespace

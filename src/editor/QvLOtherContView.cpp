@@ -18,11 +18,11 @@ namespace {
 constexpr qint64 kKindKnob = 3;
 constexpr qint64 kKindSquare = 101;
 constexpr qint64 kKindWide = 102;
-constexpr qint64 kUserBanks = 16;
+constexpr qint64 kOtherUserBanks = 16;
 constexpr qint64 kLastUserBank = 15;
 constexpr qint64 kLastFactoryBank = 31;
-constexpr qint64 kProgramButtons = 16;
-constexpr float kKnobTextBaseline = 57.0f;
+constexpr qint64 kOtherProgramButtons = 16;
+constexpr float kOtherKnobTextBaseline = 57.0f;
 
 qint64 currentBank()
 {
@@ -31,7 +31,7 @@ qint64 currentBank()
 
 qint64 currentProgram()
 {
-    return std::clamp<qint64>(Program_Module::Cur_SPr, 0, kProgramButtons - 1);
+    return std::clamp<qint64>(Program_Module::Cur_SPr, 0, kOtherProgramButtons - 1);
 }
 
 void request(QvLOtherCont &c, qint64 v)
@@ -40,7 +40,7 @@ void request(QvLOtherCont &c, qint64 v)
     Send_Change(c);
 }
 
-void circularDrag(QvLOtherCont &c, qint64 x, qint64 y)
+void otherCircularDrag(QvLOtherCont &c, qint64 x, qint64 y)
 {
     const auto t = KnobTurn::offsetAt(c.Min, c.Max, x, y, qint64(float(c.Width) / 2.0f));
     if (!t)
@@ -56,14 +56,14 @@ void circularDrag(QvLOtherCont &c, qint64 x, qint64 y)
 
 qint64 nextBank(qint64 bank)
 {
-    if (bank < kUserBanks)
+    if (bank < kOtherUserBanks)
         return bank < kLastUserBank ? bank + 1 : 0;
-    return bank < kLastFactoryBank ? bank + 1 : kUserBanks;
+    return bank < kLastFactoryBank ? bank + 1 : kOtherUserBanks;
 }
 
 qint64 otherHalfBank(qint64 bank)
 {
-    return bank < kUserBanks ? bank + kUserBanks : bank - kUserBanks;
+    return bank < kOtherUserBanks ? bank + kOtherUserBanks : bank - kOtherUserBanks;
 }
 
 void Send_Change(QvLOtherCont &c)
@@ -84,7 +84,7 @@ void Send_Change(QvLOtherCont &c)
     } else if (code == QvLOtherCont::CodeFactory) {
         Program_Module::Cur_SBn = otherHalfBank(currentBank());
         PanelHooks::selectBankProgram(Program_Module::Cur_SBn, currentProgram(), true);
-    } else if (code >= QvLOtherCont::CodeProgram0 && code < QvLOtherCont::CodeProgram0 + kProgramButtons) {
+    } else if (code >= QvLOtherCont::CodeProgram0 && code < QvLOtherCont::CodeProgram0 + kOtherProgramButtons) {
         Program_Module::Cur_SPr = code - QvLOtherCont::CodeProgram0;
         PanelHooks::selectBankProgram(currentBank(), Program_Module::Cur_SPr, true);
     }
@@ -120,7 +120,7 @@ void MouseDrag(QvLOtherCont &c, qint64 x, qint64 y)
     const qint64 d = c.Max < 15 ? 15 : 1;
     switch (QvLVirContGesture::knobMode()) {
     case QvLVirContGesture::kModeCircular:
-        circularDrag(c, x, y);
+        otherCircularDrag(c, x, y);
         break;
     case QvLVirContGesture::kModeVertical:
         request(c, c.bValue - (y - c.Y_onMouseDown) / d);
@@ -162,7 +162,7 @@ void GetImage(QvLOtherCont &c, QPainter &g)
     if (c.CntType == kKindKnob) {
         c.KnobIndex = GetValueK(c, c.xValue);
         QvLVirContPainter::drawKnobFilm(g, c.KnobIndex, c.Left, c.Top, c.Width, s);
-        QvLVirContPainter::drawKnobText(g, c.xCaption, c.Left, c.Top, c.Width, s, kKnobTextBaseline);
+        QvLVirContPainter::drawKnobText(g, c.xCaption, c.Left, c.Top, c.Width, s, kOtherKnobTextBaseline);
     } else if (c.CntType == kKindSquare) {
         QvLVirContPainter::drawSquareButton(g, c.xValue, c.Left, c.Top, c.Width, s);
     } else if (c.CntType == kKindWide) {

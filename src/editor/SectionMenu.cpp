@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kFirstSection = 1;
 constexpr int kLastSection = 20;
-constexpr int kSequencerSection = Extra_FunctionsModule::SeqSection;
+constexpr int kMenuSequencerSection = Extra_FunctionsModule::SeqSection;
 
 QVL_PROGRAM &currentBankProgram()
 {
@@ -34,7 +34,7 @@ void paste(int section)
     QVL_PROGRAM &edit = Declaration_Module::EVL_EDIT;
     if (!Copy_OK_GRP[std::size_t(section)])
         return;
-    if (section == kSequencerSection) {
+    if (section == kMenuSequencerSection) {
         if (Declaration_Module::SEQ_COPY.OK())
             edit.Paste_Sequencer(Declaration_Module::SEQ_COPY, false, true, true);
         return;
@@ -48,7 +48,7 @@ void reset(int section)
 {
     QVL_PROGRAM &edit = Declaration_Module::EVL_EDIT;
     const QVL_PROGRAM &source = currentBankProgram();
-    if (section == kSequencerSection)
+    if (section == kMenuSequencerSection)
         edit.Paste_Sequencer(source, false, true, true);
     else
         edit.Paste_Fun_Group(source.Data(), section, true, true);

@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kTitleY = 24.0f;
 constexpr float kTitleSize = 18.0f;
-constexpr qint64 kCaptionSize = 14;
+constexpr qint64 kSectionCaptionSize = 14;
 const QString kLabel; // an empty caption text draws the control's own label
 
 // Shorthands for the section being painted.
@@ -37,7 +37,7 @@ struct Face
     }
     void caption(qint64 n, float dy, const QString &text = kLabel, float dx = 0.0f)
     {
-        s.print_Caption(n, g, dx, dy, kCaptionSize, text);
+        s.print_Caption(n, g, dx, dy, kSectionCaptionSize, text);
     }
     void caption(qint64 n, float dy, const char *text, float dx = 0.0f)
     {
@@ -301,8 +301,8 @@ void indii_17_seq(Section_Class &s, QPainter &g)
     Face f = face(s, g);
     f.shortRules();
     f.title("SEQ", 0);
-    s.print_Caption_seq(0, g, 0, 236, kCaptionSize, QStringLiteral("PLAY"));
-    s.print_Caption_seq(0, g, 0, 122, kCaptionSize, QStringLiteral("RECORD"));
+    s.print_Caption_seq(0, g, 0, 236, kSectionCaptionSize, QStringLiteral("PLAY"));
+    s.print_Caption_seq(0, g, 0, 122, kSectionCaptionSize, QStringLiteral("RECORD"));
     QvLOtherCont *play = Ror_2_Module::SeqPlayCntr.get();
     QvLOtherCont *record = Ror_2_Module::SeqRecCntr.get();
     if (play)

@@ -14,7 +14,7 @@ namespace VirMainContGesture {
 namespace {
 constexpr qint64 StripHeight = 18;     // a value field answers presses in its top rows only
 constexpr qint64 LedColumns = 24;      // an LED switch answers presses left of this
-constexpr qint64 MidiChannelGlobal = 2;
+constexpr qint64 GestureMidiChannelGlobal = 2;
 
 int prefControl(int index)
 {
@@ -139,7 +139,7 @@ void SendGlobalChange(VirMainCont &c, qint64 callType, qint64 value, bool send)
     if (!send)
         return;
     MIDI_Module::Send_NRPN(int(c.NRPN), int(value));
-    if (c.xIndex == MidiChannelGlobal)
+    if (c.xIndex == GestureMidiChannelGlobal)
         Global_Module::followGlobalChannel(value);
 }
 

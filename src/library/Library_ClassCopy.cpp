@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr qint64 kLastSlot = 15;
+constexpr qint64 kCopyLastSlot = 15;
 constexpr qint64 kLastBank = 31;
 
 } // namespace
@@ -118,9 +118,9 @@ void Library_Class::copy_PasteToSnaps()
 
 void Library_Class::copy_PasteToBank(qint64 bank, qint64 first)
 {
-    if (first < 0 || first > kLastSlot || bank < 0 || bank > kLastBank || m_copy.isEmpty())
+    if (first < 0 || first > kCopyLastSlot || bank < 0 || bank > kLastBank || m_copy.isEmpty())
         return;
-    const qint64 last = qMin(first + qint64(m_copy.size()) - 1, kLastSlot);
+    const qint64 last = qMin(first + qint64(m_copy.size()) - 1, kCopyLastSlot);
     const NewLibrary_Module::WriteQuestion q = NewLibrary_Module::writeQuestion(bank, first, last);
     LibraryHooks::pasteToProgramBank(bank, first, last, q.title, q.text);
     Services::updateProgramBanks(int(bank));

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr qint64 kLastSlot = 15;
-constexpr qint64 kLastBank = 31;
+constexpr qint64 kDragLastSlot = 15;
+constexpr qint64 kDragLastBank = 31;
 
 QString slotNumber(qint64 slot)
 {
@@ -61,18 +61,18 @@ void Library_Class::drag_ToBankProgram(const QString &kind, qint64 bank, qint64 
 {
     if (kind != QLatin1String("Obj_Program") && kind != QLatin1String("Obj_Library"))
         return;
-    if (m_drag.isEmpty() || bank < 0 || bank > kLastBank || first < 0 || first > kLastSlot)
+    if (m_drag.isEmpty() || bank < 0 || bank > kDragLastBank || first < 0 || first > kDragLastSlot)
         return;
     const auto name = [bank](qint64 s) { return Declaration_Module::RA5_PROG(int(bank), int(s)).trimName(); };
     QString question = QStringLiteral("Replace: ") + slotNumber(first) + QLatin1Char(' ') + name(first);
     if (m_drag.size() > 1) {
-        const qint64 last = qMin(first + qint64(m_drag.size()) - 1, kLastSlot);
+        const qint64 last = qMin(first + qint64(m_drag.size()) - 1, kDragLastSlot);
         question += QStringLiteral("...  ...") + slotNumber(last) + QLatin1Char(' ') + name(last);
     }
     if (!Services::askYesNo(question + QLatin1Char('?')))
         return;
     QList<ZZZZZ::SlotWrite> writes;
-    for (qint64 i = 0; i < m_drag.size() && first + i <= kLastSlot; ++i)
+    for (qint64 i = 0; i < m_drag.size() && first + i <= kDragLastSlot; ++i)
         writes.append({m_drag.at(i), int(bank), int(first + i)});
     ZZZZZ::Write_Programs(writes, true);
     m_drag.clear();

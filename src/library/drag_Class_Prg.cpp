@@ -19,7 +19,7 @@ const QString drag_Class_Prg::TagPhan = QStringLiteral("drag phan prg");
 
 namespace {
 
-constexpr qint64 kLastSlot = 15;
+constexpr qint64 kPrgLastSlot = 15;
 
 QVL_PROGRAM bankProgram(qint64 bank, qint64 slot)
 {
@@ -159,7 +159,7 @@ void drag_Class_Prg::Drag_End_Lib(qint64 category)
 
 bool drag_Class_Prg::drop_toBanks(const QString &itemTag, qint64 bank, qint64 row, const QString &targetTag)
 {
-    if (!accepts(itemTag) || row < 0 || row > kLastSlot)
+    if (!accepts(itemTag) || row < 0 || row > kPrgLastSlot)
         return false;
     Source_B(bank, row);
     if (itemTag == targetTag && (targetTag == TagPrx || targetTag == TagBank)) {
@@ -169,7 +169,7 @@ bool drag_Class_Prg::drop_toBanks(const QString &itemTag, qint64 bank, qint64 ro
         return true;
     }
     if (m_buffer.size() > 1) {
-        const qint64 last = qMin(row + qint64(m_buffer.size()) - 1, kLastSlot);
+        const qint64 last = qMin(row + qint64(m_buffer.size()) - 1, kPrgLastSlot);
         const QString question = QStringLiteral("Replace Presets: ") + NewLibrary_Module::Format_BankProg(bank, row)
             + QLatin1Char(' ') + bankProgram(bank, row).trimName() + QStringLiteral("... to  ")
             + NewLibrary_Module::Format_BankProg(bank, last) + QLatin1Char(' ') + bankProgram(bank, last).trimName()
@@ -180,7 +180,7 @@ bool drag_Class_Prg::drop_toBanks(const QString &itemTag, qint64 bank, qint64 ro
         }
     }
     QList<ZZZZZ::SlotWrite> writes;
-    for (qint64 i = 0; i < m_buffer.size() && row + i <= kLastSlot; ++i)
+    for (qint64 i = 0; i < m_buffer.size() && row + i <= kPrgLastSlot; ++i)
         writes.append({m_buffer.at(i), int(bank), int(row + i)});
     ZZZZZ::Write_Programs(writes, true);
     Services::updateProgramBanks(int(bank));

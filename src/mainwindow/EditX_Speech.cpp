@@ -29,12 +29,12 @@ namespace EditX {
 
 namespace {
 
-constexpr int kRawSysex = 15;
-constexpr int kToBankLoader = 98;
+constexpr int kSpeechRawSysex = 15;
+constexpr int kSpeechToBankLoader = 98;
 constexpr int kInitializeSlot = 7;
 constexpr int kEditCurrent = 11;
-constexpr int kLoadProgramFile = 15;
-constexpr int kRenameSlot = 9;
+constexpr int kSpeechLoadProgramFile = 15;
+constexpr int kSpeechRenameSlot = 9;
 
 int currentBank()
 {
@@ -50,7 +50,7 @@ void Window::addSpeechHandlers()
     };
     add("File_LoadAll", true, File_Manager::App_Load_ALL_UserData);
     add("File_SaveAll", true, File_Manager::App_Save_ALL_UserData);
-    add("File_LoadSysexFile", true, [] { Files_Module::F_LOAD(kRawSysex, QString(), kToBankLoader, 0); });
+    add("File_LoadSysexFile", true, [] { Files_Module::F_LOAD(kSpeechRawSysex, QString(), kSpeechToBankLoader, 0); });
     add("File_SaveAllBanksasSysexFile", true, [this] { _FileSaveAllDataasSysexfile_Action(); });
     add("File_Quit", false, [this] { close(); });
     if (ModPop::hooks().showPhantomBanks)
@@ -66,7 +66,7 @@ void Window::addSpeechHandlers()
     add("Bank_LoadUserBank", true, [] { File_Manager::Load_Single_Bank_As(currentBank()); });
     add("Bank_SaveUserBank", false, [this] { _SaveProgramBankFrom_Action(currentBank()); });
     add("Librarian_Save", true, [] { NewLibrary_Module::PLIB().file_Save_Library_As(QString()); });
-    add("Librarian_LoadSingleProgram", true, [] { ModPop::ProgramListMenu(kLoadProgramFile, 0, 0); });
+    add("Librarian_LoadSingleProgram", true, [] { ModPop::ProgramListMenu(kSpeechLoadProgramFile, 0, 0); });
     add("MIDI_MidiSetup", false, MIDI_Module::Show_MIDI_Setup);
     add("MIDI_GlobalSettings", true, [] { P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeGlobals); });
     add("MIDI_ReceiveUserBank", false, [] { M_REC::ShowREC(currentBank()); });
@@ -90,7 +90,7 @@ void Window::addSpeechBankListHandlers()
     Menus::addHandler(this, QStringLiteral("Bank_Rename"), [this] {
         if (!V_BANK()->PrgGrid()->assert_())
             return true;
-        ModPop::ProgramListMenu(kRenameSlot, currentBank(), int(Program_Module::Cur_SPr));
+        ModPop::ProgramListMenu(kSpeechRenameSlot, currentBank(), int(Program_Module::Cur_SPr));
         return false;
     });
     // Resets only after "&NO" or a save that was really written; every view of the bank is

@@ -11,7 +11,7 @@
 
 namespace {
 
-QPointer<StatWin> g_window;
+QPointer<StatWin> g_statWindow;
 
 const QColor kBackground(41, 41, 41);
 const QColor kText(226, 226, 226);
@@ -55,14 +55,14 @@ StatWin::StatWin()
 
 StatWin &StatWin::open()
 {
-    if (!g_window)
-        g_window = new StatWin;
-    return *g_window;
+    if (!g_statWindow)
+        g_statWindow = new StatWin;
+    return *g_statWindow;
 }
 
 StatWin *StatWin::instance()
 {
-    return g_window.data();
+    return g_statWindow.data();
 }
 
 void StatWin::showText(const QString &text)

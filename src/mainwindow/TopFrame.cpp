@@ -35,7 +35,7 @@ constexpr QPoint kLampsStart(7, 1);
 constexpr QSize kLampsSize(44, 10);
 constexpr QPoint kOnlineStart(3, 9);
 constexpr QSize kOnlineSize(48, 12);
-constexpr int kCmdBanks = 99;
+constexpr int kTopCmdBanks = 99;
 constexpr int kCmdMidiSetup = 1061;
 constexpr int kCmdGlobals = 106;
 constexpr int kParkedTop = -500;
@@ -117,7 +117,7 @@ TopFrame *TopFrame::instance()
 
 void TopFrame::Open()
 {
-    m_butB->SetMe(QStringLiteral("BANKS"), kCmdBanks, QvLBut::StyleSilver15);
+    m_butB->SetMe(QStringLiteral("BANKS"), kTopCmdBanks, QvLBut::StyleSilver15);
     m_butM->SetMe(QStringLiteral("MIDI"), kCmdMidiSetup, QvLBut::StyleSilver15);
     m_butG->SetMe(QStringLiteral("GLOBALS"), kCmdGlobals, QvLBut::StyleSilver15);
     m_statR->move(m_statR->x(), kParkedTop);

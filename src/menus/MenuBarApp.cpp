@@ -4,7 +4,7 @@ namespace MenuBarApp {
 
 namespace {
 
-constexpr MenuRow kRows[] = {
+constexpr MenuRow kAppRows[] = {
     {"",         "EditMenu",  "Edit",  ""},
     {"EditMenu", "VoiceMenu", "Voice", ""},
 };
@@ -13,7 +13,7 @@ constexpr MenuRow kRows[] = {
 
 MenuBar &MenuBarApp()
 {
-    static MenuBar bar(QStringLiteral("MenuBarApp"), kRows);
+    static MenuBar bar(QStringLiteral("MenuBarApp"), kAppRows);
     return bar;
 }
 

@@ -7,7 +7,7 @@ namespace {
 using K = MenuItem::Kind;
 
 // parent      name                   caption                  shortcut  index              count  later    caption style              kind
-constexpr MenuRow kRows[] = {
+constexpr MenuRow kPstRows[] = {
     {"",         "FileMenu",            "&File",                 ""},
     {"FileMenu", "FileLoadAllData",     "Load All DURO 5 Data",  ""},
     {"FileMenu", "FileLoadProgramBank", "Load Program Bank",     ""},
@@ -20,7 +20,7 @@ constexpr MenuRow kRows[] = {
 
 MenuBar &MenuPst()
 {
-    static MenuBar bar(QStringLiteral("MenuPst"), kRows);
+    static MenuBar bar(QStringLiteral("MenuPst"), kPstRows);
     return bar;
 }
 

@@ -8,7 +8,7 @@ using K = MenuItem::Kind;
 using C = MenuRow::Caption;
 
 // parent           name                          caption                     shortcut  index             count later    style     kind
-constexpr MenuRow kRows[] = {
+constexpr MenuRow kSeqBarRows[] = {
     {"",              "FileMenu",                   "&File",                    ""},
     {"FileMenu",      "FileQuit",                   "&Quit",                    "Cmd+Q",  MenuRow::kNoIndex, 1,   nullptr, C::Fixed, K::Quit},
     {"",              "MIDIMenu",                   "MIDI",                     ""},
@@ -39,7 +39,7 @@ constexpr MenuRow kRows[] = {
 
 MenuBar &MenuSeqBar()
 {
-    static MenuBar bar(QStringLiteral("MenuSeqBar"), kRows);
+    static MenuBar bar(QStringLiteral("MenuSeqBar"), kSeqBarRows);
     return bar;
 }
 

@@ -5,10 +5,10 @@ namespace MenuSeqTemplBar {
 namespace {
 
 using C = MenuRow::Caption;
-constexpr int kNo = MenuRow::kNoIndex;
+constexpr int kTemplNo = MenuRow::kNoIndex;
 
 // parent                             name                          caption                    shortcut        index count later    style
-constexpr MenuRow kRows[] = {
+constexpr MenuRow kSeqTemplRows[] = {
     {"",                                "FileMenu",                   "File",                    ""},
     {"FileMenu",                        "FileLoadSequencerTemplate",  "Load Sequencer Template", ""},
     {"FileMenu",                        "FileSaveSequencerTemplates", "Save Sequencer Templates",""},
@@ -36,14 +36,14 @@ constexpr MenuRow kRows[] = {
     {"SequencerMenu",                   "UntitledSeparator4",         "-",                       ""},
     {"SequencerMenu",                   "SequencerClockDivide",       "Clock Divide",            "Cmd+F5",       1},
     {"SequencerMenu",                   "UntitledSeparator5",         "-",                       ""},
-    {"SequencerMenu",                   "SequencerSend",              "Send",                    "Cmd+T",        kNo},
+    {"SequencerMenu",                   "SequencerSend",              "Send",                    "Cmd+T",        kTemplNo},
 };
 
 } // namespace
 
 MenuBar &MenuSeqTemplBar()
 {
-    static MenuBar bar(QStringLiteral("MenuSeqTemplBar"), kRows);
+    static MenuBar bar(QStringLiteral("MenuSeqTemplBar"), kSeqTemplRows);
     return bar;
 }
 

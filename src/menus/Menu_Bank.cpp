@@ -9,7 +9,7 @@ using C = MenuRow::Caption;
 constexpr int kNone = MenuRow::kNoIndex;
 
 // parent                 name                            caption                                shortcut               index  count later    style     kind
-constexpr MenuRow kRows[] = {
+constexpr MenuRow kBankRows[] = {
     {"",                    "FileMenu",                     "&File",                               ""},
     {"FileMenu",            "File_LoadAll",                 "Load All Data",                       "Cmd+O"},
     {"FileMenu",            "File_SaveAll",                 "Save All Data",                       "Cmd+S"},
@@ -84,18 +84,18 @@ constexpr MenuRow kRows[] = {
     {"HelpMenu",            "Help_OSUpdate",                "OS Updater",                          ""},
 };
 
-static_assert(std::size(kRows) == 72, "the bank manager's bar has 72 items");
+static_assert(std::size(kBankRows) == 72, "the bank manager's bar has 72 items");
 
 } // namespace
 
 std::span<const MenuRow> rows()
 {
-    return kRows;
+    return kBankRows;
 }
 
 MenuBar &Menu_Bank()
 {
-    static MenuBar bar(QStringLiteral("Menu_Bank"), kRows);
+    static MenuBar bar(QStringLiteral("Menu_Bank"), kBankRows);
     return bar;
 }
 

@@ -5,7 +5,7 @@ namespace Menu_Generic {
 namespace {
 
 // parent           name                        caption             shortcut
-constexpr MenuRow kRows[] = {
+constexpr MenuRow kGenericRows[] = {
     {"",              "FileMenu",                 "&File",            ""},
     {"FileMenu",      "FileExit",                 "Exit",             "Esc"},
     {"",              "SequencerMenu",            "Sequencer",        ""},
@@ -19,7 +19,7 @@ constexpr MenuRow kRows[] = {
 
 MenuBar &Menu_Generic()
 {
-    static MenuBar bar(QStringLiteral("Menu_Generic"), kRows);
+    static MenuBar bar(QStringLiteral("Menu_Generic"), kGenericRows);
     return bar;
 }
 

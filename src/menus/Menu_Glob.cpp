@@ -4,7 +4,7 @@ namespace Menu_Glob {
 
 namespace {
 
-constexpr MenuRow kRows[] = {
+constexpr MenuRow kGlobRows[] = {
     {"",         "FileMenu",                     "&File",                  ""},
     {"FileMenu", "FileRIR5BankManagerLibrarian", "Bank Manager/Librarian", "Cmd+B"},
     {"FileMenu", "FileExitGlobals",              "Exit Globals",           "Cmd+W"},
@@ -14,7 +14,7 @@ constexpr MenuRow kRows[] = {
 
 MenuBar &Menu_Glob()
 {
-    static MenuBar bar(QStringLiteral("Menu_Glob"), kRows);
+    static MenuBar bar(QStringLiteral("Menu_Glob"), kGlobRows);
     return bar;
 }
 

@@ -13,7 +13,7 @@ constexpr const char *kExportUser = "FileMenu/FileExportBankasSysExFile/ExportBa
 constexpr const char *kExportFactory = "FileMenu/FileExportBankasSysExFile/ExportBankasSysExFileFactoryBank";
 
 // parent                              name                                caption                          shortcut  index count later
-constexpr MenuRow kRows[] = {
+constexpr MenuRow kPhantomRows[] = {
     {"",                                 "FileMenu",                         "&File",                         ""},
     {"FileMenu",                         "EditNewCollection",                "New Collection",                ""},
     {"FileMenu",                         "FileLoadBankCollectionFile",       "Load Bank Collection File",     "Cmd+L"},
@@ -61,7 +61,7 @@ constexpr const char *kPhantomViewOnly[] = {
 
 MenuBar &Menu_Phantom()
 {
-    static MenuBar bar(QStringLiteral("Menu_Phantom"), kRows);
+    static MenuBar bar(QStringLiteral("Menu_Phantom"), kPhantomRows);
     return bar;
 }
 

@@ -8,10 +8,10 @@ namespace {
 
 using C = MenuRow::Caption;
 using K = MenuItem::Kind;
-constexpr int kNo = MenuRow::kNoIndex;
+constexpr int kVNo = MenuRow::kNoIndex;
 
 // parent      name                            caption                   shortcut       index count later    style      kind
-constexpr MenuRow kFile[] = {
+constexpr MenuRow kVFile[] = {
     {"",         "FileMenu",                     "&File",                  ""},
     {"FileMenu", "ProgramLoadSingleProgram",     "Load Single Program",    "Cmd+O"},
     {"FileMenu", "ProgramSaveSingleProgram",     "Save Single Program",    "Cmd+S"},
@@ -19,12 +19,12 @@ constexpr MenuRow kFile[] = {
     {"FileMenu", "FileRIR5BankManagerLibrarian", "Bank Manager/Librarian", "Cmd+B"},
     {"FileMenu", "FilePhantomBanks",             "Phantom Program Banks",  "Cmd+Shift+B"},
     {"FileMenu", "UntitledSeparator12",          "-",                      ""},
-    {"FileMenu", "FilePreferences",              "Preferences",            "Cmd+'",       kNo,  1,    nullptr, C::Fixed, K::Apple},
+    {"FileMenu", "FilePreferences",              "Preferences",            "Cmd+'",       kVNo,  1,    nullptr, C::Fixed, K::Apple},
     {"FileMenu", "UntitledSeparator4",           "-",                      ""},
-    {"FileMenu", "FileQuit",                     "Quit",                   "Cmd+Q",       kNo,  1,    nullptr, C::Fixed, K::Quit},
+    {"FileMenu", "FileQuit",                     "Quit",                   "Cmd+Q",       kVNo,  1,    nullptr, C::Fixed, K::Quit},
 };
 
-constexpr MenuRow kOptions[] = {
+constexpr MenuRow kVOptions[] = {
     {"",           "OptionMenu",          "Options",              ""},
     {"OptionMenu", "OptionsSpeechEnable", "Speech Enable ON/OFF", "Cmd+/", 1},
 };
@@ -35,8 +35,8 @@ MenuBar &Menu_V_Edit()
 {
     using namespace MainMenuRows;
     static MenuBar bar(QStringLiteral("Menu_V_Edit"),
-                       join({kFile, kEdit, kMidiTop, kParameters, kVoice, kSequencer, kSnapShots, kSoundGeneratorsTop,
-                             kTemplates, kOptions, kHelp}));
+                       join({kVFile, kEdit, kMidiTop, kParameters, kVoice, kSequencer, kSnapShots, kSoundGeneratorsTop,
+                             kTemplates, kVOptions, kHelp}));
     return bar;
 }
 

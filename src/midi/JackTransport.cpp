@@ -22,7 +22,7 @@ const QString kStuck = QStringLiteral(
     "The MIDI client of the stopped JACK server did not close: the JACK library is stuck in it. Restart the editor "
     "to reach a JACK server again.");
 // Said while the client is still in the making after a call waited its bound for it.
-const QString kNoAnswer = QStringLiteral(
+const QString kServerNoAnswer = QStringLiteral(
     "The JACK server does not answer: the editor goes on off line and takes its MIDI client when the server answers.");
 // Why a message the output was given did not go out (MidiTransport::sendFailureCause).
 const QString kNotTaken = QStringLiteral("the JACK server did not take it (paused or overloaded)");
@@ -241,9 +241,9 @@ QString JackTransport::clientFailure() const
         return QString();
     // On its way: in the making, or held back by a client let go that has not closed yet.
     if (stuck())
-        return m_stuckForGood ? kStuck : kNoAnswer;
+        return m_stuckForGood ? kStuck : kServerNoAnswer;
     if (m_attempt && m_attempt->start)
-        return kNoAnswer;
+        return kServerNoAnswer;
     if (!m_createFailed)
         return QString();
     return clientFailureCause(Service::Jack, sequencerUsable(), m_createError);

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int kRecord = QVL_PROGRAM::Size;
+constexpr int kFilesRecord = QVL_PROGRAM::Size;
 constexpr int kDump = 4695;
-constexpr int kLastRow = PhantomClass::Programs - 1;
+constexpr int kFilesLastRow = PhantomClass::Programs - 1;
 constexpr int kLastBank = 31;
 const char kNoBank[] = "No RIR-5 Program Bank found in this file!";
 
@@ -233,13 +233,13 @@ bool PhantomClass::replaceFromSelected(const QList<QVL_PROGRAM> &programs, bool 
     const auto name = [this](int s) { return PHAN_P[s].trimName(); };
     QString question = QStringLiteral("Replace: ") + number(a) + QLatin1Char(' ') + name(a);
     if (n > 1) {
-        const int last = qMin(a + n - 1, kLastRow);
+        const int last = qMin(a + n - 1, kFilesLastRow);
         question += QStringLiteral("...  ...") + number(last) + QLatin1Char(' ') + name(last);
     }
     if (ZZZZZ::MOKBox(question + QLatin1Char('?'), false, true, true) != QuestionBox::Ok)
         return false;
     // A drop never spills into another bank.
-    for (int i = 0; i < n && a + i <= kLastRow; ++i) {
+    for (int i = 0; i < n && a + i <= kFilesLastRow; ++i) {
         PHAN_P[a + i].CopyFrom(programs.at(i));
         Update_Row(a + i);
     }
@@ -291,7 +291,7 @@ bool PhantomClass::drop_toPhantom(const QString &itemTag)
     const bool one = drag.DRAG_COUNT() == 1;
     drag.reset();
     drag.dragEnded();
-    if (!ACTIVE || !one || a < 0 || b < 0 || a == b || a > kLastRow || b > kLastRow)
+    if (!ACTIVE || !one || a < 0 || b < 0 || a == b || a > kFilesLastRow || b > kFilesLastRow)
         return false;
     const QByteArray first = PHAN_P[a].Data();
     PHAN_P[a].CopyFrom(PHAN_P[b]);

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kRecord = QVL_PROGRAM::Size;
-constexpr int kLastRow = PhantomClass::Programs - 1;
+constexpr int kListsRecord = QVL_PROGRAM::Size;
+constexpr int kListsLastRow = PhantomClass::Programs - 1;
 
 } // namespace
 
@@ -77,7 +77,7 @@ void PhantomClass::Change_FactoryList(int factoryBank)
     for (int r = 0; r < Programs; ++r) {
         PHAN_P[r] = QVL_PROGRAM();
         // A short factory file leaves the missing programs empty (shown as blank rows).
-        PHAN_P[r].SetData(bank.mid(r * kRecord, kRecord));
+        PHAN_P[r].SetData(bank.mid(r * kListsRecord, kListsRecord));
         LIST_PROG->AddRow(FormatPhan(r));
         LIST_PROG->SetCell(r, 1, PHAN_P[r].nameText());
         LIST_PROG->SetCell(r, 2, PHAN_P[r].OK() ? PHAN_P[r].Category() : QString());
@@ -88,7 +88,7 @@ void PhantomClass::Change_FactoryList(int factoryBank)
 
 void PhantomClass::Update_Row(int row)
 {
-    if (!assert_BP() || row < 0 || row > kLastRow)
+    if (!assert_BP() || row < 0 || row > kListsLastRow)
         return;
     LIST_PROG->SetCell(row, 1, PHAN_P[row].nameText());
     LIST_PROG->SetCell(row, 2, PHAN_P[row].Category());
@@ -97,7 +97,7 @@ void PhantomClass::Update_Row(int row)
 
 void PhantomClass::EXE_renamePhantomRow(int row)
 {
-    if (row < 0 || row > kLastRow || !LIST_PROG || !PHAN_P[row].OK())
+    if (row < 0 || row > kListsLastRow || !LIST_PROG || !PHAN_P[row].OK())
         return;
     // Typed text: printable ASCII only, the first 20 characters.
     PHAN_P[row].SetNameA(LIST_PROG->Cell(row, 1));
@@ -150,14 +150,14 @@ QList<int> PhantomClass::get_Selected()
 QString PhantomClass::String_PhantomRange(int first, int last) const
 {
     const auto part = [this](int row) {
-        row = qBound(0, row, kLastRow);
+        row = qBound(0, row, kListsLastRow);
         return QString::number(row + 1) + QStringLiteral("  ") + PHAN_P[row].trimName();
     };
     const QString a = part(first);
-    if (qBound(0, first, kLastRow) == qBound(0, last, kLastRow))
+    if (qBound(0, first, kListsLastRow) == qBound(0, last, kListsLastRow))
         return a;
     const QString b = part(last);
-    if (qBound(0, last, kLastRow) == qBound(0, first, kLastRow) + 1)
+    if (qBound(0, last, kListsLastRow) == qBound(0, first, kListsLastRow) + 1)
         return a.trimmed() + QStringLiteral(" and ") + b.trimmed();
     return a.trimmed() + QStringLiteral("... to ") + b.trimmed();
 }

@@ -12,7 +12,7 @@
 namespace {
 
 // Highest note the functions write; a transposed note above it falls back an octave.
-constexpr qint64 TopNote = 120;
+constexpr qint64 TrackTopNote = 120;
 constexpr qint64 Octave = 12;
 constexpr qint64 MaxVelocity = 127;
 
@@ -71,7 +71,7 @@ void Seq_Class::PS_ApplyTranspose(qint64 track, qint64 semitones)
         if (!is_Note(track, s) || get_TIE(track, s) != 0)
             continue;
         qint64 n = get_NOTE(track, s) + semitones;
-        if (n > TopNote)
+        if (n > TrackTopNote)
             n -= Octave;
         if (n < 0)
             n += Octave;
@@ -88,7 +88,7 @@ void Seq_Class::PS_ApplyRiffSeqence(qint64 track, const Pattern &pattern)
     qint64 k = 0;
     for (qint64 s = SeqFunStart; s <= SeqFunEnd; ++s) {
         qint64 n = base + offset(k);
-        if (n > TopNote)
+        if (n > TrackTopNote)
             n = base;
         if (n < 0)
             n = 0;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int DescriptionEntries = 201;
 
-QVL_PROGRAM &edit()
+QVL_PROGRAM &undoEdit()
 {
     return Declaration_Module::EVL_EDIT;
 }
@@ -18,7 +18,7 @@ QVL_PROGRAM &edit()
 // as a blank-sized block, so the store's arithmetic by whole snapshots never breaks.
 QByteArray currentSnapshot()
 {
-    const QByteArray &d = edit().Data();
+    const QByteArray &d = undoEdit().Data();
     return d.size() == UndoClass::SnapshotSize ? d : QByteArray(UndoClass::SnapshotSize, '\0');
 }
 
@@ -125,7 +125,7 @@ void UndoClass::Function_Undo()
         DATA_U.chop(SnapshotSize);
     }
     DATA_R.append(currentSnapshot());
-    edit().Send_UNDO(snapshot);
+    undoEdit().Send_UNDO(snapshot);
     SequencerHooks::undoCaption(QStringLiteral("Undo ") + (n >= 2 ? Description[n - 2] : QString()));
     SequencerHooks::redoCaption(QStringLiteral("Redo ") + Description[n - 1]);
 }
@@ -139,7 +139,7 @@ void UndoClass::Function_Redo()
     const QByteArray snapshot = DATA_R.right(SnapshotSize);
     DATA_R.chop(SnapshotSize);
     DATA_U.append(currentSnapshot());
-    edit().Send_UNDO(snapshot);
+    undoEdit().Send_UNDO(snapshot);
     // The history's description at the restored position still names the step taken back
     // and then redone, and the next redo's text stands right above it.
     const qint64 k = undoCount();

@@ -38,8 +38,8 @@ constexpr unsigned char kTypeIdentity = 0x06;
 constexpr unsigned char kTypeGlobalDump = 0x0F;
 constexpr unsigned char kTypePlayListDump = 0x5C;
 constexpr int kGlobalsAt = 5;             // global setting 0 is message byte 5
-constexpr int kLastBank = 31;
-constexpr int kLastSlot = 15;
+constexpr int kReceiveLastBank = 31;
+constexpr int kReceiveLastSlot = 15;
 
 unsigned char byteAt(const QByteArray &m, int i)
 {
@@ -136,7 +136,7 @@ void Sound_Dump(const QByteArray &message)
         return;
     const int bank = byteAt(message, kBankAt);
     const int prog = byteAt(message, kSlotAt);
-    if (bank > kLastBank || prog > kLastSlot)
+    if (bank > kReceiveLastBank || prog > kReceiveLastSlot)
         return; // addressed outside the banks: nothing changes
     const QByteArray record = ZUV_Zip::UnPackData(message);
     if (record.size() != ZUV_Zip::kProgramSize)

@@ -26,10 +26,10 @@ constexpr int kUserBanks = 16;
 constexpr int kSlots = 16;
 constexpr char kSox = char(0xF0);
 constexpr char kEox = char(0xF7);
-constexpr int kBankAt = 4;
-constexpr int kSlotAt = 5;
-constexpr int kLastBank = 31;
-constexpr int kLastSlot = 15;
+constexpr int kFileBankAt = 4;
+constexpr int kFileSlotAt = 5;
+constexpr int kFileLastBank = 31;
+constexpr int kFileLastSlot = 15;
 
 QByteArray joinRecords(const QList<QByteArray> &records)
 {
@@ -322,9 +322,9 @@ void LoadSysexFileToBanks(const QByteArray &data)
     for (const QByteArray &m : SysexCol) {
         if (m.size() != ZUV_Zip::kProgramDumpSize)
             continue;
-        const int bank = static_cast<unsigned char>(m.at(kBankAt));
-        const int slot = static_cast<unsigned char>(m.at(kSlotAt));
-        if (bank <= kLastBank && slot <= kLastSlot)
+        const int bank = static_cast<unsigned char>(m.at(kFileBankAt));
+        const int slot = static_cast<unsigned char>(m.at(kFileSlotAt));
+        if (bank <= kFileLastBank && slot <= kFileLastSlot)
             dumps.append(m);
     }
     if (dumps.isEmpty()) {

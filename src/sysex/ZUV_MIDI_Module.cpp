@@ -25,9 +25,9 @@ constexpr char kMsgProgramRequest = 0x05;
 constexpr char kMsgEditRequest = 0x06;
 constexpr char kMsgGlobalsRequest = 0x0E;
 constexpr char kMsgPlayListRequest = 0x5D;
-constexpr char kEox = char(0xF7);
-constexpr int kLastBank = 31;
-constexpr int kLastSlot = 15;
+constexpr char kMidiEox = char(0xF7);
+constexpr int kMidiLastBank = 31;
+constexpr int kMidiLastSlot = 15;
 
 // Identity reply: F0 7E dev 06 02 maker family(6) ... version(10) version(11) ... F7.
 constexpr int kIdFamilyAt = 6;
@@ -54,7 +54,7 @@ QByteArray shortRequest(char type)
 {
     QByteArray m = header();
     m.append(type);
-    m.append(kEox);
+    m.append(kMidiEox);
     return m;
 }
 
@@ -65,13 +65,13 @@ QByteArray send(int type, int bank, int prog, bool mayBeSwallowed, const Service
     QByteArray m;
     switch (type) {
     case ReqProgram:
-        if (bank < 0 || bank > kLastBank || prog < 0 || prog > kLastSlot)
+        if (bank < 0 || bank > kMidiLastBank || prog < 0 || prog > kMidiLastSlot)
             return {};
         m = header();
         m.append(kMsgProgramRequest);
         m.append(char(bank));
         m.append(char(prog));
-        m.append(kEox);
+        m.append(kMidiEox);
         break;
     case ReqEditBuffer:
         SysexHooks::onlineTest();

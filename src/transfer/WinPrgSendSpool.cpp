@@ -15,11 +15,11 @@ namespace {
 
 QList<WinPrgSendSpool *> g_live;
 
-constexpr int DumpBankByte = 4;   // 0-based: F0 10 5A 02 bank slot …
-constexpr int DumpSlotByte = 5;
+constexpr int SpoolBankByte = 4;   // 0-based: F0 10 5A 02 bank slot …
+constexpr int SpoolSlotByte = 5;
 
-int bankOf(const QByteArray &dump) { return quint8(dump.at(DumpBankByte)); }
-int slotOf(const QByteArray &dump) { return quint8(dump.at(DumpSlotByte)); }
+int bankOf(const QByteArray &dump) { return quint8(dump.at(SpoolBankByte)); }
+int slotOf(const QByteArray &dump) { return quint8(dump.at(SpoolSlotByte)); }
 
 void present(WinPrgSendSpool &spool)
 {

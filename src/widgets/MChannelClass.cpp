@@ -16,7 +16,7 @@ constexpr int TextBaseline = 14;
 constexpr int ArrowX = 96;
 constexpr int ArrowY = 7;
 constexpr int ArrowRows = 5;
-constexpr int ArrowWidth = 9;
+constexpr int ChannelArrowWidth = 9;
 } // namespace
 
 MChannelClass::MChannelClass(QWidget *parent)
@@ -45,7 +45,7 @@ void MChannelClass::DrawArrDown(QPainter &g, int x, int y)
 {
     // Five rows, each one pixel shorter at both ends: a solid triangle 9 wide and 5 high.
     for (int row = 0; row < ArrowRows; ++row)
-        g.fillRect(x + row, y + row, ArrowWidth - 2 * row, 1, g.pen().color());
+        g.fillRect(x + row, y + row, ChannelArrowWidth - 2 * row, 1, g.pen().color());
 }
 
 void MChannelClass::paintEvent(QPaintEvent *)

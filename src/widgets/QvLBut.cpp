@@ -12,9 +12,9 @@
 namespace {
 constexpr int PresetFontSize = 11;
 constexpr int PresetTopOffset = 1;
-constexpr int RightEndWidth = 10;  // the right picture starts this far from the right edge
-constexpr int FaceBrighten = 15;
-constexpr int PressedDarken = -30;
+constexpr int ButRightEndWidth = 10;  // the right picture starts this far from the right edge
+constexpr int ButFaceBrighten = 15;
+constexpr int ButPressedDarken = -30;
 constexpr int PlainCornerUp = 1;
 constexpr int PlainCornerDown = 4;
 
@@ -192,14 +192,14 @@ void QvLBut::paintSilver(QPainter &g, int x0)
 {
     const int w = width(), h = height();
     const bool tall = Style == StyleSilver18;
-    QImage c = PictureKit::ChangeBrightnessAbsoluteKit(PictureKit::NewPicture(w, h), FaceBrighten);
+    QImage c = PictureKit::ChangeBrightnessAbsoluteKit(PictureKit::NewPicture(w, h), ButFaceBrighten);
     {
         QPainter cp(&c);
         rev_Module::draw_picture(cp, tall ? WidgetPictures::ButtSlvL18() : WidgetPictures::ButtSlvL(), 0, 0);
         rev_Module::draw_picture(cp, tall ? WidgetPictures::ButtSlvR18() : WidgetPictures::ButtSlvR(),
-                                 w - RightEndWidth, 0);
+                                 w - ButRightEndWidth, 0);
     }
-    rev_Module::draw_picture(g, Down ? PictureKit::ChangeBrightnessAbsoluteKit(c, PressedDarken) : c, 0, 0);
+    rev_Module::draw_picture(g, Down ? PictureKit::ChangeBrightnessAbsoluteKit(c, ButPressedDarken) : c, 0, 0);
     g.setPen(ForeColor);
     g.drawText(QPoint(x0, topOffset + FontSize), Caption);
 }

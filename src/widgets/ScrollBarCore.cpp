@@ -12,7 +12,7 @@
 #include <QTableView>
 
 namespace {
-constexpr int CaptionPixelSize = 11;
+constexpr int ScrollCaptionPixelSize = 11;
 constexpr int CaptionBaseline = 12;
 // The stretched column of ButtSlvL: x 5, y 0, 2 wide, 15 high.
 const QRect SilverColumn(5, 0, 2, 15);
@@ -248,7 +248,7 @@ void ScrollBarCore::drawThumbCaption(QPainter &g, int thumbStart, const QColor &
 {
     if (text.isEmpty())
         return;
-    const QFont f = systemFont(CaptionPixelSize, bold);
+    const QFont f = systemFont(ScrollCaptionPixelSize, bold);
     g.setFont(f);
     g.setPen(color);
     const int tw = QFontMetrics(f).horizontalAdvance(text);

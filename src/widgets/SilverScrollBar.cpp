@@ -10,7 +10,7 @@ const QColor ThumbEdge(QRgb(0x808080));
 constexpr int BackgroundHeight = 15;
 constexpr int ThumbHeight = 15;
 // Track length of a vertical bar too short to have one.
-constexpr int ShortVerticalTrack = 1;
+constexpr int SilverShortVerticalTrack = 1;
 } // namespace
 
 SilverScrollBar::SilverScrollBar(const Look &look, QWidget *parent)
@@ -42,7 +42,7 @@ QImage SilverScrollBar::f_Scroll_Hor()
 
 QImage SilverScrollBar::f_Scroll_Ver() const
 {
-    return verticalTrack(m_look.verticalThumb(), ShortVerticalTrack);
+    return verticalTrack(m_look.verticalThumb(), SilverShortVerticalTrack);
 }
 
 void SilverScrollBar::paintEvent(QPaintEvent *)

@@ -3,9 +3,9 @@
 
 namespace {
 
-constexpr int PulseWidth1 = 5; // range 0..127
-constexpr int CutOff = 34;
-constexpr int FilterState = 38;
+constexpr int MorphPulseWidth1 = 5; // range 0..127
+constexpr int MorphCutOff = 34;
+constexpr int MorphFilterState = 38;
 
 } // namespace
 
@@ -18,7 +18,7 @@ protected:
         engine->MOM_P12 = blank();
         engine->DAD_P12 = blank();
     }
-    void morph(int a, int b, int parameter = PulseWidth1)
+    void morph(int a, int b, int parameter = MorphPulseWidth1)
     {
         engine->MOM_P12.setByte(parameter, a);
         engine->DAD_P12.setByte(parameter, b);
@@ -40,7 +40,7 @@ TEST_F(MorphTest, StepsTruncateTheDoubleBlend)
             for (const auto &[s, value] : c.odd)
                 if (s == i)
                     expected = value;
-            EXPECT_EQ(step(i, PulseWidth1), expected) << c.a << " -> " << c.b << ", step " << i;
+            EXPECT_EQ(step(i, MorphPulseWidth1), expected) << c.a << " -> " << c.b << ", step " << i;
         }
     }
 }
@@ -52,15 +52,15 @@ TEST_F(MorphTest, TwoByteValuesMorphWhole)
     engine->MOM_P12.set_FilterState(100);
     engine->DAD_P12.set_FilterState(400);
     engine->Morph_Function();
-    EXPECT_EQ(step(50, CutOff), 255);
-    EXPECT_EQ(step(50, CutOff + 1), 1);
-    EXPECT_EQ(step(100, CutOff), 255);
-    EXPECT_EQ(step(100, CutOff + 1), 3);
-    EXPECT_EQ(step(100, FilterState), 144);
-    EXPECT_EQ(step(100, FilterState + 1), 1);
+    EXPECT_EQ(step(50, MorphCutOff), 255);
+    EXPECT_EQ(step(50, MorphCutOff + 1), 1);
+    EXPECT_EQ(step(100, MorphCutOff), 255);
+    EXPECT_EQ(step(100, MorphCutOff + 1), 3);
+    EXPECT_EQ(step(100, MorphFilterState), 144);
+    EXPECT_EQ(step(100, MorphFilterState + 1), 1);
 
-    engine->set_ParFilter(entryOf(CutOff), true);
-    engine->set_ParFilter(entryOf(FilterState), true);
+    engine->set_ParFilter(entryOf(MorphCutOff), true);
+    engine->set_ParFilter(entryOf(MorphFilterState), true);
     engine->Morph_Function();
     for (int i = 0; i <= 100; ++i) {
         EXPECT_EQ(MorpherModule::Morphers[size_t(i)].get_CutOff(), 0) << i;
@@ -73,10 +73,10 @@ TEST_F(MorphTest, ExcludedUnlistedAndEqualValuesStayProgramAs)
     engine->MOM_P12 = patterned(8);
     engine->MOM_P12.setSeq_NOTE(4, 63, 77);
     engine->DAD_P12 = patterned(60);
-    engine->set_ParFilter(entryOf(PulseWidth1), true);
+    engine->set_ParFilter(entryOf(MorphPulseWidth1), true);
     engine->Morph_Function();
     for (int i = 0; i <= 100; ++i) {
-        EXPECT_EQ(step(i, PulseWidth1), engine->MOM_P12.byteAt(PulseWidth1)) << i;
+        EXPECT_EQ(step(i, MorphPulseWidth1), engine->MOM_P12.byteAt(MorphPulseWidth1)) << i;
         for (int byte : UnlistedBytes)
             EXPECT_EQ(step(i, byte), engine->MOM_P12.byteAt(byte)) << "step " << i << " byte " << byte;
     }
@@ -120,8 +120,8 @@ TEST_F(MorphTest, GraphColumnsFollowTheIncludedEntries)
     EXPECT_FALSE(engine->mh_CollectGraph(40)) << "no step before the first morph";
     EXPECT_EQ(engine->mh_Par_End, -1);
 
-    engine->MOM_P12.setByte(PulseWidth1, 0);
-    engine->DAD_P12.setByte(PulseWidth1, 127);
+    engine->MOM_P12.setByte(MorphPulseWidth1, 0);
+    engine->DAD_P12.setByte(MorphPulseWidth1, 127);
     engine->MOM_P12.set_CutOff(256);
     engine->DAD_P12.set_CutOff(0);
     engine->Morph_Function();
@@ -130,12 +130,12 @@ TEST_F(MorphTest, GraphColumnsFollowTheIncludedEntries)
     EXPECT_EQ(engine->mh_Spacer, 3.5705883f);
     EXPECT_NEAR(169 * double(engine->mh_Spacer), 603.43, 0.01);
 
-    const size_t pw = size_t(entryOf(PulseWidth1));
+    const size_t pw = size_t(entryOf(MorphPulseWidth1));
     EXPECT_EQ(engine->mh_Par_MA[pw], 0);
     EXPECT_EQ(engine->mh_Par_DA[pw], 127);
     EXPECT_EQ(engine->mh_Par_RA[pw], 50);
     // Wide ranges are halved and shown by their low byte: cutoffs 256 and 0 both sit at 0.
-    const size_t co = size_t(entryOf(CutOff));
+    const size_t co = size_t(entryOf(MorphCutOff));
     EXPECT_EQ(engine->mh_Par_MA[co], 0);
     EXPECT_EQ(engine->mh_Par_DA[co], 0);
     EXPECT_EQ(engine->mh_Par_G.back(), 100);

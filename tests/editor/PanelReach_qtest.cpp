@@ -54,13 +54,13 @@ const std::map<qint64, std::vector<std::pair<int, int>>> kShownWhen = {
     {45, {{43, 1}, {47, 0}}}, {47, {{43, 1}}}, {48, {{43, 1}, {47, 1}}},
 };
 
-void hover(QWidget *w, const QPoint &at)
+void hoverAt(QWidget *w, const QPoint &at)
 {
     QTest::mouseMove(w, at + QPoint(1, 1));
     QTest::mouseMove(w, at);
 }
 
-void wheel(QWidget *w, const QPoint &at, int angleY)
+void wheelAt(QWidget *w, const QPoint &at, int angleY)
 {
     QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, angleY), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -344,8 +344,8 @@ private slots:
         const QPoint at = centreOf(c);
         QVERIFY(section->rect().contains(at));
         QCOMPARE(section->FindControl(at.x(), at.y()), number);
-        hover(section.get(), at);
-        wheel(section.get(), at, -120); // towards the user: one step up
+        hoverAt(section.get(), at);
+        wheelAt(section.get(), at, -120); // towards the user: one step up
         QCOMPARE(programValue(number), int(c.Min) + 1);
         QCOMPARE(c.xValue, c.Min + 1);
         verifySentValue(c);
@@ -588,7 +588,7 @@ private slots:
         const auto turn = [&](QPoint inVoc, int angleY) {
             QWidget *target = under(inVoc);
             const QPoint local = target->mapFrom(w.voc, inVoc);
-            hover(target, local);
+            hoverAt(target, local);
             wheelFromTheWindow(target, local, angleY);
         };
         // The first place of the pane, left to right and down, with (or without) a control.
@@ -609,13 +609,13 @@ private slots:
         turn(free, 120);
         QCOMPARE(bar->mValue, 0);
         // Over the bar, whose own step is one pixel: the panel's step.
-        wheel(bar, QPoint(8, 8), -240);
+        wheelAt(bar, QPoint(8, 8), -240);
         QCOMPARE(bar->mValue, 2 * step);
-        wheel(bar, QPoint(8, 8), 120);
+        wheelAt(bar, QPoint(8, 8), 120);
         QCOMPARE(bar->mValue, step);
         // The end of the way holds.
         bar->SetPosition(bar->Max, true);
-        wheel(bar, QPoint(8, 8), -120);
+        wheelAt(bar, QPoint(8, 8), -120);
         QCOMPARE(bar->mValue, bar->Max);
         // A control takes the turn itself: down the panel to the first one in the pane.
         bar->SetPosition(0, true);

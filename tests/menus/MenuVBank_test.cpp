@@ -11,7 +11,7 @@
 namespace {
 
 // "name caption [shortcut] #index" of each entry of a menu, in order.
-QStringList entries(const MenuItem &menu)
+QStringList vbankEntries(const MenuItem &menu)
 {
     QStringList out;
     for (const auto &c : menu.children()) {
@@ -43,20 +43,20 @@ TEST(MenuVBank, MenusInOrderWithTheirEntries)
         EXPECT_EQ(menu.Text(), titles[i]);
         EXPECT_EQ(int(menu.children().size()), counts[i]) << names[i].toStdString();
     }
-    EXPECT_EQ(entries(*bar.Child(QStringLiteral("FileMenu"))),
+    EXPECT_EQ(vbankEntries(*bar.Child(QStringLiteral("FileMenu"))),
               (QStringList{"File_LoadAll Load All Data [Ctrl+O]", "File_SaveAll Save All Data [Ctrl+S]",
                            "UntitledSeparator -", "File_LoadSysexFile Load Sysex File",
                            "File_SaveAllBanksasSysexFile Save All Banks as Sysex File", "UntitledSeparator3 -",
                            "File_PhantomProgramBanks Phantom Program Banks [Ctrl+Shift+B]", "UntitledSeparator1 -",
                            "File_Quit Quit"}));
-    EXPECT_EQ(entries(*bar.Child(QStringLiteral("BankMenu"))),
+    EXPECT_EQ(vbankEntries(*bar.Child(QStringLiteral("BankMenu"))),
               (QStringList{"Bank_Copy Copy [Ctrl+C]", "Bank_Paste Paste [Ctrl+V]", "Bank_Rename Rename [Ctrl+N]",
                            "Bank_Initialize Initialize [Ctrl+I]", "Bank_EditProgramFromBank Edit Program [Ctrl+E]",
                            "UntitledMenu6 -", "Bank_NewBank New Bank", "UntitledMenu5 -",
                            "Bank_LoadUserBank Load User Bank Data [Ctrl+Shift+O]",
                            "Bank_SaveUserBank Save User Bank Data As [Ctrl+Shift+S]", "UntitledSeparator4 -",
                            "Bank_Search Search [Ctrl+F]"}));
-    EXPECT_EQ(entries(*bar.Child(QStringLiteral("LibrarianMenu"))),
+    EXPECT_EQ(vbankEntries(*bar.Child(QStringLiteral("LibrarianMenu"))),
               (QStringList{"Librarian_Copy Copy [Ctrl+Shift+Alt+C]", "Librarian_Paste Paste [Ctrl+Shift+Alt+V]",
                            "Librarian_Cut Cut [Ctrl+Shift+Alt+X]", "Librarian_Delete Delete [Ctrl+Shift+Alt+D]",
                            "Librarian_Rename Rename Program [Ctrl+Shift+Alt+N]", "UntitledMenu3 -",
@@ -65,19 +65,19 @@ TEST(MenuVBank, MenusInOrderWithTheirEntries)
                            "Librarian_LoadSingleProgram Load Single Program", "UntitledMenu0 -",
                            "Librarian_LoadFromUserBank Load From User Bank Data",
                            "Librarian_AddTopOffspring Add From Top Offspring"}));
-    EXPECT_EQ(entries(*bar.Child(QStringLiteral("MIDIMenu"))),
+    EXPECT_EQ(vbankEntries(*bar.Child(QStringLiteral("MIDIMenu"))),
               (QStringList{"MIDI_MidiSetup MIDI Setup [Ctrl+M]", "MIDI_GlobalSettings Global Settings [Ctrl+G]",
                            "UntitledSeparator2 -", "MIDI_ReceiveUserBank Receive User Bank [Ctrl+R]",
                            "MIDI_TransmitUserBank Transmit User Bank [Ctrl+T]"}));
-    EXPECT_EQ(entries(*bar.Child(QStringLiteral("SequencerMenu"))),
+    EXPECT_EQ(vbankEntries(*bar.Child(QStringLiteral("SequencerMenu"))),
               (QStringList{"SequencerSequencerPlay Sequencer Play [F3] #1",
                            "SequencerSequencerRecord Sequencer Record [Ctrl+Shift+F3]", "UntitledSeparator5 -",
                            "SequencerArpOnOff Arp On/Off [F4]"}));
-    EXPECT_EQ(entries(*bar.Child(QStringLiteral("SoundGeneratorsMenu"))),
+    EXPECT_EQ(vbankEntries(*bar.Child(QStringLiteral("SoundGeneratorsMenu"))),
               QStringList{"Generator_Genetics Program Genetics [Ctrl+Shift+G]"});
-    EXPECT_EQ(entries(*bar.Child(QStringLiteral("Options"))),
+    EXPECT_EQ(vbankEntries(*bar.Child(QStringLiteral("Options"))),
               QStringList{"OptionsSpeechEnable Speech Enable ON/OFF [Ctrl+/]"});
-    EXPECT_EQ(entries(*bar.Child(QStringLiteral("HelpMenu"))),
+    EXPECT_EQ(vbankEntries(*bar.Child(QStringLiteral("HelpMenu"))),
               (QStringList{"Help_About About", "Help_HelpOnLine User Guide", "HelpEditorHomePage Editor Home Page",
                            "UntitledSeparator6 -", "Help_OSUpdate OS Updater"}));
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-QByteArray dump(char tag)
+QByteArray heldDump(char tag)
 {
     return QByteArray("\xF0\x10\x5A\x02") + tag + QByteArray("\xF7");
 }
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(PacedHoldTest, APacedMessageLeavesNoSoonerThanItsPauseAfterThePreviousPacedOne)
 {
-    const quint64 a = loop.sendPaced(dump('A'), 0);
+    const quint64 a = loop.sendPaced(heldDump('A'), 0);
     EXPECT_TRUE(sentAt.isEmpty()) << "never from inside the call";
     run(30);
     ASSERT_EQ(sentAt.size(), 1);
@@ -64,14 +64,14 @@ TEST_F(PacedHoldTest, APacedMessageLeavesNoSoonerThanItsPauseAfterThePreviousPac
 
     clock = 1030;
     ASSERT_TRUE(loop.send(QByteArray("\x90\x40\x40", 3))); // a plain send does not move the moment
-    const quint64 b = loop.sendPaced(dump('B'), 50);
+    const quint64 b = loop.sendPaced(heldDump('B'), 50);
     clock = 1049;
     run(80);
     EXPECT_EQ(sentAt.size(), 2) << "B left before its pause after A";
     clock = 1050;
     run(80);
     ASSERT_EQ(sentAt.size(), 3);
-    EXPECT_EQ(sentAt[2].first, dump('B'));
+    EXPECT_EQ(sentAt[2].first, heldDump('B'));
     EXPECT_EQ(sentAt[2].second, 1050);
     EXPECT_EQ(loop.pauses().back(), 50);
     EXPECT_EQ(told, (QList<quint64>{a, b}));
@@ -80,12 +80,12 @@ TEST_F(PacedHoldTest, APacedMessageLeavesNoSoonerThanItsPauseAfterThePreviousPac
 TEST_F(PacedHoldTest, AWithdrawSaysWhetherTheMessageLeft)
 {
     // Held: it never leaves, nothing is told, and the next one keeps its own moment.
-    const quint64 held = loop.sendPaced(dump('H'), 0);
-    const quint64 next = loop.sendPaced(dump('N'), 0);
+    const quint64 held = loop.sendPaced(heldDump('H'), 0);
+    const quint64 next = loop.sendPaced(heldDump('N'), 0);
     EXPECT_FALSE(loop.withdrawPaced(held));
     run(30);
     ASSERT_EQ(sentAt.size(), 1);
-    EXPECT_EQ(sentAt[0].first, dump('N'));
+    EXPECT_EQ(sentAt[0].first, heldDump('N'));
     EXPECT_EQ(told, QList<quint64>{next});
 
     // Being sent (asked from what its sending sets going) and sent but not yet told: it left,
@@ -96,7 +96,7 @@ TEST_F(PacedHoldTest, AWithdrawSaysWhetherTheMessageLeft)
         whileSending = loop.withdrawPaced(sending);
     });
     clock = 2000;
-    sending = loop.sendPaced(dump('S'), 0);
+    sending = loop.sendPaced(heldDump('S'), 0);
     run(30);
     QObject::disconnect(c);
     EXPECT_TRUE(whileSending);
@@ -107,7 +107,7 @@ TEST_F(PacedHoldTest, AWithdrawSaysWhetherTheMessageLeft)
         // Runs once the send is over, before its notice (posted after it).
         QMetaObject::invokeMethod(&loop, [&] { afterSent = loop.withdrawPaced(sent); }, Qt::QueuedConnection);
     });
-    sent = loop.sendPaced(dump('T'), 0);
+    sent = loop.sendPaced(heldDump('T'), 0);
     run(30);
     QObject::disconnect(c);
     EXPECT_EQ(sentAt.size(), 3);
@@ -131,12 +131,12 @@ TEST_F(PacedHoldTest, AClosedOutputWithdrawsWhatItHoldsAtOnce)
         told.clear();
         failed.clear();
         clock += 10000;
-        const quint64 first = loop.sendPaced(dump('F'), 0);
+        const quint64 first = loop.sendPaced(heldDump('F'), 0);
         if (seam)
             loop.leavePaced();
         run(30);
         ASSERT_EQ(told, QList<quint64>{first});
-        const quint64 held = loop.sendPaced(dump('H'), 50); // the clock stands: held
+        const quint64 held = loop.sendPaced(heldDump('H'), 50); // the clock stands: held
         run(30);
         ASSERT_EQ(told.size(), 1) << "held";
         loop.closeOutput();

@@ -11,9 +11,9 @@ using namespace Preferences_Module;
 
 namespace {
 
-const QString Ini = QStringLiteral("zor5ezu.ini");
-const QString Midi = QStringLiteral("vudazidiz5.ini");
-const QString View = QStringLiteral("rir5rf.ini");
+const QString WriteIni = QStringLiteral("zor5ezu.ini");
+const QString WriteMidi = QStringLiteral("vudazidiz5.ini");
+const QString WriteView = QStringLiteral("rir5rf.ini");
 
 // Root may write into any folder. While this lives, the process loses that override, so a
 // folder without write permission refuses new files even to root.
@@ -138,8 +138,8 @@ TEST_F(PrefsTest, EveryLineOfEveryFileReadsBackUnchanged)
     setEveryValue(v());
     ASSERT_EQ(quitWithYes(), QStringList());
     const Snapshot written = Snapshot::take(v());
-    const QByteArray files[] = {fileBytes(Ini), fileBytes(Midi), fileBytes(View)};
-    EXPECT_EQ(fileLines(View)[29], "750");
+    const QByteArray files[] = {fileBytes(WriteIni), fileBytes(WriteMidi), fileBytes(WriteView)};
+    EXPECT_EQ(fileLines(WriteView)[29], "750");
 
     // A new run: every value back to its initial one, then the start-up reads.
     newRun();
@@ -148,9 +148,9 @@ TEST_F(PrefsTest, EveryLineOfEveryFileReadsBackUnchanged)
 
     // And the next quit writes the very same bytes.
     ASSERT_EQ(quitWithYes(), QStringList());
-    EXPECT_EQ(fileBytes(Ini), files[0]);
-    EXPECT_EQ(fileBytes(Midi), files[1]);
-    EXPECT_EQ(fileBytes(View), files[2]);
+    EXPECT_EQ(fileBytes(WriteIni), files[0]);
+    EXPECT_EQ(fileBytes(WriteMidi), files[1]);
+    EXPECT_EQ(fileBytes(WriteView), files[2]);
 }
 
 TEST_F(PrefsTest, TheMidiResetWritesAndReadsBackThePorts)
@@ -175,9 +175,9 @@ TEST_F(PrefsTest, ReadOnlyDataFolderMakesQuitNameTheFileAndKeepsTheOldOne)
 {
     startUp();
     ASSERT_EQ(quitWithYes(), QStringList());
-    const QByteArray oldIni = fileBytes(Ini);
-    const QByteArray oldMidi = fileBytes(Midi);
-    const QByteArray oldView = fileBytes(View);
+    const QByteArray oldIni = fileBytes(WriteIni);
+    const QByteArray oldMidi = fileBytes(WriteMidi);
+    const QByteArray oldView = fileBytes(WriteView);
 
     setEveryValue(v());
     const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner
@@ -201,9 +201,9 @@ TEST_F(PrefsTest, ReadOnlyDataFolderMakesQuitNameTheFileAndKeepsTheOldOne)
     EXPECT_TRUE(messages[0].contains("\"vudazidiz5.ini\"")) << qPrintable(messages[0]);
     EXPECT_TRUE(messages[1].contains("\"zor5ezu.ini\"")) << qPrintable(messages[1]);
     EXPECT_TRUE(messages[2].contains("\"rir5rf.ini\"")) << qPrintable(messages[2]);
-    EXPECT_EQ(fileBytes(Ini), oldIni);
-    EXPECT_EQ(fileBytes(Midi), oldMidi);
-    EXPECT_EQ(fileBytes(View), oldView);
+    EXPECT_EQ(fileBytes(WriteIni), oldIni);
+    EXPECT_EQ(fileBytes(WriteMidi), oldMidi);
+    EXPECT_EQ(fileBytes(WriteView), oldView);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3) << "no temporary file left behind";
 }
 
@@ -218,7 +218,7 @@ TEST_F(PrefsTest, AFolderThatCannotBeMadeIsReportedForEachFile)
 
     const SettingsResult result = ReadWriteIni(QStringLiteral("W"));
     EXPECT_FALSE(result);
-    EXPECT_EQ(result.fileName, Ini);
+    EXPECT_EQ(result.fileName, WriteIni);
     EXPECT_TRUE(WriteFailureText(result).startsWith("Couldn't save the settings file \"zor5ezu.ini\"."));
     EXPECT_EQ(quitWithYes().size(), 3);
 
@@ -237,7 +237,7 @@ TEST_F(PrefsTest, TheSaveHelperIsTheOnlyWayOut)
         return SettingsLinks::defaultSaveWhole(p, bytes, nullptr);
     };
     ASSERT_EQ(quitWithYes(), QStringList());
-    EXPECT_EQ(saved, QStringList({path(Midi), path(Ini), path(View)}));
+    EXPECT_EQ(saved, QStringList({path(WriteMidi), path(WriteIni), path(WriteView)}));
 
     SettingsLinks::services().saveWhole = [](const QString &, const QByteArray &, QString *error) {
         *error = QStringLiteral("disk full");
@@ -329,13 +329,13 @@ TEST_F(SettingsStartQuit, FirstRunWithoutDataFolderThenQuitWritesTheThreeFiles)
     EXPECT_EQ(questions, QStringList{QStringLiteral("Are you sure you want to exit?")});
     ASSERT_TRUE(QDir(folder).exists());
 
-    const QStringList ini = fileLines(Ini);
+    const QStringList ini = fileLines(WriteIni);
     ASSERT_EQ(ini.size(), 49);
     EXPECT_EQ(ini[32], "100");
-    const QStringList midi = fileLines(Midi);
+    const QStringList midi = fileLines(WriteMidi);
     ASSERT_EQ(midi.size(), 10);
     EXPECT_EQ(midi.mid(6), QStringList({"off", "off", "off", "off"}));
-    const QStringList view = fileLines(View);
+    const QStringList view = fileLines(WriteView);
     ASSERT_EQ(view.size(), 35);
     EXPECT_EQ(view[6], "1");
     EXPECT_EQ(view[29], "500");
@@ -351,9 +351,9 @@ TEST_F(SettingsStartQuit, FirstRunWithoutDataFolderThenQuitWritesTheThreeFiles)
 
 TEST_F(SettingsStartQuit, UnknownTextOnACarriedLineSurvivesAStartAndAQuit)
 {
-    writeLines(Ini, 49, {{0, "abc"}, {33, "abc"}, {48, "abc"}, {32, "64"}});
+    writeLines(WriteIni, 49, {{0, "abc"}, {33, "abc"}, {48, "abc"}, {32, "64"}});
     EXPECT_TRUE(runAndQuit());
-    const QStringList ini = fileLines(Ini);
+    const QStringList ini = fileLines(WriteIni);
     ASSERT_EQ(ini.size(), 49);
     for (int carried : {0, 33, 48})
         EXPECT_EQ(ini[carried], "abc") << carried;
@@ -364,9 +364,9 @@ TEST_F(SettingsStartQuit, UnknownTextOnACarriedLineSurvivesAStartAndAQuit)
 TEST_F(SettingsStartQuit, ReadOnlyDataFolderMakesTheQuitNameEachFileAndKeepsTheOldOnes)
 {
     EXPECT_TRUE(runAndQuit());
-    const QByteArray oldIni = fileBytes(Ini);
-    const QByteArray oldMidi = fileBytes(Midi);
-    const QByteArray oldView = fileBytes(View);
+    const QByteArray oldIni = fileBytes(WriteIni);
+    const QByteArray oldMidi = fileBytes(WriteMidi);
+    const QByteArray oldView = fileBytes(WriteView);
 
     // A second run that changed its settings.
     Miscellenous::QUITED = false;
@@ -412,8 +412,8 @@ TEST_F(SettingsStartQuit, ReadOnlyDataFolderMakesTheQuitNameEachFileAndKeepsTheO
     // there (a file that already holds the very bytes is not written again) and names it not.
     EXPECT_TRUE(questions[1].contains("vudazidiz5.ini")) << qPrintable(questions[1]);
     EXPECT_FALSE(questions[3].contains("vudazidiz5.ini")) << qPrintable(questions[3]);
-    EXPECT_EQ(fileBytes(Ini), oldIni);
-    EXPECT_EQ(fileBytes(Midi), oldMidi);
-    EXPECT_EQ(fileBytes(View), oldView);
+    EXPECT_EQ(fileBytes(WriteIni), oldIni);
+    EXPECT_EQ(fileBytes(WriteMidi), oldMidi);
+    EXPECT_EQ(fileBytes(WriteView), oldView);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3) << "no temporary file left behind";
 }

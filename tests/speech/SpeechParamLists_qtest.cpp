@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kUnspoken = QStringLiteral("<nothing>");
+const QString kParamUnspoken = QStringLiteral("<nothing>");
 
 QvLVirCont &par(qint64 n)
 {
@@ -44,7 +44,7 @@ QList<qint64> range(qint64 from, qint64 to)
     return r;
 }
 
-QWheelEvent wheel(QWidget *w, int angleY)
+QWheelEvent makeWheel(QWidget *w, int angleY)
 {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
     return QWheelEvent(at, w->mapToGlobal(at), QPoint(), QPoint(0, angleY), Qt::NoButton, Qt::NoModifier,
@@ -91,7 +91,7 @@ private slots:
         QApplication::setActiveWindow(host);
         QVERIFY(QTest::qWaitForWindowActive(host));
         host->setFocus();
-        Module_V_I_M::Speaktext = kUnspoken;
+        Module_V_I_M::Speaktext = kParamUnspoken;
         loop->clearSent();
     }
 
@@ -122,7 +122,7 @@ private slots:
             for (int r = 0; r < parList->ListCount(); ++r)
                 QCOMPARE(parList->Par_to_List(parList->List_to_Par(r)), qint64(r));
         }
-        QCOMPARE(Module_V_I_M::Speaktext, kUnspoken); // loading speaks nothing
+        QCOMPARE(Module_V_I_M::Speaktext, kParamUnspoken); // loading speaks nothing
         parList->Load_GROUP(0);
         QVERIFY(parList->Cell(155 - 1).startsWith(QLatin1Char(' '))); // a number without a parameter
         // Numbers outside the maps are not listed and rewrite nothing.
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(Module_V_I_M::Speaktext, QStringLiteral("Parameter List "));
         parList->ShowValues();
         QCOMPARE(show.count(), 0);
-        QWheelEvent idle = wheel(parList, -120);
+        QWheelEvent idle = makeWheel(parList, -120);
         QCoreApplication::sendEvent(parList->viewport(), &idle);
         QCOMPARE(sent(), QString());
 
@@ -152,7 +152,7 @@ private slots:
 
         // One wheel step toward the user raises the selected parameter by one and sends it;
         // the row shows the new value.
-        QWheelEvent turn = wheel(parList, -120);
+        QWheelEvent turn = makeWheel(parList, -120);
         QCoreApplication::sendEvent(parList->viewport(), &turn);
         QCOMPARE(par(13).xValue, qint64(1));
         QCOMPARE(sent(), QStringLiteral("B0 63 00 B0 62 0D B0 06 00 B0 26 01"));
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(valList->hasFocus());
         QCOMPARE(valList->ListIndex(), int(par(34).xValue));
         QCOMPARE(sent(), QString()); // Show applies nothing
-        QCOMPARE(Module_V_I_M::Speaktext, kUnspoken);
+        QCOMPARE(Module_V_I_M::Speaktext, kParamUnspoken);
 
         QTest::keyClick(valList, Qt::Key_End);
         QCOMPARE(sent(), QStringLiteral("B0 63 00 B0 62 22 B0 06 07 B0 26 7F"));

@@ -113,9 +113,9 @@ QByteArray programWith(const QByteArray &base, std::initializer_list<std::pair<i
 }
 
 // Counts the paint events a widget receives.
-struct PaintCounter : QObject
+struct RowPaintCounter : QObject
 {
-    explicit PaintCounter(QWidget *target) { target->installEventFilter(this); }
+    explicit RowPaintCounter(QWidget *target) { target->installEventFilter(this); }
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
@@ -373,7 +373,7 @@ private slots:
                                       : static_cast<SpeechParList &>(*pane()->PAR_LIST());
         // From here on only the event itself brings values: no request is answered.
         sim->setAnswer(SimInstrument::Answer::Silent);
-        PaintCounter paints(list.viewport());
+        RowPaintCounter paints(list.viewport());
         const QString before = list.Cell(int(list.Par_to_List(focusedItem)));
 
         if (event == QStringLiteral("program: edit-buffer dump")) {
@@ -453,7 +453,7 @@ private slots:
         QByteArray renamed = sim->program(b, 4);
         renamed.replace(159, 20, QByteArray("Fresh From The Wire "));
         QVERIFY(sim->setProgram(b, 4, renamed));
-        PaintCounter paints(bank->PrgGrid()->viewport());
+        RowPaintCounter paints(bank->PrgGrid()->viewport());
         // The receive window closes itself when its run ends.
         QPointer<M_REC> receive = M_REC::ShowREC(b);
         QVERIFY(receive);

@@ -37,7 +37,7 @@
 
 namespace {
 
-QList<qint64> itemsOf(const SpeechParList &list)
+QList<qint64> viewItemsOf(const SpeechParList &list)
 {
     QList<qint64> items;
     for (int r = 0; r < list.ListCount(); ++r)
@@ -45,7 +45,7 @@ QList<qint64> itemsOf(const SpeechParList &list)
     return items;
 }
 
-void press(QWidget *target, Qt::Key key, int times = 1)
+void pressOn(QWidget *target, Qt::Key key, int times = 1)
 {
     for (int i = 0; i < times; ++i)
         QTest::keyClick(target, key);
@@ -199,28 +199,28 @@ private slots:
         QVERIFY(view()->isVisible());
         QCOMPARE(focused(), view()->GRP_LIST());
         QCOMPARE(view()->GRP_LIST()->ListIndex(), 1);
-        QCOMPARE(itemsOf(*view()->PAR_LIST()), (QList<qint64>{13, 14, 15, 16, 18, 19, 20, 21, 93, 94}));
+        QCOMPARE(viewItemsOf(*view()->PAR_LIST()), (QList<qint64>{13, 14, 15, 16, 18, 19, 20, 21, 93, 94}));
         QCOMPARE(Menus::menuBar(w), &Menu_V_Edit::Menu_V_Edit());
         QCOMPARE(lastSpoken(), QStringLiteral("Group MIXER"));
         saveShot(w, QStringLiteral("speech-program-view.png"));
 
-        press(focused(), Qt::Key_Right);
+        pressOn(focused(), Qt::Key_Right);
         QCOMPARE(focused(), view()->PAR_LIST());
-        press(focused(), Qt::Key_Down);
-        press(focused(), Qt::Key_Right);
+        pressOn(focused(), Qt::Key_Down);
+        pressOn(focused(), Qt::Key_Right);
         QCOMPARE(focused(), view()->VAL_LIST());
         QVERIFY(view()->VAL_LIST()->isVisible());
         QCOMPARE(sent(), QString());
-        press(focused(), Qt::Key_Down);
+        pressOn(focused(), Qt::Key_Down);
         QCOMPARE(sent(), QStringLiteral("B0 63 00 B0 62 0D B0 06 00 B0 26 01"));
         QCOMPARE(int(quint8(Declaration_Module::EVL_EDIT.Data().at(13))), 1);
         QCOMPARE(view()->PAR_LIST()->Cell(0), Module_V_I_M::get_Param_LV(13));
         saveShot(w, QStringLiteral("speech-program-values.png"));
 
-        press(focused(), Qt::Key_Left);
+        pressOn(focused(), Qt::Key_Left);
         QCOMPARE(focused(), view()->PAR_LIST());
         QVERIFY(!view()->VAL_LIST()->isVisible());
-        press(focused(), Qt::Key_Left);
+        pressOn(focused(), Qt::Key_Left);
         QCOMPARE(focused(), view()->GRP_LIST());
 
         // Help on "h" only; other letters go to the note player and stop in the view.
@@ -232,9 +232,9 @@ private slots:
         QCOMPARE(lastSpoken(), view()->GRP_LIST()->helpText());
 
         // Tab: group list, parameter list, the button (the value list is hidden).
-        press(focused(), Qt::Key_Tab);
+        pressOn(focused(), Qt::Key_Tab);
         QCOMPARE(focused(), view()->PAR_LIST());
-        press(focused(), Qt::Key_Tab);
+        pressOn(focused(), Qt::Key_Tab);
         QCOMPARE(focused(), view()->PushBanks());
         QCOMPARE(lastSpoken(), QStringLiteral("PROGRAM BANKS"));
 
@@ -272,14 +272,14 @@ private slots:
         QCOMPARE(Menus::menuBar(w), &Menu_Glob::Menu_Glob());
         QCOMPARE(lastSpoken(), QStringLiteral("Global Parameter List "));
 
-        press(focused(), Qt::Key_Down, 3);
+        pressOn(focused(), Qt::Key_Down, 3);
         QCOMPARE(pane->PAR_LIST()->ListIndex(), 2);
-        press(focused(), Qt::Key_Right);
+        pressOn(focused(), Qt::Key_Right);
         QCOMPARE(focused(), pane->VAL_LIST());
         QCOMPARE(pane->VAL_LIST()->ListCount(), 17);
         QCOMPARE(pane->VAL_LIST()->ListIndex(), 0);
         QCOMPARE(sent(), QString());
-        press(focused(), Qt::Key_Down, 5);
+        pressOn(focused(), Qt::Key_Down, 5);
         QString expected;
         const char *channels[] = {"B0", "B0", "B1", "B2", "B3"};
         for (int v = 1; v <= 5; ++v)
@@ -291,15 +291,15 @@ private slots:
 
         // "MIDI SysEx On" is not sent in speech mode, but shows the choice.
         loop->clearSent();
-        press(focused(), Qt::Key_Left);
+        pressOn(focused(), Qt::Key_Left);
         QCOMPARE(focused(), pane->PAR_LIST());
         QVERIFY(pane->VAL_LIST()->isVisible());
-        press(focused(), Qt::Key_Down, 7);
+        pressOn(focused(), Qt::Key_Down, 7);
         QCOMPARE(pane->PAR_LIST()->List_to_Par(pane->PAR_LIST()->ListIndex()), qint64(10));
-        press(focused(), Qt::Key_Right);
+        pressOn(focused(), Qt::Key_Right);
         QCOMPARE(pane->VAL_LIST()->ListCount(), 2);
         const QImage before = pane->render();
-        press(focused(), Qt::Key_Down);
+        pressOn(focused(), Qt::Key_Down);
         QCOMPARE(Global_Module::MprV[10]->xValue, qint64(1));
         QCOMPARE(lastSpoken(), QStringLiteral("ON"));
         QCOMPARE(sent(), QString());
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(sent(), QStringLiteral("B4 63 00 B4 62 0D B4 06 00 B4 26 00"));
 
         // Left from the list reaches the button; outside speech mode the pane is the drawn one.
-        press(pane->PAR_LIST(), Qt::Key_Left);
+        pressOn(pane->PAR_LIST(), Qt::Key_Left);
         QCOMPARE(focused(), pane->PushBanks());
         Module_V_I_M::SpeechON = false;
         P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeEditor);

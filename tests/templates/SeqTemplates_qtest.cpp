@@ -29,7 +29,7 @@ using PanelTestRig::nrpn;
 
 namespace {
 
-QByteArray record(int fill)
+QByteArray seqRecord(int fill)
 {
     QVL_PROGRAM p;
     p.INITIALIZE();
@@ -38,7 +38,7 @@ QByteArray record(int fill)
     return r;
 }
 
-QString storePath()
+QString seqStorePath()
 {
     return NewRejModule::PREFER_FOLDER() + QString::fromLatin1(TemplateStoreFile::SequencerStoreName);
 }
@@ -75,7 +75,7 @@ class SeqTemplatesTest : public QObject
         g->open();
         Seq_Module::sequencerStore().clear();
         for (int i = 0; i < n; ++i)
-            g->SeqTemp_Add(record(i));
+            g->SeqTemp_Add(seqRecord(i));
         host->show();
         g->showStore();
         g->PaintMe();
@@ -91,7 +91,7 @@ private slots:
         SysexHooks::sequencerTemplates = [] { return Seq_Module::sequencerStore().records(); };
         SysexHooks::addSequencerTemplate = [](const QByteArray &r) { Seq_Lib_Win::addLoadedTemplate(r); };
         Services::saveSequencerTemplates = [] { return Seq_Lib_Win::saveStoreAtQuit(); };
-        QFile::remove(storePath());
+        QFile::remove(seqStorePath());
     }
 
     void gridScrollsByStripAndWheel()
@@ -218,14 +218,14 @@ private slots:
         Miscellenous::QUITED = false;
         QVERIFY(!Miscellenous::QuitApp());
         Miscellenous::QUITED = false;
-        QCOMPARE(QFileInfo(storePath()).size(), 12314);
+        QCOMPARE(QFileInfo(seqStorePath()).size(), 12314);
 
         Seq_Lib_Win::ShowMe();
         QCOMPARE(Seq_Module::SEQ_COL_count, 3);
         QVERIFY(choose(w, "EditClearAll"));
         QVERIFY(w->SeqGrid()->isHidden());
         QVERIFY(Seq_Lib_Win::saveStoreAtQuit());
-        QCOMPARE(QFileInfo(storePath()).size(), 26);
+        QCOMPARE(QFileInfo(seqStorePath()).size(), 26);
 
         // "USER 3": the sixteen programs of bank U-3, in order.
         QVERIFY(choose(w, "LoadfromUSER", 2));
@@ -248,7 +248,7 @@ private slots:
         Seq_Lib_Win::ShowMe();
         QVERIFY(Seq_Lib_Win::existing());
         QVERIFY(choose(Seq_Lib_Win::existing(), "EditAddCurrent"));
-        const QString problem = QuitReport::blockedStoreProblem(storePath(), QStringLiteral("sequencer templates"));
+        const QString problem = QuitReport::blockedStoreProblem(seqStorePath(), QStringLiteral("sequencer templates"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
@@ -259,11 +259,11 @@ private slots:
         w->face()->resize(471, 314);
         QVERIFY(choose(w, "EditClearAll"));
         QVERIFY(!Seq_Lib_Win::Seq_Lib_Win()->SeqGrid()->SeqTemp_Add(QByteArray(4000, 0)));
-        QByteArray t = record(0);
+        QByteArray t = seqRecord(0);
         t[189] = 0;     // length 0: out of range
         t[590] = char(200); // a velocity above 127
         t[700] = 77;
-        QVERIFY(w->SeqGrid()->SeqTemp_Add(record(1)));
+        QVERIFY(w->SeqGrid()->SeqTemp_Add(seqRecord(1)));
         QVERIFY(w->SeqGrid()->SeqTemp_Add(t));
         w->SeqGrid()->showStore();
         const QByteArray name = Declaration_Module::EVL_EDIT.Name();

@@ -28,7 +28,7 @@
 
 namespace {
 
-QVL_PROGRAM named(const QByteArray &name)
+QVL_PROGRAM namedProgram(const QByteArray &name)
 {
     QVL_PROGRAM p;
     p.Initialize_Zero();
@@ -72,7 +72,7 @@ private slots:
         WinPrgSend_supportModule::TimerSpoolPeriod = 0;   // no settings file
         LibraryHooks::pasteToProgramBank = &WinPrgSendSpool::EXE_PasteToProgramBank;
         WinPrgSendSpool::presenter() = [](WinPrgSendSpool &spool) { WinPrgSend::present(spool); };
-        NewLibrary_Module::PLIB().copy_Add_Programs({named("Warm Pad"), named(" Deep Bass"), named("Bright Lead")}, true);
+        NewLibrary_Module::PLIB().copy_Add_Programs({namedProgram("Warm Pad"), namedProgram(" Deep Bass"), namedProgram("Bright Lead")}, true);
     }
     void cleanup()
     {
@@ -272,11 +272,11 @@ private slots:
         const int category = 5;
         lib.ClearCat(category);
         for (const char *name : {"Lib One", "Lib Two"}) {
-            QByteArray item = named(name).Data();
+            QByteArray item = namedProgram(name).Data();
             QVERIFY(lib.AddItem(item, category));
         }
         for (int s = 0; s < 16; ++s)
-            Declaration_Module::RA5_PROG(0, s) = named("Keep " + QByteArray::number(s));
+            Declaration_Module::RA5_PROG(0, s) = namedProgram("Keep " + QByteArray::number(s));
         int rows = -1;
         whenShown([&rows](WinPrgSend &w) {
             rows = w.LB->count();
@@ -313,8 +313,8 @@ private slots:
         NewLibrary_Module::PLIB().copy_Clear();
         WinPrgSendSpool spool;
         spool.queue(QVL_PROGRAM(), 0, 2);       // no record: no entry, no backup
-        spool.queue(named("Whole"), 0, 3);
-        spool.queue(named("Far"), 32, 3);       // outside the instrument's banks
+        spool.queue(namedProgram("Whole"), 0, 3);
+        spool.queue(namedProgram("Far"), 32, 3);       // outside the instrument's banks
         QCOMPARE(spool.DATA_COUNT, 1);
         QVERIFY(!spool.BCKP[2].OK());
         QCOMPARE(spool.DATA_DAT.first().size(), 4695);

@@ -31,7 +31,7 @@ Bar *makeBar(QWidget *host, int w, int h, int orient, int max, int largeChange =
     return bar;
 }
 
-QTableWidget *makeList(QWidget *host, int rows)
+QTableWidget *makeTable(QWidget *host, int rows)
 {
     auto *list = new QTableWidget(rows, 1, host);
     list->setGeometry(0, 0, 200, 400);
@@ -410,7 +410,7 @@ private slots:
         QFETCH(bool, visible);
         QFETCH(int, max);
         QWidget host;
-        QTableWidget *list = makeList(&host, rows);
+        QTableWidget *list = makeTable(&host, rows);
         auto *bar = makeBar<LscrollClass>(&host, 16, 100, 0, 100);
         bar->move(204, 0);
         bar->LSB = list;
@@ -425,7 +425,7 @@ private slots:
     {
         QWidget host;
         host.resize(300, 420);
-        QTableWidget *list = makeList(&host, 40);
+        QTableWidget *list = makeTable(&host, 40);
         host.show();
         auto *bar = makeBar<LscrollClass>(&host, 16, 100, 0, 100);
         bar->LSB = list;
@@ -448,7 +448,7 @@ private slots:
         QCOMPARE(list->verticalScrollBar()->value(), 16);
 
         // The wide-thumb bar bound to the same kind of list.
-        QTableWidget *list2 = makeList(&host, 20);
+        QTableWidget *list2 = makeTable(&host, 20);
         list2->verticalHeader()->setDefaultSectionSize(40); // 10 rows in view
         auto *wide = makeBar<Hor_ScrollClass>(&host, 16, 100, 0, 100);
         wide->LSB = list2;

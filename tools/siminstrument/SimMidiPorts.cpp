@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr quint8 kSysexStart = 0xF0;
-constexpr quint8 kSysexEnd = 0xF7;
+constexpr quint8 kPortSysexStart = 0xF0;
+constexpr quint8 kPortSysexEnd = 0xF7;
 constexpr int kOpenAttempts = 4;
 constexpr int kOpenRetryMs = 250;
 
@@ -93,10 +93,10 @@ void SimMidiPorts::inputCallback(double, std::vector<unsigned char> *message, vo
 void SimMidiPorts::received(const QByteArray &bytes)
 {
     QList<QByteArray> messages;
-    if (static_cast<quint8>(bytes.front()) == kSysexStart) {
+    if (static_cast<quint8>(bytes.front()) == kPortSysexStart) {
         qsizetype start = 0;
         for (qsizetype i = 0; i < bytes.size(); ++i) {
-            if (static_cast<quint8>(bytes.at(i)) == kSysexEnd) {
+            if (static_cast<quint8>(bytes.at(i)) == kPortSysexEnd) {
                 messages.append(bytes.mid(start, i - start + 1));
                 start = i + 1;
             }

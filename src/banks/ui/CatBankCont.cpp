@@ -31,14 +31,14 @@ constexpr int kBankStep = 39;
 constexpr int kBankWidth = 34;
 constexpr int kBankPerRow = 8;
 constexpr int kBankTops[] = {32, 54, 96, 118};
-constexpr QRect kStat{25, 3, 245, 16};
+constexpr QRect kCatStat{25, 3, 245, 16};
 constexpr QRect kPlayList{810, 3, 378, 534};
-constexpr QRect kCatText{559, 11, 80, 22};
+constexpr QRect kCatBoxText{559, 11, 80, 22};
 constexpr QRect kUnison{484, 328, 99, 18};
 constexpr QRect kArp{588, 328, 99, 18};
 constexpr QRect kPrCat{13, 28, 238, 409};
 constexpr int kStatPixels = 12;
-constexpr int kCaptionPixels = 12;
+constexpr int kCatCaptionPixels = 12;
 constexpr int kCaptionRight = 2;  // group captions start this far right of their button
 constexpr int kCaptionAbove = 8;  // and stand on a baseline this far above it
 constexpr int kListBottomGap = 6;
@@ -68,7 +68,7 @@ CatBankCont::CatBankCont(QWidget *parent) : QWidget(parent)
         connect(b, &QvLBut::Changed, this, [this, b] { ButC_Changed(b); });
         m_butC[size_t(i)] = b;
     }
-    m_stat = WindowKit::label(this, QStringLiteral("-"), kStat, kStatPixels, Qt::AlignLeft, kText);
+    m_stat = WindowKit::label(this, QStringLiteral("-"), kCatStat, kStatPixels, Qt::AlignLeft, kText);
     auto bank = [this](int i) {
         const bool v = i == 14 || i == 15 || i == 22 || i == 23 || i == 30 || i == 31;
         QvLBut *b = makeButton(bankRect(i), v ? QStringLiteral("v") : QStringLiteral("BANKS"),
@@ -80,7 +80,7 @@ CatBankCont::CatBankCont(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 8; ++i)
         bank(i);
     m_catText = new QLineEdit(this);
-    m_catText->setGeometry(kCatText);
+    m_catText->setGeometry(kCatBoxText);
     m_catText->hide();
     for (int i = 8; i < 16; ++i)
         bank(i);
@@ -168,7 +168,7 @@ void CatBankCont::paintEvent(QPaintEvent *)
     QPainter g(this);
     Group_Module::paint_PRX_back(g);
     QFont f = font();
-    f.setPixelSize(kCaptionPixels);
+    f.setPixelSize(kCatCaptionPixels);
     g.setFont(f);
     g.setPen(kText);
     const QvLBut *user = m_butB[0];

@@ -20,7 +20,7 @@ using namespace P_BANKFormTable;
 namespace {
 
 constexpr int kTimerMs = 1000;
-constexpr int kStatPixels = 10;
+constexpr int kFormStatPixels = 10;
 constexpr int kCurCLabPixels = 16;
 constexpr int kNotifyPixels = 10;
 constexpr int kCatTextPixels = 11;
@@ -109,7 +109,7 @@ void Window::_CreateControls0()
     m_timerReq.setInterval(kTimerMs);
     m_timerReq.setSingleShot(false);
 
-    m_stat = WindowKit::label(m_face, QStringLiteral("-"), kStat, kStatPixels, Qt::AlignHCenter, kStatColour);
+    m_stat = WindowKit::label(m_face, QStringLiteral("-"), kStat, kFormStatPixels, Qt::AlignHCenter, kStatColour);
     m_stat->setObjectName(QStringLiteral("Stat"));
     m_controls << m_stat;
 

@@ -28,12 +28,12 @@ constexpr qint64 kCmdEditorFirstSection = 1000;
 constexpr int kLedCaptionSize = 10;
 constexpr int kActionEditProgram = 11;
 
-Library_Class &lib()
+Library_Class &handlerLibrary()
 {
     return NewLibrary_Module::PLIB();
 }
 
-qint64 bank()
+qint64 handlerBank()
 {
     return Program_Module::Cur_SBn;
 }
@@ -107,11 +107,11 @@ void Window::AutoBLD_OpenMe()
 // program is not sent, so the editor never takes a malformed dump.
 void Window::PushEdB_Changed()
 {
-    const QVL_PROGRAM &program = Declaration_Module::RA5_PROG(int(bank()), int(Program_Module::Cur_SPr));
+    const QVL_PROGRAM &program = Declaration_Module::RA5_PROG(int(handlerBank()), int(Program_Module::Cur_SPr));
     if (!program.OK())
         return;
     hooks().sendCommandMessage(0, kCmdEditorFirstSection, 0, 0);
-    hooks().programListMenu(kActionEditProgram, bank(), Program_Module::Cur_SPr);
+    hooks().programListMenu(kActionEditProgram, handlerBank(), Program_Module::Cur_SPr);
     hide();
     hooks().showMainWindow();
 }
@@ -132,22 +132,22 @@ void Window::ButB_Changed(QvLBut *button)
 
 void Window::but_Bank_LOAD_Changed()
 {
-    hooks().loadBank(int(bank()));
+    hooks().loadBank(int(handlerBank()));
 }
 
 void Window::but_Bank_SAVE_Changed()
 {
-    hooks().saveBank(int(bank()));
+    hooks().saveBank(int(handlerBank()));
 }
 
 void Window::but_Bank_REC_Changed()
 {
-    hooks().receiveBank(int(bank()));
+    hooks().receiveBank(int(handlerBank()));
 }
 
 void Window::but_Bank_TRAN_Changed()
 {
-    hooks().transmitBank(int(bank()));
+    hooks().transmitBank(int(handlerBank()));
 }
 
 // ---- Library buttons and arrows ----
@@ -169,7 +169,7 @@ void Window::but_Lib_NEW_Changed()
 
 void Window::but_Lib_SAVE_Changed()
 {
-    lib().file_Save_Library_As(QString());
+    handlerLibrary().file_Save_Library_As(QString());
 }
 
 void Window::but_Lib_IMPORT_Changed()

@@ -24,19 +24,19 @@ namespace P_BANK {
 
 namespace {
 
-constexpr int kRenameProgram = 9;
-constexpr int kEditProgram = 11;
-constexpr int kLoadProgramFile = 15;
-constexpr int kBankManager = 501;
+constexpr int kMenuRenameProgram = 9;
+constexpr int kMenuEditProgram = 11;
+constexpr int kMenuLoadProgramFile = 15;
+constexpr int kMenuBankManager = 501;
 constexpr int kGenerator = 503;
-constexpr int kPhantomBanks = 508;
+constexpr int kMenuPhantomBanks = 508;
 
-Library_Class &lib()
+Library_Class &menuLibrary()
 {
     return NewLibrary_Module::PLIB();
 }
 
-int bank()
+int menuBank()
 {
     return int(Program_Module::Cur_SBn);
 }
@@ -146,7 +146,7 @@ bool Window::_File_ProgramBanks_Action()
 
 bool Window::_File_PhantomProgramBanks_Action()
 {
-    hooks().accessPRO(kPhantomBanks, 0, 0);
+    hooks().accessPRO(kMenuPhantomBanks, 0, 0);
     return false;
 }
 
@@ -175,7 +175,7 @@ bool Window::_Bank_Rename_Action()
 {
     if (!m_prgGrid->assert_())
         return true;
-    hooks().programListMenu(kRenameProgram, bank(), program());
+    hooks().programListMenu(kMenuRenameProgram, menuBank(), program());
     return false;
 }
 
@@ -185,7 +185,7 @@ bool Window::_Bank_Initialize_Action()
     QVL_PROGRAM fresh;
     fresh.INITIALIZE();
     // Stored only once written; a failure is told and the slot keeps its program.
-    ZZZZZ::Write_Program(fresh, bank(), program(), true);
+    ZZZZZ::Write_Program(fresh, menuBank(), program(), true);
     return false;
 }
 
@@ -194,7 +194,7 @@ bool Window::_Bank_EditProgramFromBank_Action()
     if (Services::speechOn())
         hooks().organizeEdit(P3_FunctionsModule::kTypeEditor);
     else
-        hooks().programListMenu(kEditProgram, bank(), program());
+        hooks().programListMenu(kMenuEditProgram, menuBank(), program());
     return false;
 }
 
@@ -202,25 +202,25 @@ bool Window::_Bank_EditProgramFromBank_Action()
 // keeps its bank until it is transmitted. Every view of the bank shows it again.
 bool Window::_Bank_NewBank_Action()
 {
-    if (BankLibraryOps::NewBank(bank()))
+    if (BankLibraryOps::NewBank(menuBank()))
         DISPLAY_BANK();
     return false;
 }
 
 bool Window::Bank_Warning()
 {
-    return BankLibraryOps::Bank_Warning(bank());
+    return BankLibraryOps::Bank_Warning(menuBank());
 }
 
 bool Window::_Bank_LoadUserBank_Action()
 {
-    hooks().loadBank(bank());
+    hooks().loadBank(menuBank());
     return true;
 }
 
 bool Window::_Bank_SaveUserBank_Action()
 {
-    hooks().saveBank(bank());
+    hooks().saveBank(menuBank());
     return false;
 }
 
@@ -240,7 +240,7 @@ bool Window::_Librarian_Copy_Action()
 
 bool Window::_Librarian_Paste_Action()
 {
-    m_libGrid->fun_Add_FromCopyToLib(lib().Current_Cat);
+    m_libGrid->fun_Add_FromCopyToLib(menuLibrary().Current_Cat);
     return true;
 }
 
@@ -293,13 +293,13 @@ bool Window::_Librarian_LoadFile_Action()
 
 bool Window::_Librarian_Save_Action()
 {
-    lib().file_Save_Library_As(QString());
+    menuLibrary().file_Save_Library_As(QString());
     return true;
 }
 
 bool Window::_Librarian_LoadSingleProgram_Action()
 {
-    hooks().programListMenu(kLoadProgramFile, 0, 0);
+    hooks().programListMenu(kMenuLoadProgramFile, 0, 0);
     return true;
 }
 
@@ -320,7 +320,7 @@ void Window::CopyFromTopToLib()
     if (!BankLibraryOps::CopyFromTopToLib())
         return;
     DISPLAY_CATS();
-    hooks().accessPRO(kBankManager, 0, 0);
+    hooks().accessPRO(kMenuBankManager, 0, 0);
 }
 
 // ---- MIDI, sequencer, generators ----
@@ -339,13 +339,13 @@ bool Window::_MIDI_GlobalSettings_Action()
 
 bool Window::_MIDI_ReceiveUserBank_Action()
 {
-    hooks().receiveBank(bank());
+    hooks().receiveBank(menuBank());
     return false;
 }
 
 bool Window::_MIDI_TransmitUserBank_Action()
 {
-    hooks().transmitBank(bank());
+    hooks().transmitBank(menuBank());
     return false;
 }
 

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr QRgb kBackground = 0x202223;
-constexpr QRgb kLabel = 0xF7F7F7;
+constexpr QRgb kMutBackground = 0x202223;
+constexpr QRgb kMutLabel = 0xF7F7F7;
 const char *const kModeCaptions[SndMutCont::Modes] = {"Mix", "Morph", "Mutate", "Random"};
 
 // The creation order of the bank buttons after the first row (also the focus order).
@@ -52,7 +52,7 @@ SndMutCont::SndMutCont(QWidget *parent) : QWidget(parent)
     m_scroller = new PaneScroller(this, QSize(SndMutLayout::DesignWidth, SndMutLayout::DesignHeight));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(kBackground));
+    pal.setColor(QPalette::Window, QColor(kMutBackground));
     setPalette(pal);
 }
 
@@ -180,7 +180,7 @@ void SndMutCont::paintEvent(QPaintEvent *event)
     QWidget::paintEvent(event);
     using namespace SndMutLayout;
     QPainter g(this);
-    g.setPen(QColor(kLabel));
+    g.setPen(QColor(kMutLabel));
     QFont f(QStringLiteral("Helvetical"));
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(LabelPixels);

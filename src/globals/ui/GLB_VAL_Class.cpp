@@ -5,7 +5,7 @@
 
 namespace {
 
-VirMainCont *global(qint64 g)
+VirMainCont *valueGlobal(qint64 g)
 {
     return g >= 0 && g < qint64(Global_Module::MprV.size()) ? Global_Module::MprV[size_t(g)].get() : nullptr;
 }
@@ -19,32 +19,32 @@ GLB_VAL_Class::GLB_VAL_Class(QWidget *parent)
 
 bool GLB_VAL_Class::exists(qint64 n) const
 {
-    return global(n) != nullptr;
+    return valueGlobal(n) != nullptr;
 }
 
 qint64 GLB_VAL_Class::minOf(qint64 n) const
 {
-    return global(n)->Min;
+    return valueGlobal(n)->Min;
 }
 
 qint64 GLB_VAL_Class::maxOf(qint64 n) const
 {
-    return global(n)->Max;
+    return valueGlobal(n)->Max;
 }
 
 qint64 GLB_VAL_Class::valueOf(qint64 n) const
 {
-    return global(n)->xValue;
+    return valueGlobal(n)->xValue;
 }
 
 QString GLB_VAL_Class::textOf(qint64 n, qint64 v) const
 {
-    return Global_Module::MainValDes(global(n)->xIndex, v);
+    return Global_Module::MainValDes(valueGlobal(n)->xIndex, v);
 }
 
 QString GLB_VAL_Class::apply(qint64 n, qint64 v)
 {
-    VirMainCont &d = *global(n);
+    VirMainCont &d = *valueGlobal(n);
     VirMainContGesture::setValue(d, v, true);
     return Global_Module::MainValDes(d.xIndex, d.xValue);
 }

@@ -14,8 +14,8 @@ namespace {
 constexpr QRgb kPictureText = 0xECB613;
 constexpr int kDisplaySourceWidth = 240;
 constexpr int kPictureHeight = 48;
-constexpr int kTextSize = 12;
-constexpr int kTextX = 6;
+constexpr int kRowTextSize = 12;
+constexpr int kRowTextX = 6;
 constexpr int kFirstLineY = 15;
 constexpr int kSecondLineY = 31;
 
@@ -103,13 +103,13 @@ QImage twoLinePicture(int width, const QString &first, const QString &second)
     if (!back.isNull())
         g.drawImage(QRect(0, 0, width, kPictureHeight), back, QRect(0, 0, kDisplaySourceWidth, kPictureHeight));
     QFont font = g.font();
-    font.setPixelSize(kTextSize);
+    font.setPixelSize(kRowTextSize);
     font.setBold(false);
     g.setFont(font);
     g.setPen(QColor::fromRgb(kPictureText));
-    g.drawText(kTextX, kFirstLineY, first);
+    g.drawText(kRowTextX, kFirstLineY, first);
     if (!second.isEmpty())
-        g.drawText(kTextX, kSecondLineY, second);
+        g.drawText(kRowTextX, kSecondLineY, second);
     return picture;
 }
 

@@ -28,7 +28,7 @@ constexpr QPointF kExpandedSpot{240, 8};
 constexpr int kBottomGap = 20;
 constexpr int kHeightExtra = 4;
 
-Library_Class &lib()
+Library_Class &listLibrary()
 {
     return NewLibrary_Module::PLIB();
 }
@@ -87,7 +87,7 @@ void ListBox_ProgLib_Class::RefreshMe()
 
 void ListBox_ProgLib_Class::paintRow(QPainter &g, int row, bool selected, int w, int h)
 {
-    LibraryRows::paintItem(g, selected, lib().Current_Cat, row, w, h);
+    LibraryRows::paintItem(g, selected, listLibrary().Current_Cat, row, w, h);
     if (!isAuto())
         drawSendSpot(g, sendSpot(w, h));
 }
@@ -140,7 +140,7 @@ void ListBox_ProgLib_Class::Change_LibSelection(qint64 row)
     if (!isAuto() || row < 0 || count() == 0)
         return;
     QVL_PROGRAM p;
-    if (p.SetData(lib().getItem(row, lib().Current_Cat)))
+    if (p.SetData(listLibrary().getItem(row, listLibrary().Current_Cat)))
         p.Talk();
     LibraryOps::audition(row);
 }
@@ -163,13 +163,13 @@ void ListBox_ProgLib_Class::Action()
 
 void ListBox_ProgLib_Class::SEND(qint64 row)
 {
-    lib().SEND_Item(row, lib().Current_Cat);
+    listLibrary().SEND_Item(row, listLibrary().Current_Cat);
 }
 
 void ListBox_ProgLib_Class::fun_DisplayCat(qint64 category)
 {
-    lib().Current_Cat = category;
-    setRowCount(int(lib().getCatSize(category)));
+    listLibrary().Current_Cat = category;
+    setRowCount(int(listLibrary().getCatSize(category)));
     setVisible(count() > 0);
     setHeight();
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -188,7 +188,7 @@ void ListBox_ProgLib_Class::Select_CurCat(qint64 category)
 
 QString ListBox_ProgLib_Class::get_Name(qint64 row) const
 {
-    return lib().get_Name(lib().Current_Cat, row);
+    return listLibrary().get_Name(listLibrary().Current_Cat, row);
 }
 
 void ListBox_ProgLib_Class::fun_Add_Program(const QByteArray &block, qint64 category)
@@ -252,7 +252,7 @@ void ListBox_ProgLib_Class::fun_WriteProgramsFromLib()
 void ListBox_ProgLib_Class::RenameItem()
 {
     if (Assert())
-        LibraryHooks::renameLibraryItem(lib().Current_Cat, listIndex());
+        LibraryHooks::renameLibraryItem(listLibrary().Current_Cat, listIndex());
 }
 
 void ListBox_ProgLib_Class::mouseDoubleClickEvent(QMouseEvent *event)
@@ -280,7 +280,7 @@ void ListBox_ProgLib_Class::PopUp(const QPoint &viewportPos)
         fun_CopyProgramsFromLib();
         break;
     case LibraryOps::PopPaste:
-        fun_Add_FromCopyToLib(lib().Current_Cat);
+        fun_Add_FromCopyToLib(listLibrary().Current_Cat);
         break;
     case LibraryOps::PopCut:
         fun_CopyProgramsFromLib();
@@ -304,7 +304,7 @@ void ListBox_ProgLib_Class::PopUp(const QPoint &viewportPos)
 
 void ListBox_ProgLib_Class::rowDragStart(int row)
 {
-    if (Miscellenous::DRAG_P().drag_row_LIBLIST(selectedRows(), lib().Current_Cat, row))
+    if (Miscellenous::DRAG_P().drag_row_LIBLIST(selectedRows(), listLibrary().Current_Cat, row))
         ProgramDrag::exec(this);
 }
 
@@ -318,7 +318,7 @@ void ListBox_ProgLib_Class::dropAt(const QPoint &pos)
     drag_Class_Prg &c = Miscellenous::DRAG_P();
     const qint64 row = rowAtPoint(pos);
     const bool exchange = c.tag() == drag_Class_Prg::TagLib;
-    if (c.drop_toLibList(c.tag(), lib().Current_Cat, row, drag_Class_Prg::TagLib) && exchange) {
+    if (c.drop_toLibList(c.tag(), listLibrary().Current_Cat, row, drag_Class_Prg::TagLib) && exchange) {
         viewport()->update();
         RefreshMe();
     }

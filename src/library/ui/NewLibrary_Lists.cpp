@@ -21,8 +21,8 @@
 namespace NewLibrary_Module {
 
 namespace {
-constexpr int kBanks = Declaration_Module::InstrumentBanks;
-constexpr int kSlots = Declaration_Module::BankSlots;
+constexpr int kListBanks = Declaration_Module::InstrumentBanks;
+constexpr int kListSlots = Declaration_Module::BankSlots;
 constexpr int kBankSection = 20;
 constexpr int kControlChange = 0xB0;
 constexpr int kProgramChange = 0xC0;
@@ -31,7 +31,7 @@ constexpr int kChannelMask = 0x0F;
 
 bool inRange(qint64 bank, qint64 program)
 {
-    return bank >= 0 && bank < kBanks && program >= 0 && program < kSlots;
+    return bank >= 0 && bank < kListBanks && program >= 0 && program < kListSlots;
 }
 
 void showEditProgram(qint64 bank, qint64 program, bool displayAndSection)
@@ -63,7 +63,7 @@ void SelectBankProgram(qint64 bank, qint64 program, bool send)
     const qint64 previous = Program_Module::Cur_SBn;
     Program_Module::Cur_SBn = bank;
     Program_Module::Cur_SPr = program;
-    for (int i = 0; i < kBanks; ++i) {
+    for (int i = 0; i < kListBanks; ++i) {
         List_Box_Class *grid = BankListViews::bankGrid(i);
         if (grid && i != bank && grid->listIndex() >= 0)
             grid->setListindex(-1);
@@ -90,7 +90,7 @@ void SelectBankProgram_B(qint64 bank, qint64 program, bool send)
         return;
     Program_Module::Cur_SBn = bank;
     Program_Module::Cur_SPr = program;
-    for (int i = 0; i < kBanks; ++i) {
+    for (int i = 0; i < kListBanks; ++i) {
         List_Box_Class *grid = BankListViews::bankGrid(i);
         if (!grid)
             continue;
@@ -108,7 +108,7 @@ void SelectBankProgram_B(qint64 bank, qint64 program, bool send)
 
 void UpdateProgramBanks(qint64 bank)
 {
-    if (bank < 0 || bank >= kBanks)
+    if (bank < 0 || bank >= kListBanks)
         return;
     if (BankListViews::browserVisible()) {
         if (List_Box_Class *grid = BankListViews::bankGrid(int(bank)))
@@ -127,7 +127,7 @@ void UpdateProgramBanks(qint64 bank)
 void Change_List_View_Mode(qint64 mode)
 {
     RowsHeight = mode == 0 ? RowExpanded : mode == 1 ? RowNamesOnly : RowNamesCategory;
-    for (int i = 0; i < kBanks; ++i) {
+    for (int i = 0; i < kListBanks; ++i) {
         if (List_Box_Class *grid = BankListViews::bankGrid(i))
             grid->Change_View(mode);
     }
@@ -156,19 +156,19 @@ void ProgLib_Transmit_Bank(qint64 bank)
 
 void ProgLib_Receive_Bank(qint64 bank)
 {
-    if (bank >= 0 && bank < kBanks)
+    if (bank >= 0 && bank < kListBanks)
         M_REC::ShowREC(bank);
 }
 
 void ProgLib_Save_Bank(qint64 bank)
 {
-    if (bank >= 0 && bank < kBanks)
+    if (bank >= 0 && bank < kListBanks)
         File_Manager::Save_Single_Bank_As(int(bank), SYNTH_NAME + QStringLiteral(" Bank ") + Bank_Name_Short(bank));
 }
 
 void ProgLib_Load_Bank(qint64 bank)
 {
-    if (bank >= 0 && bank < kBanks)
+    if (bank >= 0 && bank < kListBanks)
         File_Manager::Load_Single_Bank_As(int(bank));
 }
 
@@ -188,7 +188,7 @@ void ProgLib_Load_Factory_Presets()
     // transfers them there.
     const QByteArray payload = ZUV_FileL_Module::GET_DATA_FROM_FILE(
         QByteArrayLiteral("rir-5   Data>"), QByteArrayLiteral("<rir-5   Data"), ZUV_FileL_Module::RIR_5_DATA_FACTORY());
-    SysexHooks::loadBanksToBanks(payload, QStringLiteral("Factory Presets"), kBanks / 2);
+    SysexHooks::loadBanksToBanks(payload, QStringLiteral("Factory Presets"), kListBanks / 2);
 }
 
 } // namespace NewLibrary_Module

@@ -26,12 +26,12 @@
 #include <QPushButton>
 
 namespace {
-QPointer<SNAP> g_window;
+QPointer<SNAP> g_snapWindow;
 constexpr int kGridLeft = 8;
 constexpr int kGridTop = 27;
 constexpr int kGridBottomMargin = 14;
 constexpr int kStatMs = 1000;
-constexpr int kButtonPixels = 11;
+constexpr int kSnapButtonPixels = 11;
 constexpr int kStatPixels = 10;
 
 // The name cell's editor renames the snapshot at every keystroke.
@@ -58,16 +58,16 @@ private:
 
 SNAP *SNAP::instance()
 {
-    if (!g_window) {
-        g_window = new SNAP;
-        g_window->show();
+    if (!g_snapWindow) {
+        g_snapWindow = new SNAP;
+        g_snapWindow->show();
     }
-    return g_window;
+    return g_snapWindow;
 }
 
 SNAP *SNAP::existing()
 {
-    return g_window;
+    return g_snapWindow;
 }
 
 std::function<void(qint64)> &SNAP::renameDialog()
@@ -101,7 +101,7 @@ SNAP::SNAP(QWidget *parent)
     m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
     QFont buttons = font();
-    buttons.setPixelSize(kButtonPixels);
+    buttons.setPixelSize(kSnapButtonPixels);
     auto push = [this, &buttons](const QString &text, int left) {
         auto *b = new QPushButton(text, this);
         b->setGeometry(left, 3, 56, 20);
@@ -150,15 +150,15 @@ void SNAP::Event_Open()
         addRow(i);
     m_grid->show();
     QSnapShots::rowAdded = [](qint64 index) {
-        if (g_window)
-            g_window->addRow(index);
+        if (g_snapWindow)
+            g_snapWindow->addRow(index);
     };
     // The library's copy of the selected snapshots reads the selected row.
     LibraryHooks::snapSelection = [] {
         QList<QVL_PROGRAM> out;
-        if (!g_window)
+        if (!g_snapWindow)
             return out;
-        const int row = g_window->m_grid->ListIndex();
+        const int row = g_snapWindow->m_grid->ListIndex();
         if (row >= 0 && QSnapShots::isValid(row))
             out.append(QSnapShots::SnapPrg.at(row));
         return out;

@@ -11,18 +11,18 @@
 namespace {
 constexpr qint64 kCodeBank = 1000;
 constexpr int kForwardDelete = 127;
-constexpr int kEnter = 3;
-constexpr int kReturn = 13;
-constexpr int kEscape = 27;
+constexpr int kComboEnter = 3;
+constexpr int kComboReturn = 13;
+constexpr int kComboEscape = 27;
 
 // The first byte of a key's text, as the key handlers test it.
 int keyByte(const QKeyEvent &e)
 {
     switch (e.key()) {
     case Qt::Key_Delete: return kForwardDelete;
-    case Qt::Key_Enter: return kEnter;
-    case Qt::Key_Return: return kReturn;
-    case Qt::Key_Escape: return kEscape;
+    case Qt::Key_Enter: return kComboEnter;
+    case Qt::Key_Return: return kComboReturn;
+    case Qt::Key_Escape: return kComboEscape;
     default: break;
     }
     const QString t = e.text();
@@ -127,7 +127,7 @@ bool V_SearchCombo::eventFilter(QObject *watched, QEvent *event)
     }
     const qint64 row = m_chosen;
     if (row >= 0) {
-        if ((byte == kEnter || byte == kReturn) && !SearchMode.isEmpty()) {
+        if ((byte == kComboEnter || byte == kComboReturn) && !SearchMode.isEmpty()) {
             SEARCH(row);
             emit CHANGED();
         }

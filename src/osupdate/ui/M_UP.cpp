@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kButtonPixels = 11;
+constexpr int kUpButtonPixels = 11;
 constexpr int kLabelPixels = 12;
 constexpr int kNotePixels = 10;
 // The progress bar takes the place of the hidden Cancel button and the room left of it; after a
@@ -37,9 +37,9 @@ M_UP::M_UP(const QList<QByteArray> &messages, QWidget *parent)
     setModal(true);
     WindowKit::paintBackground(this);
     m_stat = WindowKit::label(this, QStringLiteral("---"), QRect(43, 9, 396, 20), kLabelPixels);
-    m_start = WindowKit::button(this, QStringLiteral("Start"), QRect(364, 38, 75, 20), kButtonPixels);
+    m_start = WindowKit::button(this, QStringLiteral("Start"), QRect(364, 38, 75, 20), kUpButtonPixels);
     m_start->setDefault(true);
-    m_cancel = WindowKit::button(this, QStringLiteral("Cancel"), QRect(277, 38, 75, 20), kButtonPixels);
+    m_cancel = WindowKit::button(this, QStringLiteral("Cancel"), QRect(277, 38, 75, 20), kUpButtonPixels);
     m_stat11 = WindowKit::label(this, QStringLiteral("Monitor RIR-5 oLED display..."), QRect(18, 70, 443, 20), kNotePixels);
     m_stat1 = WindowKit::label(this,
                                QStringLiteral("If you are using USB cable, you may have to restart the editor after RIR-5 reboots."),

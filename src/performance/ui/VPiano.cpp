@@ -17,7 +17,7 @@
 
 namespace {
 
-QPointer<VPiano> g_window;
+QPointer<VPiano> g_pianoWindow;
 
 constexpr int NoteOn = 0x90;
 constexpr int NoteOff = 0x80;
@@ -108,14 +108,14 @@ void VPiano::build()
 
 VPiano *VPiano::instance()
 {
-    if (!g_window)
-        g_window = new VPiano(nullptr);
-    return g_window;
+    if (!g_pianoWindow)
+        g_pianoWindow = new VPiano(nullptr);
+    return g_pianoWindow;
 }
 
 bool VPiano::exists()
 {
-    return !g_window.isNull();
+    return !g_pianoWindow.isNull();
 }
 
 void VPiano::openFromCommand()

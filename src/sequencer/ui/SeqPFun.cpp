@@ -50,7 +50,7 @@ QPointer<Window> &theWindow()
     return w;
 }
 
-Seq_Class &seq()
+Seq_Class &pfunSeq()
 {
     return SeqNote_Module::Seq64;
 }
@@ -66,16 +66,16 @@ const FunctionRow *functionRow(const QString &name)
 void applyToTrack(const FunctionRow &row, qint64 track)
 {
     switch (row.op) {
-    case Op::Reset: seq().PS_ApplyResetTrack(track); break;
-    case Op::Transpose: seq().PS_ApplyTranspose(track, row.semitones); break;
+    case Op::Reset: pfunSeq().PS_ApplyResetTrack(track); break;
+    case Op::Transpose: pfunSeq().PS_ApplyTranspose(track, row.semitones); break;
     case Op::Randomize:
         // A pattern of its own for every track.
-        seq().PS_ApplySteps(track, PolySeq_Functions_Module::RandomizeSteps(seq().SeqFunEnd - seq().SeqFunStart,
+        pfunSeq().PS_ApplySteps(track, PolySeq_Functions_Module::RandomizeSteps(pfunSeq().SeqFunEnd - pfunSeq().SeqFunStart,
                                                                             T::RandomRange));
         break;
-    case Op::CycleLeft: seq().PS_ApplyCycle_Left(track); break;
-    case Op::CycleRight: seq().PS_ApplyCycle_Right(track); break;
-    case Op::ShiftRight: seq().PS_ApplyShift_Right(track); break;
+    case Op::CycleLeft: pfunSeq().PS_ApplyCycle_Left(track); break;
+    case Op::CycleRight: pfunSeq().PS_ApplyCycle_Right(track); break;
+    case Op::ShiftRight: pfunSeq().PS_ApplyShift_Right(track); break;
     }
 }
 
@@ -161,7 +161,7 @@ void Window::CreateControls()
         box->setGeometry(T::TrE0.translated(0, i * T::TrEStep));
         box->fcolor = BoxCaption;
         box->GroupType = 1;
-        box->SetValue(seq().Track_E[std::size_t(i)]); // the selection outlives the window
+        box->SetValue(pfunSeq().Track_E[std::size_t(i)]); // the selection outlives the window
         connect(box, &GF_CheckClass::Clicked, this, [this, i] { TrE_Clicked(i); });
         m_tre[std::size_t(i)] = box;
     }
@@ -221,11 +221,11 @@ void Window::ApplyFunction(const QString &name)
         Warning(false);
         return;
     }
-    if (row->refusedAtLast && seq().SeqFunStart == Seq_Class::LastStep)
+    if (row->refusedAtLast && pfunSeq().SeqFunStart == Seq_Class::LastStep)
         return;
     bool changed = false;
     for (int t = 0; t < Tracks; ++t) {
-        if (!seq().Track_E[std::size_t(t)])
+        if (!pfunSeq().Track_E[std::size_t(t)])
             continue;
         // The snapshot is the program before the change, so undo takes the function back.
         if (!changed)
@@ -236,11 +236,11 @@ void Window::ApplyFunction(const QString &name)
     if (changed) {
         Declaration_Module::EVL_EDIT.Send_Edit(QString());
         if (row->move == RangeMove::Left) {
-            seq().Fun_set_Range_L(seq().SeqFunStart - 1);
-            seq().Fun_set_Range_R(seq().SeqFunEnd - 1);
+            pfunSeq().Fun_set_Range_L(pfunSeq().SeqFunStart - 1);
+            pfunSeq().Fun_set_Range_R(pfunSeq().SeqFunEnd - 1);
         } else if (row->move == RangeMove::Right) {
-            seq().Fun_set_Range_L(seq().SeqFunStart + 1);
-            seq().Fun_set_Range_R(seq().SeqFunEnd + 1);
+            pfunSeq().Fun_set_Range_L(pfunSeq().SeqFunStart + 1);
+            pfunSeq().Fun_set_Range_R(pfunSeq().SeqFunEnd + 1);
         }
         if (row->move != RangeMove::None)
             SetFunRange();
@@ -255,20 +255,20 @@ void Window::ShowMe(qint64)
 
 void Window::ActivateMe()
 {
-    const qint64 last = seq().SequencerLen();
+    const qint64 last = pfunSeq().SequencerLen();
     m_scrEnd->SetMax(int(last));
     m_scrStart->SetMax(int(last - 1));
-    seq().Fun_set_Range_L(0);
-    seq().Fun_set_Range_R(last);
+    pfunSeq().Fun_set_Range_L(0);
+    pfunSeq().Fun_set_Range_R(last);
     SetFunRange();
 }
 
 void Window::SetFunRange()
 {
-    m_startCap->Caption(QString::number(seq().SeqFunStart + 1));
-    m_endCap->Caption(QString::number(seq().SeqFunEnd + 1));
-    m_scrEnd->SetValue(int(seq().SeqFunEnd));
-    m_scrStart->SetValue(int(seq().SeqFunStart));
+    m_startCap->Caption(QString::number(pfunSeq().SeqFunStart + 1));
+    m_endCap->Caption(QString::number(pfunSeq().SeqFunEnd + 1));
+    m_scrEnd->SetValue(int(pfunSeq().SeqFunEnd));
+    m_scrStart->SetValue(int(pfunSeq().SeqFunStart));
 }
 
 void Window::Warning(bool ok)
@@ -299,13 +299,13 @@ void Window::List11_CellClick(int row)
     const PolySeq_Functions_Module::Pattern pattern = PolySeq_Functions_Module::MakeChord(m_list11->Cell(row));
     bool enabled = false;
     for (int t = 0; t < Tracks; ++t) {
-        if (!seq().Track_E[std::size_t(t)])
+        if (!pfunSeq().Track_E[std::size_t(t)])
             continue;
         // Each track is its own undo step, taken (and the program sent) before that track is
         // written; the track's own steps then go out as their parameters.
         newUpdateModule::UNDO_PARAM.Add_Data(QStringLiteral("riffs"));
         Declaration_Module::EVL_EDIT.Send_Edit(QString());
-        seq().PS_ApplyRiffSeqence(t, pattern);
+        pfunSeq().PS_ApplyRiffSeqence(t, pattern);
         enabled = true;
     }
     if (enabled)
@@ -315,23 +315,23 @@ void Window::List11_CellClick(int row)
 
 void Window::TrE_Clicked(int index)
 {
-    bool &flag = seq().Track_E[std::size_t(index)];
+    bool &flag = pfunSeq().Track_E[std::size_t(index)];
     flag = !flag;
     TrE(index)->SetValue(flag);
 }
 
 void Window::ScrStart_Changed()
 {
-    seq().Fun_set_Range_L(m_scrStart->Value);
+    pfunSeq().Fun_set_Range_L(m_scrStart->Value);
     SetFunRange();
 }
 
 void Window::ScrEnd_Changed()
 {
     // An end beyond a sequence shortened while the window was open is ignored.
-    if (m_scrEnd->Value > seq().SequencerLen())
+    if (m_scrEnd->Value > pfunSeq().SequencerLen())
         return;
-    seq().Fun_set_Range_R(m_scrEnd->Value);
+    pfunSeq().Fun_set_Range_R(m_scrEnd->Value);
     SetFunRange();
 }
 

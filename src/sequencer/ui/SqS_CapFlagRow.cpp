@@ -14,7 +14,7 @@ constexpr int CaptionBaseline = 13;
 constexpr int CaptionSize = 11;
 constexpr int RestSize = 8;
 
-Seq_Class &seq()
+Seq_Class &flagRowSeq()
 {
     return SeqNote_Module::Seq64;
 }
@@ -50,7 +50,7 @@ void SqS_CapFlagRow::setCaption(qint64 track, qint64 step, bool redraw)
     QImage &cell = PPP[std::size_t(step)];
     QPainter g(&cell);
     g.fillRect(0, 0, ColumnWidth, cell.height(), SeqLaneLook::ColumnFill);
-    if (step <= seq().SequencerLen()) {
+    if (step <= flagRowSeq().SequencerLen()) {
         const Caption c = captionFor(track, step);
         const QFont font = systemFont(c.size);
         g.setFont(font);
@@ -96,7 +96,7 @@ void SqS_CapFlagRow::setFlagValue(qint64 track, qint64 step, qint64 value, bool 
 
 void SqS_CapFlagRow::makeChange(qint64 track, qint64 step, qint64 value)
 {
-    if (step == 0 || step > seq().SequencerLen())
+    if (step == 0 || step > flagRowSeq().SequencerLen())
         return;
     setFlagValue(track, step, value, true);
     emit hasChanged(track, step);
@@ -104,7 +104,7 @@ void SqS_CapFlagRow::makeChange(qint64 track, qint64 step, qint64 value)
 
 void SqS_CapFlagRow::toggle(qint64 track, qint64 step)
 {
-    if ((step == 0 && !clickTakesStepZero()) || step < 0 || step > seq().SequencerLen())
+    if ((step == 0 && !clickTakesStepZero()) || step < 0 || step > flagRowSeq().SequencerLen())
         return;
     setFlagValue(track, step, readFlag(track, step) > 0 ? 0 : 1, true);
     emit hasChanged(track, step);
@@ -122,19 +122,19 @@ bool SqS_CapFlagRow::mouseDownEvent(const QPoint &pos, bool)
 
 qint64 SqS_CapTie_control::readFlag(qint64 track, qint64 step) const
 {
-    return seq().get_TIE(track, step);
+    return flagRowSeq().get_TIE(track, step);
 }
 
 void SqS_CapTie_control::writeFlag(qint64 track, qint64 step, qint64 value)
 {
-    seq().set_TIE(track, step, value);
+    flagRowSeq().set_TIE(track, step, value);
 }
 
 SqS_CapFlagRow::Caption SqS_CapTie_control::captionFor(qint64 track, qint64 step) const
 {
-    if (seq().get_TIE(track, step) > 0)
+    if (flagRowSeq().get_TIE(track, step) > 0)
         return {QStringLiteral("ON"), CaptionSize};
-    if (seq().is_Note(track, step))
+    if (flagRowSeq().is_Note(track, step))
         return {QStringLiteral("."), CaptionSize};
     return {QStringLiteral("--"), CaptionSize};
 }
@@ -142,24 +142,24 @@ SqS_CapFlagRow::Caption SqS_CapTie_control::captionFor(qint64 track, qint64 step
 void SqS_CapTie_control::Set_AllTieValues(qint64 track, bool store)
 {
     for (qint64 s = 0; s < Steps; ++s)
-        Set_TieValue(track, s, seq().get_TIE(track, s), store);
+        Set_TieValue(track, s, flagRowSeq().get_TIE(track, s), store);
 }
 
 // ---- the rest row --------------------------------------------------------------------------
 
 qint64 SqS_CapRest_control::readFlag(qint64 track, qint64 step) const
 {
-    return seq().get_REST(track, step);
+    return flagRowSeq().get_REST(track, step);
 }
 
 void SqS_CapRest_control::writeFlag(qint64 track, qint64 step, qint64 value)
 {
-    seq().set_REST(track, step, value);
+    flagRowSeq().set_REST(track, step, value);
 }
 
 SqS_CapFlagRow::Caption SqS_CapRest_control::captionFor(qint64 track, qint64 step) const
 {
-    if (seq().get_REST(track, step) > 0)
+    if (flagRowSeq().get_REST(track, step) > 0)
         return {QStringLiteral("REST"), RestSize};
     return {QStringLiteral("-"), CaptionSize};
 }

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr int CaptionSize = 11;
-constexpr int CaptionBaseline = 13;
+constexpr int CapVelCaptionSize = 11;
+constexpr int CapVelCaptionBaseline = 13;
 
-Seq_Class &seq()
+Seq_Class &capVelSeq()
 {
     return SeqNote_Module::Seq64;
 }
@@ -44,17 +44,17 @@ void SqS_CapVel_Control::set_VelCaption(qint64 track, qint64 step, bool redraw)
     const int h = PPPS.height();
     QPainter g(&PPPS);
     g.fillRect(0, 0, ColumnWidth, h, SeqLaneLook::ColumnFill);
-    const qint64 v = seq().get_VEL(track, step);
-    if (step <= seq().SequencerLen() && seq().get_TIE(track, step) == 0 && v > 0) {
-        const QFont font = systemFont(CaptionSize);
+    const qint64 v = capVelSeq().get_VEL(track, step);
+    if (step <= capVelSeq().SequencerLen() && capVelSeq().get_TIE(track, step) == 0 && v > 0) {
+        const QFont font = systemFont(CapVelCaptionSize);
         g.setFont(font);
-        if (step == Steps - 1 || seq().get_TIE(track, step + 1) == 0) {
+        if (step == Steps - 1 || capVelSeq().get_TIE(track, step + 1) == 0) {
             g.setPen(SeqLaneLook::Separator);
             g.drawLine(ColumnWidth - 1, 0, ColumnWidth - 1, h);
         }
         const QString text = QString::number(v);
         g.setPen(SeqLaneLook::CaptionText);
-        g.drawText(QPoint((ColumnWidth - QFontMetrics(font).horizontalAdvance(text)) / 2, CaptionBaseline), text);
+        g.drawText(QPoint((ColumnWidth - QFontMetrics(font).horizontalAdvance(text)) / 2, CapVelCaptionBaseline), text);
     }
     g.end();
     placeColumn(step, PPPS, redraw);
@@ -85,9 +85,9 @@ bool SqS_CapVel_Control::mouseDownEvent(const QPoint &pos, bool)
 {
     const qint64 track = Sequen_Module::Cur_Track;
     const qint64 step = getCol(pos.x());
-    if (step > seq().SequencerLen())
+    if (step > capVelSeq().SequencerLen())
         return false;
-    const qint64 target = seq().get_TIE(track, step) > 0 ? seq().find_TieRoot(track, step) : step;
+    const qint64 target = capVelSeq().get_TIE(track, step) > 0 ? capVelSeq().find_TieRoot(track, step) : step;
     // A chain tied back through step 0 has no first step: there is nothing to mute.
     if (target >= 0)
         emit ValueChanged(track, target);

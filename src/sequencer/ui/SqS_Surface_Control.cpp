@@ -20,7 +20,7 @@ constexpr int BarWidth = 27;
 constexpr int TiedBarWidth = 30;
 constexpr int InitialSurface = 20;
 
-Seq_Class &seq()
+Seq_Class &surfaceSeq()
 {
     return SeqNote_Module::Seq64;
 }
@@ -128,7 +128,7 @@ void SqS_Surface_Control::ResizeSurf(qint64 w, qint64 h)
 
 void SqS_Surface_Control::SET_SURFACE()
 {
-    SeqLen = seq().SequencerLen();
+    SeqLen = surfaceSeq().SequencerLen();
     for (qint64 s = 0; s < Steps; ++s)
         PaintSurface_Col(s);
     for (qint64 s = 0; s < Steps; ++s)
@@ -158,21 +158,21 @@ void SqS_Surface_Control::PAINT_NOTE(qint64 step, bool redraw)
 
 void SqS_Surface_Control::PAINT_A_NOTE(qint64 track, qint64 step)
 {
-    if (!Initialized || BSURF.isNull() || seq().SequencerLen() < step)
+    if (!Initialized || BSURF.isNull() || surfaceSeq().SequencerLen() < step)
         return;
-    const bool tied = seq().get_TIE(track, step) > 0;
-    const qint64 root = tied ? seq().find_TieRoot(track, step) : step;
+    const bool tied = surfaceSeq().get_TIE(track, step) > 0;
+    const qint64 root = tied ? surfaceSeq().find_TieRoot(track, step) : step;
     // A chain tied back through step 0 (received data) has no first step: it is no note.
     if (root < 0)
         return;
-    const qint64 note = seq().get_NOTE(track, root);
-    if (seq().get_REST(track, root) > 0)
+    const qint64 note = surfaceSeq().get_NOTE(track, root);
+    if (surfaceSeq().get_REST(track, root) > 0)
         return;
     const qint64 x0 = (step - pLeft) * ColumnWidth;
     const qint64 y0 = (Rows - 1 - note - pTop) * RowHeight;
     if (x0 + 1 < -ColumnWidth || x0 + 1 >= width() + ColumnWidth || y0 + 1 < 0)
         return;
-    const qint64 v = seq().get_VEL(track, root);
+    const qint64 v = surfaceSeq().get_VEL(track, root);
     if (v == 0)
         return;
     QPainter g(&BSURF);
@@ -217,7 +217,7 @@ qint64 SqS_Surface_Control::Calculate_Steps_Width(qint64 step)
 {
     qint64 s = step;
     for (qint64 t = 0; t < Seq_Class::Tracks; ++t)
-        while (s < Steps - 1 && seq().get_TIE(t, s + 1) > 0)
+        while (s < Steps - 1 && surfaceSeq().get_TIE(t, s + 1) > 0)
             ++s;
     return s;
 }
@@ -228,7 +228,7 @@ void SqS_Surface_Control::Draw_Step(qint64 step, bool redraw)
     qint64 s = step;
     PaintSurface_Col(s);
     PAINT_NOTE(s, false);
-    while (s <= Steps - 2 && seq().get_TIE(t, s + 1) > 0) {
+    while (s <= Steps - 2 && surfaceSeq().get_TIE(t, s + 1) > 0) {
         ++s;
         PaintSurface_Col(s);
         PAINT_NOTE(s, false);
@@ -243,7 +243,7 @@ void SqS_Surface_Control::Paint_Selected()
         return;
     QPainter g(&BSURF);
     for (qint64 i = 0; i < Steps; ++i)
-        if (i >= seq().SeqFunStart && i <= seq().SeqFunEnd)
+        if (i >= surfaceSeq().SeqFunStart && i <= surfaceSeq().SeqFunEnd)
             g.fillRect(int((i - pLeft) * ColumnWidth), 0, ColumnWidth, BSURF.height(), RangeTint);
 }
 

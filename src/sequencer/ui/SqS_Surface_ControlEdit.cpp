@@ -31,7 +31,7 @@ constexpr qint64 BodyBelow = 13;
 constexpr qint64 EdgeBelow = 10;
 constexpr int RightMargin = 20;
 
-Seq_Class &seq()
+Seq_Class &surfaceEditSeq()
 {
     return SeqNote_Module::Seq64;
 }
@@ -46,7 +46,7 @@ void undo(const char *description)
 qint64 SqS_Surface_Control::rootOf(qint64 track, qint64 step) const
 {
     qint64 r = step;
-    while (r >= 0 && seq().get_TIE(track, r) > 0)
+    while (r >= 0 && surfaceEditSeq().get_TIE(track, r) > 0)
         --r;
     return r;
 }
@@ -56,12 +56,12 @@ bool SqS_Surface_Control::FindEdgeOfNote(qint64 track, qint64 x, qint64 y)
     edge_Note = -1;
     edge_Step = -1;
     const qint64 s = getCol(x);
-    if (s < Steps - 1 && (seq().get_TIE(track, s + 1) > 0 || seq().get_REST(track, s) > 0))
+    if (s < Steps - 1 && (surfaceEditSeq().get_TIE(track, s + 1) > 0 || surfaceEditSeq().get_REST(track, s) > 0))
         return false;
     const qint64 r = rootOf(track, s);
-    if (r < 0 || !seq().is_Note(track, r))
+    if (r < 0 || !surfaceEditSeq().is_Note(track, r))
         return false;
-    const qint64 n = seq().get_NOTE(track, r);
+    const qint64 n = surfaceEditSeq().get_NOTE(track, r);
     const qint64 L = (r - pLeft) * ColumnWidth + 1;
     const qint64 T = (Rows - 1 - n - pTop) * RowHeight + 1;
     if (L < 0 || L >= width() - RightMargin || T < 0)
@@ -78,9 +78,9 @@ qint64 SqS_Surface_Control::FindNoteOnTrack(qint64 track, qint64 x, qint64 y) co
 {
     const qint64 s = getCol(x);
     const qint64 r = rootOf(track, s);
-    if (r < 0 || !seq().is_Note(track, r))
+    if (r < 0 || !surfaceEditSeq().is_Note(track, r))
         return -1;
-    const qint64 n = seq().get_NOTE(track, r);
+    const qint64 n = surfaceEditSeq().get_NOTE(track, r);
     const qint64 L = (r - pLeft) * ColumnWidth + 1;
     const qint64 T = (Rows - 1 - n - pTop) * RowHeight + 1;
     if (L < 0 || L >= width() - RightMargin || T < 0)
@@ -119,9 +119,9 @@ bool SqS_Surface_Control::mouseDownEvent(const QPoint &pos, bool contextual)
         if (t != Sequen_Module::Cur_Track)
             Sequen_Module::SetCurTrack(t);
         tie_changed = false;
-        b_NoteLength = seq().get_NoteLength(t, edge_Step);
+        b_NoteLength = surfaceEditSeq().get_NoteLength(t, edge_Step);
         for (qint64 s = 0; s < Steps; ++s)
-            m_pressTies[std::size_t(s)] = seq().get_TIE(t, s) > 0;
+            m_pressTies[std::size_t(s)] = surfaceEditSeq().get_TIE(t, s) > 0;
         Drag_Type = DragTie;
         return true;
     }
@@ -192,21 +192,21 @@ void SqS_Surface_Control::Drag_Surface(qint64 track, qint64, qint64 y)
     const qint64 n = getRow(y);
     if (n < 0 || n > HighestEditableNote || CurStep < 0 || CurStep >= Steps)
         return;
-    const qint64 r = seq().get_TIE(track, CurStep) > 0 ? seq().find_TieRoot(track, CurStep) : CurStep;
+    const qint64 r = surfaceEditSeq().get_TIE(track, CurStep) > 0 ? surfaceEditSeq().find_TieRoot(track, CurStep) : CurStep;
     if (r < 0)
         return;
     Set_NoteValue(track, r, n, true, true);
     // The audition follows the note just written, at the note's own velocity.
-    Play_Note_ON(seq().get_NOTE(track, r), seq().get_VEL(track, r));
+    Play_Note_ON(surfaceEditSeq().get_NOTE(track, r), surfaceEditSeq().get_VEL(track, r));
 }
 
 void SqS_Surface_Control::Set_NoteValue(qint64 track, qint64 step, qint64 note, bool check, bool redraw)
 {
     if (note < 0 || step < 0)
         return;
-    if (check && seq().get_NOTE(track, step) == note)
+    if (check && surfaceEditSeq().get_NOTE(track, step) == note)
         return;
-    seq().set_NOTE(track, step, note);
+    surfaceEditSeq().set_NOTE(track, step, note);
     if (redraw)
         Draw_Step(step, true);
     emit ValueChanged(note, step);
@@ -217,7 +217,7 @@ std::vector<std::pair<qint64, qint64>> SqS_Surface_Control::tieChanges(qint64 tr
     std::vector<std::pair<qint64, qint64>> changes;
     if (edge_Step < 0)
         return changes;
-    const qint64 last = seq().SequencerLen();
+    const qint64 last = surfaceEditSeq().SequencerLen();
     const qint64 p = std::min(getCol(x), last);
     const qint64 pressEnd = edge_Step + b_NoteLength;
     for (qint64 s = 1; s < Steps && s <= last; ++s) {
@@ -226,7 +226,7 @@ std::vector<std::pair<qint64, qint64>> SqS_Surface_Control::tieChanges(qint64 tr
         // Up to the pointer the note goes on; its own former steps beyond it end; every later
         // step keeps the flag it had at the press (a next note tied by the drag is let go).
         const bool want = s <= p ? true : (s <= pressEnd ? false : m_pressTies[std::size_t(s)]);
-        if ((seq().get_TIE(track, s) > 0) != want)
+        if ((surfaceEditSeq().get_TIE(track, s) > 0) != want)
             changes.emplace_back(s, want ? 1 : 0);
     }
     return changes;
@@ -240,9 +240,9 @@ void SqS_Surface_Control::Set_Ties(qint64 track, qint64 x)
 
 void SqS_Surface_Control::Make_Change_Tie(qint64 track, qint64 step, qint64 state)
 {
-    if (step == 0 || step > seq().SequencerLen())
+    if (step == 0 || step > surfaceEditSeq().SequencerLen())
         return;
-    const bool tied = seq().get_TIE(track, step) > 0;
+    const bool tied = surfaceEditSeq().get_TIE(track, step) > 0;
     if ((tied && state == 0) || (!tied && state == 1))
         emit TieHasChanged(track, step, state);
 }
@@ -259,7 +259,7 @@ void SqS_Surface_Control::pop_NoteDelete(qint64 track, qint64 step, qint64 note)
 
 void SqS_Surface_Control::pop_NoteCreate(qint64 track, qint64 step, qint64 note)
 {
-    if (step > seq().SequencerLen())
+    if (step > surfaceEditSeq().SequencerLen())
         return;
     const QString text = QStringLiteral("Create note ") + CaptionModule::KeyListCol(note) + QStringLiteral(" on Step ")
                          + QString::number(step + 1);
@@ -274,12 +274,12 @@ bool SqS_Surface_Control::WarningMenu(const QString &text)
 
 void SqS_Surface_Control::Note_Create(qint64 track, qint64 step, qint64 note)
 {
-    if (step > seq().SequencerLen())
+    if (step > surfaceEditSeq().SequencerLen())
         return;
-    const auto isFree = [step](qint64 t) { return !seq().is_Note(t, step) && seq().get_TIE(t, step) == 0; };
+    const auto isFree = [step](qint64 t) { return !surfaceEditSeq().is_Note(t, step) && surfaceEditSeq().get_TIE(t, step) == 0; };
     if (isFree(track)) {
         undo("Create a Note");
-        seq().Note_xCreate(track, step, note);
+        surfaceEditSeq().Note_xCreate(track, step, note);
         Sequen_Module::SetCurTrack(track);
         return;
     }
@@ -289,7 +289,7 @@ void SqS_Surface_Control::Note_Create(qint64 track, qint64 step, qint64 note)
         if (k > 0 && Declaration_Module::EVL_EDIT.is_Unison() && !WarningMenu(QStringLiteral("Unison Mode ON - Create anyway?")))
             return;
         undo("Create a Note");
-        seq().Note_xCreate(k, step, note);
+        surfaceEditSeq().Note_xCreate(k, step, note);
         Sequen_Module::SetCurTrack(k);
         return;
     }
@@ -298,10 +298,10 @@ void SqS_Surface_Control::Note_Create(qint64 track, qint64 step, qint64 note)
 void SqS_Surface_Control::Note_Delete(qint64 track, qint64 step)
 {
     qint64 r = step;
-    while (r > 0 && seq().get_TIE(track, r) > 0)
+    while (r > 0 && surfaceEditSeq().get_TIE(track, r) > 0)
         --r;
     undo("Delete Note");
-    seq().Note_xDelete(track, r);
+    surfaceEditSeq().Note_xDelete(track, r);
     emit Update(Layer_ID, track);
 }
 
@@ -328,7 +328,7 @@ void SqS_Surface_Control::Play_Note_OFF()
 
 qint64 SqS_Surface_Control::First_Note_Pos(qint64 track) const
 {
-    return RowHeight * (Rows - 1 - seq().get_NOTE(track, pLeft) - pTop) + 1;
+    return RowHeight * (Rows - 1 - surfaceEditSeq().get_NOTE(track, pLeft) - pTop) + 1;
 }
 
 void SqS_Surface_Control::hideEvent(QHideEvent *event)

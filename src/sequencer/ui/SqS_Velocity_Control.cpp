@@ -14,7 +14,7 @@ const QColor Bar(154, 154, 154);
 const QColor SelectionTint(62, 186, 227, 255 - 215);
 constexpr qint64 MaxVelocity = 127;
 
-Seq_Class &seq()
+Seq_Class &velocitySeq()
 {
     return SeqNote_Module::Seq64;
 }
@@ -43,7 +43,7 @@ void SqS_Velocity_Control::openEvent()
 
 qint64 SqS_Velocity_Control::editedStep(qint64 track, qint64 step)
 {
-    return seq().get_TIE(track, step) > 0 ? seq().find_TieRoot(track, step) : step;
+    return velocitySeq().get_TIE(track, step) > 0 ? velocitySeq().find_TieRoot(track, step) : step;
 }
 
 void SqS_Velocity_Control::PAINT_STEP(qint64 track, qint64 step, bool redraw)
@@ -54,13 +54,13 @@ void SqS_Velocity_Control::PAINT_STEP(qint64 track, qint64 step, bool redraw)
     QPainter g(&PPPS);
     g.fillRect(0, 0, ColumnWidth, H, SeqLaneLook::ColumnFill);
     const qint64 root = editedStep(track, step);
-    const bool tied = seq().get_TIE(track, step) > 0;
-    const qint64 v = step <= seq().SequencerLen() && root >= 0 ? seq().get_VEL(track, root) : 0;
+    const bool tied = velocitySeq().get_TIE(track, step) > 0;
+    const qint64 v = step <= velocitySeq().SequencerLen() && root >= 0 ? velocitySeq().get_VEL(track, root) : 0;
     if (v > 0) {
         const float k = float(double(H) / double(MaxVelocity));
         const int barH = int(double(v) * double(k));
         const int top = H - barH;
-        const bool next = step < Steps - 1 && seq().get_TIE(track, step + 1) > 0;
+        const bool next = step < Steps - 1 && velocitySeq().get_TIE(track, step + 1) > 0;
         if (!next) {
             g.setPen(SeqLaneLook::Separator);
             g.drawLine(ColumnWidth - 1, 0, ColumnWidth - 1, H);
@@ -87,13 +87,13 @@ void SqS_Velocity_Control::Set_Vel_Value(qint64 track, qint64 step, qint64 value
     if (value < 0 || value > MaxVelocity || step < 0 || step >= Steps)
         return;
     if (store) {
-        if (seq().get_VEL(track, step) == value)
+        if (velocitySeq().get_VEL(track, step) == value)
             return;
-        seq().set_VEL(track, step, value);
+        velocitySeq().set_VEL(track, step, value);
     }
     emit ValueChanged(track, step, value);
     PAINT_STEP(track, step, false);
-    for (qint64 s = step + 1; s < Steps && seq().get_TIE(track, s) > 0; ++s)
+    for (qint64 s = step + 1; s < Steps && velocitySeq().get_TIE(track, s) > 0; ++s)
         PAINT_STEP(track, s, false);
     reDraw(false);
 }
@@ -143,7 +143,7 @@ bool SqS_Velocity_Control::mouseDownEvent(const QPoint &pos, bool)
 {
     const qint64 track = Sequen_Module::Cur_Track;
     qint64 step = getCol(pos.x());
-    if (step > seq().SequencerLen())
+    if (step > velocitySeq().SequencerLen())
         return false;
     step = editedStep(track, step);
     if (step < 0)

@@ -7,7 +7,7 @@
 
 namespace {
 
-QvLVirCont *param(qint64 n)
+QvLVirCont *valueParam(qint64 n)
 {
     return n >= 0 && n < qint64(Ror_2_Module::ParV.size()) ? Ror_2_Module::ParV[size_t(n)].get() : nullptr;
 }
@@ -66,33 +66,33 @@ LIST_VAL_Class::LIST_VAL_Class(QWidget *parent)
 
 bool LIST_VAL_Class::exists(qint64 n) const
 {
-    return param(n) != nullptr;
+    return valueParam(n) != nullptr;
 }
 
 qint64 LIST_VAL_Class::minOf(qint64 n) const
 {
-    return param(n)->Min;
+    return valueParam(n)->Min;
 }
 
 qint64 LIST_VAL_Class::maxOf(qint64 n) const
 {
-    const qint64 max = param(n)->Max;
+    const qint64 max = valueParam(n)->Max;
     return n == CategoryByte ? std::min(max, LastCategory) : max;
 }
 
 qint64 LIST_VAL_Class::valueOf(qint64 n) const
 {
-    return param(n)->xValue;
+    return valueParam(n)->xValue;
 }
 
 QString LIST_VAL_Class::textOf(qint64 n, qint64 v) const
 {
-    return Ror_2_Module::SndValDes(param(n)->Param, v);
+    return Ror_2_Module::SndValDes(valueParam(n)->Param, v);
 }
 
 QString LIST_VAL_Class::apply(qint64 n, qint64 v)
 {
-    QvLVirCont &d = *param(n);
+    QvLVirCont &d = *valueParam(n);
     d.setValue(v, true);
     // What is spoken is what is stored: the name and category bytes go into the edit program
     // here, without sending, since no NRPN carries them.

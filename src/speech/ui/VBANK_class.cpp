@@ -29,13 +29,13 @@
 
 namespace {
 
-const QColor kBackground(0x28, 0x28, 0x28);
+const QColor kBankBackground(0x28, 0x28, 0x28);
 constexpr int kGap = 16;
 constexpr int kBottomGap = 20;
 constexpr int kBoxStep = 23;
 constexpr int kParked = -1000;
 
-Library_Class &lib()
+Library_Class &bankLibrary()
 {
     return NewLibrary_Module::PLIB();
 }
@@ -101,7 +101,7 @@ void VBANK_class::AddMenuHandlers()
 void VBANK_class::Event_Open()
 {
     m_opened = true;
-    m_background = kBackground;
+    m_background = kBankBackground;
     int x = m_prgGrid->x() + m_prgGrid->width() + kGap;
     m_arrowToLib->move(-x, m_arrowToLib->y());
     m_arrowToBank->move(-x, m_arrowToBank->y());
@@ -215,9 +215,9 @@ void VBANK_class::DISPLAY_BANK()
 
 void VBANK_class::DISPLAY_CATS()
 {
-    const qint64 cur = lib().Current_Cat;
+    const qint64 cur = bankLibrary().Current_Cat;
     m_libGrid->fun_DisplayCat(cur);
-    m_curCLab->setText(Library_Class::validCategory(cur) ? lib().Cat_Label[size_t(cur)] : QString());
+    m_curCLab->setText(Library_Class::validCategory(cur) ? bankLibrary().Cat_Label[size_t(cur)] : QString());
     for (int i = 0; i < kUsedCatBoxes; ++i)
         m_catBox[size_t(i)]->refreshMe();
 }

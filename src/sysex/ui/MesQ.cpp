@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kWidth = 327;
-constexpr int kHeight = 88;
+constexpr int kMesQWidth = 327;
+constexpr int kMesQHeight = 88;
 constexpr int kButtonTop = 59;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 20;
@@ -21,7 +21,7 @@ const char *const kCaption[3] = {"&Cancel", "&OK", "&NO"};
 MesQ::MesQ(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("Larkspire"));
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(kMesQWidth, kMesQHeight);
     setModal(true);
     Label = new QLabel(this);
     QFont labelFont = Label->font();

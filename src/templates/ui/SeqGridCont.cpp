@@ -15,7 +15,7 @@ const QColor StripFill(0x20, 0x21, 0x24);
 const QRect RowBackground(0, 0, 208, 45);
 
 //                                                 width size left top  fore      selected
-constexpr SeqGridCont::ColumnStyle Style[] = {{40,  12,  6,   13, 0xEFEFEF, 0xFFFFFF},
+constexpr SeqGridCont::ColumnStyle SeqStyle[] = {{40,  12,  6,   13, 0xEFEFEF, 0xFFFFFF},
                                               {140, 12,  6,   27, 0xEFEFEF, 0xFFFFFF},
                                               {140, 11,  116, 41, 0x61D0DA, 0x61D0DA},
                                               {20,  10,  150, 13, 0xF0D6B3, 0xFFFFFF},
@@ -51,7 +51,7 @@ void SeqGridCont::openEvent()
 
 void SeqGridCont::Set_Style()
 {
-    applyStyle(Style);
+    applyStyle(SeqStyle);
 }
 
 void SeqGridCont::applyStyle(const ColumnStyle (&style)[StyledColumns])

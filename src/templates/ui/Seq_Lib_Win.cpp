@@ -23,22 +23,22 @@ namespace Seq_Lib_Win {
 
 namespace {
 
-Window *g_window = nullptr;
-bool g_opened = false;
+Window *g_seqWindow = nullptr;
+bool g_seqOpened = false;
 
-const QColor Background(0x20, 0x21, 0x24);
+const QColor SeqBackground(0x20, 0x21, 0x24);
 const QColor PlayText(0xE0, 0xE0, 0xE0);
 constexpr int LabelPixels = 11;
 constexpr int UserBanks = 16;
 
 //                         left top width height
-const QRect GridRect(      3,   2,  321,  244);
-const QRect SendRect(      339, 258, 63,  18);
-const QRect AutoRect(      336, 4,   15,  15);
+const QRect SeqGridRect(      3,   2,  321,  244);
+const QRect SeqSendRect(      339, 258, 63,  18);
+const QRect SeqAutoRect(      336, 4,   15,  15);
 const QRect PlayRect(      348, 45,  29,  14);
 const QRect PlayLabelRect( 349, 26,  25,  15);
 
-Seq_Module::TemplateStore store()
+Seq_Module::TemplateStore seqStore()
 {
     return Seq_Module::sequencerStore();
 }
@@ -57,14 +57,14 @@ Window::Window(QWidget *parent)
 
 Window::~Window()
 {
-    if (g_window == this)
-        g_window = nullptr;
+    if (g_seqWindow == this)
+        g_seqWindow = nullptr;
     Seqen_Module::Seq_LibWin_ON = false;
 }
 
 void Window::CreateControls()
 {
-    placeControls(new SeqGridCont(face()), GridRect, SendRect, AutoRect);
+    placeControls(new SeqGridCont(face()), SeqGridRect, SeqSendRect, SeqAutoRect);
 
     m_play = new OtherContainerClass(face());
     m_play->move(PlayRect.topLeft());
@@ -101,7 +101,7 @@ void Window::AddMenuHandlers()
 void Window::Event_Open()
 {
     Seqen_Module::Seq_LibWin_ON = true;
-    g_opened = true;
+    g_seqOpened = true;
     PreLoad_Lib();
     grid()->showStore();
 }
@@ -113,7 +113,7 @@ void Window::Send_sequencer()
     if (!gridShown())
         return;
     const int r = grid()->Row;
-    if (!store().has(r))
+    if (!seqStore().has(r))
         return;
     Declaration_Module::EVL_EDIT.Paste_Sequencer(Seq_Module::SEQ_COL[r], true, true, true);
     if (MIDI_Module::Value_SeqPlay == 1) {
@@ -132,7 +132,7 @@ bool Window::_EditAddCurrent_Action()
 
 bool Window::_EditCopySequence_Action()
 {
-    if (gridShown() && store().has(grid()->Row)) {
+    if (gridShown() && seqStore().has(grid()->Row)) {
         Seq_Module::SEQ_COL[grid()->Row].Copy_Sequencer_Data();
         grid()->showStore();
     }
@@ -223,7 +223,7 @@ bool Window::_SequencerShowSequencer_Action()
 
 QColor Window::faceFill() const
 {
-    return Background;
+    return SeqBackground;
 }
 
 
@@ -247,22 +247,22 @@ void Window::closingForGood()
 
 Window *Seq_Lib_Win()
 {
-    return OneWindow::make(g_window);
+    return OneWindow::make(g_seqWindow);
 }
 
 Window *existing()
 {
-    return g_window;
+    return g_seqWindow;
 }
 
 bool openedThisRun()
 {
-    return g_opened;
+    return g_seqOpened;
 }
 
 bool saveStoreAtQuit()
 {
-    if (!g_opened)
+    if (!g_seqOpened)
         return true;
     return TemplateStoreFile::save(QString::fromLatin1(TemplateStoreFile::SequencerStoreName), Window::PreSave_Lib(),
                                    false);

@@ -12,7 +12,7 @@
 namespace {
 
 const QColor LabelText(0xFF, 0xFF, 0xFF);
-constexpr int LabelPixels = 11;
+constexpr int WindowLabelPixels = 11;
 constexpr int SendStyle = 202;
 constexpr int MinimumWidth = 414;
 constexpr int MinimumHeight = 100;
@@ -127,7 +127,7 @@ void TemplateWindow::paintFace(QPainter &g) const
         m_grid->paintEmpty(g, m_grid->geometry());
     QFont f = g.font();
     f.setFamily(QStringLiteral("System"));
-    f.setPixelSize(LabelPixels);
+    f.setPixelSize(WindowLabelPixels);
     g.setFont(f);
     g.setPen(LabelText);
     g.drawText(QPoint(m_auto->x() + AutoTextLeft, m_auto->y() + AutoTextBaseline), QStringLiteral("Auto Send"));

@@ -23,18 +23,18 @@ namespace {
 namespace L = PstLoaderLayout;
 namespace K = BankWindowKit;
 
-QPointer<Window> g_window;
+QPointer<Window> g_loaderWindow;
 
 } // namespace
 
 Window &PstLoader()
 {
-    return BankWindow::single(g_window);
+    return BankWindow::single(g_loaderWindow);
 }
 
 Window *instance()
 {
-    return g_window;
+    return g_loaderWindow;
 }
 
 Window::Window()

@@ -21,18 +21,18 @@ namespace PstSaver {
 namespace {
 
 namespace K = BankWindowKit;
-QPointer<Window> g_window;
+QPointer<Window> g_saverWindow;
 
 } // namespace
 
 Window &PstSaver()
 {
-    return BankWindow::single(g_window);
+    return BankWindow::single(g_saverWindow);
 }
 
 Window *instance()
 {
-    return g_window;
+    return g_saverWindow;
 }
 
 Window::Window()

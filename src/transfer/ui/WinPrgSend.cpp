@@ -14,15 +14,15 @@
 
 namespace {
 
-constexpr int kCaptionPx = 12;
-constexpr int kButtonPx = 11;
-constexpr int kPageStep = 20;
-QPointer<WinPrgSend> g_window;
+constexpr int kSendCaptionPx = 12;
+constexpr int kSendButtonPx = 11;
+constexpr int kSendPageStep = 20;
+QPointer<WinPrgSend> g_sendWindow;
 
 // A caption line: centred, wrapping onto further lines when long.
 QLabel *caption(QWidget *parent, const QRect &geometry)
 {
-    QLabel *l = WindowKit::label(parent, QStringLiteral("-"), geometry, kCaptionPx, Qt::AlignHCenter);
+    QLabel *l = WindowKit::label(parent, QStringLiteral("-"), geometry, kSendCaptionPx, Qt::AlignHCenter);
     l->setWordWrap(true);
     return l;
 }
@@ -31,7 +31,7 @@ QLabel *caption(QWidget *parent, const QRect &geometry)
 
 WinPrgSend *WinPrgSend::instance()
 {
-    return g_window;
+    return g_sendWindow;
 }
 
 void WinPrgSend::present(WinPrgSendSpool &spool)
@@ -39,9 +39,9 @@ void WinPrgSend::present(WinPrgSendSpool &spool)
     if (spool.isClosed())
         return;
     WinPrgSend window(spool, nullptr);
-    g_window = &window;
+    g_sendWindow = &window;
     window.exec();
-    g_window = nullptr;
+    g_sendWindow = nullptr;
 }
 
 WinPrgSend::WinPrgSend(WinPrgSendSpool &spool, QWidget *parent)
@@ -57,19 +57,19 @@ WinPrgSend::WinPrgSend(WinPrgSendSpool &spool, QWidget *parent)
     TM->setGeometry(122, 121, 100, 16);
     TM->setRange(WinPrgSendSpool::IntervalMin, WinPrgSendSpool::IntervalMax);
     TM->setSingleStep(1);
-    TM->setPageStep(kPageStep);
+    TM->setPageStep(kSendPageStep);
     TM->setTracking(false);
     TM->setValue(WinPrgSendSpool::openInterval());
-    ButTM = WindowKit::button(this, QStringLiteral("100 mS"), QRect(234, 115, 80, 22), kButtonPx);
+    ButTM = WindowKit::button(this, QStringLiteral("100 mS"), QRect(234, 115, 80, 22), kSendButtonPx);
     LB = new QListWidget(this);
     LB->setGeometry(20, 149, 409, 189);
     LB->setSelectionMode(QAbstractItemView::SingleSelection);
     LB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ButDone = WindowKit::button(this, QStringLiteral("DONE"), QRect(178, 350, 80, 22), kButtonPx);
+    ButDone = WindowKit::button(this, QStringLiteral("DONE"), QRect(178, 350, 80, 22), kSendButtonPx);
     Label_A = caption(this, QRect(0, 5, 436, 17));
-    PushCAN = WindowKit::button(this, QStringLiteral("&Cancel"), QRect(274, 62, 75, 20), kButtonPx);
-    PushMORE = WindowKit::button(this, QStringLiteral("&More"), QRect(13, 62, 75, 20), kButtonPx);
-    PushOK = WindowKit::button(this, QStringLiteral("&OK"), QRect(361, 62, 75, 20), kButtonPx);
+    PushCAN = WindowKit::button(this, QStringLiteral("&Cancel"), QRect(274, 62, 75, 20), kSendButtonPx);
+    PushMORE = WindowKit::button(this, QStringLiteral("&More"), QRect(13, 62, 75, 20), kSendButtonPx);
+    PushOK = WindowKit::button(this, QStringLiteral("&OK"), QRect(361, 62, 75, 20), kSendButtonPx);
     PushOK->setDefault(true);
     Label_B = caption(this, QRect(0, 32, 436, 18));
     intTM = new QLabel(QStringLiteral("Interval "), this);

@@ -17,7 +17,7 @@ constexpr int kBottomMargin = 6;
 constexpr QRgb kCaption = 0xF4F4F4;
 constexpr QRgb kCategory = 0xFF9200;
 
-QLabel *caption(QWidget *parent, const QString &text, const QRect &r, bool bold, QRgb colour)
+QLabel *paneCaption(QWidget *parent, const QString &text, const QRect &r, bool bold, QRgb colour)
 {
     QLabel *l = WindowKit::label(parent, text, r, 12, Qt::AlignLeft, QColor(colour));
     if (bold) {
@@ -45,13 +45,13 @@ WritePane::WritePane(QWidget *parent, int label1Top)
     p.setColor(QPalette::Base, QColor(12, 12, 12));
     p.setColor(QPalette::Text, QColor(245, 245, 245));
     sper->setPalette(p);
-    Label3 = caption(this, QStringLiteral("New Name:"), QRect(20, 4, 70, 16), false, kCaption);
-    Categ11 = caption(this, QStringLiteral("Program Category:"), QRect(20, 29, 115, 22), false, kCaption);
+    Label3 = paneCaption(this, QStringLiteral("New Name:"), QRect(20, 4, 70, 16), false, kCaption);
+    Categ11 = paneCaption(this, QStringLiteral("Program Category:"), QRect(20, 29, 115, 22), false, kCaption);
     // The category reads in its orange: the editor always shows the dark look, on which black
     // could not be read.
-    Categ = caption(this, QStringLiteral("Category"), QRect(155, 29, 155, 22), true, kCategory);
+    Categ = paneCaption(this, QStringLiteral("Category"), QRect(155, 29, 155, 22), true, kCategory);
     Categ->installEventFilter(this);
-    Label1 = caption(this, QStringLiteral("Destination:"), QRect(20, label1Top, 72, 15), false, kCaption);
+    Label1 = paneCaption(this, QStringLiteral("Destination:"), QRect(20, label1Top, 72, 15), false, kCaption);
 }
 
 void WritePane::setLists(List_BoxClass *bankList, List_BoxClass *programList)

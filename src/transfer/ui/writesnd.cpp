@@ -29,7 +29,7 @@ namespace {
 constexpr int kResizeMs = 100;
 constexpr int kMaxHeight = 32000;
 const QColor kBack(10, 10, 10);
-QPointer<Window> g_window;
+QPointer<Window> g_writeWindow;
 
 class Face : public QWidget
 {
@@ -201,16 +201,16 @@ void Window::keyPressEvent(QKeyEvent *event)
 
 Window &writesnd()
 {
-    if (!g_window) {
-        g_window = new Window();
-        g_window->show();
+    if (!g_writeWindow) {
+        g_writeWindow = new Window();
+        g_writeWindow->show();
     }
-    return *g_window;
+    return *g_writeWindow;
 }
 
 Window *instance()
 {
-    return g_window.data();
+    return g_writeWindow.data();
 }
 
 void showWindow()
@@ -220,10 +220,10 @@ void showWindow()
 
 void setCategory(int category)
 {
-    if (!g_window)
+    if (!g_writeWindow)
         return;
-    g_window->WriteProg->setCategory(category);
-    g_window->WritePhan->setCategory(category);
+    g_writeWindow->WriteProg->setCategory(category);
+    g_writeWindow->WritePhan->setCategory(category);
 }
 
 } // namespace writesnd
