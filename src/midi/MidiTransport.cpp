@@ -372,13 +372,13 @@ bool MidiTransport::inputChoiceAllowed(Input which, bool sameAsInstrument, bool 
 
 void MidiTransport::chooseConnected(Port p, const QString &name)
 {
-    chosenRef(p) = Chosen{name, PortState::Connected, false, QString()};
+    chosenRef(p) = Chosen{name, PortState::Connected, false, QString(), QString()};
     refreshLost();
 }
 
 void MidiTransport::chooseAwaited(Port p, const QString &name)
 {
-    chosenRef(p) = Chosen{name, PortState::Gone, false, QString()};
+    chosenRef(p) = Chosen{name, PortState::Gone, false, QString(), QString()};
     refreshLost();
 }
 
@@ -436,7 +436,7 @@ void MidiTransport::portConnectedAgain(Port p)
 
 void MidiTransport::portConnectedFromOutside(Port p, const QString &name)
 {
-    chosenRef(p) = Chosen{name, PortState::Connected, false, QString()};
+    chosenRef(p) = Chosen{name, PortState::Connected, false, QString(), QString()};
     if (p != Port::Keyboard)
         tellReconnected();
 }
