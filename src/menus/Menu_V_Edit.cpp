@@ -19,9 +19,9 @@ constexpr MenuRow kVFile[] = {
     {"FileMenu", "FileRIR5BankManagerLibrarian", "Bank Manager/Librarian", "Cmd+B"},
     {"FileMenu", "FilePhantomBanks",             "Phantom Program Banks",  "Cmd+Shift+B"},
     {"FileMenu", "UntitledSeparator12",          "-",                      ""},
-    {"FileMenu", "FilePreferences",              "Preferences",            "Cmd+'",       kVNo,  1,    nullptr, C::Fixed, K::Apple},
+    {"FileMenu", "FilePreferences",              "Preferences",            "Cmd+'",       kVNo, 1,    nullptr, C::Fixed, K::Apple},
     {"FileMenu", "UntitledSeparator4",           "-",                      ""},
-    {"FileMenu", "FileQuit",                     "Quit",                   "Cmd+Q",       kVNo,  1,    nullptr, C::Fixed, K::Quit},
+    {"FileMenu", "FileQuit",                     "Quit",                   "Cmd+Q",       kVNo, 1,    nullptr, C::Fixed, K::Quit},
 };
 
 constexpr MenuRow kVOptions[] = {
