@@ -80,8 +80,9 @@ TEST_F(GlobalsTest, ValueTextsOfEveryKindOfSetting)
             continue;
         for (qint64 v = c->Min; v <= c->Max; ++v)
             EXPECT_FALSE(MainValDes(c->xIndex, v).isEmpty()) << c->xIndex << "," << v;
-        if (c->CntType == VirMainCont::KindValue && c->xIndex != 24)
+        if (c->CntType == VirMainCont::KindValue && c->xIndex != 24) {
             EXPECT_TRUE(MainValDes(c->xIndex, c->Max + 1).isEmpty()) << c->xIndex;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 //   handing its input again): no message is handed on joined from pieces of two, twice, or as a
 //   bare piece.
 #include "midi/JackMidiClient.h"
+#include "support/JackOnePort.h"
 #include "support/JackServer.h"
 
 #include <QCoreApplication>
@@ -74,10 +75,8 @@ long long numberOf(const QByteArray &m)
 // A plain JACK client with one MIDI input: each event that starts a SysEx message is stamped
 // with the cycle's start on the receiver's clock in microseconds plus its offset, and with the
 // frame the server's frame time gives it; each cycle's frame time and start are kept.
-struct Stamper {
+struct Stamper : JackOnePort {
     static constexpr std::size_t kRoom = 1 << 16;
-    jack_client_t *client = nullptr;
-    jack_port_t *port = nullptr;
     std::array<double, 4096> us{};
     std::array<std::uint32_t, 4096> frames{};
     // Where the last copy of each went (a dump sent again after an xrun).
@@ -94,20 +93,8 @@ struct Stamper {
     std::array<Cycle, kRoom> cycles{};
     std::atomic<std::size_t> cycleCount{0};
 
-    ~Stamper()
-    {
-        if (client != nullptr)
-            jack_client_close(client);
-    }
-    bool open(const char *name)
-    {
-        client = jack_client_open(name, JackNoStartServer, nullptr);
-        if (client == nullptr)
-            return false;
-        port = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        jack_set_process_callback(client, &Stamper::process, this);
-        return port != nullptr && jack_activate(client) == 0;
-    }
+    ~Stamper() { close(); }
+    bool open(const char *name) { return openClient(name) && activate("in", JackPortIsInput, &Stamper::process, this); }
     static int process(jack_nframes_t n, void *arg)
     {
         auto *self = static_cast<Stamper *>(arg);
@@ -175,28 +162,14 @@ struct Stamper {
 
 // A plain JACK client with one MIDI output that writes the events it was given, one a cycle at
 // offset 0, as far as the test lets them go; it counts its cycles.
-struct Feeder {
-    jack_client_t *client = nullptr;
-    jack_port_t *port = nullptr;
+struct Feeder : JackOnePort {
     std::vector<QByteArray> events; // set before `allowed` lets them go
     std::atomic<std::size_t> allowed{0};
     std::atomic<std::size_t> written{0};
     std::atomic<std::uint64_t> cycles{0};
 
-    ~Feeder()
-    {
-        if (client != nullptr)
-            jack_client_close(client);
-    }
-    bool open(const char *name)
-    {
-        client = jack_client_open(name, JackNoStartServer, nullptr);
-        if (client == nullptr)
-            return false;
-        port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-        jack_set_process_callback(client, &Feeder::process, this);
-        return port != nullptr && jack_activate(client) == 0;
-    }
+    ~Feeder() { close(); }
+    bool open(const char *name) { return openClient(name) && activate("out", JackPortIsOutput, &Feeder::process, this); }
     static int process(jack_nframes_t n, void *arg)
     {
         auto *self = static_cast<Feeder *>(arg);

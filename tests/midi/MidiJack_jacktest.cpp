@@ -6,6 +6,7 @@
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
 #include "support/JackProbe.h"
+#include "support/JackOnePort.h"
 #include "support/JackServer.h"
 #include "support/TestSupport.h"
 #include "core/ZUV_Zip.h"
@@ -292,30 +293,15 @@ namespace {
 // A plain JACK client that sends exactly the events it is given, pieces of SysEx messages
 // included, in order, as many per process cycle as its port's buffer takes; the events up to
 // `released` go out. While `pinging`, a short message goes out every cycle as well.
-struct RawSender {
+struct RawSender : JackOnePort {
     static inline const std::vector<unsigned char> kPing = {0xF0, 0x7D, 0x00, 0xF7};
-    jack_client_t *client = nullptr;
-    jack_port_t *port = nullptr;
     std::vector<std::vector<unsigned char>> events;
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> released{0};
     std::atomic<bool> pinging{false};
 
-    ~RawSender()
-    {
-        if (client != nullptr)
-            jack_client_close(client);
-    }
-    bool open(const char *name)
-    {
-        jack_status_t status{};
-        client = jack_client_open(name, JackNoStartServer, &status);
-        if (client == nullptr)
-            return false;
-        port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-        jack_set_process_callback(client, &RawSender::process, this);
-        return port != nullptr && jack_activate(client) == 0;
-    }
+    ~RawSender() { close(); }
+    bool open(const char *name) { return openClient(name) && activate("out", JackPortIsOutput, &RawSender::process, this); }
     // Publishes events [0, upTo): they are written before, and never changed after.
     void release(std::size_t upTo) { released.store(upTo, std::memory_order_release); }
     std::string portName() const { return jack_port_name(port); }
@@ -1864,8 +1850,9 @@ TEST(MidiJackPaced, ADumpThatRanLateIsSentOnceMoreAndFailsWhenItsCopyRanLateToo)
         const quint64 n = fates.send(editor, pacedDump(tag), 50);
         ASSERT_TRUE(waitFor([&] { return fates.told(n); }));
         EXPECT_EQ(fates.left.contains(n), c.left) << qPrintable(fates.failed.value(n));
-        if (!c.left)
+        if (!c.left) {
             EXPECT_EQ(fates.failed.value(n).toStdString(), "the JACK server ran late as it left; send again");
+        }
         const QByteArray marker = QByteArray::fromHex("F07E7F0601F7");
         ASSERT_TRUE(waitFor([&] {
             editor.send(marker);

@@ -398,8 +398,9 @@ TEST_F(ModuleMidi, AnInstrumentThatComesWhileNoPortIsChosenIsTakenAndSavedNeverR
         const bool taken = c.written.startsWith(QStringLiteral("RIR5"));
         EXPECT_EQ(loop->outputName(), taken ? QStringLiteral("RIR5:SOUND") : c.savedOut + c.picked);
         EXPECT_EQ(loop->inputName(MidiTransport::Input::Instrument), taken ? QStringLiteral("RIR5:KBD/KNOB") : c.savedIn);
-        if (taken)
+        if (taken) {
             EXPECT_EQ(loop->sent().count(inquiry), 1);
+        }
         // Taken once: a later tick leaves it as it is.
         const int opens = loop->openCount();
         tick.statusTick();

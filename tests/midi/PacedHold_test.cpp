@@ -146,8 +146,9 @@ TEST_F(PacedHoldTest, AClosedOutputWithdrawsWhatItHoldsAtOnce)
         EXPECT_EQ(failed.value(held).toStdString(), "the MIDI output was closed");
         clock += 1000;
         ASSERT_TRUE(loop.openOutputAt(0));
-        if (seam)
+        if (seam) {
             EXPECT_FALSE(loop.leavePaced()) << "still held";
+        }
         run(30);
         EXPECT_EQ(sentAt.size(), 1) << "the withdrawn message left after all";
         EXPECT_FALSE(loop.withdrawPaced(held));

@@ -160,9 +160,10 @@ TEST_F(SingleSends, OneThatCannotLeaveIsToldWithItsCauseAndNothingFollowsIt)
         EXPECT_TRUE(runUntil([&] { return !s->toldFailure().isEmpty(); })) << "the failure was not told";
         EXPECT_TRUE(s->toldFailure().contains(kCause)) << qPrintable(s->toldFailure());
         EXPECT_FALSE(s->followed());
-        if (which == 1)
+        if (which == 1) {
             EXPECT_TRUE(s->toldFailure().startsWith(QStringLiteral("U-4 08 was not written: ")))
                 << qPrintable(s->toldFailure());
+        }
     }
 }
 

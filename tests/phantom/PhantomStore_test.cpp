@@ -83,9 +83,10 @@ TEST_F(PhantomStore, StoreAtStartIsTakenOrKeptAsBad)
         EXPECT_EQ(readFile(older), QByteArray("an older copy"));
         EXPECT_EQ(readFile(older2), QByteArray("another older copy"));
         ASSERT_EQ(box.notices().size(), setAside ? 1 : 0);
-        if (setAside)
+        if (setAside) {
             EXPECT_TRUE(box.notices().first().contains(QStringLiteral("kept as \"rir5phantombanks.dat.bad-3\"")))
                 << qPrintable(box.notices().first());
+        }
         QFile::remove(older2);
         QFile::remove(kept);
     }

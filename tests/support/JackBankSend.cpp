@@ -1,4 +1,5 @@
 #include "support/JackBankSend.h"
+#include "support/JackOnePort.h"
 
 #include "core/Declaration_Module.h"
 #include "core/Services.h"
@@ -49,10 +50,8 @@ std::size_t noteNumber(const unsigned char *bytes)
 // A plain JACK client with one MIDI input: its process cycle stamps the start of every SysEx
 // message (a program dump; nothing else the editor sends starts with F0) and every note of the
 // keyboard with its frame, and counts every event.
-struct JackBankSend::Instrument {
+struct JackBankSend::Instrument : JackOnePort {
     static constexpr std::size_t kRoom = 4096;
-    jack_client_t *client = nullptr;
-    jack_port_t *port = nullptr;
     std::array<std::uint32_t, kRoom> frames{};
     std::atomic<std::size_t> dumps{0};
     std::atomic<std::size_t> events{0};
@@ -60,20 +59,10 @@ struct JackBankSend::Instrument {
     std::array<std::uint32_t, kNoteRoom> noteFrames{};
     std::array<std::atomic<bool>, kNoteRoom> noteArrived{};
 
-    ~Instrument()
-    {
-        if (client != nullptr)
-            jack_client_close(client);
-    }
+    ~Instrument() { close(); }
     bool open()
     {
-        jack_status_t status{};
-        client = jack_client_open("Rir5StampingInstrument", JackNoStartServer, &status);
-        if (client == nullptr)
-            return false;
-        port = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        jack_set_process_callback(client, &Instrument::process, this);
-        return port != nullptr && jack_activate(client) == 0;
+        return openClient("Rir5StampingInstrument") && activate("in", JackPortIsInput, &Instrument::process, this);
     }
     static int process(jack_nframes_t n, void *arg)
     {
@@ -108,9 +97,7 @@ struct JackBankSend::Instrument {
 // A plain JACK client with one MIDI output standing for a controller keyboard: while it plays,
 // its process cycle writes a note on or off every `every` frames, at its own frame, and keeps
 // the frame each one went at.
-struct JackBankSend::Keyboard {
-    jack_client_t *client = nullptr;
-    jack_port_t *port = nullptr;
+struct JackBankSend::Keyboard : JackOnePort {
     std::uint32_t every = 0;
     std::atomic<bool> playing{false};
     bool started = false;     // the process cycle's own: since playing began
@@ -119,21 +106,13 @@ struct JackBankSend::Keyboard {
     std::atomic<std::size_t> played{0};
     std::size_t first = 0; // the first note of the last send
 
-    ~Keyboard()
-    {
-        if (client != nullptr)
-            jack_client_close(client);
-    }
+    ~Keyboard() { close(); }
     bool open(int everyMs)
     {
-        jack_status_t status{};
-        client = jack_client_open("Rir5BenchKeyboard", JackNoStartServer, &status);
-        if (client == nullptr)
+        if (!openClient("Rir5BenchKeyboard"))
             return false;
         every = std::uint32_t(everyMs) * std::uint32_t(jack_get_sample_rate(client)) / 1000;
-        port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-        jack_set_process_callback(client, &Keyboard::process, this);
-        return port != nullptr && jack_activate(client) == 0;
+        return activate("out", JackPortIsOutput, &Keyboard::process, this);
     }
     static int process(jack_nframes_t n, void *arg)
     {

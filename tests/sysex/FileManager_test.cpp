@@ -567,8 +567,9 @@ TEST_F(FileOps, EachRefusedFileIsToldOnceWithWhy)
         c.load();
         ASSERT_EQ(box.notices().size(), 1) << box.notices().join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(box.notices().first().contains(c.why)) << box.notices().first().toStdString();
-        if (c.saysNothingLoaded)
+        if (c.saysNothingLoaded) {
             EXPECT_TRUE(box.notices().first().endsWith(QStringLiteral("nothing was loaded."))) << box.notices().first().toStdString();
+        }
         EXPECT_TRUE(snaps.isEmpty());
         EXPECT_TRUE(templates.isEmpty());
         EXPECT_TRUE(sent.isEmpty());

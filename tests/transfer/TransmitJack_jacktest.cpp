@@ -125,8 +125,9 @@ TEST(TransmitJack, SingleSendsToAPausedServerReturnAtOnceAndAreFollowedUpOnceThe
             << bank.arrived() - before << " arrived";
         // The server's stand is a late cycle: a dump is written once more, a request never.
         EXPECT_LE(bank.arrived(), before + (c.kind == BankRequest ? 1 : 2)) << bank.arrived() - before << " arrived";
-        if (c.kind == ProgramWrite)
+        if (c.kind == ProgramWrite) {
             EXPECT_EQ(Declaration_Module::RA5_PROG(0, 1).nameText(), written.nameText());
+        }
         run.Event_Close();
     }
 }
