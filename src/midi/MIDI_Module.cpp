@@ -46,24 +46,22 @@ namespace {
 QPointer<MidiTransport> g_transport;
 bool g_held = false;
 QList<std::pair<MidiTransport::Input, QByteArray>> g_waiting;
-// The single SysEx sends (Send_sysex_told) not told yet, and the plain messages sent meanwhile:
-// those wait behind the ones handed over before them (a controller moved right after Ctrl+T must
-// not reach the instrument before the edit buffer that would undo it) and go out, in order, once
-// those are told. Singles are counted by their serial; they are told in the order handed over.
-int g_singlesHeld = 0;
-quint64 g_singleSerial = 0;
-struct Behind {
-    quint64 after; // the last single handed over before it
-    QByteArray message;
-};
-QList<Behind> g_behindSingles;
-// The single sends not told yet, in the order handed over, for the quit (endSinglesForQuit).
+// The single SysEx sends (Send_sysex_told) not told yet, in the order handed over, and the plain
+// messages sent meanwhile: those wait behind the singles handed over before them (a controller
+// moved right after Ctrl+T must not reach the instrument before the edit buffer that would undo
+// it) and go out, in order, once those are told. Singles are numbered by their serial.
 struct Single {
     QPointer<PacedDump> dump;
     quint64 serial;
     std::function<void(bool left, const QString &cause)> told;
 };
 QList<Single> g_singles;
+quint64 g_singleSerial = 0;
+struct Behind {
+    quint64 after; // the last single handed over before it
+    QByteArray message;
+};
+QList<Behind> g_behindSingles;
 bool g_endingSingles = false;
 
 void forgetSingle(quint64 serial)
@@ -71,10 +69,10 @@ void forgetSingle(quint64 serial)
     g_singles.removeIf([serial](const Single &s) { return s.serial == serial; });
 }
 
+// Called once `serial` is out of g_singles: the messages that waited for it (or for none left) go.
 void singleTold(quint64 serial)
 {
-    g_singlesHeld = qMax(0, g_singlesHeld - 1);
-    while (!g_behindSingles.isEmpty() && (g_singlesHeld == 0 || g_behindSingles.first().after <= serial)) {
+    while (!g_behindSingles.isEmpty() && (g_singles.isEmpty() || g_behindSingles.first().after <= serial)) {
         const QByteArray m = g_behindSingles.takeFirst().message;
         if (g_transport)
             g_transport->send(m);
@@ -136,7 +134,7 @@ MidiSender makeSender()
 {
     MidiSender s;
     s.setSink([](const QByteArray &m) {
-        if (g_singlesHeld > 0 && !g_held) {
+        if (!g_singles.isEmpty() && !g_held) {
             g_behindSingles.append({g_singleSerial, m});
             return g_transport != nullptr;
         }
@@ -303,7 +301,6 @@ bool Send_sysex_told(const QByteArray &message, const std::function<void(bool le
             told(false, cause);
     });
     if (dump->send(message, 0)) {
-        ++g_singlesHeld;
         g_singleSerial = serial;
         g_singles.append(Single{dump, serial, told});
         return true;
@@ -315,8 +312,8 @@ bool Send_sysex_told(const QByteArray &message, const std::function<void(bool le
 void endSinglesForQuit()
 {
     g_endingSingles = true;
-    const QList<Single> out = std::exchange(g_singles, {});
-    for (const Single &s : out) {
+    while (!g_singles.isEmpty()) {
+        const Single s = g_singles.takeFirst();
         // Its fate from the output's record; no notice of it follows.
         const bool left = s.dump && s.dump->finish();
         if (s.dump)
@@ -330,7 +327,7 @@ void endSinglesForQuit()
 
 int singlesOut()
 {
-    return g_singlesHeld;
+    return int(g_singles.size());
 }
 
 quint64 Send_sysex_paced(const QByteArray &message, int pauseMs)
@@ -391,7 +388,7 @@ void RestoreInitialValues()
     SYSEXSTR.clear();
     g_held = false;
     g_waiting.clear();
-    g_singlesHeld = 0;
+    g_singles.clear();
     g_behindSingles.clear();
     Receive_TYPE = 0;
     Win_MIDI_IO = 0;
