@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <semaphore.h>
 #include <set>
@@ -158,15 +159,38 @@ struct JackMidiClient::Port {
     // Inputs only: a connection of the port was made or cut since the process cycle last looked
     // (set by the server's callback, taken by the cycle).
     std::atomic<bool> reconnected{false};
-    int connectionsSeen = -1;            // outputs only, the process cycle's own: their count
 };
 
-struct JackMidiClient::Told {
+struct JackMidiClient::Graph {
+    // A connection of one of our ports: as the server told it, or as our own request made it (its
+    // notice on the way: the notices of the state before it are not taken against it).
+    enum class Link : std::uint8_t { Connected, Connecting, Disconnecting };
+    static bool carries(Link l) { return l != Link::Disconnecting; }
+    struct Known {
+        bool source = false; // it sends (JackPortIsOutput)
+        std::uint64_t order = 0;
+    };
+    struct Peer {
+        std::string name;
+        std::uint64_t registrations = 0; // of its name, when it was set
+    };
     mutable std::mutex lock;
-    std::unordered_map<unsigned int, std::string> names; // ports' names, by id, as last told
-    std::set<std::string> gone;                          // told unregistered, not registered again
+    std::map<std::string, Known> ports;                        // the MIDI ports there, by name
+    std::unordered_map<unsigned int, std::string> names;       // ports' names by id, as last told
     std::unordered_map<std::string, std::uint64_t> registered; // registrations told, by name
-    std::set<std::string> cut[kMaxPorts]; // per port of ours: told disconnected, not connected since
+    std::map<std::string, Link> links[kMaxPorts];              // per port of ours, by the other's name
+    // Per port of ours, by the other's name: the connections and disconnections the server told.
+    struct Told {
+        std::uint64_t connects = 0;
+        std::uint64_t disconnects = 0;
+    };
+    std::map<std::string, Told> told[kMaxPorts];
+    Peer peers[kMaxPorts];
+    bool watched[kMaxPorts]{}; // a peer was set once: the output's gate follows the record
+    std::uint64_t order = 0;
+    // While the first look runs, the names the server told of meanwhile: its notices are newer.
+    bool looking = true;
+    std::set<std::string> toldWhileLooking;
 };
 
 struct JackMidiClient::Wake {
@@ -181,7 +205,8 @@ struct JackMidiClient::Thread {
 
 struct JackMidiClient::Requests {
     struct Job {
-        std::function<void()> work;
+        std::function<void(Looks &)> work;
+        Looks after; // what the work leaves to look at once its answer is told
         bool done = false;
     };
     std::mutex lock;
@@ -201,9 +226,17 @@ struct JackMidiClient::Requests {
                 return;
             const std::shared_ptr<Job> job = std::move(next);
             held.unlock();
-            job->work();
+            job->work(job->after);
             held.lock();
             job->done = true;
+            if (!job->after.empty()) {
+                // The answer is told first: the looks it leaves can wait for the graph.
+                changed.notify_all();
+                held.unlock();
+                for (const std::function<void()> &look : job->after)
+                    look();
+                held.lock();
+            }
             busy = false;
             late = false;
             changed.notify_all();
@@ -234,7 +267,8 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_wake = std::make_unique<Wake>();
     self->m_partial.resize(kMaxPorts);
     self->m_inQueue = std::make_unique<EventQueue>(kInQueueBytes);
-    self->m_told = std::make_unique<Told>();
+    self->m_graph = std::make_unique<Graph>();
+    self->m_rate = jack_get_sample_rate(client);
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
     jack_set_buffer_size_callback(client, &JackMidiClient::periodChanged, self.get());
     jack_set_xrun_callback(client, &JackMidiClient::xrun, self.get());
@@ -243,6 +277,8 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
         self.get());
     jack_set_port_registration_callback(client, &JackMidiClient::portRegistered, self.get());
     jack_set_port_connect_callback(client, &JackMidiClient::portConnected, self.get());
+    jack_set_port_rename_callback(client, &JackMidiClient::portRenamed, self.get());
+    jack_set_client_registration_callback(client, &JackMidiClient::clientRegistered, self.get());
     self->m_requests = std::make_shared<Requests>();
     self->m_requests->thread = std::thread([r = self->m_requests.get()] { r->run(); });
     self->m_thread = std::make_unique<Thread>();
@@ -252,6 +288,8 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
         sayServerState(error);
         return nullptr; // the destructor closes it
     }
+    // What is there already: the notices tell what comes after.
+    self->firstLook();
     sayServerState(QString());
     // What the library said on the way in belongs to the opening: a later state's line (the
     // server stopping) carries only what it says then.
@@ -288,7 +326,7 @@ JackMidiClient::~JackMidiClient()
     // The ports' queues go with m_ports, after the client.
 }
 
-bool JackMidiClient::request(std::function<void()> work, QString &error)
+bool JackMidiClient::request(std::function<void(Looks &)> work, QString &error)
 {
     Requests &r = *m_requests;
     std::unique_lock<std::mutex> held(r.lock);
@@ -338,7 +376,7 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
     }
     auto registered = std::make_shared<jack_port_t *>(nullptr);
     const unsigned long flags = direction == Direction::In ? JackPortIsInput : JackPortIsOutput;
-    const bool answered = request([registered, c = clientOf(m_client), ourName = std::string(shortName), flags] {
+    const bool answered = request([registered, c = clientOf(m_client), ourName = std::string(shortName), flags](Looks &) {
         *registered = jack_port_register(c, ourName.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
     }, error);
     if (!answered || *registered == nullptr) {
@@ -382,14 +420,62 @@ std::vector<std::string> takeNames(const char **found)
 
 } // namespace
 
+namespace {
+
+bool isMidi(const jack_port_t *port)
+{
+    const char *type = port != nullptr ? jack_port_type(port) : nullptr;
+    return type != nullptr && std::strcmp(type, JACK_DEFAULT_MIDI_TYPE) == 0;
+}
+
+void askingTheGraph()
+{
+    if (void (*hook)() = JackMidiClient::graphQueryForTests.load())
+        hook();
+}
+
+} // namespace
+
+void JackMidiClient::firstLook()
+{
+    askingTheGraph();
+    const std::vector<std::string> there = takeNames(jack_get_ports(clientOf(m_client), nullptr, JACK_DEFAULT_MIDI_TYPE, 0));
+    std::vector<std::pair<std::string, bool>> found;
+    for (const std::string &name : there) {
+        askingTheGraph();
+        const jack_port_t *port = jack_port_by_name(clientOf(m_client), name.c_str());
+        if (port != nullptr && isMidi(port))
+            found.emplace_back(name, (jack_port_flags(port) & JackPortIsOutput) != 0);
+    }
+    Graph &g = *m_graph;
+    const std::lock_guard<std::mutex> held(g.lock);
+    for (const auto &[name, source] : found) {
+        // What the server told of meanwhile is newer than the look.
+        if (g.toldWhileLooking.count(name) == 0 && g.ports.count(name) == 0)
+            g.ports[name] = Graph::Known{source, ++g.order};
+    }
+    g.looking = false;
+    g.toldWhileLooking.clear();
+}
+
 std::vector<std::string> JackMidiClient::ports(Direction direction) const
 {
     if (serverGone())
         return {};
-    std::vector<std::string> names = takeNames(jack_get_ports(
-        clientOf(m_client), nullptr, JACK_DEFAULT_MIDI_TYPE, direction == Direction::Out ? JackPortIsOutput : JackPortIsInput));
-    const std::lock_guard<std::mutex> held(m_told->lock);
-    std::erase_if(names, [this](const std::string &name) { return m_told->gone.count(name) != 0; });
+    const bool sources = direction == Direction::Out;
+    std::vector<std::pair<std::uint64_t, std::string>> listed;
+    {
+        const std::lock_guard<std::mutex> held(m_graph->lock);
+        for (const auto &[name, known] : m_graph->ports) {
+            if (known.source == sources)
+                listed.emplace_back(known.order, name);
+        }
+    }
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::string> names;
+    names.reserve(listed.size());
+    for (auto &[order, name] : listed)
+        names.push_back(std::move(name));
     return names;
 }
 
@@ -397,41 +483,159 @@ bool JackMidiClient::portExists(const std::string &fullName) const
 {
     if (serverGone())
         return false;
-    {
-        const std::lock_guard<std::mutex> held(m_told->lock);
-        if (m_told->gone.count(fullName) != 0)
-            return false;
-    }
-    if (bool (*found)(const char *) = foundByNameForTests.load(); found != nullptr && found(fullName.c_str()))
-        return true;
-    return jack_port_by_name(clientOf(m_client), fullName.c_str()) != nullptr;
-}
-
-bool JackMidiClient::toldDisconnected(int port, const std::string &theirs) const
-{
-    if (port < 0 || port >= kMaxPorts)
-        return false;
-    const std::lock_guard<std::mutex> held(m_told->lock);
-    return m_told->cut[port].count(theirs) != 0;
+    const std::lock_guard<std::mutex> held(m_graph->lock);
+    return m_graph->ports.count(fullName) != 0;
 }
 
 std::uint64_t JackMidiClient::registrations(const std::string &fullName) const
 {
-    const std::lock_guard<std::mutex> held(m_told->lock);
-    const auto n = m_told->registered.find(fullName);
-    return n != m_told->registered.end() ? n->second : 0;
+    const std::lock_guard<std::mutex> held(m_graph->lock);
+    const auto n = m_graph->registered.find(fullName);
+    return n != m_graph->registered.end() ? n->second : 0;
 }
 
-std::uint64_t JackMidiClient::connectionChanges(int port) const
+bool JackMidiClient::connectedTo(int port, const std::string &theirs) const
 {
-    const JackMidiOutput *out = output(port);
-    return out != nullptr ? out->connectionChanges() : 0;
+    if (serverGone() || port < 0 || port >= kMaxPorts)
+        return false;
+    const std::lock_guard<std::mutex> held(m_graph->lock);
+    const auto l = m_graph->links[port].find(theirs);
+    return l != m_graph->links[port].end() && Graph::carries(l->second);
 }
 
-void JackMidiClient::lookedAt(int port, std::uint64_t changes)
+std::vector<std::string> JackMidiClient::connections(int port) const
 {
-    if (JackMidiOutput *out = output(port))
-        out->lookedAt(changes);
+    std::vector<std::string> names;
+    if (serverGone() || port < 0 || port >= kMaxPorts)
+        return names;
+    const std::lock_guard<std::mutex> held(m_graph->lock);
+    for (const auto &[name, link] : m_graph->links[port]) {
+        if (Graph::carries(link) && m_graph->ports.count(name) != 0)
+            names.push_back(name);
+    }
+    // In the order the ports came, as they are listed.
+    std::sort(names.begin(), names.end(), [this](const std::string &a, const std::string &b) {
+        return m_graph->ports.at(a).order < m_graph->ports.at(b).order;
+    });
+    return names;
+}
+
+int JackMidiClient::connectionCount(int port) const
+{
+    if (serverGone() || port < 0 || port >= kMaxPorts)
+        return 0;
+    const std::lock_guard<std::mutex> held(m_graph->lock);
+    return static_cast<int>(std::count_if(m_graph->links[port].begin(), m_graph->links[port].end(),
+                                          [](const auto &l) { return Graph::carries(l.second); }));
+}
+
+void JackMidiClient::setPeer(int port, const std::string &theirs)
+{
+    if (port < 0 || port >= kMaxPorts)
+        return;
+    Graph &g = *m_graph;
+    const std::lock_guard<std::mutex> held(g.lock);
+    const auto n = g.registered.find(theirs);
+    g.peers[port] = Graph::Peer{theirs, n != g.registered.end() ? n->second : 0};
+    g.watched[port] = true;
+    publishLocked();
+}
+
+JackMidiClient::PeerState JackMidiClient::peerState(int port) const
+{
+    if (port < 0 || port >= kMaxPorts)
+        return PeerState::None;
+    const std::lock_guard<std::mutex> held(m_graph->lock);
+    return peerStateLocked(port);
+}
+
+JackMidiClient::PeerState JackMidiClient::peerStateLocked(int port) const
+{
+    const Graph &g = *m_graph;
+    const Graph::Peer &peer = g.peers[port];
+    if (peer.name.empty())
+        return PeerState::None;
+    if (serverGone() || g.ports.count(peer.name) == 0)
+        return PeerState::Gone;
+    // Another port of its name now: the one taken went (and another came) between two looks.
+    const auto n = g.registered.find(peer.name);
+    if ((n != g.registered.end() ? n->second : 0) != peer.registrations)
+        return PeerState::Gone;
+    const auto l = g.links[port].find(peer.name);
+    return l != g.links[port].end() && Graph::carries(l->second) ? PeerState::Connected : PeerState::Cut;
+}
+
+void JackMidiClient::publishLocked()
+{
+    const int count = m_portCount.load(std::memory_order_acquire);
+    for (int i = 0; i < count; ++i) {
+        JackMidiOutput *out = m_ports[i]->out.get();
+        if (out == nullptr || !m_graph->watched[i])
+            continue;
+        const int links = static_cast<int>(std::count_if(m_graph->links[i].begin(), m_graph->links[i].end(),
+                                                         [](const auto &l) { return Graph::carries(l.second); }));
+        // No peer chosen: nothing is for anyone, nothing begins.
+        const PeerState state = peerStateLocked(i);
+        out->watch(state == PeerState::Connected ? JackMidiOutput::Peer::Connected : JackMidiOutput::Peer::Lost, links);
+    }
+}
+
+std::uint64_t JackMidiClient::toldOf(int port, const std::string &theirs, bool connect) const
+{
+    const std::lock_guard<std::mutex> held(m_graph->lock);
+    const auto t = m_graph->told[port].find(theirs);
+    if (t == m_graph->told[port].end())
+        return 0;
+    return connect ? t->second.connects : t->second.disconnects;
+}
+
+bool JackMidiClient::ownRequestAnswered(int port, const std::string &theirs, bool connect, int result,
+                                        std::uint64_t toldBefore)
+{
+    Graph &g = *m_graph;
+    const std::lock_guard<std::mutex> held(g.lock);
+    std::map<std::string, Graph::Link> &links = g.links[port];
+    const auto l = links.find(theirs);
+    const bool recorded = l != links.end() && Graph::carries(l->second);
+    // The server tells our own change too, before or after the answer: once it has told one like
+    // it since the question, the record has it (and whatever came after it).
+    const auto t = g.told[port].find(theirs);
+    const std::uint64_t toldNow = t == g.told[port].end() ? 0 : connect ? t->second.connects : t->second.disconnects;
+    if (toldNow != toldBefore)
+        return false;
+    bool unsure = false;
+    if (connect) {
+        // Made now (its notice on the way), or there already while the record has not heard of it
+        // yet (the notice of whoever made it on the way).
+        if (result == 0 || (result == EEXIST && !recorded))
+            links[theirs] = Graph::Link::Connecting;
+    } else if (result == 0) {
+        // Cut now: its notice on the way.
+        links[theirs] = Graph::Link::Disconnecting;
+    } else {
+        // Refused (a server that lets no client disconnect its own ports), or not connected any
+        // more while the record has not heard of it yet: a look tells.
+        unsure = recorded;
+    }
+    publishLocked();
+    return unsure;
+}
+
+void JackMidiClient::lookAfterRefusedDisconnect(int port, const std::string &theirs, std::uint64_t toldBefore)
+{
+    // On the request thread, after the answer was told: JACK2 makes this question wait while a
+    // change is pending, which the window does not.
+    askingTheGraph();
+    const bool connected = jack_port_connected_to(m_ports[port]->port, theirs.c_str()) != 0;
+    Graph &g = *m_graph;
+    const std::lock_guard<std::mutex> held(g.lock);
+    const auto t = g.told[port].find(theirs);
+    const auto l = g.links[port].find(theirs);
+    if (connected || (t != g.told[port].end() && t->second.disconnects != toldBefore) || l == g.links[port].end()
+        || !Graph::carries(l->second))
+        return;
+    l->second = Graph::Link::Disconnecting;
+    publishLocked();
 }
 
 bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &error, bool *refused,
@@ -444,22 +648,30 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
         return false;
     }
     const Port &p = *m_ports[port];
-    const std::string ours = jack_port_name(p.port);
+    const std::string &ours = p.name;
+    const bool out = p.direction == Direction::Out;
+    // Only the connection this one replaces goes: another program's (a patchbay's monitor) stays.
+    const bool replacing = !replaces.empty() && replaces != theirs && connectedTo(port, replaces);
+    // Connected already (a patchbay made it): nothing to ask, nothing the server could refuse.
+    const bool there = connectedTo(port, theirs);
+    if (!replacing && there)
+        return true;
     auto result = std::make_shared<int>(0);
-    const bool answered = request([result, c = clientOf(m_client), own = p.port, ours, theirs, replaces,
-                                   out = p.direction == Direction::Out] {
+    const bool answered = request([this, result, port, c = clientOf(m_client), ours, theirs, replaces, replacing, there,
+                                   out](Looks &looks) {
         // From the port that sends to the one that takes, as JACK connects them.
         const auto join = [&](const std::string &other, bool connect) {
             const char *from = out ? ours.c_str() : other.c_str();
             const char *to = out ? other.c_str() : ours.c_str();
-            return connect ? jack_connect(c, from, to) : jack_disconnect(c, from, to);
+            const std::uint64_t before = toldOf(port, other, connect);
+            const int r = connect ? jack_connect(c, from, to) : jack_disconnect(c, from, to);
+            if (ownRequestAnswered(port, other, connect, r, before))
+                looks.push_back([this, port, other, before] { lookAfterRefusedDisconnect(port, other, before); });
+            return r;
         };
-        // Only the connection this one replaces goes: another program's (a patchbay's monitor)
-        // stays.
-        if (!replaces.empty() && replaces != theirs && jack_port_connected_to(own, replaces.c_str()))
+        if (replacing)
             join(replaces, false);
-        // Connected already (a patchbay made it): nothing to ask, nothing the server could refuse.
-        *result = jack_port_connected_to(own, theirs.c_str()) ? 0 : join(theirs, true);
+        *result = there ? 0 : join(theirs, true);
     }, error);
     // The library's words for this request are ours to say (the refusal below), not a later
     // state's.
@@ -468,29 +680,26 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
         return false;
     if (*result != 0 && *result != EEXIST) {
         // Named as JACK connects them: from the port that sends to the one that takes.
-        const bool out = p.direction == Direction::Out;
         error = QStringLiteral("JACK refused to connect %1 to %2.")
                     .arg(QString::fromStdString(out ? ours : theirs), QString::fromStdString(out ? theirs : ours));
         if (refused != nullptr)
             *refused = true;
         return false;
     }
-    // Connected: a disconnection told before is over (the server's notice of the connection
-    // follows).
-    const std::lock_guard<std::mutex> held(m_told->lock);
-    m_told->cut[port].erase(theirs);
     return true;
 }
 
 void JackMidiClient::disconnect(int port, const std::string &theirs)
 {
-    if (serverGone() || theirs.empty())
+    if (serverGone() || theirs.empty() || !connectedTo(port, theirs))
         return;
     QString ignored;
-    request([c = clientOf(m_client), own = m_ports[port]->port, ours = std::string(jack_port_name(m_ports[port]->port)),
-             theirs, out = m_ports[port]->direction == Direction::Out] {
-        if (jack_port_connected_to(own, theirs.c_str()))
-            jack_disconnect(c, out ? ours.c_str() : theirs.c_str(), out ? theirs.c_str() : ours.c_str());
+    request([this, port, c = clientOf(m_client), ours = m_ports[port]->name, theirs,
+             out = m_ports[port]->direction == Direction::Out](Looks &looks) {
+        const std::uint64_t before = toldOf(port, theirs, false);
+        const int r = jack_disconnect(c, out ? ours.c_str() : theirs.c_str(), out ? theirs.c_str() : ours.c_str());
+        if (ownRequestAnswered(port, theirs, false, r, before))
+            looks.push_back([this, port, theirs, before] { lookAfterRefusedDisconnect(port, theirs, before); });
     }, ignored);
     forgetKeptLine();
 }
@@ -499,25 +708,20 @@ void JackMidiClient::disconnectAll(int port)
 {
     if (serverGone())
         return;
+    const std::vector<std::string> connected = connections(port);
     QString ignored;
-    request([c = clientOf(m_client), own = m_ports[port]->port] { jack_port_disconnect(c, own); }, ignored);
-}
-
-int JackMidiClient::connectionCount(int port) const
-{
-    return serverGone() ? 0 : jack_port_connected(m_ports[port]->port);
-}
-
-bool JackMidiClient::connectedTo(int port, const std::string &theirs) const
-{
-    return !serverGone() && jack_port_connected_to(m_ports[port]->port, theirs.c_str()) != 0;
-}
-
-std::vector<std::string> JackMidiClient::connections(int port) const
-{
-    if (serverGone())
-        return {};
-    return takeNames(jack_port_get_connections(m_ports[port]->port));
+    request([this, port, connected, c = clientOf(m_client), own = m_ports[port]->port](Looks &looks) {
+        std::vector<std::uint64_t> before;
+        for (const std::string &theirs : connected)
+            before.push_back(toldOf(port, theirs, false));
+        const int r = jack_port_disconnect(c, own);
+        for (std::size_t k = 0; k < connected.size(); ++k) {
+            if (ownRequestAnswered(port, connected[k], false, r, before[k]))
+                looks.push_back([this, port, theirs = connected[k], b = before[k]] {
+                    lookAfterRefusedDisconnect(port, theirs, b);
+                });
+        }
+    }, ignored);
 }
 
 JackMidiOutput *JackMidiClient::output(int port) const
@@ -541,7 +745,7 @@ std::uint32_t JackMidiClient::framesOf(int ms) const
 {
     // Rounded up: never a frame short.
     const std::int64_t pauseMs = std::clamp<std::int64_t>(ms, 0, kLongestPauseMs);
-    const std::int64_t rate = serverGone() ? 0 : jack_get_sample_rate(clientOf(m_client));
+    const std::int64_t rate = m_rate;
     return static_cast<std::uint32_t>((pauseMs * rate + 999) / 1000);
 }
 
@@ -561,9 +765,15 @@ bool JackMidiClient::withdrawPaced(int port, std::uint64_t id)
     return out != nullptr && out->withdrawPaced(id);
 }
 
-bool JackMidiClient::waitPacedLeft(int port, std::uint64_t id, int waitMs) const
+JackMidiOutput::Stage JackMidiClient::pacedStage(int port, std::uint64_t id) const
 {
     const JackMidiOutput *out = output(port);
+    return out != nullptr ? out->pacedStage(id) : JackMidiOutput::Stage::Unknown;
+}
+
+bool JackMidiClient::waitPacedLeft(int port, std::uint64_t id, int waitMs)
+{
+    JackMidiOutput *out = output(port);
     return out != nullptr && out->waitPacedLeft(id, waitMs);
 }
 
@@ -644,7 +854,7 @@ int JackMidiClient::process(unsigned int frames, void *arg)
     const bool compare = self->m_sinceBreak <= kCompareCycles;
     bool received = false;
     bool pacedNews = false;
-    bool connectionNews = false;
+    const int connectionsForTests = cycleConnectionsForTests.load(std::memory_order_relaxed);
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
         void *buffer = jack_port_get_buffer(p.port, frames);
@@ -658,19 +868,12 @@ int JackMidiClient::process(unsigned int frames, void *arg)
             self->takeIn(i, buffer, p.watch, p.last, traced, afterBreak, compare, received);
             continue;
         }
-        // A change of its connections, seen by the cycle that runs on the new graph (the
-        // server's notice of it can come later): its paced dumps wait for a look at it.
-        const int connections = jack_port_connected(p.port);
-        if (connections != p.connectionsSeen) {
-            if (p.connectionsSeen >= 0) {
-                p.out->connectionsChanged();
-                connectionNews = true;
-            }
-            p.connectionsSeen = connections;
-        }
+        // Its connections on the graph this cycle runs on (the process thread's own view, which
+        // never waits): a change the record has not heard of yet holds its paced dumps.
+        const int connections = connectionsForTests >= 0 ? connectionsForTests : jack_port_connected(p.port);
         // The output half counts its pauses on the pacing clock (real frames).
         PortBuffer sink(buffer, frames);
-        if (p.out->carry(sink, cycle.start, frames, late))
+        if (p.out->carry(sink, cycle.start, frames, late, connections))
             pacedNews = true;
         if (trace) {
             const jack_nframes_t events = jack_midi_get_event_count(buffer);
@@ -682,11 +885,7 @@ int JackMidiClient::process(unsigned int frames, void *arg)
             }
         }
     }
-    if (connectionNews) {
-        self->m_graphChanges.fetch_add(1, std::memory_order_release);
-        self->m_changed.store(true);
-    }
-    if (received || pacedNews || connectionNews)
+    if (received || pacedNews)
         self->wake();
     return 0;
 }
@@ -720,66 +919,131 @@ std::string JackMidiClient::toldName(unsigned int id)
     // name the library has cleared is taken from what an earlier notice said.
     const jack_port_t *port = jack_port_by_id(clientOf(m_client), id);
     const char *name = port != nullptr ? jack_port_name(port) : nullptr;
-    const std::lock_guard<std::mutex> held(m_told->lock);
+    const std::lock_guard<std::mutex> held(m_graph->lock);
     if (name != nullptr && *name != '\0')
-        return m_told->names[id] = name;
-    const auto known = m_told->names.find(id);
-    return known != m_told->names.end() ? known->second : std::string();
+        return m_graph->names[id] = name;
+    const auto known = m_graph->names.find(id);
+    return known != m_graph->names.end() ? known->second : std::string();
+}
+
+void JackMidiClient::graphNoticed()
+{
+    m_graphChanges.fetch_add(1, std::memory_order_release);
+    m_changed.store(true);
+    wake();
 }
 
 void JackMidiClient::portRegistered(unsigned int id, int registered, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
+    const jack_port_t *port = jack_port_by_id(clientOf(self->m_client), id);
+    const bool midi = registered && isMidi(port);
+    const bool source = port != nullptr && (jack_port_flags(port) & JackPortIsOutput) != 0;
     const std::string name = self->toldName(id);
-    {
-        Told &told = *self->m_told;
-        const std::lock_guard<std::mutex> held(told.lock);
-        // A port of that name registered again is another port: nothing told of the last one holds.
-        for (std::set<std::string> &cut : told.cut)
-            cut.erase(name);
+    if (!name.empty()) {
+        Graph &g = *self->m_graph;
+        const std::lock_guard<std::mutex> held(g.lock);
+        if (g.looking)
+            g.toldWhileLooking.insert(name);
+        // A port of that name registered again is another port: nothing told of the last one
+        // holds (the server cut its connections as it went).
+        for (std::map<std::string, Graph::Link> &links : g.links)
+            links.erase(name);
+        for (std::map<std::string, Graph::Told> &told : g.told)
+            told.erase(name);
         if (registered) {
-            told.gone.erase(name);
-            ++told.registered[name];
-        } else if (!name.empty()) {
-            told.gone.insert(name);
-            told.names.erase(id);
+            ++g.registered[name];
+            if (midi)
+                g.ports[name] = Graph::Known{source, ++g.order};
+        } else {
+            g.ports.erase(name);
+            g.names.erase(id);
         }
+        self->publishLocked();
     }
-    self->m_graphChanges.fetch_add(1, std::memory_order_release);
-    self->m_changed.store(true);
-    self->wake();
+    self->graphNoticed();
+}
+
+void JackMidiClient::portRenamed(unsigned int, const char *oldName, const char *newName, void *arg)
+{
+    auto *self = static_cast<JackMidiClient *>(arg);
+    if (oldName != nullptr && newName != nullptr) {
+        Graph &g = *self->m_graph;
+        const std::lock_guard<std::mutex> held(g.lock);
+        // The port under its old name went, one under the new name came, its connections kept.
+        const auto known = g.ports.find(oldName);
+        if (known != g.ports.end()) {
+            const Graph::Known k = known->second;
+            g.ports.erase(known);
+            g.ports[newName] = Graph::Known{k.source, ++g.order};
+        }
+        ++g.registered[newName];
+        for (auto &name : g.names) {
+            if (name.second == oldName)
+                name.second = newName;
+        }
+        for (std::map<std::string, Graph::Link> &links : g.links) {
+            const auto l = links.find(oldName);
+            if (l != links.end()) {
+                links[newName] = l->second;
+                links.erase(oldName);
+            }
+        }
+        for (std::map<std::string, Graph::Told> &told : g.told) {
+            const auto t = told.find(oldName);
+            if (t != told.end()) {
+                told[newName] = t->second;
+                told.erase(oldName);
+            }
+        }
+        self->publishLocked();
+    }
+    self->graphNoticed();
+}
+
+void JackMidiClient::clientRegistered(const char *, int, void *arg)
+{
+    // A client came or went: its ports' notices tell what changed of them; the owner looks.
+    static_cast<JackMidiClient *>(arg)->graphNoticed();
 }
 
 void JackMidiClient::portConnected(unsigned int a, unsigned int b, int connected, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
-    const std::string nameA = self->toldName(a);
-    const std::string nameB = self->toldName(b);
+    if (void (*hold)() = beforeConnectionNoticeForTests.load())
+        hold();
+    std::string nameA = self->toldName(a);
+    std::string nameB = self->toldName(b);
     const int count = self->m_portCount.load(std::memory_order_acquire);
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
-        const std::string *other = p.name == nameA ? &nameB : p.name == nameB ? &nameA : nullptr;
-        if (other == nullptr)
+        const bool isA = p.name == nameA;
+        if (!isA && p.name != nameB)
             continue;
         // A connection of one of our inputs made or cut: a break for that port (see takeIn).
         if (p.direction == Direction::In)
             p.reconnected.store(true, std::memory_order_release);
-        if (other->empty())
-            continue;
-        {
-            const std::lock_guard<std::mutex> held(self->m_told->lock);
-            if (connected)
-                self->m_told->cut[i].erase(*other);
-            else
-                self->m_told->cut[i].insert(*other);
+        // A port whose name the library has forgotten is still counted as a connection.
+        std::string other = isA ? nameB : nameA;
+        if (other.empty())
+            other = "#" + std::to_string(isA ? b : a);
+        Graph &g = *self->m_graph;
+        const std::lock_guard<std::mutex> held(g.lock);
+        std::map<std::string, Graph::Link> &links = g.links[i];
+        const auto l = links.find(other);
+        Graph::Told &told = g.told[i][other];
+        ++(connected ? told.connects : told.disconnects);
+        // What was told before our own request's answer is not taken against it (its own notice
+        // follows).
+        if (connected) {
+            if (l == links.end() || l->second != Graph::Link::Disconnecting)
+                links[other] = Graph::Link::Connected;
+        } else if (l != links.end() && l->second != Graph::Link::Connecting) {
+            links.erase(l);
         }
-        // Its paced dumps wait for a look at the change.
-        if (p.out)
-            p.out->connectionsChanged();
+        self->publishLocked();
     }
-    self->m_graphChanges.fetch_add(1, std::memory_order_release);
-    self->m_changed.store(true);
-    self->wake();
+    self->graphNoticed();
 }
 
 void JackMidiClient::wake()
@@ -819,7 +1083,11 @@ void JackMidiClient::tellPacedLeft()
 {
     const int count = m_portCount.load(std::memory_order_acquire);
     for (int port = 0; port < count; ++port) {
-        if (JackMidiOutput *out = m_ports[port]->out.get())
+        JackMidiOutput *out = m_ports[port]->out.get();
+        // A dump between two copies for a port the record says lost: its owner decides it now.
+        if (out != nullptr && out->takeBetween() && out->peer() == JackMidiOutput::Peer::Lost)
+            m_changed.store(true);
+        if (out != nullptr)
             out->takeLeft(
                 [this, port](std::uint64_t id) {
                     if (m_pacedLeft && !m_stop.load())

@@ -18,10 +18,11 @@
 // moment. The cycle takes a dump for good as it writes its first piece: withdrawPaced() before
 // that withdraws it (it never leaves), after it says so (it leaves whole). Once its last byte is
 // written and no late cycle (an xrun the server tells, a cycle of ours skipped or run again) came
-// from its first piece until kLateSettleMs later (a cycle after the next at least), the notice
-// thread tells it (`PacedLeft`); after a late cycle it is written once more, its pause after the
-// first copy, and when that copy meets one too it is told `PacedLate` (it may not have arrived).
-// A dump withdrawn is told nothing.
+// from the cycle before its first piece until kLateSettleMs later (a cycle after the next at
+// least), the notice thread tells it (`PacedLeft`); after a late cycle it is written again, its
+// pause after the copy before, until a copy meets none; when JackMidiOutput::kMostCopies copies
+// met one it is told `PacedLate` (it may not have arrived). No copy is begun while the record of
+// the graph says the port it is for is cut or gone (see below). A dump withdrawn is told nothing.
 //
 // Input: the process cycle puts each event into one lock-free queue (`EventQueue`, a record
 // published whole or not at all) and wakes the client's notice thread, which joins SysEx pieces
@@ -39,9 +40,9 @@
 // what continues it, so that no message with its middle missing is ever handed on; it says the
 // loss once per episode (a line on stderr and `InputLost`). The same thread calls `PacedLeft` for
 // each paced dump that left, and `Notice` after
-// the server stopped (shutdown) or a port came, went, was connected or disconnected anywhere on
-// the server: the process cycle takes no lock the other threads hold, allocates nothing and
-// never waits. The notice thread makes no call on the client (our ports' names are kept when
+// the server stopped (shutdown) or a port or a client came, went, was renamed, connected or
+// disconnected anywhere on the server: the process cycle takes no lock the other threads hold,
+// allocates nothing and never waits. The notice thread makes no call on the client (our ports' names are kept when
 // they are made) and is stopped before the client is closed.
 //
 // Both kinds of queue are JACK ring buffers, whose read and write positions are plain words
@@ -49,6 +50,19 @@
 // the position that hands them over, and read only after the position that announced them), so
 // that a reader on a processor that reorders memory (arm64) never sees a position before the
 // bytes behind it.
+//
+// The record of the graph: what the editor needs of the JACK graph (the MIDI ports there, by name,
+// in the order they came; how many times a port of each name registered; which ports each of ours
+// is connected to; the state of the port each of ours is for, its peer) is kept here, fed by the
+// server's own notices (ports registered, unregistered and renamed, connections made and cut,
+// clients coming and going), by a first look as the client opens (on the opener's thread), and by
+// the answers to our own connects and disconnects. Nothing else asks the JACK library about the
+// graph: JACK2 makes such a question wait, off the process thread, while a change of the graph is
+// pending (up to a period), and the window reads only this record. A connection our own request
+// made or cut counts as the answer says from then on: a notice of the state before it (still on
+// its way) is not taken against it until the notice of our own change has come. The peer's state
+// (Connected, Cut, Gone) is decided here, in one place, for the owner, for the paced dumps' gate
+// (JackMidiOutput, told at every change) and for the quit.
 //
 // Requests to the server (registering, connecting and disconnecting a port) run on a thread of
 // the client's own and are waited for kAnswerWaitMs at most: a server that does not answer (a
@@ -93,8 +107,8 @@ public:
     using InputLost = std::function<void(int port, Loss why)>;
     // On the notice thread: the paced dump `id` (sendPaced) on our output `port` left whole.
     using PacedLeft = std::function<void(int port, std::uint64_t id)>;
-    // On the notice thread: the paced dump `id` on our output `port` met a late cycle as it left,
-    // and its copy sent again did too: it may not have arrived, and is not sent again.
+    // On the notice thread: every copy of the paced dump `id` on our output `port` met a late cycle
+    // as it left: it may not have arrived, and is not written again.
     using PacedLate = std::function<void(int port, std::uint64_t id)>;
 
     // Room of each output queue, and the largest message it takes (JackMidiOutput).
@@ -283,43 +297,43 @@ public:
     // "client:port" of our port.
     std::string portName(int port) const;
 
+    // ---- the record of the graph (see the class comment) ----
     // The MIDI ports of the server (ours included) that send (Direction::Out: sources) or take
-    // (Direction::In: destinations), as "client:port".
-    // A port the server told unregistered is left out (see portExists).
+    // (Direction::In: destinations), as "client:port", in the order they came.
     std::vector<std::string> ports(Direction direction) const;
-    // Whether the port `fullName` is there: found by name, and not told unregistered by the
-    // server since (a port of its name registered again is there). JACK2 still finds a port by
-    // name for a while after it told it gone (18 ms to half a second): what it told decides.
+    // Whether the port `fullName` is there.
     bool portExists(const std::string &fullName) const;
-    // Whether the server told that our `port` and `theirs` were disconnected, and has not told
-    // them connected since (a look at the connections may still lag behind).
-    bool toldDisconnected(int port, const std::string &theirs) const;
     // How many times the server told a port `fullName` registered since the client opened: a
     // change means a port of that name went and another came meanwhile.
     std::uint64_t registrations(const std::string &fullName) const;
-    // The gate of our output `port` (JackMidiOutput): the changes of its connections so far (the
-    // server's notices, and what a process cycle saw), read before a look at them; lookedAt()
-    // after that look lets the paced dumps held for it go on.
-    std::uint64_t connectionChanges(int port) const;
-    void lookedAt(int port, std::uint64_t changes);
-
-    // Connects our `port` to `theirs`, dropping only the connection to `replaces` (when given and
-    // another port): what else the port is connected to (a patchbay's monitor) stays. A
-    // connection there already is kept as it is, asking the server nothing. False with `error`,
-    // which names the sending port first and the taking one second, as JACK connects them.
-    // `refused` (when given) says whether the server answered and refused it (a server that lets
-    // no client connect its own ports, or a port gone meanwhile), rather than not answering or
-    // having stopped.
-    bool connectTo(int port, const std::string &theirs, QString &error, bool *refused = nullptr,
-                   const std::string &replaces = {});
-    // Drops the connection of our `port` to `theirs` only (none there: nothing asked).
-    void disconnect(int port, const std::string &theirs);
-    void disconnectAll(int port);
-    int connectionCount(int port) const;
-    // Whether our `port` is connected to `theirs`.
+    // Whether our `port` is connected to `theirs`: the server told so, or our own connect made it
+    // (its notice on the way).
     bool connectedTo(int port, const std::string &theirs) const;
     // The ports our `port` is connected to ("client:port"), whoever made the connections.
     std::vector<std::string> connections(int port) const;
+    int connectionCount(int port) const;
+
+    // The port our `port` is for (the instrument, chosen by the owner): its state is decided here,
+    // from the record, for the owner, the paced dumps' gate and the quit alike. Gone: not there, or
+    // not the one taken (a port of its name went and came since `setPeer`); Cut: there, but not
+    // connected to ours. None: no peer set.
+    enum class PeerState : std::uint8_t { None, Connected, Cut, Gone };
+    // `theirs` empty: none. An output's paced dumps are held whenever its peer is not Connected
+    // (JackMidiOutput's gate), once a peer was first set.
+    void setPeer(int port, const std::string &theirs);
+    PeerState peerState(int port) const;
+
+    // Connects our `port` to `theirs`, dropping only the connection to `replaces` (when given and
+    // another port): what else the port is connected to (a patchbay's monitor) stays. A
+    // connection there already is kept as it is. False with `error`, which names the sending port
+    // first and the taking one second, as JACK connects them. `refused` (when given) says whether
+    // the server answered and refused it (a server that lets no client connect its own ports, or a
+    // port gone meanwhile), rather than not answering or having stopped.
+    bool connectTo(int port, const std::string &theirs, QString &error, bool *refused = nullptr,
+                   const std::string &replaces = {});
+    // Drops the connection of our `port` to `theirs` only.
+    void disconnect(int port, const std::string &theirs);
+    void disconnectAll(int port);
 
     // Queues one whole plain message on our output `port` (see the class comment).
     bool send(int port, const QByteArray &message, QString &error, int waitMs = kSendWaitMs);
@@ -330,8 +344,9 @@ public:
     // Withdraws the paced dump `id` of `port`: false when it had not begun to leave (it never will),
     // true when a cycle had taken it (it leaves whole, or has left).
     bool withdrawPaced(int port, std::uint64_t id);
-    // JackMidiOutput::waitPacedLeft on our output `port`.
-    bool waitPacedLeft(int port, std::uint64_t id, int waitMs) const;
+    // JackMidiOutput::pacedStage and waitPacedLeft on our output `port`.
+    JackMidiOutput::Stage pacedStage(int port, std::uint64_t id) const;
+    bool waitPacedLeft(int port, std::uint64_t id, int waitMs);
     // JackMidiOutput::pacedOffset.
     static std::int64_t pacedOffset(std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest,
                                     std::uint32_t lastLeft, std::uint32_t pause)
@@ -351,12 +366,18 @@ public:
     // Late cycles since the client opened: the xruns the server told (taken by the next process
     // cycle; not those told as the period changed), and cycles of ours that did not follow the
     // last one (skipped or run again). What left meanwhile may not have arrived:
-    // a paced dump is sent again once (see sendPaced); a caller of send() compares the count.
+    // a paced dump is sent again (see sendPaced); a caller of send() compares the count.
     std::uint64_t lateCycles() const { return m_lateCycles.load(std::memory_order_acquire); }
 
-    // Tests: consulted as a port is looked up by name; true finds `fullName` there whatever the
-    // server says, as JACK2 does for a while after a port went.
-    static inline std::atomic<bool (*)(const char *fullName)> foundByNameForTests{nullptr};
+    // Tests: called before each question the client asks the JACK library about the graph (the
+    // ports there, a port by name, a port's connections), on the thread that asks (the JACK
+    // library makes such a question wait while a change of the graph is pending, up to a period).
+    static inline std::atomic<void (*)()> graphQueryForTests{nullptr};
+    // Tests: runs on the JACK library's notice thread as the server tells a connection made or
+    // cut, before the record takes it (a test holds it there, as a busy machine can).
+    static inline std::atomic<void (*)()> beforeConnectionNoticeForTests{nullptr};
+    // Tests: the number of connections the process cycle sees on our outputs (-1: the graph's).
+    static inline std::atomic<int> cycleConnectionsForTests{-1};
     // Tests: runs on the notice thread each time it wakes, before it takes what the process cycle
     // queued (a test holds it there, as a busy machine can).
     static inline std::atomic<void (*)()> beforeTakingForTests{nullptr};
@@ -389,7 +410,7 @@ public:
 private:
     struct Port;
     struct Requests;
-    struct Told;
+    struct Graph;
     JackMidiClient() = default;
     static int process(unsigned int frames, void *self);
     JackMidiOutput *output(int port) const;
@@ -405,9 +426,27 @@ private:
     static void shutdown(int status, const char *reason, void *self); // jack_status_t
     static void portRegistered(unsigned int id, int registered, void *self);
     static void portConnected(unsigned int a, unsigned int b, int connected, void *self);
+    static void portRenamed(unsigned int id, const char *oldName, const char *newName, void *self);
+    static void clientRegistered(const char *name, int registered, void *self);
     // The name of the port `id` the server tells of (kept from its earlier notices when the
     // library has forgotten it).
     std::string toldName(unsigned int id);
+    // The first look at the ports there, as the client opens (the opener's thread).
+    void firstLook();
+    // How many connections (`connect`) or disconnections of our `port` and `theirs` the server
+    // told so far.
+    std::uint64_t toldOf(int port, const std::string &theirs, bool connect) const;
+    // Our own connect (`connect`) or disconnect of `port` and `theirs` answered `result` (the
+    // request thread), `toldBefore` (toldOf) counted just before it was asked: the record takes
+    // what the server has now. True when the answer leaves it unsure (a disconnect refused, or of
+    // a connection cut meanwhile): lookAfterRefusedDisconnect then, once the answer is told.
+    bool ownRequestAnswered(int port, const std::string &theirs, bool connect, int result, std::uint64_t toldBefore);
+    void lookAfterRefusedDisconnect(int port, const std::string &theirs, std::uint64_t toldBefore);
+    // The record changed: the output gates are told the record's word (under the record's lock).
+    void publishLocked();
+    PeerState peerStateLocked(int port) const;
+    // A notice of the graph: the owner is told (notice thread), and a look is due.
+    void graphNoticed();
     void wake();
     void noticeLoop();
     void deliver(int port, const unsigned char *bytes, std::size_t size);
@@ -416,8 +455,10 @@ private:
     void inputGap(int port);
     // Says a new loss of input once per episode (notice thread).
     void sayInputLost();
-    // Runs `work` on the request thread, kAnswerWaitMs at most (see the class comment).
-    bool request(std::function<void()> work, QString &error);
+    // Runs `work` on the request thread, kAnswerWaitMs at most (see the class comment); the looks
+    // it leaves run there once its answer is told, not waited for.
+    using Looks = std::vector<std::function<void()>>;
+    bool request(std::function<void(Looks &)> work, QString &error);
 
     void *m_client = nullptr; // jack_client_t
     std::unique_ptr<Port> m_ports[kMaxPorts];
@@ -431,9 +472,9 @@ private:
     std::atomic<bool> m_gone{false};
     std::atomic<bool> m_changed{false};
     std::atomic<std::uint64_t> m_graphChanges{0};
-    // What the server's notices said of ports and connections (its notice thread writes, any
-    // thread reads, under its lock).
-    std::unique_ptr<Told> m_told;
+    // The record of the graph (see the class comment).
+    std::unique_ptr<Graph> m_graph;
+    std::uint32_t m_rate = 0; // the server's frames a second
     std::atomic<std::uint64_t> m_lateCycles{0};
     std::atomic<std::uint64_t> m_xrunsTold{0}; // by the server's xrun callback
     // The process cycle's own: the server's xruns taken into m_lateCycles (or let go), the last

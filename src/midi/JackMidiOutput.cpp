@@ -25,8 +25,8 @@ static_assert(sizeof(OutHeader) == JackMidiOutput::kHeaderBytes);
 constexpr std::int32_t kForgetFrames = std::int32_t(1) << 30;
 
 // A paced dump's word: its id and where it stands.
-// Written: a copy written whole, settling.
-enum PacedState : std::uint64_t { Held = 0, Taken = 1, Withdrawn = 2, Left = 3, RanLate = 4, Written = 5 };
+// Written: a copy written whole, settling. Between: a copy met a late cycle, the next one not begun.
+enum PacedState : std::uint64_t { Held = 0, Taken = 1, Withdrawn = 2, Left = 3, RanLate = 4, Written = 5, Between = 6 };
 constexpr std::uint64_t slotWord(std::uint64_t id, PacedState s)
 {
     return (id << 3) | s;
@@ -151,6 +151,7 @@ bool JackMidiOutput::withdrawPaced(std::uint64_t id)
             return false;
         switch (slotState(w)) {
         case Held:
+        case Between: // the copies before may have been lost: it counts as not sent
             if (slot.compare_exchange_weak(w, slotWord(id, Withdrawn), std::memory_order_acq_rel))
                 return false;
             break; // w reloaded: the cycle moved first
@@ -165,7 +166,29 @@ bool JackMidiOutput::withdrawPaced(std::uint64_t id)
     }
 }
 
-bool JackMidiOutput::waitPacedLeft(std::uint64_t id, int waitMs) const
+JackMidiOutput::Stage JackMidiOutput::pacedStage(std::uint64_t id) const
+{
+    const std::uint64_t w = m_slots[id % kPacedSlots].load(std::memory_order_acquire);
+    if (id == 0 || slotId(w) != id)
+        return Stage::Unknown;
+    switch (slotState(w)) {
+    case Held:
+        return Stage::Held;
+    case Taken:
+    case Written:
+        return Stage::UnderWay;
+    case Between:
+        return Stage::Between;
+    case Left:
+        return Stage::Left;
+    case Withdrawn:
+    case RanLate:
+        break;
+    }
+    return Stage::NotSent;
+}
+
+bool JackMidiOutput::waitPacedLeft(std::uint64_t id, int waitMs)
 {
     if (id == 0)
         return false;
@@ -175,12 +198,22 @@ bool JackMidiOutput::waitPacedLeft(std::uint64_t id, int waitMs) const
         const std::uint64_t w = slot.load(std::memory_order_acquire);
         if (slotId(w) != id)
             return false;
-        if (slotState(w) != Taken && slotState(w) != Written)
-            return slotState(w) == Left;
-        // Written whole and still settling (a late cycle may yet send it once more): what the
+        const PacedState state = slotState(w);
+        if (state == Left)
+            return true;
+        if (state != Taken && state != Written && state != Between)
+            return false;
+        // Between two copies, its port cut or gone: the next copy would never be begun.
+        const bool over = gone() || std::chrono::steady_clock::now() >= until;
+        if (state == Between && (over || peer() == Peer::Lost)) {
+            if (!withdrawPaced(id))
+                return false;
+            continue; // a cycle began the next copy first
+        }
+        // Written whole and still settling (a late cycle may yet have it written again): what the
         // wait did not see decided counts as written, as at a server's stop.
-        if (gone() || std::chrono::steady_clock::now() >= until)
-            return slotState(w) == Written;
+        if (over)
+            return state == Written;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -201,16 +234,22 @@ std::int64_t JackMidiOutput::pacedOffset(std::uint32_t cycleStart, std::uint32_t
     return std::max({ahead, std::int64_t(earliest), std::int64_t(0)});
 }
 
-bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles)
+bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles,
+                           int connections)
 {
+    m_lateBefore = m_late;
     m_late = lateCycles;
+    m_connections = connections;
     if (m_settling)
         ++m_settlingCycles;
     if (m_hasLeft && static_cast<std::int32_t>(cycleStart - m_lastLeft) >= kForgetFrames)
         m_hasLeft = false;
     std::uint32_t earliest = 0; // the offset of the last event written: a port's events go in order
     const std::uint64_t doneBefore = m_pacedDone.load(std::memory_order_relaxed);
-    const auto noticeDue = [this, doneBefore] { return m_pacedDone.load(std::memory_order_relaxed) != doneBefore; };
+    m_betweenNews = false;
+    const auto noticeDue = [this, doneBefore] {
+        return m_betweenNews || m_pacedDone.load(std::memory_order_relaxed) != doneBefore;
+    };
     // A message under way goes on first, and nothing goes inside it.
     if (m_underway == Underway::Plain && plainStep(sink, earliest) != Step::Wrote)
         return noticeDue();
@@ -303,9 +342,10 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
             m_pause = header.pause;
             m_pacedId = header.id;
             m_claimed = false;
-            m_again = false;
+            m_copies = 0;
             m_settling = false;
         }
+        std::atomic<std::uint64_t> &slot = m_slots[m_pacedId % kPacedSlots];
         if (m_settling) {
             // Written whole: decided once the server has had time to tell a late cycle, never in
             // the very next cycle (whose start a skipped cycle moves on).
@@ -318,24 +358,26 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
                 settlePaced(Left);
                 continue;
             }
-            if (m_again) {
+            if (m_copies >= kMostCopies) {
                 settlePaced(RanLate);
                 continue;
             }
-            // A late cycle may have lost it on the way: once more, its pause after this copy.
-            m_again = true;
+            // A late cycle may have lost it on the way: again, its pause after this copy. Till
+            // that copy is begun it is withdrawn as one held is.
+            m_claimed = false;
             m_pacedRead = 0;
             m_pacedLeft = m_pacedSize;
-            m_slots[m_pacedId % kPacedSlots].store(slotWord(m_pacedId, Taken), std::memory_order_release);
+            slot.store(slotWord(m_pacedId, Between), std::memory_order_release);
+            m_betweens.fetch_add(1, std::memory_order_acq_rel);
+            m_betweenNews = true;
         }
-        std::atomic<std::uint64_t> &slot = m_slots[m_pacedId % kPacedSlots];
         if (!m_claimed && slotState(slot.load(std::memory_order_acquire)) == Withdrawn) {
             skipPaced();
             continue;
         }
-        // The port's connections changed since its owner looked: it waits for the look, which
-        // decides it (neither it nor its second copy is ever begun in a port cut meanwhile).
-        if (m_pacedRead == 0 && (!m_claimed || m_again) && heldForALook())
+        // No copy is begun in a port the record says cut or gone, nor while the graph and the
+        // record disagree: it waits here, and its owner decides it.
+        if (!m_claimed && !mayBegin(cycleStart))
             return Step::Empty;
         // Its moment: its pause after the previous paced dump (or its own first copy) left.
         std::uint32_t at = earliest;
@@ -349,21 +391,23 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
         if (room == 0)
             return Step::Full;
         const std::size_t piece = std::min(m_pacedLeft, room);
-        // Its first piece: taken for good from now on, unless it was withdrawn just now.
+        // A copy's first piece: taken for good from now on, unless it was withdrawn just now.
         if (!m_claimed) {
-            std::uint64_t held = slotWord(m_pacedId, Held);
-            if (!slot.compare_exchange_strong(held, slotWord(m_pacedId, Taken), std::memory_order_acq_rel)) {
+            std::uint64_t waiting = slotWord(m_pacedId, m_copies == 0 ? Held : Between);
+            if (!slot.compare_exchange_strong(waiting, slotWord(m_pacedId, Taken), std::memory_order_acq_rel)) {
                 skipPaced();
                 continue;
             }
             m_claimed = true;
+            ++m_copies;
             m_underway = Underway::Paced;
         }
         unsigned char *data = sink.reserve(at, piece);
         if (data == nullptr)
             return Step::Full; // taken: the rest in the next cycle
+        // A late cycle the server told in the cycle before this one counts for this copy too.
         if (m_pacedRead == 0)
-            m_lateAtFirst = m_late;
+            m_lateAtFirst = m_lateBefore;
         m_underway = Underway::Paced;
         copyOut(m_paced, m_pacedRead, reinterpret_cast<char *>(data), piece);
         m_pacedRead += piece;
@@ -380,6 +424,29 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
         slot.store(slotWord(m_pacedId, Written), std::memory_order_release);
         return Step::Wrote;
     }
+}
+
+bool JackMidiOutput::mayBegin(std::uint32_t cycleStart)
+{
+    const std::uint64_t gate = m_gate.load(std::memory_order_acquire);
+    const auto peer = static_cast<Peer>(gate >> 32);
+    if (peer == Peer::Unwatched)
+        return true;
+    if (peer == Peer::Lost)
+        return false;
+    // The record heard of a change the graph does not carry yet, or the graph carries one the
+    // record has not heard of: they agree within a cycle or two. Should they not (a notice the
+    // server never sent), the record's word alone decides after kSyncFrames.
+    const int recorded = static_cast<int>(gate & 0xFFFFFFFFu);
+    if (m_connections < 0 || m_connections == recorded) {
+        m_unsynced = false;
+        return true;
+    }
+    if (!m_unsynced) {
+        m_unsynced = true;
+        m_unsyncedAt = cycleStart;
+    }
+    return static_cast<std::int32_t>(cycleStart - m_unsyncedAt) >= static_cast<std::int32_t>(kSyncFrames);
 }
 
 void JackMidiOutput::takeLeft(const std::function<void(std::uint64_t id)> &left,

@@ -21,31 +21,37 @@
 // server's frames, the receiver sees the pause to the frame at any period, and a late cycle
 // never brings two dumps closer.
 //
-// What became of each paced dump is one atomic word of its own (held, taken, withdrawn, left, ran
-// late), changed by compare-and-swap: the cycle takes a dump for good as it writes its FIRST
-// piece, so that a withdrawal either wins before that (the dump never leaves) or finds it taken
-// (it leaves whole). Once its last piece is written it settles: it stays at the front of its
-// queue until the cycle that begins `settleFrames` after the end of the cycle of its last piece
-// (never the very next one: the server tells a late cycle after the next has begun). A late
-// cycle seen from its first piece until then (the count the client passes each cycle: the
-// server's xruns and cycles of ours it skipped or ran again) may have lost it on the way: it is
-// written again once (a dump of kSentAgainFromBytes or more: a request is never asked twice),
-// its pause after the first copy left, and settles again. It is left when a
-// copy settled with no late cycle; when the second one met one too it ran late, and is not
-// written again. takeLeft() (the client's notice thread) tells each once; one written whole and
-// settling when the server stopped counts as left.
+// What became of each paced dump is one atomic word of its own (held, taken, written, between
+// copies, withdrawn, left, ran late), changed by compare-and-swap: the cycle takes a dump for good
+// as it writes the FIRST piece of a copy, so that a withdrawal either wins before that (the copy
+// is never begun) or finds it taken (the copy leaves whole). Once its last piece is written it
+// settles: it stays at the front of its queue until the cycle that begins `settleFrames` after the
+// end of the cycle of its last piece (never the very next one: the server tells a late cycle after
+// the next has begun). A late cycle counted from the cycle of its first piece on (the count the
+// client passes each cycle takes what the server told since the last cycle began: an xrun told in
+// the cycle before the first piece counts, since the receiver may still have been late in the
+// dump's own cycle) until then may have lost it on the way: it is written again (a dump of
+// kSentAgainFromBytes or more: a request is never asked twice), its pause after the copy before,
+// and settles again, until a copy meets no late cycle (left) or kMostCopies copies have met one
+// (ran late: it may not have arrived, and is not written again). Between two copies it is
+// withdrawn as one not begun is: a withdrawal then wins (the next copy is never begun) and counts
+// as not sent, since the copies before may have been lost. takeLeft() (the client's notice thread)
+// tells each once; one written whole and settling when the server stopped counts as left.
 //
-// After the port's connections changed (connectionsChanged(): the server told it, or a cycle saw
-// their count change), no paced dump is begun until its owner has looked at the change
-// (lookedAt(), from the count read before the look): the dump waits at the front of its queue,
-// and the look decides it (withdrawn when the port it was for is not connected any more). Plain
-// messages go on. The gate holds only once an owner looks (JackTransport); a client whose owner
-// never looks is never held.
+// The gate: an owner that watches the port (JackMidiClient, from its record of the graph) says
+// whether the port its dumps are for is connected, and how many connections its record counts on
+// this output. No copy of a paced dump is begun while the record says that port is cut or gone,
+// nor while the graph the cycle runs on has another number of connections than the record counts
+// (a change the server made that the record has not heard of yet, or one it heard of that the
+// graph does not carry yet), at most kSyncFrames. The dump waits at the front of its queue; the
+// owner decides it (withdraws it and says why). Plain messages go on. An output nobody watches
+// (a stand-in) is never held.
 //
 // The cycle writes through a Sink: the JACK port buffer in the client, a recorder in tests.
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -61,9 +67,14 @@ public:
     static constexpr int kLargestMessage = int(kQueueBytes - 1 - kHeaderBytes);
     // Paced dumps handed over and not yet told (left or withdrawn) at most.
     static constexpr std::uint64_t kPacedSlots = 64;
-    // The smallest paced message written once more after a late cycle: a dump (a program, the edit
+    // The smallest paced message written again after a late cycle: a dump (a program, the edit
     // buffer), which is harmless to write twice; a shorter one asks the instrument something.
     static constexpr std::size_t kSentAgainFromBytes = 32; // the requests are under 10 bytes
+    // A dump met by a late cycle is written at most this many times in all.
+    static constexpr int kMostCopies = 3;
+    // How long the graph a cycle runs on may differ from the record's count of the output's
+    // connections before the gate stops waiting for them to agree (frames).
+    static constexpr std::uint32_t kSyncFrames = 4800;
 
     // Where the cycle writes: the room for one more event, and an event of `size` bytes reserved
     // at frame `offset` of the cycle (offsets never decrease within a cycle); null when refused.
@@ -90,23 +101,31 @@ public:
     // its number (per output, counting from 1) in `id`. False with `error`, nothing queued.
     bool sendPaced(const QByteArray &message, std::uint32_t pauseFrames, std::uint64_t &id, QString &error,
                    int waitMs);
-    // Withdraws the paced dump `id`: false when it had not begun to leave (it never will; nothing
-    // is told of it), true when a cycle had taken it (it leaves whole, or has left). An unknown
-    // number (or one told long ago): false.
+    // Withdraws the paced dump `id`: false when no copy of it is under way (held, or between two
+    // copies: it is never written again; nothing is told of it), true when a cycle had taken it
+    // (the copy leaves whole, or has left). An unknown number (or one told long ago): false.
     bool withdrawPaced(std::uint64_t id);
+    // Where the paced dump `id` stands.
+    enum class Stage { Unknown, Held, UnderWay, Between, Left, NotSent };
+    Stage pacedStage(std::uint64_t id) const;
     // Whether the paced dump `id` left whole (its last piece written), as the cycle recorded it,
-    // waiting `waitMs` at most for one a cycle has taken to finish and settle (none once the server
-    // stopped). False for one withdrawn, not taken, told ran late, or not written whole by then;
-    // one written whole and not yet settled counts as left.
-    bool waitPacedLeft(std::uint64_t id, int waitMs) const;
+    // waiting `waitMs` at most for a copy a cycle has taken to finish and settle, and for the next
+    // copy of one between two copies (none once the server stopped, nor once the gate says its port
+    // is cut or gone: it is withdrawn then). False for one withdrawn, not taken, told ran late, not
+    // written whole by then, or between two copies (withdrawn then: never written again); one
+    // written whole and not yet settled counts as left.
+    bool waitPacedLeft(std::uint64_t id, int waitMs);
     // Bytes of both queues not yet in a cycle's buffer.
     std::size_t queued() const;
 
     // ---- the process cycle ----
     // One cycle of `frames` frames from frame `cycleStart` (the pacing clock's frames); `lateCycles`:
-    // how many late cycles were seen so far (see the class comment). True when the cycle is done
-    // with a paced dump (it left, ran late or was withdrawn): takeLeft() has news.
-    bool carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles = 0);
+    // how many late cycles were seen so far, this cycle's included (see the class comment);
+    // `connections`: how many the port has on the graph the cycle runs on (-1: not known). True
+    // when the cycle is done with a paced dump (it left, ran late or was withdrawn): takeLeft()
+    // has news.
+    bool carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles = 0,
+               int connections = -1);
     // Where in a cycle of `frames` frames from frame `cycleStart` a message may begin that keeps
     // `pause` frames after the previous one left at frame `lastLeft`, never before `earliest` (the
     // offset of the last event the cycle wrote on the port): its offset, or -1 when that moment
@@ -114,28 +133,25 @@ public:
     static std::int64_t pacedOffset(std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest,
                                     std::uint32_t lastLeft, std::uint32_t pause);
 
-    // ---- the connections' gate (see the class comment) ----
-    // The server's notice thread, or the process cycle: the port's connections changed.
-    void connectionsChanged() { m_connectionChanges.fetch_add(1, std::memory_order_acq_rel); }
-    // The owner, before it looks: the changes so far; after the look, lookedAt() with that count.
-    std::uint64_t connectionChanges() const { return m_connectionChanges.load(std::memory_order_acquire); }
-    void lookedAt(std::uint64_t changes)
+    // ---- the gate (see the class comment) ----
+    // What the owner's record says of the port this output's dumps are for.
+    enum class Peer : std::uint8_t { Unwatched, Connected, Lost };
+    // The owner (any thread, under its record's lock): the port is `peer`, and the record counts
+    // `connections` on this output.
+    void watch(Peer peer, int connections)
     {
-        m_connectionsLooked.store(changes, std::memory_order_release);
-        m_gated.store(true, std::memory_order_release);
+        m_gate.store((std::uint64_t(peer) << 32) | std::uint32_t(std::max(connections, 0)), std::memory_order_release);
     }
-    // A change not looked at yet holds the paced dumps (read by the cycle, no lock).
-    bool heldForALook() const
-    {
-        return m_gated.load(std::memory_order_acquire)
-            && m_connectionChanges.load(std::memory_order_acquire) != m_connectionsLooked.load(std::memory_order_acquire);
-    }
+    Peer peer() const { return static_cast<Peer>(m_gate.load(std::memory_order_acquire) >> 32); }
 
     // ---- the notice thread (one reader) ----
     // Calls `left(id)` for every paced dump that left since the last call, in order, and
-    // `ranLate(id)` for one whose both copies met a late cycle.
+    // `ranLate(id)` for one whose every copy met a late cycle.
     void takeLeft(const std::function<void(std::uint64_t id)> &left,
                   const std::function<void(std::uint64_t id)> &ranLate = {});
+    // Whether a dump went between two copies since the last call (its owner decides it when its
+    // port is lost).
+    bool takeBetween() { return m_betweens.exchange(0, std::memory_order_acq_rel) != 0; }
 
 private:
     enum class Step { Wrote, Empty, Full };
@@ -144,6 +160,8 @@ private:
     void skipPaced();
     // The dump at the front is done: its bytes go, its word says `state`, and it is told.
     void settlePaced(std::uint64_t state);
+    // Whether a copy of a paced dump may be begun in this cycle (the gate, see the class comment).
+    bool mayBegin(std::uint32_t cycleStart);
     bool waitRoom(void *ring, std::size_t whole, QString &error, int waitMs) const;
     bool gone() const { return m_gone != nullptr && m_gone->load(std::memory_order_acquire); }
 
@@ -156,9 +174,8 @@ private:
     std::atomic<std::uint64_t> m_slots[kPacedSlots]{}; // each paced dump's fate, by id
     std::atomic<std::uint64_t> m_pacedDone{0}; // the cycle: paced ids through which it is done
     std::atomic<std::uint64_t> m_pacedTold{0}; // the notice thread: ids through which it looked
-    std::atomic<std::uint64_t> m_connectionChanges{0}; // see connectionsChanged()
-    std::atomic<std::uint64_t> m_connectionsLooked{0};
-    std::atomic<bool> m_gated{false}; // an owner looks: the gate holds
+    std::atomic<std::uint64_t> m_gate{0}; // see watch(): the Peer, and the record's count
+    std::atomic<std::uint32_t> m_betweens{0}; // dumps gone between two copies, not taken yet
 
     // The process cycle's own.
     enum class Underway { None, Plain, Paced };
@@ -172,13 +189,18 @@ private:
     std::size_t m_pacedLeft = 0;
     std::uint32_t m_pause = 0;
     std::uint64_t m_pacedId = 0;
-    bool m_claimed = false; // taken for good (its first piece is written or being written)
-    bool m_again = false;   // the second copy
+    bool m_claimed = false; // this copy taken for good (its first piece is written or being written)
+    int m_copies = 0;       // copies begun
+    bool m_betweenNews = false; // this cycle put a dump between two copies
     bool m_settling = false; // written whole, settling until frame m_settledAt
     int m_settlingCycles = 0; // cycles begun since
     std::uint32_t m_settledAt = 0;
     std::uint64_t m_late = 0;          // late cycles seen, as this cycle began
-    std::uint64_t m_lateAtFirst = 0;   // as the copy's first piece was written
+    std::uint64_t m_lateBefore = 0;    // as the cycle before began
+    std::uint64_t m_lateAtFirst = 0;   // as the cycle before the copy's first piece began
+    int m_connections = -1;            // the port's, on the graph this cycle runs on
+    bool m_unsynced = false;           // the graph and the record disagree, since m_unsyncedAt
+    std::uint32_t m_unsyncedAt = 0;
     bool m_hasLeft = false; // a paced dump left, at frame m_lastLeft
     std::uint32_t m_lastLeft = 0;
 };

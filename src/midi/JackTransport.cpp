@@ -10,11 +10,6 @@
 
 namespace {
 
-// A port that is there but lost its connection is checked again after this long before it
-// counts as cut: the server's view of a connection just made can lag a cycle or two.
-constexpr auto kRecheck = std::chrono::milliseconds(100);
-// No count of graph changes a client reaches: the connections not looked at yet.
-constexpr std::uint64_t kNeverLooked = ~std::uint64_t(0);
 const QString kServerStopped =
     QStringLiteral("The JACK server has stopped: the RIR-5 is OFF-LINE and nothing more is sent.");
 // Said when the client of a stopped server did not close (JackTransport::closeAside).
@@ -204,7 +199,6 @@ void JackTransport::adopt(Made made, const std::shared_ptr<Link> &link)
         return;
     }
     m_client = std::move(made.client);
-    m_graphSeen = kNeverLooked; // the first send looks
     m_link = link;
     m_instrumentPort = made.instrumentPort;
     m_outPort = made.outPort;
@@ -340,8 +334,15 @@ bool JackTransport::connectPort(Port p, const std::string &full)
         return false;
     }
     ++m_generation[ours];
-    peer(p) = Peer{full, std::chrono::steady_clock::now(), m_client->registrations(full)};
+    takePeer(p, full);
     return true;
+}
+
+void JackTransport::takePeer(Port p, const std::string &full)
+{
+    peer(p) = Peer{full};
+    if (m_client && ourPort(p) >= 0)
+        m_client->setPeer(ourPort(p), full);
 }
 
 bool JackTransport::takeOutsideConnection(Port p)
@@ -378,7 +379,7 @@ bool JackTransport::takeOutsideConnection(Port p)
         return false;
     heard.clear();
     ++m_generation[ours];
-    peer(p) = Peer{*taken, std::chrono::steady_clock::now(), m_client->registrations(*taken)};
+    takePeer(p, *taken);
     portConnectedFromOutside(p, l.names.at(l.rowOf(*taken)));
     seenIn(p, l, *taken);
     return true;
@@ -519,7 +520,7 @@ void JackTransport::letPortGo(Port p)
         if (chosen(p).state != PortState::Closed)
             m_listeners[static_cast<std::size_t>(p)] = m_client->connections(ours);
     }
-    peer(p) = Peer{};
+    takePeer(p, std::string());
     m_failedTo[static_cast<std::size_t>(p)].clear();
     unchoose(p);
 }
@@ -567,23 +568,21 @@ bool JackTransport::outputReady(const QByteArray &message)
         m_error = QStringLiteral("The MIDI port %1 is not connected.").arg(out.name);
         return false;
     }
-    // What the notices would tell a moment later, seen at once. The server is asked only when its
-    // graph changed since the editor last looked (a question on the connections can wait up to a
-    // cycle for a change under way: never on every send, as notes and dumps go out).
-    if (!m_client->serverGone() && m_client->graphChanges() == m_graphSeen)
+    // The record's word, which the server's notices keep as they come (on the client's own
+    // threads, not the event loop's): a port cut or gone a moment ago is taken as such now.
+    if (m_client->peerState(m_outPort) == JackMidiClient::PeerState::Connected)
         return true;
-    const Peer &to = peer(Port::Output);
-    if (m_client->serverGone() || !m_client->portExists(to.full)) {
-        checkConnections();
+    checkConnections();
+    if (isLost()) {
         m_error = lostWhy();
         return false;
     }
-    if (!m_client->connectedTo(m_outPort, to.full) && takeAsCut(Port::Output) && isLost()) {
-        settlePacedOnLoss();
-        m_error = lostWhy();
-        return false;
-    }
-    return true;
+    // Moved by a patchbay to another port meanwhile: that one is the editor's now.
+    if (chosen(Port::Output).state == PortState::Connected
+        && m_client->peerState(m_outPort) == JackMidiClient::PeerState::Connected)
+        return true;
+    m_error = QStringLiteral("The MIDI port %1 is not connected.").arg(out.name);
+    return false;
 }
 
 bool JackTransport::send(const QByteArray &message)
@@ -648,8 +647,14 @@ bool JackTransport::finishPaced(quint64 number, int waitMs)
         return MidiTransport::withdrawPaced(number); // decided already, its notice on the way
     const HeldPaced h = it->second;
     m_held.erase(it);
-    if (!m_client || h.link != m_link || !m_client->withdrawPaced(m_outPort, h.id))
-        return false; // not begun: it never leaves
+    if (!m_client || h.link != m_link)
+        return false;
+    // Between two copies, its port still connected: its next copy has the bound too (the output
+    // withdraws it at once should the port be cut or gone meanwhile). Not begun: it never leaves.
+    const bool nextCopyDue = m_client->pacedStage(m_outPort, h.id) == JackMidiOutput::Stage::Between
+                          && m_client->peerState(m_outPort) == JackMidiClient::PeerState::Connected;
+    if (!nextCopyDue && !m_client->withdrawPaced(m_outPort, h.id))
+        return false;
     // Under way: it has its bound to finish, and the output's record says whether it did.
     return m_client->waitPacedLeft(m_outPort, h.id, waitMs);
 }
@@ -675,18 +680,32 @@ void JackTransport::pacedLeftNotice(const std::shared_ptr<Link> &link, int port,
 
 void JackTransport::giveUpPaced(quint64 number)
 {
-    const auto it = m_held.find(number);
+    auto it = m_held.find(number);
     if (it == m_held.end())
         return;
-    const HeldPaced &h = it->second;
-    if (m_client && h.link == m_link && m_client->withdrawPaced(m_outPort, h.id)) {
-        // Under way (a dump is never cut): told as it leaves, or failed when its port or the
-        // server goes meanwhile.
-        QTimer::singleShot(PacedGiveUpMs, this, [this, number] { giveUpPaced(number); });
-        return;
+    if (m_client && it->second.link == m_link) {
+        // Its port lost (as the record says, whether the window has looked yet or not): the look
+        // decides it now, with the port's words.
+        if (m_client->peerState(m_outPort) != JackMidiClient::PeerState::Connected) {
+            checkConnections();
+            it = m_held.find(number);
+            if (it == m_held.end())
+                return;
+        }
+        HeldPaced &h = it->second;
+        const JackMidiOutput::Stage stage = m_client->pacedStage(m_outPort, h.id);
+        // A copy under way is never cut: told as it leaves, or failed when its port or the server
+        // goes meanwhile. One between two copies has a second bound for its next copy.
+        const bool waitAgain = stage == JackMidiOutput::Stage::UnderWay
+                            || (stage == JackMidiOutput::Stage::Between && !h.secondBound);
+        if (waitAgain || m_client->withdrawPaced(m_outPort, h.id)) {
+            h.secondBound = h.secondBound || stage == JackMidiOutput::Stage::Between;
+            QTimer::singleShot(PacedGiveUpMs, this, [this, number] { giveUpPaced(number); });
+            return;
+        }
     }
-    // Not taken by a cycle PacedGiveUpMs after its moment: its port lost (it waited for the look
-    // that found it so), or the server runs no cycles, or none in time.
+    // Not taken by a cycle PacedGiveUpMs after its moment (or its next copy not): its port lost,
+    // or the server runs no cycles, or none in time.
     const QString lost = pacedLossCause();
     decidePaced(number, false, lost.isEmpty() ? notTakenCause(QByteArray()) : lost);
 }
@@ -701,17 +720,19 @@ QString JackTransport::pacedLossCause() const
     if (!m_client || m_client->serverGone())
         return kStoppedUnder;
     const Chosen &out = chosen(Port::Output);
-    switch (out.state) {
-    case PortState::Connected:
-        return QString();
-    case PortState::Closed:
+    if (out.state == PortState::Closed)
         return outputClosedCause();
-    case PortState::Gone:
-        return portGoneCause(out.name);
-    case PortState::Cut:
+    // The record's word, the same the output's gate reads.
+    switch (m_client->peerState(m_outPort)) {
+    case JackMidiClient::PeerState::Connected:
+        return QString();
+    case JackMidiClient::PeerState::Cut:
         return portCutCause(out.name);
+    case JackMidiClient::PeerState::Gone:
+    case JackMidiClient::PeerState::None:
+        break;
     }
-    return QString();
+    return portGoneCause(out.name);
 }
 
 void JackTransport::failHeldPaced(const QString &cause, bool clientGoing)
@@ -801,11 +822,6 @@ void JackTransport::checkConnections()
     if (!m_client)
         return;
     ++looksForTests;
-    // Read before the look: a change during it makes the next send look again, and holds the
-    // output's paced dumps for the next look.
-    m_graphSeen = m_client->graphChanges();
-    const std::uint64_t outputChanges = m_client->connectionChanges(m_outPort);
-    bool undecided = false; // the output's state waits for a second look (checkCut)
     if (m_client->serverGone()) {
         serviceStopped(kServerStopped);
         failHeldPaced(kStoppedUnder, true);
@@ -818,8 +834,9 @@ void JackTransport::checkConnections()
         keepTrying();
         return;
     }
-    // What the server has now: a connected port takes the name it is listed under (another client
-    // of its name come or gone), one not connected is looked for in it.
+    // What the server has now, as the record keeps it: a connected port takes the name it is
+    // listed under (another client of its name come or gone), one not connected is looked for in
+    // it.
     const Listing sources = list(JackMidiClient::Direction::Out);
     const Listing destinations = list(JackMidiClient::Direction::In);
     bool failed = false;
@@ -830,41 +847,40 @@ void JackTransport::checkConnections()
         // A failed connect holds back the next one only while the port stays awaited since.
         if (c.state != PortState::Gone)
             m_failedTo[static_cast<std::size_t>(p)].clear();
+        const int ours = ourPort(p);
+        const JackMidiClient::PeerState state = ours >= 0 ? m_client->peerState(ours) : JackMidiClient::PeerState::None;
+        using Seen = JackMidiClient::PeerState;
         switch (c.state) {
         case PortState::Closed:
             // Connected from outside while none was chosen: the editor's own now.
             takeOutsideConnection(p);
             break;
         case PortState::Connected:
-            // Gone or cut as the server told it (a port it told gone can still be found by name
-            // for a while): lost at once, and the dumps held for it withdrawn below.
-            if (peerWent(p)) {
+            if (state == Seen::Gone) {
                 const bool cameAgain = m_client->portExists(to.full);
                 portWentAway(p);
                 // Moved by a patchbay as its port went; else one come again under its name
                 // meanwhile is connected at the next look.
                 if (!takeOutsideConnection(p) && cameAgain)
                     failed = true;
+            } else if (state == Seen::Cut) {
+                // Moved by a patchbay to another port: that one is the editor's now; else cut.
+                if (!takeOutsideConnection(p))
+                    portCutOff(p);
             } else {
                 seenIn(p, l, to.full);
-                if (!m_client->connectedTo(ourPort(p), to.full) && !takeAsCut(p)) {
-                    // Connected just now, not told cut: the server's view may lag; looked at
-                    // again, the output's dumps held till then.
-                    QTimer::singleShot(kRecheck, this, [this, p] { checkCut(p); });
-                    undecided = undecided || p == Port::Output;
-                }
             }
             break;
         case PortState::Cut:
             // Connected again from outside (to it or to another port), or gone meanwhile (lost
-            // still, till it is back: a port told gone is gone, whatever a look by name finds;
-            // one come again under its name meanwhile is connected at the next look).
-            if (peerWent(p)) {
+            // still, till it is back; one come again under its name meanwhile is connected at the
+            // next look).
+            if (state == Seen::Gone) {
                 failed = failed || m_client->portExists(to.full);
                 portWentAway(p);
             } else {
                 seenIn(p, l, to.full);
-                if (m_client->connectedTo(ourPort(p), to.full))
+                if (state == Seen::Connected)
                     portConnectedAgain(p);
                 else
                     takeOutsideConnection(p);
@@ -908,50 +924,9 @@ void JackTransport::checkConnections()
         sayOthersOfItsName(p, p == Port::Output ? destinations : sources);
     refreshLost();
     lookAgainLater(failed);
+    // The dumps held for a port lost are withdrawn and told (the output's gate keeps them from it
+    // meanwhile).
     settlePacedOnLoss();
-    // Looked at: the output's dumps held for it go on (those for a port lost are withdrawn).
-    if (!undecided)
-        m_client->lookedAt(m_outPort, outputChanges);
-}
-
-bool JackTransport::peerWent(Port p) const
-{
-    const Peer &to = m_peers[static_cast<std::size_t>(p)];
-    return !m_client->portExists(to.full) || m_client->registrations(to.full) != to.registrations;
-}
-
-bool JackTransport::takeAsCut(Port p)
-{
-    const Peer &to = peer(p);
-    if (!m_client->toldDisconnected(ourPort(p), to.full) && std::chrono::steady_clock::now() - to.since < kRecheck)
-        return false;
-    // Moved by a patchbay to another port: that one is the editor's now; else cut.
-    if (!takeOutsideConnection(p))
-        portCutOff(p);
-    return true;
-}
-
-void JackTransport::checkCut(Port p)
-{
-    if (!m_client || chosen(p).state != PortState::Connected)
-        return;
-    const std::uint64_t outputChanges = m_client->connectionChanges(m_outPort);
-    const Peer &to = peer(p);
-    if (std::chrono::steady_clock::now() - to.since < kRecheck)
-        return; // connected anew meanwhile: its own notice follows
-    if (peerWent(p)) {
-        // Gone meanwhile: no notice of it may follow.
-        const bool cameAgain = m_client->portExists(to.full);
-        portWentAway(p);
-        if (!takeOutsideConnection(p) && cameAgain)
-            lookAgainLater(true);
-    } else if (!m_client->connectedTo(ourPort(p), to.full)) {
-        takeAsCut(p);
-    }
-    refreshLost();
-    settlePacedOnLoss();
-    if (p == Port::Output)
-        m_client->lookedAt(m_outPort, outputChanges);
 }
 
 bool JackTransport::dropClient(int waitMs)

@@ -11,9 +11,11 @@
 // another unit's: one of that name there meanwhile is said, MidiTransport::sayOthersOfItsName);
 // or cut (disconnected from outside), which stays lost until it is connected again, by the
 // editor or from outside. The server stopping, or the output's or instrument input's port going
-// away or being cut, is seen at once, as the server told it (JackMidiClient::portExists,
-// toldDisconnected: JACK2 still finds a port by name for a while after it went): `connectionLost`
-// says it once and every send is refused until it is back; a cut port that goes is gone. A port
+// away or being cut, is seen at once, as the client's record of the graph has it (fed by the
+// server's notices; JackMidiClient::peerState decides each chosen port's state there, in one
+// place, and nothing here asks the JACK library about the graph, which can wait up to a period):
+// `connectionLost` says it once and every send is refused until it is back; a cut port that goes
+// is gone. A port
 // whose connect failed is tried again at the next look: LookAgainMs later, then twice as long at
 // each look that fails again, up to LookAgainMaxMs; a notice of the server brings a try at once
 // only when it concerns that port (registered anew: not listed at a look since the failure) or
@@ -34,12 +36,14 @@
 // sendFailureCause) when it is refused at once, when no cycle has taken it its pause and
 // PacedGiveUpMs after it was handed over (a paused or overloaded server), or when its port is cut
 // or gone, the output closed or the server stopped while it is held: it is withdrawn then and
-// never leaves later. After a change of the output's connections the client holds it until the
-// look at the change (checkConnections) decides it. One a cycle had begun leaves whole
-// (withdrawPaced says so). One that met a late cycle as it left (an xrun) is sent once more by the
-// client; when that copy meets one too it fails with "the JACK server ran late as it left; send
-// again". Every SysEx message the editor writes or asks with goes this way
-// (MIDI_Module::Send_sysex_told).
+// never leaves later. The client's output never begins a copy of it while the record says its
+// port is cut or gone (the gate), and the look at the change (checkConnections) decides it, with
+// the port's words. One a cycle had begun leaves whole (withdrawPaced says so). One that met a
+// late cycle as it left (an xrun) is written again by the client until a copy meets none, three
+// copies at most; when the last meets one too it fails with "the JACK server ran late as it left;
+// send again". Between two copies it is held as one not begun: its port cut or gone then, it fails
+// with the port's words (the copies before may not have arrived). Every SysEx message the editor
+// writes or asks with goes this way (MIDI_Module::Send_sysex_told).
 //
 // One rule makes clients: with no client and not shut down (a start that found no server, a
 // server that stopped, a restart over a server that does not answer), a new client is tried
@@ -197,13 +201,10 @@ private:
         bool start = false;  // the start's or a restart's, which calls wait for (a retry's not)
         bool waited = false; // a call waited its bound for it: none waits again
     };
-    // The JACK port a chosen port of ours is connected to, and since when.
+    // The JACK port a chosen port of ours is connected (or cut) to; the client's record decides
+    // its state (JackMidiClient::setPeer / peerState).
     struct Peer {
         std::string full;
-        std::chrono::steady_clock::time_point since;
-        // The server's registrations of a port of its name by then: one more is another port
-        // (it went and came again between two looks).
-        std::uint64_t registrations = 0;
     };
 
     static Made make(const std::string &name, const std::shared_ptr<Link> &link);
@@ -238,6 +239,8 @@ private:
     int ensurePort(Input which);
     int ourPort(Port p) const;
     Peer &peer(Port p) { return m_peers[static_cast<std::size_t>(p)]; }
+    // `full` (empty: none) is the port our port of `p` is for, here and in the client's record.
+    void takePeer(Port p, const std::string &full);
     bool connectPort(Port p, const std::string &full);
     // The musician's choice of row `index` of the listing `l`: connected, or, when the connect
     // fails (refused), awaited as a saved port is. True either way.
@@ -273,9 +276,10 @@ private:
     struct HeldPaced {
         std::uint64_t id = 0;
         std::shared_ptr<Link> link;
+        bool secondBound = false; // found between two copies at its give-up bound: one more bound
     };
-    // The client's notice that its dump `id` on `port` left (`left`), or was sent twice and met a
-    // late cycle both times (not sent: the JACK server ran late).
+    // The client's notice that its dump `id` on `port` left (`left`), or that every copy of it met
+    // a late cycle (not sent: the JACK server ran late).
     void pacedLeftNotice(const std::shared_ptr<Link> &link, int port, std::uint64_t id, bool left = true);
     // The give-up bound of dump `number` is over.
     void giveUpPaced(quint64 number);
@@ -292,18 +296,10 @@ private:
     void failHeldPaced(const QString &cause, bool clientGoing = false);
     // After a look at the output: held dumps fail when it is cut, gone or the server stopped.
     void settlePacedOnLoss();
-    // The client's notices, on the main thread: the chosen ports' states brought up to date.
+    // The client's notices, on the main thread: the chosen ports' states brought up to date from
+    // the client's record (JackMidiClient::peerState, the one place they are decided), the held
+    // dumps of a port lost told failed.
     void checkConnections();
-    // The connected port `p` found not connected: cut (or moved by a patchbay to another port,
-    // taken then) at once when the server told it disconnected or it was connected long enough
-    // ago; false when it was connected just now and not told cut (the server's view of a
-    // connection just made can lag a cycle or two): checkCut looks again a moment later.
-    bool takeAsCut(Port p);
-    // The port `p` is connected (or cut) to has gone, as the server told it: unregistered, or
-    // unregistered and registered again since the editor took it (another port now).
-    bool peerWent(Port p) const;
-    // That second look: cut, or gone meanwhile.
-    void checkCut(Port p);
     void tryAgain();
     // Lets the client go (closeAside, `waitMs` at most); false when it did not close in time.
     bool dropClient(int waitMs);
@@ -319,8 +315,6 @@ private:
     Listing m_destinations;
     QString m_error;
     QString m_sendCause; // see sendFailureCause
-    // The client's graphChanges() when the connections were last looked at (checkConnections).
-    std::uint64_t m_graphSeen = ~std::uint64_t(0);
     std::map<quint64, HeldPaced> m_held; // paced dumps handed to the client, not decided yet, by number
     QString m_createError;
     bool m_createFailed = false;

@@ -485,7 +485,7 @@ public:
         m_room = m_roomPerCycle;
         m_lastOffset = 0;
         const auto late = std::count_if(lateAt.begin(), lateAt.end(), [this](std::uint32_t f) { return f <= m_start; });
-        out.carry(*this, m_start, m_frames, std::uint64_t(late));
+        out.carry(*this, m_start, m_frames, std::uint64_t(late), connections);
         m_start += m_frames;
     }
     // Cycles until the cycle's start has reached `frame`.
@@ -540,6 +540,8 @@ public:
     std::vector<Event> events;
     // Where the server tells a late cycle (an xrun), as frames of the cycles' starts.
     std::vector<std::uint32_t> lateAt;
+    // The port's connections on the graph the cycles run on (-1: not known).
+    int connections = -1;
 
 private:
     std::size_t m_roomPerCycle;
@@ -708,74 +710,155 @@ TEST(JackOutput, WhetherADumpLeftIsTheCyclesRecordOfItsLastPiece)
     EXPECT_TRUE(left) << "not told left once its last piece was written";
     EXPECT_TRUE(cycles.stream() == big);
     EXPECT_TRUE(out.waitPacedLeft(e, 0));
+
+    // Written whole and still settling (the quit comes in the very cycle after its last piece): it
+    // left, whatever a late cycle may yet make of it.
+    const std::uint64_t f = handPaced(out, dump('F'), 0);
+    cycles.cycle(out);
+    ASSERT_EQ(cycles.frameOf(dump('F')), std::int64_t(cycles.start() - 256));
+    EXPECT_EQ(out.pacedStage(f), JackMidiOutput::Stage::UnderWay) << "settled in the cycle of its last piece";
+    EXPECT_TRUE(out.waitPacedLeft(f, 0)) << "written whole, told not left";
 }
 
-// After the port's connections changed, a paced dump is not begun until its owner has looked at
-// the change (with the count it read before the look): it waits past its frame while plain
-// messages go on, and the look decides it: let go (first thing in the next cycle), or withdrawn
-// (the port it was for cut: it never leaves). A change during the look holds it for the next one;
-// a dump under way is never cut. An output whose owner never looks is never held.
-TEST(JackOutput, APacedDumpWaitsForALookAtAChangeOfTheConnections)
+// No copy of a paced dump is begun while its owner's record says the port it is for is cut or
+// gone: it waits past its frame while plain messages go on, a dump under way is never cut, and it
+// goes first thing once the record says the port is connected again (or is withdrawn: it never
+// leaves). Nor while the graph the cycles run on has another number of connections than the record
+// counts (a change one of them has not heard of yet), kSyncFrames at most. An output nobody
+// watches is never held.
+TEST(JackOutput, APacedDumpIsBegunOnlyWhileTheRecordSaysItsPortIsConnectedAndTheGraphAgrees)
 {
+    using Peer = JackMidiOutput::Peer;
     {
+        SCOPED_TRACE("the record's word");
         JackMidiOutput out;
         CycleRecorder cycles(100); // a dump of 250 bytes goes in three cycles
-        out.lookedAt(out.connectionChanges()); // an owner looks
+        out.watch(Peer::Connected, 1);
         handPaced(out, dump('A'), 0);
         handPaced(out, dump('U', 250), 0);
         // A at 0, settled by the cycle at 512, where U's first piece goes.
         cycles.cyclesUntil(out, 768);
         ASSERT_EQ(cycles.frameOf(dump('U').left(2)), 512);
-        out.connectionsChanged();
+        out.watch(Peer::Lost, 0);
         const std::uint64_t b = handPaced(out, dump('B'), 512);
         handPlain(out, kNote);
         cycles.cyclesUntil(out, 3072);
         EXPECT_EQ(cycles.stream().left(290), dump('A') + dump('U', 250)) << "the dump under way was cut";
-        EXPECT_EQ(cycles.frameOf(dump('B')), -1) << "written before the look";
-        EXPECT_EQ(cycles.frameOf(kNote), 1024) << "the note was held by the gate (right after U's last piece)";
-        const std::uint64_t seen = out.connectionChanges();
-        out.connectionsChanged(); // during the look
-        out.lookedAt(seen);
-        cycles.cyclesUntil(out, 4096);
-        EXPECT_EQ(cycles.frameOf(dump('B')), -1) << "a change during the look let it go";
-        out.lookedAt(out.connectionChanges());
+        EXPECT_EQ(cycles.frameOf(dump('B')), -1) << "written into a port the record says lost";
+        EXPECT_EQ(cycles.frameOf(kNote), 1024) << "the note was held (right after U's last piece)";
+        EXPECT_EQ(out.pacedStage(b), JackMidiOutput::Stage::Held);
+        out.watch(Peer::Connected, 1);
         cycles.cycle(out);
-        EXPECT_EQ(cycles.frameOf(dump('B')), 4096) << "first thing after the look";
-        cycles.cyclesUntil(out, 4096 + 1024); // B settles
+        EXPECT_EQ(cycles.frameOf(dump('B')), 3072) << "first thing once connected again";
+        cycles.cyclesUntil(out, 4096); // B settles
         EXPECT_EQ(told(out), (std::vector<std::uint64_t>{1, 2, b}));
     }
     {
+        SCOPED_TRACE("withdrawn while its port is lost");
         JackMidiOutput out;
         CycleRecorder cycles;
-        out.lookedAt(0);
+        out.watch(Peer::Lost, 0);
         const std::uint64_t a = handPaced(out, dump('A'), 0);
-        out.connectionsChanged();
         cycles.cyclesUntil(out, 1024);
-        EXPECT_FALSE(out.withdrawPaced(a)) << "begun before the look";
-        out.lookedAt(out.connectionChanges());
+        EXPECT_FALSE(out.withdrawPaced(a)) << "begun while its port was lost";
+        out.watch(Peer::Connected, 1);
         cycles.cyclesUntil(out, 2048);
-        EXPECT_TRUE(cycles.events.empty()) << "the dump withdrawn at the look left";
+        EXPECT_TRUE(cycles.events.empty()) << "the dump withdrawn left";
         EXPECT_TRUE(told(out).empty());
         EXPECT_EQ(out.queued(), 0u);
     }
     {
+        SCOPED_TRACE("the graph and the record disagree");
         JackMidiOutput out;
         CycleRecorder cycles;
-        out.connectionsChanged();
+        out.watch(Peer::Connected, 2); // the record has heard of a connection the graph has not made yet
+        cycles.connections = 1;
+        handPaced(out, dump('A'), 0);
+        cycles.cyclesUntil(out, 1024);
+        EXPECT_EQ(cycles.frameOf(dump('A')), -1) << "begun on a graph the record does not describe";
+        cycles.connections = 2;
+        cycles.cycle(out);
+        EXPECT_EQ(cycles.frameOf(dump('A')), 1024) << "first thing once they agree";
+        // A graph that never agrees (a notice the server never sent): the record alone decides at
+        // last.
+        cycles.connections = 3;
+        handPaced(out, dump('B'), 0);
+        cycles.cyclesUntil(out, 1280 + JackMidiOutput::kSyncFrames + 512);
+        EXPECT_GE(cycles.frameOf(dump('B')), std::int64_t(1280 + JackMidiOutput::kSyncFrames));
+    }
+    {
+        SCOPED_TRACE("nobody watches");
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        cycles.connections = 5;
         handPaced(out, dump('A'), 0);
         cycles.cycle(out);
-        EXPECT_EQ(cycles.frameOf(dump('A')), 0) << "held with no owner to look";
+        EXPECT_EQ(cycles.frameOf(dump('A')), 0) << "held with nobody to decide it";
     }
 }
 
-// A dump whose cycles meet a late cycle (an xrun the server tells, or a cycle of ours skipped),
-// from its first piece until it settled (the cycle after the next), may have been lost on the way:
-// it is written once more, its pause after the first copy, and told left only then; when the copy
-// meets one too it is told ran late, never written a third time, and the next dump keeps its pause
-// after that copy. A late cycle before a dump began or after it settled is not its own.
-TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenOnceMoreAndToldRanLateWhenTheCopyDoesToo)
+// A dump whose copy met a late cycle waits between two copies for its next one: its port cut or
+// gone then (as the record says), that copy is never begun; withdrawn then, it counts as not sent
+// (the copies before may have been lost) and nothing is told of it; the quit's wait answers "not
+// left" at once rather than at its bound. Its port connected, the wait gives the next copy its
+// time.
+TEST(JackOutput, ADumpBetweenTwoCopiesIsNeverWrittenAgainIntoAPortLost)
 {
-    constexpr std::uint32_t pause = 1000;
+    using Peer = JackMidiOutput::Peer;
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "the quit's wait" : "a withdrawal");
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        out.watch(Peer::Connected, 1);
+        cycles.lateAt = {256};
+        const std::uint64_t a = handPaced(out, dump('A'), 2000);
+        cycles.cyclesUntil(out, 1024); // written at 0, met the late cycle, its next copy due at 2000
+        ASSERT_EQ(cycles.framesOf(dump('A')), std::vector<std::int64_t>{0});
+        ASSERT_EQ(out.pacedStage(a), JackMidiOutput::Stage::Between);
+        out.watch(Peer::Lost, 0);
+        cycles.cyclesUntil(out, 3072);
+        EXPECT_EQ(cycles.framesOf(dump('A')), std::vector<std::int64_t>{0}) << "written again into a port lost";
+        if (quit) {
+            EXPECT_FALSE(out.waitPacedLeft(a, 60000)) << "told left"; // at once: the test does not hang
+        } else {
+            EXPECT_FALSE(out.withdrawPaced(a)) << "told under way";
+        }
+        out.watch(Peer::Connected, 1);
+        cycles.cyclesUntil(out, 5120);
+        EXPECT_EQ(cycles.framesOf(dump('A')), std::vector<std::int64_t>{0}) << "written after it was withdrawn";
+        EXPECT_TRUE(told(out).empty());
+        EXPECT_EQ(out.queued(), 0u);
+    }
+    // Its port connected: the quit's wait sees the next copy written and settled.
+    JackMidiOutput out;
+    CycleRecorder cycles;
+    out.watch(Peer::Connected, 1);
+    cycles.lateAt = {256};
+    const std::uint64_t a = handPaced(out, dump('A'), 2000);
+    cycles.cyclesUntil(out, 1024);
+    ASSERT_EQ(out.pacedStage(a), JackMidiOutput::Stage::Between);
+    std::atomic<bool> waiting{false};
+    std::thread server([&] {
+        while (!waiting.load())
+            std::this_thread::yield();
+        cycles.cyclesUntil(out, 4096);
+    });
+    waiting = true;
+    const bool left = out.waitPacedLeft(a, 15000); // a guard against a hang only
+    server.join();
+    EXPECT_TRUE(left);
+    EXPECT_EQ(cycles.framesOf(dump('A')), (std::vector<std::int64_t>{0, 2000}));
+}
+
+// A dump whose cycles meet a late cycle (an xrun the server tells, or a cycle of ours skipped),
+// told from the cycle before its first piece (the receiver may still be late in the dump's own
+// cycle) until it settled (the cycle after the next), may have been lost on the way: it is written
+// again, its pause after the copy before, and told left once a copy met none; when three copies
+// met one each it is told ran late, never written a fourth time, and the next dump keeps its pause
+// after the last copy. A late cycle told earlier, or after it settled, is not its own.
+TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenAgainUntilACopyMeetsNoneThreeCopiesAtMost)
+{
+    constexpr std::uint32_t pause = 1500;
     const struct {
         const char *what;
         std::vector<std::uint32_t> lateAt; // cycle starts (256 frames each)
@@ -784,11 +867,13 @@ TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenOnceMoreAndToldRanLateWhenTheC
         std::vector<std::uint64_t> left;
         std::vector<std::uint64_t> ranLate;
     } cases[] = {
-        {"no late cycle", {}, {1000}, 2000, {1, 2, 3}, {}},
-        {"one as A went", {1024}, {1000, 2000}, 3000, {1, 2, 3}, {}},
-        {"one as A went, one as its copy went", {1024, 2048}, {1000, 2000}, 3000, {1, 3}, {2}},
-        {"one before A began", {768}, {1000}, 2000, {1, 2, 3}, {}},
-        {"one after A settled", {1536}, {1000}, 2000, {1, 2, 3}, {}},
+        {"no late cycle", {}, {1500}, 3000, {1, 2, 3}, {}},
+        {"one as A went", {1536}, {1500, 3000}, 4500, {1, 2, 3}, {}},
+        {"one told in the cycle before A's", {1280}, {1500, 3000}, 4500, {1, 2, 3}, {}},
+        {"one as A went, one as its copy went", {1536, 3072}, {1500, 3000, 4500}, 6000, {1, 2, 3}, {}},
+        {"one as each of three copies went", {1536, 3072, 4608}, {1500, 3000, 4500}, 6000, {1, 3}, {2}},
+        {"one told two cycles before A's", {1024}, {1500}, 3000, {1, 2, 3}, {}},
+        {"one after A settled", {2048}, {1500}, 3000, {1, 2, 3}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

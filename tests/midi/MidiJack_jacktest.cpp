@@ -1813,19 +1813,21 @@ void lateAfterTheDump(const JackMidiClient::TraceForTests &t)
 } // namespace
 
 // A dump whose cycle ran late (here a skipped cycle of the editor's own, as the server's xruns
-// count too) may not have arrived: it is sent once more (the instrument gets it twice, which is
-// harmless) and told left; when the copy runs late too it is told failed with the words the send
-// stops with, and not sent a third time.
-TEST(MidiJackPaced, ADumpThatRanLateIsSentOnceMoreAndFailsWhenItsCopyRanLateToo)
+// count too) may not have arrived: it is written again (the instrument gets it twice, which is
+// harmless) until a copy meets no late cycle, and told left; when three copies ran late it is told
+// failed with the words the send stops with, and not written a fourth time.
+TEST(MidiJackPaced, ADumpThatRanLateIsWrittenAgainAndFailsWhenThreeCopiesRanLate)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
     const struct {
         const char *what;
         int lateCopies;
         bool left;
+        int copies;
     } cases[] = {
-        {"the first copy ran late", 1, true},
-        {"both copies ran late", 2, false},
+        {"the first copy ran late", 1, true, 2},
+        {"two copies ran late", 2, true, 3},
+        {"three copies ran late", 3, false, 3},
     };
     OwnJackServer server;
     ASSERT_TRUE(server.start()) << qPrintable(server.failure());
@@ -1858,7 +1860,7 @@ TEST(MidiJackPaced, ADumpThatRanLateIsSentOnceMoreAndFailsWhenItsCopyRanLateToo)
             editor.send(marker);
             return instrument.received().contains(marker);
         }));
-        EXPECT_EQ(instrument.received().count(pacedDump(tag)), 2) << "sent once more, and no more";
+        EXPECT_EQ(instrument.received().count(pacedDump(tag)), c.copies);
     }
 }
 
@@ -2891,8 +2893,8 @@ TEST(MidiJackLoss, AnInstrumentThatLeavesInAnOrderlyWayStopsABankSendAtWhatArriv
     finishRawEditor();
 }
 
-// JACK tells a port unregistered while a look by name still finds it (as JACK2 does for up to
-// half a second; here a seam on the look-up keeps finding it): what the server told decides. The
+// JACK tells a port unregistered while a look by name would still find it (as JACK2 does for up to
+// half a second): what the server told decides (the editor reads its record, never a look-up). The
 // port has gone (not "disconnected"), the dump held for it is withdrawn and told with that cause,
 // and the port is taken back when it comes again.
 TEST(MidiJackLoss, APortToldGoneIsGoneWhileItsNameStillResolvesAndIsTakenBackWhenItComes)
@@ -2910,10 +2912,6 @@ TEST(MidiJackLoss, APortToldGoneIsGoneWhileItsNameStillResolvesAndIsTakenBackWhe
     const quint64 first = fates.send(editor, pacedDump(1), 0);
     ASSERT_TRUE(waitFor([&] { return fates.told(first); }));
     const quint64 held = fates.send(editor, pacedDump(2), JackMidiClient::kLongestPauseMs);
-    JackMidiClient::foundByNameForTests = [](const char *name) { return std::strcmp(name, "RIR5:SOUND") == 0; };
-    struct Unset {
-        ~Unset() { JackMidiClient::foundByNameForTests = nullptr; }
-    } unset;
 
     instrument.unregisterPort();
     ASSERT_TRUE(waitFor([&] { return fates.told(held); }, 5000)) << "nothing told of the dump held for the port";

@@ -3,6 +3,7 @@
 // period falls, and when the server stalls in the middle of the bank, no dump follows the one
 // before it by less than the interval, counted in frames. The window's single sends over the same
 // path are handed over and followed up once they left, a paused server holding nothing.
+#include "midi/JackMidiOutput.h"
 #include "support/JackBankSend.h"
 
 #include "core/Declaration_Module.h"
@@ -123,8 +124,10 @@ TEST(TransmitJack, SingleSendsToAPausedServerReturnAtOnceAndAreFollowedUpOnceThe
         EXPECT_TRUE(runUntil(followed, 5000)) << "nothing followed once the server ran again";
         EXPECT_TRUE(runUntil([&] { return bank.arrived() >= before + 1; }, 5000))
             << bank.arrived() - before << " arrived";
-        // The server's stand is a late cycle: a dump is written once more, a request never.
-        EXPECT_LE(bank.arrived(), before + (c.kind == BankRequest ? 1 : 2)) << bank.arrived() - before << " arrived";
+        // The server's stand is a late cycle: a dump is written again (three copies at most), a
+        // request never.
+        EXPECT_LE(bank.arrived(), before + (c.kind == BankRequest ? 1 : JackMidiOutput::kMostCopies))
+            << bank.arrived() - before << " arrived";
         if (c.kind == ProgramWrite) {
             EXPECT_EQ(Declaration_Module::RA5_PROG(0, 1).nameText(), written.nameText());
         }
