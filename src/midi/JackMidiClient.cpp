@@ -428,21 +428,21 @@ bool isMidi(const jack_port_t *port)
     return type != nullptr && std::strcmp(type, JACK_DEFAULT_MIDI_TYPE) == 0;
 }
 
-void askingTheGraph()
+void askingTheGraph(const JackMidiClient *client)
 {
-    if (void (*hook)() = JackMidiClient::graphQueryForTests.load())
-        hook();
+    if (void (*hook)(const JackMidiClient *) = JackMidiClient::graphQueryForTests.load())
+        hook(client);
 }
 
 } // namespace
 
 void JackMidiClient::firstLook()
 {
-    askingTheGraph();
+    askingTheGraph(this);
     const std::vector<std::string> there = takeNames(jack_get_ports(clientOf(m_client), nullptr, JACK_DEFAULT_MIDI_TYPE, 0));
     std::vector<std::pair<std::string, bool>> found;
     for (const std::string &name : there) {
-        askingTheGraph();
+        askingTheGraph(this);
         const jack_port_t *port = jack_port_by_name(clientOf(m_client), name.c_str());
         if (port != nullptr && isMidi(port))
             found.emplace_back(name, (jack_port_flags(port) & JackPortIsOutput) != 0);
@@ -625,7 +625,7 @@ void JackMidiClient::lookAfterRefusedDisconnect(int port, const std::string &the
 {
     // On the request thread, after the answer was told: JACK2 makes this question wait while a
     // change is pending, which the window does not.
-    askingTheGraph();
+    askingTheGraph(this);
     const bool connected = jack_port_connected_to(m_ports[port]->port, theirs.c_str()) != 0;
     Graph &g = *m_graph;
     const std::lock_guard<std::mutex> held(g.lock);
@@ -820,19 +820,8 @@ int JackMidiClient::process(unsigned int frames, void *arg)
         jack_last_frame_time(clientOf(self->m_client)) + frameShiftForTests.load(std::memory_order_relaxed);
     const bool periodSaid = self->m_periodChanged.exchange(false, std::memory_order_acq_rel);
     const CycleChain::Cycle cycle = self->m_cycles.next(frameTime, frames, periodSaid);
-    // A cycle of ours skipped or run again is a late cycle as the server's xruns are; but the
-    // server tells an xrun as it changes the period, which is no break: one told in the cycle of
-    // a change or the kQuietAfterPeriod after it is not counted.
-    if (periodSaid || (self->m_lastPeriod != 0 && frames != self->m_lastPeriod))
-        self->m_sincePeriod = 0;
-    else if (self->m_sincePeriod <= kQuietAfterPeriod)
-        ++self->m_sincePeriod;
-    self->m_lastPeriod = frames;
-    std::uint64_t lateNow = cycle.step != CycleChain::Step::Follows ? 1 : 0;
-    const std::uint64_t told = self->m_xrunsTold.load(std::memory_order_acquire);
-    if (self->m_sincePeriod > kQuietAfterPeriod)
-        lateNow += told - self->m_xrunsTaken;
-    self->m_xrunsTaken = told;
+    const std::uint64_t lateNow =
+        self->m_lateCount.next(frames, periodSaid, cycle.step, self->m_xrunsTold.load(std::memory_order_acquire));
     if (lateNow > 0)
         self->m_lateCycles.fetch_add(lateNow, std::memory_order_acq_rel);
     const std::uint64_t late = self->m_lateCycles.load(std::memory_order_acquire);
@@ -888,6 +877,24 @@ int JackMidiClient::process(unsigned int frames, void *arg)
     if (received || pacedNews)
         self->wake();
     return 0;
+}
+
+std::uint64_t JackMidiClient::LateCount::next(std::uint32_t frames, bool periodSaid, CycleChain::Step step,
+                                              std::uint64_t xrunsTold)
+{
+    // A cycle of ours skipped or run again is a late cycle as the server's xruns are; but the
+    // server tells an xrun as it changes the period, which is no break: one told in the cycle of
+    // a change or the kQuietAfterPeriod after it is not counted.
+    if (periodSaid || (m_lastPeriod != 0 && frames != m_lastPeriod))
+        m_sincePeriod = 0;
+    else if (m_sincePeriod <= kQuietAfterPeriod)
+        ++m_sincePeriod;
+    m_lastPeriod = frames;
+    std::uint64_t late = step != CycleChain::Step::Follows ? 1 : 0;
+    if (m_sincePeriod > kQuietAfterPeriod)
+        late += xrunsTold - m_xrunsTaken;
+    m_xrunsTaken = xrunsTold;
+    return late;
 }
 
 int JackMidiClient::periodChanged(unsigned int, void *arg)

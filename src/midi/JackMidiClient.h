@@ -220,6 +220,24 @@ public:
         std::uint32_t m_lastStart = 0;
     };
 
+    // The late cycles each process cycle counts: one that did not follow the last one (skipped or
+    // run again), and the xruns the server told since the last cycle began, except those told as
+    // the period changed (the server tells one then, though no cycle was late): in the cycle of a
+    // change of the period, or kQuietAfterPeriod cycles after it.
+    class LateCount
+    {
+    public:
+        // The cycle of `frames` frames; `periodSaid`: the server said the period changed since the
+        // last cycle; `step`: where it stands to the last one; `xrunsTold`: the server's xrun
+        // notices so far. The late cycles it adds.
+        std::uint64_t next(std::uint32_t frames, bool periodSaid, CycleChain::Step step, std::uint64_t xrunsTold);
+
+    private:
+        std::uint64_t m_xrunsTaken = 0;
+        std::uint32_t m_lastPeriod = 0;
+        int m_sincePeriod = 0;
+    };
+
     // One input port's events of its last process cycle (offsets and bytes, in a buffer made
     // once: the cycle allocates nothing), so that a cycle that hands the last one's input again
     // drops what it repeats and keeps only what is new.
@@ -369,10 +387,10 @@ public:
     // a paced dump is sent again (see sendPaced); a caller of send() compares the count.
     std::uint64_t lateCycles() const { return m_lateCycles.load(std::memory_order_acquire); }
 
-    // Tests: called before each question the client asks the JACK library about the graph (the
+    // Tests: called before each question a client asks the JACK library about the graph (the
     // ports there, a port by name, a port's connections), on the thread that asks (the JACK
     // library makes such a question wait while a change of the graph is pending, up to a period).
-    static inline std::atomic<void (*)()> graphQueryForTests{nullptr};
+    static inline std::atomic<void (*)(const JackMidiClient *client)> graphQueryForTests{nullptr};
     // Tests: runs on the JACK library's notice thread as the server tells a connection made or
     // cut, before the record takes it (a test holds it there, as a busy machine can).
     static inline std::atomic<void (*)()> beforeConnectionNoticeForTests{nullptr};
@@ -479,9 +497,7 @@ private:
     std::atomic<std::uint64_t> m_xrunsTold{0}; // by the server's xrun callback
     // The process cycle's own: the server's xruns taken into m_lateCycles (or let go), the last
     // cycle's length and the cycles since the period last changed.
-    std::uint64_t m_xrunsTaken = 0;
-    std::uint32_t m_lastPeriod = 0;
-    int m_sincePeriod = 0;
+    LateCount m_lateCount;
     std::atomic<bool> m_stop{false};
     Receive m_receive;
     Notice m_notice;

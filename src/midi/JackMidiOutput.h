@@ -74,7 +74,7 @@ public:
     static constexpr int kMostCopies = 3;
     // How long the graph a cycle runs on may differ from the record's count of the output's
     // connections before the gate stops waiting for them to agree (frames).
-    static constexpr std::uint32_t kSyncFrames = 4800;
+    static constexpr std::uint32_t kSyncFrames = 48000;
 
     // Where the cycle writes: the room for one more event, and an event of `size` bytes reserved
     // at frame `offset` of the cycle (offsets never decrease within a cycle); null when refused.

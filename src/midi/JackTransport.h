@@ -144,6 +144,12 @@ public:
     QString jackClientName() const;
     // Bytes queued on the output that no process cycle has taken yet (tests).
     std::size_t queuedBytes() const;
+    // The output's peer as the client's record has it (JackMidiClient::PeerState as a number:
+    // 0 none, 1 connected, 2 cut, 3 gone; tests).
+    int outputStateForTests() const
+    {
+        return m_client && m_outPort >= 0 ? static_cast<int>(m_client->peerState(m_outPort)) : 0;
+    }
     // Tests: runs on the thread that closes a client let go, before it closes it (a test holds
     // it there, as the JACK library can).
     static inline std::atomic<void (*)()> beforeCloseForTests{nullptr};

@@ -247,6 +247,47 @@ TEST(JackCycleChain, EachCycleFollowsIsSkippedOrRepeatsAndStartsWhereRealFramesS
     }
 }
 
+// The late cycles each process cycle counts (a paced dump met by one is written again): a cycle
+// skipped or run again, and the xruns the server told since the last cycle; but not the xrun the
+// server tells as it changes the period (no cycle was late), in the cycle of the change or the
+// kQuietAfterPeriod after it, whether the server said the change or only the length shows it.
+TEST(JackLateCount, AnXrunToldAsThePeriodChangesIsNoLateCycle)
+{
+    using Step = JackMidiClient::CycleChain::Step;
+    constexpr Step F = Step::Follows, S = Step::Skipped;
+    constexpr int quiet = JackMidiClient::kQuietAfterPeriod;
+    struct Cycle {
+        std::uint32_t frames;
+        bool periodSaid;
+        Step step;
+        std::uint64_t xrunsTold; // so far
+        std::uint64_t late;      // what the cycle adds
+    };
+    std::vector<Cycle> afterAChange = {{1024, false, F, 1, 0}};
+    for (int k = 0; k < quiet; ++k)
+        afterAChange.push_back({1024, false, F, std::uint64_t(2 + k), 0});
+    afterAChange.push_back({1024, false, F, std::uint64_t(2 + quiet), 1}); // past the quiet: counted
+    const struct {
+        const char *what;
+        std::vector<Cycle> cycles;
+    } cases[] = {
+        {"xruns and skipped cycles", {{256, false, F, 2, 2}, {256, false, S, 2, 1}, {256, false, S, 3, 2}}},
+        {"an xrun told as the server said the period changed", {{256, true, F, 1, 0}, {256, false, F, 1, 0}}},
+        {"xruns told in the quiet after a change of the length", afterAChange},
+        {"a skipped cycle right after a change", {{512, false, S, 0, 1}}},
+    };
+    for (const auto &c : cases) {
+        JackMidiClient::LateCount count;
+        // The client's first cycles are as quiet as those after a change.
+        for (int k = 0; k <= quiet; ++k)
+            ASSERT_EQ(count.next(256, false, F, 0), 0u);
+        for (std::size_t k = 0; k < c.cycles.size(); ++k) {
+            const Cycle &e = c.cycles[k];
+            EXPECT_EQ(count.next(e.frames, e.periodSaid, e.step, e.xrunsTold), e.late) << c.what << ", cycle " << k;
+        }
+    }
+}
+
 // A cycle that repeats the last one hands that one's events again: what repeats them (the same
 // offset and bytes, in their order) is dropped, what is new is kept; a cycle that follows is
 // never compared.

@@ -3060,6 +3060,449 @@ TEST(MidiJackPaced, ACutJustBeforeAHeldDumpsFrameKeepsItFromTheUnconnectedPortAn
     EXPECT_FALSE(fates.toldInCall);
 }
 
+namespace {
+
+// The editor's output as its process cycles write it, seen from inside them: each copy of the dump
+// tagged `tag` (how many, the frame of the last), the writer's cycles and the frame time of its
+// last one; and after each of the first `lateCopies` copies, a late cycle of the editor's own (the
+// frame time every client of this process reads jumps on: its next cycle does not follow).
+struct CopyWatch {
+    using Trace = JackMidiClient::TraceForTests;
+    static inline std::atomic<char> tag{0};
+    static inline std::atomic<int> lateCopies{0};
+    static inline std::atomic<int> copies{0};
+    static inline std::atomic<std::uint32_t> copyFrame{0};
+    static inline std::atomic<std::uint64_t> cycles{0};
+    static inline std::atomic<std::uint32_t> cycleFrame{0};
+    static inline std::atomic<const JackMidiClient *> writer{nullptr};
+    static void trace(const Trace &t)
+    {
+        const JackMidiClient *by = writer.load();
+        if (t.kind == Trace::Kind::Cycle) {
+            if (by == nullptr || by == t.client) {
+                cycles.fetch_add(1);
+                cycleFrame.store(t.frameTime);
+            }
+            return;
+        }
+        if (t.kind != Trace::Kind::Out || t.size < 3 || t.bytes[0] != 0xF0 || t.bytes[1] != 0x7D
+            || char(t.bytes[2]) != tag.load())
+            return;
+        writer.store(t.client);
+        copies.fetch_add(1);
+        copyFrame.store(t.frameTime + t.offset);
+        if (lateCopies.fetch_sub(1) > 0)
+            JackMidiClient::frameShiftForTests.fetch_add(100000);
+    }
+    CopyWatch(char watched, int late)
+    {
+        tag = watched;
+        lateCopies = late;
+        copies = 0;
+        cycles = 0;
+        writer = nullptr;
+        JackMidiClient::tracedForTests = &trace;
+    }
+    ~CopyWatch()
+    {
+        JackMidiClient::tracedForTests = nullptr;
+        JackMidiClient::cycleConnectionsForTests = -1;
+    }
+    CopyWatch(const CopyWatch &) = delete;
+    CopyWatch &operator=(const CopyWatch &) = delete;
+    // Waits, without the event loop, until the writer has run `n` cycles more.
+    static bool cyclesPass(std::uint64_t n)
+    {
+        const std::uint64_t from = cycles.load();
+        QDeadlineTimer guard(15000);
+        while (cycles.load() < from + n && !guard.hasExpired())
+            QThread::msleep(1);
+        return cycles.load() >= from + n;
+    }
+};
+
+} // namespace
+
+// A dump whose first copy met a late cycle waits for its next copy (its pause after the first);
+// meanwhile a patchbay cuts the editor's output from the instrument, or the instrument leaves in
+// an orderly way, while a second program stays connected to the output: the next copy is never
+// written (the second program hears the dump once), and the dump is told failed with what
+// happened to the port (the first copy may have been lost: the slot is not stored), never left.
+// The output's gate reads the client's record of the graph, which the server's notice of the cut
+// keeps: it holds the copy when the cycles see the graph as it was (here they are made to), and
+// the graph the cycles run on holds it while that notice is late. The quit meanwhile hears at once
+// (within a few cycles, not the dump's bound) that the dump did not leave.
+TEST(MidiJackPaced, ADumpBetweenTwoCopiesIsNeverWrittenAgainIntoAPortCutOrGone)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    enum What { Cut, Leaves, CutRecordAlone, CutQuit };
+    const struct {
+        const char *what;
+        What how;
+        const char *cause;
+    } cases[] = {
+        {"a patchbay cuts the output", Cut, "the MIDI port RIR5:SOUND was disconnected"},
+        {"the instrument leaves in an orderly way", Leaves, "the MIDI port RIR5:SOUND has gone"},
+        {"a patchbay cuts the output, the cycles seeing the graph as before", CutRecordAlone,
+         "the MIDI port RIR5:SOUND was disconnected"},
+        {"a patchbay cuts the output, and the quit comes before the window looks", CutQuit, ""},
+    };
+    char tag = 40;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SimInstrument instrument;
+        auto ports = std::make_unique<SimMidiPorts>(&instrument);
+        ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
+        Listener listener;
+        ASSERT_NE(listener.client, nullptr) << qPrintable(listener.error);
+        const Patchbay patchbay;
+        ASSERT_NE(patchbay.c, nullptr);
+        JackTransport editor(QStringLiteral("Rir5JackBetween"));
+        connectEditor(editor);
+        if (HasFatalFailure())
+            return;
+        const QString out = editor.jackClientName() + QStringLiteral(":outport");
+        ASSERT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
+        PacedFates fates(editor);
+        const quint64 first = fates.send(editor, pacedDump(++tag), 0);
+        ASSERT_TRUE(waitFor([&] { return fates.left.contains(first) && listener.heard.contains(pacedDump(tag)); }));
+
+        // The next copy is due 3 s after the first on the client's clock, which the late cycle
+        // moves on by 2 s: about a second to act in.
+        const CopyWatch watch(++tag, 1);
+        constexpr int pauseMs = 3000;
+        const quint64 n = fates.send(editor, pacedDump(tag), pauseMs);
+        ASSERT_TRUE(waitFor([&] { return CopyWatch::copies.load() == 1; }));
+        ASSERT_TRUE(CopyWatch::cyclesPass(4)); // it settled: met the late cycle, between two copies
+        if (c.how == CutRecordAlone)
+            JackMidiClient::cycleConnectionsForTests = 2; // the instrument and the second program
+        if (c.how == Leaves)
+            ports.reset();
+        else
+            ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
+        if (c.how == CutQuit) {
+            // The client's record hears of the cut from the server (not from the window): the
+            // quit's own withdraw answers from it.
+            const std::uint64_t from = CopyWatch::cycles.load();
+            EXPECT_FALSE(editor.finishPaced(n, MidiTransport::PacedGiveUpMs)) << "told left";
+            EXPECT_LT(CopyWatch::cycles.load() - from, 40u) << "the quit waited for the dump's bound";
+        }
+        // Past the moment of the next copy, with the event loop turning.
+        const std::uint32_t rate = jack_get_sample_rate(patchbay.c);
+        const std::uint32_t due = CopyWatch::copyFrame.load() + std::uint32_t(pauseMs) * rate / 1000;
+        EXPECT_TRUE(waitFor([&] { return static_cast<std::int32_t>(CopyWatch::cycleFrame.load() - due) > 8 * 256; }));
+        EXPECT_EQ(CopyWatch::copies.load(), 1) << "written again after the port was lost";
+        {
+            const std::lock_guard<std::mutex> held(listener.lock);
+            EXPECT_EQ(listener.heard.count(pacedDump(tag)), 1);
+        }
+        if (c.how == CutQuit) {
+            EXPECT_FALSE(fates.told(n)) << "told after its sender took its fate";
+        } else {
+            ASSERT_TRUE(waitFor([&] { return fates.told(n); }, 5000)) << "nothing told of the dump";
+            EXPECT_EQ(fates.failed.value(n, QStringLiteral("told left")).toStdString(), c.cause);
+        }
+        EXPECT_FALSE(fates.toldInCall);
+    }
+}
+
+// A dump held for its moment while a patchbay cuts the output: the gate holds it whichever of the
+// two sees the cut first. The client's record alone (the cycles made to see the graph as before
+// the cut), or the graph the cycles run on alone (the server's notice of the cut held back on the
+// JACK library's notice thread past the dump's frame): never written into the output (the second
+// program there never hears it), told failed with the cut as its cause once the record has it.
+TEST(MidiJackPaced, ACutSeenByTheRecordOrByTheGraphAloneKeepsAHeldDumpFromThePort)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    enum Seen { RecordAlone, GraphAlone };
+    for (const Seen seen : {RecordAlone, GraphAlone}) {
+        SCOPED_TRACE(seen == RecordAlone ? "the record alone" : "the graph alone");
+        SimInstrument instrument;
+        SimMidiPorts ports(&instrument);
+        ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+        Listener listener;
+        ASSERT_NE(listener.client, nullptr) << qPrintable(listener.error);
+        const Patchbay patchbay;
+        ASSERT_NE(patchbay.c, nullptr);
+        JackTransport editor(QStringLiteral("Rir5JackSeenBy"));
+        connectEditor(editor);
+        if (HasFatalFailure())
+            return;
+        const QString out = editor.jackClientName() + QStringLiteral(":outport");
+        ASSERT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
+        PacedFates fates(editor);
+        const CopyWatch watch(60 + char(seen), 0);
+        const quint64 first = fates.send(editor, pacedDump(CopyWatch::tag.load()), 0);
+        ASSERT_TRUE(waitFor([&] { return fates.left.contains(first) && listener.heard.size() > 0; }));
+        listener.clear();
+
+        static std::atomic<bool> holding{false};
+        holding = seen == GraphAlone;
+        JackMidiClient::beforeConnectionNoticeForTests = [] {
+            while (holding.load())
+                QThread::msleep(1);
+        };
+        struct Unhold {
+            ~Unhold()
+            {
+                holding = false;
+                JackMidiClient::beforeConnectionNoticeForTests = nullptr;
+            }
+        } unhold;
+        if (seen == RecordAlone)
+            JackMidiClient::cycleConnectionsForTests = 2;
+        constexpr int pauseMs = 300;
+        const std::uint32_t rate = jack_get_sample_rate(patchbay.c);
+        const std::uint32_t due = CopyWatch::copyFrame.load() + std::uint32_t(pauseMs) * rate / 1000;
+        CopyWatch::copies = 0;
+        const quint64 held = fates.send(editor, pacedDump(CopyWatch::tag.load()), pauseMs);
+        ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
+        // Past the dump's frame, the event loop not turning (the window does not look).
+        QDeadlineTimer guard(5000);
+        while (static_cast<std::int32_t>(CopyWatch::cycleFrame.load() - due) < 4 * 256 && !guard.hasExpired())
+            QThread::msleep(1);
+        EXPECT_EQ(CopyWatch::copies.load(), 0) << "written into the output after the cut";
+        holding = false;
+        ASSERT_TRUE(waitFor([&] { return fates.told(held); }, 5000)) << "nothing told of the dump held";
+        EXPECT_EQ(fates.failed.value(held, QStringLiteral("told left")).toStdString(),
+                  "the MIDI port RIR5:SOUND was disconnected");
+        spin(100);
+        EXPECT_EQ(CopyWatch::copies.load(), 0);
+        const std::lock_guard<std::mutex> lock(listener.lock);
+        EXPECT_TRUE(listener.heard.isEmpty()) << "the second program heard the dump";
+    }
+}
+
+// The window has not looked at the cut of the output (the client's notice thread held, as a busy
+// machine holds it) when the give-up bound of a dump held for its moment comes: the client's record
+// decides it, with the port's words, not "the server did not take it". And a dump between two
+// copies when the server stands (paused, as a wedged driver stands) is given one more bound for
+// its next copy, then given up in the server's words; its next copy never arrives once the server
+// goes on.
+TEST(MidiJackPaced, AGiveUpNamesThePortTheRecordSaysLostAndEndsADumpBetweenTwoCopies)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    {
+        SCOPED_TRACE("the port cut, the window not told");
+        SimInstrument instrument;
+        SimMidiPorts ports(&instrument);
+        ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+        const Patchbay patchbay;
+        ASSERT_NE(patchbay.c, nullptr);
+        JackTransport editor(QStringLiteral("Rir5JackGiveUp"));
+        connectEditor(editor);
+        if (HasFatalFailure())
+            return;
+        PacedFates fates(editor);
+        const quint64 first = fates.send(editor, pacedDump(70), 0);
+        ASSERT_TRUE(waitFor([&] { return fates.left.contains(first); }));
+        static std::atomic<bool> holding{true};
+        holding = true;
+        JackMidiClient::beforeTakingForTests = [] {
+            while (holding.load())
+                QThread::msleep(1);
+        };
+        struct Unhold {
+            ~Unhold()
+            {
+                holding = false;
+                JackMidiClient::beforeTakingForTests = nullptr;
+            }
+        } unhold;
+        const quint64 held = fates.send(editor, pacedDump(71), 300);
+        const QString out = editor.jackClientName() + QStringLiteral(":outport");
+        ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
+        ASSERT_TRUE(waitFor([&] { return fates.told(held); }, 10000)) << "nothing told at the give-up";
+        EXPECT_EQ(fates.failed.value(held, QStringLiteral("told left")).toStdString(),
+                  "the MIDI port RIR5:SOUND was disconnected");
+        EXPECT_TRUE(editor.isLost());
+        holding = false;
+        spin(100);
+        EXPECT_FALSE(instrument.received().contains(pacedDump(71)));
+    }
+    {
+        SCOPED_TRACE("the server stands between two copies");
+        OwnJackServer server;
+        ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+        SimInstrument instrument;
+        SimMidiPorts ports(&instrument);
+        ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+        JackTransport editor(QStringLiteral("Rir5JackGiveUpStand"));
+        connectEditor(editor);
+        if (HasFatalFailure())
+            return;
+        PacedFates fates(editor);
+        const quint64 first = fates.send(editor, pacedDump(72), 0);
+        ASSERT_TRUE(waitFor([&] { return fates.left.contains(first); }));
+        const GoesOnAtTheEnd goesOn{server};
+        const CopyWatch watch(73, 1);
+        const quint64 n = fates.send(editor, pacedDump(73), 3000);
+        ASSERT_TRUE(waitFor([&] { return CopyWatch::copies.load() == 1; }));
+        ASSERT_TRUE(CopyWatch::cyclesPass(4));
+        server.pause(true);
+        ASSERT_TRUE(waitFor([&] { return fates.told(n); }, 15000)) << "never given up";
+        EXPECT_EQ(fates.failed.value(n, QStringLiteral("told left")).toStdString(),
+                  "the JACK server did not take it (paused or overloaded)");
+        server.pause(false);
+        const QByteArray marker = QByteArray::fromHex("F07E7F0601F7");
+        ASSERT_TRUE(waitFor([&] {
+            editor.send(marker);
+            return instrument.received().contains(marker);
+        }));
+        EXPECT_EQ(CopyWatch::copies.load(), 1) << "the copy given up was written after all";
+    }
+}
+
+// The quit comes while a dump is under way over many cycles (a small period: a cycle carries a few
+// hundred bytes): the quit's withdraw gives it its bound to finish, and tells it left once its
+// last byte was written (it reached the instrument: its slot is stored).
+TEST(MidiJackPaced, TheQuitGivesADumpUnderWayItsBound)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnJackServer server(64);
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    JackTransport editor(QStringLiteral("Rir5JackQuitUnderWay"));
+    connectEditor(editor);
+    if (HasFatalFailure())
+        return;
+    PacedFates fates(editor);
+    QByteArray dump = pacedDump(80);
+    dump.insert(3, QByteArray(4400, char(0x22))); // a program's size: some twenty cycles of 64 frames
+    const CopyWatch watch(dump.at(2), 0);
+    const quint64 n = fates.send(editor, dump, 0);
+    // From inside the cycle that wrote its first piece (the window does not wait for it).
+    QDeadlineTimer guard(15000);
+    while (CopyWatch::copies.load() == 0 && !guard.hasExpired())
+        std::this_thread::yield();
+    ASSERT_EQ(CopyWatch::copies.load(), 1);
+    EXPECT_TRUE(editor.finishPaced(n, MidiTransport::PacedGiveUpMs)) << "told not left";
+    EXPECT_TRUE(waitFor([&] { return instrument.received().contains(dump); }));
+    editor.shutdownForQuit();
+    spin(50);
+    EXPECT_FALSE(fates.told(n)) << "told after its sender took its fate";
+}
+
+namespace {
+
+// The questions the editor's client (of a name beginning with `editor`) asks the JACK library about
+// the graph, and how many of them came from the window's thread (JACK2 makes such a question wait
+// up to a period while a change of the graph is pending, which holds the window). The test's own
+// clients (the instrument's, a listener's) are made on the window's thread: theirs do not count.
+struct GraphQuestions {
+    static inline std::atomic<int> asked{0};
+    static inline std::atomic<int> fromTheWindow{0};
+    static inline std::thread::id window;
+    static inline std::string editor;
+    explicit GraphQuestions(const QString &editorName)
+    {
+        asked = 0;
+        fromTheWindow = 0;
+        window = std::this_thread::get_id();
+        editor = editorName.toStdString();
+        JackMidiClient::graphQueryForTests = [](const JackMidiClient *client) {
+            if (client->name().rfind(editor, 0) != 0)
+                return;
+            asked.fetch_add(1);
+            if (std::this_thread::get_id() == window)
+                fromTheWindow.fetch_add(1);
+        };
+    }
+    ~GraphQuestions() { JackMidiClient::graphQueryForTests = nullptr; }
+};
+
+} // namespace
+
+// The window's thread never asks the JACK library about the graph, whatever happens on it: the
+// editor opening its ports, another program's audio connections made and cut, another client's
+// MIDI port coming and going, a patchbay cutting and remaking the editor's output and connecting
+// a second program to it, the port chosen again, sends plain and paced meanwhile, the lists
+// read. It reads its client's record, which keeps up with every change (the lists and the
+// connection's state are right at each step).
+TEST(MidiJack, TheWindowNeverAsksTheJackLibraryAboutTheGraph)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    const GraphQuestions questions(QStringLiteral("Rir5JackNoQuestions"));
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    const Patchbay patchbay;
+    ASSERT_NE(patchbay.c, nullptr);
+    Listener listener;
+    ASSERT_NE(listener.client, nullptr) << qPrintable(listener.error);
+    JackTransport editor(QStringLiteral("Rir5JackNoQuestions"));
+    connectEditor(editor);
+    if (HasFatalFailure())
+        return;
+    PacedFates fates(editor);
+    const QString out = editor.jackClientName() + QStringLiteral(":outport");
+    const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // Elsewhere on the server.
+        EXPECT_EQ(patchbay.connect(QStringLiteral("system:capture_1"), QStringLiteral("system:playback_1")), 0);
+        EXPECT_TRUE(editor.send(inquiry));
+        EXPECT_EQ(patchbay.disconnect(QStringLiteral("system:capture_1"), QStringLiteral("system:playback_1")), 0);
+        jack_port_t *other = jack_port_register(patchbay.c, "other", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        ASSERT_NE(other, nullptr);
+        EXPECT_TRUE(waitFor([&] { return editor.sources().contains(QStringLiteral("Rir5Patchbay:other")); }));
+        jack_port_unregister(patchbay.c, other);
+        EXPECT_TRUE(waitFor([&] { return !editor.sources().contains(QStringLiteral("Rir5Patchbay:other")); }));
+        // The editor's own output cut and remade, a second program connected to it and cut.
+        const quint64 dump = fates.send(editor, pacedDump(char(90 + round)), 0);
+        EXPECT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
+        EXPECT_TRUE(waitFor([&] { return editor.isLost() && fates.told(dump); }));
+        EXPECT_FALSE(editor.send(inquiry));
+        EXPECT_EQ(patchbay.connect(out, QStringLiteral("RIR5:SOUND")), 0);
+        EXPECT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
+        EXPECT_TRUE(waitFor([&] { return !editor.isLost(); }));
+        EXPECT_TRUE(editor.openOutput(kSound));
+        EXPECT_EQ(patchbay.disconnect(out, QString::fromLatin1(Listener::Port)), 0);
+        instrument.clearReceived();
+        const quint64 again = fates.send(editor, pacedDump(char(95 + round)), 0);
+        EXPECT_TRUE(waitFor([&] { return fates.left.contains(again) && instrument.received().contains(pacedDump(char(95 + round))); }))
+            << qPrintable(fates.failed.value(again));
+        EXPECT_TRUE(editor.destinations().contains(kSound, Qt::CaseInsensitive));
+    }
+    EXPECT_FALSE(fates.toldInCall);
+    EXPECT_GT(questions.asked.load(), 0) << "the client's first look asks (on the thread that makes the client)";
+    EXPECT_EQ(questions.fromTheWindow.load(), 0) << "the window's thread asked the JACK library about the graph";
+}
+
+// A patchbay cuts the editor's output the moment the editor connected it (the connection a few
+// cycles old): the first look after the server told the cut takes it as cut, at once, with its
+// words; the send after it is refused.
+TEST(MidiJack, AConnectionCutTheMomentItWasMadeIsCutAtTheFirstLookAfter)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    const Patchbay patchbay;
+    ASSERT_NE(patchbay.c, nullptr);
+    JackTransport editor(QStringLiteral("Rir5JackYoungCut"));
+    ASSERT_TRUE(editor.hasClient());
+    ASSERT_TRUE(waitFor([&] { return editor.destinations().contains(kSound, Qt::CaseInsensitive); }));
+    QStringList lost;
+    QObject::connect(&editor, &MidiTransport::connectionLost, &editor, [&](const QString &why) { lost << why; });
+    ASSERT_TRUE(editor.openOutput(kSound));
+    const QString out = editor.jackClientName() + QStringLiteral(":outport");
+    ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
+    // The server's notice of the cut reaches the client's record (not the window: its event loop
+    // has not turned since the choice).
+    ASSERT_TRUE(waitFor([&] { return editor.outputStateForTests() == 2; }, 5000)) << "the record never heard of the cut";
+    const int looks = JackTransport::looksForTests.load();
+    while (JackTransport::looksForTests.load() == looks)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(editor.isLost()) << "the look after the cut did not take it";
+    EXPECT_TRUE(editor.outputWaiting());
+    EXPECT_FALSE(editor.send(QByteArray::fromHex("F07E7F0601F7")));
+    spin(50);
+    EXPECT_EQ(lost, QStringList{QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")});
+}
+
 // A send straight after a patchbay cut the output (jack_disconnect has returned, the server has
 // run its cycles, but the window's event loop has not turned: no notice of it yet) is refused and
 // told, never written into the unconnected port; a paced dump likewise, told failed with the cut.
