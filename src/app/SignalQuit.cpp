@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -19,14 +20,23 @@ namespace {
 
 constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
 int g_pipe[2] = {-1, -1};
-volatile sig_atomic_t g_taken = 0;
+// Set by the first end signal: the quit is under way, and every later SIGTERM and SIGHUP, and a
+// first SIGINT, belongs to it. A logout sends SIGTERM and SIGHUP right after it to every process
+// of the login (the editor started by scripts/run.sh gets each twice: from the service manager
+// and from the script), and a closed terminal's SIGHUP can come from the kernel and the shell.
+std::atomic<bool> g_quitting{false};
+// Set by the first SIGINT. Ctrl+C reaches the editor once per press, so a second one is the
+// musician asking for the end now.
+std::atomic<bool> g_interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the flags are set in a signal handler");
 
-// Only what is safe in a signal handler: the flag, a write into the pipe, or the end.
+// Only what is safe in a signal handler: the flags, a write into the pipe, or the end.
 extern "C" void onSignal(int signal)
 {
-    if (g_taken)
+    if (signal == SIGINT && g_interrupted.exchange(true))
         ::_exit(128 + signal);
-    g_taken = signal;
+    if (g_quitting.exchange(true))
+        return;
     const int saved = errno;
     const unsigned char number = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &number, 1);

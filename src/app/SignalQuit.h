@@ -5,8 +5,10 @@
 // no question asked, ends the sends to the instrument and writes every store as Quit → Yes does
 // (what the instrument got stored first, MIDI closed last), tells on stderr
 // what could not be written and why, and ends the program: 0 when every store was written, 1
-// when one was not. A second signal after the first ends the process at once (each store is
-// replaced by one rename, so every file stays whole, old or new).
+// when one was not. Every end signal that comes while the quit runs belongs to it and is left to
+// it (a logout sends SIGTERM and, right after it, SIGHUP; a script in between passes each on
+// again), except a second SIGINT: Ctrl+C pressed again ends the process at once, with 130 (each
+// store is replaced by one rename, so every file stays whole, old or new).
 namespace SignalQuit {
 
 // A write into a pipe or socket whose reader has gone (stderr into `tee` behind a closed

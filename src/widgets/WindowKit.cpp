@@ -1,5 +1,7 @@
 #include "widgets/WindowKit.h"
 
+#include "widgets/StatusLine.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -49,11 +51,12 @@ bool darkAppearance()
     return QGuiApplication::palette().color(QPalette::Window).lightness() < kMidLightness;
 }
 
-QLabel *label(QWidget *parent, const QString &text, const QRect &geometry, int pixels, Qt::Alignment align,
-              const QColor &colour)
+namespace {
+
+// The caption look: pixel font, alignment (vertically centred), colour, not selectable.
+template <class Label>
+Label *captionLook(Label *l, int pixels, Qt::Alignment align, const QColor &colour)
 {
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(geometry);
     QFont f = l->font();
     f.setPixelSize(pixels);
     l->setFont(f);
@@ -63,6 +66,22 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &geometry, int p
     p.setColor(QPalette::WindowText, colour);
     l->setPalette(p);
     return l;
+}
+
+} // namespace
+
+QLabel *label(QWidget *parent, const QString &text, const QRect &geometry, int pixels, Qt::Alignment align,
+              const QColor &colour)
+{
+    auto *l = new QLabel(text, parent);
+    l->setGeometry(geometry);
+    return captionLook(l, pixels, align, colour);
+}
+
+StatusLine *statusLine(QWidget *parent, const QString &text, const QRect &place, int pixels, Qt::Alignment align,
+                       const QColor &colour)
+{
+    return captionLook(new StatusLine(text, place, parent), pixels, align, colour);
 }
 
 QPushButton *button(QWidget *parent, const QString &text, const QRect &geometry, int pixels)

@@ -9,6 +9,7 @@
 class QLabel;
 class QPushButton;
 class QWidget;
+class StatusLine;
 
 namespace WindowKit {
 
@@ -30,6 +31,10 @@ void darkControl(QWidget *control);
 // A one-line caption: not selectable, vertically centred.
 QLabel *label(QWidget *parent, const QString &text, const QRect &geometry, int pixels,
               Qt::Alignment align = Qt::AlignLeft, const QColor &colour = Caption);
+// A status line (StatusLine: its whole text always shown, the window making room) with the
+// caption look, in `place` as its least room.
+StatusLine *statusLine(QWidget *parent, const QString &text, const QRect &place, int pixels,
+                       Qt::Alignment align = Qt::AlignLeft, const QColor &colour = Caption);
 // A push button that is nobody's default until the window says so.
 QPushButton *button(QWidget *parent, const QString &text, const QRect &geometry, int pixels);
 

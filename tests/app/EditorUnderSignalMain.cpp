@@ -1,6 +1,6 @@
 // The editor as main() runs it (AppMain::run), for the end-signal test (SignalQuit_test.cpp):
-// once its window is shown it adds a program named by its first argument to the library, as a
-// musician's session would, and says "ready" on stdout; the test then sends it a signal. With
+// once its window is shown it adds a program named by its first argument to the library and puts
+// it into U-1 01 of the bank memory, as a musician's session would, and says "ready" on stdout; the test then sends it a signal. With
 // "asking" as its second argument it first closes the main window and says "ready" only once the
 // quit's question is open (the signal then comes while the question waits for an answer). With
 // "strict" a Qt warning of the editor's own making (any but those of the test's surroundings: no
@@ -16,9 +16,12 @@
 // harness lets it leave: a bank of 16 programs named "Signal 01" … "Signal 16" is sent to U-5, and
 // "ready" comes once five dumps left and the sixth is held. While the quit writes the bank store,
 // the port lets whatever it still holds leave (as a JACK server goes on sending meanwhile), and
-// "instrument got: N" says how many dumps reached the instrument.
+// "instrument got: N" says how many dumps reached the instrument. With "holding" the quit, once
+// begun, holds before its first store: it says "quit held" and goes on when a line comes on stdin
+// (a second signal is then sent while the quit surely runs).
 #include "AppMain.h"
 
+#include "core/Declaration_Module.h"
 #include "core/QVL_PROGRAM.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
@@ -160,6 +163,7 @@ int main(int argc, char *argv[])
     const bool midiReset = argc > 2 && QByteArray(argv[2]) == "midi-reset";
     const bool midi = midiReset || (argc > 2 && QByteArray(argv[2]) == "midi");
     const bool sending = argc > 2 && QByteArray(argv[2]) == "sending";
+    const bool holding = argc > 2 && QByteArray(argv[2]) == "holding";
     if (strict)
         qInstallMessageHandler(failOnWarnings);
     LoopbackTransport *loop = nullptr;
@@ -172,13 +176,14 @@ int main(int argc, char *argv[])
             return loop;
         };
     }
-    return AppMain::run(argc, argv, [name, asking, strict, midi, midiReset, sending, &loop] {
+    return AppMain::run(argc, argv, [name, asking, strict, midi, midiReset, sending, holding, &loop] {
         QVL_PROGRAM p;
         p.INITIALIZE();
         p.SetNameA(name);
         p.SetCat(3);
         QByteArray item = p.GetData();
         NewLibrary_Module::PLIB().AddItem(item, 3);
+        Declaration_Module::RA5_PROG(0, 0) = p;
         if (strict) {
             QCoreApplication::instance()->installEventFilter(new FirstPaint(QCoreApplication::instance()));
             QObject::connect(&Module_MIDI::controller().statusTimer(), &QTimer::timeout, QCoreApplication::instance(),
@@ -190,6 +195,16 @@ int main(int argc, char *argv[])
         if (sending && loop) {
             sendABank(loop);
             return;
+        }
+        if (holding) {
+            const std::function<bool()> writeBanks = Services::saveAllData;
+            Services::saveAllData = [writeBanks] {
+                say("quit held\n");
+                char c = 0;
+                while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+                }
+                return writeBanks();
+            };
         }
         if (!asking) {
             sayReady();

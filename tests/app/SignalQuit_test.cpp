@@ -1,7 +1,8 @@
-// The editor told to end from outside (a kill, Ctrl+C, a closed terminal) keeps the session: a
-// real editor process (editor_under_signal, the editor's own run with a program added to its
-// library) gets each end signal and writes every store before it ends, with no question, also
-// when nothing reads its stderr any more. And its start, watched the same way, says no Qt warning
+// The editor told to end from outside (a kill, Ctrl+C, a closed terminal, a logout) keeps the
+// session: a real editor process (editor_under_signal, the editor's own run with a program added
+// to its library and its bank memory) gets each end signal and writes every store before it ends,
+// with no question, also when nothing reads its stderr any more and when a second signal follows
+// (only a second Ctrl+C ends it at once). And its start, watched the same way, says no Qt warning
 // of its own making.
 #include "support/TestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <QProcessEnvironment>
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
@@ -37,6 +39,8 @@ struct How
     // Its stderr goes into a pipe whose reader closes once the editor is ready (a closed terminal
     // behind `run.sh 2>&1 | tee log`).
     bool stderrReaderGone = false;
+    // Done once the signal is sent, before the end is waited for (more signals, an answer on stdin).
+    std::function<void(QProcess &)> afterSignal;
 };
 
 // Starts the editor in its own data home, waits until it is ready, does `meanwhile` (given the
@@ -77,8 +81,10 @@ Ended runAndSignal(const QString &home, const QByteArray &name, int signal,
             meanwhile(pid_t(p.processId()));
         if (signal != 0)
             ::kill(pid_t(p.processId()), signal);
+        if (how.afterSignal)
+            how.afterSignal(p);
     }
-    e.finished = p.waitForFinished(120000);
+    e.finished = p.state() == QProcess::NotRunning || p.waitForFinished(120000);
     if (!e.finished) {
         p.kill();
         p.waitForFinished();
@@ -87,6 +93,50 @@ Ended runAndSignal(const QString &home, const QByteArray &name, int signal,
     e.errors = p.readAllStandardError();
     e.out += p.readAllStandardOutput();
     return e;
+}
+
+// The session's changes are in the stores: the program added to the library and put into U-1 01.
+void expectSessionStored(const QString &home, const QByteArray &name)
+{
+    const QString folder = home + QStringLiteral("/Larkspire/");
+    EXPECT_TRUE(TestSupport::readFile(folder + QStringLiteral("zedave.ini")).contains(name))
+        << "the session's library addition was lost";
+    EXPECT_TRUE(TestSupport::readFile(folder + QStringLiteral("RIR5_all_data.dat")).left(4096).contains(name))
+        << "the session's U-1 01 was lost";
+}
+
+// The bank send's bank store holds exactly the programs the instrument got: U-5 01 … 05 new (the
+// sixth was held when the signal came), U-5 06 … 16 as they were.
+void expectBanksAsTheInstrumentGot(const QString &home, const Ended &e)
+{
+    const qsizetype at = e.out.indexOf("instrument got: ");
+    ASSERT_GE(at, 0) << e.out.constData();
+    const int got = e.out.mid(at + 16).split('\n').first().toInt();
+    EXPECT_EQ(got, 5) << "the held dump left after the signal";
+    const QByteArray banks = TestSupport::readFile(home + QStringLiteral("/Larkspire/RIR5_all_data.dat"));
+    ASSERT_EQ(banks.size(), 32 * 16 * 4096);
+    for (int slot = 0; slot < 16; ++slot) {
+        const QByteArray name = QByteArray("Signal ") + QByteArray::number(slot + 1).rightJustified(2, '0');
+        EXPECT_EQ(banks.mid((4 * 16 + slot) * 4096, 4096).contains(name), slot < got)
+            << "U-5 " << slot + 1 << " in the bank store is not what the instrument has";
+    }
+}
+
+// Waits until `signal`, sent to the process `pid`, is no longer pending: a thread of it has taken
+// it and runs (or ran) its handler. False when it is still pending after a generous bound.
+bool taken(pid_t pid, int signal)
+{
+    const QString status = QStringLiteral("/proc/%1/status").arg(pid);
+    for (QDeadlineTimer bound(20000); !bound.hasExpired(); ::usleep(1000)) {
+        for (const QByteArray &line : TestSupport::readFile(status).split('\n')) {
+            if (!line.startsWith("ShdPnd:"))
+                continue;
+            const quint64 pending = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            if ((pending & (quint64(1) << (signal - 1))) == 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -176,7 +226,9 @@ TEST(SignalQuit, ASignalWhileTheQuitQuestionIsOpenWritesAndEnds)
         SCOPED_TRACE(signal);
         const QString home = TestSupport::makeTempDir(QStringLiteral("signal-quit-asking"));
         const QByteArray name = QByteArray("Asked ") + QByteArray::number(signal);
-        const Ended e = runAndSignal(home, name, signal, {}, How{{QStringLiteral("asking")}});
+        How how;
+        how.more = {QStringLiteral("asking")};
+        const Ended e = runAndSignal(home, name, signal, {}, how);
         ASSERT_TRUE(e.ready) << "the quit question did not open: " << e.errors.constData();
         ASSERT_TRUE(e.finished) << "still running after the signal, its question open";
         EXPECT_EQ(e.code, 0) << e.errors.constData();
@@ -186,13 +238,12 @@ TEST(SignalQuit, ASignalWhileTheQuitQuestionIsOpenWritesAndEnds)
     }
 }
 
-// A second end signal while the first one's quit is under way ends the process at once, without
-// the stores (each would be whole, old or new). The two signals are made to come together: the
-// editor is stopped, both are sent, and it goes on.
-TEST(SignalQuit, ASecondSignalEndsAtOnce)
+// Two end signals that come together (the editor is stopped, both are sent, and it goes on) are
+// one quit: every store is written and the editor ends with 0.
+TEST(SignalQuit, TwoSignalsThatComeTogetherAreOneQuit)
 {
-    const QString home = TestSupport::makeTempDir(QStringLiteral("signal-quit-twice"));
-    const Ended e = runAndSignal(home, "Twice", 0, [](pid_t editor) {
+    const QString home = TestSupport::makeTempDir(QStringLiteral("signal-quit-together"));
+    const Ended e = runAndSignal(home, "Together", 0, [](pid_t editor) {
         ASSERT_EQ(::kill(editor, SIGSTOP), 0);
         // Its state (the field after the command's name in parentheses) says it has stopped.
         auto stopped = [editor] {
@@ -208,9 +259,101 @@ TEST(SignalQuit, ASecondSignalEndsAtOnce)
     });
     ASSERT_TRUE(e.ready) << e.errors.constData();
     ASSERT_TRUE(e.finished) << "still running after two signals";
-    EXPECT_TRUE(e.code == 128 + SIGINT || e.code == 128 + SIGTERM) << e.code << " " << e.errors.constData();
-    EXPECT_FALSE(TestSupport::readFile(home + QStringLiteral("/Larkspire/zedave.ini")).contains("Twice"))
-        << "the quit went on after the second signal";
+    EXPECT_EQ(e.code, 0) << e.errors.constData();
+    expectSessionStored(home, "Together");
+}
+
+// A second end signal 1 ms after the first, as a logout sends them (the service manager ends a
+// login's processes with SIGTERM and then SIGHUP, to tell shells their connection is gone), idle
+// or in the middle of a bank send: one quit, which writes every store (the bank store as the
+// instrument got it) and ends with 0.
+TEST(SignalQuit, ALogoutsSignalPairIsOneQuit)
+{
+    const struct
+    {
+        int first;
+        int second;
+        bool sending;
+        const char *what;
+    } cases[] = {
+        {SIGTERM, SIGHUP, false, "a logout, idle"},
+        {SIGTERM, SIGHUP, true, "a logout during a bank send"},
+        {SIGINT, SIGTERM, true, "Ctrl+C, then a kill, during a bank send"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString home = TestSupport::makeTempDir(QStringLiteral("signal-quit-pair"));
+        const QByteArray name = QByteArray("Pair ") + QByteArray::number(c.first) + "-" + QByteArray::number(c.second);
+        How how;
+        if (c.sending)
+            how.more = {QStringLiteral("sending")};
+        how.afterSignal = [second = c.second](QProcess &p) {
+            ::usleep(1000);
+            ::kill(pid_t(p.processId()), second);
+        };
+        const Ended e = runAndSignal(home, name, c.first, {}, how);
+        ASSERT_TRUE(e.ready) << "said: " << e.out.constData() << "\nstderr: " << e.errors.constData();
+        ASSERT_TRUE(e.finished) << "still running after the signals";
+        EXPECT_EQ(e.code, 0) << "ended by the second signal, or not every store written: " << e.errors.constData();
+        EXPECT_FALSE(e.errors.contains("not saved")) << e.errors.constData();
+        expectSessionStored(home, name);
+        if (c.sending)
+            expectBanksAsTheInstrumentGot(home, e);
+    }
+}
+
+// Which second signal ends the quit at once: only Ctrl+C pressed again (a second SIGINT), with 130
+// and no store written yet; any other is left to the quit, which writes every store and ends
+// with 0. The quit is held before its first store until the second signal has been taken.
+TEST(SignalQuit, OnlyASecondCtrlCEndsTheQuitAtOnce)
+{
+    const struct
+    {
+        int first;
+        int second;
+        bool endsAtOnce;
+    } cases[] = {
+        {SIGINT, SIGINT, true},
+        {SIGINT, SIGTERM, false},
+        {SIGINT, SIGHUP, false},
+        {SIGTERM, SIGINT, false},
+        {SIGTERM, SIGTERM, false},
+        {SIGTERM, SIGHUP, false},
+        {SIGHUP, SIGHUP, false},
+        {SIGHUP, SIGTERM, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((QByteArray(::sigabbrev_np(c.first)) + " then " + ::sigabbrev_np(c.second)).constData());
+        const QString home = TestSupport::makeTempDir(QStringLiteral("signal-quit-held"));
+        const QByteArray name = QByteArray("Held ") + QByteArray::number(c.first) + "-" + QByteArray::number(c.second);
+        How how;
+        how.more = {QStringLiteral("holding")};
+        bool held = false, secondTaken = false;
+        how.afterSignal = [&](QProcess &p) {
+            QByteArray said;
+            while (!said.contains("quit held\n") && p.state() == QProcess::Running && p.waitForReadyRead(60000))
+                said += p.readAllStandardOutput();
+            held = said.contains("quit held\n");
+            ::kill(pid_t(p.processId()), c.second);
+            secondTaken = taken(pid_t(p.processId()), c.second);
+            // An editor that did not end goes on with its quit (the test then sees it end with 0).
+            if (!c.endsAtOnce || !p.waitForFinished(20000))
+                p.write("\n");
+        };
+        const Ended e = runAndSignal(home, name, c.first, {}, how);
+        ASSERT_TRUE(e.ready) << e.errors.constData();
+        ASSERT_TRUE(held) << "the quit did not begin: " << e.errors.constData();
+        EXPECT_TRUE(secondTaken) << "the second signal was never taken";
+        ASSERT_TRUE(e.finished) << "still running after the signals";
+        const QByteArray library = TestSupport::readFile(home + QStringLiteral("/Larkspire/zedave.ini"));
+        if (c.endsAtOnce) {
+            EXPECT_EQ(e.code, 128 + c.second) << e.errors.constData();
+            EXPECT_FALSE(library.contains(name)) << "the quit went on after the second Ctrl+C";
+        } else {
+            EXPECT_EQ(e.code, 0) << "ended by the second signal: " << e.errors.constData();
+            expectSessionStored(home, name);
+        }
+    }
 }
 
 // An end signal (a logout) while a bank send has a dump held by the port and five left: the
@@ -226,15 +369,5 @@ TEST(SignalQuit, ASignalDuringABankSendStoresWhatTheInstrumentGot)
     ASSERT_TRUE(e.ready) << "said: " << e.out.constData() << "\nstderr: " << e.errors.constData();
     ASSERT_TRUE(e.finished);
     EXPECT_EQ(e.code, 0) << e.errors.constData();
-    const qsizetype at = e.out.indexOf("instrument got: ");
-    ASSERT_GE(at, 0) << e.out.constData();
-    const int got = e.out.mid(at + 16).split('\n').first().toInt();
-    EXPECT_EQ(got, 5) << "the held dump left after the signal";
-    const QByteArray banks = TestSupport::readFile(home + QStringLiteral("/Larkspire/RIR5_all_data.dat"));
-    ASSERT_EQ(banks.size(), 32 * 16 * 4096);
-    for (int slot = 0; slot < 16; ++slot) {
-        const QByteArray name = QByteArray("Signal ") + QByteArray::number(slot + 1).rightJustified(2, '0');
-        EXPECT_EQ(banks.mid((4 * 16 + slot) * 4096, 4096).contains(name), slot < got)
-            << "U-5 " << slot + 1 << " in the bank store is not what the instrument has";
-    }
+    expectBanksAsTheInstrumentGot(home, e);
 }

@@ -12,6 +12,8 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "core/ZZZZZ.h"
 #include "support/TestSupport.h"
+#include "support/WholeText.h"
+#include "widgets/WidgetHooks.h"
 #include "support/QtTestMain.h"
 
 #include <QApplication>
@@ -309,6 +311,53 @@ private slots:
         saveShot(&up, QStringLiteral("osupdate-transmit-ranlate.png"));
         QTest::mouseClick(up.PushButton1(), Qt::LeftButton);
         QVERIFY(!up.isVisible());
+    }
+
+    // Every text of the transmit window stands whole in it as laid out: the status line, the note
+    // under it and the progress line on its bar, in each state that says something of its own,
+    // with a file of a million bytes where the progress line counts them.
+    void everyTextStandsWhole_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("sending") << QStringLiteral("sending") << 100;
+        QTest::newRow("no output") << QStringLiteral("no output") << 1048576;
+        QTest::newRow("output refuses") << QStringLiteral("output refuses") << 1048576;
+        QTest::newRow("ran late") << QStringLiteral("ran late") << 100;
+    }
+    void everyTextStandsWhole()
+    {
+        QFETCH(QString, state);
+        QFETCH(int, bytes);
+        QByteArray file(bytes, char(0x11));
+        file[0] = char(0xF0);
+        file[bytes - 1] = char(0xF7);
+        if (state == QLatin1String("no output"))
+            loop->closeOutput();
+        QObject::connect(loop.get(), &LoopbackTransport::transmitted, [this, state] {
+            if (loop->sent().size() == 10 && state == QLatin1String("output refuses"))
+                loop->setSendFails(true);
+            if (loop->sent().size() == 10 && state == QLatin1String("ran late"))
+                loop->runLate();
+        });
+        M_UP up(QList<QByteArray>{file});
+        QStringList said;
+        WidgetHooks::statusSaid = [&said](const QString &text) { said << text; };
+        up.show();
+        QTest::keyClick(&up, Qt::Key_Return);
+        clock->advance(state == QLatin1String("ran late") ? 60000 : 510);
+        WidgetHooks::statusSaid = [](const QString &) {};
+        QVERIFY2(said.contains(up.Stat()->text()), qPrintable(said.join(QLatin1Char('|'))));
+        QStringList faults{WholeText::fault(*up.Stat()), WholeText::fault(*up.Stat11()), WholeText::fault(*up.Stat1()),
+                           WholeText::fault(up, up.progressBar(), up.progressText(), Qt::AlignCenter)};
+        if (up.Stat()->geometry().intersects(up.progressBar()))
+            faults << QStringLiteral("the status line runs into the progress bar");
+        saveShot(&up, QStringLiteral("osupdate-transmit-%1.png").arg(state).replace(QLatin1Char(' '), QLatin1Char('-')));
+        for (const QString &fault : faults)
+            QVERIFY2(fault.isEmpty(), qPrintable(state + QStringLiteral(": ") + fault));
+        QVERIFY2(!up.progressText().isEmpty(), qPrintable(state));
+        if (up.PushButton1()->isVisible())
+            QTest::mouseClick(up.PushButton1(), Qt::LeftButton);
     }
 };
 

@@ -2,7 +2,8 @@
 // recorder for the engine: the program view and its lists end to end down to the NRPN bytes,
 // the global settings end to end (the channel setting moving the channel the next message uses,
 // the settings not sent in speech mode), the switches between the views with their menu bars,
-// a newly shown program, and the speech switch on its hidden item's shortcut.
+// a newly shown program, a transfer window's status line spoken whole, and the speech switch on
+// its hidden item's shortcut.
 #include "SpeechRecorder.h"
 #include "midi/Module_MIDI.h"
 #include "midi/MidiController.h"
@@ -31,6 +32,7 @@
 #include "speech/ui/VEDIT_Class.h"
 #include "speech/ui/VBANK_class.h"
 #include "support/TestSupport.h"
+#include "widgets/StatusLine.h"
 #include "support/QtTestMain.h"
 
 #include <QTextLayout>
@@ -400,6 +402,24 @@ private slots:
         QTRY_COMPARE(focused(), &banks);
         tooWide << cutRows(banks);
         QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(QLatin1Char('\n'))));
+    }
+
+    // A transfer window's status line in speech mode: each new text is spoken whole, however
+    // long; with speech mode off nothing is.
+    void aStatusLineIsSpokenWhole()
+    {
+        QWidget window;
+        window.setFixedSize(300, 40);
+        StatusLine line(QString(), QRect(0, 0, 300, 20), &window);
+        const QString stopped = QStringLiteral("Stopped at U-1 01: the MIDI client of the stopped JACK server did not close: "
+                                               "the JACK library is stuck in it. Restart the editor to reach a JACK server again");
+        line.setText(stopped);
+        QCOMPARE(lastSpoken(), stopped);
+        Module_V_I_M::SpeechON = false;
+        SpeechRecorder::said().clear();
+        line.setText(QStringLiteral("Stopped at U-1 02: the JACK server has stopped"));
+        speechSettled();
+        QVERIFY(SpeechRecorder::said().isEmpty());
     }
 
     // The speech switch lives on its hidden item's shortcut.

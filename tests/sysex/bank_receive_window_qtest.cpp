@@ -7,6 +7,8 @@
 #include "params/Ror_2_Module.h"
 #include "siminstrument/SimInstrument.h"
 #include "support/TestSupport.h"
+#include "support/WholeText.h"
+#include "widgets/WidgetHooks.h"
 #include "sysex/Program_Module_Receive.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
@@ -66,6 +68,7 @@ private slots:
         SysexHooks::resetAll();
         ZZZZZ::setQuestionBox(nullptr);
         Program_Module::Receive_ON = false;
+        WidgetHooks::statusSaid = [](const QString &) {};
     }
 
     void receivesBankU2AndCloses()
@@ -159,6 +162,43 @@ private slots:
         second->close();
         QTRY_VERIFY(second.isNull());
         QVERIFY(!Program_Module::Receive_ON);
+    }
+
+    // A request that could not leave stops the run, and the status line says why, the longest
+    // cause the MIDI layer gives included: the whole text stands in the window as laid out, and
+    // speech mode is handed all of it.
+    void theStopLineShowsItsWholeCause_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("stopped");
+        const QString request = QStringLiteral("Stopped: the request for U-1 01 was not sent: ");
+        QTest::newRow("no cause") << QString() << request + QStringLiteral("the MIDI output did not send it");
+        QTest::newRow("server paused") << QStringLiteral("the JACK server did not take it (paused or overloaded)")
+                                       << request + QStringLiteral("the JACK server did not take it (paused or overloaded)");
+        const QString stuck = QStringLiteral("the MIDI client of the stopped JACK server did not close: the JACK library is "
+                                             "stuck in it. Restart the editor to reach a JACK server again");
+        QTest::newRow("client stuck") << stuck << request + stuck;
+        const QString bridge = QStringLiteral("the MIDI port a2j:RIR-5 Synthesizer Module [24] (playback): RIR-5 "
+                                              "Synthesizer Module MIDI 1 has gone");
+        QTest::newRow("bridge port gone") << bridge << request + bridge;
+    }
+    void theStopLineShowsItsWholeCause()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, stopped);
+        Services::sendSysex = [](const QByteArray &) { return false; };
+        Services::sendFailureCause = [cause] { return cause; };
+        QStringList said;
+        WidgetHooks::statusSaid = [&said](const QString &text) { said << text; };
+        QPointer<M_REC> w = M_REC::ShowREC(0);
+        QTRY_COMPARE(w->Stat->text(), stopped);
+        const QString fault = WholeText::fault(*w->Stat);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(said.value(said.size() - 1), stopped);
+        w->grab().save(TestSupport::outputDir()
+                       + QStringLiteral("/bank_receive_window_stopped_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
+        w->close();
+        QTRY_VERIFY(w.isNull());
     }
 };
 

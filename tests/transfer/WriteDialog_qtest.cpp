@@ -12,10 +12,12 @@
 #include "phantom/FileH.h"
 #include "phantom/ui/PhantomBankListClass.h"
 #include "support/TestSupport.h"
+#include "support/WholeText.h"
 #include "sysex/Program_Module_Receive.h"
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_MIDI_Module.h"
+#include "sysex/ui/DialogQuestionBox.h"
 #include "core/ZUV_Zip.h"
 #include "core/ZZZZZ.h"
 #include "transfer/ui/WritePhantomContainer.h"
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -167,6 +170,48 @@ private slots:
         QCOMPARE(Program_Module::Cur_SBn, qint64(3));
         QCOMPARE(Program_Module::Cur_SPr, qint64(7));
         QVERIFY(writesnd::instance() != nullptr);
+        QTest::mouseClick(w->scl, Qt::LeftButton);
+        QTRY_VERIFY(writesnd::instance() == nullptr);
+    }
+
+    // The write window has no status line: a write that fails is told in a notice box over it,
+    // which shows the whole text, the longest cause the MIDI layer gives included.
+    void aFailedWritesNoticeShowsItsWholeCause()
+    {
+        // The output refuses the dump, and the MIDI layer says why in its longest words.
+        Services::sendSysexTold = [](const QByteArray &, const Services::SysexTold &) { return false; };
+        Services::sendFailureCause = [] {
+            return QStringLiteral("the MIDI client of the stopped JACK server did not close: the JACK library is stuck "
+                                  "in it. Restart the editor to reach a JACK server again");
+        };
+        writesnd::showWindow();
+        writesnd::Window *w = waitForWindow();
+        QVERIFY(w);
+        DialogQuestionBox notices(w);
+        ZZZZZ::setQuestionBox(&notices);
+        clickRow(w->WriteProg->Combo_BNK, 20);
+        clickRow(w->WriteProg->Combo_PRG, 15);
+        QString told, fault = QStringLiteral("no notice");
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!shown || !shown->isVisible())
+                return;
+            watch.stop();
+            const QLabel *text = shown->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            told = text ? text->text() : QString();
+            fault = text ? WholeText::fault(*text) : QStringLiteral("no text in the notice");
+            shown->grab().save(TestSupport::outputDir() + QStringLiteral("/write_program_not_written.png"));
+            shown->accept();
+        });
+        watch.start(10);
+        QTest::mouseClick(w->oks, Qt::LeftButton);
+        QTRY_VERIFY(!watch.isActive());
+        ZZZZZ::setQuestionBox(&box);
+        QCOMPARE(told, QStringLiteral("F-5 16 was not written: the MIDI client of the stopped JACK server did not close: "
+                                      "the JACK library is stuck in it. Restart the editor to reach a JACK server again. "
+                                      "The slot keeps what it had."));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QTest::mouseClick(w->scl, Qt::LeftButton);
         QTRY_VERIFY(writesnd::instance() == nullptr);
     }

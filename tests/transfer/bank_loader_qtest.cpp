@@ -12,6 +12,8 @@
 #include "menus/MenuItem.h"
 #include "menus/ui/Menus.h"
 #include "support/TestSupport.h"
+#include "support/WholeText.h"
+#include "widgets/WidgetHooks.h"
 #include "sysex/FileDialogs.h"
 #include "sysex/ScriptedFileDialogs.h"
 #include "sysex/ScriptedQuestionBox.h"
@@ -239,6 +241,35 @@ private slots:
             QCOMPARE(d[k].left(6), QByteArray::fromHex("F0105A02") + char(bank) + char(k % 16));
         }
         QCOMPARE(Declaration_Module::RA5_PROG(17, 3).trimName(), QStringLiteral("Loaded 275"));
+    }
+
+    // The status line names the loaded file by its whole path, however long: it stands whole in
+    // the window as laid out, the controls below it all still in the window.
+    void theStatusLineShowsTheWholePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("short") << QStringLiteral("/tmp/three banks.syx");
+        QTest::newRow("long, with spaces")
+            << QStringLiteral("/home/musician/Music/RIR-5 Sound Library/Backups from the studio/2024 November session/"
+                              "Pads, strings and evolving textures for the second set.syx");
+        QTest::newRow("a name wider than the line")
+            << QStringLiteral("/home/musician/Documents/RIR5_Sound_Library_Backups/2024-11-03_Studio_Session_Final/"
+                              "RIR5_all_user_banks_and_factory_presets_exported_after_the_second_set_of_the_evening.syx");
+    }
+    void theStatusLineShowsTheWholePath()
+    {
+        QFETCH(QString, path);
+        QStringList said;
+        WidgetHooks::statusSaid = [&said](const QString &text) { said << text; };
+        loader().Load_SysexToBanks(bankDumps(2), path, -1);
+        WidgetHooks::statusSaid = [](const QString &) {};
+        QCOMPARE(said, QStringList{path});
+        PstLoader::Window &w = loader();
+        QCOMPARE(w.StatC()->text(), path);
+        const QString fault = WholeText::fault(*w.StatC());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        w.grab().save(TestSupport::outputDir()
+                      + QStringLiteral("/bank_loader_path_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(','))));
     }
 
     void aBankFileFromTheMenuIsPreselectedAndSent()

@@ -13,6 +13,8 @@
 #include "midi/MidiTestSupport.h"
 #include "midi/N_o_t_e_s.h"
 #include "support/TestSupport.h"
+#include "support/WholeText.h"
+#include "widgets/WidgetHooks.h"
 #include "sysex/SysexHooks.h"
 #include "transfer/TransmitRun.h"
 #include "transfer/WinPrgSendSpool.h"
@@ -189,6 +191,66 @@ private slots:
         const QStringList pasted{QStringLiteral("Warm Pad"), QStringLiteral("Deep Bass"), QStringLiteral("Bright Lead")};
         for (int k = 0; k < 3; ++k)
             QCOMPARE(Declaration_Module::RA5_PROG(0, 10 + k).trimName(), onLine && k < taken ? pasted[k] : before[k]);
+    }
+
+    // The stop line of a send stopped by a lost connection says the loss whole, the longest the
+    // MIDI layer tells included, folded and with More open (where the log's last row says it
+    // too): the stop line, the tally under it and the log row stand whole in the window as laid
+    // out, the controls below them.
+    void theStopLineShowsItsWholeCause_data()
+    {
+        QTest::addColumn<QString>("lost");
+        QTest::addColumn<bool>("more");
+        QTest::addColumn<QString>("stopped");
+        const QString serverStopped = QStringLiteral("The JACK server has stopped: the RIR-5 is OFF-LINE and nothing more is sent.");
+        const QString stuck = QStringLiteral("The MIDI client of the stopped JACK server did not close: the JACK library is "
+                                             "stuck in it. Restart the editor to reach a JACK server again.");
+        const QString stuckStop = QStringLiteral("Stopped at U-1 11: the MIDI client of the stopped JACK server did not "
+                                                 "close: the JACK library is stuck in it. Restart the editor to reach a "
+                                                 "JACK server again");
+        const QString bridge = QStringLiteral("The MIDI port a2j:RIR-5 Synthesizer Module [24] (playback): RIR-5 "
+                                              "Synthesizer Module MIDI 1 has gone: the RIR-5 is OFF-LINE and nothing "
+                                              "more is sent.");
+        QTest::newRow("server stopped") << serverStopped << false << QStringLiteral("Stopped at U-1 11: the JACK server has stopped");
+        QTest::newRow("client stuck") << stuck << false << stuckStop;
+        QTest::newRow("client stuck, More") << stuck << true << stuckStop;
+        QTest::newRow("bridge port gone, More")
+            << bridge << true
+            << QStringLiteral("Stopped at U-1 11: the MIDI port a2j:RIR-5 Synthesizer Module [24] (playback): RIR-5 "
+                              "Synthesizer Module MIDI 1 has gone");
+    }
+    void theStopLineShowsItsWholeCause()
+    {
+        QFETCH(QString, lost);
+        QFETCH(bool, more);
+        QFETCH(QString, stopped);
+        Services::instrumentOnLine = [] { return false; };
+        port->setLost(lost);
+        N_o_t_e_s::connectionLost();
+        QString first;
+        QStringList faults, said;
+        WidgetHooks::statusSaid = [&said](const QString &text) { said << text; };
+        whenShown([&](WinPrgSend &w) {
+            if (more)
+                QTest::mouseClick(w.PushMORE, Qt::LeftButton);
+            QTest::mouseClick(w.PushOK, Qt::LeftButton);
+            QTRY_VERIFY(w.Label_A->text().startsWith(QStringLiteral("Stopped")));
+            first = w.Label_A->text();
+            faults << WholeText::fault(*w.Label_A) << WholeText::fault(*w.Label_B);
+            if (more) {
+                QListWidgetItem *row = w.LB->item(w.LB->count() - 1);
+                faults << WholeText::fault(*w.LB->viewport(), w.LB->visualItemRect(row), row->text(), Qt::AlignLeft | Qt::AlignVCenter);
+            }
+            w.grab().save(TestSupport::outputDir()
+                          + QStringLiteral("/send_window_cause_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(','))));
+            QTest::mouseClick(w.ButDone, Qt::LeftButton);
+        });
+        paste(10);
+        WidgetHooks::statusSaid = [](const QString &) {};
+        QCOMPARE(first, stopped);
+        for (const QString &fault : faults)
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(said.contains(stopped), qPrintable(said.join(QLatin1Char('|'))));
     }
 
     // The first dump goes without a pause, the next with the shared interval once the first left

@@ -8,6 +8,8 @@
 #include "midi/MidiTestSupport.h"
 #include "midi/N_o_t_e_s.h"
 #include "support/TestSupport.h"
+#include "support/WholeText.h"
+#include "widgets/WidgetHooks.h"
 #include "sysex/SysexHooks.h"
 #include "transfer/BankClass.h"
 #include "transfer/TransmitRun.h"
@@ -181,6 +183,54 @@ private slots:
         for (int p = 0; p < 16; ++p)
             QCOMPARE(Declaration_Module::RA5_PROG(2, p).trimName(),
                      onLine && p < taken ? QStringLiteral("Staged ") + QString::number(p) : before[p]);
+    }
+
+    // The status line of a run stopped by a lost connection says the loss whole, the longest the
+    // MIDI layer tells included: it stands in the window as laid out, above the controls.
+    void theStopLineShowsItsWholeCause_data()
+    {
+        QTest::addColumn<QString>("lost");
+        QTest::addColumn<QString>("stopped");
+        QTest::newRow("server stopped") << QStringLiteral("The JACK server has stopped: the RIR-5 is OFF-LINE and nothing more is sent.")
+                                        << QStringLiteral("Stopped at U-3 01: the JACK server has stopped");
+        QTest::newRow("client stuck")
+            << QStringLiteral("The MIDI client of the stopped JACK server did not close: the JACK library is stuck in it. "
+                              "Restart the editor to reach a JACK server again.")
+            << QStringLiteral("Stopped at U-3 01: the MIDI client of the stopped JACK server did not close: the JACK "
+                              "library is stuck in it. Restart the editor to reach a JACK server again");
+        QTest::newRow("bridge port gone")
+            << QStringLiteral("The MIDI port a2j:RIR-5 Synthesizer Module [24] (playback): RIR-5 Synthesizer Module MIDI 1 "
+                              "has gone: the RIR-5 is OFF-LINE and nothing more is sent.")
+            << QStringLiteral("Stopped at U-3 01: the MIDI port a2j:RIR-5 Synthesizer Module [24] (playback): RIR-5 "
+                              "Synthesizer Module MIDI 1 has gone");
+    }
+    void theStopLineShowsItsWholeCause()
+    {
+        QFETCH(QString, lost);
+        QFETCH(QString, stopped);
+        Services::instrumentOnLine = [] { return false; };
+        port->setLost(lost);
+        N_o_t_e_s::connectionLost();
+        BankClass &staged = Transmit_Support::stage(7);
+        for (int p = 0; p < 16; ++p)
+            staged.PRG[p].Initialize_Zero();
+        QString status, fault;
+        QStringList said;
+        WidgetHooks::statusSaid = [&said](const QString &text) { said << text; };
+        whenShown([&](M_TRN &w) {
+            QTest::mouseClick(w.StartCom, Qt::LeftButton);
+            QTRY_VERIFY(w.Stat->text().startsWith(QStringLiteral("Stopped")));
+            status = w.Stat->text();
+            fault = WholeText::fault(*w.Stat);
+            w.grab().save(TestSupport::outputDir()
+                          + QStringLiteral("/transmit_window_cause_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
+            QTest::mouseClick(w.PushClose, Qt::LeftButton);
+        });
+        staged.Send_Bank(2, false);
+        WidgetHooks::statusSaid = [](const QString &) {};
+        QCOMPARE(status, stopped);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(said.value(said.size() - 1), stopped);
     }
 
     void closeBeforeStartSendsNothing()

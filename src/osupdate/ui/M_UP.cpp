@@ -36,11 +36,11 @@ M_UP::M_UP(const QList<QByteArray> &messages, QWidget *parent)
     setFixedSize(Width, Height);
     setModal(true);
     WindowKit::paintBackground(this);
-    m_stat = WindowKit::label(this, QStringLiteral("---"), QRect(43, 9, 396, 20), kLabelPixels);
+    m_stat = WindowKit::statusLine(this, QStringLiteral("---"), QRect(43, 9, 396, 20), kLabelPixels);
     m_start = WindowKit::button(this, QStringLiteral("Start"), QRect(364, 38, 75, 20), kUpButtonPixels);
     m_start->setDefault(true);
     m_cancel = WindowKit::button(this, QStringLiteral("Cancel"), QRect(277, 38, 75, 20), kUpButtonPixels);
-    m_stat11 = WindowKit::label(this, QStringLiteral("Monitor RIR-5 oLED display..."), QRect(18, 70, 443, 20), kNotePixels);
+    m_stat11 = WindowKit::statusLine(this, QStringLiteral("Monitor RIR-5 oLED display..."), QRect(18, 70, 443, 20), kNotePixels);
     m_stat1 = WindowKit::label(this,
                                QStringLiteral("If you are using USB cable, you may have to restart the editor after RIR-5 reboots."),
                                QRect(20, 91, 443, 20), kNotePixels);
@@ -48,7 +48,7 @@ M_UP::M_UP(const QList<QByteArray> &messages, QWidget *parent)
     connect(m_start, &QPushButton::clicked, this, &M_UP::StartCom_Action);
     connect(m_cancel, &QPushButton::clicked, this, &M_UP::PushButton1_Action);
     connect(m_run.get(), &OsUpdateRun::stateChanged, this, &M_UP::runStateChanged);
-    connect(m_run.get(), &OsUpdateRun::progress, this, [this] { update(kProgressBar); });
+    connect(m_run.get(), &OsUpdateRun::progress, this, [this] { update(progressBar()); });
     connect(m_run.get(), &OsUpdateRun::ranLateSeen, this, [this] {
         m_stat->setText(QString::fromLatin1(RanLateText));
         m_stat11->setText(QString::fromLatin1(RanLateNote));
@@ -138,6 +138,12 @@ QString M_UP::progressText() const
     }
 }
 
+QRect M_UP::progressBar() const
+{
+    // Under the status line, which may have grown.
+    return (m_cancel->isHidden() ? kProgressBar : kStoppedBar).translated(0, m_stat->grown());
+}
+
 QString M_UP::failureText()
 {
     const MidiTransport *transport = MIDI_Module::transport();
@@ -153,7 +159,7 @@ void M_UP::paintEvent(QPaintEvent *event)
     if (text.isEmpty())
         return;
     QPainter g(this);
-    const QRect bar = m_cancel->isHidden() ? kProgressBar : kStoppedBar;
+    const QRect bar = progressBar();
     g.fillRect(bar, WindowKit::LcdBack);
     const qint64 total = qMax<qint64>(1, m_run->totalBytes());
     const int filled = int(qint64(bar.width() - 2) * m_run->bytesSent() / total);

@@ -10,6 +10,7 @@
 // that the update must be run again, and stays (with Close) after the pause instead of closing
 // itself. A fresh window is made for every opening.
 #include "osupdate/OsUpdateRun.h"
+#include "widgets/StatusLine.h"
 
 #include <QDialog>
 #include <functional>
@@ -38,9 +39,9 @@ public:
 
     QPushButton *StartCom() const { return m_start; }
     QPushButton *PushButton1() const { return m_cancel; }
-    QLabel *Stat() const { return m_stat; }
+    StatusLine *Stat() const { return m_stat; }
     QLabel *Stat1() const { return m_stat1; }
-    QLabel *Stat11() const { return m_stat11; }
+    StatusLine *Stat11() const { return m_stat11; }
     OsUpdateRun &run() { return *m_run; }
 
     void StartCom_Action();
@@ -48,6 +49,8 @@ public:
 
     // The progress line under the status (empty before Start; after a failure, how much went).
     QString progressText() const;
+    // Where the progress line is drawn: its bar, beside Close once that shows.
+    QRect progressBar() const;
     // The status line after a failure: why the update stopped.
     static QString failureText();
 
@@ -66,9 +69,9 @@ private:
     std::unique_ptr<OsUpdateRun> m_run;
     QPushButton *m_start = nullptr;
     QPushButton *m_cancel = nullptr;
-    QLabel *m_stat = nullptr;
+    StatusLine *m_stat = nullptr;   // the window grows downwards for a long one
     QLabel *m_stat1 = nullptr;
-    QLabel *m_stat11 = nullptr;
+    StatusLine *m_stat11 = nullptr;
     bool m_closeAsked = false;
     bool m_closing = false;
 };

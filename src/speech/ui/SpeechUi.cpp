@@ -8,6 +8,7 @@
 #include "speech/ui/SpeechParLists.h"
 #include "speech/ui/SpeechSwitch.h"
 #include "speech/ui/VEDIT_Class.h"
+#include "widgets/WidgetHooks.h"
 
 namespace SpeechUi {
 
@@ -47,6 +48,8 @@ void install()
     MidiHooks::talkNow = [](const QString &text) { Module_V_I_M::TalkNow(text); };
     MidiHooks::talkCont = [](const QString &text) { Module_V_I_M::TalkCont(text); };
     MidiHooks::speechOn = [] { return Module_V_I_M::SpeechON; };
+    // A transfer window's status line, each new text whole (the last of a quick run is heard).
+    WidgetHooks::statusSaid = [](const QString &text) { Module_V_I_M::TalkNow(text); };
 
     P3_FunctionsModule::hooks().switchToSpeechEdit = Module_V_I_M::SwitchTo_Edit;
     P3_FunctionsModule::hooks().switchToSpeechBank = Module_V_I_M::SwitchTo_Bank;

@@ -57,8 +57,7 @@ M_REC::M_REC(QWidget *parent)
     PBar->setRange(0, 128);
     PBar->setValue(0);
     PBar->setTextVisible(false);
-    Stat = new QLabel(QStringLiteral(":"), this);
-    Stat->setGeometry(16, 46, 390, 20);
+    Stat = new StatusLine(QStringLiteral(":"), QRect(16, 46, 390, 20), this);
     Stat->setFont(small);
     HScroll1 = new QSlider(Qt::Horizontal, this);
     HScroll1->setGeometry(6, 81, 100, 16);

@@ -2,6 +2,7 @@
 // The bank-receive window: shows the run of BankReceiveRun (heading, progress of the current
 // bank, status line, pause slider) and closes when the run ends. One window at a time.
 #include "sysex/BankReceiveRun.h"
+#include "widgets/StatusLine.h"
 
 #include <QDialog>
 
@@ -26,7 +27,7 @@ public:
 
     QLabel *SType = nullptr;
     QProgressBar *PBar = nullptr;
-    QLabel *Stat = nullptr;
+    StatusLine *Stat = nullptr;   // the window grows downwards for a long one
     QSlider *HScroll1 = nullptr;
     QLabel *SSPanel1 = nullptr;
     QPushButton *PushButton1 = nullptr;

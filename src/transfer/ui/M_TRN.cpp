@@ -66,8 +66,7 @@ M_TRN::M_TRN(TransmitRun &run, QWidget *parent)
     PBar->setGeometry(15, 43, 395, 20);
     PBar->setRange(0, TransmitRun::ProgressMax);
     PBar->setTextVisible(false);
-    Stat = new QLabel(this);
-    Stat->setGeometry(15, 63, 395, 17);
+    Stat = new StatusLine(QString(), QRect(15, 63, 395, 17), this);
     Stat->setFont(status);
     TM = new QSlider(Qt::Horizontal, this);
     TM->setGeometry(12, 93, 100, 16);

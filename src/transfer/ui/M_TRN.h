@@ -3,6 +3,7 @@
 // programs of the current bank, interval slider and read-out) and carries Start and Close. It is
 // shown modally by the run's presenter and closes when the run ends.
 #include "transfer/TransmitRun.h"
+#include "widgets/StatusLine.h"
 
 #include <QDialog>
 
@@ -24,7 +25,7 @@ public:
 
     QLabel *SType = nullptr;
     QProgressBar *PBar = nullptr;
-    QLabel *Stat = nullptr;
+    StatusLine *Stat = nullptr;   // the window grows downwards for a long one
     QSlider *TM = nullptr;
     QPushButton *ButTM = nullptr;
     QPushButton *PushClose = nullptr;

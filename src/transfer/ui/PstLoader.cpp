@@ -10,6 +10,7 @@
 #include "sysex/File_Manager.h"
 #include "sysex/Files_Module.h"
 #include "widgets/List_BoxClass.h"
+#include "widgets/WindowKit.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -108,7 +109,7 @@ void Window::createOne(int kindNumber, int i)
         made = m_static[2] = K::label(parent, QStringLiteral("Load to:"), L::StaticText3);
         break;
     case L::Kind::StatC:
-        made = m_statC = K::label(parent, QStringLiteral("-"), L::StatC);
+        made = m_statC = WindowKit::statusLine(parent, QStringLiteral("-"), L::StatC, K::LabelPx);
         break;
     case L::Kind::PushSend:
         m_pushSend = K::button(parent, QStringLiteral("SEND"), L::PushSend);

@@ -10,6 +10,7 @@
 #include "core/QVL_PROGRAM.h"
 #include "transfer/ui/BankWindow.h"
 #include "transfer/ui/PstLoaderControls.h"
+#include "widgets/StatusLine.h"
 
 #include <QByteArray>
 #include <QList>
@@ -65,7 +66,7 @@ public:
     PstLoaderControls::NoP *NoP(int i) const { return m_noP.at(i); }
     List_BoxClass *LDbank() const { return m_ldBank; }
     QTableWidget *ContList() const { return m_contList; }
-    QLabel *StatC() const { return m_statC; }
+    StatusLine *StatC() const { return m_statC; }
     QLabel *StaticText1() const { return m_static[0]; }
     QLabel *StaticText2() const { return m_static[1]; }
     QLabel *StaticText3() const { return m_static[2]; }
@@ -99,7 +100,7 @@ private:
     std::array<PstLoaderControls::NoP *, 32> m_noP{};
     List_BoxClass *m_ldBank = nullptr;
     QTableWidget *m_contList = nullptr;
-    QLabel *m_statC = nullptr;
+    StatusLine *m_statC = nullptr;   // the loaded file; the window grows downwards for a long path
     std::array<QLabel *, 3> m_static{};
     QPushButton *m_pushSend = nullptr;
     QPushButton *m_pushAll = nullptr;

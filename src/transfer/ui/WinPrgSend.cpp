@@ -19,12 +19,10 @@ constexpr int kSendButtonPx = 11;
 constexpr int kSendPageStep = 20;
 QPointer<WinPrgSend> g_sendWindow;
 
-// A caption line: centred, wrapping onto further lines when long.
-QLabel *caption(QWidget *parent, const QRect &geometry)
+// A status line: centred, on further lines when long (the window grows for them).
+StatusLine *caption(QWidget *parent, const QRect &place)
 {
-    QLabel *l = WindowKit::label(parent, QStringLiteral("-"), geometry, kSendCaptionPx, Qt::AlignHCenter);
-    l->setWordWrap(true);
-    return l;
+    return WindowKit::statusLine(parent, QStringLiteral("-"), place, kSendCaptionPx, Qt::AlignHCenter);
 }
 
 } // namespace
@@ -65,6 +63,7 @@ WinPrgSend::WinPrgSend(WinPrgSendSpool &spool, QWidget *parent)
     LB->setGeometry(20, 149, 409, 189);
     LB->setSelectionMode(QAbstractItemView::SingleSelection);
     LB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LB->setWordWrap(true);   // a stop's row says its whole cause
     ButDone = WindowKit::button(this, QStringLiteral("DONE"), QRect(178, 350, 80, 22), kSendButtonPx);
     Label_A = caption(this, QRect(0, 5, 436, 17));
     PushCAN = WindowKit::button(this, QStringLiteral("&Cancel"), QRect(274, 62, 75, 20), kSendButtonPx);
@@ -103,7 +102,7 @@ void WinPrgSend::refresh()
     TM->setVisible(m_spool.isMore);
     ButTM->setVisible(m_spool.isMore);
     LB->setVisible(m_spool.isMore);
-    setFixedSize(Width, m_spool.isMore ? UnfoldedHeight : FoldedHeight);
+    setFixedSize(Width, (m_spool.isMore ? UnfoldedHeight : FoldedHeight) + Label_A->grown() + Label_B->grown());
 }
 
 void WinPrgSend::PushCAN_Action()

@@ -4,6 +4,7 @@
 // LB of what was sent and DONE. Escape presses nothing, and while a send runs neither Cancel nor
 // a press on the background nor any close request ends it.
 #include "transfer/WinPrgSendSpool.h"
+#include "widgets/StatusLine.h"
 
 #include <QDialog>
 
@@ -31,11 +32,11 @@ public:
     QPushButton *ButTM = nullptr;
     QListWidget *LB = nullptr;
     QPushButton *ButDone = nullptr;
-    QLabel *Label_A = nullptr;
+    StatusLine *Label_A = nullptr;   // the window grows downwards for a long one
     QPushButton *PushCAN = nullptr;
     QPushButton *PushMORE = nullptr;
     QPushButton *PushOK = nullptr;
-    QLabel *Label_B = nullptr;
+    StatusLine *Label_B = nullptr;
     QLabel *intTM = nullptr;
 
     void PushCAN_Action();
