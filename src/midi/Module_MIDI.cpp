@@ -93,7 +93,7 @@ MidiTransport *newTransport()
     // for the instrument again until it answers. (The transport is the context: the start makes
     // it before the application object, which the controller and its timers need.)
     QObject::connect(t, &MidiTransport::connectionLost, t, [](const QString &why) {
-        N_o_t_e_s::connectionLost();
+        N_o_t_e_s::connectionLost(why);
         controller().SetOffLine();
         if (Services::tellUser)
             Services::tellUser(why);

@@ -12,6 +12,21 @@ bool ON_LINE = false;
 namespace {
 bool g_answeredBefore = false;   // ON_LINE when the check under way began
 qint64 g_checkBegan = 0;         // on the monotonic clock of the paced timers
+QString g_lastLoss;              // the cause of the last loss, till the instrument answers again
+
+// The cause a loss's notice names before what it means ("The MIDI port RIR5:SOUND has gone: the
+// RIR-5 is OFF-LINE…" → "the MIDI port RIR5:SOUND has gone").
+QString causeOf(QString why)
+{
+    const qsizetype meaning = why.indexOf(QLatin1String(": the RIR-5"));
+    if (meaning > 0)
+        why.truncate(meaning);
+    else if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    if (why.startsWith(QLatin1String("The ")))
+        why[0] = QLatin1Char('t');
+    return why;
+}
 } // namespace
 
 void OnLine_test()
@@ -26,6 +41,7 @@ void OnLine_test()
 void answered()
 {
     ON_LINE = true;
+    g_lastLoss.clear();
     MidiHooks::showOnline();
 }
 
@@ -36,10 +52,12 @@ bool answering()
     return g_answeredBefore && PacedTimer::now() - g_checkBegan < AnswerWaitMs;
 }
 
-void connectionLost()
+void connectionLost(const QString &why)
 {
     ON_LINE = false;
     g_answeredBefore = false;
+    if (!why.isEmpty())
+        g_lastLoss = causeOf(why);
     MidiHooks::showOnline();
 }
 
@@ -51,15 +69,15 @@ QString lossCause()
     // Every notice of a loss names the cause, then what it means ("…: the RIR-5 is OFF-LINE").
     // The transport's own text, which stands from the moment of the loss (its notice is told
     // from the event loop, maybe after a send it refused).
-    QString cause = t->lostWhy();
-    const qsizetype meaning = cause.indexOf(QLatin1String(": the RIR-5"));
-    if (meaning > 0)
-        cause.truncate(meaning);
-    else if (cause.endsWith(QLatin1Char('.')))
-        cause.chop(1);
-    if (cause.startsWith(QLatin1String("The ")))
-        cause[0] = QLatin1Char('t');
-    return cause;
+    return causeOf(t->lostWhy());
+}
+
+QString offLineCause()
+{
+    const QString loss = lossCause();
+    if (!loss.isEmpty() || ON_LINE)
+        return loss;
+    return g_lastLoss;
 }
 
 QString sendFailureCause()
@@ -75,6 +93,7 @@ void reset()
 {
     ON_LINE = false;
     g_answeredBefore = false;
+    g_lastLoss.clear();
     g_checkBegan = 0;
 }
 

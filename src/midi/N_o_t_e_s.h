@@ -24,13 +24,19 @@ constexpr int AnswerWaitMs = 2000;
 
 // The MIDI connection went away (the service stopped, the instrument's port vanished): off
 // line at once, with no check under way that could still count an earlier answer, and shown by
-// the indicator at once.
-void connectionLost();
+// the indicator at once. `why`: the transport's notice of it (MidiTransport::connectionLost).
+void connectionLost(const QString &why = QString());
 
 // What cut the connection, as the transport's notice names it before ": the RIR-5 is OFF-LINE…"
 // ("the JACK server has stopped", "the MIDI port RIR5:SOUND has gone"), while the transport in
 // use is still without it; empty otherwise.
 QString lossCause();
+
+// Why the editor is off line when a connection loss is what put it there: the loss's cause while
+// it stands (lossCause), else the cause of the last loss until the instrument answers again (the
+// port came back meanwhile, the instrument not asked yet: "the MIDI port RIR5:SOUND has gone");
+// empty otherwise.
+QString offLineCause();
 
 // What kept the last message the transport in use refused from going out, named the same way:
 // the loss's cause while the connection stays cut, else the transport's own

@@ -68,9 +68,10 @@ int TransmitRun::openInterval()
 
 QString TransmitRun::stopReason(ZZZZZ::WriteResult result, int bank, int prog, const QString &cause)
 {
-    // Off line, or the dump refused, because the connection went away: "the RIR-5 does not
-    // answer" would send the musician to the instrument when the server or a port is what went.
-    const QString lost = ZZZZZ::writeFailed(result) ? N_o_t_e_s::lossCause() : QString();
+    // Off line, or the dump refused, because the connection went away (it may be back already,
+    // the instrument not asked yet): "the RIR-5 does not answer" would send the musician to the
+    // instrument when the server or a port is what went.
+    const QString lost = ZZZZZ::writeFailed(result) ? N_o_t_e_s::offLineCause() : QString();
     if (lost.isEmpty())
         return ZZZZZ::writeFailure(result, bank, prog, true, cause);
     return QStringLiteral("Stopped at %1: %2").arg(Declaration_Module::FormatPrg(bank, prog), lost);

@@ -41,6 +41,7 @@ public:
     static int openInterval();
     // A stopped run's status for the program of `bank` and `prog` that was not written: a lost
     // connection named as its notice names it ("Stopped at U-5 01: the JACK server has stopped"),
+    // also once it is back while the instrument has not answered since,
     // else the brief reason of ZZZZZ::writeFailure, with what kept the dump back when the
     // transport said (`cause`: "Stopped at U-5 01: the JACK server did not take it (paused or
     // overloaded)").

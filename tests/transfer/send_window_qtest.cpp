@@ -127,28 +127,39 @@ private slots:
         QTest::addColumn<bool>("onLine");
         QTest::addColumn<int>("taken");      // dumps the output takes before it refuses
         QTest::addColumn<QString>("lost");   // the notice of a lost connection, if one was lost
+        QTest::addColumn<bool>("back");      // and the connection back at once (the instrument not asked yet)
         QTest::addColumn<QString>("stopped");
         QTest::addColumn<QString>("tally");
-        QTest::newRow("off line") << false << 3 << QString() << QStringLiteral("Stopped at U-1 11: the RIR-5 does not answer (OFF-LINE)")
+        QTest::newRow("off line") << false << 3 << QString() << false
+                                  << QStringLiteral("Stopped at U-1 11: the RIR-5 does not answer (OFF-LINE)")
                                   << QStringLiteral("Written: 0 of 3 programs. The rest were not sent.");
-        QTest::newRow("output refuses") << true << 1 << QString() << QStringLiteral("Stopped at U-1 12: the MIDI output did not send it")
+        QTest::newRow("output refuses") << true << 1 << QString() << false
+                                        << QStringLiteral("Stopped at U-1 12: the MIDI output did not send it")
                                         << QStringLiteral("Written: 1 of 3 programs. The rest were not sent.");
         QTest::newRow("server stopped") << false << 3
                                         << QStringLiteral("The JACK server has stopped: the RIR-5 is OFF-LINE and nothing more is sent.")
-                                        << QStringLiteral("Stopped at U-1 11: the JACK server has stopped")
+                                        << false << QStringLiteral("Stopped at U-1 11: the JACK server has stopped")
                                         << QStringLiteral("Written: 0 of 3 programs. The rest were not sent.");
+        QTest::newRow("port gone and back") << false << 3
+                                            << QStringLiteral("The MIDI port RIR5:SOUND has gone: the RIR-5 is OFF-LINE and "
+                                                              "nothing more is sent.")
+                                            << true << QStringLiteral("Stopped at U-1 11: the MIDI port RIR5:SOUND has gone")
+                                            << QStringLiteral("Written: 0 of 3 programs. The rest were not sent.");
     }
     void aWriteThatFailsStopsTheSendAndTheWindowSaysSo()
     {
         QFETCH(bool, onLine);
         QFETCH(int, taken);
         QFETCH(QString, lost);
+        QFETCH(bool, back);
         QFETCH(QString, stopped);
         QFETCH(QString, tally);
         Services::instrumentOnLine = [onLine] { return onLine; };
         if (!lost.isEmpty()) {
             port->setLost(lost);
-            N_o_t_e_s::connectionLost();
+            N_o_t_e_s::connectionLost(lost);
+            if (back)
+                port->setLost(QString());
         }
         connect(port.get(), &LoopbackTransport::transmitted, this, [this, taken] {
             if (sent.size() == taken)

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <memory>
 #include <QtTest>
 
 class TransmitWindowTest : public QObject
@@ -117,29 +118,40 @@ private slots:
         QTest::addColumn<bool>("onLine");
         QTest::addColumn<int>("taken");   // dumps the output takes before it refuses
         QTest::addColumn<QString>("lost"); // the notice of a lost connection, if one was lost
+        QTest::addColumn<bool>("back");    // and the connection back at once (the instrument not asked yet)
         QTest::addColumn<QString>("stopped");
-        QTest::newRow("off line") << false << 0 << QString() << QStringLiteral("Stopped at U-3 01: the RIR-5 does not answer (OFF-LINE)");
-        QTest::newRow("output refuses") << true << 4 << QString() << QStringLiteral("Stopped at U-3 05: the MIDI output did not send it");
+        QTest::newRow("off line") << false << 0 << QString() << false << QStringLiteral("Stopped at U-3 01: the RIR-5 does not answer (OFF-LINE)");
+        QTest::newRow("output refuses") << true << 4 << QString() << false << QStringLiteral("Stopped at U-3 05: the MIDI output did not send it");
         QTest::newRow("port cut") << false << 0 << QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")
-                                  << QStringLiteral("Stopped at U-3 01: the MIDI port RIR5:SOUND was disconnected");
+                                  << false << QStringLiteral("Stopped at U-3 01: the MIDI port RIR5:SOUND was disconnected");
         // Refused by an output whose connection went as the fourth dump left.
         QTest::newRow("refused port gone") << true << 4 << QStringLiteral("The MIDI port RIR5:SOUND has gone: the RIR-5 is OFF-LINE.")
-                                            << QStringLiteral("Stopped at U-3 05: the MIDI port RIR5:SOUND has gone");
+                                            << false << QStringLiteral("Stopped at U-3 05: the MIDI port RIR5:SOUND has gone");
+        // Gone and back under its name in a moment as the fourth dump left: the next one finds the
+        // editor off line (the instrument not asked since), and says what happened to the port.
+        QTest::newRow("port gone and back") << true << 4 << QStringLiteral("The MIDI port RIR5:SOUND has gone: the RIR-5 is OFF-LINE.")
+                                            << true << QStringLiteral("Stopped at U-3 05: the MIDI port RIR5:SOUND has gone");
     }
     void aWriteThatFailsStopsTheRunAndTheWindowSaysSo()
     {
         QFETCH(bool, onLine);
         QFETCH(int, taken);
         QFETCH(QString, lost);
+        QFETCH(bool, back);
         QFETCH(QString, stopped);
-        Services::instrumentOnLine = [onLine] { return onLine; };
-        const auto refuse = [this, lost] {
+        const auto onLineNow = std::make_shared<bool>(onLine);
+        Services::instrumentOnLine = [onLineNow] { return *onLineNow; };
+        const auto refuse = [this, lost, back, onLineNow] {
             if (lost.isEmpty()) {
                 port->setSendFails(true);
                 return;
             }
             port->setLost(lost);
-            N_o_t_e_s::connectionLost();
+            N_o_t_e_s::connectionLost(lost);
+            if (back) {
+                *onLineNow = false;
+                port->setLost(QString());
+            }
         };
         if (taken == 0)
             refuse();
