@@ -22,6 +22,15 @@
 // the send until its notice has had its time (the paused server's give-up included), and when the
 // longest hold ended (window_hold_end_ms, from the send). A run with no send (send:3) shows what
 // the machine itself holds the window for meanwhile.
+// The graph changing under the window (BM_WindowHoldThroughGraphChanges, -p 4096 and 1024): a
+// program of the bench's own changes the JACK graph from a thread of its own while the window's
+// event loop runs: another program's audio connection made and cut (capture_1 → playback_1,
+// nothing of the editor's), a patchbay cutting the editor's output from the instrument and making
+// it again, or Ctrl+T pressed from the event loop 1 ms after an unrelated connect. Reported: the
+// window's longest hold (window_hold_ms; JACK2 makes a question about the graph wait up to a
+// period while a change is pending, so a window that asks holds for about one), and for Ctrl+T how
+// long after the key the edit buffer reached the instrument (key_to_instrument_ms, and in cycles
+// of the period, key_to_instrument_cycles).
 //   build/bin/transmit_bench [--benchmark_filter=...]
 #include "support/JackBankSend.h"
 #include "core/Declaration_Module.h"
@@ -32,11 +41,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QTimer>
+#include <jack/jack.h>
 #include <algorithm>
 #include <chrono>
 #include <benchmark/benchmark.h>
 #include <numeric>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -230,6 +242,97 @@ BENCHMARK(BM_SingleSendOverJack)
     ->ArgNames({"period", "send", "paused"})
     ->ArgsProduct({{4096}, {CtrlT, ProgramWrite, BankRequest, Nothing}, {0, 1}})
     ->Args({256, CtrlT, 0})
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// What changes the graph while the window runs.
+enum GraphChange { Elsewhere, OutputCutAndRemade, CtrlTAfterAConnect };
+
+void BM_WindowHoldThroughGraphChanges(benchmark::State &state)
+{
+    const int period = int(state.range(0));
+    const auto change = GraphChange(state.range(1));
+    JackBankSend bank(period);
+    if (!bank.start()) {
+        state.SkipWithError(qPrintable(bank.failure()));
+        return;
+    }
+    jack_status_t status{};
+    jack_client_t *patchbay = jack_client_open("Rir5BenchPatchbay", JackNoStartServer, &status);
+    if (patchbay == nullptr || jack_activate(patchbay) != 0) {
+        state.SkipWithError("the patchbay's client was not made");
+        return;
+    }
+    Declaration_Module::EVL_EDIT.Initialize_Zero();
+    const QByteArray out = bank.editorOutput().toUtf8();
+    const QByteArray instrument = bank.instrumentInput().toUtf8();
+    settle(300);
+    double holdMax = 0;
+    double keyMsMax = 0;
+    double keyCyclesMax = 0;
+    constexpr int kRounds = 4;
+    for (auto _ : state) {
+        WindowHold hold;
+        hold.start();
+        std::atomic<std::uint32_t> keyFrame{0};
+        std::atomic<std::size_t> before{0};
+        std::atomic<bool> done{false};
+        std::thread side([&] {
+            for (int round = 0; round < kRounds; ++round) {
+                switch (change) {
+                case Elsewhere:
+                    jack_connect(patchbay, "system:capture_1", "system:playback_1");
+                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                    jack_disconnect(patchbay, "system:capture_1", "system:playback_1");
+                    break;
+                case OutputCutAndRemade:
+                    jack_disconnect(patchbay, out.constData(), instrument.constData());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                    jack_connect(patchbay, out.constData(), instrument.constData());
+                    break;
+                case CtrlTAfterAConnect:
+                    jack_connect(patchbay, "system:capture_1", "system:playback_1");
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    before = bank.sysexSoFar();
+                    keyFrame = bank.frameNow();
+                    QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
+                        ZZZZZ::Send_Edit_Program(Declaration_Module::EVL_EDIT, true);
+                    }, Qt::QueuedConnection);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                    jack_disconnect(patchbay, "system:capture_1", "system:playback_1");
+                    if (bank.sysexSoFar() > before) {
+                        const double frames = double(std::uint32_t(bank.sysexFrame(before) - keyFrame));
+                        keyMsMax = std::max(keyMsMax, JackBankSend::framesToMs(frames));
+                        keyCyclesMax = std::max(keyCyclesMax, frames / period);
+                    } else {
+                        keyMsMax = std::max(keyMsMax, 1e9); // never arrived in time
+                    }
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            }
+            done = true;
+        });
+        while (!done.load())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        side.join();
+        settle(200);
+        hold.stop();
+        holdMax = std::max(holdMax, hold.longestMs());
+        state.SetIterationTime(hold.longestMs() / 1000.0);
+    }
+    jack_client_close(patchbay);
+    state.counters["period_ms"] = JackBankSend::framesToMs(period);
+    state.counters["window_hold_ms"] = holdMax;
+    if (change == CtrlTAfterAConnect) {
+        state.counters["key_to_instrument_ms"] = keyMsMax;
+        state.counters["key_to_instrument_cycles"] = keyCyclesMax;
+    }
+}
+BENCHMARK(BM_WindowHoldThroughGraphChanges)
+    ->ArgNames({"period", "change"})
+    ->ArgsProduct({{4096, 1024}, {Elsewhere, OutputCutAndRemade, CtrlTAfterAConnect}})
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -285,6 +285,31 @@ void JackBankSend::standAfterTheFifthDump()
     m_server.pause(false);
 }
 
+std::size_t JackBankSend::sysexSoFar() const
+{
+    return m_instrument ? m_instrument->dumps.load(std::memory_order_acquire) : 0;
+}
+
+std::uint32_t JackBankSend::sysexFrame(std::size_t k) const
+{
+    return m_instrument && k < Instrument::kRoom ? m_instrument->frames[k] : 0;
+}
+
+std::uint32_t JackBankSend::frameNow() const
+{
+    return m_instrument ? jack_frame_time(m_instrument->client) : 0;
+}
+
+QString JackBankSend::editorOutput() const
+{
+    return m_editor ? m_editor->jackClientName() + QStringLiteral(":outport") : QString();
+}
+
+QString JackBankSend::instrumentInput() const
+{
+    return m_instrument ? QString::fromUtf8(jack_port_name(m_instrument->port)) : QString();
+}
+
 std::size_t JackBankSend::arrived() const
 {
     return m_instrument ? m_instrument->dumps.load(std::memory_order_acquire) - m_first : 0;

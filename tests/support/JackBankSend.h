@@ -51,6 +51,15 @@ public:
     void standAfterTheFifthDump();
     // The dumps of the last bank that have arrived (read from any thread).
     std::size_t arrived() const;
+    // Every SysEx message that has arrived at the instrument so far, and the frame the k-th did
+    // (from 0; read from any thread).
+    std::size_t sysexSoFar() const;
+    std::uint32_t sysexFrame(std::size_t k) const;
+    // The server's frame now, as the instrument's client estimates it (any thread).
+    std::uint32_t frameNow() const;
+    // The editor's output and the instrument's input, as JACK names them ("client:port").
+    QString editorOutput() const;
+    QString instrumentInput() const;
     // The frames from each dump of the last bank to the next, as they arrived.
     std::vector<std::uint32_t> gaps() const;
     // The gaps in plain words, in ms ("250.000 250.000 …"), for a test's message.
