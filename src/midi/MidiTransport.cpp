@@ -74,7 +74,7 @@ int MidiTransport::findName(const QStringList &names, const QString &name)
 
 bool MidiTransport::openInput(Input which, const QString &name)
 {
-    const int row = findName(sources(), name);
+    const int row = rowOfName(sources(), name);
     if (row < 0)
         return false;
     return openInputAt(which, row);
@@ -82,7 +82,7 @@ bool MidiTransport::openInput(Input which, const QString &name)
 
 bool MidiTransport::openOutput(const QString &name)
 {
-    const int row = findName(destinations(), name);
+    const int row = rowOfName(destinations(), name);
     if (row < 0)
         return false;
     return openOutputAt(row);
@@ -179,7 +179,8 @@ QString MidiTransport::displayName(const QString &serviceName)
 namespace {
 
 // displayNames' rule, with whether each row's client shares its name with another one listed.
-QStringList shownNames(const QStringList &serviceNames, QList<bool> *sharedRows)
+// `twinned`: the plain client names (lower case) listed apart even alone.
+QStringList shownNames(const QStringList &serviceNames, const QSet<QString> &twinned, QList<bool> *sharedRows)
 {
     std::vector<NameParts> parts;
     parts.reserve(static_cast<std::size_t>(serviceNames.size()));
@@ -200,32 +201,36 @@ QStringList shownNames(const QStringList &serviceNames, QList<bool> *sharedRows)
     QStringList names;
     names.reserve(serviceNames.size());
     for (const NameParts &p : parts) {
-        const bool apart = shared.contains(p.client);
-        if (apart)
+        const bool beside = shared.contains(p.client);
+        if (beside || twinned.contains(p.client.toLower()))
             names << p.client + p.suffix + QLatin1Char(':') + p.port + p.numbers;
         else
             names << p.client + QLatin1Char(':') + p.port;
         if (sharedRows != nullptr)
-            *sharedRows << apart;
+            *sharedRows << beside;
     }
     return names;
 }
 
 } // namespace
 
-QStringList MidiTransport::displayNames(const QStringList &serviceNames)
+QStringList MidiTransport::displayNames(const QStringList &serviceNames, const QSet<QString> &twinned)
 {
-    return shownNames(serviceNames, nullptr);
+    QSet<QString> plain;
+    for (const QString &client : twinned)
+        plain.insert(client.toLower());
+    return shownNames(serviceNames, plain, nullptr);
 }
 
-MidiTransport::Listing MidiTransport::Listing::of(const std::vector<std::string> &servicePorts, const QString &ours)
+MidiTransport::Listing MidiTransport::Listing::of(const std::vector<std::string> &servicePorts, const QString &ours,
+                                                  const QSet<QString> &twinned)
 {
     QStringList all;
     all.reserve(static_cast<qsizetype>(servicePorts.size()));
     for (const std::string &port : servicePorts)
         all << QString::fromStdString(port);
     QList<bool> shared;
-    const QStringList shown = shownNames(all, &shared);
+    const QStringList shown = shownNames(all, twinned, &shared);
     Listing l;
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (all.at(i).isEmpty() || clientPart(displayName(all.at(i))) == ours)
@@ -263,6 +268,18 @@ QString plainClient(const QString &serviceName)
 
 } // namespace
 
+int MidiTransport::rowOfName(const QStringList &names, const QString &name) const
+{
+    const qsizetype exact = names.indexOf(name);
+    if (exact >= 0)
+        return static_cast<int>(exact);
+    // Told apart from another unit of its name in this run: its own row or none. The lone client's
+    // port of its plain name may be that other unit.
+    if (m_twinned.contains(plainClient(name)))
+        return rowNamed(names, name);
+    return findName(names, name);
+}
+
 void MidiTransport::noteTwins(const Listing &l)
 {
     for (qsizetype i = 0; i < l.shared.size(); ++i) {
@@ -287,7 +304,7 @@ int MidiTransport::rowOfChosen(Port p, const Listing &l) const
 {
     const Chosen &c = chosen(p);
     if (c.exact.isEmpty())
-        return findName(l.names, c.name);
+        return rowOfName(l.names, c.name);
     return l.rowOf(c.exact.toStdString());
 }
 
@@ -299,15 +316,14 @@ void MidiTransport::sayOthersOfItsName(Port p, const Listing &l)
         return;
     const std::string exact = c.exact.toStdString();
     const QString plain = displayName(c.exact);
-    // Each by its own name, and by its row's where MIDI setup lists it otherwise (alone, under the
-    // plain name).
+    // Each by the name its row shows in MIDI setup: its own, since its client's name was seen on two
+    // clients (`listing`).
     QStringList others;
     for (std::size_t i = 0; i < l.service.size(); ++i) {
         const QString other = QString::fromStdString(l.service[i]);
         if (l.service[i] == exact || displayName(other).compare(plain, Qt::CaseInsensitive) != 0)
             continue;
-        const QString &row = l.names.at(static_cast<qsizetype>(i));
-        others << (row == other.trimmed() ? row : QStringLiteral("%1 (listed as %2)").arg(other.trimmed(), row));
+        others << l.names.at(static_cast<qsizetype>(i));
     }
     const QString listed = others.join(QStringLiteral(", "));
     if (listed == c.othersSaid)

@@ -50,8 +50,10 @@ public:
     // a client that shares its name with another client listed keeps what tells them apart (JACK's
     // "-NN", ALSA's numbers), so that two instruments of one name are listed, chosen and saved
     // apart; the port of a lone client is shown as displayName shows it, so that an instrument that
-    // came back under other numbers or another suffix still has its saved name.
-    static QStringList displayNames(const QStringList &serviceNames);
+    // came back under other numbers or another suffix still has its saved name. A client named in
+    // `twinned` (seen beside another client of its name earlier in the run, letter case ignored)
+    // keeps what tells it apart even alone: its rows show its ports' own names.
+    static QStringList displayNames(const QStringList &serviceNames, const QSet<QString> &twinned = {});
     // The row of `names` (display names of one listing) that a chosen or saved `name` is: the one
     // of that very name first, letter case ignored; else, for a name that kept what told its client
     // apart from another of its name ("RIR5-01:SOUND"), the port of a lone client of that name,
@@ -60,6 +62,11 @@ public:
     // The row of `names` showing `name` as a connected port is listed: that very name, else one
     // differing in letter case only; -1 when none.
     static int rowNamed(const QStringList &names, const QString &name);
+    // The row of `names` (display names of this transport's last listing) that a port picked or
+    // saved as `name` is: that very name first, then as findName finds it; but a name whose client
+    // was seen beside another client of its name in this run is its own row alone (letter case
+    // ignored): the lone client of its plain name may be the other unit. -1 when none.
+    int rowOfName(const QStringList &names, const QString &name) const;
     // The client part of a display name.
     static QString clientPart(const QString &displayName);
     // What inputLost says when a SysEx message from `source` (a display name) grew past
@@ -95,8 +102,8 @@ public:
     // `connectRefused` says it, and a connection to it made from outside is taken.
     virtual bool openInputAt(Input which, int index) = 0;
     virtual bool openOutputAt(int index) = 0;
-    // The same by display name: the first row whose name equals `name`, letter case ignored.
-    // A name saved without a suffix finds a lone client's port whatever suffix it has now.
+    // The same by display name, on the row rowOfName finds in a fresh listing. A name saved
+    // without a suffix finds a lone client's port whatever suffix it has now.
     bool openInput(Input which, const QString &name);
     bool openOutput(const QString &name);
     virtual void closeInput(Input which) = 0;
@@ -243,13 +250,22 @@ protected:
     struct Listing {
         QStringList names;
         std::vector<std::string> service;
-        // The service's ports, ours left out (those of a client whose display name is `ours`).
-        static Listing of(const std::vector<std::string> &servicePorts, const QString &ours);
+        // The service's ports, ours left out (those of a client whose display name is `ours`),
+        // named as displayNames names them with `twinned`.
+        static Listing of(const std::vector<std::string> &servicePorts, const QString &ours,
+                          const QSet<QString> &twinned = {});
         // Per row: the port's client shares its name with another client listed.
         QList<bool> shared;
         int rowOf(const std::string &servicePort) const;
     };
     const Chosen &chosen(Port p) const { return m_chosen[static_cast<std::size_t>(p)]; }
+    // A listing as this transport lists: Listing::of with the client names seen beside another of
+    // their name in this run (noteTwins), whose ports are listed under their own names for the
+    // rest of the run.
+    Listing listing(const std::vector<std::string> &servicePorts, const QString &ours) const
+    {
+        return Listing::of(servicePorts, ours, m_twinned);
+    }
 
     // The rules of a chosen port's state. Only the output and the instrument input make a loss;
     // the keyboard going away takes nothing off line.
@@ -268,10 +284,11 @@ protected:
     // clients in this run (any listing looked at counts: `noteTwins`).
     void seenIn(Port p, const Listing &l, const std::string &servicePort);
     // The clients listed in `l` beside another client of their name: each port of such a name is
-    // told apart by its exact name for the rest of the run, even once it is alone again.
+    // told apart by its exact name for the rest of the run, even once it is alone again (listed
+    // under it, `listing`, and found by it, `rowOfName`).
     void noteTwins(const Listing &l);
     // The row of `l` where the chosen port `p`, not connected, is: by its exact name when it went
-    // after a client of its name was seen twice in this run, else by its display name (findName);
+    // after a client of its name was seen twice in this run, else by its display name (rowOfName);
     // -1 when not there.
     int rowOfChosen(Port p, const Listing &l) const;
     // The chosen port `p`, gone and waited for under its exact name, while `l` lists ports of its

@@ -286,6 +286,14 @@ static QStringList listedRows(const std::array<QString, PortNameSlots> &names, i
     return rows;
 }
 
+// The row of `rows` (a listing's) that a port picked or saved as `name` is, as the transport finds
+// it (MidiTransport::rowOfName); -1 when none.
+static int rowOfName(const QStringList &rows, const QString &name)
+{
+    const MidiTransport *t = transport();
+    return t != nullptr ? t->rowOfName(rows, name) : MidiTransport::findName(rows, name);
+}
+
 void MIDI_DEVICE_NAMES()
 {
     MIDI_RT_Module::GetDeviceNames();
@@ -294,11 +302,11 @@ void MIDI_DEVICE_NAMES()
     const QStringList sources = listedRows(MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
     const QStringList destinations = listedRows(MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT);
     if (!MIDI_IN_STRING.isEmpty())
-        MIDI_IN_NUMBER = MidiTransport::findName(sources, MIDI_IN_STRING);
+        MIDI_IN_NUMBER = rowOfName(sources, MIDI_IN_STRING);
     if (!MIDI_KBD_STRING.isEmpty())
-        MIDI_KBD_NUMBER = MidiTransport::findName(sources, MIDI_KBD_STRING);
+        MIDI_KBD_NUMBER = rowOfName(sources, MIDI_KBD_STRING);
     if (!MIDI_OUT_STRING.isEmpty())
-        MIDI_OUT_NUMBER = MidiTransport::findName(destinations, MIDI_OUT_STRING);
+        MIDI_OUT_NUMBER = rowOfName(destinations, MIDI_OUT_STRING);
     // The keyboard port is skipped when it would share the instrument's source.
     if (MIDI_KBD_NUMBER >= 0 && MIDI_KBD_NUMBER == MIDI_IN_NUMBER)
         MIDI_KBD_NUMBER = -1;
@@ -385,10 +393,10 @@ bool searchRows(Take take)
 // or -1 (and the musician told) when it is not there any more.
 int rowShowing(const QString &name, const std::array<QString, PortNameSlots> &names, int count)
 {
-    // The very name first (two rows may differ in letter case only), then as a saved name is found.
-    const QStringList rows = listedRows(names, count);
-    const int exact = static_cast<int>(rows.indexOf(name));
-    const int row = exact >= 0 ? exact : MidiTransport::findName(rows, name);
+    // The very name first (two rows may differ in letter case only), then as a saved name is found;
+    // a unit told apart from another of its name in this run by its own name alone, never as the
+    // other unit left alone (MidiTransport::rowOfName).
+    const int row = rowOfName(listedRows(names, count), name);
     if (row < 0 && Services::tellUser)
         Services::tellUser(QStringLiteral("The MIDI port %1 is not there any more: it was not chosen. MIDI setup "
                                           "shows the ports there are now.")

@@ -69,10 +69,10 @@ void MIDI_SEARCH();
 // True when it took one (the instrument is then asked for). Nothing before the start's own
 // search, nor without a client.
 bool SearchWhileNoneChosen();
-// The ports picked in MIDI setup, by the names their rows show (empty: that port as it is): each
-// is looked for in a fresh listing (the very name, else as findName finds a saved one) and chosen
-// there, and the instrument is asked for. One not there any more makes the pick choose nothing
-// (neither port), and the musician is told so.
+// The ports picked in MIDI setup, by the names their rows show (empty: that port as it is, neither
+// closed nor opened again; a click on one list names its own port only): each is looked for in a
+// fresh listing (MidiTransport::rowOfName) and chosen there, and the instrument is asked for. One
+// not there any more makes the pick choose nothing, and the musician is told so.
 void REACTIVATE_MIDI(const QString &in, const QString &out);
 // The same for rows of the last listing (-1: that port as it is).
 void REACTIVATE_MIDI(int in_number, int out_number);

@@ -225,13 +225,13 @@ QString RtMidiTransport::clientFailure() const
     return clientFailureCause(m_layer->service(), sequencerUsable(), m_createError);
 }
 
-RtMidiTransport::Listing RtMidiTransport::listPorts(MidiPortClient &api, const QString &ours)
+RtMidiTransport::Listing RtMidiTransport::listPorts(MidiPortClient &api, const QString &ours) const
 {
     std::vector<std::string> rt;
     const unsigned int count = api.portCount();
     for (unsigned int i = 0; i < count; ++i)
         rt.push_back(api.portName(i));
-    return Listing::of(rt, ours);
+    return listing(rt, ours);
 }
 
 RtMidiTransport::Listing RtMidiTransport::listSources()

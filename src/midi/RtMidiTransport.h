@@ -76,7 +76,7 @@ private:
 
     bool create();
     bool createKeyboardClient();
-    static Listing listPorts(MidiPortClient &api, const QString &ours);
+    Listing listPorts(MidiPortClient &api, const QString &ours) const;
     Listing listSources();
     Listing listDestinations();
     InPort &port(Input which);

@@ -1129,13 +1129,13 @@ TEST(MidiJack, OfTwoInstrumentsOfOneNameTheChosenOneIsSavedFoundAgainAndWaitedFo
 
 // Two instrument stand-ins of one name, side by side once, then switched off and on by turns: the
 // one in use is told apart by the client name JACK gave it beside the other ("RIR5-01", or the
-// plain "RIR5" of the first one) for the rest of the run, also after the other went first. Gone,
-// only a unit under that very name is connected again; another one of its name that comes is
-// not (the notice names the one waited for and the row MIDI setup takes it with), nor is the one
-// in use back alone under the other's name, which JACK's names cannot tell from the other: one
-// click in MIDI setup takes it. The one that had the plain name comes back alone under it and is
-// taken; gone again while the other is there, the notice names the other with the row it is
-// listed under (alone: the plain name).
+// plain "RIR5" of the first one) for the rest of the run, also after the other went first: it
+// keeps that name, alone too. Gone, only a unit under that very name is connected again; another
+// one of its name that comes is not (the notice names the one waited for and the row MIDI setup
+// takes it with), nor is the one in use back alone under the other's name, which JACK's names
+// cannot tell from the other: one click in MIDI setup takes it. The one that had the plain name
+// comes back alone under it and is taken; gone again while the other is there, the notice names
+// the other by its own name, which its row shows alone too.
 TEST(MidiJack, AUnitSeenBesideAnotherOfItsNameIsToldApartForTheWholeRun)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
@@ -1182,9 +1182,13 @@ TEST(MidiJack, AUnitSeenBesideAnotherOfItsNameIsToldApartForTheWholeRun)
         };
         ASSERT_TRUE(asks(used));
 
-        // The other switched off: the one in use, alone, is listed under the plain name.
-        ASSERT_TRUE(after([&] { ports[other].reset(); }, [&] { return editor.outputName() == QStringLiteral("RIR5:SOUND"); }))
-            << qPrintable(editor.outputName());
+        // The other switched off: the one in use, alone, keeps its own name.
+        ASSERT_TRUE(after([&] { ports[other].reset(); },
+                          [&] { return editor.destinations().filter(QStringLiteral("RIR5")).size() == 1; }))
+            << qPrintable(editor.destinations().join(QStringLiteral(", ")));
+        EXPECT_EQ(editor.destinations().filter(QStringLiteral("RIR5")).join(u',').toStdString(),
+                  (client + QStringLiteral(":SOUND")).toStdString());
+        EXPECT_EQ(editor.outputName().toStdString(), (client + QStringLiteral(":SOUND")).toStdString());
         EXPECT_FALSE(editor.isLost());
         // The one in use switched off: said under the name it had beside the other.
         ASSERT_TRUE(after([&] { ports[used].reset(); }, [&] { return !told.isEmpty(); }));
@@ -1196,16 +1200,16 @@ TEST(MidiJack, AUnitSeenBesideAnotherOfItsNameIsToldApartForTheWholeRun)
                 << qPrintable(told.join(QLatin1Char('\n')));
             EXPECT_TRUE(asks(used));
             EXPECT_EQ(told.size(), 1) << qPrintable(told.join(QLatin1Char('\n')));
-            // The other on beside it ("RIR5-01"), then the one in use off: said with the row the
-            // other is listed under once alone.
+            // The other on beside it ("RIR5-01"), then the one in use off: said with the other's
+            // own name, which its row shows alone too.
             ASSERT_TRUE(after([&] { ASSERT_TRUE(switchOn(other)); },
                               [&] { return editor.destinations().contains(QStringLiteral("RIR5-01:SOUND")); }));
             ASSERT_TRUE(after([&] { ports[used].reset(); }, [&] { return told.size() >= 2; }));
             EXPECT_EQ(told.value(1).toStdString(),
                       (goneWords(QStringLiteral("RIR5:SOUND"))
-                       + QStringLiteral(" The editor waits for that very unit: RIR5-01:SOUND (listed as RIR5:SOUND), of "
-                                        "another unit of its name, is there and is not used in its place (choose it in "
-                                        "MIDI setup to use it)."))
+                       + QStringLiteral(" The editor waits for that very unit: RIR5-01:SOUND, of another unit of its "
+                                        "name, is there and is not used in its place (choose it in MIDI setup to use "
+                                        "it)."))
                           .toStdString());
             EXPECT_FALSE(editor.send(identity));
             EXPECT_TRUE(units[other].received().isEmpty());
@@ -3540,4 +3544,268 @@ TEST(MidiJack, ASendStraightAfterACutBeforeAnyNoticeIsRefusedAndTold)
     EXPECT_EQ(lost, QStringList{QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")});
     spin(100);
     EXPECT_TRUE(instrument.received().isEmpty());
+}
+
+// ---- MIDI setup's clicks: one list's port each, and two units of one name --------------------
+
+namespace {
+
+// A program with MIDI ports that is no instrument (a sequencer, a monitor): the ports "in" and
+// "out" of the client `name`.
+struct PlainProgram {
+    std::unique_ptr<JackMidiClient> client;
+    QString error;
+    explicit PlainProgram(const char *name)
+    {
+        client = JackMidiClient::open(name, error);
+        if (client
+            && (client->addPort("in", JackMidiClient::Direction::In, error) < 0
+                || client->addPort("out", JackMidiClient::Direction::Out, error) < 0))
+            client.reset();
+    }
+};
+
+// Every port `port` is connected to, as the server's graph has it, in order.
+QStringList connectionsOf(const Patchbay &patchbay, const QString &port)
+{
+    QStringList names;
+    jack_port_t *p = jack_port_by_name(patchbay.c, qPrintable(port));
+    if (p == nullptr)
+        return names;
+    if (const char **all = jack_port_get_all_connections(patchbay.c, p)) {
+        for (const char **name = all; *name != nullptr; ++name)
+            names << QString::fromUtf8(*name);
+        jack_free(all);
+    }
+    names.sort();
+    return names;
+}
+
+// Each connection the server makes or cuts between the ports of others, as it tells a client of
+// the test's own: "made a b" / "cut a b", in the order told.
+struct GraphLog {
+    jack_client_t *c = nullptr;
+    mutable std::mutex lock;
+    QStringList told;
+    GraphLog()
+    {
+        jack_status_t status{};
+        c = jack_client_open("Rir5GraphLog", JackNoStartServer, &status);
+        if (c == nullptr)
+            return;
+        jack_set_port_connect_callback(c, &GraphLog::connected, this);
+        if (jack_activate(c) != 0) {
+            jack_client_close(c);
+            c = nullptr;
+        }
+    }
+    ~GraphLog()
+    {
+        if (c != nullptr)
+            jack_client_close(c);
+    }
+    GraphLog(const GraphLog &) = delete;
+    GraphLog &operator=(const GraphLog &) = delete;
+    // The server's notice thread.
+    static void connected(jack_port_id_t a, jack_port_id_t b, int made, void *arg)
+    {
+        auto *self = static_cast<GraphLog *>(arg);
+        const auto name = [self](jack_port_id_t id) {
+            const jack_port_t *port = jack_port_by_id(self->c, id);
+            return port != nullptr ? QString::fromUtf8(jack_port_name(port)) : QStringLiteral("?");
+        };
+        const QString line = QStringLiteral("%1 %2 %3").arg(made ? "made" : "cut", name(a), name(b));
+        const std::lock_guard<std::mutex> held(self->lock);
+        self->told << line;
+    }
+    // What was told of `port` since the last clear.
+    QStringList of(const QString &port) const
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        return told.filter(port);
+    }
+    void clear()
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        told.clear();
+    }
+};
+
+// A click on the row `name` of MIDI setup's input or output list, as the window makes it
+// (MIDI_IO::CB_IN_Action, CB_OUT_Action): that list's port is chosen by the name its row shows,
+// the other list's is left as it is.
+void clickInputRow(const QString &name)
+{
+    Module_MIDI::REACTIVATE_MIDI(name, QString());
+}
+
+void clickOutputRow(const QString &name)
+{
+    Module_MIDI::REACTIVATE_MIDI(QString(), name);
+}
+
+} // namespace
+
+// The editor on line with the instrument, two programs with MIDI ports beside it ("filler",
+// "other"): rows of MIDI setup clicked one after the other, each once the editor has looked at
+// what the last one did. After each, the graph is what the window shows chosen: our output
+// connected to the output list's port alone, our input to the input list's alone, the connection
+// of the list not clicked neither cut nor made again (the server tells nothing of it); nothing is
+// said lost, and at the end the instrument is asked and answers.
+TEST(MidiJackSetup, EachClickConnectsItsListsPortAndLeavesTheOtherListsAsItIs)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    const PlainProgram filler("filler");
+    ASSERT_NE(filler.client, nullptr) << qPrintable(filler.error);
+    const PlainProgram other("other");
+    ASSERT_NE(other.client, nullptr) << qPrintable(other.error);
+    const Patchbay patchbay;
+    ASSERT_NE(patchbay.c, nullptr);
+    GraphLog log;
+    ASSERT_NE(log.c, nullptr);
+    const QString client = QStringLiteral("Rir5JackClicks");
+    const QString ourOut = client + QStringLiteral(":outport");
+    const QString ourIn = client + QStringLiteral(":inport");
+    prepareStartWithSavedPorts(client);
+    QStringList told;
+    Services::tellUser = [&told](const QString &text) { told << text; };
+    Module_MIDI::MIDI_INITIALIZE();
+    ASSERT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; }, 20000)) << "never on line";
+    ASSERT_TRUE(waitFor([] { return !Module_MIDI::controller().searchTimer().isActive(); }));
+    MidiTransport *t = MIDI_Module::transport();
+    ASSERT_NE(t, nullptr);
+    using Input = MidiTransport::Input;
+    const struct {
+        bool output; // the list clicked
+        QString row;
+        QString out; // then chosen and connected
+        QString in;
+    } clicks[] = {
+        {true, QStringLiteral("filler:in"), QStringLiteral("filler:in"), QStringLiteral("RIR5:KBD/KNOB")},
+        {false, QStringLiteral("filler:out"), QStringLiteral("filler:in"), QStringLiteral("filler:out")},
+        {true, QStringLiteral("other:in"), QStringLiteral("other:in"), QStringLiteral("filler:out")},
+        {true, QStringLiteral("RIR5:SOUND"), QStringLiteral("RIR5:SOUND"), QStringLiteral("filler:out")},
+        {false, QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("RIR5:SOUND"), QStringLiteral("RIR5:KBD/KNOB")},
+    };
+    const auto graph = [&] {
+        return QStringLiteral("%1 -> %2; %3 <- %4")
+            .arg(ourOut, connectionsOf(patchbay, ourOut).join(u','), ourIn, connectionsOf(patchbay, ourIn).join(u','));
+    };
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(qPrintable(QStringLiteral("%1 %2").arg(c.output ? "OUT" : "IN", c.row)));
+        const QString shown = QStringLiteral("%1 -> %2; %3 <- %4").arg(ourOut, c.out, ourIn, c.in);
+        instrument.clearReceived();
+        log.clear();
+        const int looked = JackTransport::looksForTests.load();
+        if (c.output)
+            clickOutputRow(c.row);
+        else
+            clickInputRow(c.row);
+        EXPECT_TRUE(waitFor([&] { return JackTransport::looksForTests.load() > looked && graph() == shown; }))
+            << "the graph: " << qPrintable(graph());
+        spin(300); // a second look at the graph, and the server's notices, have had their time
+        EXPECT_EQ(graph().toStdString(), shown.toStdString());
+        EXPECT_TRUE(log.of(c.output ? ourOut : ourIn).filter(QStringLiteral("made ")).size() == 1)
+            << qPrintable(log.of(c.output ? ourOut : ourIn).join(QLatin1Char('\n')));
+        EXPECT_EQ(log.of(c.output ? ourIn : ourOut).join(QLatin1Char('\n')).toStdString(), "")
+            << "the other list's connection was touched";
+        EXPECT_EQ(t->outputName().toStdString(), c.out.toStdString());
+        EXPECT_EQ(t->inputName(Input::Instrument).toStdString(), c.in.toStdString());
+        EXPECT_FALSE(t->outputWaiting());
+        EXPECT_FALSE(t->inputWaiting(Input::Instrument));
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, c.out);
+        EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, c.in);
+        EXPECT_FALSE(t->isLost()) << qPrintable(t->lostWhy());
+        EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('\n')));
+    }
+    // The instrument asked by the last click, and its answer heard.
+    EXPECT_TRUE(waitFor([&] { return instrument.received().contains(QByteArray::fromHex("F07E7F0601F7")); }))
+        << "the instrument was not asked";
+    EXPECT_TRUE(waitFor([] { return N_o_t_e_s::answering(); })) << "no answer";
+    Services::tellUser = [](const QString &) {};
+    MIDI_RT_Module::KillMIDI();
+    Services::resetToDefaults();
+    N_o_t_e_s::reset();
+}
+
+// Two units of one name seen side by side ("RIR5" and "RIR5-01"), the editor on another program's
+// port. The second switched off and its row clicked before the window showed it gone: nothing is
+// chosen and the musician is told, never the first unit (alone now, under the plain name). The
+// second on again and the first off: the second's rows keep its own name, "RIR5-01:SOUND", and a
+// click on it connects that very unit, with nothing said.
+TEST(MidiJackSetup, OnceTwoUnitsOfOneNameWereSeenARowChoosesThatVeryUnitOrNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    const QByteArray identity = QByteArray::fromHex("F07E7F0601F7");
+    std::array<SimInstrument, 2> units;
+    std::array<std::unique_ptr<SimMidiPorts>, 2> ports;
+    const auto switchOn = [&](int i) {
+        units[i].clearReceived();
+        ports[i] = std::make_unique<SimMidiPorts>(&units[i]);
+        return ports[i]->isOpen();
+    };
+    ASSERT_TRUE(switchOn(0));
+    ASSERT_TRUE(switchOn(1));
+    const PlainProgram filler("filler");
+    ASSERT_NE(filler.client, nullptr) << qPrintable(filler.error);
+    const Patchbay patchbay;
+    ASSERT_NE(patchbay.c, nullptr);
+    const QString client = QStringLiteral("Rir5JackTwinRows");
+    const QString ourOut = client + QStringLiteral(":outport");
+    prepareStartWithSavedPorts(client);
+    QStringList told;
+    Services::tellUser = [&told](const QString &text) { told << text; };
+    Module_MIDI::MIDI_INITIALIZE();
+    ASSERT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; }, 20000)) << "never on line";
+    ASSERT_TRUE(waitFor([] { return !Module_MIDI::controller().searchTimer().isActive(); }));
+    MidiTransport *t = MIDI_Module::transport();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->destinations().filter(QStringLiteral("RIR5")),
+              (QStringList{QStringLiteral("RIR5:SOUND"), QStringLiteral("RIR5-01:SOUND")}));
+    clickOutputRow(QStringLiteral("filler:in"));
+    ASSERT_TRUE(waitFor([&] { return connectionsOf(patchbay, ourOut) == QStringList{QStringLiteral("filler:in")}; }));
+    told.clear();
+
+    // The second switched off, its row clicked before the window showed the list again.
+    ports[1].reset();
+    ASSERT_TRUE(waitFor([&] { return !t->destinations().contains(QStringLiteral("RIR5-01:SOUND")); }));
+    units[0].clearReceived();
+    clickOutputRow(QStringLiteral("RIR5-01:SOUND"));
+    EXPECT_EQ(told.join(QLatin1Char('\n')).toStdString(),
+              "The MIDI port RIR5-01:SOUND is not there any more: it was not chosen. MIDI setup shows the ports there "
+              "are now.");
+    EXPECT_EQ(t->outputName().toStdString(), "filler:in");
+    spin(300);
+    EXPECT_EQ(connectionsOf(patchbay, ourOut).join(u',').toStdString(), "filler:in");
+    EXPECT_FALSE(heard(units[0], identity)) << "the first unit was asked";
+
+    // The second on again beside the first ("RIR5-01"), then the first off: the second, alone, is
+    // listed under its own name, and a click on its row connects it.
+    ASSERT_TRUE(switchOn(1));
+    ASSERT_TRUE(waitFor([&] { return t->destinations().contains(QStringLiteral("RIR5-01:SOUND")); }));
+    ports[0].reset();
+    EXPECT_TRUE(waitFor([&] {
+        const QStringList rows = t->destinations().filter(QStringLiteral("RIR5"));
+        return rows == QStringList{QStringLiteral("RIR5-01:SOUND")};
+    })) << "listed: " << qPrintable(t->destinations().join(QStringLiteral(", ")));
+    told.clear();
+    units[1].clearReceived();
+    clickOutputRow(QStringLiteral("RIR5-01:SOUND"));
+    EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('\n')));
+    EXPECT_EQ(t->outputName().toStdString(), "RIR5-01:SOUND");
+    EXPECT_TRUE(waitFor([&] {
+        return connectionsOf(patchbay, ourOut) == QStringList{QStringLiteral("RIR5-01:SOUND")};
+    })) << qPrintable(connectionsOf(patchbay, ourOut).join(u','));
+    EXPECT_TRUE(waitFor([&] { return heard(units[1], identity); })) << "the second unit was not asked";
+    Services::tellUser = [](const QString &) {};
+    MIDI_RT_Module::KillMIDI();
+    Services::resetToDefaults();
+    N_o_t_e_s::reset();
 }

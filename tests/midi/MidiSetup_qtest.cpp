@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(w->CB_KB()->selectedRow(), 0);
     }
 
-    void clickingAnOutputRowReopensBothPortsAndPolls()
+    void clickingAnOutputRowOpensItAndPolls()
     {
         start(QStringLiteral("Keys:out"), QStringLiteral("Synth:in"), QString());
         MIDI_IO *w = shown();
@@ -167,6 +167,38 @@ private slots:
         w->CB_OUT()->setFocus();
         QTest::keyClick(w->CB_OUT(), Qt::Key_Up);
         QCOMPARE(MIDI_OUT_STRING, QStringLiteral("RIR5:SOUND"));
+    }
+
+    // A click on one list changes that list's port only: the ports of the other lists are neither
+    // closed nor opened again (over JACK a port closed and opened at once on the same peer can be
+    // left unconnected, and a connection of the instrument's cut and made again is said lost).
+    void aClickOnOneListLeavesTheOtherListsPortsAlone_data()
+    {
+        QTest::addColumn<int>("list"); // 0 instrument input, 1 output, 2 keyboard
+        QTest::newRow("the instrument input") << 0;
+        QTest::newRow("the output") << 1;
+        QTest::newRow("the keyboard") << 2;
+    }
+    void aClickOnOneListLeavesTheOtherListsPortsAlone()
+    {
+        QFETCH(int, list);
+        using Input = MidiTransport::Input;
+        start(QStringLiteral("RIR5:KBD/KNOB"), QStringLiteral("RIR5:SOUND"), QStringLiteral("Keys:out"));
+        MIDI_IO *w = shown();
+        QCOMPARE(loop->inputRow(Input::Instrument), 1);
+        QCOMPARE(loop->outputRow(), 1);
+        QCOMPARE(loop->inputRow(Input::Keyboard), 0);
+        if (list == 2)
+            QTest::mouseClick(w->MSButton2(), Qt::LeftButton, {}, QPoint(20, 8));
+        const int opens = loop->openCount();
+        clickRow(list == 0 ? w->CB_IN() : list == 1 ? w->CB_OUT() : w->CB_KB(), 2);
+        QCOMPARE(loop->inputRow(Input::Instrument), list == 0 ? 2 : 1);
+        QCOMPARE(loop->outputRow(), list == 1 ? 2 : 1);
+        QCOMPARE(loop->inputRow(Input::Keyboard), list == 2 ? 2 : 0);
+        // The clicked list's port alone was opened.
+        QCOMPARE(loop->openCount(), opens + 1);
+        QTRY_COMPARE(w->CB_OUT()->selectedRow(), list == 1 ? 2 : 1);
+        QCOMPARE(w->CB_IN()->selectedRow(), list == 0 ? 2 : 1);
     }
 
     // An output the service refused to connect (a JACK server where only the patchbay connects)

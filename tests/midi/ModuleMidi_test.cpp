@@ -1,6 +1,7 @@
 // Start-up, the interface search, reopening ports, the online state and the controller's
 // status line, over the loopback service.
 #include "MidiTestSupport.h"
+#include "RecordingPortLayer.h"
 #include "core/Declaration_Module.h"
 #include "core/PacedTimer.h"
 #include "core/QVL_PROGRAM.h"
@@ -8,6 +9,7 @@
 #include "params/Ror_2_Module.h"
 #include "midi/MIDI_RT_Module.h"
 #include "midi/MidiController.h"
+#include "midi/RtMidiTransport.h"
 #include "siminstrument/SimInstrument.h"
 #include "support/TestSupport.h"
 #include "sysex/SysexHooks.h"
@@ -428,6 +430,68 @@ TEST_F(ModuleMidi, ReactivateReopensBothAndAlwaysPolls)
     EXPECT_TRUE(MIDI_KBD_STRING.isEmpty());
     EXPECT_EQ(loop->inputRow(MidiTransport::Input::Keyboard), -1);
     EXPECT_EQ(loop->sent().size(), 1);
+}
+
+// A row clicked in MIDI setup is chosen by the name it shows, looked for in a fresh listing. Once
+// two units of one name were seen in the run, each unit's rows show its ports' own names, alone or
+// not, and a click chooses that very port, or nothing and says so: never the other unit, left
+// alone under the plain name. A run that never saw two units of a name keeps the lone client's
+// rule (a name that kept its suffix finds the lone unit of its plain name). Over the RtMidi
+// transport and a stand-in service, which names the ports as a service does, JACK's way or ALSA's.
+TEST_F(ModuleMidi, AClickChoosesThatVeryPortOnceTwoUnitsOfItsNameWereSeen)
+{
+    const QString gone = QStringLiteral("The MIDI port %1 is not there any more: it was not chosen. MIDI setup shows "
+                                        "the ports there are now.");
+    const std::vector<std::string> both = {"RIR5:SOUND", "RIR5-01:SOUND"};
+    const struct {
+        const char *what;
+        std::vector<std::string> seen; // listed while the editor was on another port, "Synth:in"
+        std::vector<std::string> now;  // listed when the row is clicked, before the window showed it
+        QString clicked;
+        QStringList rows;  // what MIDI setup lists then (beside "Synth:in")
+        QString chosen;    // the output after the click: "Synth:in" when nothing was chosen
+    } cases[] = {
+        {"two units seen, the second gone, its row clicked", both, {"RIR5:SOUND"}, QStringLiteral("RIR5-01:SOUND"),
+         {QStringLiteral("RIR5:SOUND")}, QStringLiteral("Synth:in")},
+        {"two units seen, the first gone, the second's row clicked", both, {"RIR5-01:SOUND"},
+         QStringLiteral("RIR5-01:SOUND"), {QStringLiteral("RIR5-01:SOUND")}, QStringLiteral("RIR5-01:SOUND")},
+        {"two units seen, the first gone, its row clicked", both, {"RIR5-01:SOUND"}, QStringLiteral("RIR5:SOUND"),
+         {QStringLiteral("RIR5-01:SOUND")}, QStringLiteral("Synth:in")},
+        {"ALSA, two units seen, the second gone, its row clicked", {"RIR5:SOUND 24:1", "RIR5:SOUND 28:1"},
+         {"RIR5:SOUND 24:1"}, QStringLiteral("RIR5:SOUND 28:1"), {QStringLiteral("RIR5:SOUND 24:1")},
+         QStringLiteral("Synth:in")},
+        {"never two units: the lone one found by a name that kept its suffix", {"RIR5-01:SOUND"}, {"RIR5-01:SOUND"},
+         QStringLiteral("RIR5-01:SOUND"), {QStringLiteral("RIR5:SOUND")}, QStringLiteral("RIR5:SOUND")},
+    };
+    const auto toldBefore = Services::tellUser;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PortLog log;
+        const auto listing = [](std::vector<std::string> ports) {
+            ports.insert(ports.begin(), "Synth:in");
+            return ports;
+        };
+        log.ports = listing(c.seen);
+        RtMidiTransport t(QStringLiteral("Rir5ClickTest"), std::make_unique<RecordingLayer>(log));
+        MIDI_Module::setTransport(&t);
+        QStringList told;
+        Services::tellUser = [&told](const QString &text) { told << text; };
+        Module_MIDI::REACTIVATE_MIDI(QString(), QStringLiteral("Synth:in"));
+        EXPECT_EQ(t.outputName(), QStringLiteral("Synth:in"));
+        log.ports = listing(c.now);
+        Module_MIDI::REACTIVATE_MIDI(QString(), c.clicked);
+        QStringList rows;
+        for (int k = 0; k < MIDIPORT_OUT_COUNT; ++k)
+            rows << MIDIPORT_OUT_NAME[static_cast<std::size_t>(k + 1)];
+        EXPECT_EQ(rows.join(u',').toStdString(),
+                  (QStringList{QStringLiteral("Synth:in")} + c.rows).join(u',').toStdString());
+        EXPECT_EQ(t.outputName().toStdString(), c.chosen.toStdString());
+        EXPECT_EQ(MIDI_OUT_STRING.toStdString(), c.chosen.toStdString());
+        const bool chosenNothing = c.chosen == QStringLiteral("Synth:in");
+        EXPECT_EQ(told.join(u'\n').toStdString(), chosenNothing ? gone.arg(c.clicked).toStdString() : std::string());
+        MIDI_Module::setTransport(loop.get());
+    }
+    Services::tellUser = toldBefore;
 }
 
 TEST_F(ModuleMidi, NoClientMeansOfflineWithOneMessageNamingTheCause)

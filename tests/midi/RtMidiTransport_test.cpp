@@ -1,6 +1,7 @@
 // The RtMidi service without a MIDI server: no client, nothing listed, nothing sent, no crash, and
 // a cause in plain words; the display names it builds from RtMidi's port names; and, over a
 // recording port layer, which clients it keeps and the order in which it closes ports and clients.
+#include "RecordingPortLayer.h"
 #include "midi/MidiPortLayer.h"
 #include "midi/JackTransport.h"
 #include "midi/LossEpisodes.h"
@@ -61,26 +62,36 @@ TEST(RtMidiTransportTest, DisplayNamesDropWhatChangesBetweenRuns)
 
 // A listing's names: a client's "-NN" (JACK) and its numbers (ALSA) are dropped while no other
 // client of its name is listed, so a lone instrument has its saved name whatever it came back as;
-// two clients of one name each keep what tells them apart, in either order.
+// two clients of one name each keep what tells them apart, in either order, and so does a client
+// whose name was seen on two clients earlier in the run, alone now (the transport's memory of it).
 TEST(RtMidiTransportTest, TwoClientsOfOneNameAreListedApartALoneOneUnderItsPlainName)
 {
+    const QSet<QString> none;
+    const QSet<QString> seenTwice = {QStringLiteral("RIR5")};
     const struct {
         const char *what;
         QStringList listed;
+        QSet<QString> twinned;
         QStringList shown;
     } cases[] = {
-        {"JACK, lone, came back renamed", {"RIR5-01:SOUND", "RIR5-01:KBD/KNOB"}, {"RIR5:SOUND", "RIR5:KBD/KNOB"}},
-        {"JACK, two, first started first", {"RIR5:SOUND", "RIR5-01:SOUND"}, {"RIR5:SOUND", "RIR5-01:SOUND"}},
-        {"JACK, two, listed the other way", {"RIR5-01:SOUND", "Keys-01:out", "RIR5:SOUND"},
+        {"JACK, lone, came back renamed", {"RIR5-01:SOUND", "RIR5-01:KBD/KNOB"}, none, {"RIR5:SOUND", "RIR5:KBD/KNOB"}},
+        {"JACK, two, first started first", {"RIR5:SOUND", "RIR5-01:SOUND"}, none, {"RIR5:SOUND", "RIR5-01:SOUND"}},
+        {"JACK, two, listed the other way", {"RIR5-01:SOUND", "Keys-01:out", "RIR5:SOUND"}, none,
          {"RIR5-01:SOUND", "Keys:out", "RIR5:SOUND"}},
-        {"JACK, two renamed", {"RIR5-02:SOUND", "RIR5-01:SOUND"}, {"RIR5-02:SOUND", "RIR5-01:SOUND"}},
-        {"ALSA, lone, two ports", {"RIR5:SOUND 129:0", "RIR5:KBD/KNOB 129:1"}, {"RIR5:SOUND", "RIR5:KBD/KNOB"}},
+        {"JACK, two renamed", {"RIR5-02:SOUND", "RIR5-01:SOUND"}, none, {"RIR5-02:SOUND", "RIR5-01:SOUND"}},
+        {"JACK, lone, its name seen twice in the run", {"RIR5-01:SOUND", "Keys-01:out"}, seenTwice,
+         {"RIR5-01:SOUND", "Keys:out"}},
+        {"ALSA, lone, two ports", {"RIR5:SOUND 129:0", "RIR5:KBD/KNOB 129:1"}, none, {"RIR5:SOUND", "RIR5:KBD/KNOB"}},
         {"ALSA, two",
-         {"RIR5:SOUND 128:0", "Midi Through:Midi Through Port-0 14:0", "RIR5:SOUND 129:0"},
+         {"RIR5:SOUND 128:0", "Midi Through:Midi Through Port-0 14:0", "RIR5:SOUND 129:0"}, none,
          {"RIR5:SOUND 128:0", "Midi Through:Midi Through Port-0", "RIR5:SOUND 129:0"}},
+        {"ALSA, lone, its name seen twice in the run", {"rir5:SOUND 129:0", "Midi Through:Midi Through Port-0 14:0"},
+         seenTwice, {"rir5:SOUND 129:0", "Midi Through:Midi Through Port-0"}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(MidiTransport::displayNames(c.listed).join(u','), c.shown.join(u',')) << c.what;
+        EXPECT_EQ(MidiTransport::displayNames(c.listed, c.twinned).join(u',').toStdString(),
+                  c.shown.join(u',').toStdString())
+            << c.what;
 }
 
 // A saved or chosen name finds its own row first; one that kept its suffix or numbers finds a
@@ -137,110 +148,6 @@ TEST(RtMidiTransportTest, AClientThatCannotBeMadeIsBlamedOnWhatIsMissing)
     }
     qunsetenv(MidiTransport::JackAdviceVariable);
 }
-
-namespace {
-
-// A port layer that records, in one log, every client made and released and every port opened
-// and closed, over a fixed list of the service's ports.
-struct PortLog {
-    std::vector<std::string> ports = {"Keys:out", "RIR5:KBD/KNOB", "RIR5:SOUND"};
-    QStringList events;
-    int liveClients = 0;
-    // Clients are released on threads of their own, side by side.
-    std::mutex lock;
-    // Runs first when a client is released (a test holds the release there).
-    std::function<void()> beforeRelease;
-    // Runs first when a client is made (a test holds the making there).
-    std::function<void()> beforeNew;
-    // While set, every send warns with this text, as RtMidi does: through the status the client
-    // reports its errors to, not through the one the send was given.
-    QString sendWarning;
-    // Where the input clients made hand their messages, in the order they were made.
-    std::vector<std::pair<RtMidiPorts::MessageCallback, void *>> inputs;
-};
-
-class RecordingClient : public MidiPortClient
-{
-public:
-    RecordingClient(PortLog &log, QString name, RtMidiPorts::Status &errors)
-        : m_log(log), m_name(std::move(name)), m_errors(&errors)
-    {
-        const std::lock_guard<std::mutex> held(m_log.lock);
-        ++m_log.liveClients;
-        m_log.events << QStringLiteral("new ") + m_name;
-    }
-    ~RecordingClient() override
-    {
-        if (m_log.beforeRelease)
-            m_log.beforeRelease();
-        const std::lock_guard<std::mutex> held(m_log.lock);
-        --m_log.liveClients;
-        m_log.events << QStringLiteral("release ") + m_name;
-    }
-    unsigned int portCount() override { return static_cast<unsigned int>(m_log.ports.size()); }
-    std::string portName(unsigned int index) override { return m_log.ports.at(index); }
-    bool openPort(unsigned int index, const char *, RtMidiPorts::Status &) override
-    {
-        m_open = index < m_log.ports.size();
-        if (m_open)
-            m_log.events << QStringLiteral("open ") + m_name;
-        return m_open;
-    }
-    bool isPortOpen() const override { return m_open; }
-    void closePort() override
-    {
-        m_open = false;
-        m_log.events << QStringLiteral("close ") + m_name;
-    }
-    bool send(const QByteArray &, RtMidiPorts::Status &status) override
-    {
-        status.failed = false;
-        if (!m_log.sendWarning.isEmpty())
-            m_errors->fail(m_log.sendWarning);
-        return m_open && !status.failed;
-    }
-    void reportErrorsTo(RtMidiPorts::Status &status) override { m_errors = &status; }
-
-private:
-    PortLog &m_log;
-    QString m_name;
-    RtMidiPorts::Status *m_errors;
-    bool m_open = false;
-};
-
-class RecordingLayer : public MidiPortLayer
-{
-public:
-    explicit RecordingLayer(PortLog &log) : m_log(log) {}
-    // While set, making an input (output) client fails with this text, as the ALSA sequencer's would.
-    QString refusal;
-    QString outputRefusal;
-    std::unique_ptr<MidiPortClient> newInput(const std::string &, RtMidiPorts::Status &status,
-                                             RtMidiPorts::MessageCallback onMessage, void *user) override
-    {
-        if (!refusal.isEmpty())
-            status.fail(refusal);
-        if (m_log.beforeNew)
-            m_log.beforeNew();
-        m_log.inputs.emplace_back(onMessage, user);
-        return std::make_unique<RecordingClient>(m_log, QStringLiteral("in%1").arg(++m_inputs), status);
-    }
-    MidiTransport::Service service() const override { return MidiTransport::Service::Alsa; }
-    std::unique_ptr<MidiPortClient> newOutput(const std::string &, RtMidiPorts::Status &status) override
-    {
-        if (!outputRefusal.isEmpty())
-            status.fail(outputRefusal);
-        if (m_log.beforeNew)
-            m_log.beforeNew();
-        return std::make_unique<RecordingClient>(m_log, QStringLiteral("out"), status);
-    }
-
-private:
-    PortLog &m_log;
-    int m_inputs = 0;
-};
-
-} // namespace
 
 TEST(RtMidiTransportTest, TheKeyboardInputHasAClientOnlyWhileItsPortIsOpen)
 {
@@ -542,7 +449,7 @@ TEST(RtMidiTransportTest, AHeldDumpIsWithdrawnAtOnceWhenItsOutputClosesOrItsPort
 
 // Two instruments of one name on the ALSA sequencer: listed apart by their numbers and opened by
 // those names. The one in use unplugged is said and waited for, never taken for the other one,
-// which stays listed under a plain name of the same text; plugged in again, it is opened again.
+// which stays listed under its own name; plugged in again, it is opened again.
 TEST(RtMidiTransportTest, OfTwoInstrumentsOfOneNameTheOneInUseIsWaitedForAndNeverTheOther)
 {
     using Input = MidiTransport::Input;
@@ -566,10 +473,9 @@ TEST(RtMidiTransportTest, OfTwoInstrumentsOfOneNameTheOneInUseIsWaitedForAndNeve
     ASSERT_TRUE(lost.wait(2000));
     EXPECT_EQ(lost.takeFirst().at(0).toString().toStdString(),
               "The MIDI port RIR5:SOUND 28:1 has gone: the RIR-5 is OFF-LINE and nothing more is sent. The editor waits "
-              "for that very unit: RIR5:SOUND 24:1 (listed as RIR5:SOUND), of another unit of its name, is there and "
-              "is not used in its place "
-              "(choose it in MIDI setup to use it).");
-    EXPECT_EQ(listed(), "RIR5:KBD/KNOB, RIR5:SOUND");
+              "for that very unit: RIR5:SOUND 24:1, of another unit of its name, is there and is not used in its "
+              "place (choose it in MIDI setup to use it).");
+    EXPECT_EQ(listed(), "RIR5:KBD/KNOB 24:0, RIR5:SOUND 24:1");
     // The watch looks a few times meanwhile.
     QTest::qWait(RtMidiTransport::WatchMs * 2 + 500);
     EXPECT_TRUE(log.events.filter(QStringLiteral("open")).isEmpty()) << qPrintable(log.events.join(u','));
@@ -584,11 +490,12 @@ TEST(RtMidiTransportTest, OfTwoInstrumentsOfOneNameTheOneInUseIsWaitedForAndNeve
     EXPECT_EQ(t.inputName(Input::Instrument), QStringLiteral("RIR5:KBD/KNOB 28:0"));
 }
 
-// Two units of one name seen side by side once are told apart for the rest of the run: the one in
-// use keeps its numbers when the other goes, so that once it goes too only a port of those very
-// numbers is taken back. Another unit of its name coming meanwhile is not taken (said, naming the
-// one waited for and the row to click in MIDI setup), whichever was in use; a unit never seen
-// beside another keeps the plain name's rule (the test above: back under other numbers, opened).
+// Two units of one name seen side by side once are told apart for the rest of the run: each keeps
+// its numbers when the other goes (listed, chosen and named so), so that once the one in use goes
+// too only a port of those very numbers is taken back. Another unit of its name coming meanwhile
+// is not taken (said, naming the one waited for and the row to click in MIDI setup), whichever
+// was in use; a unit never seen beside another keeps the plain name's rule (the test above: back
+// under other numbers, opened).
 TEST(RtMidiTransportTest, AUnitSeenBesideAnotherOfItsNameIsToldApartForTheWholeRun)
 {
     const QByteArray identity = QByteArray::fromHex("F07E7F0601F7");
@@ -613,27 +520,28 @@ TEST(RtMidiTransportTest, AUnitSeenBesideAnotherOfItsNameIsToldApartForTheWholeR
     };
     const struct {
         const char *inUse;
+        const char *other; // the other unit's port, listed at the end
         std::vector<Step> steps;
     } runs[] = {
-        {"RIR5:SOUND 28:1",
+        {"RIR5:SOUND 28:1", "RIR5:SOUND 24:1",
          {
-             {"the other goes", {second}, true, "RIR5:SOUND", {}},
+             {"the other goes", {second}, true, "RIR5:SOUND 28:1", {}},
              {"the one in use goes", {}, false, "RIR5:SOUND 28:1", goneWords("RIR5:SOUND 28:1")},
              {"the other comes back alone", {first}, false, "RIR5:SOUND 28:1",
-              waitingWords("RIR5:SOUND 28:1", "RIR5:SOUND 24:1 (listed as RIR5:SOUND)")},
+              waitingWords("RIR5:SOUND 28:1", "RIR5:SOUND 24:1")},
              {"the one in use comes back beside it", {first, second}, true, "RIR5:SOUND 28:1", {}},
              {"both go", {}, false, "RIR5:SOUND 28:1", goneWords("RIR5:SOUND 28:1")},
              {"the one in use comes back alone under the other's numbers", {first}, false, "RIR5:SOUND 28:1",
-              waitingWords("RIR5:SOUND 28:1", "RIR5:SOUND 24:1 (listed as RIR5:SOUND)")},
+              waitingWords("RIR5:SOUND 28:1", "RIR5:SOUND 24:1")},
          }},
-        {"RIR5:SOUND 24:1",
+        {"RIR5:SOUND 24:1", "RIR5:SOUND 28:1",
          {
-             {"the other goes", {first}, true, "RIR5:SOUND", {}},
+             {"the other goes", {first}, true, "RIR5:SOUND 24:1", {}},
              {"the one in use goes", {}, false, "RIR5:SOUND 24:1", goneWords("RIR5:SOUND 24:1")},
-             {"the one in use comes back alone", {first}, true, "RIR5:SOUND", {}},
+             {"the one in use comes back alone", {first}, true, "RIR5:SOUND 24:1", {}},
              {"the other comes back beside it", {first, second}, true, "RIR5:SOUND 24:1", {}},
              {"the one in use goes", {second}, false, "RIR5:SOUND 24:1",
-              waitingWords("RIR5:SOUND 24:1", "RIR5:SOUND 28:1 (listed as RIR5:SOUND)")},
+              waitingWords("RIR5:SOUND 24:1", "RIR5:SOUND 28:1")},
          }},
     };
     for (const auto &run : runs) {
@@ -666,10 +574,10 @@ TEST(RtMidiTransportTest, AUnitSeenBesideAnotherOfItsNameIsToldApartForTheWholeR
             }
             lost.clear();
         }
-        // The one waited for is listed under a plain name: MIDI setup takes it with a click.
+        // The other unit, listed under its own name: MIDI setup takes it with a click.
         if (t.isLost()) {
             const QStringList rows = t.destinations();
-            ASSERT_TRUE(t.openOutputAt(static_cast<int>(rows.indexOf(QStringLiteral("RIR5:SOUND")))));
+            ASSERT_TRUE(t.openOutputAt(static_cast<int>(rows.indexOf(QLatin1String(run.other)))));
             EXPECT_FALSE(t.isLost());
             EXPECT_TRUE(t.send(identity));
         }

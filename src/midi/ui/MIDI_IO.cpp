@@ -411,9 +411,10 @@ void MIDI_IO::CB_IN_Action()
     const int row = m_in->selectedRow();
     if (row == m_kb->selectedRow() && m_chKbd->mValue)
         m_chKbd->SetValue(false);
-    // The ports the rows show, by name: the list may have changed since it was drawn.
+    // The port the row shows, by name: the list may have changed since it was drawn. The output
+    // stays as it is.
     const QString name = shownName(m_in);
-    Module_MIDI::REACTIVATE_MIDI(name, shownName(m_out));
+    Module_MIDI::REACTIVATE_MIDI(name, QString());
     showWaiting();
     showPortsSoon();
     if (!name.isEmpty() && MIDI_IN_STRING == name)
@@ -422,8 +423,9 @@ void MIDI_IO::CB_IN_Action()
 
 void MIDI_IO::CB_OUT_Action()
 {
+    // The instrument input stays as it is.
     const QString name = shownName(m_out);
-    Module_MIDI::REACTIVATE_MIDI(shownName(m_in), name);
+    Module_MIDI::REACTIVATE_MIDI(QString(), name);
     showWaiting();
     showPortsSoon();
     if (!name.isEmpty() && MIDI_OUT_STRING == name)
