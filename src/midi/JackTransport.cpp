@@ -261,7 +261,7 @@ JackTransport::Listing JackTransport::list(JackMidiClient::Direction direction) 
 {
     if (!m_client)
         return {};
-    return Listing::of(m_client->ports(direction), m_clientName);
+    return listing(m_client->ports(direction), m_clientName);
 }
 
 QStringList JackTransport::sources()

@@ -3495,11 +3495,16 @@ TEST(MidiJack, AConnectionCutTheMomentItWasMadeIsCutAtTheFirstLookAfter)
     const QString out = editor.jackClientName() + QStringLiteral(":outport");
     ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
     // The server's notice of the cut reaches the client's record (not the window: its event loop
-    // has not turned since the choice).
-    ASSERT_TRUE(waitFor([&] { return editor.outputStateForTests() == 2; }, 5000)) << "the record never heard of the cut";
+    // does not turn meanwhile).
+    QDeadlineTimer guard(5000);
+    while (editor.outputStateForTests() != 2 && !guard.hasExpired())
+        QThread::msleep(1);
+    ASSERT_EQ(editor.outputStateForTests(), 2) << "the record never heard of the cut";
     const int looks = JackTransport::looksForTests.load();
-    while (JackTransport::looksForTests.load() == looks)
+    guard.setRemainingTime(5000);
+    while (JackTransport::looksForTests.load() == looks && !guard.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_GT(JackTransport::looksForTests.load(), looks) << "no look after the notice";
     EXPECT_TRUE(editor.isLost()) << "the look after the cut did not take it";
     EXPECT_TRUE(editor.outputWaiting());
     EXPECT_FALSE(editor.send(QByteArray::fromHex("F07E7F0601F7")));

@@ -148,8 +148,10 @@ TEST_F(Transmission, AStopAfterTheConnectionWentNamesWhatWent)
          "Stopped at U-5 06: the MIDI port RIR5:SOUND has gone"},
         {"The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.", false,
          "Stopped at U-5 06: the MIDI port RIR5:SOUND was disconnected"},
+        // Back before the next dump: the editor is off line still (the instrument not asked), and
+        // the stop names what went.
         {"The JACK server has stopped: the RIR-5 is OFF-LINE and nothing more is sent.", true,
-         "Stopped at U-5 06: the RIR-5 does not answer (OFF-LINE)"},
+         "Stopped at U-5 06: the JACK server has stopped"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.status);
