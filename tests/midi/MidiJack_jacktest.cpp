@@ -3129,13 +3129,14 @@ struct CopyWatch {
 
 // A dump whose first copy met a late cycle waits for its next copy (its pause after the first);
 // meanwhile a patchbay cuts the editor's output from the instrument, or the instrument leaves in
-// an orderly way, while a second program stays connected to the output: the next copy is never
-// written (the second program hears the dump once), and the dump is told failed with what
-// happened to the port (the first copy may have been lost: the slot is not stored), never left.
-// The output's gate reads the client's record of the graph, which the server's notice of the cut
-// keeps: it holds the copy when the cycles see the graph as it was (here they are made to), and
-// the graph the cycles run on holds it while that notice is late. The quit meanwhile hears at once
-// (within a few cycles, not the dump's bound) that the dump did not leave.
+// an orderly way, while a second program stays connected to the output, and the window is busy
+// past the next copy's moment (its event loop does not turn: the output's gate alone keeps the
+// copy back): the next copy is never written (the second program hears the dump once), and the
+// dump is told failed with what happened to the port (the first copy may have been lost: the
+// slot is not stored), never left. The gate reads the client's record of the graph, which the
+// server's notice of the cut keeps: it holds the copy when the cycles see the graph as it was
+// (here they are made to). The quit meanwhile hears at once (within a few cycles, not the dump's
+// bound) that the dump did not leave.
 TEST(MidiJackPaced, ADumpBetweenTwoCopiesIsNeverWrittenAgainIntoAPortCutOrGone)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
@@ -3191,10 +3192,13 @@ TEST(MidiJackPaced, ADumpBetweenTwoCopiesIsNeverWrittenAgainIntoAPortCutOrGone)
             EXPECT_FALSE(editor.finishPaced(n, MidiTransport::PacedGiveUpMs)) << "told left";
             EXPECT_LT(CopyWatch::cycles.load() - from, 40u) << "the quit waited for the dump's bound";
         }
-        // Past the moment of the next copy, with the event loop turning.
+        // Past the moment of the next copy, the window busy (the event loop does not turn).
         const std::uint32_t rate = jack_get_sample_rate(patchbay.c);
         const std::uint32_t due = CopyWatch::copyFrame.load() + std::uint32_t(pauseMs) * rate / 1000;
-        EXPECT_TRUE(waitFor([&] { return static_cast<std::int32_t>(CopyWatch::cycleFrame.load() - due) > 8 * 256; }));
+        QDeadlineTimer busy(10000);
+        while (static_cast<std::int32_t>(CopyWatch::cycleFrame.load() - due) < 8 * 256 && !busy.hasExpired())
+            QThread::msleep(1);
+        EXPECT_GE(static_cast<std::int32_t>(CopyWatch::cycleFrame.load() - due), 8 * 256) << "the cycles stood";
         EXPECT_EQ(CopyWatch::copies.load(), 1) << "written again after the port was lost";
         {
             const std::lock_guard<std::mutex> held(listener.lock);
@@ -3210,17 +3214,30 @@ TEST(MidiJackPaced, ADumpBetweenTwoCopiesIsNeverWrittenAgainIntoAPortCutOrGone)
     }
 }
 
-// A dump held for its moment while a patchbay cuts the output: the gate holds it whichever of the
-// two sees the cut first. The client's record alone (the cycles made to see the graph as before
-// the cut), or the graph the cycles run on alone (the server's notice of the cut held back on the
-// JACK library's notice thread past the dump's frame): never written into the output (the second
-// program there never hears it), told failed with the cut as its cause once the record has it.
+// A dump held for its moment while a patchbay cuts the output, the window busy past its frame:
+// the output's gate holds it whichever of the two sees the cut first, the client's record (the
+// server's notice) or the graph the cycles run on. The notice's word alone (the cycles made to
+// see the graph as before the cut), the record's verdict alone (the cycles made to see the graph
+// as after it, as many connections as the record counts), or the graph's count alone (the notice
+// held back on the JACK library's notice thread past the dump's frame): never written into the
+// output (the second program there never hears it), told failed with the cut as its cause once
+// the record has it.
 TEST(MidiJackPaced, ACutSeenByTheRecordOrByTheGraphAloneKeepsAHeldDumpFromThePort)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
-    enum Seen { RecordAlone, GraphAlone };
-    for (const Seen seen : {RecordAlone, GraphAlone}) {
-        SCOPED_TRACE(seen == RecordAlone ? "the record alone" : "the graph alone");
+    enum Seen { NoticeAlone, VerdictAlone, GraphAlone };
+    const struct {
+        const char *what;
+        Seen seen;
+        int cycleConnections; // as the cycles are made to see them (-1: the graph's own)
+    } cases[] = {
+        {"the notice's word alone", NoticeAlone, 2},
+        {"the record's verdict alone", VerdictAlone, 1},
+        {"the graph's count alone", GraphAlone, -1},
+    };
+    char tag = 60;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         SimInstrument instrument;
         SimMidiPorts ports(&instrument);
         ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
@@ -3235,13 +3252,13 @@ TEST(MidiJackPaced, ACutSeenByTheRecordOrByTheGraphAloneKeepsAHeldDumpFromThePor
         const QString out = editor.jackClientName() + QStringLiteral(":outport");
         ASSERT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
         PacedFates fates(editor);
-        const CopyWatch watch(60 + char(seen), 0);
-        const quint64 first = fates.send(editor, pacedDump(CopyWatch::tag.load()), 0);
+        const CopyWatch watch(++tag, 0);
+        const quint64 first = fates.send(editor, pacedDump(tag), 0);
         ASSERT_TRUE(waitFor([&] { return fates.left.contains(first) && listener.heard.size() > 0; }));
         listener.clear();
 
         static std::atomic<bool> holding{false};
-        holding = seen == GraphAlone;
+        holding = c.seen == GraphAlone;
         JackMidiClient::beforeConnectionNoticeForTests = [] {
             while (holding.load())
                 QThread::msleep(1);
@@ -3253,13 +3270,12 @@ TEST(MidiJackPaced, ACutSeenByTheRecordOrByTheGraphAloneKeepsAHeldDumpFromThePor
                 JackMidiClient::beforeConnectionNoticeForTests = nullptr;
             }
         } unhold;
-        if (seen == RecordAlone)
-            JackMidiClient::cycleConnectionsForTests = 2;
+        JackMidiClient::cycleConnectionsForTests = c.cycleConnections;
         constexpr int pauseMs = 300;
         const std::uint32_t rate = jack_get_sample_rate(patchbay.c);
         const std::uint32_t due = CopyWatch::copyFrame.load() + std::uint32_t(pauseMs) * rate / 1000;
         CopyWatch::copies = 0;
-        const quint64 held = fates.send(editor, pacedDump(CopyWatch::tag.load()), pauseMs);
+        const quint64 held = fates.send(editor, pacedDump(tag), pauseMs);
         ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
         // Past the dump's frame, the event loop not turning (the window does not look).
         QDeadlineTimer guard(5000);
@@ -3357,9 +3373,9 @@ TEST(MidiJackPaced, AGiveUpNamesThePortTheRecordSaysLostAndEndsADumpBetweenTwoCo
     }
 }
 
-// The quit comes while a dump is under way over many cycles (a small period: a cycle carries a few
-// hundred bytes): the quit's withdraw gives it its bound to finish, and tells it left once its
-// last byte was written (it reached the instrument: its slot is stored).
+// The quit comes while a dump is under way over several cycles (larger than a cycle carries): the
+// quit's withdraw gives it its bound to finish, and tells it left once its last byte was written
+// (it reached the instrument: its slot is stored).
 TEST(MidiJackPaced, TheQuitGivesADumpUnderWayItsBound)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
@@ -3374,7 +3390,9 @@ TEST(MidiJackPaced, TheQuitGivesADumpUnderWayItsBound)
         return;
     PacedFates fates(editor);
     QByteArray dump = pacedDump(80);
-    dump.insert(3, QByteArray(4400, char(0x22))); // a program's size: some twenty cycles of 64 frames
+    // Larger than a cycle of 64 frames carries (a JACK MIDI buffer holds some tens of kilobytes):
+    // several cycles.
+    dump.insert(3, QByteArray(240000, char(0x22)));
     const CopyWatch watch(dump.at(2), 0);
     const quint64 n = fates.send(editor, dump, 0);
     // From inside the cycle that wrote its first piece (the window does not wait for it).
@@ -3476,8 +3494,10 @@ TEST(MidiJack, TheWindowNeverAsksTheJackLibraryAboutTheGraph)
 }
 
 // A patchbay cuts the editor's output the moment the editor connected it (the connection a few
-// cycles old): the first look after the server told the cut takes it as cut, at once, with its
-// words; the send after it is refused.
+// cycles old), while a second program stays connected to the output: a dump handed over right
+// after (the cut holds on the graph the cycles run on) is never written into the output, the
+// first look after the server told the cut takes it as cut, with its words, and the send after
+// it is refused.
 TEST(MidiJack, AConnectionCutTheMomentItWasMadeIsCutAtTheFirstLookAfter)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
@@ -3486,20 +3506,31 @@ TEST(MidiJack, AConnectionCutTheMomentItWasMadeIsCutAtTheFirstLookAfter)
     ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
     const Patchbay patchbay;
     ASSERT_NE(patchbay.c, nullptr);
+    Listener listener;
+    ASSERT_NE(listener.client, nullptr) << qPrintable(listener.error);
     JackTransport editor(QStringLiteral("Rir5JackYoungCut"));
     ASSERT_TRUE(editor.hasClient());
     ASSERT_TRUE(waitFor([&] { return editor.destinations().contains(kSound, Qt::CaseInsensitive); }));
+    const QString out = editor.jackClientName() + QStringLiteral(":outport");
+    ASSERT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
     QStringList lost;
     QObject::connect(&editor, &MidiTransport::connectionLost, &editor, [&](const QString &why) { lost << why; });
+    PacedFates fates(editor);
+    const CopyWatch watch(100, 0);
     ASSERT_TRUE(editor.openOutput(kSound));
-    const QString out = editor.jackClientName() + QStringLiteral(":outport");
     ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
-    // The server's notice of the cut reaches the client's record (not the window: its event loop
-    // does not turn meanwhile).
+    // The cut holds from the first cycle that begins after it returned; the event loop does not
+    // turn meanwhile (the window has not looked since the choice). (Every client of this process
+    // counts its cycles here: two cycles of the editor's at least.)
+    ASSERT_TRUE(CopyWatch::cyclesPass(6));
+    const quint64 dump = fates.send(editor, pacedDump(100), 0);
+    // The server's notice of the cut reaches the client's record.
     QDeadlineTimer guard(5000);
     while (editor.outputStateForTests() != 2 && !guard.hasExpired())
         QThread::msleep(1);
     ASSERT_EQ(editor.outputStateForTests(), 2) << "the record never heard of the cut";
+    ASSERT_TRUE(CopyWatch::cyclesPass(24));
+    EXPECT_EQ(CopyWatch::copies.load(), 0) << "written into the output after the cut";
     const int looks = JackTransport::looksForTests.load();
     guard.setRemainingTime(5000);
     while (JackTransport::looksForTests.load() == looks && !guard.hasExpired())
@@ -3508,8 +3539,14 @@ TEST(MidiJack, AConnectionCutTheMomentItWasMadeIsCutAtTheFirstLookAfter)
     EXPECT_TRUE(editor.isLost()) << "the look after the cut did not take it";
     EXPECT_TRUE(editor.outputWaiting());
     EXPECT_FALSE(editor.send(QByteArray::fromHex("F07E7F0601F7")));
+    EXPECT_TRUE(waitFor([&] { return fates.told(dump); }, 5000));
+    EXPECT_EQ(fates.failed.value(dump, QStringLiteral("told left")).toStdString(),
+              "the MIDI port RIR5:SOUND was disconnected");
     spin(50);
     EXPECT_EQ(lost, QStringList{QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")});
+    EXPECT_EQ(CopyWatch::copies.load(), 0);
+    const std::lock_guard<std::mutex> lock(listener.lock);
+    EXPECT_TRUE(listener.heard.isEmpty()) << "the second program heard the dump";
 }
 
 // A send straight after a patchbay cut the output (jack_disconnect has returned, the server has
