@@ -31,10 +31,19 @@
 // period while a change is pending, so a window that asks holds for about one), and for Ctrl+T how
 // long after the key the edit buffer reached the instrument (key_to_instrument_ms, and in cycles
 // of the period, key_to_instrument_cycles).
+// Late cycles and bank sends (BM_BankSendOverALateReceiver, BM_BankSendsUnderLoad, -p 256): the
+// instrument's client held up once in its process cycle (16 or 22 ms, from 1 or 2 cycles before
+// slot 3's dump is due: an asynchronous server goes on without it and tells an xrun), or the
+// machine loaded by busy processes (one per core given) while banks go out over a server as
+// scripts/run.sh starts it (synchronous, no realtime). Reported: the banks sent, those the run
+// stopped ("the JACK server ran late as it left; send again"), the slots the editor told left (and
+// so stored) that never reached the instrument (must be 0), and the dumps written more than once.
 //   build/bin/transmit_bench [--benchmark_filter=...]
 #include "support/JackBankSend.h"
 #include "core/Declaration_Module.h"
 #include "core/ZZZZZ.h"
+#include "midi/JackMidiClient.h"
+#include "midi/MIDI_Module.h"
 #include "midi/MidiTransport.h"
 #include "sysex/BankReceiveRun.h"
 #include "transfer/TransmitRun.h"
@@ -42,12 +51,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QProcess>
 #include <QTimer>
 #include <jack/jack.h>
 #include <algorithm>
 #include <chrono>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <numeric>
+#include <array>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -336,6 +348,148 @@ BENCHMARK(BM_WindowHoldThroughGraphChanges)
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// One bank's outcome: stopped by the run, slots told left that never arrived, dumps written again.
+struct BankOutcome {
+    bool stopped = false;
+    int storedNotArrived = 0;
+    int writtenAgain = 0;
+};
+
+BankOutcome sendOneBank(JackBankSend &bank)
+{
+    BankOutcome o;
+    const bool sent = bank.send(kInterval);
+    o.stopped = !sent && bank.failure().startsWith(QStringLiteral("the bank send stopped"));
+    if (!sent && getenv("RIR5_BENCH_DEBUG"))
+        fprintf(stderr, "not sent: %s\n", qPrintable(bank.failure()));
+    const std::vector<int> arrivedAt = bank.arrivedSlots();
+    std::vector<int> seen(JackBankSend::kPrograms, 0);
+    for (int slot : arrivedAt) {
+        if (slot >= 0 && slot < JackBankSend::kPrograms)
+            ++seen[std::size_t(slot)];
+    }
+    for (std::size_t p = 0; p < bank.toldLeft() && p < seen.size(); ++p) {
+        if (seen[p] == 0)
+            ++o.storedNotArrived;
+    }
+    for (int n : seen)
+        o.writtenAgain += std::max(0, n - 1);
+    return o;
+}
+
+// Debug trace: the editor's cycles around slot 3's dump.
+struct LateTrace {
+    static inline std::atomic<int> n{0};
+    static inline std::array<std::uint32_t, 4096> frame{};
+    static inline std::array<std::uint64_t, 4096> late{};
+    static inline std::array<int, 4096> wrote{};
+    static void trace(const JackMidiClient::TraceForTests &t)
+    {
+        if (std::string(t.client->name()).rfind("Rir5BankSendEditor", 0) != 0)
+            return;
+        const int i = n.load();
+        if (i >= 4096)
+            return;
+        if (t.kind == JackMidiClient::TraceForTests::Kind::Cycle) {
+            frame[i] = t.frameTime;
+            late[i] = t.client->lateCycles();
+            wrote[i] = -1;
+            n.store(i + 1);
+        } else if (t.kind == JackMidiClient::TraceForTests::Kind::Out && i > 0 && t.size > 6 && t.bytes[0] == 0xF0) {
+            wrote[i - 1] = t.bytes[5];
+        }
+    }
+};
+
+void BM_BankSendOverALateReceiver(benchmark::State &state)
+{
+    const int sleepMs = int(state.range(0));
+    const int cyclesBefore = int(state.range(1));
+    const bool synchronous = state.range(2) != 0;
+    JackBankSend bank(256, synchronous);
+    if (!bank.start()) {
+        state.SkipWithError(qPrintable(bank.failure()));
+        return;
+    }
+    settle(300);
+    if (getenv("RIR5_BENCH_DEBUG"))
+        JackMidiClient::tracedForTests = &LateTrace::trace;
+    int banks = 0, stopped = 0, storedNotArrived = 0, writtenAgain = 0, slot3Missing = 0;
+    for (auto _ : state) {
+        bank.lateBeforeSlot(2, cyclesBefore, sleepMs); // slot 3 (U-1 03)
+        const quint64 lateBefore = MIDI_Module::transport() ? MIDI_Module::transport()->lateCycles() : 0;
+        const BankOutcome o = sendOneBank(bank);
+        if (getenv("RIR5_BENCH_DEBUG")) {
+            const int m = LateTrace::n.load();
+            int at = -1;
+            for (int i = 0; i < m; ++i) if (LateTrace::wrote[i] == 2) { at = i; break; }
+            QStringList c;
+            for (int i = std::max(0, at - 4); at >= 0 && i < std::min(m, at + 5); ++i)
+                c << QStringLiteral("%1:%2%3").arg(i - at).arg(LateTrace::late[i]).arg(LateTrace::wrote[i] >= 0 ? QStringLiteral("w") : QString());
+            int copies = 0;
+            for (int i = 0; i < m; ++i) copies += LateTrace::wrote[i] == 2 ? 1 : 0;
+            fprintf(stderr, "cycles %s copies %d\n", qPrintable(c.join(' ')), copies);
+            LateTrace::n = 0;
+            QStringList a; for (int v : bank.arrivedSlots()) a << QString::number(v);
+            fprintf(stderr, "late %llu arrived %s told %zu\n", (unsigned long long)(MIDI_Module::transport()->lateCycles() - lateBefore), qPrintable(a.join(' ')), bank.toldLeft());
+        }
+        ++banks;
+        stopped += o.stopped ? 1 : 0;
+        storedNotArrived += o.storedNotArrived;
+        writtenAgain += o.writtenAgain;
+        const std::vector<int> arrivedAt = bank.arrivedSlots();
+        slot3Missing += std::find(arrivedAt.begin(), arrivedAt.end(), 2) == arrivedAt.end() ? 1 : 0;
+        state.SetIterationTime(1);
+        settle(300);
+    }
+    state.counters["banks"] = banks;
+    state.counters["stopped"] = stopped;
+    state.counters["stored_not_arrived"] = storedNotArrived;
+    state.counters["slot3_missing"] = slot3Missing;
+    state.counters["written_again"] = writtenAgain;
+}
+BENCHMARK(BM_BankSendOverALateReceiver)
+    ->ArgNames({"sleep_ms", "cycles_before", "sync"})
+    ->ArgsProduct({{16, 22}, {3, 2, 1}, {0, 1}})
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+void BM_BankSendsUnderLoad(benchmark::State &state)
+{
+    const int busy = int(state.range(0));
+    JackBankSend bank(256);
+    if (!bank.start()) {
+        state.SkipWithError(qPrintable(bank.failure()));
+        return;
+    }
+    std::vector<std::unique_ptr<QProcess>> load;
+    for (int k = 0; k < busy; ++k) {
+        load.push_back(std::make_unique<QProcess>());
+        load.back()->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+    }
+    settle(300);
+    int banks = 0, stopped = 0, storedNotArrived = 0, writtenAgain = 0;
+    for (auto _ : state) {
+        const BankOutcome o = sendOneBank(bank);
+        ++banks;
+        stopped += o.stopped ? 1 : 0;
+        storedNotArrived += o.storedNotArrived;
+        writtenAgain += o.writtenAgain;
+        state.SetIterationTime(1);
+        settle(100);
+    }
+    for (auto &p : load) {
+        p->kill();
+        p->waitForFinished(2000);
+    }
+    state.counters["banks"] = banks;
+    state.counters["stopped"] = stopped;
+    state.counters["stored_not_arrived"] = storedNotArrived;
+    state.counters["written_again"] = writtenAgain;
+}
+BENCHMARK(BM_BankSendsUnderLoad)->ArgNames({"busy"})->Arg(0)->Arg(4)->Iterations(50)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

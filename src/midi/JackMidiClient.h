@@ -18,7 +18,7 @@
 // moment. The cycle takes a dump for good as it writes its first piece: withdrawPaced() before
 // that withdraws it (it never leaves), after it says so (it leaves whole). Once its last byte is
 // written and no late cycle (an xrun the server tells, a cycle of ours skipped or run again) came
-// from the cycle before its first piece until kLateSettleMs later (a cycle after the next at
+// from kLateLookBackMs before its first piece until kLateSettleMs later (a cycle after the next at
 // least), the notice thread tells it (`PacedLeft`); after a late cycle it is written again, its
 // pause after the copy before, until a copy meets none; when JackMidiOutput::kMostCopies copies
 // met one it is told `PacedLate` (it may not have arrived). No copy is begun while the record of
@@ -120,6 +120,10 @@ public:
     // written in has begun with no late cycle seen (never the next one; see JackMidiOutput):
     // time for the server to tell an xrun of the cycle it went in.
     static constexpr int kLateSettleMs = 5;
+    // A late cycle the server told this long before a paced dump's first piece counts for it too:
+    // the server tells one xrun as a receiver falls late, and the receiver may miss what comes for
+    // as long as it stays late (a client held up some tens of milliseconds by its machine).
+    static constexpr int kLateLookBackMs = 50;
     // The server tells an xrun as it changes the period (no break): one told in the cycle of a
     // change or this many after it is no late cycle.
     static constexpr int kQuietAfterPeriod = 4;

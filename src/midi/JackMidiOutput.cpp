@@ -44,11 +44,13 @@ const QString kStopped = QStringLiteral("The JACK server has stopped.");
 
 } // namespace
 
-JackMidiOutput::JackMidiOutput(const std::atomic<bool> *gone, std::uint32_t settleFrames)
+JackMidiOutput::JackMidiOutput(const std::atomic<bool> *gone, std::uint32_t settleFrames,
+                               std::uint32_t lookBackFrames)
     : m_plain(jack_ringbuffer_create(kQueueBytes))
     , m_paced(jack_ringbuffer_create(kQueueBytes))
     , m_gone(gone)
     , m_settleFrames(std::max<std::uint32_t>(settleFrames, 1))
+    , m_lookBackFrames(lookBackFrames)
 {
 }
 
@@ -237,7 +239,11 @@ std::int64_t JackMidiOutput::pacedOffset(std::uint32_t cycleStart, std::uint32_t
 bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles,
                            int connections)
 {
-    m_lateBefore = m_late;
+    // This cycle's start and the late cycles counted before it (those it adds are the server's
+    // told since the last cycle began).
+    m_recentAt = (m_recentAt + 1) % kLookBackCycles;
+    m_recent[m_recentAt] = Recent{cycleStart, m_late};
+    m_recentCount = std::min(m_recentCount + 1, kLookBackCycles);
     m_late = lateCycles;
     m_connections = connections;
     if (m_settling)
@@ -352,6 +358,8 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
             if (m_settlingCycles < 2 || static_cast<std::int32_t>(cycleStart - m_settledAt) < 0)
                 return Step::Empty;
             m_settling = false;
+            // The late cycles counted so far are this copy's: none counts for a copy after it.
+            m_lateFloor = m_late;
             // A question (a request of a few bytes) is never asked twice: the instrument would
             // answer twice. One lost is asked again by its sender's time-out.
             if (m_late == m_lateAtFirst || m_pacedSize < kSentAgainFromBytes) {
@@ -379,10 +387,14 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
         // record disagree: it waits here, and its owner decides it.
         if (!m_claimed && !mayBegin(cycleStart))
             return Step::Empty;
-        // Its moment: its pause after the previous paced dump (or its own first copy) left.
+        // Its moment: its pause after the previous paced dump (or its own copy before) left; a
+        // copy written again keeps the look back at least after the one before, so that a
+        // receiver held up by its machine has come back (and a late cycle it was written again
+        // for is not its own).
         std::uint32_t at = earliest;
-        if (m_pacedRead == 0 && m_pause > 0 && m_hasLeft) {
-            const std::int64_t offset = pacedOffset(cycleStart, frames, earliest, m_lastLeft, m_pause);
+        const std::uint32_t pause = m_copies > 0 ? std::max(m_pause, m_lookBackFrames) : m_pause;
+        if (m_pacedRead == 0 && pause > 0 && m_hasLeft) {
+            const std::int64_t offset = pacedOffset(cycleStart, frames, earliest, m_lastLeft, pause);
             if (offset < 0)
                 return Step::Empty;
             at = static_cast<std::uint32_t>(offset);
@@ -405,9 +417,10 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
         unsigned char *data = sink.reserve(at, piece);
         if (data == nullptr)
             return Step::Full; // taken: the rest in the next cycle
-        // A late cycle the server told in the cycle before this one counts for this copy too.
+        // A late cycle the server told shortly before this one counts for this copy too: the
+        // receiver may still be late.
         if (m_pacedRead == 0)
-            m_lateAtFirst = m_lateBefore;
+            m_lateAtFirst = std::max(lateBeforeLookBack(cycleStart), m_lateFloor);
         m_underway = Underway::Paced;
         copyOut(m_paced, m_pacedRead, reinterpret_cast<char *>(data), piece);
         m_pacedRead += piece;
@@ -424,6 +437,20 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
         slot.store(slotWord(m_pacedId, Written), std::memory_order_release);
         return Step::Wrote;
     }
+}
+
+std::uint64_t JackMidiOutput::lateBeforeLookBack(std::uint32_t cycleStart) const
+{
+    // The oldest cycle kept that began no more than lookBackFrames before this one (this one at
+    // the least).
+    std::uint64_t before = m_recent[m_recentAt].lateBefore;
+    for (std::size_t k = 1; k < m_recentCount; ++k) {
+        const Recent &r = m_recent[(m_recentAt + kLookBackCycles - k) % kLookBackCycles];
+        if (static_cast<std::int32_t>(cycleStart - r.start) > static_cast<std::int32_t>(m_lookBackFrames))
+            break;
+        before = r.lateBefore;
+    }
+    return before;
 }
 
 bool JackMidiOutput::mayBegin(std::uint32_t cycleStart)

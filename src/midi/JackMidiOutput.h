@@ -27,12 +27,15 @@
 // is never begun) or finds it taken (the copy leaves whole). Once its last piece is written it
 // settles: it stays at the front of its queue until the cycle that begins `settleFrames` after the
 // end of the cycle of its last piece (never the very next one: the server tells a late cycle after
-// the next has begun). A late cycle counted from the cycle of its first piece on (the count the
-// client passes each cycle takes what the server told since the last cycle began: an xrun told in
-// the cycle before the first piece counts, since the receiver may still have been late in the
-// dump's own cycle) until then may have lost it on the way: it is written again (a dump of
-// kSentAgainFromBytes or more: a request is never asked twice), its pause after the copy before,
-// and settles again, until a copy meets no late cycle (left) or kMostCopies copies have met one
+// the next has begun). A late cycle counted from `lookBackFrames` before the cycle of its first
+// piece on (the server tells one xrun as a receiver falls late, and the receiver may stay late,
+// missing what comes, for some cycles after: the count the client passes each cycle takes what
+// the server told since the last cycle began, so an xrun told in the cycle before the first piece
+// counts at the least; never one counted as an earlier copy settled, which was that one's) until
+// then may have lost it on the way: it is written again (a dump of kSentAgainFromBytes or more: a
+// request is never asked twice), its pause after the copy before, or lookBackFrames when that is
+// longer (a receiver held up has come back by then), and settles again, until a copy meets no
+// late cycle (left) or kMostCopies copies have met one
 // (ran late: it may not have arrived, and is not written again). Between two copies it is
 // withdrawn as one not begun is: a withdrawal then wins (the next copy is never begun) and counts
 // as not sent, since the copies before may have been lost. takeLeft() (the client's notice thread)
@@ -52,6 +55,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -87,8 +91,12 @@ public:
     };
 
     // `gone` (may be null): the server has stopped; senders stop waiting for room. `settleFrames`
-    // (at least 1): how long a dump written settles (see the class comment).
-    explicit JackMidiOutput(const std::atomic<bool> *gone = nullptr, std::uint32_t settleFrames = 1);
+    // (at least 1): how long a dump written settles; `lookBackFrames`: how long before a copy's
+    // first piece a late cycle counts for it (see the class comment).
+    explicit JackMidiOutput(const std::atomic<bool> *gone = nullptr, std::uint32_t settleFrames = 1,
+                            std::uint32_t lookBackFrames = 0);
+    // The cycles a late cycle is looked back for at most (whatever lookBackFrames says).
+    static constexpr std::size_t kLookBackCycles = 512;
     ~JackMidiOutput();
     JackMidiOutput(const JackMidiOutput &) = delete;
     JackMidiOutput &operator=(const JackMidiOutput &) = delete;
@@ -169,6 +177,7 @@ private:
     void *m_paced = nullptr;
     const std::atomic<bool> *m_gone;
     std::uint32_t m_settleFrames;
+    std::uint32_t m_lookBackFrames;
     std::mutex m_sending;                  // the writers, one at a time
     std::uint64_t m_pacedHanded = 0;       // writers: the last paced id handed over
     std::atomic<std::uint64_t> m_slots[kPacedSlots]{}; // each paced dump's fate, by id
@@ -196,8 +205,19 @@ private:
     int m_settlingCycles = 0; // cycles begun since
     std::uint32_t m_settledAt = 0;
     std::uint64_t m_late = 0;          // late cycles seen, as this cycle began
-    std::uint64_t m_lateBefore = 0;    // as the cycle before began
-    std::uint64_t m_lateAtFirst = 0;   // as the cycle before the copy's first piece began
+    std::uint64_t m_lateAtFirst = 0;   // before the late cycles counted from lookBackFrames before its first piece
+    std::uint64_t m_lateFloor = 0;     // as the last copy of a paced dump settled: those were its own
+    // The last cycles' starts, and the late cycles counted before each (a ring, newest at
+    // m_recentAt): where a copy's look back begins.
+    struct Recent {
+        std::uint32_t start = 0;
+        std::uint64_t lateBefore = 0;
+    };
+    std::array<Recent, kLookBackCycles> m_recent{};
+    std::size_t m_recentAt = 0;
+    std::size_t m_recentCount = 0;
+    // The late cycles counted before the cycles that began from lookBackFrames before `cycleStart`.
+    std::uint64_t lateBeforeLookBack(std::uint32_t cycleStart) const;
     int m_connections = -1;            // the port's, on the graph this cycle runs on
     bool m_unsynced = false;           // the graph and the record disagree, since m_unsyncedAt
     std::uint32_t m_unsyncedAt = 0;

@@ -907,6 +907,7 @@ TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenAgainUntilACopyMeetsNoneThreeC
         std::int64_t b;
         std::vector<std::uint64_t> left;
         std::vector<std::uint64_t> ranLate;
+        std::uint32_t lookBack = 0; // frames
     } cases[] = {
         {"no late cycle", {}, {1500}, 3000, {1, 2, 3}, {}},
         {"one as A went", {1536}, {1500, 3000}, 4500, {1, 2, 3}, {}},
@@ -914,11 +915,13 @@ TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenAgainUntilACopyMeetsNoneThreeC
         {"one as A went, one as its copy went", {1536, 3072}, {1500, 3000, 4500}, 6000, {1, 2, 3}, {}},
         {"one as each of three copies went", {1536, 3072, 4608}, {1500, 3000, 4500}, 6000, {1, 3}, {2}},
         {"one told two cycles before A's", {1024}, {1500}, 3000, {1, 2, 3}, {}},
+        {"one told two cycles before A's, within the look back", {1024}, {1500, 3000}, 4500, {1, 2, 3}, {}, 300},
+        {"one told before the look back", {768}, {1500}, 3000, {1, 2, 3}, {}, 300},
         {"one after A settled", {2048}, {1500}, 3000, {1, 2, 3}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        JackMidiOutput out;
+        JackMidiOutput out(nullptr, 1, c.lookBack);
         CycleRecorder cycles;
         cycles.lateAt = c.lateAt;
         handPaced(out, dump('Z'), 0);
@@ -952,6 +955,21 @@ TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenAgainUntilACopyMeetsNoneThreeC
     gone = true;
     EXPECT_EQ(told(out), std::vector<std::uint64_t>{1});
     EXPECT_TRUE(told(out).empty()) << "told twice";
+}
+
+// A late cycle counts for one copy only: the copy written again for it keeps the look back after
+// the one before (a receiver held up has come back by then), however short the dump's pause, and
+// the late cycle it was written for is not its own (it is told left, not written a third time).
+TEST(JackOutput, ALateCycleCountsForOneCopyAndTheNextKeepsTheLookBackAfterIt)
+{
+    constexpr std::uint32_t lookBack = 1000;
+    JackMidiOutput out(nullptr, 1, lookBack);
+    CycleRecorder cycles;
+    cycles.lateAt = {256}; // as A's first copy settles
+    const std::uint64_t a = handPaced(out, dump('A'), 0);
+    cycles.cyclesUntil(out, 4096);
+    EXPECT_EQ(cycles.framesOf(dump('A')), (std::vector<std::int64_t>{0, std::int64_t(lookBack)}));
+    EXPECT_EQ(told(out), std::vector<std::uint64_t>{a});
 }
 
 // A request (a few bytes) whose cycle met a late one is never written again: the instrument would

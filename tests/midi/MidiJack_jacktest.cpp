@@ -2996,74 +2996,6 @@ struct Tracing {
 
 } // namespace
 
-// A patchbay cuts the editor's output from the instrument 50 ms before the frame of a dump held
-// for its pause, while a second program stays connected to the output and the window is busy
-// past that frame: the dump is never written into the output (the second program never hears
-// it), and is told failed with the cut as its cause, never as left.
-TEST(MidiJackPaced, ACutJustBeforeAHeldDumpsFrameKeepsItFromTheUnconnectedPortAndIsTold)
-{
-    ASSERT_NO_FATAL_FAILURE(requireServer());
-    SimInstrument instrument;
-    SimMidiPorts ports(&instrument);
-    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
-    Listener listener;
-    ASSERT_NE(listener.client, nullptr) << qPrintable(listener.error);
-    const Patchbay patchbay;
-    ASSERT_NE(patchbay.c, nullptr);
-    JackTransport editor(QStringLiteral("Rir5JackCutBefore"));
-    connectEditor(editor);
-    if (HasFatalFailure())
-        return;
-    const QString out = editor.jackClientName() + QStringLiteral(":outport");
-    ASSERT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
-    const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
-    ASSERT_TRUE(waitFor([&] { return editor.send(inquiry) && listener.inquiries() > 0; }));
-    const Tracing tracing;
-    PacedFates fates(editor);
-    g_stamped = false;
-    g_stampTag = 1;
-    const quint64 first = fates.send(editor, pacedDump(1), 0);
-    ASSERT_TRUE(waitFor([&] { return fates.told(first) && g_stamped.load(); }));
-    ASSERT_TRUE(fates.left.contains(first));
-    constexpr int pauseMs = 300;
-    constexpr int leadMs = 50;
-    const std::uint32_t rate = jack_get_sample_rate(patchbay.c);
-    const std::uint32_t due = g_stampFrame.load() + std::uint32_t(pauseMs) * rate / 1000;
-    const quint64 held = fates.send(editor, pacedDump(2), pauseMs);
-    std::atomic<std::int32_t> cutBeforeDue{0};
-    std::thread cutter([&] {
-        const std::uint32_t at = due - std::uint32_t(leadMs) * rate / 1000;
-        QDeadlineTimer guard(5000);
-        while (static_cast<std::int32_t>(g_cycleFrame.load() - at) < 0 && !guard.hasExpired())
-            QThread::usleep(200);
-        patchbay.disconnect(out, QStringLiteral("RIR5:SOUND"));
-        // The cut holds from the first cycle that begins after it returned.
-        const std::uint32_t last = g_cycleFrame.load();
-        guard.setRemainingTime(5000);
-        while (g_cycleFrame.load() == last && !guard.hasExpired())
-            QThread::usleep(200);
-        cutBeforeDue = static_cast<std::int32_t>(due - g_cycleFrame.load());
-    });
-    // The window busy past the dump's frame (its thread does not turn the event loop): the cycle
-    // alone keeps the dump from the port until the window has looked at the cut.
-    cutter.join();
-    QDeadlineTimer busy(5000);
-    while (static_cast<std::int32_t>(g_cycleFrame.load() - due) < 4 * 256 && !busy.hasExpired())
-        QThread::msleep(1);
-    const bool told = waitFor([&] { return fates.told(held); }, 5000);
-    ASSERT_GE(cutBeforeDue.load(), 0) << "the cut came after the dump's cycle (a loaded machine): nothing tried";
-    ASSERT_TRUE(told) << "nothing told of the dump held";
-    spin(100);
-    EXPECT_EQ(fates.failed.value(held).toStdString(), "the MIDI port RIR5:SOUND was disconnected");
-    EXPECT_FALSE(fates.left.contains(held)) << "told as left";
-    {
-        const std::lock_guard<std::mutex> held(listener.lock);
-        EXPECT_FALSE(listener.heard.contains(pacedDump(2))) << "written into the output after the cut";
-    }
-    EXPECT_FALSE(instrument.received().contains(pacedDump(2)));
-    EXPECT_FALSE(fates.toldInCall);
-}
-
 namespace {
 
 // The editor's output as its process cycles write it, seen from inside them: each copy of the dump
@@ -3125,7 +3057,122 @@ struct CopyWatch {
     }
 };
 
+// The editor on line with the simulated instrument, and a second program (a listener) that a
+// patchbay connects to the editor's output beside it: what a cut or a leave under a dump is
+// tested on. Made by open(), which adds a failure and says false when a part of it was not made.
+struct BesideAListener {
+    SimInstrument instrument;
+    std::unique_ptr<SimMidiPorts> ports;
+    Listener listener;
+    const Patchbay patchbay;
+    std::unique_ptr<JackTransport> editor;
+    QString out; // the editor's output, as JACK names it
+
+    bool open(const QString &editorName)
+    {
+        ports = std::make_unique<SimMidiPorts>(&instrument);
+        if (!ports->isOpen() || listener.client == nullptr || patchbay.c == nullptr) {
+            ADD_FAILURE() << "not made: " << qPrintable(ports->error()) << qPrintable(listener.error);
+            return false;
+        }
+        editor = std::make_unique<JackTransport>(editorName);
+        connectEditor(*editor);
+        if (testing::Test::HasFatalFailure())
+            return false;
+        out = editor->jackClientName() + QStringLiteral(":outport");
+        return patchbay.connect(out, QString::fromLatin1(Listener::Port)) == 0;
+    }
+    // The patchbay cuts the editor's output from the instrument.
+    bool cut() const { return patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")) == 0; }
+    int heard(const QByteArray &message) const
+    {
+        const std::lock_guard<std::mutex> held(listener.lock);
+        return static_cast<int>(listener.heard.count(message));
+    }
+};
+
+// Holds the JACK library's notice thread as the server tells a connection made or cut, before the
+// client's record takes it, while `held`. Let go at the end.
+struct ConnectionNoticeHold {
+    static inline std::atomic<bool> held{false};
+    explicit ConnectionNoticeHold(bool hold)
+    {
+        held = hold;
+        JackMidiClient::beforeConnectionNoticeForTests = [] {
+            while (held.load())
+                QThread::msleep(1);
+        };
+    }
+    ~ConnectionNoticeHold()
+    {
+        held = false;
+        JackMidiClient::beforeConnectionNoticeForTests = nullptr;
+    }
+};
+
 } // namespace
+
+// A patchbay cuts the editor's output from the instrument 50 ms before the frame of a dump held
+// for its pause, while a second program stays connected to the output and the window is busy
+// past that frame: the dump is never written into the output (the second program never hears
+// it), and is told failed with the cut as its cause, never as left.
+TEST(MidiJackPaced, ACutJustBeforeAHeldDumpsFrameKeepsItFromTheUnconnectedPortAndIsTold)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    BesideAListener on;
+    ASSERT_TRUE(on.open(QStringLiteral("Rir5JackCutBefore")));
+    JackTransport &editor = *on.editor;
+    const Listener &listener = on.listener;
+    const Patchbay &patchbay = on.patchbay;
+    const SimInstrument &instrument = on.instrument;
+    const QString &out = on.out;
+    const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
+    ASSERT_TRUE(waitFor([&] { return editor.send(inquiry) && listener.inquiries() > 0; }));
+    const Tracing tracing;
+    PacedFates fates(editor);
+    g_stamped = false;
+    g_stampTag = 1;
+    const quint64 first = fates.send(editor, pacedDump(1), 0);
+    ASSERT_TRUE(waitFor([&] { return fates.told(first) && g_stamped.load(); }));
+    ASSERT_TRUE(fates.left.contains(first));
+    constexpr int pauseMs = 300;
+    constexpr int leadMs = 50;
+    const std::uint32_t rate = jack_get_sample_rate(patchbay.c);
+    const std::uint32_t due = g_stampFrame.load() + std::uint32_t(pauseMs) * rate / 1000;
+    const quint64 held = fates.send(editor, pacedDump(2), pauseMs);
+    std::atomic<std::int32_t> cutBeforeDue{0};
+    std::thread cutter([&] {
+        const std::uint32_t at = due - std::uint32_t(leadMs) * rate / 1000;
+        QDeadlineTimer guard(5000);
+        while (static_cast<std::int32_t>(g_cycleFrame.load() - at) < 0 && !guard.hasExpired())
+            QThread::usleep(200);
+        patchbay.disconnect(out, QStringLiteral("RIR5:SOUND"));
+        // The cut holds from the first cycle that begins after it returned.
+        const std::uint32_t last = g_cycleFrame.load();
+        guard.setRemainingTime(5000);
+        while (g_cycleFrame.load() == last && !guard.hasExpired())
+            QThread::usleep(200);
+        cutBeforeDue = static_cast<std::int32_t>(due - g_cycleFrame.load());
+    });
+    // The window busy past the dump's frame (its thread does not turn the event loop): the cycle
+    // alone keeps the dump from the port until the window has looked at the cut.
+    cutter.join();
+    QDeadlineTimer busy(5000);
+    while (static_cast<std::int32_t>(g_cycleFrame.load() - due) < 4 * 256 && !busy.hasExpired())
+        QThread::msleep(1);
+    const bool told = waitFor([&] { return fates.told(held); }, 5000);
+    ASSERT_GE(cutBeforeDue.load(), 0) << "the cut came after the dump's cycle (a loaded machine): nothing tried";
+    ASSERT_TRUE(told) << "nothing told of the dump held";
+    spin(100);
+    EXPECT_EQ(fates.failed.value(held).toStdString(), "the MIDI port RIR5:SOUND was disconnected");
+    EXPECT_FALSE(fates.left.contains(held)) << "told as left";
+    {
+        const std::lock_guard<std::mutex> held(listener.lock);
+        EXPECT_FALSE(listener.heard.contains(pacedDump(2))) << "written into the output after the cut";
+    }
+    EXPECT_FALSE(instrument.received().contains(pacedDump(2)));
+    EXPECT_FALSE(fates.toldInCall);
+}
 
 // A dump whose first copy met a late cycle waits for its next copy (its pause after the first);
 // meanwhile a patchbay cuts the editor's output from the instrument, or the instrument leaves in
@@ -3155,22 +3202,12 @@ TEST(MidiJackPaced, ADumpBetweenTwoCopiesIsNeverWrittenAgainIntoAPortCutOrGone)
     char tag = 40;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        SimInstrument instrument;
-        auto ports = std::make_unique<SimMidiPorts>(&instrument);
-        ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
-        Listener listener;
-        ASSERT_NE(listener.client, nullptr) << qPrintable(listener.error);
-        const Patchbay patchbay;
-        ASSERT_NE(patchbay.c, nullptr);
-        JackTransport editor(QStringLiteral("Rir5JackBetween"));
-        connectEditor(editor);
-        if (HasFatalFailure())
-            return;
-        const QString out = editor.jackClientName() + QStringLiteral(":outport");
-        ASSERT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
+        BesideAListener on;
+        ASSERT_TRUE(on.open(QStringLiteral("Rir5JackBetween")));
+        JackTransport &editor = *on.editor;
         PacedFates fates(editor);
         const quint64 first = fates.send(editor, pacedDump(++tag), 0);
-        ASSERT_TRUE(waitFor([&] { return fates.left.contains(first) && listener.heard.contains(pacedDump(tag)); }));
+        ASSERT_TRUE(waitFor([&] { return fates.left.contains(first) && on.heard(pacedDump(tag)) == 1; }));
 
         // The next copy is due 3 s after the first on the client's clock, which the late cycle
         // moves on by 2 s: about a second to act in.
@@ -3182,9 +3219,9 @@ TEST(MidiJackPaced, ADumpBetweenTwoCopiesIsNeverWrittenAgainIntoAPortCutOrGone)
         if (c.how == CutRecordAlone)
             JackMidiClient::cycleConnectionsForTests = 2; // the instrument and the second program
         if (c.how == Leaves)
-            ports.reset();
+            on.ports.reset();
         else
-            ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
+            ASSERT_TRUE(on.cut());
         if (c.how == CutQuit) {
             // The client's record hears of the cut from the server (not from the window): the
             // quit's own withdraw answers from it.
@@ -3193,17 +3230,14 @@ TEST(MidiJackPaced, ADumpBetweenTwoCopiesIsNeverWrittenAgainIntoAPortCutOrGone)
             EXPECT_LT(CopyWatch::cycles.load() - from, 40u) << "the quit waited for the dump's bound";
         }
         // Past the moment of the next copy, the window busy (the event loop does not turn).
-        const std::uint32_t rate = jack_get_sample_rate(patchbay.c);
+        const std::uint32_t rate = jack_get_sample_rate(on.patchbay.c);
         const std::uint32_t due = CopyWatch::copyFrame.load() + std::uint32_t(pauseMs) * rate / 1000;
         QDeadlineTimer busy(10000);
         while (static_cast<std::int32_t>(CopyWatch::cycleFrame.load() - due) < 8 * 256 && !busy.hasExpired())
             QThread::msleep(1);
         EXPECT_GE(static_cast<std::int32_t>(CopyWatch::cycleFrame.load() - due), 8 * 256) << "the cycles stood";
         EXPECT_EQ(CopyWatch::copies.load(), 1) << "written again after the port was lost";
-        {
-            const std::lock_guard<std::mutex> held(listener.lock);
-            EXPECT_EQ(listener.heard.count(pacedDump(tag)), 1);
-        }
+        EXPECT_EQ(on.heard(pacedDump(tag)), 1);
         if (c.how == CutQuit) {
             EXPECT_FALSE(fates.told(n)) << "told after its sender took its fate";
         } else {
@@ -3238,58 +3272,35 @@ TEST(MidiJackPaced, ACutSeenByTheRecordOrByTheGraphAloneKeepsAHeldDumpFromThePor
     char tag = 60;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        SimInstrument instrument;
-        SimMidiPorts ports(&instrument);
-        ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
-        Listener listener;
-        ASSERT_NE(listener.client, nullptr) << qPrintable(listener.error);
-        const Patchbay patchbay;
-        ASSERT_NE(patchbay.c, nullptr);
-        JackTransport editor(QStringLiteral("Rir5JackSeenBy"));
-        connectEditor(editor);
-        if (HasFatalFailure())
-            return;
-        const QString out = editor.jackClientName() + QStringLiteral(":outport");
-        ASSERT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
+        BesideAListener on;
+        ASSERT_TRUE(on.open(QStringLiteral("Rir5JackSeenBy")));
+        JackTransport &editor = *on.editor;
         PacedFates fates(editor);
         const CopyWatch watch(++tag, 0);
         const quint64 first = fates.send(editor, pacedDump(tag), 0);
-        ASSERT_TRUE(waitFor([&] { return fates.left.contains(first) && listener.heard.size() > 0; }));
-        listener.clear();
+        ASSERT_TRUE(waitFor([&] { return fates.left.contains(first) && on.heard(pacedDump(tag)) == 1; }));
+        on.listener.clear();
 
-        static std::atomic<bool> holding{false};
-        holding = c.seen == GraphAlone;
-        JackMidiClient::beforeConnectionNoticeForTests = [] {
-            while (holding.load())
-                QThread::msleep(1);
-        };
-        struct Unhold {
-            ~Unhold()
-            {
-                holding = false;
-                JackMidiClient::beforeConnectionNoticeForTests = nullptr;
-            }
-        } unhold;
+        const ConnectionNoticeHold hold(c.seen == GraphAlone);
         JackMidiClient::cycleConnectionsForTests = c.cycleConnections;
         constexpr int pauseMs = 300;
-        const std::uint32_t rate = jack_get_sample_rate(patchbay.c);
+        const std::uint32_t rate = jack_get_sample_rate(on.patchbay.c);
         const std::uint32_t due = CopyWatch::copyFrame.load() + std::uint32_t(pauseMs) * rate / 1000;
         CopyWatch::copies = 0;
         const quint64 held = fates.send(editor, pacedDump(tag), pauseMs);
-        ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
+        ASSERT_TRUE(on.cut());
         // Past the dump's frame, the event loop not turning (the window does not look).
         QDeadlineTimer guard(5000);
         while (static_cast<std::int32_t>(CopyWatch::cycleFrame.load() - due) < 4 * 256 && !guard.hasExpired())
             QThread::msleep(1);
         EXPECT_EQ(CopyWatch::copies.load(), 0) << "written into the output after the cut";
-        holding = false;
+        ConnectionNoticeHold::held = false;
         ASSERT_TRUE(waitFor([&] { return fates.told(held); }, 5000)) << "nothing told of the dump held";
         EXPECT_EQ(fates.failed.value(held, QStringLiteral("told left")).toStdString(),
                   "the MIDI port RIR5:SOUND was disconnected");
         spin(100);
         EXPECT_EQ(CopyWatch::copies.load(), 0);
-        const std::lock_guard<std::mutex> lock(listener.lock);
-        EXPECT_TRUE(listener.heard.isEmpty()) << "the second program heard the dump";
+        EXPECT_EQ(on.heard(pacedDump(tag)), 0) << "the second program heard the dump";
     }
 }
 
@@ -3316,19 +3327,8 @@ TEST(MidiJackPaced, AGiveUpNamesThePortTheRecordSaysLostAndEndsADumpBetweenTwoCo
         PacedFates fates(editor);
         const quint64 first = fates.send(editor, pacedDump(70), 0);
         ASSERT_TRUE(waitFor([&] { return fates.left.contains(first); }));
-        static std::atomic<bool> holding{true};
-        holding = true;
-        JackMidiClient::beforeTakingForTests = [] {
-            while (holding.load())
-                QThread::msleep(1);
-        };
-        struct Unhold {
-            ~Unhold()
-            {
-                holding = false;
-                JackMidiClient::beforeTakingForTests = nullptr;
-            }
-        } unhold;
+        const NoticeHold hold;
+        NoticeHold::held = true;
         const quint64 held = fates.send(editor, pacedDump(71), 300);
         const QString out = editor.jackClientName() + QStringLiteral(":outport");
         ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
@@ -3336,7 +3336,7 @@ TEST(MidiJackPaced, AGiveUpNamesThePortTheRecordSaysLostAndEndsADumpBetweenTwoCo
         EXPECT_EQ(fates.failed.value(held, QStringLiteral("told left")).toStdString(),
                   "the MIDI port RIR5:SOUND was disconnected");
         EXPECT_TRUE(editor.isLost());
-        holding = false;
+        NoticeHold::held = false;
         spin(100);
         EXPECT_FALSE(instrument.received().contains(pacedDump(71)));
     }
@@ -3501,24 +3501,17 @@ TEST(MidiJack, TheWindowNeverAsksTheJackLibraryAboutTheGraph)
 TEST(MidiJack, AConnectionCutTheMomentItWasMadeIsCutAtTheFirstLookAfter)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
-    SimInstrument instrument;
-    SimMidiPorts ports(&instrument);
-    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
-    const Patchbay patchbay;
-    ASSERT_NE(patchbay.c, nullptr);
-    Listener listener;
-    ASSERT_NE(listener.client, nullptr) << qPrintable(listener.error);
-    JackTransport editor(QStringLiteral("Rir5JackYoungCut"));
-    ASSERT_TRUE(editor.hasClient());
-    ASSERT_TRUE(waitFor([&] { return editor.destinations().contains(kSound, Qt::CaseInsensitive); }));
-    const QString out = editor.jackClientName() + QStringLiteral(":outport");
-    ASSERT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
+    BesideAListener on;
+    ASSERT_TRUE(on.open(QStringLiteral("Rir5JackYoungCut")));
+    JackTransport &editor = *on.editor;
+    // Chosen again: the connection is new (the listener's stays).
+    editor.closeOutput();
     QStringList lost;
     QObject::connect(&editor, &MidiTransport::connectionLost, &editor, [&](const QString &why) { lost << why; });
     PacedFates fates(editor);
     const CopyWatch watch(100, 0);
     ASSERT_TRUE(editor.openOutput(kSound));
-    ASSERT_EQ(patchbay.disconnect(out, QStringLiteral("RIR5:SOUND")), 0);
+    ASSERT_TRUE(on.cut());
     // The cut holds from the first cycle that begins after it returned; the event loop does not
     // turn meanwhile (the window has not looked since the choice). (Every client of this process
     // counts its cycles here: two cycles of the editor's at least.)
@@ -3545,8 +3538,7 @@ TEST(MidiJack, AConnectionCutTheMomentItWasMadeIsCutAtTheFirstLookAfter)
     spin(50);
     EXPECT_EQ(lost, QStringList{QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")});
     EXPECT_EQ(CopyWatch::copies.load(), 0);
-    const std::lock_guard<std::mutex> lock(listener.lock);
-    EXPECT_TRUE(listener.heard.isEmpty()) << "the second program heard the dump";
+    EXPECT_EQ(on.heard(pacedDump(100)), 0) << "the second program heard the dump";
 }
 
 // A send straight after a patchbay cut the output (jack_disconnect has returned, the server has

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <jack/jack.h>
 #include <jack/midiport.h>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -53,7 +54,15 @@ std::size_t noteNumber(const unsigned char *bytes)
 struct JackBankSend::Instrument : JackOnePort {
     static constexpr std::size_t kRoom = 4096;
     std::array<std::uint32_t, kRoom> frames{};
+    std::array<int, kRoom> slotOf{}; // a program dump's slot byte (-1: not a program dump)
     std::atomic<std::size_t> dumps{0};
+    // The late cycle planned (lateBeforeSlot): armed, slept once, and where.
+    std::atomic<bool> lateArmed{false};
+    int lateSlot = 0;
+    std::uint32_t lateCycles = 0;
+    int lateMs = 0;
+    std::uint32_t intervalFrames = 0;
+    std::size_t lateFirst = 0; // the bank's first dump
     std::atomic<std::size_t> events{0};
     // Per note number: the frame it arrived at, and whether it did.
     std::array<std::uint32_t, kNoteRoom> noteFrames{};
@@ -69,6 +78,18 @@ struct JackBankSend::Instrument : JackOnePort {
         auto *self = static_cast<Instrument *>(arg);
         void *buffer = jack_port_get_buffer(self->port, n);
         const jack_nframes_t cycleStart = jack_last_frame_time(self->client);
+        // Held up once, some cycles before the dump planned is due (its interval after the one
+        // before it arrived).
+        if (self->lateArmed.load(std::memory_order_acquire)) {
+            const std::size_t before = self->lateFirst + std::size_t(self->lateSlot) - 1;
+            if (self->lateSlot > 0 && self->dumps.load(std::memory_order_relaxed) > before) {
+                const std::uint32_t due = self->frames[before] + self->intervalFrames;
+                if (static_cast<std::int32_t>(due - cycleStart) <= static_cast<std::int32_t>(self->lateCycles * n)) {
+                    self->lateArmed.store(false, std::memory_order_release);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(self->lateMs));
+                }
+            }
+        }
         const jack_nframes_t count = jack_midi_get_event_count(buffer);
         for (jack_nframes_t e = 0; e < count; ++e) {
             jack_midi_event_t event;
@@ -87,6 +108,7 @@ struct JackBankSend::Instrument : JackOnePort {
             const std::size_t i = self->dumps.load(std::memory_order_relaxed);
             if (event.buffer[0] == 0xF0 && i < kRoom) {
                 self->frames[i] = cycleStart + event.time;
+                self->slotOf[i] = event.size > 6 && event.buffer[3] == 0x02 ? int(event.buffer[5]) : -1;
                 self->dumps.store(i + 1, std::memory_order_release);
             }
         }
@@ -146,8 +168,8 @@ struct JackBankSend::Keyboard : JackOnePort {
     }
 };
 
-JackBankSend::JackBankSend(int period)
-    : m_server(period)
+JackBankSend::JackBankSend(int period, bool synchronous)
+    : m_server(period, {}, synchronous)
 {
 }
 
@@ -247,6 +269,13 @@ bool JackBankSend::send(int intervalMs, const std::function<void()> &meanwhile)
             stopped = run.status();
     };
     m_first = m_instrument->dumps.load(std::memory_order_acquire);
+    m_instrument->lateFirst = m_first;
+    m_toldLeft = 0;
+    const QMetaObject::Connection told =
+        QObject::connect(m_editor.get(), &MidiTransport::pacedLeft, m_editor.get(), [this](quint64) { ++m_toldLeft; });
+    m_instrument->intervalFrames = std::uint32_t(std::int64_t(intervalMs) * kRate / 1000);
+    if (m_instrument->lateSlot > 0)
+        m_instrument->lateArmed.store(true, std::memory_order_release);
     if (m_keyboard) {
         m_keyboard->first = m_keyboard->played.load(std::memory_order_acquire);
         m_keyboard->playing.store(true, std::memory_order_release);
@@ -258,6 +287,8 @@ bool JackBankSend::send(int intervalMs, const std::function<void()> &meanwhile)
     if (side.joinable())
         side.join();
     TransmitRun::presenter() = nullptr;
+    QObject::disconnect(told);
+    m_instrument->lateArmed.store(false, std::memory_order_release);
     if (m_keyboard) {
         m_keyboard->playing.store(false, std::memory_order_release);
         // The notes played last are on their way through the editor.
@@ -283,6 +314,24 @@ void JackBankSend::standAfterTheFifthDump()
     m_server.pause(true); // returns once the server stands, 100 ms later
     QThread::msleep(300);
     m_server.pause(false);
+}
+
+void JackBankSend::lateBeforeSlot(int slot, int cyclesBefore, int sleepMs)
+{
+    if (!m_instrument)
+        return;
+    m_instrument->lateSlot = slot;
+    m_instrument->lateCycles = std::uint32_t(cyclesBefore);
+    m_instrument->lateMs = sleepMs;
+}
+
+std::vector<int> JackBankSend::arrivedSlots() const
+{
+    std::vector<int> arrivedAt;
+    const std::size_t end = m_first + arrived();
+    for (std::size_t i = m_first; i < end && i < Instrument::kRoom; ++i)
+        arrivedAt.push_back(m_instrument->slotOf[i]);
+    return arrivedAt;
 }
 
 std::size_t JackBankSend::sysexSoFar() const

@@ -25,8 +25,9 @@ public:
     static constexpr int kRate = 48000; // the server's sample rate
     static constexpr int kPrograms = 16;
 
-    // A server of `period` frames per cycle.
-    explicit JackBankSend(int period);
+    // A server of `period` frames per cycle; `synchronous`: it waits for a late client (jackd -S,
+    // as scripts/run.sh starts it) rather than going on without it.
+    explicit JackBankSend(int period, bool synchronous = true);
     ~JackBankSend();
     JackBankSend(const JackBankSend &) = delete;
     JackBankSend &operator=(const JackBankSend &) = delete;
@@ -55,6 +56,16 @@ public:
     // (from 0; read from any thread).
     std::size_t sysexSoFar() const;
     std::uint32_t sysexFrame(std::size_t k) const;
+    // From the next send() on: the instrument's process cycle sleeps `sleepMs` once, in the cycle
+    // `cyclesBefore` cycles before the one slot `slot`'s dump is due in (its interval after the
+    // dump before it arrived), as a receiver held up by its machine (a late client: the server
+    // tells an xrun).
+    void lateBeforeSlot(int slot, int cyclesBefore, int sleepMs);
+    // The slots of the last bank's dumps as they arrived at the instrument, in order (a dump
+    // written again arrives again), and how many of its dumps the editor's transport told left
+    // (the sender stores each of those).
+    std::vector<int> arrivedSlots() const;
+    std::size_t toldLeft() const { return m_toldLeft; }
     // The server's frame now, as the instrument's client estimates it (any thread).
     std::uint32_t frameNow() const;
     // The editor's output and the instrument's input, as JACK names them ("client:port").
@@ -77,5 +88,6 @@ private:
     std::unique_ptr<Keyboard> m_keyboard;
     std::unique_ptr<JackTransport> m_editor;
     std::size_t m_first = 0; // the instrument's first dump of the last bank
+    std::size_t m_toldLeft = 0;
     QString m_failure;
 };
