@@ -32,8 +32,9 @@
 // long after the key the edit buffer reached the instrument (key_to_instrument_ms, and in cycles
 // of the period, key_to_instrument_cycles).
 // Late cycles and bank sends (BM_BankSendOverALateReceiver, BM_BankSendsUnderLoad, -p 256): the
-// instrument's client held up once in its process cycle (16 or 22 ms, from 1 or 2 cycles before
-// slot 3's dump is due: an asynchronous server goes on without it and tells an xrun), or the
+// instrument's client held up once in its process cycle (16 or 22 ms, from 1 to 3 cycles before
+// slot 3's dump is due; an asynchronous server goes on without it and tells an xrun, a synchronous
+// one waits for it), or the
 // machine loaded by busy processes (one per core given) while banks go out over a server as
 // scripts/run.sh starts it (synchronous, no realtime). Reported: the banks sent, those the run
 // stopped ("the JACK server ran late as it left; send again"), the slots the editor told left (and
@@ -42,8 +43,6 @@
 #include "support/JackBankSend.h"
 #include "core/Declaration_Module.h"
 #include "core/ZZZZZ.h"
-#include "midi/JackMidiClient.h"
-#include "midi/MIDI_Module.h"
 #include "midi/MidiTransport.h"
 #include "sysex/BankReceiveRun.h"
 #include "transfer/TransmitRun.h"
@@ -59,7 +58,6 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <numeric>
-#include <array>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -361,8 +359,6 @@ BankOutcome sendOneBank(JackBankSend &bank)
     BankOutcome o;
     const bool sent = bank.send(kInterval);
     o.stopped = !sent && bank.failure().startsWith(QStringLiteral("the bank send stopped"));
-    if (!sent && getenv("RIR5_BENCH_DEBUG"))
-        fprintf(stderr, "not sent: %s\n", qPrintable(bank.failure()));
     const std::vector<int> arrivedAt = bank.arrivedSlots();
     std::vector<int> seen(JackBankSend::kPrograms, 0);
     for (int slot : arrivedAt) {
@@ -378,30 +374,6 @@ BankOutcome sendOneBank(JackBankSend &bank)
     return o;
 }
 
-// Debug trace: the editor's cycles around slot 3's dump.
-struct LateTrace {
-    static inline std::atomic<int> n{0};
-    static inline std::array<std::uint32_t, 4096> frame{};
-    static inline std::array<std::uint64_t, 4096> late{};
-    static inline std::array<int, 4096> wrote{};
-    static void trace(const JackMidiClient::TraceForTests &t)
-    {
-        if (std::string(t.client->name()).rfind("Rir5BankSendEditor", 0) != 0)
-            return;
-        const int i = n.load();
-        if (i >= 4096)
-            return;
-        if (t.kind == JackMidiClient::TraceForTests::Kind::Cycle) {
-            frame[i] = t.frameTime;
-            late[i] = t.client->lateCycles();
-            wrote[i] = -1;
-            n.store(i + 1);
-        } else if (t.kind == JackMidiClient::TraceForTests::Kind::Out && i > 0 && t.size > 6 && t.bytes[0] == 0xF0) {
-            wrote[i - 1] = t.bytes[5];
-        }
-    }
-};
-
 void BM_BankSendOverALateReceiver(benchmark::State &state)
 {
     const int sleepMs = int(state.range(0));
@@ -413,27 +385,10 @@ void BM_BankSendOverALateReceiver(benchmark::State &state)
         return;
     }
     settle(300);
-    if (getenv("RIR5_BENCH_DEBUG"))
-        JackMidiClient::tracedForTests = &LateTrace::trace;
     int banks = 0, stopped = 0, storedNotArrived = 0, writtenAgain = 0, slot3Missing = 0;
     for (auto _ : state) {
         bank.lateBeforeSlot(2, cyclesBefore, sleepMs); // slot 3 (U-1 03)
-        const quint64 lateBefore = MIDI_Module::transport() ? MIDI_Module::transport()->lateCycles() : 0;
         const BankOutcome o = sendOneBank(bank);
-        if (getenv("RIR5_BENCH_DEBUG")) {
-            const int m = LateTrace::n.load();
-            int at = -1;
-            for (int i = 0; i < m; ++i) if (LateTrace::wrote[i] == 2) { at = i; break; }
-            QStringList c;
-            for (int i = std::max(0, at - 4); at >= 0 && i < std::min(m, at + 5); ++i)
-                c << QStringLiteral("%1:%2%3").arg(i - at).arg(LateTrace::late[i]).arg(LateTrace::wrote[i] >= 0 ? QStringLiteral("w") : QString());
-            int copies = 0;
-            for (int i = 0; i < m; ++i) copies += LateTrace::wrote[i] == 2 ? 1 : 0;
-            fprintf(stderr, "cycles %s copies %d\n", qPrintable(c.join(' ')), copies);
-            LateTrace::n = 0;
-            QStringList a; for (int v : bank.arrivedSlots()) a << QString::number(v);
-            fprintf(stderr, "late %llu arrived %s told %zu\n", (unsigned long long)(MIDI_Module::transport()->lateCycles() - lateBefore), qPrintable(a.join(' ')), bank.toldLeft());
-        }
         ++banks;
         stopped += o.stopped ? 1 : 0;
         storedNotArrived += o.storedNotArrived;

@@ -650,10 +650,13 @@ bool JackTransport::finishPaced(quint64 number, int waitMs)
     if (!m_client || h.link != m_link)
         return false;
     // Between two copies, its port still connected: its next copy has the bound too (the output
-    // withdraws it at once should the port be cut or gone meanwhile). Not begun: it never leaves.
-    const bool nextCopyDue = m_client->pacedStage(m_outPort, h.id) == JackMidiOutput::Stage::Between
-                          && m_client->peerState(m_outPort) == JackMidiClient::PeerState::Connected;
-    if (!nextCopyDue && !m_client->withdrawPaced(m_outPort, h.id))
+    // withdraws it at once should the port be cut or gone meanwhile). Under way, it may settle
+    // between two copies while this looks: the wait decides that too. Not begun: it never leaves.
+    const JackMidiOutput::Stage stage = m_client->pacedStage(m_outPort, h.id);
+    const bool begun = stage == JackMidiOutput::Stage::UnderWay || stage == JackMidiOutput::Stage::Left
+                    || (stage == JackMidiOutput::Stage::Between
+                        && m_client->peerState(m_outPort) == JackMidiClient::PeerState::Connected);
+    if (!begun && !m_client->withdrawPaced(m_outPort, h.id))
         return false;
     // Under way: it has its bound to finish, and the output's record says whether it did.
     return m_client->waitPacedLeft(m_outPort, h.id, waitMs);

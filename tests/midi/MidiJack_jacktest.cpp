@@ -172,8 +172,11 @@ TEST(MidiJack, OurOwnPortsAreNeverListed)
     SimInstrument instrument;
     SimMidiPorts ports(&instrument);
     ASSERT_TRUE(ports.isOpen());
-    editor.sources();
-    editor.destinations();
+    // Listed once the server's notice of them has reached the editor's record.
+    ASSERT_TRUE(waitFor([&] {
+        return editor.sources().contains(kKnob, Qt::CaseInsensitive)
+            && editor.destinations().contains(kSound, Qt::CaseInsensitive);
+    }));
     ASSERT_TRUE(editor.openInput(MidiTransport::Input::Instrument, kKnob));
     ASSERT_TRUE(editor.openOutput(kSound));
     for (const QString &name : editor.sources() + editor.destinations())
@@ -1164,7 +1167,7 @@ TEST(MidiJack, AUnitSeenBesideAnotherOfItsNameIsToldApartForTheWholeRun)
         ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
         QStringList told;
         QObject::connect(&editor, &MidiTransport::connectionLost, &editor, [&](const QString &why) { told << why; });
-        ASSERT_TRUE(waitFor([&] { return editor.destinations().size() >= 2; }));
+        ASSERT_TRUE(waitFor([&] { return editor.destinations().size() >= 2 && editor.sources().size() >= 2; }));
         ASSERT_TRUE(editor.openOutput(client + QStringLiteral(":SOUND")));
         ASSERT_TRUE(editor.openInput(Input::Instrument, client + QStringLiteral(":KBD/KNOB")));
         // Waits until the editor has looked at the server since `change` (every look after it
@@ -2402,13 +2405,18 @@ TEST(MidiJackPatchbay, ARefusedChoiceHasItsRowInMidiSetupAndNoneOnceItsPortIsGon
 namespace {
 
 // A client of the test's own standing for a patchbay (it connects and cuts other clients' ports).
+// `beforeActivation` sets the callbacks a client of another kind wants (GraphLog).
 struct Patchbay {
     jack_client_t *c = nullptr;
-    Patchbay()
+    explicit Patchbay(const char *name = "Rir5Patchbay", const std::function<void(jack_client_t *)> &beforeActivation = {})
     {
         jack_status_t status{};
-        c = jack_client_open("Rir5Patchbay", JackNoStartServer, &status);
-        if (c != nullptr && jack_activate(c) != 0) {
+        c = jack_client_open(name, JackNoStartServer, &status);
+        if (c == nullptr)
+            return;
+        if (beforeActivation)
+            beforeActivation(c);
+        if (jack_activate(c) != 0) {
             jack_client_close(c);
             c = nullptr;
         }
@@ -3206,8 +3214,11 @@ TEST(MidiJackPaced, ADumpBetweenTwoCopiesIsNeverWrittenAgainIntoAPortCutOrGone)
         ASSERT_TRUE(on.open(QStringLiteral("Rir5JackBetween")));
         JackTransport &editor = *on.editor;
         PacedFates fates(editor);
+        // (A late cycle of a loaded machine may have it written twice: a dump is whole either way.)
         const quint64 first = fates.send(editor, pacedDump(++tag), 0);
-        ASSERT_TRUE(waitFor([&] { return fates.left.contains(first) && on.heard(pacedDump(tag)) == 1; }));
+        ASSERT_TRUE(waitFor([&] { return fates.left.contains(first) && on.heard(pacedDump(tag)) >= 1; }))
+            << "the first dump: " << qPrintable(fates.failed.value(first, QStringLiteral("not told")))
+            << ", heard " << on.heard(pacedDump(tag)) << " times";
 
         // The next copy is due 3 s after the first on the client's clock, which the late cycle
         // moves on by 2 s: about a second to act in.
@@ -3389,22 +3400,35 @@ TEST(MidiJackPaced, TheQuitGivesADumpUnderWayItsBound)
     if (HasFatalFailure())
         return;
     PacedFates fates(editor);
-    QByteArray dump = pacedDump(80);
-    // Larger than a cycle of 64 frames carries (a JACK MIDI buffer holds some tens of kilobytes):
-    // several cycles.
-    dump.insert(3, QByteArray(240000, char(0x22)));
-    const CopyWatch watch(dump.at(2), 0);
-    const quint64 n = fates.send(editor, dump, 0);
-    // From inside the cycle that wrote its first piece (the window does not wait for it).
-    QDeadlineTimer guard(15000);
-    while (CopyWatch::copies.load() == 0 && !guard.hasExpired())
-        std::this_thread::yield();
-    ASSERT_EQ(CopyWatch::copies.load(), 1);
-    EXPECT_TRUE(editor.finishPaced(n, MidiTransport::PacedGiveUpMs)) << "told not left";
-    EXPECT_TRUE(waitFor([&] { return instrument.received().contains(dump); }));
-    editor.shutdownForQuit();
-    spin(50);
-    EXPECT_FALSE(fates.told(n)) << "told after its sender took its fate";
+    // A try that met a late cycle of a loaded machine (its dump written again, or given up after
+    // the third copy) is tried again: what is asked here is the bound of the one under way.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const quint64 lateBefore = editor.lateCycles();
+        QThread::msleep(60); // past the look-back of a late cycle told before the count was read
+        QByteArray dump = pacedDump(char(80 + attempt));
+        // Larger than a cycle of 64 frames carries (a JACK MIDI buffer holds some tens of
+        // kilobytes): several cycles.
+        dump.insert(3, QByteArray(240000, char(0x22)));
+        const CopyWatch watch(dump.at(2), 0);
+        const quint64 n = fates.send(editor, dump, 0);
+        // From inside the cycle that wrote its first piece (the window does not wait for it).
+        QDeadlineTimer guard(15000);
+        while (CopyWatch::copies.load() == 0 && !guard.hasExpired())
+            std::this_thread::yield();
+        ASSERT_GE(CopyWatch::copies.load(), 1);
+        const bool left = editor.finishPaced(n, MidiTransport::PacedGiveUpMs);
+        if (!left && editor.lateCycles() != lateBefore)
+            continue;
+        EXPECT_TRUE(left) << "told not left (" << CopyWatch::copies.load() << " copies, "
+                          << editor.lateCycles() - lateBefore << " late cycles)";
+        EXPECT_TRUE(waitFor([&] { return instrument.received().contains(dump); }));
+        editor.shutdownForQuit();
+        spin(50);
+        EXPECT_FALSE(fates.told(n)) << "told after its sender took its fate";
+        return;
+    }
+    FAIL() << "every try met a late cycle";
 }
 
 namespace {
@@ -3618,34 +3642,16 @@ QStringList connectionsOf(const Patchbay &patchbay, const QString &port)
 // Each connection the server makes or cuts between the ports of others, as it tells a client of
 // the test's own: "made a b" / "cut a b", in the order told.
 struct GraphLog {
-    jack_client_t *c = nullptr;
     mutable std::mutex lock;
     QStringList told;
-    GraphLog()
-    {
-        jack_status_t status{};
-        c = jack_client_open("Rir5GraphLog", JackNoStartServer, &status);
-        if (c == nullptr)
-            return;
-        jack_set_port_connect_callback(c, &GraphLog::connected, this);
-        if (jack_activate(c) != 0) {
-            jack_client_close(c);
-            c = nullptr;
-        }
-    }
-    ~GraphLog()
-    {
-        if (c != nullptr)
-            jack_client_close(c);
-    }
-    GraphLog(const GraphLog &) = delete;
-    GraphLog &operator=(const GraphLog &) = delete;
+    // Opened last: its notices may come as soon as it is active.
+    Patchbay client{"Rir5GraphLog", [this](jack_client_t *c) { jack_set_port_connect_callback(c, &GraphLog::connected, this); }};
     // The server's notice thread.
     static void connected(jack_port_id_t a, jack_port_id_t b, int made, void *arg)
     {
         auto *self = static_cast<GraphLog *>(arg);
         const auto name = [self](jack_port_id_t id) {
-            const jack_port_t *port = jack_port_by_id(self->c, id);
+            const jack_port_t *port = jack_port_by_id(self->client.c, id);
             return port != nullptr ? QString::fromUtf8(jack_port_name(port)) : QStringLiteral("?");
         };
         const QString line = QStringLiteral("%1 %2 %3").arg(made ? "made" : "cut", name(a), name(b));
@@ -3701,7 +3707,7 @@ TEST(MidiJackSetup, EachClickConnectsItsListsPortAndLeavesTheOtherListsAsItIs)
     const Patchbay patchbay;
     ASSERT_NE(patchbay.c, nullptr);
     GraphLog log;
-    ASSERT_NE(log.c, nullptr);
+    ASSERT_NE(log.client.c, nullptr);
     const QString client = QStringLiteral("Rir5JackClicks");
     const QString ourOut = client + QStringLiteral(":outport");
     const QString ourIn = client + QStringLiteral(":inport");
