@@ -185,6 +185,10 @@ struct JackMidiClient::Graph {
         std::uint64_t disconnects = 0;
     };
     std::map<std::string, Told> told[kMaxPorts];
+    // Connections told of a port of ours registered but not yet published (addPort: a patchbay
+    // may connect it as soon as the server has it), by our port's name; taken in as it is.
+    std::map<std::string, std::map<std::string, Link>> earlyLinks;
+    std::map<std::string, std::map<std::string, Told>> earlyTold;
     Peer peers[kMaxPorts];
     bool watched[kMaxPorts]{}; // a peer was set once: the output's gate follows the record
     std::uint64_t order = 0;
@@ -268,6 +272,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_partial.resize(kMaxPorts);
     self->m_inQueue = std::make_unique<EventQueue>(kInQueueBytes);
     self->m_graph = std::make_unique<Graph>();
+    self->m_ownPrefix = std::string(jack_get_client_name(client)) + ':';
     self->m_rate = jack_get_sample_rate(client);
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
     jack_set_buffer_size_callback(client, &JackMidiClient::periodChanged, self.get());
@@ -388,9 +393,28 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
     // Kept for the notice thread, which makes no call on the client.
     if (const char *full = jack_port_name(p->port))
         p->name = full;
+    const std::string full = p->name;
+    if (void (*hook)(JackMidiClient *, const std::string &) = beforePortTakenForTests.load())
+        hook(this, full);
     m_ports[index] = std::move(p);
-    // Published only now: the process cycle reads ports below the count.
-    m_portCount.store(index + 1, std::memory_order_release);
+    bool early = false;
+    {
+        // Published only now: the process cycle reads ports below the count. Under the record's
+        // lock, so that a connection told meanwhile is either kept for it here or taken as its.
+        const std::lock_guard<std::mutex> held(m_graph->lock);
+        m_portCount.store(index + 1, std::memory_order_release);
+        if (const auto l = m_graph->earlyLinks.find(full); l != m_graph->earlyLinks.end()) {
+            m_graph->links[index] = std::move(l->second);
+            m_graph->earlyLinks.erase(l);
+            early = true;
+        }
+        if (const auto t = m_graph->earlyTold.find(full); t != m_graph->earlyTold.end()) {
+            m_graph->told[index] = std::move(t->second);
+            m_graph->earlyTold.erase(t);
+        }
+    }
+    if (early)
+        graphNoticed();
     return index;
 }
 
@@ -1014,6 +1038,28 @@ void JackMidiClient::clientRegistered(const char *, int, void *arg)
     static_cast<JackMidiClient *>(arg)->graphNoticed();
 }
 
+namespace {
+
+// A connection of one of our ports and `other` made or cut, as the server told it, into its
+// record. What was told before our own request's answer is not taken against it (its own notice
+// follows).
+template <typename Link, typename Told>
+void takeTold(std::map<std::string, Link> &links, std::map<std::string, Told> &told, const std::string &other,
+              bool connected)
+{
+    const auto l = links.find(other);
+    Told &t = told[other];
+    ++(connected ? t.connects : t.disconnects);
+    if (connected) {
+        if (l == links.end() || l->second != Link::Disconnecting)
+            links[other] = Link::Connected;
+    } else if (l != links.end() && l->second != Link::Connecting) {
+        links.erase(l);
+    }
+}
+
+} // namespace
+
 void JackMidiClient::portConnected(unsigned int a, unsigned int b, int connected, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
@@ -1021,34 +1067,37 @@ void JackMidiClient::portConnected(unsigned int a, unsigned int b, int connected
         hold();
     std::string nameA = self->toldName(a);
     std::string nameB = self->toldName(b);
-    const int count = self->m_portCount.load(std::memory_order_acquire);
-    for (int i = 0; i < count; ++i) {
-        Port &p = *self->m_ports[i];
-        const bool isA = p.name == nameA;
-        if (!isA && p.name != nameB)
-            continue;
-        // A connection of one of our inputs made or cut: a break for that port (see takeIn).
-        if (p.direction == Direction::In)
-            p.reconnected.store(true, std::memory_order_release);
-        // A port whose name the library has forgotten is still counted as a connection.
-        std::string other = isA ? nameB : nameA;
-        if (other.empty())
-            other = "#" + std::to_string(isA ? b : a);
+    // A port whose name the library has forgotten is still counted as a connection.
+    const auto otherThan = [&](bool isA) {
+        const std::string &other = isA ? nameB : nameA;
+        return other.empty() ? "#" + std::to_string(isA ? b : a) : other;
+    };
+    {
         Graph &g = *self->m_graph;
         const std::lock_guard<std::mutex> held(g.lock);
-        std::map<std::string, Graph::Link> &links = g.links[i];
-        const auto l = links.find(other);
-        Graph::Told &told = g.told[i][other];
-        ++(connected ? told.connects : told.disconnects);
-        // What was told before our own request's answer is not taken against it (its own notice
-        // follows).
-        if (connected) {
-            if (l == links.end() || l->second != Graph::Link::Disconnecting)
-                links[other] = Graph::Link::Connected;
-        } else if (l != links.end() && l->second != Graph::Link::Connecting) {
-            links.erase(l);
+        const int count = self->m_portCount.load(std::memory_order_acquire);
+        bool ours = false;
+        for (int i = 0; i < count; ++i) {
+            Port &p = *self->m_ports[i];
+            const bool isA = p.name == nameA;
+            if (!isA && p.name != nameB)
+                continue;
+            ours = true;
+            // A connection of one of our inputs made or cut: a break for that port (see takeIn).
+            if (p.direction == Direction::In)
+                p.reconnected.store(true, std::memory_order_release);
+            takeTold(g.links[i], g.told[i], otherThan(isA), connected != 0);
         }
-        self->publishLocked();
+        if (ours) {
+            self->publishLocked();
+        } else {
+            // A port of ours the server has and addPort has not published yet: kept for it.
+            for (const bool isA : {true, false}) {
+                const std::string &mine = isA ? nameA : nameB;
+                if (!mine.empty() && mine.rfind(self->m_ownPrefix, 0) == 0)
+                    takeTold(g.earlyLinks[mine], g.earlyTold[mine], otherThan(isA), connected != 0);
+            }
+        }
     }
     self->graphNoticed();
 }

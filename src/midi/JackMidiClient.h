@@ -395,6 +395,9 @@ public:
     // ports there, a port by name, a port's connections), on the thread that asks (the JACK
     // library makes such a question wait while a change of the graph is pending, up to a period).
     static inline std::atomic<void (*)(const JackMidiClient *client)> graphQueryForTests{nullptr};
+    // Tests: runs in addPort once the server has our port `fullName`, before the client takes it
+    // as its own (a patchbay may connect it meanwhile, as a fast one does).
+    static inline std::atomic<void (*)(JackMidiClient *client, const std::string &fullName)> beforePortTakenForTests{nullptr};
     // Tests: runs on the JACK library's notice thread as the server tells a connection made or
     // cut, before the record takes it (a test holds it there, as a busy machine can).
     static inline std::atomic<void (*)()> beforeConnectionNoticeForTests{nullptr};
@@ -496,6 +499,7 @@ private:
     std::atomic<std::uint64_t> m_graphChanges{0};
     // The record of the graph (see the class comment).
     std::unique_ptr<Graph> m_graph;
+    std::string m_ownPrefix; // "<our client's name>:", which begins our ports' names
     std::uint32_t m_rate = 0; // the server's frames a second
     std::atomic<std::uint64_t> m_lateCycles{0};
     std::atomic<std::uint64_t> m_xrunsTold{0}; // by the server's xrun callback

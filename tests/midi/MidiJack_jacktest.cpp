@@ -23,6 +23,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <memory>
@@ -1296,6 +1297,7 @@ struct BankSend {
     QStringList statuses;
     bool stopped = false;
     bool closed = false;
+    quint64 lateCycles = 0; // counted by the editor's client since it opened
     QList<QByteArray> before;
 
     void run()
@@ -1320,15 +1322,18 @@ struct BankSend {
             bank.PRG[p] = tagged(700 + p);
         bank.Send_Bank(4, false);
         TransmitRun::presenter() = nullptr;
+        lateCycles = MIDI_Module::transport() ? MIDI_Module::transport()->lateCycles() : 0;
     }
     // The run stopped where the instrument went away: the instrument took `taken` programs
-    // (at least `trigger`, the one whose arrival took it away; on a loaded machine the next one or
-    // two may already have left meanwhile). Stored as written are exactly the programs that left
-    // the editor: those the instrument took, and at most one more that left as it went away. The
-    // status names the first program that did not leave.
+    // (at least `trigger`, the one whose arrival took it away, less the copies of a dump written
+    // again; on a loaded machine the next one or two may already have left meanwhile). Stored as
+    // written are exactly the programs that left the editor: those the instrument took, and at
+    // most one more that left as it went away; one less where the last one met a late cycle and
+    // was between its copies as the instrument went (its copy may have been lost: not stored).
+    // The status names the first program that did not leave.
     void expectStoppedAfter(int taken, int trigger) const
     {
-        EXPECT_GE(taken, trigger);
+        EXPECT_GE(taken, (trigger + JackMidiOutput::kMostCopies - 1) / JackMidiOutput::kMostCopies);
         EXPECT_LT(taken, 16);
         EXPECT_TRUE(stopped);
         EXPECT_FALSE(closed);
@@ -1336,7 +1341,9 @@ struct BankSend {
         int written = 0;
         while (written < 16 && Declaration_Module::RA5_PROG(4, written).Data() == tagged(700 + written).Data())
             ++written;
-        EXPECT_TRUE(written == taken || written == taken + 1) << written << " stored, " << taken << " taken";
+        EXPECT_TRUE(written == taken || written == taken + 1 || (lateCycles > 0 && written == taken - 1))
+            << written << " stored, " << taken << " taken, " << lateCycles << " late cycles: "
+            << qPrintable(statuses.join(QStringLiteral(" | ")));
         const QString where = QStringLiteral("Stopped at U-5 %1").arg(written + 1, 2, 10, QLatin1Char('0'));
         EXPECT_TRUE(statuses.back().startsWith(where)) << qPrintable(statuses.back()) << " / " << qPrintable(where);
         expectStored(written);
@@ -1350,12 +1357,16 @@ struct BankSend {
     }
 };
 
+// The programs the instrument took: a dump that met a late cycle is written again, and its copies
+// count once.
 int programDumps(const SimInstrument &instrument)
 {
-    int n = 0;
-    for (const QByteArray &m : instrument.received())
-        n += m.size() == ZUV_Zip::kProgramDumpSize ? 1 : 0;
-    return n;
+    QList<QByteArray> programs;
+    for (const QByteArray &m : instrument.received()) {
+        if (m.size() == ZUV_Zip::kProgramDumpSize && !programs.contains(m))
+            programs << m;
+    }
+    return static_cast<int>(programs.size());
 }
 
 void finishEditor()
@@ -2656,6 +2667,54 @@ TEST(MidiJackListener, APortConnectedWhileNoneWasChosenIsTakenAndSaved)
     EXPECT_EQ(saved, QStringList{QString::fromLatin1(Listener::Port)});
     Services::resetToDefaults();
     N_o_t_e_s::reset();
+}
+
+// A patchbay connects a port of ours the moment the server has it, before the client has taken it
+// as its own (a fast patchbay does, and the editor's output connected while none was chosen is
+// taken by that connection alone): the record keeps the connection for the port, and follows its
+// cut.
+TEST(MidiJack, AConnectionMadeAsOurPortAppearsIsInTheRecord)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    const Patchbay patchbay;
+    ASSERT_NE(patchbay.c, nullptr);
+    ASSERT_NE(jack_port_register(patchbay.c, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0), nullptr);
+    const QString theirs = QStringLiteral("Rir5Patchbay:in");
+    QString error;
+    const std::unique_ptr<JackMidiClient> client = JackMidiClient::open("Rir5EarlyConnect", error);
+    ASSERT_NE(client, nullptr) << qPrintable(error);
+    // The connection made and its notice taken (the client's notice thread) before addPort goes on.
+    static const Patchbay *s_patchbay;
+    static std::atomic<const JackMidiClient *> s_client;
+    static std::atomic<std::uint64_t> s_atNotice;
+    static bool s_told;
+    s_patchbay = &patchbay;
+    s_client = client.get();
+    s_atNotice = std::numeric_limits<std::uint64_t>::max();
+    s_told = false;
+    JackMidiClient::beforeConnectionNoticeForTests = [] {
+        if (const JackMidiClient *c = s_client.load())
+            s_atNotice = c->graphChanges();
+    };
+    JackMidiClient::beforePortTakenForTests = [](JackMidiClient *c, const std::string &full) {
+        if (s_patchbay->connect(QString::fromStdString(full), QStringLiteral("Rir5Patchbay:in")) != 0)
+            return;
+        QDeadlineTimer guard(5000);
+        while (!(s_atNotice.load() != std::numeric_limits<std::uint64_t>::max() && c->graphChanges() > s_atNotice.load())
+               && !guard.hasExpired())
+            QThread::msleep(1);
+        s_told = !guard.hasExpired();
+    };
+    const int out = client->addPort("out", JackMidiClient::Direction::Out, error);
+    JackMidiClient::beforePortTakenForTests = nullptr;
+    JackMidiClient::beforeConnectionNoticeForTests = nullptr;
+    s_client = nullptr;
+    ASSERT_GE(out, 0) << qPrintable(error);
+    ASSERT_TRUE(s_told) << "the server's notice of the connection never came";
+    EXPECT_TRUE(client->connectedTo(out, theirs.toStdString()));
+    EXPECT_EQ(client->connectionCount(out), 1);
+    ASSERT_EQ(patchbay.disconnect(QString::fromStdString(client->portName(out)), theirs), 0);
+    EXPECT_TRUE(waitFor([&] { return client->connectionCount(out) == 0; }));
 }
 
 // ---- words that match the wiring -----------------------------------------------------------
