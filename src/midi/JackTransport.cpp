@@ -759,6 +759,20 @@ void JackTransport::settlePacedOnLoss()
 {
     if (m_held.empty())
         return;
+    // Cut a moment ago: told once its going, should it be going, had time to come (the output's
+    // gate keeps them from the port meanwhile).
+    const qint64 young = chosen(Port::Output).state == PortState::Cut && m_outputCut.isValid()
+                       ? CutSayMs - m_outputCut.elapsed() : 0;
+    if (young > 0) {
+        if (!m_settleDue) {
+            m_settleDue = true;
+            QTimer::singleShot(int(young) + 1, this, [this] {
+                m_settleDue = false;
+                checkConnections();
+            });
+        }
+        return;
+    }
     const QString cause = pacedLossCause();
     if (!cause.isEmpty())
         failHeldPaced(cause);
@@ -868,8 +882,11 @@ void JackTransport::checkConnections()
                     failed = true;
             } else if (state == Seen::Cut) {
                 // Moved by a patchbay to another port: that one is the editor's now; else cut.
-                if (!takeOutsideConnection(p))
-                    portCutOff(p);
+                if (!takeOutsideConnection(p)) {
+                    portCutOff(p, CutSayMs);
+                    if (p == Port::Output)
+                        m_outputCut.start();
+                }
             } else {
                 seenIn(p, l, to.full);
             }

@@ -61,6 +61,7 @@
 #include "midi/JackMidiClient.h"
 #include "midi/MidiTransport.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <array>
 #include <atomic>
@@ -88,6 +89,10 @@ public:
     // How long a client let go (at the quit, after a server stop), or a retry, is waited for as it
     // ends; and how long a MIDI reset's restart waits for a client in the making.
     static constexpr int CloseWaitMs = 2000;
+    // A port that leaves is told as its connections cut and then as gone, and the window may look
+    // in between: a cut is taken at once (nothing more goes to the port) and said, with the dumps
+    // held for it, this much later, as what it turned out to be.
+    static constexpr int CutSayMs = 100;
     // How long the start's calls wait for its client in the making before they go on without it.
     static constexpr int OpenWaitMs = 3000;
 
@@ -342,6 +347,8 @@ private:
     // again at the next look only (m_lookingAgain), or at once when it is registered anew.
     std::array<std::string, 3> m_failedTo;
     bool m_lookingAgain = false; // a look again of the back-off is under way
+    QElapsedTimer m_outputCut;    // since the output was taken as cut (CutSayMs)
+    bool m_settleDue = false;     // a look is due to tell the dumps held for a port cut a moment ago
     // Refused since the last notice of them: which port, to what, in the words said on stderr.
     struct Refusal {
         Port port;

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimer>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
@@ -411,7 +412,13 @@ void MidiTransport::portWentAway(Port p)
     Chosen &c = chosenRef(p);
     if (c.state != PortState::Connected && c.state != PortState::Cut)
         return;
-    const bool connected = c.state == PortState::Connected;
+    // Cut a moment ago, its words not said yet: it is the port's going that cut it.
+    const bool unsaid = c.state == PortState::Cut && c.lost && m_lossUnsaid;
+    if (unsaid) {
+        clearLost();
+        c.lost = false;
+    }
+    const bool connected = c.state == PortState::Connected || unsaid;
     c.state = PortState::Gone;
     c.othersSaid.clear();
     // Waited for under its exact name: named so, not as the other unit's row it could be taken for.
@@ -425,7 +432,7 @@ void MidiTransport::portWentAway(Port p)
     lose(QStringLiteral("The MIDI port %1 has gone: the RIR-5 is OFF-LINE and nothing more is sent.").arg(c.name));
 }
 
-void MidiTransport::portCutOff(Port p)
+void MidiTransport::portCutOff(Port p, int sayAfterMs)
 {
     Chosen &c = chosenRef(p);
     if (c.state != PortState::Connected)
@@ -436,7 +443,7 @@ void MidiTransport::portCutOff(Port p)
     if (p == Port::Keyboard)
         return;
     c.lost = true;
-    lose(QStringLiteral("The MIDI port %1 was disconnected: the RIR-5 is OFF-LINE.").arg(c.name));
+    lose(QStringLiteral("The MIDI port %1 was disconnected: the RIR-5 is OFF-LINE.").arg(c.name), sayAfterMs);
 }
 
 void MidiTransport::portConnectedAgain(Port p)
@@ -495,15 +502,22 @@ void MidiTransport::tellReconnected()
     }, Qt::QueuedConnection);
 }
 
-void MidiTransport::lose(const QString &why)
+void MidiTransport::lose(const QString &why, int sayAfterMs)
 {
     if (!m_lost.isEmpty())
         return;
     m_lost = why;
-    QMetaObject::invokeMethod(this, [this, why, serial = m_lossSerial] {
-        if (m_lossSerial == serial)
-            emit connectionLost(why);
-    }, Qt::QueuedConnection);
+    m_lossUnsaid = true;
+    const auto say = [this, why, serial = m_lossSerial] {
+        if (m_lossSerial != serial)
+            return;
+        m_lossUnsaid = false;
+        emit connectionLost(why);
+    };
+    if (sayAfterMs > 0)
+        QTimer::singleShot(sayAfterMs, this, say);
+    else
+        QMetaObject::invokeMethod(this, say, Qt::QueuedConnection);
 }
 
 void MidiTransport::loseForGood(const QString &why)

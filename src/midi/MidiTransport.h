@@ -276,8 +276,10 @@ protected:
     void unchoose(Port p);
     // A connected port went away (a cut one that goes stays lost): lost, said once.
     void portWentAway(Port p);
-    // A connected port was disconnected from outside: lost, said once.
-    void portCutOff(Port p);
+    // A connected port was disconnected from outside: lost at once, said once, `sayAfterMs` later
+    // (a port that leaves is told as its connections cut, then as gone: gone meanwhile, it is said
+    // as gone).
+    void portCutOff(Port p, int sayAfterMs = 0);
     // The chosen port `p`, connected (or cut) to `servicePort`, as the listing `l` shows it now: it takes
     // the name the listing gives it (another client of its name came or went), and it keeps its
     // exact name, to be waited for under it should it go, once its client's name was seen on two
@@ -341,7 +343,7 @@ protected:
     // The connection is lost: every send is refused from now on, and `why` is said once, from the
     // event loop (a send that finds the loss never runs the user's handlers). A later loss while
     // this one stands says nothing.
-    void lose(const QString &why);
+    void lose(const QString &why, int sayAfterMs = 0);
     // The loss is for good (nothing more is tried until the editor starts again): `why` replaces
     // what the standing loss said and is said once more.
     void loseForGood(const QString &why);
@@ -381,6 +383,7 @@ private:
 
     QString m_lost;
     quint64 m_lossSerial = 0; // bumped as a loss ends: what it had still to say is not said
+    bool m_lossUnsaid = false; // the standing loss's words are still to be said
     std::array<Chosen, 3> m_chosen;
     // The client names (plain, lower case) seen on two clients at once in this run.
     QSet<QString> m_twinned;

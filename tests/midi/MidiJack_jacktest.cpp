@@ -2811,7 +2811,8 @@ namespace {
 std::atomic<std::uint64_t> g_rawCycles{0}; // RawInstrument's cycles
 
 // A plain JACK client standing for the instrument, "RIR5:SOUND": its own process cycle counts
-// each program dump as its last byte arrives; after `leaveAfter` dumps (0: never) it leaves the
+// each program dump as its last byte arrives (a copy of the one before, written again after a late
+// cycle, counts once); after `leaveAfter` dumps (0: never) it leaves the
 // server in an orderly way, deactivated and then closed, on a thread of its own, as a program
 // that quits or a bridge whose device is switched off does, while the editor goes on. Its port
 // can also be unregistered and registered again on its own.
@@ -2823,6 +2824,7 @@ struct RawInstrument {
     std::atomic<int> events{0};
     std::atomic<bool> closed{false};
     std::size_t joined = 0; // the process cycle's own: bytes of the SysEx message arriving
+    std::uint64_t hash = 0, lastDump = 0; // the process cycle's own: of the message, of the last dump
     sem_t due;
     std::atomic<bool> quit{false};
     std::thread leaving;
@@ -2880,12 +2882,18 @@ struct RawInstrument {
             if (jack_midi_event_get(&event, buffer, e) != 0 || event.size == 0)
                 continue;
             self->events.fetch_add(1);
-            if (event.buffer[0] == 0xF0)
+            if (event.buffer[0] == 0xF0) {
                 self->joined = 0;
+                self->hash = 14695981039346656037ull;
+            }
             self->joined += event.size;
+            for (std::size_t b = 0; b < event.size; ++b)
+                self->hash = (self->hash ^ event.buffer[b]) * 1099511628211ull;
             if (event.buffer[event.size - 1] != 0xF7)
                 continue;
-            if (self->joined == std::size_t(ZUV_Zip::kProgramDumpSize)) {
+            const bool copy = self->hash == self->lastDump;
+            if (self->joined == std::size_t(ZUV_Zip::kProgramDumpSize) && !copy) {
+                self->lastDump = self->hash;
                 const int dumps = self->dumps.fetch_add(1) + 1;
                 if (dumps == self->leaveAfter)
                     sem_post(&self->due);
@@ -2955,11 +2963,17 @@ TEST(MidiJackLoss, AnInstrumentThatLeavesInAnOrderlyWayStopsABankSendAtWhatArriv
     EXPECT_TRUE(send.stopped) << "the run went on after the instrument left: " << qPrintable(send.statuses.join(u'|'));
     EXPECT_FALSE(send.closed);
     ASSERT_FALSE(send.statuses.isEmpty());
-    const QString where = QStringLiteral("Stopped at U-5 %1: the MIDI port RIR5:SOUND ").arg(arrived + 1, 2, 10, QLatin1Char('0'));
     const QString last = send.statuses.back();
+    const auto at = [](int slot) {
+        return QStringLiteral("Stopped at U-5 %1: the MIDI port RIR5:SOUND ").arg(slot, 2, 10, QLatin1Char('0'));
+    };
+    // The last one that arrived met a late cycle and was between its copies as the instrument
+    // went (its copy may have been lost): not stored, the run stops at it.
+    const int stored = editor.lateCycles() > 0 && last.startsWith(at(arrived)) ? arrived - 1 : arrived;
+    const QString where = at(stored + 1);
     EXPECT_TRUE(last == where + QStringLiteral("has gone") || last == where + QStringLiteral("was disconnected"))
         << qPrintable(last);
-    send.expectStored(arrived);
+    send.expectStored(stored);
     EXPECT_TRUE(editor.isLost());
     finishRawEditor();
 }
@@ -3449,7 +3463,7 @@ TEST(MidiJackPaced, AGiveUpNamesThePortTheRecordSaysLostAndEndsADumpBetweenTwoCo
 TEST(MidiJackPaced, TheQuitGivesADumpUnderWayItsBound)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
-    OwnJackServer server(64);
+    OwnJackServer server(1024);
     ASSERT_TRUE(server.start()) << qPrintable(server.failure());
     SimInstrument instrument;
     SimMidiPorts ports(&instrument);
@@ -3466,8 +3480,8 @@ TEST(MidiJackPaced, TheQuitGivesADumpUnderWayItsBound)
         const quint64 lateBefore = editor.lateCycles();
         QThread::msleep(60); // past the look-back of a late cycle told before the count was read
         QByteArray dump = pacedDump(char(80 + attempt));
-        // Larger than a cycle of 64 frames carries (a JACK MIDI buffer holds some tens of
-        // kilobytes): several cycles.
+        // Larger than a cycle carries (a JACK MIDI buffer holds some tens of kilobytes, whatever
+        // the period): several cycles.
         dump.insert(3, QByteArray(240000, char(0x22)));
         const CopyWatch watch(dump.at(2), 0);
         const quint64 n = fates.send(editor, dump, 0);
@@ -3618,6 +3632,8 @@ TEST(MidiJack, AConnectionCutTheMomentItWasMadeIsCutAtTheFirstLookAfter)
     EXPECT_TRUE(waitFor([&] { return fates.told(dump); }, 5000));
     EXPECT_EQ(fates.failed.value(dump, QStringLiteral("told left")).toStdString(),
               "the MIDI port RIR5:SOUND was disconnected");
+    // Said once it is clear that the port did not go (JackTransport::CutSayMs).
+    EXPECT_TRUE(waitFor([&] { return !lost.isEmpty(); }, 5000));
     spin(50);
     EXPECT_EQ(lost, QStringList{QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")});
     EXPECT_EQ(CopyWatch::copies.load(), 0);
