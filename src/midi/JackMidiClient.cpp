@@ -187,8 +187,11 @@ struct JackMidiClient::Graph {
     std::map<std::string, Told> told[kMaxPorts];
     // Connections told of a port of ours registered but not yet published (addPort: a patchbay
     // may connect it as soon as the server has it), by our port's name; taken in as it is.
-    std::map<std::string, std::map<std::string, Link>> earlyLinks;
-    std::map<std::string, std::map<std::string, Told>> earlyTold;
+    struct Early {
+        std::map<std::string, Link> links;
+        std::map<std::string, Told> told;
+    };
+    std::map<std::string, Early> early;
     Peer peers[kMaxPorts];
     bool watched[kMaxPorts]{}; // a peer was set once: the output's gate follows the record
     std::uint64_t order = 0;
@@ -403,14 +406,11 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
         // lock, so that a connection told meanwhile is either kept for it here or taken as its.
         const std::lock_guard<std::mutex> held(m_graph->lock);
         m_portCount.store(index + 1, std::memory_order_release);
-        if (const auto l = m_graph->earlyLinks.find(full); l != m_graph->earlyLinks.end()) {
-            m_graph->links[index] = std::move(l->second);
-            m_graph->earlyLinks.erase(l);
+        if (const auto e = m_graph->early.find(full); e != m_graph->early.end()) {
+            m_graph->links[index] = std::move(e->second.links);
+            m_graph->told[index] = std::move(e->second.told);
+            m_graph->early.erase(e);
             early = true;
-        }
-        if (const auto t = m_graph->earlyTold.find(full); t != m_graph->earlyTold.end()) {
-            m_graph->told[index] = std::move(t->second);
-            m_graph->earlyTold.erase(t);
         }
     }
     if (early)
@@ -1095,7 +1095,7 @@ void JackMidiClient::portConnected(unsigned int a, unsigned int b, int connected
             for (const bool isA : {true, false}) {
                 const std::string &mine = isA ? nameA : nameB;
                 if (!mine.empty() && mine.rfind(self->m_ownPrefix, 0) == 0)
-                    takeTold(g.earlyLinks[mine], g.earlyTold[mine], otherThan(isA), connected != 0);
+                    takeTold(g.early[mine].links, g.early[mine].told, otherThan(isA), connected != 0);
             }
         }
     }

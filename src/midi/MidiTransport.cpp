@@ -412,12 +412,11 @@ void MidiTransport::portWentAway(Port p)
     Chosen &c = chosenRef(p);
     if (c.state != PortState::Connected && c.state != PortState::Cut)
         return;
-    // Cut a moment ago, its words not said yet: it is the port's going that cut it.
+    // Cut a moment ago, its words not said yet: it is the port's going that cut it (off line
+    // already: the words said are the going's).
     const bool unsaid = c.state == PortState::Cut && c.lost && m_lossUnsaid;
-    if (unsaid) {
+    if (unsaid)
         clearLost();
-        c.lost = false;
-    }
     const bool connected = c.state == PortState::Connected || unsaid;
     c.state = PortState::Gone;
     c.othersSaid.clear();
@@ -514,9 +513,15 @@ void MidiTransport::lose(const QString &why, int sayAfterMs)
         m_lossUnsaid = false;
         emit connectionLost(why);
     };
-    if (sayAfterMs > 0)
+    if (sayAfterMs > 0) {
+        // Off line at once (nothing is written into the instrument's memory meanwhile), the words
+        // once it is clear what the loss was.
+        QMetaObject::invokeMethod(this, [this, serial = m_lossSerial] {
+            if (m_lossSerial == serial)
+                emit offLine();
+        }, Qt::QueuedConnection);
         QTimer::singleShot(sayAfterMs, this, say);
-    else
+    } else
         QMetaObject::invokeMethod(this, say, Qt::QueuedConnection);
 }
 

@@ -198,6 +198,9 @@ signals:
     // The MIDI service stopped, or the port the output or the instrument input is connected to
     // went away or was disconnected: one line in plain words. Every send is refused from then on.
     void connectionLost(const QString &why);
+    // Off line from now on: the loss whose words (connectionLost) follow a moment later, once it
+    // is clear what it was (a cut over JACK, CutSayMs). Told at once, from the event loop.
+    void offLine();
     // The output or the instrument input, chosen and not connected (awaited since the start, gone,
     // or cut), is connected again: the instrument may be asked for.
     void reconnected();
@@ -350,6 +353,7 @@ protected:
     void clearLost()
     {
         m_lost.clear();
+        m_lossUnsaid = false;
         ++m_lossSerial;
     }
     // Ends the loss when nothing chosen holds one and the service is there.

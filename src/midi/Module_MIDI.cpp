@@ -98,6 +98,12 @@ MidiTransport *newTransport()
         if (Services::tellUser)
             Services::tellUser(why);
     });
+    // Off line before the words of the loss are said (a cut over JACK waits to see whether the
+    // port went): what the window shows stays true meanwhile.
+    QObject::connect(t, &MidiTransport::offLine, t, [] {
+        N_o_t_e_s::connectionLost(QString());
+        controller().SetOffLine();
+    });
     // A chosen port connected again (saved and not there at the start, gone, or cut): the
     // instrument is asked for again.
     QObject::connect(t, &MidiTransport::reconnected, t, [] { MIDI_RT_Module::PortsBack(); });

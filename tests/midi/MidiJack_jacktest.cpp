@@ -3605,6 +3605,11 @@ TEST(MidiJack, AConnectionCutTheMomentItWasMadeIsCutAtTheFirstLookAfter)
     editor.closeOutput();
     QStringList lost;
     QObject::connect(&editor, &MidiTransport::connectionLost, &editor, [&](const QString &why) { lost << why; });
+    // What the window is told, in order: off line at once, the words once it is clear what the
+    // loss was.
+    QStringList shown;
+    QObject::connect(&editor, &MidiTransport::offLine, &editor, [&] { shown << QStringLiteral("off line"); });
+    QObject::connect(&editor, &MidiTransport::connectionLost, &editor, [&](const QString &why) { shown << why; });
     PacedFates fates(editor);
     const CopyWatch watch(100, 0);
     ASSERT_TRUE(editor.openOutput(kSound));
@@ -3636,6 +3641,8 @@ TEST(MidiJack, AConnectionCutTheMomentItWasMadeIsCutAtTheFirstLookAfter)
     EXPECT_TRUE(waitFor([&] { return !lost.isEmpty(); }, 5000));
     spin(50);
     EXPECT_EQ(lost, QStringList{QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")});
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("off line"),
+                                  QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.")}));
     EXPECT_EQ(CopyWatch::copies.load(), 0);
     EXPECT_EQ(on.heard(pacedDump(100)), 0) << "the second program heard the dump";
 }
