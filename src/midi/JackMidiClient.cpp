@@ -5,6 +5,7 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
+#include <jack/uuid.h>
 
 #include <QtGlobal>
 #include <algorithm>
@@ -159,45 +160,17 @@ struct JackMidiClient::Port {
     // Inputs only: a connection of the port was made or cut since the process cycle last looked
     // (set by the server's callback, taken by the cycle).
     std::atomic<bool> reconnected{false};
-};
-
-struct JackMidiClient::Graph {
-    // A connection of one of our ports: as the server told it, or as our own request made it (its
-    // notice on the way: the notices of the state before it are not taken against it).
-    enum class Link : std::uint8_t { Connected, Connecting, Disconnecting };
-    static bool carries(Link l) { return l != Link::Disconnecting; }
-    struct Known {
-        bool source = false; // it sends (JackPortIsOutput)
-        std::uint64_t order = 0;
-    };
-    struct Peer {
-        std::string name;
-        std::uint64_t registrations = 0; // of its name, when it was set
-    };
-    mutable std::mutex lock;
-    std::map<std::string, Known> ports;                        // the MIDI ports there, by name
-    std::unordered_map<unsigned int, std::string> names;       // ports' names by id, as last told
-    std::unordered_map<std::string, std::uint64_t> registered; // registrations told, by name
-    std::map<std::string, Link> links[kMaxPorts];              // per port of ours, by the other's name
-    // Per port of ours, by the other's name: the connections and disconnections the server told.
-    struct Told {
-        std::uint64_t connects = 0;
-        std::uint64_t disconnects = 0;
-    };
-    std::map<std::string, Told> told[kMaxPorts];
-    // Connections told of a port of ours registered but not yet published (addPort: a patchbay
-    // may connect it as soon as the server has it), by our port's name; taken in as it is.
-    struct Early {
-        std::map<std::string, Link> links;
-        std::map<std::string, Told> told;
-    };
-    std::map<std::string, Early> early;
-    Peer peers[kMaxPorts];
-    bool watched[kMaxPorts]{}; // a peer was set once: the output's gate follows the record
-    std::uint64_t order = 0;
-    // While the first look runs, the names the server told of meanwhile: its notices are newer.
-    bool looking = true;
-    std::set<std::string> toldWhileLooking;
+    // Outputs only: the peer the record took as connected anew, for the process cycle to find on
+    // its graph (peerSettled). Its name in a fixed buffer (the cycle allocates nothing) under a
+    // sequence count (odd while it is written); `want` the number of that taking (0: none),
+    // `seen` the last one the cycle found.
+    std::atomic<std::uint32_t> peerSeq{0};
+    std::atomic<char> peerName[kPeerNameBytes]{};
+    std::atomic<std::uint32_t> want{0};
+    std::atomic<std::uint32_t> seen{0};
+    // Under the record's lock: its last word (gateTold).
+    PeerState told = PeerState::None;
+    std::string toldPeer;
 };
 
 struct JackMidiClient::Wake {
@@ -274,8 +247,11 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_wake = std::make_unique<Wake>();
     self->m_partial.resize(kMaxPorts);
     self->m_inQueue = std::make_unique<EventQueue>(kInQueueBytes);
-    self->m_graph = std::make_unique<Graph>();
     self->m_ownPrefix = std::string(jack_get_client_name(client)) + ':';
+    self->m_graph = std::make_unique<JackGraphRecord>(
+        self->m_ownPrefix, [s = self.get()](int port, const std::string &peer, PeerState state, int connections) {
+            s->gateTold(port, peer, state, connections);
+        });
     self->m_rate = jack_get_sample_rate(client);
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
     jack_set_buffer_size_callback(client, &JackMidiClient::periodChanged, self.get());
@@ -400,19 +376,11 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
     if (void (*hook)(JackMidiClient *, const std::string &) = beforePortTakenForTests.load())
         hook(this, full);
     m_ports[index] = std::move(p);
-    bool early = false;
-    {
-        // Published only now: the process cycle reads ports below the count. Under the record's
-        // lock, so that a connection told meanwhile is either kept for it here or taken as its.
-        const std::lock_guard<std::mutex> held(m_graph->lock);
-        m_portCount.store(index + 1, std::memory_order_release);
-        if (const auto e = m_graph->early.find(full); e != m_graph->early.end()) {
-            m_graph->links[index] = std::move(e->second.links);
-            m_graph->told[index] = std::move(e->second.told);
-            m_graph->early.erase(e);
-            early = true;
-        }
-    }
+    // Taken by the record first, then published to the process cycle, which reads ports below
+    // the count: a connection told meanwhile is either kept for it or taken as its own.
+    const bool early = m_graph->takeOurs(index, jack_uuid_to_index(jack_port_uuid(*registered)), full,
+                                         direction == Direction::Out);
+    m_portCount.store(index + 1, std::memory_order_release);
     if (early)
         graphNoticed();
     return index;
@@ -464,185 +432,126 @@ void JackMidiClient::firstLook()
 {
     askingTheGraph(this);
     const std::vector<std::string> there = takeNames(jack_get_ports(clientOf(m_client), nullptr, JACK_DEFAULT_MIDI_TYPE, 0));
-    std::vector<std::pair<std::string, bool>> found;
+    std::vector<JackGraphRecord::Found> found;
     for (const std::string &name : there) {
         askingTheGraph(this);
         const jack_port_t *port = jack_port_by_name(clientOf(m_client), name.c_str());
         if (port != nullptr && isMidi(port))
-            found.emplace_back(name, (jack_port_flags(port) & JackPortIsOutput) != 0);
+            found.push_back({jack_uuid_to_index(jack_port_uuid(port)), name, (jack_port_flags(port) & JackPortIsOutput) != 0});
     }
-    Graph &g = *m_graph;
-    const std::lock_guard<std::mutex> held(g.lock);
-    for (const auto &[name, source] : found) {
-        // What the server told of meanwhile is newer than the look.
-        if (g.toldWhileLooking.count(name) == 0 && g.ports.count(name) == 0)
-            g.ports[name] = Graph::Known{source, ++g.order};
-    }
-    g.looking = false;
-    g.toldWhileLooking.clear();
+    m_graph->firstLook(found);
 }
 
 std::vector<std::string> JackMidiClient::ports(Direction direction) const
 {
     if (serverGone())
         return {};
-    const bool sources = direction == Direction::Out;
-    std::vector<std::pair<std::uint64_t, std::string>> listed;
-    {
-        const std::lock_guard<std::mutex> held(m_graph->lock);
-        for (const auto &[name, known] : m_graph->ports) {
-            if (known.source == sources)
-                listed.emplace_back(known.order, name);
-        }
-    }
-    std::sort(listed.begin(), listed.end());
-    std::vector<std::string> names;
-    names.reserve(listed.size());
-    for (auto &[order, name] : listed)
-        names.push_back(std::move(name));
-    return names;
+    return m_graph->ports(direction == Direction::Out);
 }
 
 bool JackMidiClient::portExists(const std::string &fullName) const
 {
-    if (serverGone())
-        return false;
-    const std::lock_guard<std::mutex> held(m_graph->lock);
-    return m_graph->ports.count(fullName) != 0;
+    return !serverGone() && m_graph->portExists(fullName);
 }
 
 std::uint64_t JackMidiClient::registrations(const std::string &fullName) const
 {
-    const std::lock_guard<std::mutex> held(m_graph->lock);
-    const auto n = m_graph->registered.find(fullName);
-    return n != m_graph->registered.end() ? n->second : 0;
+    return m_graph->registrations(fullName);
+}
+
+std::uint64_t JackMidiClient::portsVersion() const
+{
+    return m_graph->portsVersion();
+}
+
+JackGraphRecord::Size JackMidiClient::recordSize() const
+{
+    return m_graph->size();
 }
 
 bool JackMidiClient::connectedTo(int port, const std::string &theirs) const
 {
-    if (serverGone() || port < 0 || port >= kMaxPorts)
-        return false;
-    const std::lock_guard<std::mutex> held(m_graph->lock);
-    const auto l = m_graph->links[port].find(theirs);
-    return l != m_graph->links[port].end() && Graph::carries(l->second);
+    return !serverGone() && m_graph->connectedTo(port, theirs);
 }
 
 std::vector<std::string> JackMidiClient::connections(int port) const
 {
-    std::vector<std::string> names;
-    if (serverGone() || port < 0 || port >= kMaxPorts)
-        return names;
-    const std::lock_guard<std::mutex> held(m_graph->lock);
-    for (const auto &[name, link] : m_graph->links[port]) {
-        if (Graph::carries(link) && m_graph->ports.count(name) != 0)
-            names.push_back(name);
-    }
-    // In the order the ports came, as they are listed.
-    std::sort(names.begin(), names.end(), [this](const std::string &a, const std::string &b) {
-        return m_graph->ports.at(a).order < m_graph->ports.at(b).order;
-    });
-    return names;
+    if (serverGone())
+        return {};
+    return m_graph->connections(port);
 }
 
 int JackMidiClient::connectionCount(int port) const
 {
-    if (serverGone() || port < 0 || port >= kMaxPorts)
-        return 0;
-    const std::lock_guard<std::mutex> held(m_graph->lock);
-    return static_cast<int>(std::count_if(m_graph->links[port].begin(), m_graph->links[port].end(),
-                                          [](const auto &l) { return Graph::carries(l.second); }));
+    return serverGone() ? 0 : m_graph->connectionCount(port);
 }
 
 void JackMidiClient::setPeer(int port, const std::string &theirs)
 {
-    if (port < 0 || port >= kMaxPorts)
-        return;
-    Graph &g = *m_graph;
-    const std::lock_guard<std::mutex> held(g.lock);
-    const auto n = g.registered.find(theirs);
-    g.peers[port] = Graph::Peer{theirs, n != g.registered.end() ? n->second : 0};
-    g.watched[port] = true;
-    publishLocked();
+    m_graph->setPeer(port, theirs);
 }
 
 JackMidiClient::PeerState JackMidiClient::peerState(int port) const
 {
-    if (port < 0 || port >= kMaxPorts)
-        return PeerState::None;
-    const std::lock_guard<std::mutex> held(m_graph->lock);
-    return peerStateLocked(port);
+    return m_graph->peerState(port);
 }
 
-JackMidiClient::PeerState JackMidiClient::peerStateLocked(int port) const
+bool JackMidiClient::peerSettled(int port) const
 {
-    const Graph &g = *m_graph;
-    const Graph::Peer &peer = g.peers[port];
-    if (peer.name.empty())
-        return PeerState::None;
-    if (serverGone() || g.ports.count(peer.name) == 0)
-        return PeerState::Gone;
-    // Another port of its name now: the one taken went (and another came) between two looks.
-    const auto n = g.registered.find(peer.name);
-    if ((n != g.registered.end() ? n->second : 0) != peer.registrations)
-        return PeerState::Gone;
-    const auto l = g.links[port].find(peer.name);
-    return l != g.links[port].end() && Graph::carries(l->second) ? PeerState::Connected : PeerState::Cut;
+    if (port < 0 || port >= m_portCount.load(std::memory_order_acquire) || m_ports[port]->out == nullptr)
+        return false;
+    const Port &p = *m_ports[port];
+    const std::uint32_t want = p.want.load(std::memory_order_acquire);
+    return want != 0 && p.seen.load(std::memory_order_acquire) == want && peerState(port) == PeerState::Connected;
 }
 
-void JackMidiClient::publishLocked()
+void JackMidiClient::gateTold(int port, const std::string &peer, PeerState state, int connections)
 {
-    const int count = m_portCount.load(std::memory_order_acquire);
-    for (int i = 0; i < count; ++i) {
-        JackMidiOutput *out = m_ports[i]->out.get();
-        if (out == nullptr || !m_graph->watched[i])
-            continue;
-        const int links = static_cast<int>(std::count_if(m_graph->links[i].begin(), m_graph->links[i].end(),
-                                                         [](const auto &l) { return Graph::carries(l.second); }));
-        // No peer chosen: nothing is for anyone, nothing begins.
-        const PeerState state = peerStateLocked(i);
-        out->watch(state == PeerState::Connected ? JackMidiOutput::Peer::Connected : JackMidiOutput::Peer::Lost, links);
-    }
+    Port &p = *m_ports[port];
+    // No peer chosen: nothing is for anyone, nothing begins.
+    p.out->watch(state == PeerState::Connected ? JackMidiOutput::Peer::Connected : JackMidiOutput::Peer::Lost,
+                 connections);
+    // Taken as connected anew (a connect of ours answered, a patchbay's told, another peer): the
+    // cycle is to find that very connection on its graph before what it writes goes there.
+    const bool anew = state == PeerState::Connected && (p.told != PeerState::Connected || p.toldPeer != peer);
+    p.told = state;
+    p.toldPeer = peer;
+    if (!anew)
+        return;
+    p.peerSeq.fetch_add(1, std::memory_order_acq_rel); // odd: being written
+    const std::size_t n = std::min(peer.size(), kPeerNameBytes - 1);
+    for (std::size_t k = 0; k < kPeerNameBytes; ++k)
+        p.peerName[k].store(k < n ? peer[k] : '\0', std::memory_order_relaxed);
+    p.peerSeq.fetch_add(1, std::memory_order_acq_rel);
+    p.want.store(p.want.load(std::memory_order_relaxed) % 0x7FFFFFFFu + 1, std::memory_order_release);
 }
 
-std::uint64_t JackMidiClient::toldOf(int port, const std::string &theirs, bool connect) const
+bool JackMidiClient::findPeer(Port &p)
 {
-    const std::lock_guard<std::mutex> held(m_graph->lock);
-    const auto t = m_graph->told[port].find(theirs);
-    if (t == m_graph->told[port].end())
-        return 0;
-    return connect ? t->second.connects : t->second.disconnects;
+    const std::uint32_t want = p.want.load(std::memory_order_acquire);
+    if (want == 0 || p.seen.load(std::memory_order_relaxed) == want)
+        return false;
+    // The name whole, or not this cycle (being written: the next one reads it).
+    char name[kPeerNameBytes];
+    const std::uint32_t before = p.peerSeq.load(std::memory_order_acquire);
+    if ((before & 1u) != 0)
+        return false;
+    for (std::size_t k = 0; k < kPeerNameBytes; ++k)
+        name[k] = p.peerName[k].load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (p.peerSeq.load(std::memory_order_relaxed) != before || name[0] == '\0')
+        return false;
+    // The graph this cycle runs on (JACK2 reads its current state here and never waits).
+    if (jack_port_connected_to(p.port, name) == 0)
+        return false;
+    p.seen.store(want, std::memory_order_release);
+    return true;
 }
 
 bool JackMidiClient::ownRequestAnswered(int port, const std::string &theirs, bool connect, int result,
                                         std::uint64_t toldBefore)
 {
-    Graph &g = *m_graph;
-    const std::lock_guard<std::mutex> held(g.lock);
-    std::map<std::string, Graph::Link> &links = g.links[port];
-    const auto l = links.find(theirs);
-    const bool recorded = l != links.end() && Graph::carries(l->second);
-    // The server tells our own change too, before or after the answer: once it has told one like
-    // it since the question, the record has it (and whatever came after it).
-    const auto t = g.told[port].find(theirs);
-    const std::uint64_t toldNow = t == g.told[port].end() ? 0 : connect ? t->second.connects : t->second.disconnects;
-    if (toldNow != toldBefore)
-        return false;
-    bool unsure = false;
-    if (connect) {
-        // Made now (its notice on the way), or there already while the record has not heard of it
-        // yet (the notice of whoever made it on the way).
-        if (result == 0 || (result == EEXIST && !recorded))
-            links[theirs] = Graph::Link::Connecting;
-    } else if (result == 0) {
-        // Cut now: its notice on the way.
-        links[theirs] = Graph::Link::Disconnecting;
-    } else {
-        // Refused (a server that lets no client disconnect its own ports), or not connected any
-        // more while the record has not heard of it yet: a look tells.
-        unsure = recorded;
-    }
-    publishLocked();
-    return unsure;
+    return m_graph->ownRequestAnswered(port, theirs, connect, result, toldBefore);
 }
 
 void JackMidiClient::lookAfterRefusedDisconnect(int port, const std::string &theirs, std::uint64_t toldBefore)
@@ -651,15 +560,7 @@ void JackMidiClient::lookAfterRefusedDisconnect(int port, const std::string &the
     // change is pending, which the window does not.
     askingTheGraph(this);
     const bool connected = jack_port_connected_to(m_ports[port]->port, theirs.c_str()) != 0;
-    Graph &g = *m_graph;
-    const std::lock_guard<std::mutex> held(g.lock);
-    const auto t = g.told[port].find(theirs);
-    const auto l = g.links[port].find(theirs);
-    if (connected || (t != g.told[port].end() && t->second.disconnects != toldBefore) || l == g.links[port].end()
-        || !Graph::carries(l->second))
-        return;
-    l->second = Graph::Link::Disconnecting;
-    publishLocked();
+    m_graph->lookedAfterDisconnect(port, theirs, toldBefore, connected);
 }
 
 bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &error, bool *refused,
@@ -687,7 +588,7 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
         const auto join = [&](const std::string &other, bool connect) {
             const char *from = out ? ours.c_str() : other.c_str();
             const char *to = out ? other.c_str() : ours.c_str();
-            const std::uint64_t before = toldOf(port, other, connect);
+            const std::uint64_t before = m_graph->toldOf(port, other, connect);
             const int r = connect ? jack_connect(c, from, to) : jack_disconnect(c, from, to);
             if (ownRequestAnswered(port, other, connect, r, before))
                 looks.push_back([this, port, other, before] { lookAfterRefusedDisconnect(port, other, before); });
@@ -720,7 +621,7 @@ void JackMidiClient::disconnect(int port, const std::string &theirs)
     QString ignored;
     request([this, port, c = clientOf(m_client), ours = m_ports[port]->name, theirs,
              out = m_ports[port]->direction == Direction::Out](Looks &looks) {
-        const std::uint64_t before = toldOf(port, theirs, false);
+        const std::uint64_t before = m_graph->toldOf(port, theirs, false);
         const int r = jack_disconnect(c, out ? ours.c_str() : theirs.c_str(), out ? theirs.c_str() : ours.c_str());
         if (ownRequestAnswered(port, theirs, false, r, before))
             looks.push_back([this, port, theirs, before] { lookAfterRefusedDisconnect(port, theirs, before); });
@@ -737,7 +638,7 @@ void JackMidiClient::disconnectAll(int port)
     request([this, port, connected, c = clientOf(m_client), own = m_ports[port]->port](Looks &looks) {
         std::vector<std::uint64_t> before;
         for (const std::string &theirs : connected)
-            before.push_back(toldOf(port, theirs, false));
+            before.push_back(m_graph->toldOf(port, theirs, false));
         const int r = jack_port_disconnect(c, own);
         for (std::size_t k = 0; k < connected.size(); ++k) {
             if (ownRequestAnswered(port, connected[k], false, r, before[k]))
@@ -867,6 +768,7 @@ int JackMidiClient::process(unsigned int frames, void *arg)
     const bool compare = self->m_sinceBreak <= kCompareCycles;
     bool received = false;
     bool pacedNews = false;
+    bool peerNews = false;
     const int connectionsForTests = cycleConnectionsForTests.load(std::memory_order_relaxed);
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
@@ -881,6 +783,10 @@ int JackMidiClient::process(unsigned int frames, void *arg)
             self->takeIn(i, buffer, p.watch, p.last, traced, afterBreak, compare, received);
             continue;
         }
+        // The peer the record took as connected anew, found on this cycle's graph: its owner may
+        // write to it now (peerSettled).
+        if (findPeer(p))
+            peerNews = true;
         // Its connections on the graph this cycle runs on (the process thread's own view, which
         // never waits): a change the record has not heard of yet holds its paced dumps.
         const int connections = connectionsForTests >= 0 ? connectionsForTests : jack_port_connected(p.port);
@@ -898,7 +804,9 @@ int JackMidiClient::process(unsigned int frames, void *arg)
             }
         }
     }
-    if (received || pacedNews)
+    if (peerNews)
+        self->m_changed.store(true, std::memory_order_release);
+    if (received || pacedNews || peerNews)
         self->wake();
     return 0;
 }
@@ -940,21 +848,9 @@ void JackMidiClient::shutdown(int, const char *, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
     self->m_gone.store(true, std::memory_order_release);
+    self->m_graph->serverGone();
     self->m_changed.store(true);
     self->wake();
-}
-
-std::string JackMidiClient::toldName(unsigned int id)
-{
-    // On the library's notice thread: the port is still there as it is told gone (JACK2), but a
-    // name the library has cleared is taken from what an earlier notice said.
-    const jack_port_t *port = jack_port_by_id(clientOf(m_client), id);
-    const char *name = port != nullptr ? jack_port_name(port) : nullptr;
-    const std::lock_guard<std::mutex> held(m_graph->lock);
-    if (name != nullptr && *name != '\0')
-        return m_graph->names[id] = name;
-    const auto known = m_graph->names.find(id);
-    return known != m_graph->names.end() ? known->second : std::string();
 }
 
 void JackMidiClient::graphNoticed()
@@ -967,68 +863,25 @@ void JackMidiClient::graphNoticed()
 void JackMidiClient::portRegistered(unsigned int id, int registered, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
-    const jack_port_t *port = jack_port_by_id(clientOf(self->m_client), id);
-    const bool midi = registered && isMidi(port);
-    const bool source = port != nullptr && (jack_port_flags(port) & JackPortIsOutput) != 0;
-    const std::string name = self->toldName(id);
-    if (!name.empty()) {
-        Graph &g = *self->m_graph;
-        const std::lock_guard<std::mutex> held(g.lock);
-        if (g.looking)
-            g.toldWhileLooking.insert(name);
-        // A port of that name registered again is another port: nothing told of the last one
-        // holds (the server cut its connections as it went).
-        for (std::map<std::string, Graph::Link> &links : g.links)
-            links.erase(name);
-        for (std::map<std::string, Graph::Told> &told : g.told)
-            told.erase(name);
-        if (registered) {
-            ++g.registered[name];
-            if (midi)
-                g.ports[name] = Graph::Known{source, ++g.order};
-        } else {
-            g.ports.erase(name);
-            g.names.erase(id);
-        }
-        self->publishLocked();
+    if (registered) {
+        // Read on this very notice: the port at that id now, whatever came and went before (the
+        // record takes it so; see JackGraphRecord).
+        const jack_port_t *port = jack_port_by_id(clientOf(self->m_client), id);
+        const char *name = port != nullptr ? jack_port_name(port) : nullptr;
+        self->m_graph->registered(id, name != nullptr ? std::string(name) : std::string(), isMidi(port),
+                                  port != nullptr && (jack_port_flags(port) & JackPortIsOutput) != 0);
+    } else {
+        // By the id alone: the name is the record's, never what the library has at that id now.
+        self->m_graph->unregistered(id);
     }
     self->graphNoticed();
 }
 
-void JackMidiClient::portRenamed(unsigned int, const char *oldName, const char *newName, void *arg)
+void JackMidiClient::portRenamed(unsigned int id, const char *oldName, const char *newName, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
-    if (oldName != nullptr && newName != nullptr) {
-        Graph &g = *self->m_graph;
-        const std::lock_guard<std::mutex> held(g.lock);
-        // The port under its old name went, one under the new name came, its connections kept.
-        const auto known = g.ports.find(oldName);
-        if (known != g.ports.end()) {
-            const Graph::Known k = known->second;
-            g.ports.erase(known);
-            g.ports[newName] = Graph::Known{k.source, ++g.order};
-        }
-        ++g.registered[newName];
-        for (auto &name : g.names) {
-            if (name.second == oldName)
-                name.second = newName;
-        }
-        for (std::map<std::string, Graph::Link> &links : g.links) {
-            const auto l = links.find(oldName);
-            if (l != links.end()) {
-                links[newName] = l->second;
-                links.erase(oldName);
-            }
-        }
-        for (std::map<std::string, Graph::Told> &told : g.told) {
-            const auto t = told.find(oldName);
-            if (t != told.end()) {
-                told[newName] = t->second;
-                told.erase(oldName);
-            }
-        }
-        self->publishLocked();
-    }
+    if (oldName != nullptr && newName != nullptr)
+        self->m_graph->renamed(id, oldName, newName);
     self->graphNoticed();
 }
 
@@ -1038,66 +891,18 @@ void JackMidiClient::clientRegistered(const char *, int, void *arg)
     static_cast<JackMidiClient *>(arg)->graphNoticed();
 }
 
-namespace {
-
-// A connection of one of our ports and `other` made or cut, as the server told it, into its
-// record. What was told before our own request's answer is not taken against it (its own notice
-// follows).
-template <typename Link, typename Told>
-void takeTold(std::map<std::string, Link> &links, std::map<std::string, Told> &told, const std::string &other,
-              bool connected)
-{
-    const auto l = links.find(other);
-    Told &t = told[other];
-    ++(connected ? t.connects : t.disconnects);
-    if (connected) {
-        if (l == links.end() || l->second != Link::Disconnecting)
-            links[other] = Link::Connected;
-    } else if (l != links.end() && l->second != Link::Connecting) {
-        links.erase(l);
-    }
-}
-
-} // namespace
-
 void JackMidiClient::portConnected(unsigned int a, unsigned int b, int connected, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
     if (void (*hold)() = beforeConnectionNoticeForTests.load())
         hold();
-    std::string nameA = self->toldName(a);
-    std::string nameB = self->toldName(b);
-    // A port whose name the library has forgotten is still counted as a connection.
-    const auto otherThan = [&](bool isA) {
-        const std::string &other = isA ? nameB : nameA;
-        return other.empty() ? "#" + std::to_string(isA ? b : a) : other;
-    };
-    {
-        Graph &g = *self->m_graph;
-        const std::lock_guard<std::mutex> held(g.lock);
-        const int count = self->m_portCount.load(std::memory_order_acquire);
-        bool ours = false;
-        for (int i = 0; i < count; ++i) {
-            Port &p = *self->m_ports[i];
-            const bool isA = p.name == nameA;
-            if (!isA && p.name != nameB)
-                continue;
-            ours = true;
-            // A connection of one of our inputs made or cut: a break for that port (see takeIn).
-            if (p.direction == Direction::In)
-                p.reconnected.store(true, std::memory_order_release);
-            takeTold(g.links[i], g.told[i], otherThan(isA), connected != 0);
-        }
-        if (ours) {
-            self->publishLocked();
-        } else {
-            // A port of ours the server has and addPort has not published yet: kept for it.
-            for (const bool isA : {true, false}) {
-                const std::string &mine = isA ? nameA : nameB;
-                if (!mine.empty() && mine.rfind(self->m_ownPrefix, 0) == 0)
-                    takeTold(g.early[mine].links, g.early[mine].told, otherThan(isA), connected != 0);
-            }
-        }
+    // Both ends named by the record's ids.
+    const unsigned ours = self->m_graph->connection(a, b, connected != 0);
+    const int count = self->m_portCount.load(std::memory_order_acquire);
+    for (int i = 0; i < count; ++i) {
+        // A connection of one of our inputs made or cut: a break for that port (see takeIn).
+        if ((ours & (1u << i)) != 0 && self->m_ports[i]->direction == Direction::In)
+            self->m_ports[i]->reconnected.store(true, std::memory_order_release);
     }
     self->graphNoticed();
 }

@@ -51,18 +51,16 @@
 // that a reader on a processor that reorders memory (arm64) never sees a position before the
 // bytes behind it.
 //
-// The record of the graph: what the editor needs of the JACK graph (the MIDI ports there, by name,
-// in the order they came; how many times a port of each name registered; which ports each of ours
-// is connected to; the state of the port each of ours is for, its peer) is kept here, fed by the
-// server's own notices (ports registered, unregistered and renamed, connections made and cut,
-// clients coming and going), by a first look as the client opens (on the opener's thread), and by
-// the answers to our own connects and disconnects. Nothing else asks the JACK library about the
-// graph: JACK2 makes such a question wait, off the process thread, while a change of the graph is
-// pending (up to a period), and the window reads only this record. A connection our own request
-// made or cut counts as the answer says from then on: a notice of the state before it (still on
-// its way) is not taken against it until the notice of our own change has come. The peer's state
-// (Connected, Cut, Gone) is decided here, in one place, for the owner, for the paced dumps' gate
-// (JackMidiOutput, told at every change) and for the quit.
+// The record of the graph (JackGraphRecord: the MIDI ports there, the connections of ours, each
+// peer's state) is fed by the server's own notices, each read on its notice (a registered port's
+// name and flags as the notice is handled: JACK hands a freed port id to the next port at once),
+// by a first look as the client opens (on the opener's thread), and by the answers to our own
+// connects and disconnects. Nothing else asks the JACK library about the graph: JACK2 makes such a
+// question wait, off the process thread, while a change of the graph is pending (up to a period),
+// and the window reads only the record. The output gates are told the record's word at every
+// change. The process cycle, which never waits, tells in its turn whether the graph it runs on
+// carries the connection to an output's peer the record took as made (`peerSettled`): JACK2
+// answers a connect before the cycle's graph has it.
 //
 // Requests to the server (registering, connecting and disconnecting a port) run on a thread of
 // the client's own and are waited for kAnswerWaitMs at most: a server that does not answer (a
@@ -75,6 +73,7 @@
 //
 // What the JACK library prints goes to one line of our own when the server's state changes
 // (it answers, or a client could not be made for a new reason), never line by line.
+#include "midi/JackGraphRecord.h"
 #include "midi/JackMidiOutput.h"
 #include "midi/LossEpisodes.h"
 #include "midi/MidiBytes.h"
@@ -131,7 +130,7 @@ public:
     static constexpr int kSendWaitMs = 250;
     // How long a request to the server is waited for.
     static constexpr int kAnswerWaitMs = 2000;
-    static constexpr int kMaxPorts = 4;
+    static constexpr int kMaxPorts = JackGraphRecord::kOurs;
     // A break, and this many cycles after it, are compared with the cycle before each: what
     // repeats its events is dropped (see process()).
     static constexpr int kCompareCycles = 8;
@@ -335,15 +334,24 @@ public:
     std::vector<std::string> connections(int port) const;
     int connectionCount(int port) const;
 
-    // The port our `port` is for (the instrument, chosen by the owner): its state is decided here,
-    // from the record, for the owner, the paced dumps' gate and the quit alike. Gone: not there, or
-    // not the one taken (a port of its name went and came since `setPeer`); Cut: there, but not
-    // connected to ours. None: no peer set.
-    enum class PeerState : std::uint8_t { None, Connected, Cut, Gone };
+    // The port our `port` is for (the instrument, chosen by the owner): its state is decided by
+    // the record, for the owner, the paced dumps' gate and the quit alike (JackGraphRecord).
+    using PeerState = JackGraphRecord::PeerState;
     // `theirs` empty: none. An output's paced dumps are held whenever its peer is not Connected
     // (JackMidiOutput's gate), once a peer was first set.
     void setPeer(int port, const std::string &theirs);
     PeerState peerState(int port) const;
+    // Whether the record has our output `port` connected to its peer AND a process cycle has run on
+    // a graph that carries that very connection since the record took it as made (JACK2 answers a
+    // connect, and tells it, before the cycle's graph has it: what the cycle writes meanwhile goes
+    // where the port was connected before). A cycle that finds it wakes the notice thread, so the
+    // owner's next look sees it. False for an input, or with no peer.
+    bool peerSettled(int port) const;
+    // Bumped whenever the MIDI ports there change (JackGraphRecord::portsVersion): a listing made
+    // at one count holds while it stays.
+    std::uint64_t portsVersion() const;
+    // What the record keeps (a bench, a test).
+    JackGraphRecord::Size recordSize() const;
 
     // Connects our `port` to `theirs`, dropping only the connection to `replaces` (when given and
     // another port): what else the port is connected to (a patchbay's monitor) stays. A
@@ -435,7 +443,6 @@ public:
 private:
     struct Port;
     struct Requests;
-    struct Graph;
     JackMidiClient() = default;
     static int process(unsigned int frames, void *self);
     JackMidiOutput *output(int port) const;
@@ -453,23 +460,20 @@ private:
     static void portConnected(unsigned int a, unsigned int b, int connected, void *self);
     static void portRenamed(unsigned int id, const char *oldName, const char *newName, void *self);
     static void clientRegistered(const char *name, int registered, void *self);
-    // The name of the port `id` the server tells of (kept from its earlier notices when the
-    // library has forgotten it).
-    std::string toldName(unsigned int id);
     // The first look at the ports there, as the client opens (the opener's thread).
     void firstLook();
-    // How many connections (`connect`) or disconnections of our `port` and `theirs` the server
-    // told so far.
-    std::uint64_t toldOf(int port, const std::string &theirs, bool connect) const;
-    // Our own connect (`connect`) or disconnect of `port` and `theirs` answered `result` (the
-    // request thread), `toldBefore` (toldOf) counted just before it was asked: the record takes
-    // what the server has now. True when the answer leaves it unsure (a disconnect refused, or of
-    // a connection cut meanwhile): lookAfterRefusedDisconnect then, once the answer is told.
+    // A connect or disconnect of ours answered `result`: into the record; true when a look at the
+    // graph must tell (JackGraphRecord::ownRequestAnswered).
     bool ownRequestAnswered(int port, const std::string &theirs, bool connect, int result, std::uint64_t toldBefore);
     void lookAfterRefusedDisconnect(int port, const std::string &theirs, std::uint64_t toldBefore);
-    // The record changed: the output gates are told the record's word (under the record's lock).
-    void publishLocked();
-    PeerState peerStateLocked(int port) const;
+    // The record's word for our output `port` (under the record's lock): its gate is told, and a
+    // peer taken as connected anew is to be found by the process cycle (peerSettled).
+    void gateTold(int port, const std::string &peer, PeerState state, int connections);
+    // Room for a peer's name the process cycle reads (JACK's longest port name is 320 bytes).
+    static constexpr std::size_t kPeerNameBytes = 384;
+    // The process cycle: whether the graph it runs on connects our output `p` to the peer the
+    // record took as connected anew (peerSettled); found, the notice thread is woken.
+    static bool findPeer(Port &p);
     // A notice of the graph: the owner is told (notice thread), and a look is due.
     void graphNoticed();
     void wake();
@@ -498,7 +502,7 @@ private:
     std::atomic<bool> m_changed{false};
     std::atomic<std::uint64_t> m_graphChanges{0};
     // The record of the graph (see the class comment).
-    std::unique_ptr<Graph> m_graph;
+    std::unique_ptr<JackGraphRecord> m_graph;
     std::string m_ownPrefix; // "<our client's name>:", which begins our ports' names
     std::uint32_t m_rate = 0; // the server's frames a second
     std::atomic<std::uint64_t> m_lateCycles{0};

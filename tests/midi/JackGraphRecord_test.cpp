@@ -1,0 +1,274 @@
+// The record of the JACK graph without a server: the server's notices in the orders a busy
+// server hands them (ids freed and taken again before the notices about them are handled, a
+// registration read after its port went, a rename, connections named by reused ids), the answers
+// to our own connects and disconnects before and after their notices, and what the output gate
+// is told. After the last notice the record is what the server has.
+#include "midi/JackGraphRecord.h"
+
+#include <gtest/gtest.h>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace {
+
+using PeerState = JackGraphRecord::PeerState;
+
+// Our client "ed" with the output "ed:out" (id 1) and the input "ed:in" (id 2).
+constexpr JackGraphRecord::PortId kOut = 1;
+constexpr JackGraphRecord::PortId kIn = 2;
+constexpr int kOurOut = 0;
+constexpr int kOurIn = 1;
+
+// One notice or one event of ours, in the order the record takes them.
+struct Step {
+    enum Kind { Reg, Unreg, Rename, Made, Cut, OwnConnect, OwnDisconnect, Peer };
+    Kind kind = Reg;
+    JackGraphRecord::PortId id = 0; // Reg, Unreg, Rename; Made / Cut: the other end (with our output)
+    std::string name;               // Reg: as read on the notice ("" gone already); Rename: new; Own*, Peer: theirs
+    bool source = false;            // Reg: the port sends
+    std::string oldName = {};       // Rename
+    int result = 0;                 // Own*: the server's answer
+};
+
+Step step(Step::Kind kind, JackGraphRecord::PortId id, const std::string &name = {})
+{
+    Step s{};
+    s.kind = kind;
+    s.id = id;
+    s.name = name;
+    return s;
+}
+Step reg(JackGraphRecord::PortId id, const std::string &name, bool source = false)
+{
+    Step s = step(Step::Reg, id, name);
+    s.source = source;
+    return s;
+}
+Step unreg(JackGraphRecord::PortId id) { return step(Step::Unreg, id); }
+Step rename(JackGraphRecord::PortId id, const std::string &from, const std::string &to)
+{
+    Step s = step(Step::Rename, id, to);
+    s.oldName = from;
+    return s;
+}
+Step made(JackGraphRecord::PortId other) { return step(Step::Made, other); }
+Step cut(JackGraphRecord::PortId other) { return step(Step::Cut, other); }
+Step own(Step::Kind kind, const std::string &theirs, int result)
+{
+    Step s = step(kind, 0, theirs);
+    s.result = result;
+    return s;
+}
+Step ownConnect(const std::string &theirs, int result = 0) { return own(Step::OwnConnect, theirs, result); }
+Step ownDisconnect(const std::string &theirs, int result = 0) { return own(Step::OwnDisconnect, theirs, result); }
+Step peer(const std::string &theirs) { return step(Step::Peer, 0, theirs); }
+
+// The record of our client, with its two ports registered and taken, and what its gate was told
+// last of our output.
+struct Rig {
+    PeerState gateState = PeerState::None;
+    int gateConnections = -1;
+    JackGraphRecord record{"ed:", [this](int port, const std::string &, PeerState state, int connections) {
+                               if (port == kOurOut) {
+                                   gateState = state;
+                                   gateConnections = connections;
+                               }
+                           }};
+    Rig()
+    {
+        record.firstLook({});
+        record.registered(kOut, "ed:out", true, true);
+        record.registered(kIn, "ed:in", true, false);
+        record.takeOurs(kOurOut, kOut, "ed:out", true);
+        record.takeOurs(kOurIn, kIn, "ed:in", false);
+    }
+    void take(const Step &s)
+    {
+        switch (s.kind) {
+        case Step::Reg:
+            record.registered(s.id, s.name, true, s.source);
+            break;
+        case Step::Unreg:
+            record.unregistered(s.id);
+            break;
+        case Step::Rename:
+            record.renamed(s.id, s.oldName, s.name);
+            break;
+        case Step::Made:
+        case Step::Cut:
+            record.connection(kOut, s.id, s.kind == Step::Made);
+            break;
+        case Step::OwnConnect:
+        case Step::OwnDisconnect: {
+            const bool connect = s.kind == Step::OwnConnect;
+            const std::uint64_t before = record.toldOf(kOurOut, s.name, connect);
+            record.ownRequestAnswered(kOurOut, s.name, connect, s.result, before);
+            break;
+        }
+        case Step::Peer:
+            record.setPeer(kOurOut, s.name);
+            break;
+        }
+    }
+};
+
+std::string joined(const std::vector<std::string> &names)
+{
+    std::string all;
+    for (const std::string &n : names)
+        all += (all.empty() ? "" : ",") + n;
+    return all;
+}
+
+} // namespace
+
+// Each row: the notices as a busy server hands them, then what the record must hold: the ports
+// that take MIDI (ours among them), those that send, and what our output is connected to (the
+// record's count of its connections, which the output's gate compares with the cycle's graph,
+// never counts a port that is not there).
+TEST(JackGraphRecord, AfterTheLastNoticeTheRecordIsWhatTheServerHas)
+{
+    const struct {
+        const char *what;
+        std::vector<Step> steps;
+        std::string destinations;
+        std::string sources;
+        std::string outputTo;
+    } rows[] = {
+        {"a port registered and gone", {reg(5, "c:a"), unreg(5)}, "ed:in", "ed:out", ""},
+        // a@5 came and went, b took id 5 before the notices were handled: a's registration reads b.
+        {"an unregistration handled after its id was taken again",
+         {reg(5, "c:b"), unreg(5), reg(5, "c:b")}, "ed:in,c:b", "ed:out", ""},
+        {"the old port at an id registered again before its unregistration was handled",
+         {reg(5, "c:a"), reg(5, "c:b")}, "ed:in,c:b", "ed:out", ""},
+        {"a registration read after its port went", {reg(5, ""), unreg(5)}, "ed:in", "ed:out", ""},
+        // b, read under a's notice at id 5, went and came at id 6 before a's unregistration.
+        {"a name read early, then its port at another id",
+         {reg(5, "c:b"), unreg(5), reg(6, "c:b"), unreg(6), reg(5, "c:b")}, "ed:in,c:b", "ed:out", ""},
+        {"a name at another id whose unregistration comes late",
+         {reg(5, "c:b"), reg(6, "c:b"), unreg(5)}, "ed:in,c:b", "ed:out", ""},
+        {"a rename followed by its id", {reg(5, "c:a"), rename(5, "c:a", "c:z")}, "ed:in,c:z", "ed:out", ""},
+        {"a rename whose registration was read under the new name",
+         {reg(5, "c:z"), rename(5, "c:a", "c:z")}, "ed:in,c:z", "ed:out", ""},
+        {"a renamed port's connection kept", {reg(5, "c:a"), made(5), rename(5, "c:a", "c:z")}, "ed:in,c:z", "ed:out",
+         "c:z"},
+        {"a rename and the port gone", {reg(5, "c:a"), rename(5, "c:a", "c:z"), unreg(5)}, "ed:in", "ed:out", ""},
+        {"sources and destinations", {reg(5, "c:a", true), reg(6, "c:b")}, "ed:in,c:b", "ed:out,c:a", ""},
+        {"a connection named by the record's id", {reg(6, "c:x"), made(6)}, "ed:in,c:x", "ed:out", "c:x"},
+        // x connected to ours at id 6 went, y took id 6 and was connected.
+        {"a connection by a reused id", {reg(6, "c:x"), made(6), unreg(6), reg(6, "c:y"), made(6)}, "ed:in,c:y",
+         "ed:out", "c:y"},
+        // x's registration and connection read after y took id 6: named y until x's unregistration.
+        {"a connection of a gone port read under the next one's name",
+         {reg(6, "c:y"), made(6), unreg(6), reg(6, "c:y")}, "ed:in,c:y", "ed:out", ""},
+        {"a connection cut as its port goes", {reg(6, "c:x"), made(6), cut(6), unreg(6)}, "ed:in", "ed:out", ""},
+        {"a port gone with its connection still told", {reg(6, "c:x"), made(6), unreg(6)}, "ed:in", "ed:out", ""},
+        {"a connection told of an id the record never held, then that id gone", {made(9), unreg(9)}, "ed:in", "ed:out",
+         ""},
+        {"our connect answered before its notice",
+         {reg(6, "c:x"), ownConnect("c:x"), cut(6), made(6)}, "ed:in,c:x", "ed:out", "c:x"},
+        {"our connect answered, a cut told before it comes after",
+         {reg(6, "c:x"), ownConnect("c:x"), made(6), cut(6)}, "ed:in,c:x", "ed:out", ""},
+        {"our connect answered after its notice", {reg(6, "c:x"), made(6), ownConnect("c:x", EEXIST)}, "ed:in,c:x",
+         "ed:out", "c:x"},
+        {"our disconnect answered before its notice",
+         {reg(6, "c:x"), made(6), ownDisconnect("c:x"), made(6), cut(6)}, "ed:in,c:x", "ed:out", ""},
+        {"our connect to a port that went before its notice",
+         {reg(6, "c:x"), ownConnect("c:x"), unreg(6)}, "ed:in", "ed:out", ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        Rig rig;
+        for (const Step &s : row.steps)
+            rig.take(s);
+        EXPECT_EQ(joined(rig.record.ports(false)), row.destinations);
+        EXPECT_EQ(joined(rig.record.ports(true)), row.sources);
+        EXPECT_EQ(joined(rig.record.connections(kOurOut)), row.outputTo);
+        EXPECT_EQ(rig.record.connectionCount(kOurOut), static_cast<int>(rig.record.connections(kOurOut).size()));
+        EXPECT_EQ(rig.record.size().ids, rig.record.size().ports);
+    }
+}
+
+// The peer's state as the record decides it for the window, the gate and the quit, through the
+// same orders: a port of the peer's name that went and came is another one (Gone until taken
+// again), a cut is Cut, a rename takes it away; the gate is told the state and the record's count.
+TEST(JackGraphRecord, ThePeersStateFollowsTheNoticesAndTheGateIsToldIt)
+{
+    const struct {
+        const char *what;
+        std::vector<Step> steps;
+        PeerState state;
+        int gateConnections;
+    } rows[] = {
+        {"connected by our connect", {reg(6, "u:sound"), peer("u:sound"), ownConnect("u:sound"), made(6)}, PeerState::Connected, 1},
+        {"connected before its notice", {reg(6, "u:sound"), peer("u:sound"), ownConnect("u:sound")}, PeerState::Connected, 1},
+        {"cut from outside", {reg(6, "u:sound"), peer("u:sound"), made(6), cut(6)}, PeerState::Cut, 0},
+        {"gone", {reg(6, "u:sound"), peer("u:sound"), made(6), unreg(6)}, PeerState::Gone, 0},
+        {"gone and another of its name come at the same id",
+         {reg(6, "u:sound"), peer("u:sound"), made(6), unreg(6), reg(6, "u:sound")}, PeerState::Gone, 0},
+        {"gone, its unregistration late, another of its name at another id",
+         {reg(6, "u:sound"), peer("u:sound"), made(6), reg(7, "u:sound"), unreg(6)}, PeerState::Gone, 0},
+        {"renamed away", {reg(6, "u:sound"), peer("u:sound"), made(6), rename(6, "u:sound", "u:other")}, PeerState::Gone, 1},
+        {"a listener beside it", {reg(6, "u:sound"), reg(7, "m:in"), peer("u:sound"), made(6), made(7)}, PeerState::Connected, 2},
+        {"a listener's port gone", {reg(6, "u:sound"), reg(7, "m:in"), peer("u:sound"), made(6), made(7), unreg(7)},
+         PeerState::Connected, 1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        Rig rig;
+        for (const Step &s : row.steps)
+            rig.take(s);
+        EXPECT_EQ(rig.record.peerState(kOurOut), row.state);
+        EXPECT_EQ(rig.gateState, row.state);
+        EXPECT_EQ(rig.gateConnections, row.gateConnections);
+    }
+}
+
+// Connections a patchbay makes to our port before the client took it are its own once taken; a
+// first look finds what was there, but never a port the notices told of meanwhile.
+TEST(JackGraphRecord, EarlyConnectionsAndTheFirstLookGiveWayToTheNotices)
+{
+    JackGraphRecord record("ed:");
+    record.registered(5, "u:sound", true, false);
+    record.registered(kOut, "ed:out", true, true);
+    record.connection(kOut, 5, true);
+    record.unregistered(8); // a port the first look is about to find went meanwhile
+    record.registered(9, "u:new", true, false);
+    record.firstLook({{8, "u:old", false}, {9, "u:new", false}, {4, "x:there", false}});
+    EXPECT_EQ(joined(record.ports(false)), "u:sound,u:new,x:there");
+    EXPECT_TRUE(record.takeOurs(kOurOut, kOut, "ed:out", true));
+    EXPECT_EQ(joined(record.connections(kOurOut)), "u:sound");
+    // Told registered and taken: listed once.
+    EXPECT_EQ(joined(record.ports(true)), "ed:out");
+}
+
+// A client registering and unregistering ports of distinct names as fast as it can: the record
+// keeps the ports there and counts the names that matter only, whatever it has seen.
+TEST(JackGraphRecord, ChurnLeavesNothingBehind)
+{
+    Rig rig;
+    rig.take(reg(6, "u:sound"));
+    rig.take(peer("u:sound"));
+    rig.take(made(6));
+    for (JackGraphRecord::PortId k = 0; k < 4000; ++k) {
+        const JackGraphRecord::PortId id = 10 + k % 7;
+        const std::string name = "churn:p" + std::to_string(k);
+        rig.take(reg(id, name, k % 2 == 0));
+        if (k % 3 == 0)
+            rig.take(made(id));
+        if (k % 5 == 0)
+            rig.take(rename(id, name, name + "r"));
+        rig.take(unreg(id));
+    }
+    const std::uint64_t version = rig.record.portsVersion();
+    const JackGraphRecord::Size size = rig.record.size();
+    EXPECT_EQ(size.ports, 3u); // ours and the peer
+    EXPECT_EQ(size.ids, 3u);
+    EXPECT_EQ(size.registrations, 3u);
+    EXPECT_EQ(size.links, 2u); // the peer's connection, and what was told of it
+    EXPECT_EQ(rig.record.peerState(kOurOut), PeerState::Connected);
+    // Nothing changed since: a listing made at this count holds.
+    rig.take(made(6));
+    EXPECT_EQ(rig.record.portsVersion(), version);
+}
