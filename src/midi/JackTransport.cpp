@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -39,6 +40,9 @@ JackTransport::JackTransport(const QString &clientName, QObject *parent, Opening
     m_lookAgain.setSingleShot(true);
     m_lookAgainMs = firstLookAgainMs();
     connect(&m_lookAgain, &QTimer::timeout, this, &JackTransport::lookAgain);
+    m_settleBound.setSingleShot(true);
+    m_settleBound.setInterval(SettleWaitMs);
+    connect(&m_settleBound, &QTimer::timeout, this, [this] { releaseSettling(true); });
     whenApplicationMade(this, [this] {
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { shutdownForQuit(); });
     });
@@ -66,10 +70,17 @@ JackTransport::Made JackTransport::make(const std::string &name, const std::shar
             self->received(port, message, generation);
         }, Qt::QueuedConnection);
     };
+    // However many notices come, one look at a time waits in the event loop: it reads the record
+    // as it is when it runs, so it sees whatever came before it.
     auto notice = [link] {
         const std::lock_guard<std::mutex> held(link->lock);
-        if (JackTransport *self = link->self)
-            QMetaObject::invokeMethod(self, [self] { self->checkConnections(); }, Qt::QueuedConnection);
+        JackTransport *self = link->self;
+        if (self == nullptr || link->lookPosted.exchange(true, std::memory_order_acq_rel))
+            return;
+        QMetaObject::invokeMethod(self, [self, link] {
+            link->lookPosted.store(false, std::memory_order_release);
+            self->checkConnections();
+        }, Qt::QueuedConnection);
     };
     auto inputLost = [link](int port, JackMidiClient::Loss why) {
         const std::lock_guard<std::mutex> held(link->lock);
@@ -257,17 +268,28 @@ std::size_t JackTransport::queuedBytes() const
 
 // ---- ports ---------------------------------------------------------------------------------------
 
-JackTransport::Listing JackTransport::list(JackMidiClient::Direction direction) const
+std::shared_ptr<const JackTransport::Listing> JackTransport::list(JackMidiClient::Direction direction) const
 {
-    if (!m_client)
-        return {};
-    return listing(m_client->ports(direction), m_clientName);
+    Listed &l = m_listed[direction == JackMidiClient::Direction::Out ? 1 : 0];
+    if (!m_client) {
+        l = Listed{};
+        return std::make_shared<const Listing>();
+    }
+    // The version first: ports that change while they are read are listed again at the next look.
+    const std::uint64_t version = m_client->portsVersion();
+    if (l.listing == nullptr || l.client != m_client.get() || l.version != version || l.twins != twinsSeen()) {
+        l.listing = std::make_shared<const Listing>(listing(m_client->ports(direction), m_clientName));
+        l.client = m_client.get();
+        l.version = version;
+        l.twins = twinsSeen();
+    }
+    return l.listing;
 }
 
 QStringList JackTransport::sources()
 {
     finishOpening();
-    m_sources = list(JackMidiClient::Direction::Out);
+    m_sources = *list(JackMidiClient::Direction::Out);
     // The rows the window lights are named as the open ports are.
     for (const Port p : {Port::Instrument, Port::Keyboard})
         seenIn(p, m_sources, peer(p).full);
@@ -277,7 +299,7 @@ QStringList JackTransport::sources()
 QStringList JackTransport::destinations()
 {
     finishOpening();
-    m_destinations = list(JackMidiClient::Direction::In);
+    m_destinations = *list(JackMidiClient::Direction::In);
     seenIn(Port::Output, m_destinations, peer(Port::Output).full);
     return m_destinations.names;
 }
@@ -285,13 +307,13 @@ QStringList JackTransport::destinations()
 int JackTransport::sourceCount()
 {
     finishOpening();
-    return static_cast<int>(list(JackMidiClient::Direction::Out).names.size());
+    return static_cast<int>(list(JackMidiClient::Direction::Out)->names.size());
 }
 
 int JackTransport::destinationCount()
 {
     finishOpening();
-    return static_cast<int>(list(JackMidiClient::Direction::In).names.size());
+    return static_cast<int>(list(JackMidiClient::Direction::In)->names.size());
 }
 
 int JackTransport::ensurePort(Input which)
@@ -341,6 +363,8 @@ bool JackTransport::connectPort(Port p, const std::string &full)
 void JackTransport::takePeer(Port p, const std::string &full)
 {
     peer(p) = Peer{full};
+    if (p == Port::Output)
+        m_settleGaveUp = false;
     if (m_client && ourPort(p) >= 0)
         m_client->setPeer(ourPort(p), full);
 }
@@ -358,7 +382,9 @@ bool JackTransport::takeOutsideConnection(Port p)
         return false;
     const QString &chosenName = chosen(p).name;
     // Our own ports are not listed.
-    const Listing l = list(p == Port::Output ? JackMidiClient::Direction::In : JackMidiClient::Direction::Out);
+    const std::shared_ptr<const Listing> listed =
+        list(p == Port::Output ? JackMidiClient::Direction::In : JackMidiClient::Direction::Out);
+    const Listing &l = *listed;
     const std::string *taken = nullptr;
     for (const std::string &full : connected) {
         const int row = l.rowOf(full);
@@ -522,6 +548,9 @@ void JackTransport::letPortGo(Port p)
     }
     takePeer(p, std::string());
     m_failedTo[static_cast<std::size_t>(p)].clear();
+    // What waited for the output's port to settle was for that port.
+    if (p == Port::Output)
+        releaseSettling(false);
     unchoose(p);
 }
 
@@ -591,6 +620,21 @@ bool JackTransport::send(const QByteArray &message)
     m_sendCause.clear();
     if (!outputReady(message))
         return false;
+    // Our output connected anew: what is sent waits until the cycles carry that very connection
+    // (SettleWaitMs at most), in order with what waits already.
+    // One the output could never carry is refused at once all the same.
+    const bool carried = !message.isEmpty() && message.size() <= JackMidiClient::kLargestMessage;
+    if (carried && (!m_settling.isEmpty() || (!m_settleGaveUp && !m_client->peerSettled(m_outPort)))) {
+        if (m_settling.size() >= SettlingMost) {
+            m_error = QStringLiteral("The JACK MIDI output holds %1 messages while its port connects.").arg(SettlingMost);
+            m_sendCause = kNotTaken;
+            return false;
+        }
+        m_settling.append(message);
+        if (!m_settleBound.isActive())
+            m_settleBound.start();
+        return true;
+    }
     if (m_client->send(m_outPort, message, m_error))
         return true;
     m_sendCause = notTakenCause(message);
@@ -834,6 +878,33 @@ void JackTransport::received(int port, const QByteArray &message, quint64 genera
         emit messageReceived(Input::Keyboard, message);
 }
 
+void JackTransport::releaseSettling(bool bound)
+{
+    if (m_settling.isEmpty()) {
+        m_settleBound.stop();
+        return;
+    }
+    const bool connected = m_client && m_outPort >= 0 && !isLost() && chosen(Port::Output).state == PortState::Connected
+        && m_client->peerState(m_outPort) == JackMidiClient::PeerState::Connected;
+    const bool settled = connected && m_client->peerSettled(m_outPort);
+    if (connected && !settled && !bound)
+        return;
+    m_settleBound.stop();
+    const QList<QByteArray> due = std::exchange(m_settling, {});
+    // The output closed, or its port lost meanwhile (said as the loss): they go with it.
+    if (!connected)
+        return;
+    // The cycles never showed the connection within the bound: the record's word alone counts for
+    // this port from now on.
+    if (!settled)
+        m_settleGaveUp = true;
+    for (const QByteArray &message : due) {
+        QString error;
+        if (!m_client->send(m_outPort, message, error))
+            qWarning("JACK: a message held while the MIDI output connected was not sent: %s", qPrintable(error));
+    }
+}
+
 void JackTransport::checkConnections()
 {
     if (!m_client)
@@ -854,8 +925,10 @@ void JackTransport::checkConnections()
     // What the server has now, as the record keeps it: a connected port takes the name it is
     // listed under (another client of its name come or gone), one not connected is looked for in
     // it.
-    const Listing sources = list(JackMidiClient::Direction::Out);
-    const Listing destinations = list(JackMidiClient::Direction::In);
+    const std::shared_ptr<const Listing> listedSources = list(JackMidiClient::Direction::Out);
+    const std::shared_ptr<const Listing> listedDestinations = list(JackMidiClient::Direction::In);
+    const Listing &sources = *listedSources;
+    const Listing &destinations = *listedDestinations;
     bool failed = false;
     for (const Port p : {Port::Output, Port::Instrument, Port::Keyboard}) {
         const Chosen &c = chosen(p);
@@ -947,10 +1020,14 @@ void JackTransport::checkConnections()
     // The dumps held for a port lost are withdrawn and told (the output's gate keeps them from it
     // meanwhile).
     settlePacedOnLoss();
+    // What waited for the output's port to settle goes once the cycles carry the connection.
+    releaseSettling(false);
 }
 
 bool JackTransport::dropClient(int waitMs)
 {
+    m_settling.clear();
+    m_settleBound.stop();
     // What it holds goes with it.
     failHeldPaced(m_client && m_client->serverGone() ? kStoppedUnder : outputClosedCause(), true);
     for (int *port : {&m_instrumentPort, &m_outPort, &m_keyboardPort}) {

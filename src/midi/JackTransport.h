@@ -95,6 +95,13 @@ public:
     static constexpr int CutSayMs = 100;
     // How long the start's calls wait for its client in the making before they go on without it.
     static constexpr int OpenWaitMs = 3000;
+    // A plain message sent while our output's connection to its port is made anew waits until the
+    // graph the process cycle runs on carries that very connection (JackMidiClient::peerSettled:
+    // JACK answers a connect before its cycles have it, and what they write meanwhile goes where
+    // the port was connected before), this long at most.
+    static constexpr int SettleWaitMs = 1000;
+    // Plain messages held so at most (more are refused).
+    static constexpr int SettlingMost = 256;
 
     explicit JackTransport(const QString &clientName = QString(), QObject *parent = nullptr,
                            Opening opening = Opening::Now);
@@ -192,6 +199,9 @@ private:
     struct Link {
         std::mutex lock;
         JackTransport *self = nullptr;
+        // A look is posted to the event loop and has not begun: the notices that come meanwhile
+        // post none (the look reads the record as it is then, whatever came before it).
+        std::atomic<bool> lookPosted{false};
     };
     struct Made {
         std::unique_ptr<JackMidiClient> client;
@@ -246,7 +256,17 @@ private:
     // client and no shutdown.
     void keepTrying();
     void letGo(Ending ending);
-    Listing list(JackMidiClient::Direction direction) const;
+    // The listing of the record's ports of `direction` (sources: Out), made again only when they
+    // changed (JackMidiClient::portsVersion) or a client name was seen twinned since: a look costs
+    // what changed, not every port there.
+    std::shared_ptr<const Listing> list(JackMidiClient::Direction direction) const;
+    struct Listed {
+        const JackMidiClient *client = nullptr;
+        std::uint64_t version = 0;
+        qsizetype twins = -1;
+        std::shared_ptr<const Listing> listing;
+    };
+    mutable std::array<Listed, 2> m_listed;
     int ensurePort(Input which);
     int ourPort(Port p) const;
     Peer &peer(Port p) { return m_peers[static_cast<std::size_t>(p)]; }
@@ -311,6 +331,9 @@ private:
     // the client's record (JackMidiClient::peerState, the one place they are decided), the held
     // dumps of a port lost told failed.
     void checkConnections();
+    // The plain messages held while the output's peer settles (sent in order once it has, or
+    // once SettleWaitMs have passed; dropped when the output is lost or closed).
+    void releaseSettling(bool bound);
     void tryAgain();
     // Lets the client go (closeAside, `waitMs` at most); false when it did not close in time.
     bool dropClient(int waitMs);
@@ -347,6 +370,11 @@ private:
     // again at the next look only (m_lookingAgain), or at once when it is registered anew.
     std::array<std::string, 3> m_failedTo;
     bool m_lookingAgain = false; // a look again of the back-off is under way
+    // Plain messages held while the output's peer settles, in order (see SettleWaitMs).
+    QList<QByteArray> m_settling;
+    QTimer m_settleBound;
+    // The bound passed for the output's present peer: what follows goes at once.
+    bool m_settleGaveUp = false;
     QElapsedTimer m_outputCut;    // since the output was taken as cut (CutSayMs)
     bool m_settleDue = false;     // a look is due to tell the dumps held for a port cut a moment ago
     // Refused since the last notice of them: which port, to what, in the words said on stderr.

@@ -269,6 +269,9 @@ protected:
     {
         return Listing::of(servicePorts, ours, m_twinned);
     }
+    // How many client names were seen beside another of their name so far (it only grows): a
+    // listing made at one count names its ports as one made now would while the ports stay.
+    qsizetype twinsSeen() const { return m_twinned.size(); }
 
     // The rules of a chosen port's state. Only the output and the instrument input make a loss;
     // the keyboard going away takes nothing off line.
