@@ -39,6 +39,14 @@
 // scripts/run.sh starts it (synchronous, no realtime). Reported: the banks sent, those the run
 // stopped ("the JACK server ran late as it left; send again"), the slots the editor told left (and
 // so stored) that never reached the instrument (must be 0), and the dumps written more than once.
+// A graph that churns under the window (BM_WindowThroughPortChurn, -p 1024): another client
+// registers and unregisters 4,000 MIDI ports of distinct names as fast as it can, connecting each
+// to one of the editor's ports and cutting it, renaming every seventh (every fortieth stays), while
+// the window's event loop runs. Reported: the window's longest hold during the churn and after it
+// (window_hold_ms, window_hold_after_ms), the CPU of the window's thread during the churn and in
+// the second that begins one second after its end (window_cpu_pct, window_cpu_after_pct), the
+// ports the editor lists once the churn is over against the MIDI ports the server has then
+// (listed_ports, server_ports: the editor's own left out), and the churn's own time.
 //   build/bin/transmit_bench [--benchmark_filter=...]
 #include "support/JackBankSend.h"
 #include "core/Declaration_Module.h"
@@ -46,6 +54,8 @@
 #include "midi/MidiTransport.h"
 #include "sysex/BankReceiveRun.h"
 #include "transfer/TransmitRun.h"
+
+#include "midi/JackTransport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,7 +69,9 @@
 #include <memory>
 #include <numeric>
 #include <atomic>
+#include <string>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -344,6 +356,118 @@ BENCHMARK(BM_WindowHoldThroughGraphChanges)
     ->ArgNames({"period", "change"})
     ->ArgsProduct({{4096, 1024}, {Elsewhere, OutputCutAndRemade, CtrlTAfterAConnect}})
     ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The CPU time of the calling thread, in seconds.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The MIDI ports the server has, but those of the client `leftOut`.
+std::size_t midiPortsBut(jack_client_t *probe, const std::string &leftOut)
+{
+    std::size_t n = 0;
+    if (const char **all = jack_get_ports(probe, nullptr, JACK_DEFAULT_MIDI_TYPE, 0)) {
+        for (const char **p = all; *p != nullptr; ++p)
+            n += std::string(*p).rfind(leftOut + ":", 0) == 0 ? 0 : 1;
+        jack_free(all);
+    }
+    return n;
+}
+
+void BM_WindowThroughPortChurn(benchmark::State &state)
+{
+    const int period = int(state.range(0));
+    constexpr int kPorts = 4000;
+    OwnJackServer server(period);
+    if (!server.start()) {
+        state.SkipWithError(qPrintable(server.failure()));
+        return;
+    }
+    JackTransport editor(QStringLiteral("Rir5ChurnBench"));
+    jack_status_t status{};
+    jack_client_t *probe = jack_client_open("Rir5BenchProbe", JackNoStartServer, &status);
+    jack_client_t *churn = jack_client_open("Rir5BenchChurn", JackNoStartServer, &status);
+    if (!editor.hasClient() || probe == nullptr || churn == nullptr || jack_activate(churn) != 0) {
+        state.SkipWithError("the clients were not made");
+        return;
+    }
+    const std::string ours = editor.jackClientName().toStdString();
+    const std::string in = ours + ":inport";
+    const std::string out = ours + ":outport";
+    settle(300);
+    double holdMax = 0, holdAfterMax = 0, cpuMax = 0, cpuAfterMax = 0, churnMs = 0;
+    std::size_t listed = 0, there = 0;
+    for (auto _ : state) {
+        std::vector<jack_port_t *> kept;
+        std::atomic<bool> done{false};
+        WindowHold hold;
+        hold.start();
+        const double cpu0 = threadCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        std::thread side([&] {
+            for (int k = 0; k < kPorts; ++k) {
+                const bool source = k % 2 == 0;
+                const std::string name = "p" + std::to_string(k);
+                jack_port_t *p = jack_port_register(churn, name.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                                    source ? JackPortIsOutput : JackPortIsInput, 0);
+                if (p == nullptr)
+                    continue;
+                const auto from = [&] { return std::string(source ? jack_port_name(p) : out); };
+                const auto to = [&] { return std::string(source ? in : jack_port_name(p)); };
+                jack_connect(churn, from().c_str(), to().c_str());
+                if (k % 7 == 0)
+                    jack_port_rename(churn, p, (name + "r").c_str());
+                jack_disconnect(churn, from().c_str(), to().c_str());
+                if (k % 40 == 0)
+                    kept.push_back(p);
+                else
+                    jack_port_unregister(churn, p);
+            }
+            done = true;
+        });
+        while (!done.load())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        side.join();
+        const double during = double(wall.nsecsElapsed()) / 1e9;
+        churnMs = std::max(churnMs, during * 1000);
+        cpuMax = std::max(cpuMax, 100 * (threadCpuSeconds() - cpu0) / during);
+        holdMax = std::max(holdMax, hold.longestMs());
+        hold.stop();
+        WindowHold after;
+        after.start();
+        settle(1000);
+        const double cpu1 = threadCpuSeconds();
+        settle(1000);
+        cpuAfterMax = std::max(cpuAfterMax, 100 * (threadCpuSeconds() - cpu1));
+        after.stop();
+        holdAfterMax = std::max(holdAfterMax, after.longestMs());
+        listed = std::max<std::size_t>(listed, std::size_t(editor.sources().size() + editor.destinations().size()));
+        there = midiPortsBut(probe, ours);
+        state.SetIterationTime(during);
+        for (jack_port_t *p : kept)
+            jack_port_unregister(churn, p);
+        settle(500);
+    }
+    jack_client_close(churn);
+    jack_client_close(probe);
+    state.counters["window_hold_ms"] = holdMax;
+    state.counters["window_hold_after_ms"] = holdAfterMax;
+    state.counters["window_cpu_pct"] = cpuMax;
+    state.counters["window_cpu_after_pct"] = cpuAfterMax;
+    state.counters["listed_ports"] = double(listed);
+    state.counters["server_ports"] = double(there);
+    state.counters["churn_ms"] = churnMs;
+}
+BENCHMARK(BM_WindowThroughPortChurn)
+    ->ArgNames({"period"})
+    ->Arg(1024)
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

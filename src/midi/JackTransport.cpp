@@ -884,14 +884,16 @@ void JackTransport::releaseSettling(bool bound)
         m_settleBound.stop();
         return;
     }
-    const bool connected = m_client && m_outPort >= 0 && !isLost() && chosen(Port::Output).state == PortState::Connected
+    // Taken before any loss was seen, they go as they would have gone at once while the output's
+    // own port stays connected (the instrument input lost meanwhile takes nothing back).
+    const bool connected = m_client && m_outPort >= 0 && chosen(Port::Output).state == PortState::Connected
         && m_client->peerState(m_outPort) == JackMidiClient::PeerState::Connected;
     const bool settled = connected && m_client->peerSettled(m_outPort);
     if (connected && !settled && !bound)
         return;
     m_settleBound.stop();
     const QList<QByteArray> due = std::exchange(m_settling, {});
-    // The output closed, or its port lost meanwhile (said as the loss): they go with it.
+    // The output closed, or its port cut or gone meanwhile (said as the loss): they go with it.
     if (!connected)
         return;
     // The cycles never showed the connection within the bound: the record's word alone counts for
