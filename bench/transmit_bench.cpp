@@ -59,12 +59,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QProcess>
 #include <QTimer>
 #include <jack/jack.h>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <numeric>
@@ -379,6 +381,24 @@ std::size_t midiPortsBut(jack_client_t *probe, const std::string &leftOut)
     return n;
 }
 
+// Runs the event loop as the window does (waiting for events, not polling) for `ms` at most, or
+// until `done` holds (looked at every 5 ms).
+void runEventLoop(int ms, const std::function<bool()> &done = {})
+{
+    QEventLoop loop;
+    QTimer look;
+    if (done) {
+        look.setInterval(5);
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        look.start();
+    }
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void BM_WindowThroughPortChurn(benchmark::State &state)
 {
     const int period = int(state.range(0));
@@ -431,22 +451,25 @@ void BM_WindowThroughPortChurn(benchmark::State &state)
             }
             done = true;
         });
-        while (!done.load())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        runEventLoop(600000, [&] { return done.load(); });
         side.join();
         const double during = double(wall.nsecsElapsed()) / 1e9;
         churnMs = std::max(churnMs, during * 1000);
         cpuMax = std::max(cpuMax, 100 * (threadCpuSeconds() - cpu0) / during);
         holdMax = std::max(holdMax, hold.longestMs());
         hold.stop();
+        // The second after the churn: the window's longest hold; the second after that: its CPU
+        // (no timer of the bench's own running then).
         WindowHold after;
         after.start();
-        settle(1000);
-        const double cpu1 = threadCpuSeconds();
-        settle(1000);
-        cpuAfterMax = std::max(cpuAfterMax, 100 * (threadCpuSeconds() - cpu1));
+        runEventLoop(1000);
         after.stop();
         holdAfterMax = std::max(holdAfterMax, after.longestMs());
+        const double cpu1 = threadCpuSeconds();
+        QElapsedTimer second;
+        second.start();
+        runEventLoop(1000);
+        cpuAfterMax = std::max(cpuAfterMax, 100 * (threadCpuSeconds() - cpu1) / (double(second.nsecsElapsed()) / 1e9));
         listed = std::max<std::size_t>(listed, std::size_t(editor.sources().size() + editor.destinations().size()));
         there = midiPortsBut(probe, ours);
         state.SetIterationTime(during);
