@@ -211,6 +211,8 @@ void JackTransport::adopt(Made made, const std::shared_ptr<Link> &link)
     }
     m_client = std::move(made.client);
     m_link = link;
+    // A new client's record counts its own changes: nothing listed from another holds.
+    m_listed = {};
     m_instrumentPort = made.instrumentPort;
     m_outPort = made.outPort;
     m_keyboardPort = -1;

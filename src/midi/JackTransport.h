@@ -260,6 +260,7 @@ private:
     // changed (JackMidiClient::portsVersion) or a client name was seen twinned since: a look costs
     // what changed, not every port there.
     std::shared_ptr<const Listing> list(JackMidiClient::Direction direction) const;
+    // The last listing of each direction, and the client and record's count it was made at.
     struct Listed {
         const JackMidiClient *client = nullptr;
         std::uint64_t version = 0;
