@@ -324,8 +324,9 @@ public:
     std::vector<std::string> ports(Direction direction) const;
     // Whether the port `fullName` is there.
     bool portExists(const std::string &fullName) const;
-    // How many times the server told a port `fullName` registered since the client opened: a
-    // change means a port of that name went and another came meanwhile.
+    // How many times the server told a port `fullName` registered since the client opened, for a
+    // port there, one of ours or a peer's name (JackGraphRecord): a change means a port of that
+    // name went and another came meanwhile.
     std::uint64_t registrations(const std::string &fullName) const;
     // Whether our `port` is connected to `theirs`: the server told so, or our own connect made it
     // (its notice on the way).
