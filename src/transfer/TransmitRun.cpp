@@ -68,9 +68,13 @@ int TransmitRun::openInterval()
 
 QString TransmitRun::stopReason(ZZZZZ::WriteResult result, int bank, int prog, const QString &cause)
 {
-    // Off line, or the dump refused, because the connection went away: ZZZZZ::writeFailure names
-    // the loss's cause.
-    return ZZZZZ::writeFailure(result, bank, prog, true, cause);
+    // Off line, or the dump refused, because the connection went away (it may be back already,
+    // the instrument not asked yet): "the RIR-5 does not answer" would send the musician to the
+    // instrument when the server or a port is what went. Named as ZZZZZ::writeFailure names it.
+    const QString lost = ZZZZZ::writeFailed(result) ? N_o_t_e_s::offLineCause() : QString();
+    if (lost.isEmpty())
+        return ZZZZZ::writeFailure(result, bank, prog, true, cause);
+    return ZZZZZ::writeFailure(ZZZZZ::WriteResult::NotSent, bank, prog, true, lost);
 }
 
 void TransmitRun::ShowAndSend(int mode, const QList<int> &sources, const QList<int> &destinations, bool startAtOnce)
