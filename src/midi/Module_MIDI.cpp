@@ -76,10 +76,18 @@ void instrumentAnswered()
         QMetaObject::invokeMethod(w.context, w.then, Qt::QueuedConnection);
 }
 
-// The start's search still to come: armed, or due once the start's client is made.
+// The controller once made (controller()).
+QPointer<MidiController> &madeController()
+{
+    static QPointer<MidiController> c;
+    return c;
+}
+
+// The start's search still to come: armed, or due once the start's client is made. (Asking makes
+// no controller: none made, none was armed.)
 bool searchPending()
 {
-    return g_searchDue || controller().searchTimer().isActive();
+    return g_searchDue || (madeController() && madeController()->searchTimer().isActive());
 }
 
 // The start's ports are open and its search took the instrument's (or nothing waits for them any
@@ -185,7 +193,7 @@ bool clientStillComing(MidiTransport *t)
 
 MidiController &controller()
 {
-    static QPointer<MidiController> c;
+    QPointer<MidiController> &c = madeController();
     if (!c)
         c = new MidiController(QCoreApplication::instance());
     return *c;
