@@ -39,6 +39,7 @@ std::function<bool(const QByteArray &)> sendSysex;
 std::function<QString()> sendFailureCause;
 std::function<void(int, int)> sendNRPN;
 std::function<bool()> instrumentOnLine;
+std::function<QString()> offLineCause;
 std::function<void(int, int, int)> paramChangeDispatch;
 std::function<bool()> sequencerPlaying;
 std::function<void()> undoResetTotal;
@@ -99,6 +100,7 @@ void resetToDefaults()
     sendFailureCause = [] { return QString(); };
     sendNRPN = [](int, int) {};
     instrumentOnLine = [] { return false; };
+    offLineCause = [] { return QString(); };
     paramChangeDispatch = defaultDispatch;
     sequencerPlaying = [] { return false; };
     undoResetTotal = [] {};

@@ -58,6 +58,10 @@ extern std::function<void(int nrpn, int value)> sendNRPN;
 // Whether an instrument answers (the editor is on line). Nothing is written into the
 // instrument's memory otherwise. Default: false (no MIDI wired).
 extern std::function<bool()> instrumentOnLine;
+// Why the instrument does not answer when a connection loss put the editor off line ("the MIDI
+// port RIR5:SOUND has gone"), as `cause` above, until it answers again; empty otherwise. Default:
+// empty.
+extern std::function<QString()> offLineCause;
 // The panel's change dispatch: writes the edit program and sends the NRPN unless
 // Declarations::GONOT. Default: EVL_EDIT.SetParamChange and sendNRPN when not guarded.
 extern std::function<void(int number, int nrpn, int value)> paramChangeDispatch;

@@ -229,15 +229,19 @@ QString writeFailure(WriteResult result, int bank, int prog, bool brief)
 QString writeFailure(WriteResult result, int bank, int prog, bool brief, const QString &cause)
 {
     const QString slot = Declaration_Module::FormatPrg(bank, prog);
-    switch (result) {
+    // Off line, or not sent, because the connection went away (it may be back already, the
+    // instrument not asked yet): what went is said, as the loss's notice said it; "the RIR-5 does
+    // not answer" would send the musician to the instrument when the server or a port went.
+    const QString lost = writeFailed(result) && Services::offLineCause ? Services::offLineCause() : QString();
+    switch (lost.isEmpty() ? result : WriteResult::NotSent) {
     case WriteResult::OffLine:
         return brief ? QStringLiteral("Stopped at %1: the RIR-5 does not answer (OFF-LINE)").arg(slot)
                      : QStringLiteral("%1 was not written: the RIR-5 does not answer (OFF-LINE), so nothing was "
                                       "sent. Check the MIDI connection and try again.").arg(slot);
     case WriteResult::NotSent:
-        if (!cause.isEmpty())
-            return brief ? QStringLiteral("Stopped at %1: %2").arg(slot, cause)
-                         : QStringLiteral("%1 was not written: %2. The slot keeps what it had.").arg(slot, cause);
+        if (const QString why = lost.isEmpty() ? cause : lost; !why.isEmpty())
+            return brief ? QStringLiteral("Stopped at %1: %2").arg(slot, why)
+                         : QStringLiteral("%1 was not written: %2. The slot keeps what it had.").arg(slot, why);
         return brief ? QStringLiteral("Stopped at %1: the MIDI output did not send it").arg(slot)
                      : QStringLiteral("%1 was not written: the MIDI output did not send the program. The slot "
                                       "keeps what it had.").arg(slot);

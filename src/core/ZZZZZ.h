@@ -88,7 +88,9 @@ WriteResult Send_Write_Program(const QVL_PROGRAM &program, int bank, int prog, b
                                const WriteTold &told = {});
 // Plain words for a write that did not happen, naming the slot ("U-1 07"): `brief` for a status
 // line, else whole sentences for a message box. A dump the output did not send names what kept
-// it back when the MIDI layer knows (Services::sendFailureCause). Empty for Written and Refused.
+// it back when the MIDI layer knows (Services::sendFailureCause). Off line or not sent after a
+// connection loss (the port gone or cut, the server stopped), the loss's cause is named instead
+// (Services::offLineCause), as the loss's notice named it. Empty for Written and Refused.
 QString writeFailure(WriteResult result, int bank, int prog, bool brief = false);
 // The same with what kept a dump back given (`cause`, empty when nothing more is known than that
 // the output did not send it), as a paced dump's failure names it.

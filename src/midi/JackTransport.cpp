@@ -659,8 +659,10 @@ quint64 JackTransport::sendPaced(const QByteArray &message, int pauseMs)
     HeldPaced &h = m_held[number];
     if (!ready) {
         // The words of the loss when it is the output's own (a stopped server, the port cut or
-        // gone); else nothing more than that the output did not take it.
-        decidePaced(number, false, pacedLossCause());
+        // gone), or of the instrument input's that keeps a connected output from sending; else
+        // nothing more than that the output did not take it.
+        const QString lost = pacedLossCause();
+        decidePaced(number, false, lost.isEmpty() ? inputWaitCause(m_sources.names) : lost);
         return number;
     }
     if (!m_client->sendPaced(m_outPort, message, pause, h.id, m_error)) {

@@ -134,7 +134,9 @@ MidiSender makeSender()
 {
     MidiSender s;
     s.setSink([](const QByteArray &m) {
-        if (!g_singles.isEmpty() && !g_held) {
+        // The device inquiry goes at once (identityRequest): held behind a single that is not told
+        // for long, the repolls' inquiries would pile up and leave together.
+        if (!g_singles.isEmpty() && !g_held && m != identityRequest()) {
             g_behindSingles.append({g_singleSerial, m});
             return g_transport != nullptr;
         }

@@ -107,8 +107,16 @@ bool portHeld();
 // Device inquiry F0 7E 7F 06 01 F7, after marking the setup window off line and starting an
 // online check.
 bool Poll();
-// The device inquiry alone: the status line and the online check stay as they are.
+// The device inquiry alone: the status line and the online check stay as they are, unless the
+// output could not take it because the instrument input still waits for a unit that went while the
+// output is on another (MidiTransport::inputWaitCause): the status line then says which input to
+// choose.
 bool SendIdentityRequest();
+// The device inquiry's bytes. It asks and changes nothing in the instrument, so it never waits
+// behind the single sends not told yet (Send_sysex_told): each one goes out as it is asked, once,
+// or not at all (the output refused it: the next repoll asks again), never held back to leave
+// with others in a burst.
+const QByteArray &identityRequest();
 // Shows the MIDI setup window.
 void Show_MIDI_Setup();
 

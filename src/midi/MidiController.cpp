@@ -6,6 +6,8 @@
 #include "midi/Module_MIDI.h"
 #include "midi/N_o_t_e_s.h"
 
+#include <utility>
+
 MidiController::MidiController(QObject *parent)
     : QObject(parent)
 {
@@ -39,6 +41,7 @@ void MidiController::setStatusText(const QString &text)
 
 void MidiController::SetOffLine()
 {
+    m_watching = false;
     m_visible = true;
     m_text = QStringLiteral("Not Connected");
     m_quietTicks = 0;
@@ -51,6 +54,7 @@ void MidiController::SetOffLine()
 
 void MidiController::SetOnLine()
 {
+    m_watching = false;
     m_visible = true;
     m_text = QStringLiteral("VANTORI:  VEV 5 ON-LINE");
     m_color = NormalColor;
@@ -64,12 +68,31 @@ void MidiController::armSearch()
     m_search.start();
 }
 
+void MidiController::watchAnswer()
+{
+    if (m_conn.isActive())
+        return;
+    m_watching = true;
+    m_quietTicks = 0;
+    m_conn.setInterval(StatusTickMs);
+    m_conn.start();
+}
+
 void MidiController::statusTick()
 {
     // The lists compared below are the start's own, once its client is made.
     Module_MIDI::OpenStartPorts();
+    // A check begun on line whose answer may still come (a whole edit-buffer dump takes its time
+    // over a cable): nothing is said or asked yet.
+    if (m_watching && !N_o_t_e_s::ON_LINE && N_o_t_e_s::answering())
+        return;
     // Connected only when the instrument itself answered, whatever the status line says.
     if (!N_o_t_e_s::ON_LINE) {
+        if (m_watching) {
+            // The check's answer did not come in its time: off line, and asked again now.
+            SetOffLine();
+            m_quietTicks = RepollTicks - 1;
+        }
         m_visible = !m_visible;
         // The lists looked at again (a shown setup window follows them); while no port is
         // chosen, an instrument that has come is taken as the start's search takes it.
@@ -93,7 +116,9 @@ void MidiController::statusTick()
         m_bold = false;
         m_visible = true;
         m_conn.stop();
-        MidiHooks::talkNow(QStringLiteral("Status VEV 5 Connected"));
+        // Said only when it was off line: a check answered in its time changed nothing.
+        if (!std::exchange(m_watching, false))
+            MidiHooks::talkNow(QStringLiteral("Status VEV 5 Connected"));
     }
     m_conn.setInterval(StatusTickMs);
     emit statusChanged();

@@ -36,6 +36,12 @@ public:
 
     // Arms the one interface search of a start-up.
     void armSearch();
+    // An online check began (a request the instrument answers, such as the edit-buffer request):
+    // the status tick watches for its answer even when it had stopped on line, and goes on as off
+    // line (blinking, asking again) once the answer has not come in its time
+    // (N_o_t_e_s::answering), so that an editor off line with its ports connected never stays so
+    // unasked. The status line is left as it is meanwhile.
+    void watchAnswer();
     // MIDI reset: settings written, ports and client closed, re-initialised 500 ms later; the
     // Reset button is locked for 3 s.
     void reset();
@@ -62,6 +68,8 @@ private:
     QTimer m_rst;
     QTimer m_init;
     int m_quietTicks = 0;
+    bool m_watching = false; // watchAnswer's tick: no word on line again unless it went off line
+
     QString m_text = QStringLiteral("Not connected");
     unsigned m_color = NormalColor;
     bool m_bold = false;

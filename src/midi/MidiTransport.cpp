@@ -354,6 +354,23 @@ void MidiTransport::sayOthersOfItsName(Port p, const Listing &l)
     }, Qt::QueuedConnection);
 }
 
+QString MidiTransport::inputWaitCause(const QStringList &sources) const
+{
+    const Chosen &out = chosen(Port::Output);
+    const Chosen &in = chosen(Port::Instrument);
+    if (!isLost() || out.state != PortState::Connected || out.lost || !in.lost || in.name.isEmpty())
+        return {};
+    if (in.state == PortState::Cut)
+        return portCutCause(in.name) + QStringLiteral("; connect it again or choose another input in MIDI setup");
+    // The input of the unit the output is on now, of the same port name.
+    const QString unit = clientPart(out.name);
+    const int colon = int(in.name.indexOf(QLatin1Char(':')));
+    const QString twin = colon < 0 ? QString() : unit + in.name.mid(colon);
+    if (clientPart(in.name).compare(unit, Qt::CaseInsensitive) != 0 && !twin.isEmpty() && rowNamed(sources, twin) >= 0)
+        return QStringLiteral("the MIDI input still waits for %1; choose %2's input in MIDI setup").arg(in.name, unit);
+    return QStringLiteral("the MIDI input still waits for %1; choose the instrument's input in MIDI setup").arg(in.name);
+}
+
 int MidiTransport::chosenRow(Port p, const Listing &l) const
 {
     const Chosen &c = chosen(p);
@@ -413,11 +430,14 @@ void MidiTransport::portWentAway(Port p)
     if (c.state != PortState::Connected && c.state != PortState::Cut)
         return;
     // Cut a moment ago, its words not said yet: it is the port's going that cut it (off line
-    // already: the words said are the going's).
-    const bool unsaid = c.state == PortState::Cut && c.lost && m_lossUnsaid;
+    // already: the words said are the going's). The output's going takes the place of the
+    // instrument input's loss not said yet too (both of the instrument's ports going in one look):
+    // a send names the port it writes to.
+    const bool unsaid = m_lossBy == static_cast<int>(p) ? m_lossUnsaid && c.state == PortState::Cut && c.lost
+                                                        : outranksUnsaidLoss(p);
     if (unsaid)
         clearLost();
-    const bool connected = c.state == PortState::Connected || unsaid;
+    const bool connected = c.state == PortState::Connected || (unsaid && c.lost);
     c.state = PortState::Gone;
     c.othersSaid.clear();
     // Waited for under its exact name: named so, not as the other unit's row it could be taken for.
@@ -428,7 +448,7 @@ void MidiTransport::portWentAway(Port p)
     if (!connected || p == Port::Keyboard)
         return;
     c.lost = true;
-    lose(QStringLiteral("The MIDI port %1 has gone: the RIR-5 is OFF-LINE and nothing more is sent.").arg(c.name));
+    losePort(p, QStringLiteral("The MIDI port %1 has gone: the RIR-5 is OFF-LINE and nothing more is sent.").arg(c.name));
 }
 
 void MidiTransport::portCutOff(Port p, int sayAfterMs)
@@ -442,7 +462,22 @@ void MidiTransport::portCutOff(Port p, int sayAfterMs)
     if (p == Port::Keyboard)
         return;
     c.lost = true;
-    lose(QStringLiteral("The MIDI port %1 was disconnected: the RIR-5 is OFF-LINE.").arg(c.name), sayAfterMs);
+    if (outranksUnsaidLoss(p))
+        clearLost();
+    losePort(p, QStringLiteral("The MIDI port %1 was disconnected: the RIR-5 is OFF-LINE.").arg(c.name), sayAfterMs);
+}
+
+bool MidiTransport::outranksUnsaidLoss(Port p) const
+{
+    return p == Port::Output && m_lossUnsaid && m_lossBy == static_cast<int>(Port::Instrument);
+}
+
+void MidiTransport::losePort(Port p, const QString &why, int sayAfterMs)
+{
+    const bool taken = !isLost();
+    lose(why, sayAfterMs);
+    if (taken)
+        m_lossBy = static_cast<int>(p);
 }
 
 void MidiTransport::portConnectedAgain(Port p)
@@ -507,6 +542,7 @@ void MidiTransport::lose(const QString &why, int sayAfterMs)
         return;
     m_lost = why;
     m_lossUnsaid = true;
+    m_lossBy = -1;
     const auto say = [this, why, serial = m_lossSerial] {
         if (m_lossSerial != serial)
             return;

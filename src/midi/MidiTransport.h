@@ -186,11 +186,21 @@ public:
     // A shutdown or restart before then cancels `opened`.
     virtual bool isOpening() const { return false; }
 
+    // Why nothing can be sent while the output is connected and the instrument input's loss still
+    // stands (its port went, or was cut, and is not back: the output alone chosen anew, as a click
+    // on the OUT row of another unit does), as the end of a sentence: "the MIDI input still waits
+    // for RIR5:KBD/KNOB; choose RIR5-01's input in MIDI setup" (the unit the output is on, when its
+    // input is among `sources`, the display names of a listing). Empty otherwise.
+    QString inputWaitCause(const QStringList &sources) const;
+
     // True after the service or the instrument's port went away or was disconnected
     // (connectionLost), until it is connected again: every send is refused meanwhile.
     bool isLost() const { return !m_lost.isEmpty(); }
     // What the loss says (its connectionLost line) while it stands; empty otherwise.
     const QString &lostWhy() const { return m_lost; }
+    // The standing loss's words are still to come (a cut over JACK is said a moment after it was
+    // taken, as what it turned out to be): lostWhy may change meanwhile.
+    bool lossUnsaid() const { return m_lossUnsaid; }
 
 signals:
     void messageReceived(MidiTransport::Input input, const QByteArray &message);
@@ -357,6 +367,7 @@ protected:
     {
         m_lost.clear();
         m_lossUnsaid = false;
+        m_lossBy = -1;
         ++m_lossSerial;
     }
     // Ends the loss when nothing chosen holds one and the service is there.
@@ -386,11 +397,19 @@ private:
 
     Chosen &chosenRef(Port p) { return m_chosen[static_cast<std::size_t>(p)]; }
     bool waiting(Port p) const { return !chosen(p).name.isEmpty() && chosen(p).state != PortState::Connected; }
+    // The loss of the chosen port `p`, said as `why` (lose), is the one that stands unless another
+    // stands already.
+    void losePort(Port p, const QString &why, int sayAfterMs = 0);
+    // The output lost while the instrument input's loss stands with its words not said yet (both of
+    // the instrument's ports going or cut in one look): the output's loss takes its place, so that
+    // what a send says names the port it writes to.
+    bool outranksUnsaidLoss(Port p) const;
     void tellReconnected();
 
     QString m_lost;
     quint64 m_lossSerial = 0; // bumped as a loss ends: what it had still to say is not said
     bool m_lossUnsaid = false; // the standing loss's words are still to be said
+    int m_lossBy = -1;         // the chosen port (a Port) whose loss stands; -1: the service's
     std::array<Chosen, 3> m_chosen;
     // The client names (plain, lower case) seen on two clients at once in this run.
     QSet<QString> m_twinned;

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace MIDI_Module;
@@ -45,6 +46,14 @@ constexpr int kSeqRecCode = 8888;
 QPointer<MidiTransport> g_startPortsFor;
 // The transport StartTransport made that MIDI_INITIALIZE has not taken yet.
 QPointer<MidiTransport> g_startedEarly;
+// The search of the start, or one while no port is chosen for the output and the instrument
+// input, neither saved nor picked (an instrument that comes later); true when it took a port.
+enum class Take { All, Unchosen };
+bool searchRows(Take take);
+
+// The start's search fell due while the start's client was still in the making: it searches
+// once the client's ports are open (OpenStartPorts).
+bool g_searchDue = false;
 // What waits for the start's saved ports (WhenStartPortsOpen).
 struct WaitingForPorts {
     QPointer<QObject> context;
@@ -67,10 +76,27 @@ void instrumentAnswered()
         QMetaObject::invokeMethod(w.context, w.then, Qt::QueuedConnection);
 }
 
-// The start's ports are open (or nothing waits for them any more): what waited runs, each from
-// the event loop (this may run inside a send, which must not send again from within).
+// The controller once made (controller()).
+QPointer<MidiController> &madeController()
+{
+    static QPointer<MidiController> c;
+    return c;
+}
+
+// The start's search still to come: armed, or due once the start's client is made. (Asking makes
+// no controller: none made, none was armed.)
+bool searchPending()
+{
+    return g_searchDue || (madeController() && madeController()->searchTimer().isActive());
+}
+
+// The start's ports are open and its search took the instrument's (or nothing waits for them any
+// more): what waited runs, each from the event loop (this may run inside a send, which must not
+// send again from within).
 void startPortsDone()
 {
+    if (searchPending())
+        return;
     std::vector<WaitingForPorts> due;
     due.swap(g_waitingForPorts);
     for (WaitingForPorts &w : due) {
@@ -167,7 +193,7 @@ bool clientStillComing(MidiTransport *t)
 
 MidiController &controller()
 {
-    static QPointer<MidiController> c;
+    QPointer<MidiController> &c = madeController();
     if (!c)
         c = new MidiController(QCoreApplication::instance());
     return *c;
@@ -202,6 +228,7 @@ void MIDI_INITIALIZE()
     if (readSettings)
         readSettings();
     g_startPortsFor = nullptr;
+    g_searchDue = false;
     MidiTransport *t = transport();
     // Made by StartTransport: taken here as the new transport the first start makes.
     const bool startedEarly = t != nullptr && t == g_startedEarly;
@@ -237,6 +264,7 @@ void OpenStartPorts()
     const bool due = g_startPortsFor != nullptr && g_startPortsFor == t;
     if (!due) {
         g_startPortsFor = nullptr;
+        g_searchDue = false;
         startPortsDone();
         return; // nothing waits, or the transport waited for is no longer the one in use
     }
@@ -249,12 +277,16 @@ void OpenStartPorts()
     // client comes: they are opened as it comes, not once the notice is answered.
     MIDI_DEVICE_NAMES();
     clientReady(t);
+    // The search that fell due while the client was in the making takes the instrument now.
+    if (std::exchange(g_searchDue, false))
+        searchRows(Take::All);
     startPortsDone();
 }
 
 void CancelStartPorts()
 {
     g_startPortsFor = nullptr;
+    g_searchDue = false;
     g_waitingForPorts.clear();
     g_resetAnswerDue = false;
 }
@@ -272,7 +304,7 @@ void WhenOnLineAfterReset(QObject *context, std::function<void()> then)
 
 bool StartPortsWaiting()
 {
-    return g_startPortsFor != nullptr && g_startPortsFor == transport();
+    return (g_startPortsFor != nullptr && g_startPortsFor == transport()) || searchPending();
 }
 
 void WhenStartPortsOpen(QObject *context, std::function<void()> then)
@@ -323,10 +355,6 @@ void MIDI_DEVICE_NAMES()
 }
 
 namespace {
-
-// The search of the start, or one while no port is chosen for the output and the instrument
-// input, neither saved nor picked (an instrument that comes later).
-enum class Take { All, Unchosen };
 
 // The interface search on the last listing's rows: the instrument's ports are opened (a port of its
 // name already open, or held by name while the service is away, is left as it is) and it is asked
@@ -415,7 +443,15 @@ int rowShowing(const QString &name, const std::array<QString, PortNameSlots> &na
 void MIDI_SEARCH()
 {
     OpenStartPorts();
+    // The start's client still in the making (a busy or paused JACK server): the search waits for
+    // it, since what it would find now is nothing, and what waits for the start's ports (the first
+    // edit-buffer request) would go to no output.
+    if (g_startPortsFor != nullptr && g_startPortsFor == transport()) {
+        g_searchDue = true;
+        return;
+    }
     searchRows(Take::All);
+    startPortsDone();
 }
 
 bool SearchWhileNoneChosen()
@@ -518,6 +554,7 @@ void ConnectServices()
     Services::sendFailureCause = [] { return N_o_t_e_s::sendFailureCause(); };
     Services::sendNRPN = [](int nrpn, int value) { Send_NRPN(nrpn, value); };
     Services::instrumentOnLine = [] { return N_o_t_e_s::answering(); };
+    Services::offLineCause = [] { return N_o_t_e_s::offLineCause(); };
     Services::makeMidiQueues = [] {
         parser().PRMC.clear();
         parser().CC_MESS.clear();
@@ -531,7 +568,11 @@ void ConnectServices()
     Services::killMidi = [] { return MIDI_RT_Module::KillMIDI(); };
     Services::sequencerPlaying = [] { return Value_SeqPlay > 0; };
 
-    SysexHooks::onlineTest = [] { N_o_t_e_s::OnLine_test(); };
+    // A request's check: the status tick watches for its answer, and asks again if none comes.
+    SysexHooks::onlineTest = [] {
+        N_o_t_e_s::OnLine_test();
+        controller().watchAnswer();
+    };
     SysexHooks::setOnline = [] {
         N_o_t_e_s::answered();
         instrumentAnswered();

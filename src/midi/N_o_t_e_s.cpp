@@ -5,6 +5,9 @@
 #include "midi/MidiHooks.h"
 #include "midi/MidiTransport.h"
 
+#include <QPointer>
+#include <QTimer>
+
 namespace N_o_t_e_s {
 
 bool ON_LINE = false;
@@ -13,6 +16,7 @@ namespace {
 bool g_answeredBefore = false;   // ON_LINE when the check under way began
 qint64 g_checkBegan = 0;         // on the monotonic clock of the paced timers
 QString g_lastLoss;              // the cause of the last loss, till the instrument answers again
+constexpr int kLossWordsLookMs = 5; // whenLossSaid's look at words still to come
 
 // The cause a loss's notice names before what it means ("The MIDI port RIR5:SOUND has gone: the
 // RIR-5 is OFF-LINE…" → "the MIDI port RIR5:SOUND has gone").
@@ -78,6 +82,27 @@ QString offLineCause()
     if (!loss.isEmpty() || ON_LINE)
         return loss;
     return g_lastLoss;
+}
+
+void whenLossSaid(QObject *context, std::function<void()> then)
+{
+    const QPointer<MidiTransport> t = MIDI_Module::transport();
+    if (t == nullptr || !t->lossUnsaid()) {
+        then();
+        return;
+    }
+    // Looked at from the event loop until the words are said, or the loss ended unsaid (its ports
+    // back within the moment): a wait of the cut's moment at most.
+    auto *watch = new QTimer(context);
+    watch->setInterval(kLossWordsLookMs);
+    QObject::connect(watch, &QTimer::timeout, watch, [watch, t, then = std::move(then)] {
+        if (t != nullptr && t->lossUnsaid())
+            return;
+        watch->stop();
+        watch->deleteLater();
+        then();
+    });
+    watch->start();
 }
 
 QString sendFailureCause()

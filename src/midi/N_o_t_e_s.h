@@ -2,6 +2,10 @@
 // The online state: whether the instrument has answered since the last online check.
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 namespace N_o_t_e_s {
 
 // False at load; cleared by each check, set by the SysEx dispatcher when the instrument answers
@@ -37,6 +41,12 @@ QString lossCause();
 // port came back meanwhile, the instrument not asked yet: "the MIDI port RIR5:SOUND has gone");
 // empty otherwise.
 QString offLineCause();
+
+// Runs `then` once the words of the loss that stands now are said (a cut over JACK is said a
+// moment after it was taken, as what it turned out to be: "has gone" when its port went
+// meanwhile), so that what a stop says (offLineCause) is what the loss turned out to be; at once,
+// from within the call, when no loss waits for its words. Dropped when `context` goes first.
+void whenLossSaid(QObject *context, std::function<void()> then);
 
 // What kept the last message the transport in use refused from going out, named the same way:
 // the loss's cause while the connection stays cut, else the transport's own

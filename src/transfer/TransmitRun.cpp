@@ -70,11 +70,11 @@ QString TransmitRun::stopReason(ZZZZZ::WriteResult result, int bank, int prog, c
 {
     // Off line, or the dump refused, because the connection went away (it may be back already,
     // the instrument not asked yet): "the RIR-5 does not answer" would send the musician to the
-    // instrument when the server or a port is what went.
+    // instrument when the server or a port is what went. Named as ZZZZZ::writeFailure names it.
     const QString lost = ZZZZZ::writeFailed(result) ? N_o_t_e_s::offLineCause() : QString();
     if (lost.isEmpty())
         return ZZZZZ::writeFailure(result, bank, prog, true, cause);
-    return QStringLiteral("Stopped at %1: %2").arg(Declaration_Module::FormatPrg(bank, prog), lost);
+    return ZZZZZ::writeFailure(ZZZZZ::WriteResult::NotSent, bank, prog, true, lost);
 }
 
 void TransmitRun::ShowAndSend(int mode, const QList<int> &sources, const QList<int> &destinations, bool startAtOnce)
@@ -174,7 +174,7 @@ void TransmitRun::sendProgram(const QVL_PROGRAM &program, int bank, int prog)
         result = ZZZZZ::WriteResult::NotSent;
     }
     if (ZZZZZ::writeFailed(result))
-        stopFailed(stopReason(result, bank, prog, Services::sendFailureCause ? Services::sendFailureCause() : QString()));
+        stopFailed(result, bank, prog, Services::sendFailureCause ? Services::sendFailureCause() : QString());
 }
 
 void TransmitRun::dumpLeft()
@@ -190,7 +190,7 @@ void TransmitRun::dumpLeft()
 void TransmitRun::dumpFailed(const QString &cause)
 {
     // This program and every one after it stay unwritten, in the instrument and here.
-    stopFailed(stopReason(ZZZZZ::WriteResult::NotSent, m_held.bank, m_held.prog, cause));
+    stopFailed(ZZZZZ::WriteResult::NotSent, m_held.bank, m_held.prog, cause);
 }
 
 void TransmitRun::bankDone()
@@ -246,14 +246,18 @@ void TransmitRun::setProgress(int value)
     emit changed();
 }
 
-void TransmitRun::stopFailed(const QString &text)
+void TransmitRun::stopFailed(ZZZZZ::WriteResult result, int bank, int prog, const QString &cause)
 {
     m_failed = true;
     Started = false;
     m_dump.withdraw();
     m_startEnabled = false;
-    setStatus(text);
-    emit stopped();
+    // Said once the loss that stopped it is said as what it turned out to be (a port cut a moment
+    // ago that went meanwhile "has gone"), as its notice says it.
+    N_o_t_e_s::whenLossSaid(this, [this, result, bank, prog, cause] {
+        setStatus(stopReason(result, bank, prog, cause));
+        emit stopped();
+    });
 }
 
 void TransmitRun::disableStart()

@@ -72,8 +72,10 @@ public:
     void bankDone();
     void disableStart();
     // A program was not written: the run stops where it is (nothing more is sent or stored),
-    // Start stays off and the status line says why; the window stays until it is closed.
-    void stopFailed(const QString &text);
+    // Start stays off and the status line says why (stopReason, once the loss that stopped it, if
+    // any, is said as what it turned out to be: N_o_t_e_s::whenLossSaid); the window stays until
+    // it is closed.
+    void stopFailed(ZZZZZ::WriteResult result, int bank, int prog, const QString &cause);
 
     // ---- state ----------------------------------------------------------------------------
     int transmit_TYPE = 0;

@@ -6,6 +6,7 @@
 #include "core/ZZZZZ.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
+#include "midi/N_o_t_e_s.h"
 #include "transfer/TransmitRun.h"
 #include "transfer/WinPrgSend_supportModule.h"
 
@@ -195,11 +196,14 @@ void WinPrgSendSpool::entryFailed(ZZZZZ::WriteResult result, const QString &caus
     // says so until it is closed.
     const QByteArray &dump = DATA_DAT.at(DATA_INCR);
     m_failed = true;
-    m_labelA = TransmitRun::stopReason(result, bankOf(dump), slotOf(dump), cause);
-    m_labelB = QStringLiteral("Written: %1 of %2 programs. The rest were not sent.").arg(m_sent).arg(DATA_COUNT);
-    m_log.append(m_labelA);
-    m_doneVisible = true;
-    emit changed();
+    // Said once the loss that stopped it is said as what it turned out to be.
+    N_o_t_e_s::whenLossSaid(this, [this, result, bank = bankOf(dump), slot = slotOf(dump), cause] {
+        m_labelA = TransmitRun::stopReason(result, bank, slot, cause);
+        m_labelB = QStringLiteral("Written: %1 of %2 programs. The rest were not sent.").arg(m_sent).arg(DATA_COUNT);
+        m_log.append(m_labelA);
+        m_doneVisible = true;
+        emit changed();
+    });
 }
 
 void WinPrgSendSpool::Transmit_Start_PRG()

@@ -1,0 +1,113 @@
+// What a loss of the instrument's ports says, by the rules every transport shares (MidiTransport):
+// whatever order the service tells its ports cut and gone in, a loss of the output names the port
+// the editor writes to; and a connected output that cannot send because the instrument input
+// still waits for a unit that went says which input to choose.
+#include "MidiTestSupport.h"
+
+#include <QCoreApplication>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+// Named apart: the folder's test files are compiled in batches.
+namespace LossWordsKit {
+
+// The loopback with the shared rules of the chosen ports' states driven by the test, as a
+// service's notices drive them (JackTransport's look at its record).
+class PortStates : public LoopbackTransport
+{
+public:
+    using LoopbackTransport::LoopbackTransport;
+    enum class Step { CutOutput, CutInput, OutputGone, InputGone };
+    void connectBoth(const QString &out, const QString &in)
+    {
+        chooseConnected(Port::Output, out);
+        chooseConnected(Port::Instrument, in);
+    }
+    // One look that finds the ports as `steps` say (the cut's words wait a moment, as over JACK).
+    void look(const std::vector<Step> &steps)
+    {
+        for (const Step s : steps) {
+            switch (s) {
+            case Step::CutOutput: portCutOff(Port::Output, kCutSayMs); break;
+            case Step::CutInput: portCutOff(Port::Instrument, kCutSayMs); break;
+            case Step::OutputGone: portWentAway(Port::Output); break;
+            case Step::InputGone: portWentAway(Port::Instrument); break;
+            }
+        }
+    }
+    void chooseOutput(const QString &out) { chooseConnected(Port::Output, out); }
+    static constexpr int kCutSayMs = 100;
+};
+
+
+// The instrument switched off: JACK tells its ports' connections cut, then its ports gone, and the
+// window may look between any two notices. However the looks fall, when the output went the loss
+// names the output's port ("RIR5:SOUND has gone"), which every send and stop then says; the input
+// alone going names the input.
+TEST(LossWords, TheOutputsLossIsTheOneSaidWhateverOrderThePortsGoIn)
+{
+    using S = PortStates::Step;
+    const QString soundGone = QStringLiteral("The MIDI port RIR5:SOUND has gone: the RIR-5 is OFF-LINE and nothing more is sent.");
+    const QString knobGone =
+        QStringLiteral("The MIDI port RIR5:KBD/KNOB has gone: the RIR-5 is OFF-LINE and nothing more is sent.");
+    const struct {
+        const char *what;
+        std::vector<std::vector<S>> looks;
+        QString words;
+    } cases[] = {
+        {"both cut in one look, both gone in the next", {{S::CutOutput, S::CutInput}, {S::OutputGone, S::InputGone}}, soundGone},
+        {"both gone in one look", {{S::OutputGone, S::InputGone}}, soundGone},
+        {"the input cut first, then the output cut and both gone",
+         {{S::CutInput}, {S::CutOutput}, {S::OutputGone, S::InputGone}},
+         soundGone},
+        {"the input cut and gone first, then the output gone", {{S::CutInput}, {S::InputGone}, {S::OutputGone}}, soundGone},
+        {"the input alone gone", {{S::CutInput}, {S::InputGone}}, knobGone},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PortStates t;
+        QStringList said;
+        QObject::connect(&t, &MidiTransport::connectionLost, &t, [&](const QString &why) { said << why; });
+        t.connectBoth(QStringLiteral("RIR5:SOUND"), QStringLiteral("RIR5:KBD/KNOB"));
+        for (const auto &look : c.looks)
+            t.look(look);
+        EXPECT_EQ(t.lostWhy(), c.words);
+        // Said once its moment has passed, as what it turned out to be.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(t.lossUnsaid() || said == QStringList{c.words}) << qPrintable(said.join(QLatin1Char('|')));
+    }
+}
+
+// The unit RIR5 went (both its ports) while its twin RIR5-01 is there, and the OUT row of RIR5-01
+// was clicked while the IN list still waits for RIR5:KBD/KNOB: nothing can be sent (the loss stands
+// for the input), and the words say why and which input to choose; with no input of the output's
+// unit listed, they say to choose the instrument's input.
+TEST(LossWords, AnOutputOnATwinWhileTheInputWaitsForTheUnitThatWentSaysWhichInputToChoose)
+{
+    const struct {
+        const char *what;
+        QStringList sources;
+        QString words;
+    } cases[] = {
+        {"the twin's input listed",
+         {QStringLiteral("Keys:out"), QStringLiteral("RIR5-01:KBD/KNOB")},
+         QStringLiteral("the MIDI input still waits for RIR5:KBD/KNOB; choose RIR5-01's input in MIDI setup")},
+        {"no input of the twin listed",
+         {QStringLiteral("Keys:out")},
+         QStringLiteral("the MIDI input still waits for RIR5:KBD/KNOB; choose the instrument's input in MIDI setup")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PortStates t;
+        t.connectBoth(QStringLiteral("RIR5:SOUND"), QStringLiteral("RIR5:KBD/KNOB"));
+        EXPECT_TRUE(t.inputWaitCause(c.sources).isEmpty()) << "nothing lost yet";
+        t.look({PortStates::Step::OutputGone, PortStates::Step::InputGone});
+        EXPECT_TRUE(t.inputWaitCause(c.sources).isEmpty()) << "the output itself is lost";
+        t.chooseOutput(QStringLiteral("RIR5-01:SOUND")); // the OUT row clicked
+        ASSERT_TRUE(t.isLost());
+        EXPECT_EQ(t.inputWaitCause(c.sources), c.words);
+    }
+}
+
+} // namespace LossWordsKit

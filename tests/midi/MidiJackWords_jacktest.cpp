@@ -1,0 +1,198 @@
+// The words the editor says of what happened to the instrument's ports over a JACK server, as a
+// musician meets them: a bank send handed over in the moment a cut waits to be said stops with the
+// words the loss turned out to be ("has gone" when the port went meanwhile), as the notice says
+// them; and an OUT row of a twin unit clicked while the IN list still waits for the unit that went
+// says, in MIDI setup and in Ctrl+T's failure, which input to choose, and choosing it asks the
+// instrument.
+#include "core/Declaration_Module.h"
+#include "core/QVL_PROGRAM.h"
+#include "core/Services.h"
+#include "core/ZZZZZ.h"
+#include "midi/JackTransport.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_RT_Module.h"
+#include "midi/MidiController.h"
+#include "midi/Module_MIDI.h"
+#include "midi/N_o_t_e_s.h"
+#include "params/Ror_2_Module.h"
+#include "siminstrument/SimInstrument.h"
+#include "siminstrument/SimMidiPorts.h"
+#include "support/JackProbe.h"
+#include "transfer/BankClass.h"
+#include "transfer/TransmitRun.h"
+#include "transfer/Transmit_Support.h"
+#include "transfer/WinPrgSend_supportModule.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <array>
+#include <functional>
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <memory>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done, int guardMs = 15000)
+{
+    QDeadlineTimer guard(guardMs);
+    while (!done() && !guard.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+void requireServer()
+{
+    ASSERT_FALSE(qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty())
+        << "RIR5_JACK_SERVER is not set: these tests need the JACK server the test script starts";
+    const QString problem = JackProbe::dumpEventProblem();
+    ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
+}
+
+// The editor as the start makes it (nothing saved: the interface search takes the first
+// instrument listed), on its own JACK client, waited for until the instrument answered.
+JackTransport *editorOnLine(const QString &client)
+{
+    Ror_2_Module::Load_P12_Parameters();
+    EXPECT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
+    Module_MIDI::ConnectServices();
+    Module_MIDI::readSettings = [] {};
+    Module_MIDI::writeSettings = [] { return true; };
+    Module_MIDI::makeTransport = [client] { return new JackTransport(client); };
+    MIDI_Module::setTransport(nullptr);
+    N_o_t_e_s::reset();
+    Module_MIDI::MIDI_INITIALIZE();
+    auto *t = qobject_cast<JackTransport *>(MIDI_Module::transport());
+    EXPECT_NE(t, nullptr);
+    EXPECT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; })) << "the instrument never answered";
+    return t;
+}
+
+void finishEditor()
+{
+    Transmit_Support::clearAll();
+    MIDI_RT_Module::KillMIDI();
+    Services::resetToDefaults();
+    N_o_t_e_s::reset();
+    MIDI_Module::MIDI_OUT_STRING.clear();
+    MIDI_Module::MIDI_IN_STRING.clear();
+}
+
+// The cause a notice or stop line names ("The MIDI port X has gone: the RIR-5 …" → "the MIDI port
+// X has gone").
+QString causeIn(const QString &words)
+{
+    QString cause = words.section(QStringLiteral(": the RIR-5"), 0, 0);
+    if (cause.startsWith(QLatin1String("The ")))
+        cause[0] = QLatin1Char('t');
+    return cause;
+}
+
+} // namespace
+
+// The instrument's output port cut from outside (a patchbay) and, a moment later, gone with its
+// unit, while a bank send is handed over in that moment: the run stops at once, and its stop line
+// names what the loss turned out to be, as the notice does ("has gone"), not the cut's first words.
+// The moment is short (the window waits JackTransport::CutSayMs to see whether the port goes); a
+// try whose machine was slower than that (the cut said before the port went) is tried again.
+TEST(MidiJackWords, ASendStoppedInTheMomentACutWaitsSaysWhatTheLossTurnedOutToBe)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    bool decided = false;
+    for (int attempt = 1; attempt <= 4 && !decided; ++attempt) {
+        SCOPED_TRACE(attempt);
+        SimInstrument instrument;
+        auto ports = std::make_unique<SimMidiPorts>(&instrument);
+        ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
+        JackTransport *editor = editorOnLine(QStringLiteral("Rir5JackWordsA"));
+        ASSERT_NE(editor, nullptr);
+        QStringList told;
+        Services::tellUser = [&](const QString &text) { told << text; };
+        jack_status_t status{};
+        jack_client_t *patchbay = jack_client_open("Rir5WordsPatchbay", JackNoStartServer, &status);
+        ASSERT_NE(patchbay, nullptr);
+        const QByteArray ours = editor->jackClientName().toLatin1() + ":outport";
+        ASSERT_EQ(jack_disconnect(patchbay, ours.constData(), "RIR5:SOUND"), 0);
+        // Taken by the window: off line at once, the words still to come.
+        ASSERT_TRUE(waitFor([&] { return editor->isLost(); }, 5000));
+        QStringList statuses;
+        Declaration_Module::InitBankMemory();
+        Transmit_Support::clearAll();
+        WinPrgSend_supportModule::TimerSpoolPeriod = 50;
+        bool stopped = false;
+        TransmitRun::presenter() = [&](TransmitRun &run) {
+            QObject::connect(&run, &TransmitRun::statusWritten, [&](const QString &t) { statuses << t; });
+            run.StartCom_Action();
+            ports.reset(); // the unit switched off: its ports go
+            waitFor([&] { return run.isClosed() || (run.failed() && !statuses.isEmpty()); }, 5000);
+            stopped = run.failed();
+        };
+        BankClass &bank = Transmit_Support::stage(2);
+        for (int p = 0; p < 16; ++p)
+            bank.PRG[p].INITIALIZE();
+        bank.Send_Bank(4, false);
+        TransmitRun::presenter() = nullptr;
+        jack_client_close(patchbay);
+        waitFor([&] { return !told.isEmpty(); }, 5000);
+        const bool slow = !told.isEmpty() && told.first().contains(QStringLiteral("was disconnected"));
+        if (!slow) {
+            decided = true;
+            EXPECT_TRUE(stopped);
+            ASSERT_EQ(told.size(), 1) << qPrintable(told.join(QLatin1Char('|')));
+            EXPECT_TRUE(told.first().startsWith(QStringLiteral("The MIDI port RIR5:SOUND has gone"))) << qPrintable(told.first());
+            ASSERT_FALSE(statuses.isEmpty());
+            EXPECT_EQ(statuses.back(), QStringLiteral("Stopped at U-5 01: ") + causeIn(told.first()))
+                << qPrintable(statuses.join(QLatin1Char('|')));
+        }
+        finishEditor();
+    }
+    EXPECT_TRUE(decided) << "the cut was said before the port went in every try (a machine slower than the moment)";
+}
+
+// Two units of one name; RIR5, in use, goes, and the OUT row of its twin RIR5-01 is clicked while
+// the IN list still waits for RIR5:KBD/KNOB: nothing can be asked, and the editor says why and
+// which input to choose, in MIDI setup's status line and in Ctrl+T's failure; the IN row of
+// RIR5-01 clicked, the instrument is asked and answers.
+TEST(MidiJackWords, AnOutputClickedOnATwinWhileTheInputWaitsForTheUnitThatWentSaysWhichInputToChoose)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    std::array<SimInstrument, 2> units;
+    std::array<std::unique_ptr<SimMidiPorts>, 2> ports;
+    for (int i : {0, 1}) {
+        ports[i] = std::make_unique<SimMidiPorts>(&units[i]);
+        ASSERT_TRUE(ports[i]->isOpen()) << qPrintable(ports[i]->error());
+    }
+    JackTransport *editor = editorOnLine(QStringLiteral("Rir5JackWordsB"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->outputName(), QStringLiteral("RIR5:SOUND"));
+    QStringList told;
+    Services::tellUser = [&](const QString &text) { told << text; };
+    ports[0]->close();
+    ASSERT_TRUE(waitFor([&] { return !told.isEmpty() && editor->isLost(); })) << "the loss was not said";
+
+    // The OUT row of RIR5-01 clicked.
+    units[1].clearReceived();
+    Module_MIDI::REACTIVATE_MIDI(QString(), QStringLiteral("RIR5-01:SOUND"));
+    ASSERT_EQ(editor->outputName(), QStringLiteral("RIR5-01:SOUND"));
+    const QString why = QStringLiteral("the MIDI input still waits for RIR5:KBD/KNOB; choose RIR5-01's input in MIDI setup");
+    EXPECT_EQ(Module_MIDI::controller().statusText(), QStringLiteral("The") + why.mid(3));
+    // Ctrl+T: the edit program sent to the edit buffer.
+    bool toldBack = false;
+    QString cause;
+    ZZZZZ::Send_Edit_Program(Declaration_Module::EVL_EDIT, false, [&](bool left, const QString &c) {
+        toldBack = !left;
+        cause = c;
+    });
+    ASSERT_TRUE(waitFor([&] { return toldBack; }, 5000)) << "Ctrl+T's send was never told failed";
+    EXPECT_EQ(cause, why);
+    EXPECT_TRUE(units[1].received().isEmpty());
+
+    // The IN row of RIR5-01 clicked: the loss ends, the instrument is asked and answers.
+    Module_MIDI::REACTIVATE_MIDI(QStringLiteral("RIR5-01:KBD/KNOB"), QString());
+    EXPECT_TRUE(waitFor([&] { return N_o_t_e_s::ON_LINE && !editor->isLost(); })) << "not on line with RIR5-01";
+    EXPECT_TRUE(units[1].received().contains(QByteArray::fromHex("F07E7F0601F7")));
+    finishEditor();
+}
