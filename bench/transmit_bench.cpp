@@ -36,9 +36,12 @@
 // slot 3's dump is due; an asynchronous server goes on without it and tells an xrun, a synchronous
 // one waits for it), or the
 // machine loaded by busy processes (one per core given) while banks go out over a server as
-// scripts/run.sh starts it (synchronous, no realtime). Reported: the banks sent, those the run
+// scripts/run.sh starts it (synchronous, no realtime), at -p 256 and 128, meant to be pinned to 4
+// cores (taskset -c 4-7) with 4 or 12 busy loops on them. Reported: the banks sent, those the run
 // stopped ("the JACK server ran late as it left; send again"), the slots the editor told left (and
-// so stored) that never reached the instrument (must be 0), and the dumps written more than once.
+// so stored) that never reached the instrument (must be 0), the dumps written more than once, and
+// the time a bank sent whole takes (bank_s, the benchmark's time; over the 15 intervals the
+// protocol asks for, bank_over_15_intervals). RIR5_BENCH_BANKS sets the banks a row sends (50).
 // A graph that churns under the window (BM_WindowThroughPortChurn, -p 1024): another client
 // registers and unregisters 4,000 MIDI ports of distinct names as fast as it can, connecting each
 // to one of the editor's ports and cutting it, renaming every seventh (every fortieth stays), while
@@ -561,7 +564,8 @@ BENCHMARK(BM_BankSendOverALateReceiver)
 void BM_BankSendsUnderLoad(benchmark::State &state)
 {
     const int busy = int(state.range(0));
-    JackBankSend bank(256);
+    const int period = int(state.range(1));
+    JackBankSend bank(period);
     if (!bank.start()) {
         state.SkipWithError(qPrintable(bank.failure()));
         return;
@@ -572,14 +576,23 @@ void BM_BankSendsUnderLoad(benchmark::State &state)
         load.back()->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
     }
     settle(300);
-    int banks = 0, stopped = 0, storedNotArrived = 0, writtenAgain = 0;
+    int banks = 0, stopped = 0, storedNotArrived = 0, writtenAgain = 0, whole = 0;
+    double wholeSeconds = 0, longest = 0;
     for (auto _ : state) {
+        QElapsedTimer took;
+        took.start();
         const BankOutcome o = sendOneBank(bank);
+        const double seconds = double(took.nsecsElapsed()) / 1e9;
         ++banks;
         stopped += o.stopped ? 1 : 0;
         storedNotArrived += o.storedNotArrived;
         writtenAgain += o.writtenAgain;
-        state.SetIterationTime(1);
+        if (!o.stopped) {
+            ++whole;
+            wholeSeconds += seconds;
+            longest = std::max(longest, seconds);
+        }
+        state.SetIterationTime(seconds);
         settle(100);
     }
     for (auto &p : load) {
@@ -590,8 +603,30 @@ void BM_BankSendsUnderLoad(benchmark::State &state)
     state.counters["stopped"] = stopped;
     state.counters["stored_not_arrived"] = storedNotArrived;
     state.counters["written_again"] = writtenAgain;
+    // A bank sent whole, start to end of the run, against the 15 intervals the protocol asks for.
+    const double protocol = (JackBankSend::kPrograms - 1) * kInterval / 1000.0;
+    state.counters["bank_s"] = whole > 0 ? wholeSeconds / whole : 0;
+    state.counters["bank_s_max"] = longest;
+    state.counters["bank_over_15_intervals"] = whole > 0 ? wholeSeconds / whole / protocol : 0;
 }
-BENCHMARK(BM_BankSendsUnderLoad)->ArgNames({"busy"})->Arg(0)->Arg(4)->Iterations(50)->UseManualTime()->Unit(benchmark::kSecond);
+// The banks each row sends: 50, or RIR5_BENCH_BANKS (a shorter trial).
+int banksPerRow()
+{
+    const int asked = qEnvironmentVariableIntValue("RIR5_BENCH_BANKS");
+    return asked > 0 ? asked : 50;
+}
+// Meant to run pinned to 4 cores (taskset -c 4-7), the busy loops with it: 4 and 12 busy loops on
+// them (one and three a core, as a build running beside), at -p 256 and -p 128.
+BENCHMARK(BM_BankSendsUnderLoad)
+    ->ArgNames({"busy", "period"})
+    ->Args({0, 256})
+    ->Args({4, 256})
+    ->Args({12, 256})
+    ->Args({4, 128})
+    ->Args({12, 128})
+    ->Iterations(banksPerRow())
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

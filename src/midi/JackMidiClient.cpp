@@ -352,7 +352,8 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
                                                   kLeastPortBuffer));
     }
     if (direction == Direction::Out) {
-        p->out = std::make_unique<JackMidiOutput>(&m_gone, framesOf(kLateSettleMs), framesOf(kLateLookBackMs));
+        p->out = std::make_unique<JackMidiOutput>(&m_gone, framesOf(kLateSettleMs), framesOf(kLateLookBackMs),
+                                                  framesOf(kLateQuietMs), framesOf(kLateGiveUpMs));
         if (!p->out->valid()) {
             error = QStringLiteral("No memory for the MIDI output's queue.");
             return -1;

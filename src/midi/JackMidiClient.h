@@ -20,8 +20,9 @@
 // written and no late cycle (an xrun the server tells, a cycle of ours skipped or run again) came
 // from kLateLookBackMs before its first piece until kLateSettleMs later (a cycle after the next at
 // least), the notice thread tells it (`PacedLeft`); after a late cycle it is written again, its
-// pause after the copy before, until a copy meets none; when JackMidiOutput::kMostCopies copies
-// met one it is told `PacedLate` (it may not have arrived). No copy is begun while the record of
+// pause after the copy before and once the server has run on time for kLateQuietMs, until a copy
+// meets none; when it has waited kLateGiveUpMs for that it is told `PacedLate` (it may not have
+// arrived). No copy is begun while the record of
 // the graph says the port it is for is cut or gone (see below). A dump withdrawn is told nothing.
 //
 // Input: the process cycle puts each event into one lock-free queue (`EventQueue`, a record
@@ -123,6 +124,12 @@ public:
     // the server tells one xrun as a receiver falls late, and the receiver may miss what comes for
     // as long as it stays late (a client held up some tens of milliseconds by its machine).
     static constexpr int kLateLookBackMs = 50;
+    // A dump a late cycle may have lost is written again once the server has run on time this
+    // long (a busy machine's late cycles come in bursts: after such a stretch a copy, which
+    // settles within a few cycles, seldom meets one), and told ran late when it has waited for
+    // that kLateGiveUpMs after its first copy met one: the server has not run on time for so long.
+    static constexpr int kLateQuietMs = 100;
+    static constexpr int kLateGiveUpMs = 4000;
     // The server tells an xrun as it changes the period (no break): one told in the cycle of a
     // change or this many after it is no late cycle.
     static constexpr int kQuietAfterPeriod = 4;

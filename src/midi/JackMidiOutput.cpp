@@ -45,12 +45,14 @@ const QString kStopped = QStringLiteral("The JACK server has stopped.");
 } // namespace
 
 JackMidiOutput::JackMidiOutput(const std::atomic<bool> *gone, std::uint32_t settleFrames,
-                               std::uint32_t lookBackFrames)
+                               std::uint32_t lookBackFrames, std::uint32_t quietFrames, std::uint32_t giveUpFrames)
     : m_plain(jack_ringbuffer_create(kQueueBytes))
     , m_paced(jack_ringbuffer_create(kQueueBytes))
     , m_gone(gone)
     , m_settleFrames(std::max<std::uint32_t>(settleFrames, 1))
     , m_lookBackFrames(lookBackFrames)
+    , m_quietFrames(std::max(quietFrames, lookBackFrames))
+    , m_giveUpFrames(giveUpFrames)
 {
 }
 
@@ -244,12 +246,18 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
     m_recentAt = (m_recentAt + 1) % kLookBackCycles;
     m_recent[m_recentAt] = Recent{cycleStart, m_late};
     m_recentCount = std::min(m_recentCount + 1, kLookBackCycles);
+    if (lateCycles != m_late) {
+        m_anyLate = true;
+        m_lastLateAt = cycleStart;
+    }
     m_late = lateCycles;
     m_connections = connections;
     if (m_settling)
         ++m_settlingCycles;
     if (m_hasLeft && static_cast<std::int32_t>(cycleStart - m_lastLeft) >= kForgetFrames)
         m_hasLeft = false;
+    if (m_anyLate && static_cast<std::int32_t>(cycleStart - m_lastLateAt) >= kForgetFrames)
+        m_anyLate = false;
     std::uint32_t earliest = 0; // the offset of the last event written: a port's events go in order
     const std::uint64_t doneBefore = m_pacedDone.load(std::memory_order_relaxed);
     m_betweenNews = false;
@@ -366,12 +374,11 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
                 settlePaced(Left);
                 continue;
             }
-            if (m_copies >= kMostCopies) {
-                settlePaced(RanLate);
-                continue;
-            }
-            // A late cycle may have lost it on the way: again, its pause after this copy. Till
-            // that copy is begun it is withdrawn as one held is.
+            // A late cycle may have lost it on the way: again, its pause after this copy, once the
+            // server has run on time for a while. Till that copy is begun it is withdrawn as one
+            // held is.
+            if (m_copies == 1)
+                m_lateSince = cycleStart;
             m_claimed = false;
             m_pacedRead = 0;
             m_pacedLeft = m_pacedSize;
@@ -387,6 +394,18 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
         // record disagree: it waits here, and its owner decides it.
         if (!m_claimed && !mayBegin(cycleStart))
             return Step::Empty;
+        // A copy written again waits for the server to run on time (see the class comment), its
+        // bound at most.
+        if (!m_claimed && m_copies > 0 && !quiet(cycleStart)) {
+            if (static_cast<std::int32_t>(cycleStart - m_lateSince) < static_cast<std::int32_t>(m_giveUpFrames))
+                return Step::Empty;
+            std::uint64_t between = slotWord(m_pacedId, Between);
+            if (slot.compare_exchange_strong(between, slotWord(m_pacedId, RanLate), std::memory_order_acq_rel))
+                settlePaced(RanLate);
+            else
+                skipPaced(); // withdrawn just now
+            continue;
+        }
         // Its moment: its pause after the previous paced dump (or its own copy before) left; a
         // copy written again keeps the look back at least after the one before, so that a
         // receiver held up by its machine has come back (and a late cycle it was written again
@@ -437,6 +456,11 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
         slot.store(slotWord(m_pacedId, Written), std::memory_order_release);
         return Step::Wrote;
     }
+}
+
+bool JackMidiOutput::quiet(std::uint32_t cycleStart) const
+{
+    return !m_anyLate || static_cast<std::int32_t>(cycleStart - m_lastLateAt) >= static_cast<std::int32_t>(m_quietFrames);
 }
 
 std::uint64_t JackMidiOutput::lateBeforeLookBack(std::uint32_t cycleStart) const

@@ -34,11 +34,15 @@
 // counts at the least; never one counted as an earlier copy settled, which was that one's) until
 // then may have lost it on the way: it is written again (a dump of kSentAgainFromBytes or more: a
 // request is never asked twice), its pause after the copy before, or lookBackFrames when that is
-// longer (a receiver held up has come back by then), and settles again, until a copy meets no
-// late cycle (left) or kMostCopies copies have met one
-// (ran late: it may not have arrived, and is not written again). Between two copies it is
-// withdrawn as one not begun is: a withdrawal then wins (the next copy is never begun) and counts
-// as not sent, since the copies before may have been lost. takeLeft() (the client's notice thread)
+// longer (a receiver held up has come back by then), and once no late cycle has been counted for
+// `quietFrames` (or lookBackFrames when that is longer: a server that has run on time that long is
+// unlikely to run late within the few cycles a copy needs), and settles again, until a copy meets
+// no late cycle (left). However many copies that takes, the wait is bounded: a dump still waiting
+// for its next copy `giveUpFrames` after its first copy met a late cycle ran late (it may not have
+// arrived, and is not written again). So a busy machine whose server runs late every so often
+// sends on, more slowly; one whose server has not run on time for that long stops the send.
+// Between two copies it is withdrawn as one not begun is: a withdrawal then wins (the next copy is
+// never begun) and counts as not sent, since the copies before may have been lost. takeLeft() (the client's notice thread)
 // tells each once; one written whole and settling when the server stopped counts as left.
 //
 // The gate: an owner that watches the port (JackMidiClient, from its record of the graph) says
@@ -74,8 +78,6 @@ public:
     // The smallest paced message written again after a late cycle: a dump (a program, the edit
     // buffer), which is harmless to write twice; a shorter one asks the instrument something.
     static constexpr std::size_t kSentAgainFromBytes = 32; // the requests are under 10 bytes
-    // A dump met by a late cycle is written at most this many times in all.
-    static constexpr int kMostCopies = 3;
     // How long the graph a cycle runs on may differ from the record's count of the output's
     // connections before the gate stops waiting for them to agree (frames).
     static constexpr std::uint32_t kSyncFrames = 48000;
@@ -92,9 +94,14 @@ public:
 
     // `gone` (may be null): the server has stopped; senders stop waiting for room. `settleFrames`
     // (at least 1): how long a dump written settles; `lookBackFrames`: how long before a copy's
-    // first piece a late cycle counts for it (see the class comment).
+    // first piece a late cycle counts for it; `quietFrames`: how long the server runs on time
+    // before a copy is written again; `giveUpFrames`: how long a dump met by a late cycle waits
+    // for its next copy at most (see the class comment).
     explicit JackMidiOutput(const std::atomic<bool> *gone = nullptr, std::uint32_t settleFrames = 1,
-                            std::uint32_t lookBackFrames = 0);
+                            std::uint32_t lookBackFrames = 0, std::uint32_t quietFrames = 0,
+                            std::uint32_t giveUpFrames = kGiveUpFramesDefault);
+    // The wait of an output made without one (a stand-in's): 4 s at 48 kHz.
+    static constexpr std::uint32_t kGiveUpFramesDefault = 192000;
     // The cycles a late cycle is looked back for at most (whatever lookBackFrames says).
     static constexpr std::size_t kLookBackCycles = 512;
     ~JackMidiOutput();
@@ -178,6 +185,8 @@ private:
     const std::atomic<bool> *m_gone;
     std::uint32_t m_settleFrames;
     std::uint32_t m_lookBackFrames;
+    std::uint32_t m_quietFrames;
+    std::uint32_t m_giveUpFrames;
     std::mutex m_sending;                  // the writers, one at a time
     std::uint64_t m_pacedHanded = 0;       // writers: the last paced id handed over
     std::atomic<std::uint64_t> m_slots[kPacedSlots]{}; // each paced dump's fate, by id
@@ -207,6 +216,9 @@ private:
     std::uint64_t m_late = 0;          // late cycles seen, as this cycle began
     std::uint64_t m_lateAtFirst = 0;   // before the late cycles counted from lookBackFrames before its first piece
     std::uint64_t m_lateFloor = 0;     // as the last copy of a paced dump settled: those were its own
+    bool m_anyLate = false;            // a late cycle was counted, in the cycle from m_lastLateAt
+    std::uint32_t m_lastLateAt = 0;
+    std::uint32_t m_lateSince = 0;     // the dump's first copy met a late cycle: settled then
     // The last cycles' starts, and the late cycles counted before each (a ring, newest at
     // m_recentAt): where a copy's look back begins.
     struct Recent {
@@ -218,6 +230,8 @@ private:
     std::size_t m_recentCount = 0;
     // The late cycles counted before the cycles that began from lookBackFrames before `cycleStart`.
     std::uint64_t lateBeforeLookBack(std::uint32_t cycleStart) const;
+    // Whether no late cycle was counted for quietFrames before the cycle from `cycleStart`.
+    bool quiet(std::uint32_t cycleStart) const;
     int m_connections = -1;            // the port's, on the graph this cycle runs on
     bool m_unsynced = false;           // the graph and the record disagree, since m_unsyncedAt
     std::uint32_t m_unsyncedAt = 0;

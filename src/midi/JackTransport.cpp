@@ -23,7 +23,8 @@ const QString kServerNoAnswer = QStringLiteral(
 // Why a message the output was given did not go out (MidiTransport::sendFailureCause).
 const QString kNotTaken = QStringLiteral("the JACK server did not take it (paused or overloaded)");
 const QString kStoppedUnder = QStringLiteral("the JACK server has stopped");
-// Why a paced dump was not sent: both its copies met a late cycle (an xrun).
+// Why a paced dump was not sent: its copies met late cycles (xruns) until the output's wait for
+// the server to run on time was over.
 const QString kRanLate = QStringLiteral("the JACK server ran late as it left; send again");
 // Said after the connects the server refused (a server that lets no client connect its own ports).
 const QString kConnectInPatchbay = QStringLiteral(
@@ -746,11 +747,15 @@ void JackTransport::giveUpPaced(quint64 number)
         HeldPaced &h = it->second;
         const JackMidiOutput::Stage stage = m_client->pacedStage(m_outPort, h.id);
         // A copy under way is never cut: told as it leaves, or failed when its port or the server
-        // goes meanwhile. One between two copies has a second bound for its next copy.
+        // goes meanwhile. One between two copies waits for the server to run on time: the output
+        // decides it within its own wait, which began before this bound was over (a server that
+        // runs no cycles any more decides nothing: given up after that wait).
+        const bool between = stage == JackMidiOutput::Stage::Between;
+        if (between && !h.between.isValid())
+            h.between.start();
         const bool waitAgain = stage == JackMidiOutput::Stage::UnderWay
-                            || (stage == JackMidiOutput::Stage::Between && !h.secondBound);
+                            || (between && h.between.elapsed() < JackMidiClient::kLateGiveUpMs);
         if (waitAgain || m_client->withdrawPaced(m_outPort, h.id)) {
-            h.secondBound = h.secondBound || stage == JackMidiOutput::Stage::Between;
             QTimer::singleShot(PacedGiveUpMs, this, [this, number] { giveUpPaced(number); });
             return;
         }

@@ -39,10 +39,12 @@
 // never leaves later. The client's output never begins a copy of it while the record says its
 // port is cut or gone (the gate), and the look at the change (checkConnections) decides it, with
 // the port's words. One a cycle had begun leaves whole (withdrawPaced says so). One that met a
-// late cycle as it left (an xrun) is written again by the client until a copy meets none, three
-// copies at most; when the last meets one too it fails with "the JACK server ran late as it left;
-// send again". Between two copies it is held as one not begun: its port cut or gone then, it fails
-// with the port's words (the copies before may not have arrived). Every SysEx message the editor
+// late cycle as it left (an xrun) is written again by the client, once the server has run on time
+// for a while, until a copy meets none; when the server has not run on time for some seconds
+// (JackMidiClient::kLateGiveUpMs) it fails with "the JACK server ran late as it left; send again".
+// Between two copies it is held as one not begun: its port cut or gone then, it fails with the
+// port's words (the copies before may not have arrived); the give-up bound waits for the output's
+// own there, and a bound more (a server that runs no cycles any more). Every SysEx message the editor
 // writes or asks with goes this way (MIDI_Module::Send_sysex_told).
 //
 // One rule makes clients: with no client and not shut down (a start that found no server, a
@@ -308,7 +310,7 @@ private:
     struct HeldPaced {
         std::uint64_t id = 0;
         std::shared_ptr<Link> link;
-        bool secondBound = false; // found between two copies at its give-up bound: one more bound
+        QElapsedTimer between; // since found between two copies at its give-up bound (the output's wait)
     };
     // The client's notice that its dump `id` on `port` left (`left`), or that every copy of it met
     // a late cycle (not sent: the JACK server ran late).

@@ -894,10 +894,12 @@ TEST(JackOutput, ADumpBetweenTwoCopiesIsNeverWrittenAgainIntoAPortLost)
 // A dump whose cycles meet a late cycle (an xrun the server tells, or a cycle of ours skipped),
 // told from the cycle before its first piece (the receiver may still be late in the dump's own
 // cycle) until it settled (the cycle after the next), may have been lost on the way: it is written
-// again, its pause after the copy before, and told left once a copy met none; when three copies
-// met one each it is told ran late, never written a fourth time, and the next dump keeps its pause
-// after the last copy. A late cycle told earlier, or after it settled, is not its own.
-TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenAgainUntilACopyMeetsNoneThreeCopiesAtMost)
+// again, its pause after the copy before and once the server has run on time for the quiet wait,
+// and told left once a copy met none, however many copies that takes; when the server has not run
+// on time for the give-up wait since its first copy met one, it is told ran late, never written
+// again, and the next dump keeps its pause after the last copy. A late cycle told earlier, or
+// after it settled, is not its own.
+TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenAgainOnceTheServerRunsOnTimeUntilACopyMeetsNone)
 {
     constexpr std::uint32_t pause = 1500;
     const struct {
@@ -908,12 +910,20 @@ TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenAgainUntilACopyMeetsNoneThreeC
         std::vector<std::uint64_t> left;
         std::vector<std::uint64_t> ranLate;
         std::uint32_t lookBack = 0; // frames
+        std::uint32_t quiet = 0;
+        std::uint32_t giveUp = JackMidiOutput::kGiveUpFramesDefault;
     } cases[] = {
         {"no late cycle", {}, {1500}, 3000, {1, 2, 3}, {}},
         {"one as A went", {1536}, {1500, 3000}, 4500, {1, 2, 3}, {}},
         {"one told in the cycle before A's", {1280}, {1500, 3000}, 4500, {1, 2, 3}, {}},
         {"one as A went, one as its copy went", {1536, 3072}, {1500, 3000, 4500}, 6000, {1, 2, 3}, {}},
-        {"one as each of three copies went", {1536, 3072, 4608}, {1500, 3000, 4500}, 6000, {1, 3}, {2}},
+        {"one as each of three copies went", {1536, 3072, 4608}, {1500, 3000, 4500, 6000}, 7500, {1, 2, 3}, {}},
+        // A met at 1536, between two copies from 1792: its next copy waits past its pause (3000)
+        // for 1000 frames with no late cycle after the one at 3072.
+        {"late cycles until its next copy's moment: that copy waits for the server to run on time",
+         {1536, 2560, 3072}, {1500, 4096}, 5596, {1, 2, 3}, {}, 0, 1000},
+        {"late cycles past the give-up wait: ran late, the next dump goes", {1536, 2048, 2560, 3072, 3584, 4096, 4608, 5120, 5632},
+         {1500}, 5888, {1, 3}, {2}, 0, 1000, 4000},
         {"one told two cycles before A's", {1024}, {1500}, 3000, {1, 2, 3}, {}},
         {"one told two cycles before A's, within the look back", {1024}, {1500, 3000}, 4500, {1, 2, 3}, {}, 300},
         {"one told before the look back", {768}, {1500}, 3000, {1, 2, 3}, {}, 300},
@@ -921,7 +931,7 @@ TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenAgainUntilACopyMeetsNoneThreeC
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        JackMidiOutput out(nullptr, 1, c.lookBack);
+        JackMidiOutput out(nullptr, 1, c.lookBack, c.quiet, c.giveUp);
         CycleRecorder cycles;
         cycles.lateAt = c.lateAt;
         handPaced(out, dump('Z'), 0);
@@ -958,18 +968,31 @@ TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenAgainUntilACopyMeetsNoneThreeC
 }
 
 // A late cycle counts for one copy only: the copy written again for it keeps the look back after
-// the one before (a receiver held up has come back by then), however short the dump's pause, and
-// the late cycle it was written for is not its own (it is told left, not written a third time).
+// the one before and after the late cycle (a receiver held up has come back by then), however
+// short the dump's pause, and the late cycle it was written for is not its own (it is told left,
+// not written a third time), though it lies within that copy's look back.
 TEST(JackOutput, ALateCycleCountsForOneCopyAndTheNextKeepsTheLookBackAfterIt)
 {
     constexpr std::uint32_t lookBack = 1000;
-    JackMidiOutput out(nullptr, 1, lookBack);
-    CycleRecorder cycles;
-    cycles.lateAt = {256}; // as A's first copy settles
-    const std::uint64_t a = handPaced(out, dump('A'), 0);
-    cycles.cyclesUntil(out, 4096);
-    EXPECT_EQ(cycles.framesOf(dump('A')), (std::vector<std::int64_t>{0, std::int64_t(lookBack)}));
-    EXPECT_EQ(told(out), std::vector<std::uint64_t>{a});
+    const struct {
+        const char *what;
+        std::uint32_t lateAt;
+        std::int64_t copy; // the frame of A's second copy
+    } cases[] = {
+        // The first cycle that begins a look back after the late cycle.
+        {"told in A's own cycle", 0, 1024},
+        {"told as A's first copy settles", 256, 1280},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        JackMidiOutput out(nullptr, 1, lookBack);
+        CycleRecorder cycles;
+        cycles.lateAt = {c.lateAt};
+        const std::uint64_t a = handPaced(out, dump('A'), 0);
+        cycles.cyclesUntil(out, 4096);
+        EXPECT_EQ(cycles.framesOf(dump('A')), (std::vector<std::int64_t>{0, c.copy}));
+        EXPECT_EQ(told(out), std::vector<std::uint64_t>{a});
+    }
 }
 
 // A request (a few bytes) whose cycle met a late one is never written again: the instrument would

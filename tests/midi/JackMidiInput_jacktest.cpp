@@ -300,8 +300,11 @@ TEST(JackMidiInput, AChangeOfThePeriodIsNoTimeAndNoBreak)
         const double least = kPauseMs * 1000.0 - kEarlyMarginUs;
         const double most = kPauseMs * 1000.0 + double(period) * 1e6 / kRate + kLateMarginUs;
         // Late only across a change: elsewhere a loaded machine can hold the dummy driver itself
-        // (its frames then lag real time, which no count of frames can help).
-        if (gapUs < least || (across && gapUs > most))
+        // (its frames then lag real time, which no count of frames can help). Elsewhere the frames
+        // are the time (no change to count wrongly), and the receiver's clock, which one late
+        // wake-up of a loaded machine moves by more than the margin, is not needed to tell early.
+        const bool early = across ? gapUs < least : gapFrames < std::uint32_t(kPauseMs) * kRate / 1000;
+        if (early || (across && gapUs > most))
             bad.append(text + QStringLiteral(", the new period %1").arg(period));
     }
     EXPECT_TRUE(bad.isEmpty()) << "gaps out of [pause, pause + one new period] (and their margins): " << qPrintable(bad.join(QStringLiteral("; ")))

@@ -1310,10 +1310,12 @@ struct BankSend {
         TransmitRun::presenter() = [this](TransmitRun &run) {
             QObject::connect(&run, &TransmitRun::statusWritten, [this](const QString &t) { statuses.append(t); });
             run.StartCom_Action();
-            // Bounded by the run's own length, its give-up bound and a margin: a run that never
-            // ends fails the test in seconds.
+            // Bounded by the run's own length, its give-up bound, the waits of dumps for a server
+            // that runs late (a loaded machine's) and a margin: a run that never ends fails the
+            // test in seconds.
             waitFor([&] { return run.isClosed() || run.failed(); },
-                    16 * WinPrgSend_supportModule::TimerSpoolPeriod + 2 * MidiTransport::PacedGiveUpMs + 5000);
+                    16 * WinPrgSend_supportModule::TimerSpoolPeriod + 2 * MidiTransport::PacedGiveUpMs
+                        + 2 * JackMidiClient::kLateGiveUpMs + 5000);
             closed = run.isClosed();
             stopped = run.failed();
         };
@@ -1326,14 +1328,16 @@ struct BankSend {
     }
     // The run stopped where the instrument went away: the instrument took `taken` programs
     // (at least `trigger`, the one whose arrival took it away, less the copies of a dump written
-    // again; on a loaded machine the next one or two may already have left meanwhile). Stored as
+    // again, one for each late cycle at most; on a loaded machine the next one or two may already
+    // have left meanwhile). Stored as
     // written are exactly the programs that left the editor: those the instrument took, and at
     // most one more that left as it went away; one less where the last one met a late cycle and
     // was between its copies as the instrument went (its copy may have been lost: not stored).
     // The status names the first program that did not leave.
     void expectStoppedAfter(int taken, int trigger) const
     {
-        EXPECT_GE(taken, (trigger + JackMidiOutput::kMostCopies - 1) / JackMidiOutput::kMostCopies);
+        // Each copy after a dump's first answers a late cycle of its own.
+        EXPECT_GE(taken, std::max(1, trigger - static_cast<int>(std::min<quint64>(lateCycles, 16))));
         EXPECT_LT(taken, 16);
         EXPECT_TRUE(stopped);
         EXPECT_FALSE(closed);
@@ -1765,50 +1769,60 @@ struct DumpWritten {
 // its writer's next cycle has begun, the event loop has not run since), or while one is held for
 // its moment: the first is told left, never failed (it reached the instrument, so its slot is
 // stored), the second never leaves. The quit's own withdraw (finishPaced) answers the same from
-// the output's record.
+// the output's record. (A try whose dump met a late cycle of a loaded machine, between two copies
+// as the quit came, rightly did not count as left: it is tried again.)
 TEST(MidiJackPaced, AQuitTellsADumpThatLeftAsLeftAndOneHeldAsNeverLeaving)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
     for (const bool withdrawFirst : {false, true}) {
         SCOPED_TRACE(withdrawFirst ? "the quit's withdraw, then the close" : "the close alone");
-        OwnJackServer server;
-        ASSERT_TRUE(server.start()) << qPrintable(server.failure());
-        SimInstrument instrument;
-        SimMidiPorts ports(&instrument);
-        ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
-        JackTransport editor(QStringLiteral("Rir5JackPacedQuit"));
-        connectEditor(editor);
-        if (HasFatalFailure())
-            return;
-        PacedFates fates(editor);
-        DumpWritten::tag = 5;
-        DumpWritten::by = nullptr;
-        DumpWritten::cyclesSince = 0;
-        JackMidiClient::tracedForTests = &DumpWritten::trace;
-        const quint64 gone = fates.send(editor, pacedDump(5), 0);
-        // Without the event loop: the notice that it left stays queued.
-        for (QDeadlineTimer guard(15000); DumpWritten::cyclesSince.load() < 2 && !guard.hasExpired();)
-            QThread::msleep(1);
-        JackMidiClient::tracedForTests = nullptr;
-        ASSERT_GE(DumpWritten::cyclesSince.load(), 2) << "the dump was never written";
-        const quint64 held = fates.send(editor, pacedDump(6), JackMidiClient::kLongestPauseMs);
-        if (withdrawFirst) {
-            EXPECT_TRUE(editor.finishPaced(gone, 0)) << "the dump that left";
-            EXPECT_FALSE(editor.finishPaced(held, JackTransport::PacedGiveUpMs)) << "the dump held";
+        for (int attempt = 0;; ++attempt) {
+            SCOPED_TRACE(attempt);
+            OwnJackServer server;
+            ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+            SimInstrument instrument;
+            SimMidiPorts ports(&instrument);
+            ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+            JackTransport editor(QStringLiteral("Rir5JackPacedQuit"));
+            connectEditor(editor);
+            if (HasFatalFailure())
+                return;
+            PacedFates fates(editor);
+            DumpWritten::tag = 5;
+            DumpWritten::by = nullptr;
+            DumpWritten::cyclesSince = 0;
+            JackMidiClient::tracedForTests = &DumpWritten::trace;
+            const quint64 gone = fates.send(editor, pacedDump(5), 0);
+            // Without the event loop: the notice that it left stays queued.
+            for (QDeadlineTimer guard(15000); DumpWritten::cyclesSince.load() < 2 && !guard.hasExpired();)
+                QThread::msleep(1);
+            JackMidiClient::tracedForTests = nullptr;
+            ASSERT_GE(DumpWritten::cyclesSince.load(), 2) << "the dump was never written";
+            const quint64 held = fates.send(editor, pacedDump(6), JackMidiClient::kLongestPauseMs);
+            const bool leftFirst = withdrawFirst && editor.finishPaced(gone, 0);
+            const quint64 late = editor.lateCycles();
+            if (withdrawFirst) {
+                EXPECT_FALSE(editor.finishPaced(held, JackTransport::PacedGiveUpMs)) << "the dump held";
+            }
+            editor.shutdownForQuit();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+            const bool toldLeft = withdrawFirst ? leftFirst : fates.left.contains(gone);
+            if (!toldLeft && late > 0 && attempt < 3)
+                continue;
+            if (withdrawFirst) {
+                EXPECT_TRUE(leftFirst) << "the dump that left";
+                EXPECT_FALSE(fates.told(gone)) << "told after its sender took its fate";
+                EXPECT_FALSE(fates.told(held)) << "told after its sender took its fate";
+            } else {
+                EXPECT_TRUE(fates.left.contains(gone)) << "the dump that left was told: "
+                                                        << qPrintable(fates.failed.value(gone, QStringLiteral("nothing")));
+                EXPECT_FALSE(fates.left.contains(held));
+                EXPECT_EQ(fates.failed.value(held).toStdString(), "the MIDI output was closed");
+            }
+            EXPECT_TRUE(waitFor([&] { return instrument.received().contains(pacedDump(5)); }));
+            EXPECT_FALSE(instrument.received().contains(pacedDump(6)));
+            break;
         }
-        editor.shutdownForQuit();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-        if (withdrawFirst) {
-            EXPECT_FALSE(fates.told(gone)) << "told after its sender took its fate";
-            EXPECT_FALSE(fates.told(held)) << "told after its sender took its fate";
-        } else {
-            EXPECT_TRUE(fates.left.contains(gone)) << "the dump that left was told: "
-                                                    << qPrintable(fates.failed.value(gone, QStringLiteral("nothing")));
-            EXPECT_FALSE(fates.left.contains(held));
-            EXPECT_EQ(fates.failed.value(held).toStdString(), "the MIDI output was closed");
-        }
-        EXPECT_TRUE(waitFor([&] { return instrument.received().contains(pacedDump(5)); }));
-        EXPECT_FALSE(instrument.received().contains(pacedDump(6)));
     }
 }
 
@@ -1816,36 +1830,49 @@ namespace {
 
 // A late cycle of the editor's own, made where its dump goes: after each of the first `s_lateCopies`
 // copies of the dump tagged `s_lateTag` is written, the frame time every client of this process
-// reads jumps on, so that each client's next cycle does not follow its last one (a skipped cycle).
+// reads moves on by a frame, so that each client's next cycle does not follow its last one (a
+// skipped cycle);
+// with `s_lateAlways`, every cycle from its first copy on is skipped so, until it is cleared.
 std::atomic<int> s_lateCopies{0};
 std::atomic<char> s_lateTag{0};
+std::atomic<bool> s_lateAlways{false};
+std::atomic<bool> s_lateBegun{false};
 void lateAfterTheDump(const JackMidiClient::TraceForTests &t)
 {
+    if (t.kind == JackMidiClient::TraceForTests::Kind::Cycle) {
+        if (s_lateAlways.load() && s_lateBegun.load())
+            JackMidiClient::frameShiftForTests.fetch_add(1);
+        return;
+    }
     if (t.kind != JackMidiClient::TraceForTests::Kind::Out || t.size < 3 || t.bytes[0] != 0xF0 || t.bytes[1] != 0x7D
         || char(t.bytes[2]) != s_lateTag.load())
         return;
+    s_lateBegun = true;
     if (s_lateCopies.fetch_sub(1) > 0)
-        JackMidiClient::frameShiftForTests.fetch_add(100000);
+        JackMidiClient::frameShiftForTests.fetch_add(1);
 }
 
 } // namespace
 
 // A dump whose cycle ran late (here a skipped cycle of the editor's own, as the server's xruns
 // count too) may not have arrived: it is written again (the instrument gets it twice, which is
-// harmless) until a copy meets no late cycle, and told left; when three copies ran late it is told
-// failed with the words the send stops with, and not written a fourth time.
-TEST(MidiJackPaced, ADumpThatRanLateIsWrittenAgainAndFailsWhenThreeCopiesRanLate)
+// harmless) once the server runs on time, until a copy meets no late cycle, and told left, however
+// many copies met one. When late cycles keep coming (every cycle skipped from its first copy on)
+// it is never written again, and is told failed with the words the send stops with once the
+// server has not run on time for the output's whole wait.
+TEST(MidiJackPaced, ADumpThatRanLateIsWrittenAgainAndFailsWhenTheServerKeepsRunningLate)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
     const struct {
         const char *what;
         int lateCopies;
+        bool always;
         bool left;
         int copies;
     } cases[] = {
-        {"the first copy ran late", 1, true, 2},
-        {"two copies ran late", 2, true, 3},
-        {"three copies ran late", 3, false, 3},
+        {"the first copy ran late", 1, false, true, 2},
+        {"three copies ran late", 3, false, true, 4},
+        {"every cycle from the first copy on ran late", 0, true, false, 1},
     };
     OwnJackServer server;
     ASSERT_TRUE(server.start()) << qPrintable(server.failure());
@@ -1867,8 +1894,16 @@ TEST(MidiJackPaced, ADumpThatRanLateIsWrittenAgainAndFailsWhenThreeCopiesRanLate
         ++tag;
         s_lateTag = tag;
         s_lateCopies = c.lateCopies;
+        s_lateBegun = false;
+        s_lateAlways = c.always;
+        QElapsedTimer sent;
+        sent.start();
         const quint64 n = fates.send(editor, pacedDump(tag), 50);
         ASSERT_TRUE(waitFor([&] { return fates.told(n); }));
+        s_lateAlways = false;
+        if (!c.left) {
+            EXPECT_GE(sent.elapsed(), JackMidiClient::kLateGiveUpMs) << "given up before the server ran late that long";
+        }
         EXPECT_EQ(fates.left.contains(n), c.left) << qPrintable(fates.failed.value(n));
         if (!c.left) {
             EXPECT_EQ(fates.failed.value(n).toStdString(), "the JACK server ran late as it left; send again");
@@ -3361,8 +3396,10 @@ TEST(MidiJackPaced, ACutSeenByTheRecordOrByTheGraphAloneKeepsAHeldDumpFromThePor
         JackTransport &editor = *on.editor;
         PacedFates fates(editor);
         const CopyWatch watch(++tag, 0);
+        // (A late cycle of a loaded machine may have it written twice: one dump either way.)
         const quint64 first = fates.send(editor, pacedDump(tag), 0);
-        ASSERT_TRUE(waitFor([&] { return fates.left.contains(first) && on.heard(pacedDump(tag)) == 1; }));
+        ASSERT_TRUE(waitFor([&] { return fates.left.contains(first) && on.heard(pacedDump(tag)) >= 1; }))
+            << "the first dump: " << qPrintable(fates.failed.value(first, QStringLiteral("not told")));
         on.listener.clear();
 
         const ConnectionNoticeHold hold(c.seen == GraphAlone);
@@ -3391,9 +3428,9 @@ TEST(MidiJackPaced, ACutSeenByTheRecordOrByTheGraphAloneKeepsAHeldDumpFromThePor
 // The window has not looked at the cut of the output (the client's notice thread held, as a busy
 // machine holds it) when the give-up bound of a dump held for its moment comes: the client's record
 // decides it, with the port's words, not "the server did not take it". And a dump between two
-// copies when the server stands (paused, as a wedged driver stands) is given one more bound for
-// its next copy, then given up in the server's words; its next copy never arrives once the server
-// goes on.
+// copies when the server stands (paused, as a wedged driver stands) is given the output's wait for
+// a server that runs late, then given up in the server's words; its next copy never arrives once
+// the server goes on.
 TEST(MidiJackPaced, AGiveUpNamesThePortTheRecordSaysLostAndEndsADumpBetweenTwoCopies)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());

@@ -259,9 +259,10 @@ bool JackBankSend::send(int intervalMs, const std::function<void()> &meanwhile)
     }
     WinPrgSend_supportModule::TimerSpoolPeriod = intervalMs;
     QString stopped;
-    // The bank's own length (a copy or two sent again after a late cycle included) and the give-up
-    // bound of a dump the server did not take: a run that hangs fails in seconds.
-    const int boundMs = (kPrograms + 2) * (intervalMs + 300) + MidiTransport::PacedGiveUpMs + 5000;
+    // The bank's own length, each dump's wait for the server to run on time after a late cycle (a
+    // busy machine's) and the give-up bound of a dump the server did not take: a run that hangs
+    // fails, in a minute at most.
+    const int boundMs = kPrograms * (intervalMs + 300 + JackMidiClient::kLateGiveUpMs) + MidiTransport::PacedGiveUpMs + 5000;
     TransmitRun::presenter() = [&stopped, boundMs](TransmitRun &run) {
         run.StartCom_Action();
         waitFor([&run] { return run.isClosed() || run.failed(); }, boundMs);

@@ -3,7 +3,8 @@
 // period falls, and when the server stalls in the middle of the bank, no dump follows the one
 // before it by less than the interval, counted in frames. The window's single sends over the same
 // path are handed over and followed up once they left, a paused server holding nothing.
-#include "midi/JackMidiOutput.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MidiTransport.h"
 #include "support/JackBankSend.h"
 
 #include "core/Declaration_Module.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -36,13 +38,22 @@ TEST(TransmitJack, NoDumpFollowsTheOneBeforeItSoonerThanTheIntervalAtTheInstrume
         JackBankSend bank(c.period);
         ASSERT_TRUE(bank.start()) << qPrintable(bank.failure());
         const auto stall = [&bank] { bank.standAfterTheFifthDump(); };
+        const quint64 lateBefore = MIDI_Module::transport()->lateCycles();
         ASSERT_TRUE(bank.send(interval, c.stall ? std::function<void()>(stall) : nullptr))
             << qPrintable(bank.failure());
+        const quint64 late = MIDI_Module::transport()->lateCycles() - lateBefore;
         const std::vector<std::uint32_t> gaps = bank.gaps();
         // A dump whose cycles met a late one (the server's stand, an xrun of a loaded machine) is
-        // sent once more: its copy is one more arrival, its pause after the first copy too.
+        // sent once more: its copy is one more arrival (the same program, one slot), its pause
+        // after the first copy too. Each copy answers a late cycle of its own.
+        std::vector<int> programs = bank.arrivedSlots();
+        programs.erase(std::remove(programs.begin(), programs.end(), -1), programs.end());
+        std::sort(programs.begin(), programs.end());
+        programs.erase(std::unique(programs.begin(), programs.end()), programs.end());
+        EXPECT_EQ(programs.size(), std::size_t(JackBankSend::kPrograms));
         ASSERT_GE(gaps.size(), std::size_t(JackBankSend::kPrograms - 1));
-        ASSERT_LE(gaps.size(), std::size_t(JackBankSend::kPrograms - 1 + 2)) << qPrintable(bank.gapsText());
+        ASSERT_LE(gaps.size(), std::size_t(JackBankSend::kPrograms - 1) + late)
+            << late << " late cycles: " << qPrintable(bank.gapsText());
         QStringList early;
         for (std::size_t i = 0; i < gaps.size(); ++i) {
             if (gaps[i] < least)
@@ -99,6 +110,7 @@ TEST(TransmitJack, SingleSendsToAPausedServerReturnAtOnceAndAreFollowedUpOnceThe
             }
             return false;
         };
+        const quint64 lateBefore = MIDI_Module::transport() ? MIDI_Module::transport()->lateCycles() : 0;
         bank.server().pause(true);
         bool underWay = false;
         switch (c.kind) {
@@ -124,10 +136,11 @@ TEST(TransmitJack, SingleSendsToAPausedServerReturnAtOnceAndAreFollowedUpOnceThe
         EXPECT_TRUE(runUntil(followed, 5000)) << "nothing followed once the server ran again";
         EXPECT_TRUE(runUntil([&] { return bank.arrived() >= before + 1; }, 5000))
             << bank.arrived() - before << " arrived";
-        // The server's stand is a late cycle: a dump is written again (three copies at most), a
-        // request never.
-        EXPECT_LE(bank.arrived(), before + (c.kind == BankRequest ? 1 : JackMidiOutput::kMostCopies))
-            << bank.arrived() - before << " arrived";
+        // The server's stand is a late cycle: a dump is written again (a copy for each late cycle
+        // at most), a request never.
+        const quint64 late = (MIDI_Module::transport() ? MIDI_Module::transport()->lateCycles() : 0) - lateBefore;
+        EXPECT_LE(bank.arrived(), before + 1 + (c.kind == BankRequest ? 0 : late))
+            << bank.arrived() - before << " arrived, " << late << " late cycles";
         if (c.kind == ProgramWrite) {
             EXPECT_EQ(Declaration_Module::RA5_PROG(0, 1).nameText(), written.nameText());
         }

@@ -1,0 +1,312 @@
+// The editor's JACK transport where a program dump's fate is decided at the edge: a dump cut short
+// by the server's stop or the client's close, a late cycle shortly before a dump, a cut of the
+// output that is said in moments, and a port that goes right after its cut.
+#include "midi/JackTransport.h"
+#include "siminstrument/SimInstrument.h"
+#include "siminstrument/SimMidiPorts.h"
+#include "support/JackProbe.h"
+#include "support/JackServer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <signal.h>
+
+namespace {
+
+// Waits, with the event loop running, until `done` holds; a guard against a hang only.
+bool waitFor(const std::function<bool()> &done, int guardMs = 15000)
+{
+    QDeadlineTimer guard(guardMs);
+    while (!done() && !guard.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+// A program dump standing out by its third byte, `size` bytes long.
+QByteArray dump(char tag, int size = 300)
+{
+    QByteArray m(size, char(0x11));
+    m[0] = char(0xF0);
+    m[1] = char(0x7D);
+    m[2] = tag;
+    m[size - 1] = char(0xF7);
+    return m;
+}
+
+// What the transport told of each paced dump.
+struct Fates {
+    QList<quint64> left;
+    QHash<quint64, QString> failed;
+    explicit Fates(JackTransport &editor)
+    {
+        QObject::connect(&editor, &MidiTransport::pacedLeft, &editor, [this](quint64 n) { left << n; });
+        QObject::connect(&editor, &MidiTransport::pacedFailed, &editor,
+                         [this](quint64 n, const QString &cause) { failed.insert(n, cause); });
+    }
+    bool told(quint64 n) const { return left.contains(n) || failed.contains(n); }
+};
+
+// A server of the test's own (`period` frames a cycle), the simulated instrument on it, and the
+// editor's transport on the instrument, which answers; what the transport told of each paced dump.
+struct Rig {
+    OwnJackServer server;
+    SimInstrument instrument;
+    std::unique_ptr<SimMidiPorts> ports;
+    std::unique_ptr<JackTransport> editor;
+    std::unique_ptr<Fates> fates;
+
+    explicit Rig(int period = 256)
+        : server(period)
+    {
+    }
+    // Empty when all is up, else what is not.
+    QString open(const QString &editorName)
+    {
+        if (qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty())
+            return QStringLiteral("these tests need the test script's JACK server");
+        if (!server.start())
+            return server.failure();
+        ports = std::make_unique<SimMidiPorts>(&instrument);
+        if (!ports->isOpen())
+            return ports->error();
+        editor = std::make_unique<JackTransport>(editorName);
+        fates = std::make_unique<Fates>(*editor);
+        const QString out = QStringLiteral("rir5:sound");
+        const QString in = QStringLiteral("rir5:kbd/knob");
+        const bool listed = editor->hasClient() && waitFor([&] {
+            return editor->destinations().contains(out, Qt::CaseInsensitive)
+                && editor->sources().contains(in, Qt::CaseInsensitive);
+        });
+        if (!listed || !editor->openInput(MidiTransport::Input::Instrument, in) || !editor->openOutput(out))
+            return QStringLiteral("the editor's ports did not open: ") + editor->lastError();
+        return JackProbe::waitUntilAnswering(*editor) ? QString() : QStringLiteral("the instrument never answered");
+    }
+};
+
+struct Untrace {
+    ~Untrace() { JackMidiClient::tracedForTests = nullptr; }
+};
+
+// The cycle that writes the first piece of the dump tagged `tag` stops the server where it stands
+// (SIGSTOP from inside that cycle: no cycle follows), and every byte the editor's client writes from
+// that piece on is counted.
+struct CutShort {
+    static inline std::atomic<char> tag{0};
+    static inline std::atomic<qint64> server{0};
+    static inline std::atomic<const JackMidiClient *> writer{nullptr};
+    static inline std::atomic<std::size_t> written{0};
+    static void trace(const JackMidiClient::TraceForTests &t)
+    {
+        if (t.kind != JackMidiClient::TraceForTests::Kind::Out)
+            return;
+        const JackMidiClient *by = writer.load();
+        if (by == nullptr && t.size > 3 && t.bytes[0] == 0xF0 && t.bytes[1] == 0x7D && char(t.bytes[2]) == tag.load()) {
+            writer.store(t.client);
+            written.fetch_add(t.size);
+            ::kill(pid_t(server.load()), SIGSTOP);
+        } else if (by == t.client) {
+            written.fetch_add(t.size);
+        }
+    }
+};
+
+} // namespace
+
+// A dump larger than a cycle carries is under way (its first piece written) when the server stops
+// (told to end in that very cycle) or the quit closes the client while the server stands: the
+// instrument got a part of it only, so it is told failed, never left (a slot is stored only for a
+// dump told left). A dump is left only when its last byte was written.
+TEST(MidiJackFaults, ADumpCutShortByTheServersStopOrTheClientsCloseIsNeverToldLeft)
+{
+    const struct {
+        const char *what;
+        bool serverDies;
+        const char *cause;
+    } cases[] = {
+        {"the server stops", true, "the JACK server has stopped"},
+        {"the quit closes the client", false, "the MIDI output was closed"},
+    };
+    char tag = 10;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        const QString problem = rig.open(QStringLiteral("Rir5JackCutShort"));
+        ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
+        OwnJackServer &server = rig.server;
+        JackTransport &editor = *rig.editor;
+        const Fates &fates = *rig.fates;
+        // Larger than a cycle carries (a JACK MIDI buffer holds some tens of kilobytes).
+        const QByteArray big = dump(++tag, 250000);
+        CutShort::tag = tag;
+        CutShort::server = server.processId();
+        CutShort::writer = nullptr;
+        CutShort::written = 0;
+        const Untrace untrace;
+        JackMidiClient::tracedForTests = &CutShort::trace;
+        const quint64 n = editor.sendPaced(big, 0);
+        QDeadlineTimer guard(15000);
+        while (CutShort::writer.load() == nullptr && !guard.hasExpired())
+            QThread::msleep(1);
+        ASSERT_NE(CutShort::writer.load(), nullptr) << "the dump was never begun";
+        ASSERT_LT(CutShort::written.load(), std::size_t(big.size())) << "written whole in one cycle";
+        if (c.serverDies) {
+            // Told to end while it stands (an orderly end, which frees its place in JACK's
+            // registry): it ends as it goes on, a cycle or so later at most.
+            ::kill(pid_t(server.processId()), SIGTERM);
+            ::kill(pid_t(server.processId()), SIGCONT);
+            server.stop();
+        } else {
+            editor.shutdownForQuit();
+            ::kill(pid_t(server.processId()), SIGCONT);
+        }
+        ASSERT_TRUE(waitFor([&] { return fates.told(n); })) << "nothing told of the dump";
+        // (A cycle or two the server ran as it went on may have written more of it, but not the
+        // whole: told failed. Had they written it whole, it did leave.)
+        if (fates.left.contains(n)) {
+            EXPECT_EQ(CutShort::written.load(), std::size_t(big.size()))
+                << "told left with " << CutShort::written.load() << " of " << big.size() << " bytes written";
+        } else {
+            EXPECT_EQ(fates.failed.value(n).toStdString(), c.cause);
+        }
+    }
+}
+
+namespace {
+
+// A late cycle of the editor's own (a cycle skipped: the frame time every client of this process
+// reads moves on by one frame), in the cycle that begins three cycles before the frame the dump
+// tagged `tag` is due at, `pauseFrames` after the frame of the dump tagged `tag - 1`: counted two
+// cycles or so before the dump's own (well within the look back, never in its cycle).
+struct LateBefore {
+    static inline std::atomic<char> tag{0};
+    static inline std::atomic<std::uint32_t> pauseFrames{0};
+    static inline std::atomic<bool> armed{false};
+    static inline std::atomic<std::uint32_t> due{0};
+    static inline std::atomic<bool> made{false};
+    static void trace(const JackMidiClient::TraceForTests &t)
+    {
+        if (t.kind == JackMidiClient::TraceForTests::Kind::Out && t.size > 3 && t.bytes[0] == 0xF0
+            && t.bytes[1] == 0x7D && char(t.bytes[2]) == char(tag.load() - 1) && !made.load()) {
+            // (Its last copy, should a late cycle of a loaded machine have it written again.)
+            due = t.frameTime + t.offset + pauseFrames.load();
+            armed = true;
+        } else if (t.kind == JackMidiClient::TraceForTests::Kind::Cycle && armed.load()
+                   && static_cast<std::int32_t>(t.frameTime + 3 * t.frames - due.load()) >= 0) {
+            armed = false;
+            made = true;
+            JackMidiClient::frameShiftForTests.fetch_add(1);
+        }
+    }
+};
+
+} // namespace
+
+// A receiver held up by its machine falls late as the server tells one xrun, and may miss what
+// comes for some tens of milliseconds after: a dump whose first piece goes two cycles after a late
+// cycle (a dozen milliseconds) may have been lost, and is written again (told left once a copy met
+// no late cycle).
+TEST(MidiJackFaults, ALateCycleShortlyBeforeADumpHasItWrittenAgain)
+{
+    Rig rig(256);
+    const QString problem = rig.open(QStringLiteral("Rir5JackLateBefore"));
+    ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
+    JackTransport &editor = *rig.editor;
+    const Fates &fates = *rig.fates;
+    const SimInstrument &instrument = rig.instrument;
+    constexpr int pauseMs = 300;
+    LateBefore::tag = 21;
+    LateBefore::pauseFrames = std::uint32_t(pauseMs) * 48000 / 1000;
+    LateBefore::armed = false;
+    LateBefore::made = false;
+    const Untrace untrace;
+    JackMidiClient::tracedForTests = &LateBefore::trace;
+    const quint64 first = editor.sendPaced(dump(20), 0);
+    const quint64 n = editor.sendPaced(dump(21), pauseMs);
+    ASSERT_TRUE(waitFor([&] { return fates.told(first) && fates.told(n); }));
+    EXPECT_TRUE(LateBefore::made.load()) << "no late cycle made";
+    EXPECT_TRUE(fates.left.contains(n)) << qPrintable(fates.failed.value(n));
+    EXPECT_TRUE(waitFor([&] { return instrument.received().count(dump(21)) >= 2; }, 3000))
+        << "a dump two cycles after a late cycle was written " << instrument.received().count(dump(21))
+        << " time(s): it may have been lost";
+}
+
+// A patchbay cuts the editor's output from the instrument while a dump is held for its moment: the
+// window goes off line at once, the cut is said in moments ("was disconnected"), and the dump is
+// told failed with it. When the instrument's port goes right after its cut (as JACK tells a port
+// that leaves: its connections cut, then the port gone), it is said gone, and so is the dump.
+TEST(MidiJackFaults, ACutIsSaidInMomentsAndAPortThatGoesRightAfterItsCutIsSaidGone)
+{
+    const struct {
+        const char *what;
+        bool goes;
+        const char *cause;
+    } cases[] = {
+        {"cut", false, "the MIDI port RIR5:SOUND was disconnected"},
+        {"cut, then gone", true, "the MIDI port RIR5:SOUND has gone"},
+    };
+    char tag = 30;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The port must go within moments of the cut (a loaded machine can take longer to close a
+        // client): tried again when it did not.
+        bool tried = false;
+        for (int attempt = 0; attempt < 3 && !tried; ++attempt) {
+            SCOPED_TRACE(attempt);
+            Rig rig;
+            const QString problem = rig.open(QStringLiteral("Rir5JackCutSaid"));
+            ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
+            JackTransport &editor = *rig.editor;
+            const Fates &fates = *rig.fates;
+            // Held for its pause (a minute) after the one before it left.
+            const quint64 first = editor.sendPaced(dump(++tag), 0);
+            ASSERT_TRUE(waitFor([&] { return fates.told(first); }));
+            const quint64 held = editor.sendPaced(dump(++tag), JackMidiClient::kLongestPauseMs);
+            QStringList said;
+            QElapsedTimer sinceOff;
+            qint64 saidAfterMs = -1;
+            qint64 goneAfterMs = -1;
+            QObject::connect(&editor, &MidiTransport::offLine, &editor, [&] {
+                if (sinceOff.isValid())
+                    return;
+                sinceOff.start();
+                if (c.goes) {
+                    rig.ports->close();
+                    goneAfterMs = sinceOff.elapsed();
+                }
+            });
+            QObject::connect(&editor, &MidiTransport::connectionLost, &editor, [&](const QString &why) {
+                said << why;
+                if (saidAfterMs < 0 && sinceOff.isValid())
+                    saidAfterMs = sinceOff.elapsed();
+            });
+            jack_status_t status{};
+            jack_client_t *patchbay = jack_client_open("Rir5Patchbay", JackNoStartServer, &status);
+            ASSERT_NE(patchbay, nullptr);
+            const QByteArray ours = (editor.jackClientName() + QStringLiteral(":outport")).toLocal8Bit();
+            EXPECT_EQ(jack_disconnect(patchbay, ours.constData(), "RIR5:SOUND"), 0);
+            jack_client_close(patchbay);
+            ASSERT_TRUE(waitFor([&] { return !said.isEmpty() && fates.told(held); }, 10000))
+                << "said: " << qPrintable(said.join(u'|'));
+            if (c.goes && goneAfterMs > 50)
+                continue; // the port went too long after the cut to tell
+            tried = true;
+            ASSERT_TRUE(sinceOff.isValid()) << "said before going off line";
+            EXPECT_LT(saidAfterMs, 1000) << "the cut's words came late";
+            const QString words = QStringLiteral("T") + QString::fromLatin1(c.cause).mid(1);
+            EXPECT_EQ(said.front().left(words.size()).toStdString(), words.toStdString());
+            EXPECT_EQ(fates.failed.value(held, QStringLiteral("told left")).toStdString(), c.cause);
+        }
+        EXPECT_TRUE(tried) << "the port never went within moments of its cut";
+    }
+}
