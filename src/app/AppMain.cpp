@@ -15,9 +15,13 @@ namespace AppMain {
 int run(int &argc, char **argv, const std::function<void()> &started)
 {
     SignalQuit::ignoreBrokenPipes();
+    // A kill, Ctrl+C, a closed terminal: taken from here on, before anything is read; the stores
+    // are written without a question (once the start is over, when it comes during the start).
+    SignalQuit::install();
     AppWiring::prepareHeap();
     AppWiring::startMidiClients();
     QApplication app(argc, argv);
+    SignalQuit::listen();
     AppWiring::prepareInBackground();
     QApplication::setApplicationName(QStringLiteral("RIR-5 Editor"));
     QApplication::setApplicationVersion(App::shortVersion());
@@ -40,8 +44,7 @@ int run(int &argc, char **argv, const std::function<void()> &started)
         if (!window.close())
             manager.cancel();
     });
-    // A kill, Ctrl+C, a closed terminal: the stores are written without a question.
-    SignalQuit::install();
+    SignalQuit::started();
     if (started)
         started();
     return app.exec();

@@ -32,6 +32,7 @@
 #include "sysex/ui/SysexUi.h"
 #include "widgets/WidgetPictures.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
@@ -39,6 +40,9 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
 #include <QThreadPool>
 #include <QMessageBox>
 
@@ -55,6 +59,48 @@ QWidget *dialogParent()
 {
     return EditX::instance();
 }
+
+// The window a notice would stand over, other than the main window: the open modal one (a
+// transfer window, whose stop line says the same loss), else the active window.
+QWidget *windowInSight()
+{
+    QWidget *over = QApplication::activeModalWidget();
+    if (!over)
+        over = QApplication::activeWindow();
+    return over && over != EditX::instance() && over->isVisible() ? over : nullptr;
+}
+
+// A notice over an open window stands beside it, never over it: the window's caption and its
+// stop line (which may say the same thing) stay in sight while the notice waits for its answer.
+class NoticeBox : public QMessageBox
+{
+public:
+    NoticeBox(const QString &text, QWidget *over)
+        : QMessageBox(QMessageBox::Information, QString(), text, QMessageBox::Ok, over ? over : dialogParent())
+        , m_over(over)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // Sized and centred on the window first; then moved beside it.
+        QMessageBox::showEvent(event);
+        if (event->spontaneous() || !m_over || !m_over->isVisible())
+            return;
+        const QRect window = m_over->frameGeometry();
+        // Until it is shown, a window's frame is not known: the frame of the one it stands by.
+        const QMargins frame(m_over->geometry().left() - window.left(), m_over->geometry().top() - window.top(),
+                             window.right() - m_over->geometry().right(), window.bottom() - m_over->geometry().bottom());
+        const QSize size = this->size().grownBy(frame);
+        const QScreen *screen = m_over->screen();
+        const QRect room = screen ? screen->availableGeometry() : window.united(QRect(window.topLeft(), size));
+        move(AppWiring::noticePlace(window, size, room));
+    }
+
+private:
+    QPointer<QWidget> m_over;
+};
 
 void connectModelSteps()
 {
@@ -76,7 +122,8 @@ void connectModelSteps()
         return box.exec() == QMessageBox::Yes;
     };
     Services::tellUser = [](const QString &text) {
-        QMessageBox::information(dialogParent(), QString(), text);
+        NoticeBox box(text, windowInSight());
+        box.exec();
     };
     Services::showMainWindow = [] {
         EditX::Window &w = EditX::EditX();
@@ -95,6 +142,39 @@ void connectModelSteps()
 }
 
 } // namespace
+
+QPoint noticePlace(const QRect &window, const QSize &notice, const QRect &screen)
+{
+    constexpr int Gap = 8;
+    const auto clampX = [&](int x) { return std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - notice.width())); };
+    const auto clampY = [&](int y) { return std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - notice.height())); };
+    const int x = clampX(window.center().x() + 1 - notice.width() / 2);
+    const int y = clampY(window.center().y() + 1 - notice.height() / 2);
+    // Below the window, above it, to its right, to its left: the first with room on the screen.
+    const QPoint places[] = {
+        {x, window.bottom() + 1 + Gap},
+        {x, window.top() - Gap - notice.height()},
+        {window.right() + 1 + Gap, y},
+        {window.left() - Gap - notice.width(), y},
+    };
+    for (const QPoint &place : places) {
+        if (screen.contains(QRect(place, notice)))
+            return place;
+    }
+    // No room beside it: of those places, kept on the screen, the one that covers least of it.
+    QPoint best;
+    qint64 least = -1;
+    for (const QPoint &place : places) {
+        const QPoint kept(clampX(place.x()), clampY(place.y()));
+        const QRect covered = window.intersected(QRect(kept, notice));
+        const qint64 area = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (least < 0 || area < least) {
+            least = area;
+            best = kept;
+        }
+    }
+    return best;
+}
 
 void prepareHeap()
 {

@@ -1,4 +1,8 @@
 #pragma once
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 // Points the hooks of every folder at their owners before the application starts: the start-up
 // and quit steps of the program model, the MIDI layer, the panel, the question box, and the
 // main window's note player, volume display and request routines.
@@ -6,6 +10,13 @@ namespace AppWiring {
 
 // Call once, after the QApplication exists and before App::Event_Open.
 void connectAll();
+
+// Where a notice of `notice`'s size (frame included) stands by an open window (its frame): below
+// it, else above, else to its right or left, the first that lies wholly on `screen`; when none
+// does, the one of them kept on the screen that covers least of the window. The message box the
+// user is told through (Services::tellUser) stands there whenever a window other than the main
+// window is open, so that it never hides that window's caption or stop line.
+QPoint noticePlace(const QRect &window, const QSize &notice, const QRect &screen);
 
 // Lets the heap grow in one large step whose memory the system may give in large pages: the
 // start's tens of megabytes (pictures, the bank memory, the window's backing store) then come in

@@ -208,15 +208,21 @@ void App::Load_Bank_Memory()
         return;
     }
     // The wrong size: kept for the user before the factory banks take over. A store cut short
-    // still gives its whole programs, in their slots; the factory banks fill the rest.
+    // still gives its whole programs, in their slots; the factory banks fill the rest. The store
+    // stays at its name (a copy goes aside) until the quit writes the bank memory in its place,
+    // so no end before that leaves the banks store missing; the bank memory is filled before the
+    // notice, which is the last step.
     const qint64 whole = r.bytes.size() / QVL_PROGRAM::Size * QVL_PROGRAM::Size;
     QByteArray image;
     if (r.bytes.size() < Declaration_Module::ProgAllCount && whole > 0) {
         Declaration_Module::FillFromFactory(Resources::FactoryPayload());
         image = Declaration_Module::AllBankBytes().replace(0, whole, r.bytes.left(whole));
     }
-    const QString copy = DataStore::setAside(store);
+    const QString copy = DataStore::setAside(store, DataStore::SetAside::Copy);
     const bool kept = !copy.isEmpty();
+    Declaration_Module::FillBankMemory(image);
+    if (!kept)
+        Declaration_Module::BankMemoryLoaded = false;
     const QString used = !image.isEmpty()
         ? QStringLiteral("its %1 whole programs are used, the factory banks fill the rest").arg(whole / QVL_PROGRAM::Size)
         : QStringLiteral("the factory banks are used");
@@ -224,7 +230,4 @@ void App::Load_Bank_Memory()
                                              "\"%2\" and %3.").arg(name, copy, used)
                             : QStringLiteral("The saved banks (%1) have the wrong size; %2 and the saved file "
                                              "is left as it is.").arg(name, used));
-    Declaration_Module::FillBankMemory(image);
-    if (!kept)
-        Declaration_Module::BankMemoryLoaded = false;
 }

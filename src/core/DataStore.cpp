@@ -562,7 +562,7 @@ QString setAside(const QString &path, SetAside how)
 
 bool setAsideDamaged(const QString &path, const QString &consequence)
 {
-    const QString kept = setAside(path);
+    const QString kept = setAside(path, SetAside::Copy);
     if (!g_told.contains(path)) {
         g_told.insert(path);
         const QString name = QFileInfo(path).fileName();

@@ -59,8 +59,10 @@ Reading readFile(const QString &path, qint64 largest = AnySize);
 Reading read(const QString &path, qint64 largest = AnySize);
 
 // A store refused as damaged goes aside under the first free name of "<path>.bad",
-// "<path>.bad-2", "<path>.bad-3", …: moved, or copied when its whole records stay in use and the
-// store is written again at quit. The move (of the store, or of a copy made beside it) never
+// "<path>.bad-2", "<path>.bad-3", …: copied, for a store the quit writes again (every store
+// of the data folder: it stays at its own name, damaged, until what the editor made of it is
+// written whole in its place, so no way of ending before that leaves the store missing), or
+// moved, for a file nothing writes again. The move (of the store, or of a copy made beside it) never
 // takes a name another file has, even one made an instant before: the next free name is taken
 // then. No file is written over: an older ".bad" (the user's, or an earlier damaged store)
 // stays as it is. When a copy aside already holds the very same bytes (the same damage found at
@@ -82,7 +84,7 @@ enum class Taking { RenameNoReplace, Link };
 int systemTakeName(Taking how, const char *from, const char *to);
 inline std::atomic<int (*)(Taking, const char *, const char *)> takeNameCall{&systemTakeName};
 
-// setAside() for a store whose own words are enough, and the user told so once per store:
+// setAside() (a copy) for a store whose own words are enough, and the user told so once per store:
 // "The saved <label> (<file>) is damaged. It was kept as "<the copy's name>"; <consequence>."
 // True when it was set aside.
 bool setAsideDamaged(const QString &path, const QString &consequence);

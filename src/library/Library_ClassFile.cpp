@@ -314,8 +314,9 @@ void Library_Class::PreLoad_Lib()
     if (emptyLibrary) {
         takeNames(r.bytes, c.end);
     } else if (!file_Load(r.bytes, &loaded)) {
-        // Something that is no library: keep it for the user, then start empty.
-        const QString kept = DataStore::setAside(path);
+        // Something that is no library: a copy kept for the user, then the library starts empty
+        // (the store stays at its name until the quit writes the library in its place).
+        const QString kept = DataStore::setAside(path, DataStore::SetAside::Copy);
         ZZZZZ::Notice(!kept.isEmpty() ? QStringLiteral("The saved library (%1) is damaged. It was kept as \"%2\" and "
                                                        "the library starts empty.")
                                             .arg(AutoSaveName(), kept)

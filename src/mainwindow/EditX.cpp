@@ -108,7 +108,7 @@ Hooks &hooks()
         };
         d.speechOn = [] { return Services::speechOn(); };
         d.toggleSpeech = [] { Module_V_I_M::Speech_Enable(); };
-        d.speakWaitingText = [] { Module_V_I_M::SpeakNow(Module_V_I_M::Speaktext); };
+        d.speakWaitingText = [] { Module_V_I_M::SpeakWaiting(); };
         d.playKey = [](const QString &key) { return Key_Piano_Module::isShortcut(key, true); };
         d.playerKeyCode = [](const QString &key) { return Key_Play_Module::keyCodeOf(key.toLower()); };
         d.keyHeld = [](int code) {

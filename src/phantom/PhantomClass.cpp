@@ -43,8 +43,8 @@ void PhantomClass::Constructor()
                               : QStringLiteral("%1; %2, and the saved file is left as it is.").arg(what, taken));
             return;
         }
-        // Keep what could not be used: the next quit would otherwise overwrite it.
-        const QString kept = DataStore::setAside(path);
+        // Keep a copy of what could not be used: the next quit writes the new collection in its place.
+        const QString kept = DataStore::setAside(path, DataStore::SetAside::Copy);
         ZZZZZ::Notice(!kept.isEmpty() ? QStringLiteral("The phantom banks store is not a bank collection. It was kept as "
                                                        "\"%1\" and a new collection was started.").arg(kept)
                                       : QStringLiteral("The phantom banks store is not a bank collection and a new "

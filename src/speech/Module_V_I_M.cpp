@@ -3,7 +3,9 @@
 #include "params/QvLVirCont.h"
 #include "params/Ror_2_Module.h"
 
+#include <QStringList>
 #include <QTimer>
+#include <utility>
 
 namespace Module_V_I_M {
 
@@ -13,13 +15,16 @@ QString Texttospeech;
 
 namespace {
 
+// The texts given to TalkNow that the speech timer has not spoken yet, in order.
+QStringList g_waiting;
+
 QTimer &ownTimer()
 {
     static QTimer *t = [] {
         auto *timer = new QTimer;
         timer->setSingleShot(true);
         timer->setInterval(kSpeakDelayMs);
-        QObject::connect(timer, &QTimer::timeout, [] { SpeakNow(Speaktext); });
+        QObject::connect(timer, &QTimer::timeout, [] { SpeakWaiting(); });
         return timer;
     }();
     return *t;
@@ -71,16 +76,31 @@ void reset()
     SpeechON = false;
     Speaktext.clear();
     Texttospeech.clear();
+    g_waiting.clear();
     ownTimer().stop();
     hooks() = defaults();
 }
 
 void TalkNow(const QString &text)
 {
-    if (!SpeechON)
+    if (!SpeechON || text.isEmpty())
         return;
     Speaktext = text;
+    g_waiting.append(text);
     hooks().armSpeakTimer();
+}
+
+void SpeakWaiting()
+{
+    const QStringList texts = std::exchange(g_waiting, {});
+    bool first = true;
+    for (const QString &text : texts) {
+        if (!SpeechON || text == Texttospeech)
+            continue;
+        Texttospeech = text;
+        hooks().speak(text, first);
+        first = false;
+    }
 }
 
 void SpeakNow(const QString &text)

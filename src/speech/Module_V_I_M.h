@@ -2,9 +2,11 @@
 // Speech mode: the switch, the one road by which the editor speaks, the key tests of the
 // keyboard-driven views and the two spoken texts of a parameter.
 //
-// TalkNow keeps the text as the pending one and arms the main window's 10 ms single-shot speech
-// timer, so every request made while one event is handled ends in one utterance, the last.
-// Nothing is spoken while speech mode is off, for an empty text, or for a text equal to the
+// TalkNow adds the text to the pending ones and arms the main window's 10 ms single-shot speech
+// timer, so every request made while one event is handled is spoken when it fires, in the order
+// given: the first cutting off the speech in progress, each other after the one before (a stop's
+// cause and the count after it, a status line's two lines). Nothing is spoken while speech mode is
+// off, for an empty text (which never takes a pending text's place), or for a text equal to the
 // utterance just before it (that comparison is never reset).
 #include <QString>
 #include <functional>
@@ -23,12 +25,12 @@ inline constexpr int kKeyUp = 30;
 inline constexpr int kKeyDown = 31;
 
 extern bool SpeechON;       // starts off at every launch
-extern QString Speaktext;    // the pending text of the latest TalkNow made while speech was on
+extern QString Speaktext;    // the latest text given to TalkNow while speech was on
 extern QString Texttospeech; // the last text handed to the speech service
 
 struct Hooks
 {
-    // Arms the main window's single-shot speech timer, whose action calls SpeakNow(Speaktext).
+    // Arms the main window's single-shot speech timer, whose action calls SpeakWaiting().
     // Default: a timer of this module with the same period.
     std::function<void()> armSpeakTimer;
     // The speech service: speaks text, cutting off the speech in progress (interrupt) or after
@@ -42,6 +44,8 @@ void armOwnTimer();
 void reset();
 
 void TalkNow(const QString &text);
+// Speaks the texts given to TalkNow since the last time, in order (the speech timer's action).
+void SpeakWaiting();
 void SpeakNow(const QString &text);
 void TalkCont(const QString &text);
 // Turns speech mode on or off. The main window's menu handler, its only caller, then hides the

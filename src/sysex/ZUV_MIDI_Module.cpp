@@ -97,13 +97,22 @@ void requestFor(bool &flag)
 {
     flag = true;
     // A follow-up is the user's own command: it is never taken for the re-activation request.
-    // The time-out counts from when the request left (restarted by each), and ends the flag too
-    // when it could not leave.
-    send(ReqEditBuffer, 0, 0, false, [](bool left, const QString &cause) {
-        followUpTimer()->start();
-        if (!left)
-            ZZZZZ::Notice(QStringLiteral("The RIR-5 was not asked for its program: %1.")
-                              .arg(cause.isEmpty() ? QStringLiteral("the MIDI output did not send the request") : cause));
+    // The time-out counts from when the request left (restarted by each). A request that could not
+    // leave has no time-out: nothing can answer it. Its cause is said once, and the Write Program
+    // window (the program on the panel can still be written later) opens only once that notice is
+    // answered, never over it.
+    bool *const mine = &flag;
+    send(ReqEditBuffer, 0, 0, false, [mine](bool left, const QString &cause) {
+        if (left) {
+            followUpTimer()->start();
+            return;
+        }
+        const bool write = mine == &WRITE_ADD_toWRITE;
+        *mine = false;
+        ZZZZZ::Notice(QStringLiteral("The RIR-5 was not asked for its program: %1.")
+                          .arg(cause.isEmpty() ? QStringLiteral("the MIDI output did not send the request") : cause));
+        if (write)
+            SysexHooks::showWriteDialog();
     });
 }
 

@@ -38,7 +38,8 @@ QByteArray Dump_Request(int type, int bank, int prog,
 quint64 editBufferRequestsSent();
 
 // Each sets its flag, requests the edit buffer and (re)starts the 1000 ms time-out once the
-// request has left (or could not leave: then the user is told why, and the time-out ends it).
+// request has left. One that could not leave has no time-out: its flag goes off, the user is told
+// why once, and for Write Program the write dialog opens only after that notice is answered.
 void req_DUMP_toLIB();
 void req_DUMP_toPhan();
 void req_DUMP_toWRITE();

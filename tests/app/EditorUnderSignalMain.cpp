@@ -18,7 +18,10 @@
 // the port lets whatever it still holds leave (as a JACK server goes on sending meanwhile), and
 // "instrument got: N" says how many dumps reached the instrument. With "holding" the quit, once
 // begun, holds before its first store: it says "quit held" and goes on when a line comes on stdin
-// (a second signal is then sent while the quit surely runs).
+// (a second signal is then sent while the quit surely runs). With "at-notice" it says "ready" once
+// a notice of the start about the saved banks is up (the test left a damaged banks store), and
+// with "before-window" as soon as the application object is made, before anything is read,
+// holding there until a line comes on stdin; in both it adds nothing of a session.
 #include "AppMain.h"
 
 #include "core/Declaration_Module.h"
@@ -153,6 +156,33 @@ void sendABank(LoopbackTransport *loop)
     QTimer::singleShot(0, app, [] { Transmit_Support::P5_Bank[2]->Send_Bank(4, true); });
 }
 
+// The "at-notice" mode: "ready" once the banks notice is up, from inside the notice's own loop.
+void watchForTheBanksNotice()
+{
+    auto *watch = new QTimer(QCoreApplication::instance());
+    QObject::connect(watch, &QTimer::timeout, watch, [watch] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(top);
+            if (box && box->isVisible() && box->text().startsWith(QLatin1String("The saved banks"))) {
+                watch->stop();
+                sayReady();
+                return;
+            }
+        }
+    });
+    watch->start(10);
+}
+
+// The "before-window" mode: "ready" as the application object is made, then held until a line
+// comes on stdin (the signal is sent meanwhile).
+void holdBeforeTheWindow()
+{
+    sayReady();
+    char c = 0;
+    while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -164,8 +194,15 @@ int main(int argc, char *argv[])
     const bool midi = midiReset || (argc > 2 && QByteArray(argv[2]) == "midi");
     const bool sending = argc > 2 && QByteArray(argv[2]) == "sending";
     const bool holding = argc > 2 && QByteArray(argv[2]) == "holding";
+    const bool atNotice = argc > 2 && QByteArray(argv[2]) == "at-notice";
+    const bool beforeWindow = argc > 2 && QByteArray(argv[2]) == "before-window";
     if (strict)
         qInstallMessageHandler(failOnWarnings);
+    // Run as the application object is made (before the start reads anything).
+    if (atNotice)
+        qAddPreRoutine(watchForTheBanksNotice);
+    if (beforeWindow)
+        qAddPreRoutine(holdBeforeTheWindow);
     LoopbackTransport *loop = nullptr;
     if (sending) {
         Module_MIDI::makeTransport = [&loop]() -> MidiTransport * {
@@ -176,7 +213,9 @@ int main(int argc, char *argv[])
             return loop;
         };
     }
-    return AppMain::run(argc, argv, [name, asking, strict, midi, midiReset, sending, holding, &loop] {
+    return AppMain::run(argc, argv, [name, asking, strict, midi, midiReset, sending, holding, atNotice, beforeWindow, &loop] {
+        if (atNotice || beforeWindow)
+            return;
         QVL_PROGRAM p;
         p.INITIALIZE();
         p.SetNameA(name);

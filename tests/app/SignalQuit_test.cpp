@@ -4,6 +4,7 @@
 // with no question, also when nothing reads its stderr any more and when a second signal follows
 // (only a second Ctrl+C ends it at once). And its start, watched the same way, says no Qt warning
 // of its own making.
+#include "core/QVL_PROGRAM.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -370,4 +371,71 @@ TEST(SignalQuit, ASignalDuringABankSendStoresWhatTheInstrumentGot)
     ASSERT_TRUE(e.finished);
     EXPECT_EQ(e.code, 0) << e.errors.constData();
     expectBanksAsTheInstrumentGot(home, e);
+}
+
+// An end signal during the start, while the notice about a damaged banks store is up (as the
+// damaged store is found, and again 1 ms later as a logout sends it, or Ctrl+C), or before
+// anything is read: the start ends without waiting for the notice and the quit writes every store
+// as later. The banks store is there at its name, holding the whole programs that could be read
+// from it, and the damaged file as it was is beside it; no way of ending left the store missing.
+TEST(SignalQuit, ASignalDuringTheStartKeepsEveryStore)
+{
+    const struct
+    {
+        const char *moment;
+        int first;
+        int second; // 1 ms later; 0: none
+        const char *what;
+    } cases[] = {
+        {"at-notice", SIGTERM, 0, "a kill at the damaged banks notice"},
+        {"at-notice", SIGTERM, SIGHUP, "a logout at the damaged banks notice"},
+        {"at-notice", SIGINT, 0, "Ctrl+C at the damaged banks notice"},
+        {"before-window", SIGTERM, 0, "a kill before anything is read"},
+    };
+    // Three whole programs, and the fourth cut short.
+    QByteArray damaged;
+    for (int slot = 0; slot < 3; ++slot) {
+        QVL_PROGRAM p;
+        p.INITIALIZE();
+        p.SetNameA(QByteArray("Readable ") + QByteArray::number(slot + 1));
+        damaged += p.GetData();
+    }
+    damaged += QByteArray(904, '\x5a');
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString home = TestSupport::makeTempDir(QStringLiteral("signal-quit-start"));
+        const QString folder = home + QStringLiteral("/Larkspire/");
+        const QString banks = folder + QStringLiteral("RIR5_all_data.dat");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(TestSupport::writeFile(banks, damaged));
+        How how;
+        how.more = {QLatin1String(c.moment)};
+        how.afterSignal = [&c](QProcess &p) {
+            const pid_t editor = pid_t(p.processId());
+            if (c.second != 0) {
+                ::usleep(1000);
+                ::kill(editor, c.second);
+            }
+            if (QByteArray(c.moment) == "before-window") {
+                taken(editor, c.first);
+                p.write("\n");
+            }
+        };
+        const Ended e = runAndSignal(home, "Start", c.first, {}, how);
+        ASSERT_TRUE(e.ready) << "said: " << e.out.constData() << "\nstderr: " << e.errors.constData();
+        ASSERT_TRUE(e.finished) << "still running after the signal";
+        EXPECT_EQ(e.code, 0) << "ended by the signal, or not every store written: " << e.errors.constData();
+        EXPECT_FALSE(e.errors.contains("not saved")) << e.errors.constData();
+        // The notice closed by the quit is said where the musician who ended it looks.
+        EXPECT_TRUE(e.errors.contains("The saved banks (RIR5_all_data.dat) have the wrong size"))
+            << e.errors.constData();
+        const QByteArray stored = TestSupport::readFile(banks);
+        ASSERT_EQ(stored.size(), 32 * 16 * 4096) << "the banks store is missing or not written whole";
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(stored.mid(slot * 4096, 4096), damaged.mid(slot * 4096, 4096)) << "U-1 0" << slot + 1;
+        EXPECT_EQ(TestSupport::readFile(banks + QStringLiteral(".bad")), damaged) << "the damaged file is not kept";
+        EXPECT_FALSE(QFileInfo::exists(banks + QStringLiteral(".bad-2")));
+        for (const char *file : {"zedave.ini", "zor5ezu.ini", "vudazidiz5.ini", "rir5rf.ini"})
+            EXPECT_TRUE(QFileInfo(folder + QLatin1String(file)).isFile()) << file << " not written";
+    }
 }

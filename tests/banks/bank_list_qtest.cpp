@@ -555,7 +555,7 @@ private slots:
             QTRY_COMPARE(Declaration_Module::RA5_PROG(31, 15).Data().size(), QVL_PROGRAM::Size);
         }
         if (storeSize == kStoreSize - 1) {
-            QVERIFY(!QFile::exists(storePath()));
+            QCOMPARE(QFileInfo(storePath()).size(), qint64(kStoreSize - 1)); // there until the quit writes
             QFile bad(storePath() + QStringLiteral(".bad"));
             QVERIFY(bad.open(QIODevice::ReadOnly));
             QCOMPARE(bad.size(), qint64(kStoreSize - 1));

@@ -87,8 +87,9 @@ TEST_F(CoreStart, BankMemoryComesFromAFullStoreElseTheFactoryBanks)
     App::Load_Bank_Memory();
     EXPECT_EQ(Declaration_Module::RA5_PROG(0, 0).trimName(), QStringLiteral("From the store"));
 
-    // A store of the wrong size is kept aside under a free name (copies kept before stay as
-    // they are), the factory banks are used, the user is told which file holds it.
+    // A store of the wrong size is copied aside under a free name (copies kept before stay as
+    // they are) and stays at its name until the quit writes the bank memory there, the factory
+    // banks are used, the user is told which file holds it.
     const auto put = [](const QString &path, const QByteArray &bytes) {
         QFile f(path);
         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
@@ -98,7 +99,7 @@ TEST_F(CoreStart, BankMemoryComesFromAFullStoreElseTheFactoryBanks)
     ASSERT_TRUE(put(store, all.left(1000)));
     App::Load_Bank_Memory();
     EXPECT_NE(Declaration_Module::RA5_PROG(0, 0).trimName(), QStringLiteral("From the store"));
-    EXPECT_FALSE(QFile::exists(store));
+    EXPECT_EQ(DataStore::readFile(store).bytes, all.left(1000));
     EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad")).bytes, QByteArray("an older copy"));
     EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad-2")).bytes, QByteArray("another older copy"));
     EXPECT_EQ(DataStore::readFile(store + QStringLiteral(".bad-3")).bytes, all.left(1000));

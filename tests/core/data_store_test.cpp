@@ -219,9 +219,10 @@ TEST_F(DataStoreTest, ADamagedStoreGoesAsideUnderAFreeNameMovedOrCopied)
     EXPECT_EQ(DataStore::read(store + QStringLiteral(".bad-2")).bytes, QByteArray("older still"));
     EXPECT_EQ(DataStore::read(store + QStringLiteral(".bad-3")).bytes, QByteArray("damaged"));
 
+    // A damaged store told of is copied: it stays at its name until the quit writes in its place.
     writeFile(store, "partly good");
     EXPECT_TRUE(DataStore::setAsideDamaged(store, QStringLiteral("the pad starts from its presets")));
-    EXPECT_FALSE(QFile::exists(store));
+    EXPECT_EQ(DataStore::read(store).bytes, QByteArray("partly good"));
     EXPECT_EQ(DataStore::read(store + QStringLiteral(".bad-4")).bytes, QByteArray("partly good"));
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told.first(), QStringLiteral("The saved X-Y pad (soundPadT.prfn) is damaged. It was kept as "

@@ -100,12 +100,12 @@ TEST_F(InstanceFileTest, MissingShortOrUnreadableFilesChangeNothing)
     }
     ASSERT_EQ(told.size(), 1) << "the damaged file is reported once";
     EXPECT_TRUE(told.first().contains(QStringLiteral("kept as \"soundGenT5.prfn.bad\""))) << qPrintable(told.first());
-    // Kept aside, so the quit's write over the store loses nothing; each damaged file in a copy
-    // of its own, none replacing an earlier one.
+    // A copy kept aside, so the quit's write over the store loses nothing; each damaged file in a
+    // copy of its own, none replacing an earlier one; the store stays at its name until then.
     EXPECT_EQ(readFile(QStringLiteral("soundGenT5.prfn.bad")), numbered(1));
     for (int n = 2; n <= 5; ++n)
         EXPECT_EQ(readFile(QStringLiteral("soundGenT5.prfn.bad-%1").arg(n)), numbered(sizes[n - 1])) << n;
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("soundGenT5.prfn"))));
+    EXPECT_EQ(readFile(QStringLiteral("soundGenT5.prfn")), numbered(sizes[4]));
 
     // A folder where the file should be cannot be read: told, and never written over.
     QDir().mkpath(path(QStringLiteral("soundMorphT5.prfn")));

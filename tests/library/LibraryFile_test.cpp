@@ -457,7 +457,7 @@ TEST_F(LibraryFile, DamagedAutoSaveIsKeptAsBadAndToldOnce)
     {
         const char *what;
         QByteArray store;
-        qint64 programs; // loaded from it; -1: refused, the store moved aside
+        qint64 programs; // loaded from it; -1: refused, the library started empty
     };
     const Case cases[] = {
         {"no library", QByteArray(500, 'z'), -1},
@@ -475,7 +475,8 @@ TEST_F(LibraryFile, DamagedAutoSaveIsKeptAsBadAndToldOnce)
         EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad")), QByteArray("the user's own .bad"));
         EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad-2")), QByteArray("the user's own .bad-2"));
         EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad-3")), c.store);
-        EXPECT_EQ(QFileInfo::exists(autoSavePath()), c.programs >= 0);
+        // The store stays at its name, as it was, until the library is written in its place.
+        EXPECT_EQ(readFile(autoSavePath()), c.store);
         ASSERT_EQ(box.notices().size(), 1);
         EXPECT_TRUE(box.notices().first().contains(QStringLiteral("kept as \"zedave.ini.bad-3\"")))
             << qPrintable(box.notices().first());

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QMenuBar>
+#include <utility>
 
 namespace {
 
@@ -179,6 +180,12 @@ private slots:
         QCOMPARE(timeout, ZUV_MIDI_Module::followUpTimer());
         QVERIFY(timeout->isSingleShot());
         QCOMPARE(timeout->interval(), 1000);
+        // Each request leaves, as over a port (one that cannot leave has no time-out).
+        const auto send = std::exchange(Services::sendSysexTold, [](const QByteArray &, const Services::SysexTold &told) {
+            if (told)
+                told(true, QString());
+            return true;
+        });
         ZUV_MIDI_Module::req_DUMP_toLIB();
         QVERIFY(timeout->isActive());
         // Let the time-out count down half its second (waiting for that state, not for a fixed time
@@ -193,6 +200,7 @@ private slots:
         QVERIFY2(timeout->remainingTime() > left, "the time-out was not restarted");
         timeout->stop();
         ZUV_MIDI_Module::clearFollowUps();
+        Services::sendSysexTold = send;
     }
 
     void volumeTimerIsTheMidiLayersTimer()

@@ -72,7 +72,7 @@ TEST_F(PhantomStore, StoreAtStartIsTakenOrKeptAsBad)
         if (c.banks < 0) {
             EXPECT_EQ(phc().uCount, 0);
             EXPECT_EQ(phc().BANK_NAME.value(0), QStringLiteral("INITIAL PROGRAMS"));
-            EXPECT_FALSE(QFile::exists(storePath()));
+            EXPECT_EQ(readFile(storePath()), c.bytes); // there until the new collection is written
         } else {
             EXPECT_EQ(phc().uCount, c.banks - 1);
             EXPECT_EQ(phc().BANK_NAME, c.bankNames);

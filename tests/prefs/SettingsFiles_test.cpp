@@ -339,11 +339,12 @@ TEST_F(PrefsTest, FilesLongerThanTheReaderHoldsAreNotTaken)
     Services::tellUser = tellUser;
     EXPECT_EQ(*v().MIDIVolume, 64);
     EXPECT_EQ((*v().ssA)[0], "kept");
-    // Not one of ours: kept aside under a free name, so the quit's write loses nothing.
+    // Not one of ours: a copy kept aside under a free name, so the quit's write loses nothing;
+    // the file stays at its name until then.
     EXPECT_EQ(fileBytes(Ini + QStringLiteral(".bad-3")), refused);
     EXPECT_EQ(fileBytes(Ini + QStringLiteral(".bad")), QByteArray("an older copy"));
     EXPECT_EQ(fileBytes(Ini + QStringLiteral(".bad-2")), QByteArray("another older copy"));
-    EXPECT_FALSE(QFile::exists(path(Ini)));
+    EXPECT_EQ(fileBytes(Ini), refused);
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().contains(QStringLiteral("kept as \"zor5ezu.ini.bad-3\""))) << qPrintable(told.first());
 

@@ -29,7 +29,9 @@ protected:
     void TearDown() override { Module_V_I_M::reset(); }
 };
 
-TEST_F(SpeechQueue, LastRequestOfOneHandlerIsSpokenAboutTenMillisecondsLater)
+// Every request of one handler is spoken about 10 ms later, in order: the first cutting off the
+// speech in progress, the next after it (a stop's cause and then its count are both heard).
+TEST_F(SpeechQueue, EveryRequestOfOneHandlerIsSpokenInOrderAboutTenMillisecondsLater)
 {
     QElapsedTimer clock;
     clock.start();
@@ -42,23 +44,26 @@ TEST_F(SpeechQueue, LastRequestOfOneHandlerIsSpokenAboutTenMillisecondsLater)
     Module_V_I_M::TalkNow(QStringLiteral("B"));
     EXPECT_TRUE(SpeechRecorder::said().isEmpty()) << "nothing is spoken inside the handler";
     runFor(60);
-    ASSERT_EQ(SpeechRecorder::texts(), QStringList{QStringLiteral("B")});
+    ASSERT_EQ(SpeechRecorder::texts(), (QStringList{"A", "B"}));
     EXPECT_TRUE(SpeechRecorder::said().front().interrupt);
+    EXPECT_FALSE(SpeechRecorder::said().back().interrupt);
     EXPECT_GE(spokenAt, Module_V_I_M::kSpeakDelayMs - 1);
 }
 
 TEST_F(SpeechQueue, SilentCases)
 {
-    // A request followed by an empty one says nothing.
-    Module_V_I_M::TalkNow(QStringLiteral("A"));
+    // An empty request says nothing, and never silences the one before it (a status line's
+    // second line cleared as its first says the next row).
     Module_V_I_M::TalkNow(QString());
     runFor(40);
     EXPECT_TRUE(SpeechRecorder::said().isEmpty());
+    Module_V_I_M::TalkNow(QStringLiteral("A"));
+    Module_V_I_M::TalkNow(QString());
+    runFor(40);
+    EXPECT_EQ(SpeechRecorder::texts(), QStringList{QStringLiteral("A")});
 
     // A repeat of the utterance just before is dropped, however late; after another text it
     // is spoken again.
-    Module_V_I_M::TalkNow(QStringLiteral("A"));
-    runFor(40);
     Module_V_I_M::TalkNow(QStringLiteral("A"));
     runFor(40);
     Module_V_I_M::TalkNow(QStringLiteral("B"));
