@@ -2,7 +2,9 @@
 # The editor beside another client that churns the JACK graph (bench's rir5-jack-churn: ports of
 # distinct names registered, connected to the editor's, cut, renamed, unregistered, as fast as it
 # can): the editor's main thread's CPU in the second after the churn's end and in the second
-# after that, and the time from a SIGTERM sent as the churn ends to the editor's exit. Over a
+# after that, and the time from a SIGTERM to the editor's exit, sent two seconds after the churn's
+# end, or amid it (and then whether the editor was gone before the churn's end). With 0 ports: the
+# editor's quit alone. Over a
 # JACK dummy server of its own at -p 1024 (JACK_PERIOD), a throw-away home folder, offscreen.
 # Each editor given is tried in turn, in the same run (an older build's for a before figure).
 #   bench/churn_quit.sh [ports] [editor ...]      (default: 4000 build/bin/rir5-editor)
@@ -44,14 +46,13 @@ for editor in "${EDITORS[@]}"; do
     for _ in $(seq 200); do jack_lsp 2>/dev/null | grep -q '^Rir5Editor:outport' && break; sleep 0.05; done
     sleep 2 # its start done
     start=$(us "$EPOCHREALTIME")
-    exec 3< <(sleep 600)
-    "$CHURN" "$PORTS" Rir5Editor <&3 >"$work/churn.out" &
+    "$CHURN" "$PORTS" Rir5Editor </dev/null >"$work/churn.out" &
     churn_pid=$!
     if [ "$when" = during ]; then
       # Half-way through (by time: the first half of a run of the churn alone takes about this).
       sleep 0.5
     else
-      while ! grep -q '^done' "$work/churn.out" 2>/dev/null; do sleep 0.01; done
+      while ! grep -q '^done' "$work/churn.out" 2>/dev/null && kill -0 "$churn_pid" 2>/dev/null; do sleep 0.01; done
     fi
     sent=$(us "$EPOCHREALTIME")
     churned=""
@@ -75,16 +76,17 @@ for editor in "${EDITORS[@]}"; do
       quit="> 30 s (killed)"
       kill -9 "$editor_pid" 2>/dev/null || true
     else
-      # A SIGTERM sent during the churn counts from the churn's end.
-      while ! grep -q '^done' "$work/churn.out" 2>/dev/null && kill -0 "$churn_pid" 2>/dev/null; do sleep 0.01; done
-      end=$(awk '/^done/ {print $2}' "$work/churn.out")
-      from=$sent
-      [ "$when" = during ] && [ -n "$end" ] && [ "$end" -gt "$sent" ] && from=$end
-      quit="$(( (exited - from) / 1000 )) ms"
+      quit="$(( (exited - sent) / 1000 )) ms"
+      # A SIGTERM sent during the churn: whether the editor was gone before the churn's end.
+      if [ "$when" = during ]; then
+        while ! grep -q '^done' "$work/churn.out" 2>/dev/null && kill -0 "$churn_pid" 2>/dev/null; do sleep 0.01; done
+        end=$(awk '/^done/ {print $2}' "$work/churn.out")
+        [ -n "$end" ] && [ "$end" -gt "$exited" ] && quit="$quit (churn on)"
+        [ -n "$end" ] && [ "$end" -le "$exited" ] && quit="$quit ($(( (exited - end) / 1000 )) ms after its end)"
+      fi
     fi
     wait "$editor_pid" 2>/dev/null || true
     editor_pid=""
-    exec 3<&-
     wait "$churn_pid" 2>/dev/null || true
     [ "$when" = during ] && churned="(SIGTERM $when)"
     printf '%-40s %10s %14s %14s %16s\n' "$editor" "$churned" "$cpu1" "$cpu2" "$quit"

@@ -1,8 +1,8 @@
 // Another JACK client that churns the graph as fast as it can, for bench/churn_quit.sh: it
 // registers MIDI ports of distinct names (sources and destinations by turns), connects each to a
 // port of the client named on the command line and cuts it, renames every seventh, and
-// unregisters it; every fortieth stays. Prints "done <microseconds of the system clock>" as the
-// last one is handled. Not a test: it loads.
+// unregisters it; every fortieth stays until its standard input ends. Prints "done <microseconds
+// of the system clock>" as the last one is handled. Not a test: it loads.
 //   rir5-jack-churn <ports> [client whose ports it connects to]
 #include <jack/jack.h>
 
@@ -46,7 +46,7 @@ int main(int argc, char **argv)
                          .count();
     std::printf("done %lld\n", static_cast<long long>(now));
     std::fflush(stdout);
-    // The ports kept stay until asked to go (stdin closed or a line).
+    // The ports kept stay until its standard input ends (or gives a line).
     std::getchar();
     jack_client_close(c);
     return 0;
