@@ -112,6 +112,22 @@ class NoticesTest : public QObject
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
 
+    // A time-out's "Check connection." is answered as it comes, and counted: a request that never
+    // left has none.
+    int timeOutNotices = 0;
+    void answerTimeOuts()
+    {
+        timeOutNotices = 0;
+        auto *watch = new QTimer(scope.get());
+        connect(watch, &QTimer::timeout, this, [this] {
+            if (QMessageBox *box = boxSaying(QStringLiteral("Check connection."))) {
+                ++timeOutNotices;
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        watch->start(10);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -148,6 +164,7 @@ private slots:
     void writeProgramWithoutARequestSaysItsCauseThenOpens()
     {
         losePort();
+        answerTimeOuts();
         bool timeOutArmed = true, writeOpenUnder = true;
         int boxesMeanwhile = -1;
         bool answered = false, writeOpened = false;
@@ -171,6 +188,7 @@ private slots:
         QVERIFY2(!timeOutArmed, "a time-out was armed for a request that never left");
         QVERIFY2(!writeOpenUnder, "the write window opened while the notice was up");
         QCOMPARE(boxesMeanwhile, 1);
+        QCOMPARE(timeOutNotices, 0);
         QVERIFY(!ZUV_MIDI_Module::WRITE_ADD_toWRITE);
         QCOMPARE(visibleBoxes(), 0);
     }
@@ -179,6 +197,7 @@ private slots:
     void aLibraryRequestThatCouldNotLeaveSaysItsCauseOnce()
     {
         losePort();
+        answerTimeOuts();
         int boxesMeanwhile = -1;
         bool timeOutArmed = true, answered = false;
         whenReady(scope.get(), [] { return boxSaying(QStringLiteral("The RIR-5 was not asked for its program")) != nullptr; }, [&] {
@@ -192,6 +211,7 @@ private slots:
         boxesMeanwhile = visibleBoxes();
         QVERIFY(!timeOutArmed);
         QCOMPARE(boxesMeanwhile, 0);
+        QCOMPARE(timeOutNotices, 0);
         QVERIFY(!ZUV_MIDI_Module::WRITE_ADD_toLIB);
     }
 
