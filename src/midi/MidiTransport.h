@@ -147,8 +147,9 @@ public:
     // (refused at once: no output, the connection lost; the port it goes to cut or gone, or the
     // service stopped, while it was held; not left PacedGiveUpMs after its moment). A paced
     // message given up never leaves later, and is never told as left. Paced messages leave in the
-    // order they were handed over. Over JACK, one whose cycles met an xrun is written again until a
-    // copy meets none, and told failed when three copies met one (`JackTransport`).
+    // order they were handed over. Over JACK, one whose cycles met an xrun is written again, once
+    // the server has run on time a while, until a copy meets none, and told failed when the server
+    // has not run on time for some seconds (`JackTransport`).
     static constexpr int PacedGiveUpMs = 2000;
     virtual quint64 sendPaced(const QByteArray &message, int pauseMs);
     // Withdraws the paced message `number` at once (Stop, a window closed, the quit): false when

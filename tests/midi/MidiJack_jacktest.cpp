@@ -3511,7 +3511,7 @@ TEST(MidiJackPaced, TheQuitGivesADumpUnderWayItsBound)
         return;
     PacedFates fates(editor);
     // A try that met a late cycle of a loaded machine (its dump written again, or given up after
-    // the third copy) is tried again: what is asked here is the bound of the one under way.
+    // the server ran late too long) is tried again: what is asked here is the bound of the one under way.
     for (int attempt = 0; attempt < 4; ++attempt) {
         SCOPED_TRACE(attempt);
         const quint64 lateBefore = editor.lateCycles();

@@ -46,7 +46,8 @@ TEST(TransmitJack, NoDumpFollowsTheOneBeforeItSoonerThanTheIntervalAtTheInstrume
         // A dump whose cycles met a late one (the server's stand, an xrun of a loaded machine) is
         // sent once more: its copy is one more arrival (the same program, one slot), its pause
         // after the first copy too. Each copy answers a late cycle of its own.
-        std::vector<int> programs = bank.arrivedSlots();
+        const std::vector<int> arrivedAt = bank.arrivedSlots();
+        std::vector<int> programs = arrivedAt;
         programs.erase(std::remove(programs.begin(), programs.end(), -1), programs.end());
         std::sort(programs.begin(), programs.end());
         programs.erase(std::unique(programs.begin(), programs.end()), programs.end());
@@ -56,7 +57,12 @@ TEST(TransmitJack, NoDumpFollowsTheOneBeforeItSoonerThanTheIntervalAtTheInstrume
             << late << " late cycles: " << qPrintable(bank.gapsText());
         QStringList early;
         for (std::size_t i = 0; i < gaps.size(); ++i) {
-            if (gaps[i] < least)
+            // A late receiver handed the same input again by its server (the cycle's events at the
+            // same offsets, whole periods later: the stand-in counts that dump twice) is no dump
+            // following another; a copy the editor wrote again keeps its pacing.
+            const bool handedAgain = i + 1 < arrivedAt.size() && arrivedAt[i] == arrivedAt[i + 1]
+                                  && gaps[i] % std::uint32_t(c.period) == 0;
+            if (gaps[i] < least && !handedAgain)
                 early.append(QStringLiteral("dump %1 after %2 frames").arg(i + 2).arg(gaps[i]));
         }
         EXPECT_TRUE(early.isEmpty()) << early.size() << " of " << gaps.size() << " gaps under " << least
