@@ -4,6 +4,7 @@
 // paused server leaves the window answering. The server is let go on (SIGCONT) at the end.
 // Then the server that is not there yet as the editor starts, or paused through its start, with
 // the simulated instrument on it: the editor takes it when it comes and asks the instrument.
+#include "support/EventLoopWait.h"
 #include "midi/JackMidiClient.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
@@ -33,12 +34,7 @@ constexpr int kEndGuardMs = 30000;
 
 bool waitFor(const std::function<bool()> &done, int guardMs)
 {
-    QDeadlineTimer guard(guardMs);
-    while (!done() && !guard.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
+    return TestSupport::waitFor(done, guardMs, 20, 5);
 }
 
 // The editor on `server`, in a data home of its own, until it says it is ready. `mode` is

@@ -5,6 +5,7 @@
 // (nothing saved: the interface search finds the instrument) and on a second (the ports the first
 // saved), also when the server is paused through the start's search (a busy or wedged server: the
 // editor's client comes only after the search fell due).
+#include "support/EventLoopWait.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
 #include "support/JackServer.h"
@@ -36,12 +37,7 @@ constexpr int kPausedMs = 8000;
 
 bool waitFor(const std::function<bool()> &done, int guardMs)
 {
-    QDeadlineTimer guard(guardMs);
-    while (!done() && !guard.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
+    return TestSupport::waitFor(done, guardMs, 20, 5);
 }
 
 // An X server of the test's own, on the first free display (Xvfb -displayfd).

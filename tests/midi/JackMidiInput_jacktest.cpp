@@ -7,6 +7,7 @@
 //   let go on a few times (which skips cycles and runs one with the last one's frame time again,
 //   handing its input again): no message is handed on joined from pieces of two, twice, or as a
 //   bare piece.
+#include "support/EventLoopWait.h"
 #include "midi/JackMidiClient.h"
 #include "support/JackOnePort.h"
 #include "support/JackServer.h"
@@ -34,12 +35,7 @@ constexpr int kRate = 48000;
 
 bool waitFor(const std::function<bool()> &done, int guardMs = 15000)
 {
-    QDeadlineTimer guard(guardMs);
-    while (!done() && !guard.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
+    return TestSupport::waitFor(done, guardMs, 5, 1);
 }
 
 // A numbered SysEx message of `size` bytes (8 at least): F0 7D, its number in three bytes, its

@@ -5,6 +5,7 @@
 // them; the editor's listing has no port the server lacks (nor the instrument that left amid the
 // churn), and its window has nothing left to look at a second after the churn ended. A MIDI setup
 // click that moves the output from one unit to another of its name asks the new one only.
+#include "support/EventLoopWait.h"
 #include "midi/JackMidiClient.h"
 #include "midi/JackTransport.h"
 #include "siminstrument/SimInstrument.h"
@@ -41,16 +42,7 @@ namespace {
 
 const QByteArray kInquiry = QByteArray::fromHex("F07E7F0601F7");
 
-// Waits, with the event loop running, until `done` holds; a generous guard against a hang only.
-bool waitFor(const std::function<bool()> &done, int guardMs = 15000)
-{
-    QDeadlineTimer guard(guardMs);
-    while (!done() && !guard.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return done();
-}
+using TestSupport::waitFor;
 
 void spin(int ms)
 {

@@ -1,6 +1,7 @@
 // The editor's JACK transport where a program dump's fate is decided at the edge: a dump cut short
 // by the server's stop or the client's close, a late cycle shortly before a dump, a cut of the
 // output that is said in moments, and a port that goes right after its cut.
+#include "support/EventLoopWait.h"
 #include "midi/JackTransport.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
@@ -22,15 +23,9 @@
 
 namespace {
 
-// Waits, with the event loop running, until `done` holds; a guard against a hang only.
 bool waitFor(const std::function<bool()> &done, int guardMs = 15000)
 {
-    QDeadlineTimer guard(guardMs);
-    while (!done() && !guard.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
+    return TestSupport::waitFor(done, guardMs, 5, 1);
 }
 
 // A program dump standing out by its third byte, `size` bytes long.

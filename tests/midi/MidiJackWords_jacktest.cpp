@@ -4,6 +4,8 @@
 // them; and an OUT row of a twin unit clicked while the IN list still waits for the unit that went
 // says, in MIDI setup and in Ctrl+T's failure, which input to choose, and choosing it asks the
 // instrument.
+#include "support/EventLoopWait.h"
+#include "support/JackServerCheck.h"
 #include "core/Declaration_Module.h"
 #include "core/QVL_PROGRAM.h"
 #include "core/Services.h"
@@ -36,21 +38,10 @@ namespace {
 
 bool waitFor(const std::function<bool()> &done, int guardMs = 15000)
 {
-    QDeadlineTimer guard(guardMs);
-    while (!done() && !guard.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return done();
+    return TestSupport::waitFor(done, guardMs, 20, 1);
 }
 
-void requireServer()
-{
-    ASSERT_FALSE(qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty())
-        << "RIR5_JACK_SERVER is not set: these tests need the JACK server the test script starts";
-    const QString problem = JackProbe::dumpEventProblem();
-    ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
-}
+using JackProbe::requireServer;
 
 // The editor as the start makes it (nothing saved: the interface search takes the first
 // instrument listed), on its own JACK client, waited for until the instrument answered.

@@ -1,5 +1,7 @@
 // The real MIDI path over a JACK server: the editor's JACK transport against the simulated
 // instrument, in-process on ports of its own and as the rir5-sim program.
+#include "support/EventLoopWait.h"
+#include "support/JackServerCheck.h"
 #include "midi/JackTransport.h"
 #include "midi/LossEpisodes.h"
 #include "midi/MidiBytes.h"
@@ -37,24 +39,9 @@ namespace {
 const QString kSound = QStringLiteral("rir5:sound");
 const QString kKnob = QStringLiteral("rir5:kbd/knob");
 
-// Waits, with the event loop running, until `done` holds; a generous guard against a hang only.
-bool waitFor(const std::function<bool()> &done, int guardMs = 15000)
-{
-    QDeadlineTimer guard(guardMs);
-    while (!done() && !guard.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return done();
-}
+using TestSupport::waitFor;
 
-void requireServer()
-{
-    ASSERT_FALSE(qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty())
-        << "RIR5_JACK_SERVER is not set: these tests need the JACK server the test script starts";
-    const QString problem = JackProbe::dumpEventProblem();
-    ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
-}
+using JackProbe::requireServer;
 
 // The server a test pauses runs again as the test ends, however it ends (an assertion that
 // returns early included), before the clients made after it close: a paused server would hold
