@@ -509,22 +509,23 @@ bool JackMidiClient::peerSettled(int port) const
 void JackMidiClient::gateTold(int port, const std::string &peer, PeerState state, int connections)
 {
     Port &p = *m_ports[port];
-    // No peer chosen: nothing is for anyone, nothing begins.
-    p.out->watch(state == PeerState::Connected ? JackMidiOutput::Peer::Connected : JackMidiOutput::Peer::Lost,
-                 connections);
     // Taken as connected anew (a connect of ours answered, a patchbay's told, another peer): the
-    // cycle is to find that very connection on its graph before what it writes goes there.
+    // cycle is to find that very connection on its graph before what it writes goes there. Asked
+    // of the cycle before the gate opens, so that no paced dump begins in between.
     const bool anew = state == PeerState::Connected && (p.told != PeerState::Connected || p.toldPeer != peer);
     p.told = state;
     p.toldPeer = peer;
-    if (!anew)
-        return;
-    p.peerSeq.fetch_add(1, std::memory_order_acq_rel); // odd: being written
-    const std::size_t n = std::min(peer.size(), kPeerNameBytes - 1);
-    for (std::size_t k = 0; k < kPeerNameBytes; ++k)
-        p.peerName[k].store(k < n ? peer[k] : '\0', std::memory_order_relaxed);
-    p.peerSeq.fetch_add(1, std::memory_order_acq_rel);
-    p.want.store(p.want.load(std::memory_order_relaxed) % 0x7FFFFFFFu + 1, std::memory_order_release);
+    if (anew) {
+        p.peerSeq.fetch_add(1, std::memory_order_acq_rel); // odd: being written
+        const std::size_t n = std::min(peer.size(), kPeerNameBytes - 1);
+        for (std::size_t k = 0; k < kPeerNameBytes; ++k)
+            p.peerName[k].store(k < n ? peer[k] : '\0', std::memory_order_relaxed);
+        p.peerSeq.fetch_add(1, std::memory_order_acq_rel);
+        p.want.store(p.want.load(std::memory_order_relaxed) % 0x7FFFFFFFu + 1, std::memory_order_release);
+    }
+    // No peer chosen: nothing is for anyone, nothing begins.
+    p.out->watch(state == PeerState::Connected ? JackMidiOutput::Peer::Connected : JackMidiOutput::Peer::Lost,
+                 connections);
 }
 
 bool JackMidiClient::findPeer(Port &p)
@@ -788,12 +789,14 @@ int JackMidiClient::process(unsigned int frames, void *arg)
         // write to it now (peerSettled).
         if (findPeer(p))
             peerNews = true;
+        const std::uint32_t wanted = p.want.load(std::memory_order_acquire);
+        const bool peerFound = wanted == 0 || p.seen.load(std::memory_order_relaxed) == wanted;
         // Its connections on the graph this cycle runs on (the process thread's own view, which
         // never waits): a change the record has not heard of yet holds its paced dumps.
         const int connections = connectionsForTests >= 0 ? connectionsForTests : jack_port_connected(p.port);
         // The output half counts its pauses on the pacing clock (real frames).
         PortBuffer sink(buffer, frames);
-        if (p.out->carry(sink, cycle.start, frames, late, connections))
+        if (p.out->carry(sink, cycle.start, frames, late, connections, peerFound))
             pacedNews = true;
         if (trace) {
             const jack_nframes_t events = jack_midi_get_event_count(buffer);

@@ -239,7 +239,7 @@ std::int64_t JackMidiOutput::pacedOffset(std::uint32_t cycleStart, std::uint32_t
 }
 
 bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles,
-                           int connections)
+                           int connections, bool peerFound)
 {
     // This cycle's start and the late cycles counted before it (those it adds are the server's
     // told since the last cycle began).
@@ -252,6 +252,7 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
     }
     m_late = lateCycles;
     m_connections = connections;
+    m_peerFound = peerFound;
     if (m_settling)
         ++m_settlingCycles;
     if (m_hasLeft && static_cast<std::int32_t>(cycleStart - m_lastLeft) >= kForgetFrames)
@@ -486,10 +487,11 @@ bool JackMidiOutput::mayBegin(std::uint32_t cycleStart)
     if (peer == Peer::Lost)
         return false;
     // The record heard of a change the graph does not carry yet, or the graph carries one the
-    // record has not heard of: they agree within a cycle or two. Should they not (a notice the
-    // server never sent), the record's word alone decides after kSyncFrames.
+    // record has not heard of, or not yet the very connection the record took anew: they agree
+    // within a cycle or two. Should they not (a notice the server never sent), the record's word
+    // alone decides after kSyncFrames.
     const int recorded = static_cast<int>(gate & 0xFFFFFFFFu);
-    if (m_connections < 0 || m_connections == recorded) {
+    if (m_peerFound && (m_connections < 0 || m_connections == recorded)) {
         m_unsynced = false;
         return true;
     }

@@ -50,7 +50,9 @@
 // this output. No copy of a paced dump is begun while the record says that port is cut or gone,
 // nor while the graph the cycle runs on has another number of connections than the record counts
 // (a change the server made that the record has not heard of yet, or one it heard of that the
-// graph does not carry yet), at most kSyncFrames. The dump waits at the front of its queue; the
+// graph does not carry yet), nor while that graph does not carry the connection to a port the
+// owner took as connected anew (`peerFound`: a switch from one port to another keeps the count),
+// at most kSyncFrames. The dump waits at the front of its queue; the
 // owner decides it (withdraws it and says why). Plain messages go on. An output nobody watches
 // (a stand-in) is never held.
 //
@@ -136,11 +138,12 @@ public:
     // ---- the process cycle ----
     // One cycle of `frames` frames from frame `cycleStart` (the pacing clock's frames); `lateCycles`:
     // how many late cycles were seen so far, this cycle's included (see the class comment);
-    // `connections`: how many the port has on the graph the cycle runs on (-1: not known). True
-    // when the cycle is done with a paced dump (it left, ran late or was withdrawn): takeLeft()
-    // has news.
+    // `connections`: how many the port has on the graph the cycle runs on (-1: not known);
+    // `peerFound`: that graph carries the connection to the port the owner took as connected anew
+    // (a switch from one port to another keeps the count). True when the cycle is done with a
+    // paced dump (it left, ran late or was withdrawn): takeLeft() has news.
     bool carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles = 0,
-               int connections = -1);
+               int connections = -1, bool peerFound = true);
     // Where in a cycle of `frames` frames from frame `cycleStart` a message may begin that keeps
     // `pause` frames after the previous one left at frame `lastLeft`, never before `earliest` (the
     // offset of the last event the cycle wrote on the port): its offset, or -1 when that moment
@@ -233,6 +236,7 @@ private:
     // Whether no late cycle was counted for quietFrames before the cycle from `cycleStart`.
     bool quiet(std::uint32_t cycleStart) const;
     int m_connections = -1;            // the port's, on the graph this cycle runs on
+    bool m_peerFound = true;           // that graph carries the connection to the peer taken anew
     bool m_unsynced = false;           // the graph and the record disagree, since m_unsyncedAt
     std::uint32_t m_unsyncedAt = 0;
     bool m_hasLeft = false; // a paced dump left, at frame m_lastLeft

@@ -259,8 +259,8 @@ private:
     void keepTrying();
     void letGo(Ending ending);
     // The listing of the record's ports of `direction` (sources: Out), made again only when they
-    // changed (JackMidiClient::portsVersion) or a client name was seen twinned since: a look costs
-    // what changed, not every port there.
+    // changed (JackMidiClient::portsVersion) or a client name was seen twinned since: a look while
+    // only connections change lists nothing again.
     std::shared_ptr<const Listing> list(JackMidiClient::Direction direction) const;
     // The last listing of each direction, and the client and record's count it was made at.
     struct Listed {
