@@ -5,6 +5,7 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
+#include <jack/statistics.h>
 #include <jack/uuid.h>
 
 #include <QtGlobal>
@@ -842,9 +843,14 @@ int JackMidiClient::periodChanged(unsigned int, void *arg)
 
 int JackMidiClient::xrun(void *arg)
 {
-    // Called by the JACK library on a thread of its own: one count, nothing else (the process
-    // cycle takes it into lateCycles).
-    static_cast<JackMidiClient *>(arg)->m_xrunsTold.fetch_add(1, std::memory_order_acq_rel);
+    // Called by the JACK library on a thread of its own (the only caller of m_xrunKind): one count,
+    // nothing else (the process cycle takes the xruns that count into lateCycles).
+    auto *self = static_cast<JackMidiClient *>(arg);
+    const float delayed = jack_get_xrun_delayed_usecs(clientOf(self->m_client));
+    if (self->m_xrunKind.counts(delayed))
+        self->m_xrunsTold.fetch_add(1, std::memory_order_acq_rel);
+    else
+        self->m_serverLate.fetch_add(1, std::memory_order_acq_rel);
     return 0;
 }
 

@@ -17,7 +17,8 @@
 // gone by. Plain messages never count for the pause and never wait behind a dump held for its
 // moment. The cycle takes a dump for good as it writes its first piece: withdrawPaced() before
 // that withdraws it (it never leaves), after it says so (it leaves whole). Once its last byte is
-// written and no late cycle (an xrun the server tells, a cycle of ours skipped or run again) came
+// written and no late cycle (an xrun the server tells of a client late, not of its own cycle begun
+// late: see XrunKind; a cycle of ours skipped or run again) came
 // from kLateLookBackMs before its first piece until kLateSettleMs later (a cycle after the next at
 // least), the notice thread tells it (`PacedLeft`); after a late cycle it is written again, its
 // pause after the copy before and once the server has run on time for kLateQuietMs, until a copy
@@ -230,6 +231,32 @@ public:
         std::uint32_t m_lastStart = 0;
     };
 
+    // Which of the server's xruns may have lost what a cycle carried. The server tells an xrun when
+    // its own cycle began late (its driver woke late: the cycle then ran whole in every client, one
+    // after the other, and nothing went missing between them; a synchronous server on a busy
+    // machine tells one every few cycles), and when a client had not finished its cycle as the
+    // next began (a receiver that late may have missed what came meanwhile). Only the first kind
+    // comes with a delay of its own (jack_get_xrun_delayed_usecs, read as the notice is handled);
+    // the second leaves the last one's there. So an xrun is taken as the server's own lateness only
+    // when it brings a delay above zero that differs from the one read at the notice before; each
+    // delay is taken so once, whatever order the notices are handled in, so at least as many xruns
+    // are counted late as clients fell late. A delay of zero, or one read again, counts.
+    class XrunKind
+    {
+    public:
+        // The xrun told now, `delayedUsecs` read as its notice is handled: whether it counts as a
+        // late cycle.
+        bool counts(float delayedUsecs)
+        {
+            const bool serversOwn = delayedUsecs > 0.0f && delayedUsecs != m_lastDelay;
+            m_lastDelay = delayedUsecs;
+            return !serversOwn;
+        }
+
+    private:
+        float m_lastDelay = 0.0f;
+    };
+
     // The late cycles each process cycle counts: one that did not follow the last one (skipped or
     // run again), and the xruns the server told since the last cycle began, except those told as
     // the period changed (the server tells one then, though no cycle was late): in the cycle of a
@@ -401,11 +428,18 @@ public:
     // looks): a caller that remembers the count of its last look knows at once whether its view
     // may be out of date, without asking the server (which can wait up to a cycle).
     std::uint64_t graphChanges() const { return m_graphChanges.load(std::memory_order_acquire); }
-    // Late cycles since the client opened: the xruns the server told (taken by the next process
-    // cycle; not those told as the period changed), and cycles of ours that did not follow the
-    // last one (skipped or run again). What left meanwhile may not have arrived:
+    // Late cycles since the client opened: the xruns the server told that may have lost something
+    // (XrunKind; taken by the next process cycle; not those told as the period changed), and cycles
+    // of ours that did not follow the last one (skipped or run again). What left meanwhile may not
+    // have arrived:
     // a paced dump is sent again (see sendPaced); a caller of send() compares the count.
     std::uint64_t lateCycles() const { return m_lateCycles.load(std::memory_order_acquire); }
+    // The xruns the server told of its own cycles begun late (XrunKind), which lose nothing and are
+    // not counted in lateCycles().
+    std::uint64_t serverLateCycles() const { return m_serverLate.load(std::memory_order_acquire); }
+    // The xruns the server told that count (a client late), as told (lateCycles() takes them in
+    // the next process cycle).
+    std::uint64_t lateXruns() const { return m_xrunsTold.load(std::memory_order_acquire); }
 
     // Tests: called before each question a client asks the JACK library about the graph (the
     // ports there, a port by name, a port's connections), on the thread that asks (the JACK
@@ -514,7 +548,9 @@ private:
     std::string m_ownPrefix; // "<our client's name>:", which begins our ports' names
     std::uint32_t m_rate = 0; // the server's frames a second
     std::atomic<std::uint64_t> m_lateCycles{0};
-    std::atomic<std::uint64_t> m_xrunsTold{0}; // by the server's xrun callback
+    std::atomic<std::uint64_t> m_xrunsTold{0}; // by the server's xrun callback: those that count
+    std::atomic<std::uint64_t> m_serverLate{0}; // by the same: the server's own late cycles
+    XrunKind m_xrunKind;                         // the xrun callback's own
     // The process cycle's own: the server's xruns taken into m_lateCycles (or let go), the last
     // cycle's length and the cycles since the period last changed.
     LateCount m_lateCount;

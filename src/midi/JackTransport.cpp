@@ -771,6 +771,16 @@ quint64 JackTransport::lateCycles() const
     return m_client ? m_client->lateCycles() : 0;
 }
 
+quint64 JackTransport::serverLateCycles() const
+{
+    return m_client ? m_client->serverLateCycles() : 0;
+}
+
+quint64 JackTransport::lateXruns() const
+{
+    return m_client ? m_client->lateXruns() : 0;
+}
+
 QString JackTransport::pacedLossCause() const
 {
     if (!m_client || m_client->serverGone())

@@ -136,6 +136,11 @@ public:
     QString sendFailureCause() const override { return m_sendCause; }
     // The client's (JackMidiClient::lateCycles).
     quint64 lateCycles() const override;
+    // The client's xruns of the server's own cycles begun late, not counted in lateCycles()
+    // (JackMidiClient::serverLateCycles).
+    quint64 serverLateCycles() const;
+    // The client's xruns that count, a client late (JackMidiClient::lateXruns).
+    quint64 lateXruns() const;
     // A MIDI reset's: the ports and the client let go, the client closed aside unwaited; a client
     // still in the making is kept for the restart (see the class comment). Nothing is tried until
     // restart().

@@ -288,6 +288,36 @@ TEST(JackLateCount, AnXrunToldAsThePeriodChangesIsNoLateCycle)
     }
 }
 
+// An xrun that brings a delay of its own is the server's cycle begun late, and loses nothing; one
+// that leaves the last delay there (a client that had not finished its cycle), or brings none,
+// counts. However the notices of the two kinds interleave, at least as many count as clients fell
+// late: each delay is taken as the server's own once.
+TEST(JackXrunKind, OnlyAnXrunWithADelayOfItsOwnIsTheServersOwnLateness)
+{
+    struct Told {
+        float delayed; // as read when the notice is handled
+        bool counts;
+    };
+    const struct {
+        const char *what;
+        std::vector<Told> xruns;
+    } cases[] = {
+        {"the server's cycles begun late, each with its delay", {{14507, false}, {3409, false}, {43, false}}},
+        {"a client not finished before any delay was set", {{0, true}, {0, true}}},
+        {"a client not finished after the server ran late: the delay left there",
+         {{43, false}, {43, true}, {43, true}, {30, false}, {30, true}}},
+        // The server ran late again before the client's notice was handled: the client's notice
+        // takes the new delay, the server's own finds it read and counts in its place.
+        {"notices handled after the next delay was set", {{43, false}, {30, false}, {30, true}}},
+        {"two late cycles of the server with the same delay: the second counts", {{20, false}, {20, true}}},
+    };
+    for (const auto &c : cases) {
+        JackMidiClient::XrunKind kind;
+        for (std::size_t k = 0; k < c.xruns.size(); ++k)
+            EXPECT_EQ(kind.counts(c.xruns[k].delayed), c.xruns[k].counts) << c.what << ", xrun " << k;
+    }
+}
+
 // A cycle that repeats the last one hands that one's events again: what repeats them (the same
 // offset and bytes, in their order) is dropped, what is new is kept; a cycle that follows is
 // never compared.

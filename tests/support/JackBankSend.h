@@ -78,6 +78,8 @@ public:
     static double framesToMs(double frames) { return frames * 1000.0 / kRate; }
 
     OwnJackServer &server() { return m_server; }
+    // The editor's transport (once started).
+    JackTransport *editor() const { return m_editor.get(); }
     QString failure() const { return m_failure; }
 
 private:

@@ -3,6 +3,7 @@
 // period falls, and when the server stalls in the middle of the bank, no dump follows the one
 // before it by less than the interval, counted in frames. The window's single sends over the same
 // path are handed over and followed up once they left, a paused server holding nothing.
+#include "midi/JackTransport.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MidiTransport.h"
 #include "support/JackBankSend.h"
@@ -68,6 +69,44 @@ TEST(TransmitJack, NoDumpFollowsTheOneBeforeItSoonerThanTheIntervalAtTheInstrume
         EXPECT_TRUE(early.isEmpty()) << early.size() << " of " << gaps.size() << " gaps under " << least
                                      << " frames: " << qPrintable(early.join(QStringLiteral(", ")))
                                      << "\nevery gap (ms): " << qPrintable(bank.gapsText());
+    }
+}
+
+// The instrument's client held up 22 ms, two cycles before slot 3's dump is due, as a receiver on
+// a busy machine is. A server that goes on without it tells a client late: a late cycle of the
+// editor's, for which what went meanwhile is written again (the bank goes on, every program
+// arrives). One that waits for it (jackd -S, as the editor's own server runs) tells only its own
+// cycle begun late, which loses nothing: that is no late cycle of the editor's, and the dump goes
+// once.
+TEST(TransmitJack, AReceiverHeldUpHasTheDumpWrittenAgainOnlyWhereItsServerWentOnWithoutIt)
+{
+    for (const bool synchronous : {false, true}) {
+        SCOPED_TRACE(synchronous ? "a server that waits for a late client" : "a server that goes on without it");
+        JackBankSend bank(256, synchronous);
+        ASSERT_TRUE(bank.start()) << qPrintable(bank.failure());
+        JackTransport &editor = *bank.editor();
+        bank.lateBeforeSlot(2, 2, 22); // slot 3 (U-1 03)
+        const quint64 lateBefore = editor.lateCycles();
+        const quint64 serverLateBefore = editor.serverLateCycles();
+        const quint64 xrunsBefore = editor.lateXruns();
+        ASSERT_TRUE(bank.send(TransmitRun::IntervalDefault)) << qPrintable(bank.failure());
+        const quint64 late = editor.lateCycles() - lateBefore;
+        const quint64 serverLate = editor.serverLateCycles() - serverLateBefore;
+        const std::vector<int> arrivedAt = bank.arrivedSlots();
+        const auto copies = std::ptrdiff_t(arrivedAt.size()) - JackBankSend::kPrograms;
+        if (!synchronous) {
+            EXPECT_GE(editor.lateXruns() - xrunsBefore, 1u)
+                << "the late client was not counted (" << serverLate << " late cycle(s) taken as the server's own)";
+            EXPECT_GE(late, 1u);
+        } else {
+            EXPECT_GE(serverLate, 1u) << "the server told no late cycle of its own";
+            // A loaded machine may hold a client up past the server's wait: each such late cycle
+            // may have one dump written again, no more.
+            EXPECT_LE(copies, std::ptrdiff_t(late)) << "slots as they arrived: " << arrivedAt.size();
+            if (late == 0)
+                EXPECT_EQ(std::count(arrivedAt.begin(), arrivedAt.end(), 2), 1)
+                    << "slot 3 written again for the server's own late cycle";
+        }
     }
 }
 
