@@ -771,6 +771,12 @@ quint64 JackTransport::lateCycles() const
     return m_client ? m_client->lateCycles() : 0;
 }
 
+bool JackTransport::outputConnectedTo(const QString &port) const
+{
+    const int ours = ourPort(Port::Output);
+    return m_client && ours >= 0 && m_client->connectedTo(ours, port.toStdString());
+}
+
 quint64 JackTransport::serverLateCycles() const
 {
     return m_client ? m_client->serverLateCycles() : 0;

@@ -161,6 +161,9 @@ public:
     bool serverGone() const { return m_client && m_client->serverGone(); }
     // The client's name on the server (tests).
     QString jackClientName() const;
+    // Whether the client's record has our output connected to `port` ("client:port"; tests: read
+    // from the record, as the notices left it).
+    bool outputConnectedTo(const QString &port) const;
     // Bytes queued on the output that no process cycle has taken yet (tests).
     std::size_t queuedBytes() const;
     // The output's peer as the client's record has it (JackMidiClient::PeerState as a number:

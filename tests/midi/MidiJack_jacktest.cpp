@@ -2806,11 +2806,16 @@ TEST(MidiJackPatchbay, ARefusalThePatchbayMendsBeforeTheNextLookIsNotShownInTheW
         g_quickPatchbay = nullptr;
         const QString out = client + QStringLiteral(":outport");
         ASSERT_EQ(patchbay.connect(out, QString::fromLatin1(Listener::Port)), 0);
+        MidiTransport *t = MIDI_Module::transport();
+        ASSERT_NE(t, nullptr);
+        // The musician picks it once the editor heard of the connection (on a loaded machine its
+        // notice may come some cycles after the patchbay made it: a choice before that is refused).
+        auto *jack = dynamic_cast<JackTransport *>(t);
+        ASSERT_NE(jack, nullptr);
+        ASSERT_TRUE(waitFor([&] { return jack->outputConnectedTo(QString::fromLatin1(Listener::Port)); }));
         g_warnings.clear();
         chooseOutputInSetup(QString::fromLatin1(Listener::Port));
         spin(10 * ShortLooks::FirstLookMs);
-        MidiTransport *t = MIDI_Module::transport();
-        ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->outputName(), QLatin1String(Listener::Port));
         EXPECT_FALSE(t->isLost());
         EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, QLatin1String(Listener::Port));
