@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -252,11 +253,21 @@ TEST(MidiJackChurn, TheListingIsTheServersAndTheWindowIdleOnceTheChurnEnds)
     Churner churner;
     ASSERT_NE(churner.c, nullptr);
     std::atomic<bool> half{false};
+    std::atomic<bool> switchedOff{false};
     const std::string ours = editor.jackClientName().toStdString() + ":";
-    churner.start(4000, ours + "outport", ours + "inport", [&half] { half = true; });
+    // The churn stands while the instrument's client closes: JACK stops reading a closing client's
+    // notices before the server takes its close, so a churn that goes on meanwhile can fill that
+    // client's notice socket and hold the server (and the close) for good.
+    churner.start(4000, ours + "outport", ours + "inport", [&half, &switchedOff] {
+        half = true;
+        QDeadlineTimer bound(60000);
+        while (!switchedOff.load() && !bound.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
     // The instrument switched off amid the churn, the window's event loop running all along.
     ASSERT_TRUE(waitFor([&] { return half.load(); }, 60000));
     ports.reset();
+    switchedOff = true;
     ASSERT_TRUE(waitFor([&] { return churner.finished.load(); }, 60000));
     churner.thread.join();
     const auto listed = [&] {
