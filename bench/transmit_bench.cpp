@@ -39,7 +39,8 @@
 // scripts/run.sh starts it (synchronous, no realtime), at -p 256 and 128, meant to be pinned to 4
 // cores (taskset -c 4-7) with 4 or 12 busy loops on them. Reported: the banks sent, those the run
 // stopped ("the JACK server ran late as it left; send again"), the slots the editor told left (and
-// so stored) that never reached the instrument (must be 0), the dumps written more than once, and
+// so stored) that never reached the instrument (must be 0), the dumps written more than once, the
+// editor's late cycles and the server's own cycles begun late it did not count, and
 // the time a bank sent whole takes (bank_s, the benchmark's time; over the 15 intervals the
 // protocol asks for, bank_over_15_intervals). RIR5_BENCH_BANKS sets the banks a row sends (50).
 // A graph that churns under the window (BM_WindowThroughPortChurn, -p 1024): another client
@@ -578,6 +579,8 @@ void BM_BankSendsUnderLoad(benchmark::State &state)
     settle(300);
     int banks = 0, stopped = 0, storedNotArrived = 0, writtenAgain = 0, whole = 0;
     double wholeSeconds = 0, longest = 0;
+    const quint64 lateBefore = bank.editor()->lateCycles();
+    const quint64 serverLateBefore = bank.editor()->serverLateCycles();
     for (auto _ : state) {
         QElapsedTimer took;
         took.start();
@@ -603,6 +606,10 @@ void BM_BankSendsUnderLoad(benchmark::State &state)
     state.counters["stopped"] = stopped;
     state.counters["stored_not_arrived"] = storedNotArrived;
     state.counters["written_again"] = writtenAgain;
+    // The editor's late cycles (a client late, a cycle of its own skipped) and the server's own
+    // cycles begun late, which lose nothing and are not counted.
+    state.counters["late_cycles"] = double(bank.editor()->lateCycles() - lateBefore);
+    state.counters["server_late"] = double(bank.editor()->serverLateCycles() - serverLateBefore);
     // A bank sent whole, start to end of the run, against the 15 intervals the protocol asks for.
     const double protocol = (JackBankSend::kPrograms - 1) * kInterval / 1000.0;
     state.counters["bank_s"] = whole > 0 ? wholeSeconds / whole : 0;
