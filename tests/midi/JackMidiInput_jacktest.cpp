@@ -85,6 +85,7 @@ struct Stamper : JackOnePort {
         std::uint32_t frameTime;
         std::uint32_t frames;
         jack_time_t us;
+        jack_time_t woke; // the receiver's clock (see process)
     };
     std::array<Cycle, kRoom> cycles{};
     std::atomic<std::size_t> cycleCount{0};
@@ -108,7 +109,7 @@ struct Stamper : JackOnePort {
         }
         const std::size_t c = self->cycleCount.load(std::memory_order_relaxed);
         if (c < kRoom) {
-            self->cycles[c] = {frameTime, n, now};
+            self->cycles[c] = {frameTime, n, now, woke};
             self->cycleCount.store(c + 1, std::memory_order_release);
         }
         void *buffer = jack_port_get_buffer(self->port, n);
@@ -286,15 +287,30 @@ TEST(JackMidiInput, AChangeOfThePeriodIsNoTimeAndNoBreak)
             period = periodBefore[std::size_t(k)];
         const double gapUs = stamper.us[first + std::size_t(k)] - stamper.usLast[first + std::size_t(k) - 1];
         const std::uint32_t gapFrames = stamper.frames[first + std::size_t(k)] - stamper.framesLast[first + std::size_t(k) - 1];
-        const QString text = QStringLiteral("%1: %2 ms (%3 frames)").arg(k).arg(gapUs / 1000.0, 0, 'f', 3).arg(gapFrames);
-        every.append(text);
+        QString text = QStringLiteral("%1: %2 ms (%3 frames)").arg(k).arg(gapUs / 1000.0, 0, 'f', 3).arg(gapFrames);
         // The receiver's clock is when its cycle woke, which a busy machine makes late by some ms
         // at times (and the dummy driver's frames run a little slower than real time under
         // load): a margin for that, below what counting frames that never passed makes (a change
         // from 256 to 1024 frames moves the frame time on by 768 frames too many, 16 ms; to 2048,
         // 37 ms).
         const double least = kPauseMs * 1000.0 - kEarlyMarginUs;
-        const double most = kPauseMs * 1000.0 + double(period) * 1e6 / kRate + kLateMarginUs;
+        // A server held up by the change itself (it stops its cycles to change the period, and a
+        // loaded machine lets it and every client's notice of the change take their time), or a
+        // receiver woken late, runs no cycle for a while: no sender can write meanwhile. So the
+        // longest stretch without a cycle of the receiver's within the gap, beyond the last
+        // cycle's own length, is the gap's too; a dump held for cycles that ran is late as ever.
+        double stallUs = 0;
+        const std::size_t cycleCount = std::min(stamper.cycleCount.load(), Stamper::kRoom);
+        for (std::size_t c = 1; c < cycleCount; ++c) {
+            const double before = double(stamper.cycles[c - 1].woke);
+            const double woke = double(stamper.cycles[c].woke);
+            if (woke > stamper.usLast[first + std::size_t(k) - 1] && woke <= stamper.us[first + std::size_t(k)] + 1.0)
+                stallUs = std::max(stallUs, woke - before - double(stamper.cycles[c - 1].frames) * 1e6 / kRate);
+        }
+        const double most = kPauseMs * 1000.0 + double(period) * 1e6 / kRate + kLateMarginUs + stallUs;
+        if (stallUs > 0)
+            text += QStringLiteral(", no cycle for %1 ms beyond one").arg(stallUs / 1000.0, 0, 'f', 1);
+        every.append(text);
         // Late only across a change: elsewhere a loaded machine can hold the dummy driver itself
         // (its frames then lag real time, which no count of frames can help). Elsewhere the frames
         // are the time (no change to count wrongly), and the receiver's clock, which one late

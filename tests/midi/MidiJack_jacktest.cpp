@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QDir>
 #include <QHash>
@@ -1010,6 +1011,30 @@ QStringList listedRows(const std::array<QString, MIDI_Module::PortNameSlots> &na
 bool heard(const SimInstrument &unit, const QByteArray &message)
 {
     return unit.received().contains(message);
+}
+
+// Waits until `unit` (its input port `input`) has taken in all that reached that port so far: what
+// arrives is handed on in order, through the stand-in's notice thread and the event loop, so once a
+// marker written after it is heard, so is all before it. False when the marker was not heard.
+bool takenInSoFar(const SimInstrument &unit, const QString &input)
+{
+    static const QByteArray marker = QByteArray::fromHex("F07D7E0102F7");
+    QString error;
+    const std::unique_ptr<JackMidiClient> sender = JackMidiClient::open("Rir5Marker", error);
+    const int out = sender ? sender->addPort("out", JackMidiClient::Direction::Out, error) : -1;
+    if (out < 0 || !sender->connectTo(out, input.toStdString(), error))
+        return false;
+    // Written again now and then: the server may carry the new connection from a later cycle on.
+    QElapsedTimer since;
+    return waitFor([&] {
+        if (heard(unit, marker))
+            return true;
+        if (!since.isValid() || since.elapsed() >= 50) {
+            sender->send(out, marker, error);
+            since.start();
+        }
+        return false;
+    });
 }
 
 } // namespace
@@ -3927,6 +3952,9 @@ TEST(MidiJackSetup, OnceTwoUnitsOfOneNameWereSeenARowChoosesThatVeryUnitOrNothin
     // The second switched off, its row clicked before the window showed the list again.
     ports[1].reset();
     ASSERT_TRUE(waitFor([&] { return !t->destinations().contains(QStringLiteral("RIR5-01:SOUND")); }));
+    // What the first unit was sent while it was the output (an inquiry of the status tick) may still
+    // be on its way in: taken in before the count begins.
+    ASSERT_TRUE(takenInSoFar(units[0], QStringLiteral("RIR5:SOUND")));
     units[0].clearReceived();
     clickOutputRow(QStringLiteral("RIR5-01:SOUND"));
     EXPECT_EQ(told.join(QLatin1Char('\n')).toStdString(),
