@@ -256,6 +256,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_rate = jack_get_sample_rate(client);
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
     jack_set_buffer_size_callback(client, &JackMidiClient::periodChanged, self.get());
+    self->m_xrunKind = XrunKind(jack_get_xrun_delayed_usecs(client));
     jack_set_xrun_callback(client, &JackMidiClient::xrun, self.get());
     jack_on_info_shutdown(
         client, [](jack_status_t status, const char *reason, void *arg) { shutdown(int(status), reason, arg); },

@@ -240,10 +240,15 @@ public:
     // the second leaves the last one's there. So an xrun is taken as the server's own lateness only
     // when it brings a delay above zero that differs from the one read at the notice before; each
     // delay is taken so once, whatever order the notices are handled in, so at least as many xruns
-    // are counted late as clients fell late. A delay of zero, or one read again, counts.
+    // are counted late as clients fell late. A delay of zero, or one read again, counts. The delay
+    // there as the client opens is one read already (a client late as its first xrun leaves it).
     class XrunKind
     {
     public:
+        explicit XrunKind(float delayAtOpen = 0.0f)
+            : m_lastDelay(delayAtOpen)
+        {
+        }
         // The xrun told now, `delayedUsecs` read as its notice is handled: whether it counts as a
         // late cycle.
         bool counts(float delayedUsecs)
@@ -254,7 +259,7 @@ public:
         }
 
     private:
-        float m_lastDelay = 0.0f;
+        float m_lastDelay;
     };
 
     // The late cycles each process cycle counts: one that did not follow the last one (skipped or

@@ -301,7 +301,9 @@ TEST(JackXrunKind, OnlyAnXrunWithADelayOfItsOwnIsTheServersOwnLateness)
     const struct {
         const char *what;
         std::vector<Told> xruns;
+        float atOpen = 0;
     } cases[] = {
+        {"a client not finished first, the delay there from before the client opened", {{512, true}, {40, false}}, 512},
         {"the server's cycles begun late, each with its delay", {{14507, false}, {3409, false}, {43, false}}},
         {"a client not finished before any delay was set", {{0, true}, {0, true}}},
         {"a client not finished after the server ran late: the delay left there",
@@ -312,7 +314,7 @@ TEST(JackXrunKind, OnlyAnXrunWithADelayOfItsOwnIsTheServersOwnLateness)
         {"two late cycles of the server with the same delay: the second counts", {{20, false}, {20, true}}},
     };
     for (const auto &c : cases) {
-        JackMidiClient::XrunKind kind;
+        JackMidiClient::XrunKind kind(c.atOpen);
         for (std::size_t k = 0; k < c.xruns.size(); ++k)
             EXPECT_EQ(kind.counts(c.xruns[k].delayed), c.xruns[k].counts) << c.what << ", xrun " << k;
     }
