@@ -252,6 +252,9 @@ TEST(MidiJackChurn, TheListingIsTheServersAndTheWindowIdleOnceTheChurnEnds)
     ASSERT_NE(probe.c, nullptr);
     Churner churner;
     ASSERT_NE(churner.c, nullptr);
+    // Guards against a hang only: on two loaded cores each of the churn's requests waits for every
+    // client's notice thread behind the busy processes, and the churn takes minutes.
+    constexpr int kChurnGuardMs = 300000;
     std::atomic<bool> half{false};
     std::atomic<bool> switchedOff{false};
     const std::string ours = editor.jackClientName().toStdString() + ":";
@@ -260,15 +263,15 @@ TEST(MidiJackChurn, TheListingIsTheServersAndTheWindowIdleOnceTheChurnEnds)
     // client's notice socket and hold the server (and the close) for good.
     churner.start(4000, ours + "outport", ours + "inport", [&half, &switchedOff] {
         half = true;
-        QDeadlineTimer bound(60000);
+        QDeadlineTimer bound(kChurnGuardMs);
         while (!switchedOff.load() && !bound.hasExpired())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
     // The instrument switched off amid the churn, the window's event loop running all along.
-    ASSERT_TRUE(waitFor([&] { return half.load(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return half.load(); }, kChurnGuardMs));
     ports.reset();
     switchedOff = true;
-    ASSERT_TRUE(waitFor([&] { return churner.finished.load(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return churner.finished.load(); }, kChurnGuardMs));
     churner.thread.join();
     const auto listed = [&] {
         return servicePorts(editor.sources()) == probe.ports(true, ours)
