@@ -71,4 +71,21 @@ inline std::unique_ptr<LoopbackTransport> recordingPort(QObject *context, QList<
     return port;
 }
 
+// A transport whose client is in the making until finish(): then it has one, and says so.
+class StillOpening : public LoopbackTransport
+{
+public:
+    using LoopbackTransport::LoopbackTransport;
+    bool isOpening() const override { return m_opening; }
+    void finish()
+    {
+        m_opening = false;
+        setHasClient(true);
+        emit opened();
+    }
+
+private:
+    bool m_opening = true;
+};
+
 } // namespace MidiTest

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using MidiTest::bytes;
+using MidiTest::StillOpening;
 using namespace MIDI_Module;
 
 namespace {
@@ -52,23 +53,6 @@ protected:
     QString savedIn, savedOut, savedKbd;
     QStringList written;
     QStringList events;
-};
-
-// A transport whose client is in the making until finish(): then it has one, and says so.
-class StillOpening : public LoopbackTransport
-{
-public:
-    using LoopbackTransport::LoopbackTransport;
-    bool isOpening() const override { return m_opening; }
-    void finish()
-    {
-        m_opening = false;
-        setHasClient(true);
-        emit opened();
-    }
-
-private:
-    bool m_opening = true;
 };
 
 } // namespace

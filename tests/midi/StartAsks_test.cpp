@@ -18,6 +18,7 @@
 #include <memory>
 
 using MidiTest::bytes;
+using MidiTest::StillOpening;
 using namespace MIDI_Module;
 
 // Named apart: the folder's test files are compiled in batches.
@@ -27,23 +28,6 @@ const QStringList kSources = {QStringLiteral("Keys:out"), QStringLiteral("RIR5:K
 const QStringList kDestinations = {QStringLiteral("Synth:in"), QStringLiteral("RIR5:SOUND")};
 const QByteArray kInquiry = bytes("F07E7F0601F7");
 const QByteArray kEditRequest = bytes("F0105A06F7");
-
-// A transport whose client is in the making, with none yet, until finish().
-class StillOpening : public LoopbackTransport
-{
-public:
-    using LoopbackTransport::LoopbackTransport;
-    bool isOpening() const override { return m_opening; }
-    void finish()
-    {
-        m_opening = false;
-        setHasClient(true);
-        emit opened();
-    }
-
-private:
-    bool m_opening = true;
-};
 
 class StartAsks : public ::testing::Test
 {
