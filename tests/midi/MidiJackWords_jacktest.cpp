@@ -4,6 +4,7 @@
 // them; and an OUT row of a twin unit clicked while the IN list still waits for the unit that went
 // says, in MIDI setup and in Ctrl+T's failure, which input to choose, and choosing it asks the
 // instrument.
+#include "JackEditorOnLine.h"
 #include "support/EventLoopWait.h"
 #include "support/JackServerCheck.h"
 #include "core/Declaration_Module.h"
@@ -34,6 +35,8 @@
 #include <jack/jack.h>
 #include <memory>
 
+using JackEditorKit::editorOnLine;
+
 namespace {
 
 bool waitFor(const std::function<bool()> &done, int guardMs = 15000)
@@ -42,25 +45,6 @@ bool waitFor(const std::function<bool()> &done, int guardMs = 15000)
 }
 
 using JackProbe::requireServer;
-
-// The editor as the start makes it (nothing saved: the interface search takes the first
-// instrument listed), on its own JACK client, waited for until the instrument answered.
-JackTransport *editorOnLine(const QString &client)
-{
-    Ror_2_Module::Load_P12_Parameters();
-    EXPECT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
-    Module_MIDI::ConnectServices();
-    Module_MIDI::readSettings = [] {};
-    Module_MIDI::writeSettings = [] { return true; };
-    Module_MIDI::makeTransport = [client] { return new JackTransport(client); };
-    MIDI_Module::setTransport(nullptr);
-    N_o_t_e_s::reset();
-    Module_MIDI::MIDI_INITIALIZE();
-    auto *t = qobject_cast<JackTransport *>(MIDI_Module::transport());
-    EXPECT_NE(t, nullptr);
-    EXPECT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; })) << "the instrument never answered";
-    return t;
-}
 
 void finishEditor()
 {

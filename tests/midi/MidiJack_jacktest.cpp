@@ -2,6 +2,7 @@
 // instrument, in-process on ports of its own and as the rir5-sim program.
 #include "support/EventLoopWait.h"
 #include "support/JackServerCheck.h"
+#include "JackEditorOnLine.h"
 #include "midi/JackTransport.h"
 #include "midi/LossEpisodes.h"
 #include "midi/MidiBytes.h"
@@ -1285,22 +1286,7 @@ QVL_PROGRAM tagged(int tag)
     return p;
 }
 
-// The editor as the start makes it (interface search, device inquiry) on a JackTransport,
-// waited for until the instrument has answered.
-JackTransport *editorOnLine(const QString &client)
-{
-    Ror_2_Module::Load_P12_Parameters();
-    EXPECT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
-    Module_MIDI::ConnectServices();
-    Module_MIDI::readSettings = [] {};
-    Module_MIDI::writeSettings = [] { return true; };
-    Module_MIDI::makeTransport = [client] { return new JackTransport(client); };
-    Module_MIDI::MIDI_INITIALIZE();
-    auto *t = qobject_cast<JackTransport *>(MIDI_Module::transport());
-    EXPECT_NE(t, nullptr);
-    EXPECT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; })) << "the instrument never answered";
-    return t;
-}
+using JackEditorKit::editorOnLine;
 
 // Staging bank 2 sent into user bank 5 by the transmit window's run (the Bank Loader's SEND),
 // Start pressed, one program every 50 ms; `whenDump` sees every program dump the instrument
