@@ -212,13 +212,22 @@ qint64 Library_Class::itemsBehindPiece(const QByteArray &text, const ZUV_FileL_M
         return points;
     };
     // With the piece before item k, items 0..k-1 are read from the start, k.. behind the piece.
+    // No item read behind it may begin with the closing marker's text: written back, it would
+    // end the library there (read from the start, such an item ends the items where it stands).
+    const QByteArray close = closeMarker();
+    qint64 first = 0;
     qint64 behind = 0;
-    for (qint64 k = 0; k < count; ++k)
-        behind += likeness(items + c.dropped + k * ItemSize);
-    qint64 best = 0, bestPoints = behind, points = behind;
-    for (qint64 k = 1; k <= count; ++k) {
-        points += likeness(items + (k - 1) * ItemSize) - likeness(items + c.dropped + (k - 1) * ItemSize);
-        if (points > bestPoints) {
+    for (qint64 k = 0; k < count; ++k) {
+        const char *item = items + c.dropped + k * ItemSize;
+        if (std::memcmp(item, close.constData(), size_t(close.size())) == 0)
+            first = k + 1;
+        behind += likeness(item);
+    }
+    qint64 best = count, bestPoints = -1, points = behind;
+    for (qint64 k = 0; k <= count; ++k) {
+        if (k > 0)
+            points += likeness(items + (k - 1) * ItemSize) - likeness(items + c.dropped + (k - 1) * ItemSize);
+        if (k >= first && points > bestPoints) {
             best = k;
             bestPoints = points;
         }
