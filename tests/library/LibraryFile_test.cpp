@@ -611,6 +611,9 @@ TEST_F(LibraryFile, AStoreDamagedAtAProgramKeepsEveryOtherProgram)
          "a piece of 3096 bytes before its program 12 is no whole program, and its programs 3 and 9 name categories "
          "the library does not have",
          "the 13 whole programs it holds are loaded, those 2 " + notAssigned + ", and 1 cut short is not"},
+        {"programs 1 to 7 out of range", {0, 1, 2, 3, 4, 5, 6}, 0x80, -1, 0, false,
+         "its programs 1, 2, 3, 4, 5 and 2 others name categories the library does not have",
+         "the 14 whole programs it holds are loaded, those 7 " + notAssigned},
         {"a header that is no library", {}, 0, -1, 0, true, QString(), QString()},
     };
     for (const Case &c : cases) {
