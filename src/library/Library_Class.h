@@ -88,8 +88,9 @@ public:
     QByteArray file_LibCollect() const;
     // Adds the items of a library file, all or nothing: a file that is not a library, or one
     // whose item names a category above 30, changes nothing. True when the items were added.
-    // A file cut short, or with a piece shorter than an item before its closing marker, gives
-    // its whole items; `loaded` (when given) gets how many were added and what was damaged.
+    // A file cut short, or with a piece shorter than an item among its items (an item cut short,
+    // the items behind it found behind the piece), gives its whole items; `loaded` (when given)
+    // gets how many were added and what was damaged.
     // The items keep a share of `text` (as a copy of the array would), not a copy of its bytes;
     // bytes the library already holds (the same array loaded twice) are copied, as two copies.
     // A category name of the file is taken only for a category the musician has not named (its
@@ -112,9 +113,13 @@ public:
     // holds exactly what the library would write (as read at start or last written here, and
     // not touched since) is left as it is.
     bool PreSave_Lib();
-    // Reads "zedave.ini" into the store (at start). A store cut among its programs or inside its
-    // names gives its whole programs and the names before the cut (the later ones are the
-    // defaults); a copy of it is kept beside and the notice says what could not be read.
+    // Reads "zedave.ini" into the store (at start). A damaged store gives every whole program it
+    // holds: cut short, with a program cut short among the others, or with programs whose
+    // category byte names no category of the library (those go into category 0, their byte
+    // made 0, so the quit writes a store that reads back); cut inside its names, it gives the
+    // names before the cut (the later ones are the defaults). A copy of it is kept beside and the
+    // notice says how many programs were loaded, where those out of range went and what could
+    // not be read. Only a file without the library's open marker starts an empty library.
     void PreLoad_Lib();
 
     // ---- copy buffer ----------------------------------------------------------------------
@@ -183,6 +188,34 @@ private:
     };
     using Sources = std::map<const char *, Source>; // by the first byte of their bytes
 
+    // What a read of a file's items found.
+    struct ItemsRead
+    {
+        qint64 records = 0;        // whole items added
+        QString damage;            // what is wrong with the file's items, as a clause; empty: nothing
+        bool pieceLeftOut = false; // a piece of an item (one cut short) was not read
+        QList<qint64> outOfRange;  // items (1-based, in file order) whose category the library lacks
+    };
+    // What becomes of an item whose category byte names no category of the library.
+    enum class OutOfRange {
+        Refuse,       // the file is refused, nothing changes (`damage` says why)
+        NotAssigned,  // the item goes into category 0, its byte made 0
+    };
+    // Adds the whole items of the container `c` of `text`; false (nothing added) only when
+    // refused for a category. Takes no names.
+    bool loadItems(const QByteArray &text, const ZUV_FileL_Module::Container &c, OutOfRange outOfRange,
+                   ItemsRead &read);
+    // file_Load, with what it found: refused (false, `read.damage` says why) for no library, no
+    // whole item or an item out of range.
+    bool loadFile(const QByteArray &text, ItemsRead &read);
+    // The index of the first whole item behind the piece of a closed container with one (its
+    // items before it stand from the container's start, those from it on end at the closing
+    // marker): where the items read that way look most like programs. The count of whole items
+    // when the piece stands last, or there is none.
+    static qint64 itemsBehindPiece(const QByteArray &text, const ZUV_FileL_Module::Container &c);
+    // What was loaded, as a clause for a notice: how many whole programs, where those out of
+    // range went, and that a program cut short was not.
+    QString loadedClause(const ItemsRead &read) const;
     bool validItem(qint64 category, qint64 index) const;
     static bool addToBuffer(QList<QVL_PROGRAM> &buffer, const QVL_PROGRAM &program);
     void file_Load_LibCaps();

@@ -35,6 +35,20 @@ constexpr qsizetype kMinLibraryFile = 100;  // the writer's smallest file is far
 // Records gathered for the store go into blocks of this many (a megabyte).
 constexpr qint64 kGatherRecords = 256;
 
+// Item numbers for a notice: "3", "3 and 9", "3, 9 and 12", at most five of them, then how
+// many others.
+QString numberList(const QList<qint64> &numbers)
+{
+    constexpr qsizetype kNamed = 5;
+    QStringList named;
+    for (qsizetype i = 0; i < numbers.size() && i < kNamed; ++i)
+        named << QString::number(numbers[i]);
+    if (numbers.size() > kNamed)
+        return named.join(QStringLiteral(", ")) + QStringLiteral(" and %1 others").arg(numbers.size() - kNamed);
+    const QString last = named.takeLast();
+    return named.isEmpty() ? last : named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 } // namespace
 
 QByteArray Library_Class::openMarker()
@@ -174,50 +188,145 @@ bool Library_Class::isLibraryText(const QByteArray &text)
     return text.contains(openMarker());
 }
 
-bool Library_Class::file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *loaded)
+qint64 Library_Class::itemsBehindPiece(const QByteArray &text, const ZUV_FileL_Module::Container &c)
 {
-    const ZUV_FileL_Module::Container c = ZUV_FileL_Module::locateContainer(ZUV_FileL_Module::TagLibrary, text);
-    if (loaded)
-        *loaded = {0, ZUV_FileL_Module::damageOf(c)};
-    // A refusal says why in `loaded`, for the user.
-    const auto refuse = [loaded](const QString &why) {
-        if (loaded)
-            loaded->damage = why;
-        return false;
-    };
-    if (!c.found)
-        return refuse(QStringLiteral("it is no library file"));
-    if (c.length < ItemSize)
-        return refuse(loaded && !loaded->damage.isEmpty()
-                          ? loaded->damage + QStringLiteral(", and it holds no whole program")
-                          : QStringLiteral("it holds no program"));
     const qint64 count = c.length / ItemSize;
+    if (!c.closed || c.dropped == 0 || count == 0)
+        return count;
+    // One item cut short (or bytes put into one) leaves a piece among the items: those before it
+    // stand where the container starts, those behind it end at the closing marker. Read the other
+    // way, an item is misplaced: its name and category fall on other bytes. So the piece stands
+    // where the items, read from the start before it and from the end behind it, look most like
+    // programs: a point for each name byte a name can hold, as many for a category the library
+    // has. Of two places that look alike, the first: an item cut behind its name and category
+    // still looks whole, and the item behind it is the one that is.
     const char *items = text.constData() + c.start;
-    const auto categoryOf = [items](qint64 k) {
-        return qint64(static_cast<unsigned char>(items[k * ItemSize + ProgramLayout::Category]));
+    const auto likeness = [](const char *item) {
+        qint64 points = 0;
+        for (int i = ProgramLayout::NameStart; i <= ProgramLayout::NameEnd; ++i) {
+            const auto b = static_cast<unsigned char>(item[i]);
+            points += b >= ProgramLayout::NameCharMin && b <= ProgramLayout::NameCharMax;
+        }
+        if (validCategory(static_cast<unsigned char>(item[ProgramLayout::Category])))
+            points += ProgramLayout::NameLength;
+        return points;
     };
-    // All or nothing: one item naming a category the library does not have refuses the file.
+    // With the piece before item k, items 0..k-1 are read from the start, k.. behind the piece.
+    // No item read behind it may begin with the closing marker's text: written back, it would
+    // end the library there (read from the start, such an item ends the items where it stands).
+    const QByteArray close = closeMarker();
+    qint64 first = 0;
+    qint64 behind = 0;
     for (qint64 k = 0; k < count; ++k) {
-        if (!validCategory(categoryOf(k)))
-            return refuse(QStringLiteral("its program %1 is in category %2, and the library's categories go from 0 to %3")
+        const char *item = items + c.dropped + k * ItemSize;
+        if (std::memcmp(item, close.constData(), size_t(close.size())) == 0)
+            first = k + 1;
+        behind += likeness(item);
+    }
+    qint64 best = count, bestPoints = -1, points = behind;
+    for (qint64 k = 0; k <= count; ++k) {
+        if (k > 0)
+            points += likeness(items + (k - 1) * ItemSize) - likeness(items + c.dropped + (k - 1) * ItemSize);
+        if (k >= first && points > bestPoints) {
+            best = k;
+            bestPoints = points;
+        }
+    }
+    return best;
+}
+
+bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Container &c, OutOfRange outOfRange,
+                              ItemsRead &read)
+{
+    read = ItemsRead{};
+    const qint64 count = c.length / ItemSize;
+    const qint64 piece = itemsBehindPiece(text, c);
+    QStringList damage;
+    if (piece < count)
+        damage << QStringLiteral("a piece of %1 bytes before its program %2 is no whole program").arg(c.dropped).arg(piece + 1);
+    else if (!c.whole())
+        damage << ZUV_FileL_Module::damageOf(c, QStringLiteral("program"));
+    // A piece counts as a program cut short, except the start of a closing marker cut off.
+    read.pieceLeftOut = c.dropped > 0 && (c.closed || !closeMarker().startsWith(text.right(c.dropped)));
+    const auto placeOf = [&](qint64 k) { return c.start + k * ItemSize + (k >= piece ? c.dropped : 0); };
+    const auto categoryOf = [&](qint64 k) {
+        return qint64(static_cast<unsigned char>(text.at(placeOf(k) + ProgramLayout::Category)));
+    };
+    qint64 outOfRangeByte = 0;
+    for (qint64 k = 0; k < count; ++k) {
+        if (validCategory(categoryOf(k)))
+            continue;
+        if (outOfRange == OutOfRange::Refuse) {
+            read.damage = QStringLiteral("its program %1 is in category %2, and the library's categories go from 0 to %3")
                               .arg(k + 1)
                               .arg(categoryOf(k))
-                              .arg(Categories - 1));
+                              .arg(Categories - 1);
+            return false;
+        }
+        read.outOfRange << k + 1;
+        outOfRangeByte = categoryOf(k);
     }
+    if (read.outOfRange.size() == 1)
+        damage << QStringLiteral("its program %1 names category %2, one the library does not have")
+                      .arg(read.outOfRange.first())
+                      .arg(outOfRangeByte);
+    else if (read.outOfRange.size() > 1)
+        damage << QStringLiteral("its programs %1 name categories the library does not have").arg(numberList(read.outOfRange));
+    read.damage = damage.join(QStringLiteral(", and "));
     // Each item stays where it is in the text: the records share the text's bytes (a share of
     // the array, not a copy), which the library lets go once too few records are left in it.
     // Bytes the library already holds (the same array loaded again) are taken as a copy of their
     // own, as a copy of the array would be: no two records ever share a place, which a repack
-    // of the bytes counts on.
+    // of the bytes counts on. An item out of range gets a block of its own, its category byte 0.
     const QByteArray bytes = holdsBytes(text.constData(), text.size()) ? QByteArray(text.constData(), text.size()) : text;
-    const char *placed = bytes.constData() + c.start;
-    m_sources[bytes.constData()] = Source{bytes, count, count};
-    for (qint64 k = 0; k < count; ++k)
-        m_cats[categoryOf(k)].append(Record{placed + k * ItemSize, QByteArray()});
-    if (loaded)
-        loaded->records = count;
+    const qint64 shared = count - read.outOfRange.size();
+    if (shared > 0)
+        m_sources[bytes.constData()] = Source{bytes, shared, shared};
+    for (qint64 k = 0; k < count; ++k) {
+        const char *item = bytes.constData() + placeOf(k);
+        const qint64 category = categoryOf(k);
+        if (validCategory(category)) {
+            m_cats[category].append(Record{item, QByteArray()});
+        } else {
+            QByteArray own(item, ItemSize);
+            own[ProgramLayout::Category] = 0;
+            m_cats[0].append(Record{nullptr, own});
+        }
+    }
+    read.records = count;
+    return true;
+}
+
+bool Library_Class::loadFile(const QByteArray &text, ItemsRead &read)
+{
+    const ZUV_FileL_Module::Container c = ZUV_FileL_Module::locateContainer(ZUV_FileL_Module::TagLibrary, text);
+    // A refusal says why in `read`, for the user.
+    const auto refuse = [&read](const QString &why) {
+        read = ItemsRead{};
+        read.damage = why;
+        return false;
+    };
+    if (!c.found)
+        return refuse(QStringLiteral("it is no library file"));
+    if (c.length < ItemSize) {
+        const QString damage = ZUV_FileL_Module::damageOf(c, QStringLiteral("program"));
+        return refuse(!damage.isEmpty() ? damage + QStringLiteral(", and it holds no whole program")
+                                        : QStringLiteral("it holds no program"));
+    }
+    // All or nothing: one item naming a category the library does not have refuses the file.
+    if (!loadItems(text, c, OutOfRange::Refuse, read))
+        return false;
     takeNames(text, c.end);
     return true;
+}
+
+bool Library_Class::file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *loaded)
+{
+    ItemsRead read;
+    const bool taken = loadFile(text, read);
+    if (loaded)
+        *loaded = {read.records, read.damage};
+    return taken;
 }
 
 void Library_Class::takeNames(const QByteArray &text, qsizetype from)
@@ -271,16 +380,29 @@ bool Library_Class::file_Load_Library_As()
 
 bool Library_Class::file_LoadTold(const QByteArray &text)
 {
-    ZUV_FileL_Module::Loaded loaded;
-    if (!file_Load(text, &loaded)) {
-        File_Manager::tellNothingLoaded(QStringLiteral("This library file could not be loaded: %1").arg(loaded.damage));
+    ItemsRead read;
+    if (!loadFile(text, read)) {
+        File_Manager::tellNothingLoaded(QStringLiteral("This library file could not be loaded: %1").arg(read.damage));
         return false;
     }
-    if (!loaded.damage.isEmpty())
-        ZZZZZ::Notice(QStringLiteral("This library file is damaged: %1; %2.")
-                          .arg(loaded.damage, ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("program"),
-                                                                                 QStringLiteral("programs"))));
+    if (!read.damage.isEmpty())
+        ZZZZZ::Notice(QStringLiteral("This library file is damaged: %1; %2.").arg(read.damage, loadedClause(read)));
     return true;
+}
+
+QString Library_Class::loadedClause(const ItemsRead &read) const
+{
+    if (read.records == 0)
+        return read.pieceLeftOut ? ZUV_FileL_Module::wholeRecordsLoaded(0, QStringLiteral("program"), QStringLiteral("programs"))
+                                 : QStringLiteral("it holds no program");
+    QString clause = ZUV_FileL_Module::wholeRecordsLoaded(read.records, QStringLiteral("program"), QStringLiteral("programs"));
+    if (read.outOfRange.size() == 1)
+        clause += QStringLiteral(", program %1 in category 0 (\"%2\")").arg(read.outOfRange.first()).arg(Cat_Label[0]);
+    else if (read.outOfRange.size() > 1)
+        clause += QStringLiteral(", those %1 in category 0 (\"%2\")").arg(read.outOfRange.size()).arg(Cat_Label[0]);
+    if (read.pieceLeftOut)
+        clause += QStringLiteral(", and 1 cut short is not");
+    return clause;
 }
 
 bool Library_Class::PreSave_Lib()
@@ -306,14 +428,8 @@ void Library_Class::PreLoad_Lib()
         return; // missing: an empty library; unreadable: told, and kept by the reader
     if (r.bytes.isEmpty())
         return; // an empty library with the default names
-    // The store of an empty library: the two markers with nothing between them, then its names.
-    // (A library file the user picks with no program in it is still refused: it gives nothing.)
     const ZUV_FileL_Module::Container c = ZUV_FileL_Module::locateContainer(ZUV_FileL_Module::TagLibrary, r.bytes);
-    const bool emptyLibrary = c.whole() && c.length == 0;
-    ZUV_FileL_Module::Loaded loaded;
-    if (emptyLibrary) {
-        takeNames(r.bytes, c.end);
-    } else if (!file_Load(r.bytes, &loaded)) {
+    if (!c.found) {
         // Something that is no library: a copy kept for the user, then the library starts empty
         // (the store stays at its name until the quit writes the library in its place).
         const QString kept = DataStore::setAside(path, DataStore::SetAside::Copy);
@@ -325,21 +441,27 @@ void Library_Class::PreLoad_Lib()
                                             .arg(AutoSaveName()));
         return;
     }
+    // The library's own store, known by its name: whatever of it can be read is kept, since the
+    // quit writes the library in its place. Every whole program (one whose category byte names
+    // no category of the library in category 0), and the names. The store of an empty library
+    // is the two markers with nothing between them, then its names. (A library file the user
+    // picks with no program in it, or a program out of range, is still refused: it is left
+    // where it is, and gives nothing.)
+    ItemsRead read;
+    loadItems(r.bytes, c, OutOfRange::NotAssigned, read);
+    takeNames(r.bytes, c.end);
     const qint64 firstLost = keepWholeNames();
-    if (loaded.damage.isEmpty() && firstLost < 0)
+    if (read.damage.isEmpty() && read.outOfRange.isEmpty() && firstLost < 0)
         return;
-    // Cut short, a piece before the closing marker, or cut inside the names: its whole programs
-    // and the names before the cut are in, and the file as it was stays beside for the user before
-    // the next quit writes the library (one that cannot be copied is kept unread instead, never
-    // written over).
+    // Damaged: what could be read of it is in, and the file as it was stays beside for the user
+    // before the next quit writes the library (one that cannot be copied is kept unread instead,
+    // never written over).
     QStringList damage;
-    if (!loaded.damage.isEmpty())
-        damage << loaded.damage;
+    if (!read.damage.isEmpty())
+        damage << read.damage;
     if (firstLost >= 0)
         damage << QStringLiteral("its category names could not be read from category %1 on").arg(firstLost);
-    QString kept = emptyLibrary ? QStringLiteral("it holds no program")
-                                : ZUV_FileL_Module::wholeRecordsLoaded(loaded.records, QStringLiteral("program"),
-                                                                       QStringLiteral("programs"));
+    QString kept = loadedClause(read);
     if (firstLost >= 0)
         kept += firstLost + 1 < Categories
                     ? QStringLiteral(", and categories %1 to %2 have their default names").arg(firstLost).arg(Categories - 1)

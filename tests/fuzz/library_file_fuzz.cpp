@@ -39,7 +39,10 @@ namespace {
 // name, and a file without name records leaves the names as they were.
 // The store of an empty library is the markers with nothing between them, then the names. A
 // store whose records are cut before the last label is whole is damaged: kept beside, told, and
-// only the names followed by a whole label are taken.
+// only the names followed by a whole label are taken. A store with an item whose category byte
+// names no category (31 and up) is damaged too: kept beside, told, and every item is taken,
+// that one in category 0 with its category byte 0, in its place in the file (behind the items of
+// category 0, or among them where it stood); a library file with one is refused.
 constexpr qsizetype kItem = 4096;
 constexpr int kCategoryByte = 179;
 constexpr int kNameAt = 159;
@@ -216,6 +219,39 @@ void madeLibrary(const uint8_t *data, size_t size)
     Fuzz::check(keptNames.open(QIODevice::ReadOnly) && keptNames.readAll() == cutInNames,
                 "a store cut inside its names was not kept aside as it was");
     Fuzz::check(!Fuzz::notices().isEmpty(), "a store cut inside its names was taken without a word");
+
+    // One item's category byte out of range: every item is taken, that one into category 0.
+    if (items > 0) {
+        qsizetype bad = draw.below(int(items));
+        QByteArray outOfRange = file;
+        outOfRange[kOpen.size() + bad * kItem + kCategoryByte] = char(kCategories + draw.below(256 - kCategories));
+        Made moved = made;
+        for (int c = 0; c < kCategories; ++c) {
+            if (bad >= moved.items[c].size()) {
+                bad -= moved.items[c].size();
+                continue;
+            }
+            // One of category 0's stays where it is; one of another category comes behind them.
+            if (c > 0) {
+                QByteArray item = moved.items[c].takeAt(bad);
+                item[kCategoryByte] = 0;
+                moved.items[0] << item;
+            }
+            break;
+        }
+        Fuzz::removeDataFile(Library_Class::AutoSaveName() + QStringLiteral(".bad"));
+        Fuzz::putDataFile(Library_Class::AutoSaveName(), outOfRange);
+        Fuzz::clearNotices();
+        NewLibrary_Module::makeLibrary();
+        difference = differenceFrom(moved, NewLibrary_Module::PLIB(), true);
+        Fuzz::check(difference.isEmpty(), "a store with an item out of range was not read as every item", difference);
+        QFile keptOutOfRange(Fuzz::dataFolder() + Library_Class::AutoSaveName() + QStringLiteral(".bad"));
+        Fuzz::check(keptOutOfRange.open(QIODevice::ReadOnly) && keptOutOfRange.readAll() == outOfRange,
+                    "a store with an item out of range was not kept aside as it was");
+        Fuzz::check(!Fuzz::notices().isEmpty(), "a store with an item out of range was taken without a word");
+        Library_Class asFile;
+        Fuzz::check(!asFile.file_Load(outOfRange) && !asFile.hasAnyItem(), "a library file with an item out of range was taken");
+    }
 
     // Cut short anywhere in its items: the whole items before the cut are taken, and the store
     // as it was is kept beside it, told. Without its close marker, the text of one inside an item

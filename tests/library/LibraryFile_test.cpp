@@ -556,6 +556,138 @@ TEST_F(LibraryFile, AStoreCutInsideItsNamesIsKeptBesideAndTold)
     }
 }
 
+// A store damaged at one program or a few keeps every other program it holds, the next quit
+// writes them whole, and the next start reads that in silence: each whole program in its
+// category; one whose category byte names no category of the library in category 0 ("- Not
+// Assigned -"), its byte made 0; behind a program cut short, the programs found behind the
+// piece it left. The file as it was is kept beside, and the notice says what is damaged, how
+// many programs were loaded, where those out of range went and that one cut short was not. A
+// file that is no library at all is still refused. The same bytes loaded as a library file by
+// the user give the same whole programs, but one out of range refuses the file (it is left
+// where it is).
+TEST_F(LibraryFile, AStoreDamagedAtAProgramKeepsEveryOtherProgram)
+{
+    // Fourteen programs in the order the library writes them, none in category 0.
+    const int categories[] = {1, 1, 2, 2, 3, 5, 5, 5, 7, 9, 9, 12, 20, 30};
+    constexpr int kPrograms = 14;
+    QList<QByteArray> programs;
+    QByteArray items;
+    for (int k = 0; k < kPrograms; ++k) {
+        programs << record("P" + QByteArray::number(k + 1), categories[k], quint32(k + 1));
+        items += programs.last();
+    }
+    const QString notAssigned = QStringLiteral("in category 0 (\"- Not Assigned -\")");
+    struct Case
+    {
+        const char *what;
+        QList<int> outOfRange;     // programs (0-based) whose category byte is set to `byte`
+        int byte;
+        int cut = -1;              // a program (0-based) that loses 1,000 bytes
+        qsizetype cutAt = 0;       // from this byte of it on
+        bool noLibrary = false;    // the open marker is gone
+        QString damage;            // what the notice says is damaged
+        QString loaded;            // and what it says was loaded
+    };
+    const Case cases[] = {
+        {"the first program's category byte 0xEE", {0}, 0xEE, -1, 0, false,
+         "its program 1 names category 238, one the library does not have",
+         "the 14 whole programs it holds are loaded, program 1 " + notAssigned},
+        {"program 11's category byte 0xEE", {10}, 0xEE, -1, 0, false,
+         "its program 11 names category 238, one the library does not have",
+         "the 14 whole programs it holds are loaded, program 11 " + notAssigned},
+        {"the last program's category byte 31", {13}, 31, -1, 0, false,
+         "its program 14 names category 31, one the library does not have",
+         "the 14 whole programs it holds are loaded, program 14 " + notAssigned},
+        {"the first program cut short at its start", {}, 0, 0, 0, false,
+         "a piece of 3096 bytes before its program 1 is no whole program",
+         "the 13 whole programs it holds are loaded, and 1 cut short is not"},
+        {"program 6 cut short behind its name", {}, 0, 5, 2000, false,
+         "a piece of 3096 bytes before its program 6 is no whole program",
+         "the 13 whole programs it holds are loaded, and 1 cut short is not"},
+        {"the last program cut short behind its name", {}, 0, 13, 2000, false,
+         "a piece of 3096 bytes before its closing marker is no whole program",
+         "the 13 whole programs it holds are loaded, and 1 cut short is not"},
+        {"programs 3 and 9 out of range, program 12 cut short inside its name", {2, 8}, 0xFF, 11, 165, false,
+         "a piece of 3096 bytes before its program 12 is no whole program, and its programs 3 and 9 name categories "
+         "the library does not have",
+         "the 13 whole programs it holds are loaded, those 2 " + notAssigned + ", and 1 cut short is not"},
+        {"programs 1 to 7 out of range", {0, 1, 2, 3, 4, 5, 6}, 0x80, -1, 0, false,
+         "its programs 1, 2, 3, 4, 5 and 2 others name categories the library does not have",
+         "the 14 whole programs it holds are loaded, those 7 " + notAssigned},
+        {"a header that is no library", {}, 0, -1, 0, true, QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(App::path_Preferences()).removeRecursively();
+        QByteArray damagedItems = items;
+        for (int k : c.outOfRange)
+            damagedItems[k * 4096 + 179] = char(c.byte);
+        if (c.cut >= 0)
+            damagedItems.remove(c.cut * 4096 + c.cutAt, 1000);
+        const QByteArray store = (c.noLibrary ? QByteArray(kOpen.size(), 'X') : kOpen) + damagedItems + kClose + defaultRecords();
+        // What the library holds after the start: category by category, in file order.
+        QList<QByteArray> wanted(Library_Class::Categories);
+        for (int k = 0; k < kPrograms && !c.noLibrary; ++k) {
+            if (k == c.cut)
+                continue;
+            QByteArray program = programs[k];
+            const bool outOfRange = c.outOfRange.contains(k);
+            program[179] = char(outOfRange ? 0 : categories[k]);
+            wanted[outOfRange ? 0 : categories[k]] += program;
+        }
+        const auto holdsWanted = [&](const char *when) {
+            for (int n = 0; n < Library_Class::Categories; ++n)
+                EXPECT_TRUE(lib().DATAS(n) == wanted[n])
+                    << when << ", category " << n << " holds: " << names(n).join(u',').toStdString();
+        };
+
+        writeFile(autoSavePath(), store);
+        box.clear();
+        NewLibrary_Module::makeLibrary();
+        holdsWanted("after the start");
+        ASSERT_EQ(box.notices().size(), 1);
+        const QString notice = box.notices().first();
+        if (c.noLibrary) {
+            EXPECT_EQ(notice, QStringLiteral("The saved library (zedave.ini) is damaged. It was kept as \"zedave.ini.bad\" "
+                                             "and the library starts empty."));
+        } else {
+            EXPECT_EQ(notice, QStringLiteral("The saved library (zedave.ini) is damaged (%1). A copy was kept as "
+                                             "\"zedave.ini.bad\"; %2.")
+                                  .arg(c.damage, c.loaded));
+        }
+        EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad")), store);
+        EXPECT_EQ(readFile(autoSavePath()), store) << "the store is written at the quit, not at the start";
+
+        ASSERT_TRUE(lib().PreSave_Lib()); // the quit
+        EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad")), store);
+        box.clear();
+        NewLibrary_Module::makeLibrary(); // the next start: the store is whole
+        holdsWanted("after the quit and the next start");
+        EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join(u'|').toStdString();
+
+        // The same bytes as a file the user loads.
+        NewLibrary_Module::resetLibrary();
+        box.clear();
+        const bool taken = lib().file_LoadTold(store);
+        ASSERT_EQ(box.notices().size(), 1);
+        if (c.noLibrary || !c.outOfRange.isEmpty()) {
+            EXPECT_FALSE(taken);
+            EXPECT_FALSE(lib().hasAnyItem());
+            if (!c.noLibrary) {
+                EXPECT_TRUE(box.notices().first().contains(
+                    QStringLiteral("could not be loaded: its program %1 is in category %2")
+                        .arg(c.outOfRange.first() + 1)
+                        .arg(c.byte)))
+                    << qPrintable(box.notices().first());
+            }
+        } else {
+            EXPECT_TRUE(taken);
+            holdsWanted("loaded as a file");
+            EXPECT_EQ(box.notices().first(), QStringLiteral("This library file is damaged: %1; %2.").arg(c.damage, c.loaded));
+        }
+    }
+}
+
 // The same damaged store found at two starts (brought back by a sync tool or a backup) is kept
 // aside once: the second start names the copy made at the first, and makes no other, whatever
 // number that copy has.
