@@ -141,7 +141,7 @@ function(rir5_test_environment out)
     "XDG_CONFIG_HOME=${_home}/config"
     "XDG_DATA_HOME=${_home}/data"
     "XDG_RUNTIME_DIR=${_home}/runtime"
-    "RIR5_VECTORS_DIR=${RIR5_SHARED_DIR}/vectors"
+    "RIR5_VECTORS_DIR=${RIR5_VECTORS_DIRS}"
     "RIR5_TEST_OUTPUT_DIR=${CMAKE_BINARY_DIR}/test-output"
     PARENT_SCOPE)
 endfunction()
@@ -151,7 +151,7 @@ endfunction()
 function(rir5_test_definitions target)
   target_compile_definitions(${target} PRIVATE
     RIR5_TEST_HOME="${CMAKE_BINARY_DIR}/test-home"
-    RIR5_TEST_VECTORS="${RIR5_SHARED_DIR}/vectors"
+    RIR5_TEST_VECTORS="${RIR5_VECTORS_DIRS}"
     RIR5_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
 endfunction()
 

@@ -16,11 +16,13 @@ QString vectorsDir()
 
 QStringList vectorFiles(const QString &pattern)
 {
-    QDir dir(vectorsDir());
     QStringList out;
-    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
-        if (name.contains(pattern) && name.endsWith(QStringLiteral(".txt")))
-            out << dir.filePath(name);
+    for (const QString &folder : vectorsDir().split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        QDir dir(folder);
+        for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+            if (name.contains(pattern) && name.endsWith(QStringLiteral(".txt")))
+                out << dir.filePath(name);
+        }
     }
     return out;
 }

@@ -8,9 +8,10 @@
 
 namespace TestSupport {
 
-// Folder of the shared byte vectors (RIR5_VECTORS_DIR, set by CTest).
+// The folders of the byte vectors (RIR5_VECTORS_DIR, set by CTest: the project's own copy, then
+// the shared folder's where it is beside the project), separated by ':'.
 QString vectorsDir();
-// Every file in the vectors folder whose name contains `pattern` (for example "packing").
+// Every file in the vectors folders whose name contains `pattern` (for example "packing").
 QStringList vectorFiles(const QString &pattern);
 // One line of a vector file split at spaces, each field decoded from hexadecimal.
 std::vector<QByteArray> readHexLine(const QByteArray &line);
