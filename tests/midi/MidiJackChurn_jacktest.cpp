@@ -37,6 +37,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -500,16 +501,19 @@ TEST(MidiJackChurn, CtrlTRightAfterAClickMovingTheOutputReachesTheNewUnitOnly)
 
 namespace {
 
-// What the JACK library logs (counted, then handed on to whoever took it before), and the
-// questions about the graph a client whose name begins with `asker` asks the library.
+// The lines the JACK library logs that name `named` (counted, then every line handed on to
+// whoever took them before), and the questions about the graph a client whose name begins with
+// `asker` asks the library.
 struct LibraryWatch {
     static inline std::atomic<int> lines{0};
     static inline std::atomic<int> questions{0};
     static inline void (*before)(const char *) = nullptr;
     static inline std::string asker;
-    explicit LibraryWatch(const std::string &client)
+    static inline std::string named;
+    LibraryWatch(const std::string &client, const std::string &port)
     {
         asker = client;
+        named = port;
         before = jack_error_callback;
         jack_set_error_function(&said);
         JackMidiClient::graphQueryForTests = [](const JackMidiClient *c) {
@@ -526,7 +530,8 @@ struct LibraryWatch {
     LibraryWatch &operator=(const LibraryWatch &) = delete;
     static void said(const char *line)
     {
-        lines.fetch_add(1);
+        if (line != nullptr && std::strstr(line, named.c_str()) != nullptr)
+            lines.fetch_add(1);
         if (before != nullptr)
             before(line);
     }
@@ -604,7 +609,7 @@ TEST(MidiJackChurn, AConnectionCutBeforeAnyCycleCarriedItEndsTheWaitForIt)
         jack_client_t *c;
         ~Close() { jack_client_close(c); }
     } closePatchbay{patchbay};
-    const LibraryWatch library(editorName);
+    const LibraryWatch library(editorName, peer);
     g_countedClient = editor.get();
     JackMidiClient::tracedForTests = &countAndHold;
     struct Untrace {
