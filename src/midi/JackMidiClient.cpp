@@ -161,17 +161,28 @@ struct JackMidiClient::Port {
     // Inputs only: a connection of the port was made or cut since the process cycle last looked
     // (set by the server's callback, taken by the cycle).
     std::atomic<bool> reconnected{false};
-    // Outputs only: the peer the record took as connected anew, for the process cycle to find on
-    // its graph (peerSettled). Its name in a fixed buffer (the cycle allocates nothing) under a
-    // sequence count (odd while it is written); `want` the number of that taking (0: none),
-    // `seen` the last one the cycle found.
-    std::atomic<std::uint32_t> peerSeq{0};
-    std::atomic<char> peerName[kPeerNameBytes]{};
+    // Outputs only: the peer the record took as connected anew, for the peer watch to find on the
+    // graph the cycles run on (peerSettled). `want` the number of that taking while the record
+    // keeps it Connected (0: nothing waited for), `seen` the last taking found; the process cycle
+    // reads both (its gate waits while they differ). `takings` counts them (under the record's
+    // lock), so a taking found long ago never stands for a later one.
     std::atomic<std::uint32_t> want{0};
     std::atomic<std::uint32_t> seen{0};
+    std::uint32_t takings = 0;
+    // Under the peer watch's lock: the name of the peer `want` waits for, and when the wait began.
+    std::string wantedPeer;
+    std::chrono::steady_clock::time_point wantedSince;
     // Under the record's lock: its last word (gateTold).
     PeerState told = PeerState::None;
     std::string toldPeer;
+};
+
+struct JackMidiClient::PeerWatch {
+    std::mutex lock;
+    std::condition_variable changed; // a peer to look for, or the end
+    std::uint64_t takings = 0;       // peers taken as connected anew, on every output
+    bool stop = false;
+    std::thread thread;
 };
 
 struct JackMidiClient::Wake {
@@ -269,6 +280,8 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_requests->thread = std::thread([r = self->m_requests.get()] { r->run(); });
     self->m_thread = std::make_unique<Thread>();
     self->m_thread->thread = std::thread([s = self.get()] { s->noticeLoop(); });
+    self->m_peerWatch = std::make_unique<PeerWatch>();
+    self->m_peerWatch->thread = std::thread([s = self.get()] { s->peerWatchLoop(); });
     if (jack_activate(client) != 0) {
         error = QStringLiteral("The JACK server did not start the client.");
         sayServerState(error);
@@ -285,9 +298,19 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
 
 JackMidiClient::~JackMidiClient()
 {
-    // The notice thread ends first: nothing it does touches the client once it is closed. The
-    // process cycle and the server's callbacks may still wake it meanwhile: they find what they
-    // use (the queue, the semaphore) there until the client is closed.
+    // The peer watch and the notice thread end first: nothing they do touches the client once it
+    // is closed. The process cycle and the server's callbacks may still wake them meanwhile: they
+    // find what they use (the queue, the semaphore, the watch's lock) there until the client is
+    // closed.
+    if (m_peerWatch) {
+        {
+            const std::lock_guard<std::mutex> held(m_peerWatch->lock);
+            m_peerWatch->stop = true;
+        }
+        m_peerWatch->changed.notify_all();
+        if (m_peerWatch->thread.joinable())
+            m_peerWatch->thread.join();
+    }
     if (m_thread) {
         m_stop.store(true);
         wake();
@@ -511,45 +534,99 @@ bool JackMidiClient::peerSettled(int port) const
 void JackMidiClient::gateTold(int port, const std::string &peer, PeerState state, int connections)
 {
     Port &p = *m_ports[port];
-    // Taken as connected anew (a connect of ours answered, a patchbay's told, another peer): the
-    // cycle is to find that very connection on its graph before what it writes goes there. Asked
-    // of the cycle before the gate opens, so that no paced dump begins in between.
+    // Taken as connected anew (a connect of ours answered, a patchbay's told, another peer): that
+    // very connection is to be found on the graph the cycles run on before what they write goes
+    // there. Handed to the watch before the gate opens, so that no paced dump begins in between.
     const bool anew = state == PeerState::Connected && (p.told != PeerState::Connected || p.toldPeer != peer);
     p.told = state;
     p.toldPeer = peer;
     if (anew) {
-        p.peerSeq.fetch_add(1, std::memory_order_acq_rel); // odd: being written
-        const std::size_t n = std::min(peer.size(), kPeerNameBytes - 1);
-        for (std::size_t k = 0; k < kPeerNameBytes; ++k)
-            p.peerName[k].store(k < n ? peer[k] : '\0', std::memory_order_relaxed);
-        p.peerSeq.fetch_add(1, std::memory_order_acq_rel);
-        p.want.store(p.want.load(std::memory_order_relaxed) % 0x7FFFFFFFu + 1, std::memory_order_release);
+        p.takings = p.takings % 0x7FFFFFFFu + 1;
+        {
+            const std::lock_guard<std::mutex> held(m_peerWatch->lock);
+            ++m_peerWatch->takings;
+            p.wantedPeer = peer;
+            p.wantedSince = std::chrono::steady_clock::now();
+            p.want.store(p.takings, std::memory_order_release);
+        }
+        m_peerWatch->changed.notify_all();
+    } else if (state != PeerState::Connected) {
+        // Cut, gone or none: nothing is waited for any more (a cut within a cycle of the connect
+        // leaves the connection never found). Connected again, it is a new taking.
+        p.want.store(0, std::memory_order_release);
     }
     // No peer chosen: nothing is for anyone, nothing begins.
     p.out->watch(state == PeerState::Connected ? JackMidiOutput::Peer::Connected : JackMidiOutput::Peer::Lost,
                  connections);
 }
 
-bool JackMidiClient::findPeer(Port &p)
+void JackMidiClient::peerWatchLoop()
 {
-    const std::uint32_t want = p.want.load(std::memory_order_acquire);
-    if (want == 0 || p.seen.load(std::memory_order_relaxed) == want)
+    PeerWatch &w = *m_peerWatch;
+    const auto waiting = [this](int port) {
+        const Port &p = *m_ports[port];
+        const std::uint32_t want = p.want.load(std::memory_order_acquire);
+        return p.out != nullptr && want != 0 && p.seen.load(std::memory_order_acquire) != want;
+    };
+    const auto anyWaiting = [&] {
+        const int count = m_portCount.load(std::memory_order_acquire);
+        for (int i = 0; i < count; ++i) {
+            if (waiting(i))
+                return true;
+        }
         return false;
-    // The name whole, or not this cycle (being written: the next one reads it).
-    char name[kPeerNameBytes];
-    const std::uint32_t before = p.peerSeq.load(std::memory_order_acquire);
-    if ((before & 1u) != 0)
-        return false;
-    for (std::size_t k = 0; k < kPeerNameBytes; ++k)
-        name[k] = p.peerName[k].load(std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if (p.peerSeq.load(std::memory_order_relaxed) != before || name[0] == '\0')
-        return false;
-    // The graph this cycle runs on (JACK2 reads its current state here and never waits).
-    if (jack_port_connected_to(p.port, name) == 0)
-        return false;
+    };
+    std::unique_lock<std::mutex> held(w.lock);
+    for (;;) {
+        w.changed.wait(held, [&] { return w.stop || anyWaiting(); });
+        if (w.stop)
+            return;
+        // Each peer waited for is looked for in turn; then again once a cycle more has begun (JACK
+        // switches the graph its cycles run on only as one begins), or every kPeerLookSlowMs once
+        // every wait is older than kPeerLookEveryCycleMs; at once for a new taking.
+        const std::uint64_t cycles = m_cyclesBegun.load(std::memory_order_acquire);
+        const std::uint64_t takings = w.takings;
+        const auto now = std::chrono::steady_clock::now();
+        bool slow = true;
+        const int count = m_portCount.load(std::memory_order_acquire);
+        for (int i = 0; i < count; ++i) {
+            if (!waiting(i))
+                continue;
+            const std::string peer = m_ports[i]->wantedPeer;
+            const std::uint32_t want = m_ports[i]->want.load(std::memory_order_acquire);
+            if (now - m_ports[i]->wantedSince < std::chrono::milliseconds(kPeerLookEveryCycleMs))
+                slow = false;
+            held.unlock();
+            lookForPeer(i, peer, want);
+            held.lock();
+        }
+        // No cycle wakes this thread (the cycle wakes nobody for it): its count is read each
+        // millisecond meanwhile, kPeerLookSlowMs at most (a server that runs no cycle).
+        const auto until = now + std::chrono::milliseconds(kPeerLookSlowMs);
+        while (!w.stop && w.takings == takings && anyWaiting() && std::chrono::steady_clock::now() < until) {
+            if (!slow && m_cyclesBegun.load(std::memory_order_acquire) != cycles)
+                break;
+            w.changed.wait_for(held, std::chrono::milliseconds(1));
+        }
+    }
+}
+
+void JackMidiClient::lookForPeer(int port, const std::string &peer, std::uint32_t want)
+{
+    Port &p = *m_ports[port];
+    // A peer the record no longer has Connected is not asked for (the JACK library logs a name it
+    // does not find): its wait has ended or is ending.
+    if (serverGone() || peerState(port) != PeerState::Connected)
+        return;
+    askingTheGraph(this);
+    if (jack_port_connected_to(p.port, peer.c_str()) <= 0)
+        return;
+    // Found for that very taking (a later one waits for its own look).
+    if (p.want.load(std::memory_order_acquire) != want)
+        return;
     p.seen.store(want, std::memory_order_release);
-    return true;
+    m_changed.store(true, std::memory_order_release);
+    wake();
 }
 
 bool JackMidiClient::ownRequestAnswered(int port, const std::string &theirs, bool connect, int result,
@@ -772,7 +849,9 @@ int JackMidiClient::process(unsigned int frames, void *arg)
     const bool compare = self->m_sinceBreak <= kCompareCycles;
     bool received = false;
     bool pacedNews = false;
-    bool peerNews = false;
+    // A cycle more: the peer watch looks again (it reads the count; nothing wakes it). The cycle
+    // is its one writer.
+    self->m_cyclesBegun.store(self->m_cyclesBegun.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     const int connectionsForTests = cycleConnectionsForTests.load(std::memory_order_relaxed);
     for (int i = 0; i < count; ++i) {
         Port &p = *self->m_ports[i];
@@ -787,10 +866,8 @@ int JackMidiClient::process(unsigned int frames, void *arg)
             self->takeIn(i, buffer, p.watch, p.last, traced, afterBreak, compare, received);
             continue;
         }
-        // The peer the record took as connected anew, found on this cycle's graph: its owner may
-        // write to it now (peerSettled).
-        if (findPeer(p))
-            peerNews = true;
+        // The peer the record took as connected anew, found by the peer watch on the graph the
+        // cycles run on (one word each: no lookup here).
         const std::uint32_t wanted = p.want.load(std::memory_order_acquire);
         const bool peerFound = wanted == 0 || p.seen.load(std::memory_order_relaxed) == wanted;
         // Its connections on the graph this cycle runs on (the process thread's own view, which
@@ -810,10 +887,10 @@ int JackMidiClient::process(unsigned int frames, void *arg)
             }
         }
     }
-    if (peerNews)
-        self->m_changed.store(true, std::memory_order_release);
-    if (received || pacedNews || peerNews)
+    if (received || pacedNews)
         self->wake();
+    if (void (*ended)(const JackMidiClient *) = cycleEndedForTests.load(std::memory_order_relaxed))
+        ended(self);
     return 0;
 }
 

@@ -57,12 +57,20 @@
 // peer's state) is fed by the server's own notices, each read on its notice (a registered port's
 // name and flags as the notice is handled: JACK hands a freed port id to the next port at once),
 // by a first look as the client opens (on the opener's thread), and by the answers to our own
-// connects and disconnects. Nothing else asks the JACK library about the graph: JACK2 makes such a
-// question wait, off the process thread, while a change of the graph is pending (up to a period),
-// and the window reads only the record. The output gates are told the record's word at every
-// change. The process cycle, which never waits, tells in its turn whether the graph it runs on
-// carries the connection to an output's peer the record took as made (`peerSettled`): JACK2
-// answers a connect before the cycle's graph has it.
+// connects and disconnects. Nothing else asks the JACK library about the graph but the peer watch
+// below, on a thread of its own: JACK2 makes such a question wait, off the process thread, while a
+// change of the graph is pending (up to a period), and the window reads only the record. The output gates are told the record's word at every
+// change. Whether the graph the process cycle runs on carries the connection to an output's peer
+// the record took as made (`peerSettled`: JACK2 answers a connect, and tells it, before the
+// cycle's graph has it) is found off the real-time thread, by the client's peer watch thread: it
+// asks the JACK library once per cycle of ours while the record keeps that peer Connected (a
+// question of a name, which scans every port slot of the server, and logs when the port has
+// gone), and stops asking as the record leaves Connected. JACK switches the graph its cycles run
+// on only as a cycle begins, and a question asked on another thread reads that very graph (once a
+// pending change has been waited for): once the watch has found the connection there, every cycle
+// that begins after carries it. The
+// process cycle itself reads one word per output for it (`seen` against `want`): it makes no
+// lookup by name, and no call that logs, locks or wakes for it.
 //
 // Requests to the server (registering, connecting and disconnecting a port) run on a thread of
 // the client's own and are waited for kAnswerWaitMs at most: a server that does not answer (a
@@ -138,6 +146,12 @@ public:
     static constexpr int kSendWaitMs = 250;
     // How long a request to the server is waited for.
     static constexpr int kAnswerWaitMs = 2000;
+    // The peer watch (see the class comment) asks once per cycle of ours for this long after the
+    // record took a peer as connected anew, then every kPeerLookSlowMs while it keeps waiting (a
+    // graph that never carries what the record says: the gate and the owner's hold have their
+    // own bounds, and each question scans every port slot of the server).
+    static constexpr int kPeerLookEveryCycleMs = 2000;
+    static constexpr int kPeerLookSlowMs = 100;
     static constexpr int kMaxPorts = JackGraphRecord::kOurs;
     // A break, and this many cycles after it, are compared with the cycle before each: what
     // repeats its events is dropped (see process()).
@@ -381,11 +395,12 @@ public:
     // (JackMidiOutput's gate), once a peer was first set.
     void setPeer(int port, const std::string &theirs);
     PeerState peerState(int port) const;
-    // Whether the record has our output `port` connected to its peer AND a process cycle has run on
-    // a graph that carries that very connection since the record took it as made (JACK2 answers a
+    // Whether the record has our output `port` connected to its peer AND the graph the process
+    // cycles run on carries that very connection since the record took it as made (JACK2 answers a
     // connect, and tells it, before the cycle's graph has it: what the cycle writes meanwhile goes
-    // where the port was connected before). A cycle that finds it wakes the notice thread, so the
-    // owner's next look sees it. False for an input, or with no peer.
+    // where the port was connected before): every cycle that begins from now on writes to that
+    // peer. Found by the peer watch thread (see the class comment), which wakes the notice thread
+    // then, so the owner's next look sees it. False for an input, or with no peer.
     bool peerSettled(int port) const;
     // Bumped whenever the MIDI ports there change (JackGraphRecord::portsVersion): a listing made
     // at one count holds while it stays.
@@ -458,6 +473,10 @@ public:
     static inline std::atomic<void (*)()> beforeConnectionNoticeForTests{nullptr};
     // Tests: the number of connections the process cycle sees on our outputs (-1: the graph's).
     static inline std::atomic<int> cycleConnectionsForTests{-1};
+    // Tests and benches: runs at the very end of each process cycle, on the process thread (the
+    // function must neither allocate nor wait); with tracedForTests's Cycle, what lies between
+    // is the cycle's own work.
+    static inline std::atomic<void (*)(const JackMidiClient *client)> cycleEndedForTests{nullptr};
     // Tests: runs on the notice thread each time it wakes, before it takes what the process cycle
     // queued (a test holds it there, as a busy machine can).
     static inline std::atomic<void (*)()> beforeTakingForTests{nullptr};
@@ -513,14 +532,16 @@ private:
     // graph must tell (JackGraphRecord::ownRequestAnswered).
     bool ownRequestAnswered(int port, const std::string &theirs, bool connect, int result, std::uint64_t toldBefore);
     void lookAfterRefusedDisconnect(int port, const std::string &theirs, std::uint64_t toldBefore);
-    // The record's word for our output `port` (under the record's lock): its gate is told, and a
-    // peer taken as connected anew is to be found by the process cycle (peerSettled).
+    // The record's word for our output `port` (under the record's lock): its gate is told, a peer
+    // taken as connected anew is handed to the peer watch (peerSettled), and the watch's wait ends
+    // as the record leaves Connected.
     void gateTold(int port, const std::string &peer, PeerState state, int connections);
-    // Room for a peer's name the process cycle reads (JACK's longest port name is 320 bytes).
-    static constexpr std::size_t kPeerNameBytes = 384;
-    // The process cycle: whether the graph it runs on connects our output `p` to the peer the
-    // record took as connected anew (peerSettled); found, the notice thread is woken.
-    static bool findPeer(Port &p);
+    // The peer watch thread (see the class comment): each output's peer taken as connected anew,
+    // looked for on the graph the cycles run on until found or no longer Connected.
+    void peerWatchLoop();
+    // One look for `peer`, the taking `want` our output `port` waits for: found, `seen` says so
+    // and the notice thread is woken.
+    void lookForPeer(int port, const std::string &peer, std::uint32_t want);
     // A notice of the graph: the owner is told (notice thread), and a look is due.
     void graphNoticed();
     void wake();
@@ -577,4 +598,8 @@ private:
     struct Thread;
     std::unique_ptr<Thread> m_thread;
     std::shared_ptr<Requests> m_requests;
+    // Cycles begun since the client opened (the peer watch looks again once one more has begun).
+    std::atomic<std::uint64_t> m_cyclesBegun{0};
+    struct PeerWatch;
+    std::unique_ptr<PeerWatch> m_peerWatch;
 };

@@ -4,7 +4,9 @@
 // record is the server's MIDI ports and connections, as a probe client of the test's own reads
 // them; the editor's listing has no port the server lacks (nor the instrument that left amid the
 // churn), and its window has nothing left to look at a second after the churn ended. A MIDI setup
-// click that moves the output from one unit to another of its name asks the new one only.
+// click that moves the output from one unit to another of its name asks the new one only, and a
+// Ctrl+T right after it reaches the new one only. A connection of ours made and cut before any
+// cycle ran on it is no longer waited for.
 #include "support/EventLoopWait.h"
 #include "midi/JackMidiClient.h"
 #include "midi/JackTransport.h"
@@ -15,6 +17,7 @@
 
 #include "core/Declaration_Module.h"
 #include "core/Services.h"
+#include "core/ZZZZZ.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_RT_Module.h"
 #include "midi/MidiController.h"
@@ -24,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <jack/jack.h>
@@ -33,8 +37,10 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -297,19 +303,22 @@ TEST(MidiJackChurn, TheListingIsTheServersAndTheWindowIdleOnceTheChurnEnds)
 
 namespace {
 
-// The editor's client holds its cycle, once armed, at its start (the test clicks meanwhile):
-// the cycle then runs on the graph it began with, as a cycle under way when a click connects does.
+// The client whose name begins with `g_holdClient` holds its cycle, once armed, at its start (the
+// test clicks or connects meanwhile): the cycle then runs on the graph it began with, as a cycle
+// under way when a click connects does.
 std::atomic<bool> g_holdArmed{false};
 std::atomic<bool> g_holding{false};
 std::atomic<bool> g_release{false};
+std::atomic<const char *> g_holdClient{nullptr};
 const char *const kSwitchClient = "Rir5JackSwitch";
 
 void holdEditorsCycle(const JackMidiClient::TraceForTests &t)
 {
     if (t.kind != JackMidiClient::TraceForTests::Kind::Cycle || !g_holdArmed.load())
         return;
+    const char *held = g_holdClient.load();
     const std::string name = t.client->name();
-    if (name.rfind(kSwitchClient, 0) != 0 || !g_holdArmed.exchange(false))
+    if (held == nullptr || name.rfind(held, 0) != 0 || !g_holdArmed.exchange(false))
         return;
     g_holding = true;
     QDeadlineTimer bound(300);
@@ -318,67 +327,127 @@ void holdEditorsCycle(const JackMidiClient::TraceForTests &t)
     g_holding = false;
 }
 
+// Holds the next cycle of the client named `client...` while `meanwhile` runs, then lets it go;
+// false when no cycle was held.
+bool whileACycleIsHeld(const char *client, const std::function<void()> &meanwhile)
+{
+    g_holdClient = client;
+    g_release = false;
+    g_holdArmed = true;
+    QDeadlineTimer guard(2000);
+    while (!g_holding.load() && !guard.hasExpired())
+        QThread::msleep(1);
+    if (!g_holding.load()) {
+        g_holdArmed = false;
+        return false;
+    }
+    meanwhile();
+    g_release = true;
+    return true;
+}
+
 int inquiries(const SimInstrument &unit)
 {
     return static_cast<int>(unit.received().count(kInquiry));
 }
 
+// Two units of one name (JACK names the second "RIR5-01") on a server of the test's own, and the
+// whole editor (its client named kSwitchClient) on line with the first. Both units' answers reach
+// the editor (the second's through a patchbay's connection beside the chosen input): on line at
+// each click's answer, it asks nothing more by itself.
+struct TwoUnits {
+    OwnJackServer server{1024};
+    std::array<SimInstrument, 2> units;
+    std::array<std::unique_ptr<SimMidiPorts>, 2> ports;
+    jack_client_t *patchbay = nullptr;
+    QStringList told;
+    MidiTransport *transport = nullptr;
+    const QString rows[2] = {QStringLiteral("RIR5:SOUND"), QStringLiteral("RIR5-01:SOUND")};
+
+    // Empty when all is up, else what is not.
+    QString start()
+    {
+        if (!server.start())
+            return server.failure();
+        for (int i : {0, 1}) {
+            ports[i] = std::make_unique<SimMidiPorts>(&units[i]);
+            if (!ports[i]->isOpen())
+                return ports[i]->error();
+        }
+        Ror_2_Module::Load_P12_Parameters();
+        if (!Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')))
+            return QStringLiteral("no edit program");
+        Module_MIDI::ConnectServices();
+        Module_MIDI::readSettings = [] {
+            MIDI_Module::MIDI_OUT_STRING = QStringLiteral("RIR5:SOUND");
+            MIDI_Module::MIDI_IN_STRING = QStringLiteral("RIR5:KBD/KNOB");
+        };
+        Module_MIDI::writeSettings = [] { return true; };
+        Module_MIDI::makeTransport = [] {
+            return new JackTransport(QString::fromLatin1(kSwitchClient), nullptr, JackTransport::Opening::InBackground);
+        };
+        MIDI_Module::setTransport(nullptr);
+        N_o_t_e_s::reset();
+        Services::tellUser = [this](const QString &text) { told << text; };
+        Module_MIDI::MIDI_INITIALIZE();
+        if (!waitFor([] { return N_o_t_e_s::ON_LINE; }, 20000))
+            return QStringLiteral("never on line");
+        if (!waitFor([] { return !Module_MIDI::controller().searchTimer().isActive(); }))
+            return QStringLiteral("the search never ended");
+        transport = MIDI_Module::transport();
+        if (transport == nullptr)
+            return QStringLiteral("no transport");
+        jack_status_t status{};
+        patchbay = jack_client_open("Rir5SwitchPatchbay", JackNoStartServer, &status);
+        if (patchbay == nullptr
+            || jack_connect(patchbay, "RIR5-01:KBD/KNOB", (std::string(kSwitchClient) + ":inport").c_str()) != 0)
+            return QStringLiteral("the second unit's answers do not reach the editor");
+        JackMidiClient::tracedForTests = &holdEditorsCycle;
+        return QString();
+    }
+    ~TwoUnits()
+    {
+        JackMidiClient::tracedForTests = nullptr;
+        g_holdArmed = false;
+        if (patchbay != nullptr)
+            jack_client_close(patchbay);
+        Services::tellUser = [](const QString &) {};
+        MIDI_RT_Module::KillMIDI();
+        Services::resetToDefaults();
+        N_o_t_e_s::reset();
+    }
+    // The output row of unit `to` clicked in MIDI setup while a cycle of the editor's client that
+    // began before the click is under way; `meanwhile` runs right after the click, the cycle still
+    // held. False when no cycle was held.
+    bool clickWhileACycleIsHeld(int to, const std::function<void()> &meanwhile = {})
+    {
+        return whileACycleIsHeld(kSwitchClient, [&] {
+            Module_MIDI::REACTIVATE_MIDI(QString(), rows[to]);
+            if (meanwhile)
+                meanwhile();
+        });
+    }
+};
+
 } // namespace
 
-// Two units of one name (JACK names the second "RIR5-01"), the editor on line with the first.
 // The output row of the other unit clicked in MIDI setup, by turns, while a cycle of the editor's
 // client that began before the click is under way: the unit left never hears the click's device
 // inquiry, the unit chosen hears it once, within a second.
 TEST(MidiJackChurn, AClickMovingTheOutputToAnotherUnitAsksTheNewUnitOnly)
 {
-    OwnJackServer server(1024);
-    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
-    std::array<SimInstrument, 2> units;
-    std::array<std::unique_ptr<SimMidiPorts>, 2> ports;
-    for (int i : {0, 1}) {
-        ports[i] = std::make_unique<SimMidiPorts>(&units[i]);
-        ASSERT_TRUE(ports[i]->isOpen()) << qPrintable(ports[i]->error());
-    }
-    Ror_2_Module::Load_P12_Parameters();
-    EXPECT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
-    Module_MIDI::ConnectServices();
-    Module_MIDI::readSettings = [] {
-        MIDI_Module::MIDI_OUT_STRING = QStringLiteral("RIR5:SOUND");
-        MIDI_Module::MIDI_IN_STRING = QStringLiteral("RIR5:KBD/KNOB");
-    };
-    Module_MIDI::writeSettings = [] { return true; };
-    Module_MIDI::makeTransport = [] {
-        return new JackTransport(QString::fromLatin1(kSwitchClient), nullptr, JackTransport::Opening::InBackground);
-    };
-    MIDI_Module::setTransport(nullptr);
-    N_o_t_e_s::reset();
-    QStringList told;
-    Services::tellUser = [&told](const QString &text) { told << text; };
-    Module_MIDI::MIDI_INITIALIZE();
-    ASSERT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; }, 20000)) << "never on line";
-    ASSERT_TRUE(waitFor([] { return !Module_MIDI::controller().searchTimer().isActive(); }));
-    MidiTransport *t = MIDI_Module::transport();
-    ASSERT_NE(t, nullptr);
-    // Both units' answers reach the editor (the second's through a patchbay's connection beside
-    // the chosen input): on line at each click's answer, it asks nothing more by itself.
-    jack_status_t status{};
-    jack_client_t *patchbay = jack_client_open("Rir5SwitchPatchbay", JackNoStartServer, &status);
-    ASSERT_NE(patchbay, nullptr);
-    EXPECT_EQ(jack_connect(patchbay, "RIR5-01:KBD/KNOB", (std::string(kSwitchClient) + ":inport").c_str()), 0);
-    JackMidiClient::tracedForTests = &holdEditorsCycle;
-    const QString rows[2] = {QStringLiteral("RIR5:SOUND"), QStringLiteral("RIR5-01:SOUND")};
+    TwoUnits rig;
+    const QString problem = rig.start();
+    ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
+    std::array<SimInstrument, 2> &units = rig.units;
     for (int turn = 0; turn < 6; ++turn) {
         const int to = (turn + 1) % 2;
         const int from = 1 - to;
-        SCOPED_TRACE(qPrintable(QStringLiteral("to %1").arg(rows[to])));
+        SCOPED_TRACE(qPrintable(QStringLiteral("to %1").arg(rig.rows[to])));
         spin(200); // the last click's looks done
         units[0].clearReceived();
         units[1].clearReceived();
-        g_release = false;
-        g_holdArmed = true;
-        ASSERT_TRUE(waitFor([] { return g_holding.load(); }, 2000)) << "the editor's cycle was not held";
-        Module_MIDI::REACTIVATE_MIDI(QString(), rows[to]);
-        g_release = true;
+        ASSERT_TRUE(rig.clickWhileACycleIsHeld(to)) << "the editor's cycle was not held";
         QDeadlineTimer second(1000);
         while (!second.hasExpired() && inquiries(units[to]) == 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -387,14 +456,208 @@ TEST(MidiJackChurn, AClickMovingTheOutputToAnotherUnitAsksTheNewUnitOnly)
         EXPECT_EQ(inquiries(units[to]), 1) << "the unit chosen was asked more than once";
         EXPECT_EQ(inquiries(units[from]), 0) << "the unit left was asked";
         EXPECT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; }, 2000)) << "no answer";
-        EXPECT_EQ(t->outputName(), rows[to]);
+        EXPECT_EQ(rig.transport->outputName(), rig.rows[to]);
     }
-    JackMidiClient::tracedForTests = nullptr;
-    g_holdArmed = false;
-    jack_client_close(patchbay);
-    EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('\n')));
-    Services::tellUser = [](const QString &) {};
-    MIDI_RT_Module::KillMIDI();
-    Services::resetToDefaults();
-    N_o_t_e_s::reset();
+    EXPECT_TRUE(rig.told.isEmpty()) << qPrintable(rig.told.join(QLatin1Char('\n')));
+}
+
+// Ctrl+T pressed right after such a click, the cycle that began before it still under way (the
+// graph it runs on connects the output to the unit left, by one connection as the record counts
+// one): the edit program waits for a cycle whose graph carries the connection to the unit chosen,
+// reaches that unit and never the one left, and is told left.
+TEST(MidiJackChurn, CtrlTRightAfterAClickMovingTheOutputReachesTheNewUnitOnly)
+{
+    TwoUnits rig;
+    const QString problem = rig.start();
+    ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
+    std::array<SimInstrument, 2> &units = rig.units;
+    const QByteArray edit = ZZZZZ::Format_T5_PROGRAM_Edit(Declaration_Module::EVL_EDIT);
+    ASSERT_FALSE(edit.isEmpty());
+    for (int turn = 0; turn < 4; ++turn) {
+        const int to = (turn + 1) % 2;
+        const int from = 1 - to;
+        SCOPED_TRACE(qPrintable(QStringLiteral("to %1").arg(rig.rows[to])));
+        spin(200);
+        units[0].clearReceived();
+        units[1].clearReceived();
+        int left = 0; // 1 told left, -1 told failed
+        QString cause;
+        ASSERT_TRUE(rig.clickWhileACycleIsHeld(to, [&] {
+            EXPECT_TRUE(ZZZZZ::Send_Edit_Program(Declaration_Module::EVL_EDIT, false, [&](bool l, const QString &c) {
+                left = l ? 1 : -1;
+                cause = c;
+            }));
+        })) << "the editor's cycle was not held";
+        EXPECT_TRUE(waitFor([&] { return left != 0; }, 5000)) << "Ctrl+T's send was never told";
+        EXPECT_EQ(left, 1) << qPrintable(cause);
+        EXPECT_TRUE(waitFor([&] { return units[to].received().contains(edit); }, 2000)) << "the unit chosen never got it";
+        spin(100);
+        EXPECT_EQ(units[from].received().count(edit), 0) << "the unit left got the edit program";
+    }
+    EXPECT_TRUE(rig.told.isEmpty()) << qPrintable(rig.told.join(QLatin1Char('\n')));
+}
+
+// ---- the wait for a peer taken as connected anew ------------------------------------------------
+
+namespace {
+
+// The lines the JACK library logs that name `named` (counted, then every line handed on to
+// whoever took them before), and the questions about the graph a client whose name begins with
+// `asker` asks the library.
+struct LibraryWatch {
+    static inline std::atomic<int> lines{0};
+    static inline std::atomic<int> questions{0};
+    static inline void (*before)(const char *) = nullptr;
+    static inline std::string asker;
+    static inline std::string named;
+    LibraryWatch(const std::string &client, const std::string &port)
+    {
+        asker = client;
+        named = port;
+        before = jack_error_callback;
+        jack_set_error_function(&said);
+        JackMidiClient::graphQueryForTests = [](const JackMidiClient *c) {
+            if (c->name().rfind(asker, 0) == 0)
+                questions.fetch_add(1);
+        };
+    }
+    ~LibraryWatch()
+    {
+        JackMidiClient::graphQueryForTests = nullptr;
+        jack_set_error_function(before);
+    }
+    LibraryWatch(const LibraryWatch &) = delete;
+    LibraryWatch &operator=(const LibraryWatch &) = delete;
+    static void said(const char *line)
+    {
+        if (line != nullptr && std::strstr(line, named.c_str()) != nullptr)
+            lines.fetch_add(1);
+        if (before != nullptr)
+            before(line);
+    }
+};
+
+// The cycles run by the client named `g_countedClient`.
+std::atomic<const JackMidiClient *> g_countedClient{nullptr};
+std::atomic<int> g_counted{0};
+
+void countAndHold(const JackMidiClient::TraceForTests &t)
+{
+    if (t.kind == JackMidiClient::TraceForTests::Kind::Cycle && t.client == g_countedClient.load())
+        g_counted.fetch_add(1);
+    holdEditorsCycle(t);
+}
+
+bool cyclesPass(int n)
+{
+    const int from = g_counted.load();
+    QDeadlineTimer guard(5000);
+    while (g_counted.load() < from + n && !guard.hasExpired())
+        QThread::msleep(1);
+    return g_counted.load() >= from + n;
+}
+
+// A unit's input port "in", which keeps what it receives.
+struct Unit {
+    std::unique_ptr<JackMidiClient> client;
+    QString error;
+    mutable std::mutex lock;
+    QList<QByteArray> received;
+    Unit()
+    {
+        client = JackMidiClient::open("Rir5WaitUnit", error, [this](int, const QByteArray &m) {
+            const std::lock_guard<std::mutex> held(lock);
+            received << m;
+        });
+        if (client && client->addPort("in", JackMidiClient::Direction::In, error) < 0)
+            client.reset();
+    }
+    bool got(const QByteArray &m) const
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        return received.contains(m);
+    }
+};
+
+} // namespace
+
+// The editor's output connected to its unit and cut again while a cycle of its client is under
+// way, so that no cycle ever ran on a graph that carried that connection: the wait for it ends
+// with the cut. Over the cycles that follow the client asks the JACK library nothing about the
+// graph, and once the unit has gone the library logs nothing either (a question for a port by a
+// name the server no longer has is logged, from whatever thread asks it: in the process cycle, a
+// lock and a thread woken on a realtime server). The unit back and connected again: the new
+// connection is found on the cycles' graph, and a dump reaches the unit.
+TEST(MidiJackChurn, AConnectionCutBeforeAnyCycleCarriedItEndsTheWaitForIt)
+{
+    OwnJackServer server(256);
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    const char *const editorName = "Rir5JackWait";
+    QString error;
+    std::unique_ptr<JackMidiClient> editor = JackMidiClient::open(editorName, error);
+    ASSERT_NE(editor, nullptr) << qPrintable(error);
+    const int out = editor->addPort("outport", JackMidiClient::Direction::Out, error);
+    ASSERT_GE(out, 0) << qPrintable(error);
+    const std::string ours = editor->portName(out);
+    const std::string peer = "Rir5WaitUnit:in";
+    auto unit = std::make_unique<Unit>();
+    ASSERT_NE(unit->client, nullptr) << qPrintable(unit->error);
+    jack_status_t status{};
+    jack_client_t *patchbay = jack_client_open("Rir5WaitPatchbay", JackNoStartServer, &status);
+    ASSERT_NE(patchbay, nullptr);
+    struct Close {
+        jack_client_t *c;
+        ~Close() { jack_client_close(c); }
+    } closePatchbay{patchbay};
+    const LibraryWatch library(editorName, peer);
+    g_countedClient = editor.get();
+    JackMidiClient::tracedForTests = &countAndHold;
+    struct Untrace {
+        ~Untrace()
+        {
+            JackMidiClient::tracedForTests = nullptr;
+            g_countedClient = nullptr;
+            g_holdArmed = false;
+        }
+    } untrace;
+    editor->setPeer(out, peer);
+    ASSERT_TRUE(waitFor([&] { return editor->portExists(peer); }));
+
+    // Connected and cut within one cycle of the editor's.
+    ASSERT_TRUE(whileACycleIsHeld(editorName, [&] {
+        QString why;
+        EXPECT_TRUE(editor->connectTo(out, peer, why)) << qPrintable(why);
+        EXPECT_EQ(editor->peerState(out), JackMidiClient::PeerState::Connected);
+        EXPECT_EQ(jack_disconnect(patchbay, ours.c_str(), peer.c_str()), 0);
+        QDeadlineTimer guard(250);
+        while (editor->peerState(out) != JackMidiClient::PeerState::Cut && !guard.hasExpired())
+            QThread::msleep(1);
+    })) << "the editor's cycle was not held";
+    ASSERT_EQ(editor->peerState(out), JackMidiClient::PeerState::Cut) << "the record never heard of the cut";
+    ASSERT_TRUE(cyclesPass(4));
+    library.questions = 0;
+    library.lines = 0;
+    ASSERT_TRUE(cyclesPass(20));
+    EXPECT_EQ(library.questions.load(), 0) << "the client still looks for the connection cut";
+    EXPECT_FALSE(editor->peerSettled(out));
+
+    // The unit gone.
+    unit.reset();
+    ASSERT_TRUE(waitFor([&] { return editor->peerState(out) == JackMidiClient::PeerState::Gone; }));
+    ASSERT_TRUE(cyclesPass(20));
+    EXPECT_EQ(library.lines.load(), 0) << "the JACK library was asked for the unit gone";
+    EXPECT_EQ(library.questions.load(), 0);
+
+    // Back, and connected again: found, and a dump reaches it.
+    unit = std::make_unique<Unit>();
+    ASSERT_NE(unit->client, nullptr) << qPrintable(unit->error);
+    ASSERT_TRUE(waitFor([&] { return editor->portExists(peer); }));
+    editor->setPeer(out, peer);
+    QString why;
+    ASSERT_TRUE(editor->connectTo(out, peer, why)) << qPrintable(why);
+    EXPECT_TRUE(waitFor([&] { return editor->peerSettled(out); }, 2000)) << "the new connection was never found";
+    const QByteArray dump = QByteArray::fromHex("F07D01") + QByteArray(60, char(0x22)) + QByteArray::fromHex("F7");
+    std::uint64_t id = 0;
+    ASSERT_TRUE(editor->sendPaced(out, dump, 0, id, why)) << qPrintable(why);
+    EXPECT_TRUE(waitFor([&] { return unit->got(dump); }, 2000)) << "the dump never reached the unit";
 }
