@@ -3,8 +3,9 @@
 // to the next port at once), renames some, connects some to ours and cuts them. Afterwards the
 // record is the server's MIDI ports and connections, as a probe client of the test's own reads
 // them; the editor's listing has no port the server lacks (nor the instrument that left amid the
-// churn), and its window has nothing left to look at a second after the churn ended. What the
-// record missed comes right once the notices are quiet; another client renaming the editor's port takes nothing from it. A MIDI setup click
+// churn), and its window has nothing left to look at a second after the churn ended, nor was it
+// handed a look for each notice meanwhile. What the record missed comes right once the notices
+// are quiet; another client renaming the editor's port takes nothing from it. A MIDI setup click
 // that moves the output from one unit to another of its name asks the new one only.
 #include "support/EventLoopWait.h"
 #include "midi/JackMidiClient.h"
@@ -292,6 +293,48 @@ TEST(MidiJackChurn, TheListingIsTheServersAndTheWindowIdleOnceTheChurnEnds)
     const int looks = JackTransport::looksForTests.load();
     spin(1000);
     EXPECT_LE(JackTransport::looksForTests.load() - looks, 2) << "the window still looks at the graph";
+}
+
+// While a churn of notices comes in and the window's thread is busy (here: churning itself, its
+// event loop not turning), the looks they bring wait in the event loop as one: once the loop turns,
+// it looks at the graph once or twice, not once for each of the hundreds of notices.
+TEST(MidiJackChurn, NoticesWhileTheWindowIsBusyBringOneLookNotOneEach)
+{
+    OwnJackServer server(256);
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    JackTransport editor(QStringLiteral("Rir5LooksEditor"));
+    ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
+    jack_status_t status{};
+    jack_client_t *churn = jack_client_open("Rir5LookChurn", JackNoStartServer, &status);
+    ASSERT_NE(churn, nullptr);
+    ASSERT_EQ(jack_activate(churn), 0);
+    spin(300); // the editor's looks at its own start done
+    const quint64 noticesBefore = editor.graphNoticesForTests();
+    const int looksBefore = JackTransport::looksForTests.load();
+    constexpr int kPorts = 100;
+    for (int k = 0; k < kPorts; ++k) {
+        const std::string name = "p" + std::to_string(k);
+        jack_port_t *p = jack_port_register(churn, name.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        ASSERT_NE(p, nullptr);
+        jack_port_rename(churn, p, (name + "r").c_str());
+        jack_port_unregister(churn, p);
+    }
+    // Every notice taken by the editor's client (the window's thread still busy).
+    quint64 told = editor.graphNoticesForTests();
+    for (QDeadlineTimer quiet(300); !quiet.hasExpired();) {
+        QThread::msleep(20);
+        if (editor.graphNoticesForTests() != told) {
+            told = editor.graphNoticesForTests();
+            quiet.setRemainingTime(300);
+        }
+    }
+    const quint64 notices = told - noticesBefore;
+    EXPECT_GE(notices, quint64(3 * kPorts)) << "the churn's notices did not all come";
+    spin(300);
+    const int looks = JackTransport::looksForTests.load() - looksBefore;
+    EXPECT_GE(looks, 1) << "no look at the churn";
+    EXPECT_LE(looks, 2) << looks << " looks for " << notices << " notices";
+    jack_client_close(churn);
 }
 
 // The editor's client misses the server's notices of connections (as if never told): once the
