@@ -458,6 +458,13 @@ bool isMidi(const jack_port_t *port)
     return type != nullptr && std::strcmp(type, JACK_DEFAULT_MIDI_TYPE) == 0;
 }
 
+// Our port's name as the server has it now (another client may rename it).
+std::string nameNow(const jack_port_t *port)
+{
+    const char *name = jack_port_name(port);
+    return name != nullptr ? name : std::string();
+}
+
 void askingTheGraph(const JackMidiClient *client)
 {
     if (void (*hook)(const JackMidiClient *) = JackMidiClient::graphQueryForTests.load())
@@ -662,7 +669,7 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
     const bool answered = request([this, result, port, c = clientOf(m_client), own = p.port, theirs, replaces,
                                    replacing, there, out](Looks &looks) {
         // Our port by the name the server has for it now (another client may have renamed it).
-        const std::string ours = jack_port_name(own);
+        const std::string ours = nameNow(own);
         // From the port that sends to the one that takes, as JACK connects them.
         const auto join = [&](const std::string &other, bool connect) {
             const char *from = out ? ours.c_str() : other.c_str();
@@ -702,7 +709,7 @@ void JackMidiClient::disconnect(int port, const std::string &theirs)
     QString ignored;
     request([this, port, c = clientOf(m_client), own = m_ports[port]->port, theirs,
              out = m_ports[port]->direction == Direction::Out](Looks &looks) {
-        const std::string ours = jack_port_name(own);
+        const std::string ours = nameNow(own);
         const std::uint64_t asked = m_graph->ownRequestAsked(port, theirs, false);
         const int r = jack_disconnect(c, out ? ours.c_str() : theirs.c_str(), out ? theirs.c_str() : ours.c_str());
         JackGraphRecord::PortId at = 0;
