@@ -14,27 +14,28 @@ JackGraphRecord::JackGraphRecord(std::string ownPrefix, Gate gate)
 void JackGraphRecord::registered(PortId id, const std::string &name, bool midi, bool source)
 {
     const std::lock_guard<std::mutex> held(m_lock);
+    ++m_notices;
     if (m_looking) {
         m_idsWhileLooking.insert(id);
         if (!name.empty())
             m_toldWhileLooking.insert(name);
     }
-    // The id again before its unregistration was handled: the port the record holds there went.
-    dropLocked(id);
+    // A port registered at that id: whatever was there (its unregistration on its way) went, and
+    // nothing told of it holds for this one.
+    if (m_slots.count(id) != 0) {
+        dropLocked(id);
+    } else {
+        forgetLinksLocked(id, false);
+        touchLocked({}, id);
+    }
     if (!name.empty()) {
-        // A port of that name registered again is another port: nothing told of the last one
-        // holds (the server cut its connections as it went).
-        forgetLinksLocked(name);
         if (midi) {
-            // Still held at another id whose unregistration is on its way: it is this one now.
-            if (const auto known = m_ports.find(name); known != m_ports.end())
-                dropLocked(known->second.id);
-            addLocked(id, name, source);
-        }
-        if (midi || oursLocked(name) >= 0)
+            placeLocked(id, name, source);
+        } else if (oursNamedLocked(name)) {
             ++m_registered[name];
-        else
+        } else {
             pruneCountLocked(name);
+        }
     }
     publishLocked();
 }
@@ -42,83 +43,80 @@ void JackGraphRecord::registered(PortId id, const std::string &name, bool midi, 
 void JackGraphRecord::unregistered(PortId id)
 {
     const std::lock_guard<std::mutex> held(m_lock);
+    ++m_notices;
     if (m_looking)
         m_idsWhileLooking.insert(id);
-    dropLocked(id);
-    // A connection told of an end the record did not know goes with it.
-    forgetLinksLocked("#" + std::to_string(id));
+    if (m_slots.count(id) != 0) {
+        dropLocked(id);
+    } else {
+        // A connection told of an id the record did not hold goes with it.
+        forgetLinksLocked(id, false);
+        touchLocked({}, id);
+    }
+    m_early.erase(id);
     publishLocked();
 }
 
 void JackGraphRecord::renamed(PortId id, const std::string &oldName, const std::string &newName)
 {
     const std::lock_guard<std::mutex> held(m_lock);
+    ++m_notices;
     if (m_looking) {
         m_toldWhileLooking.insert(oldName);
         m_toldWhileLooking.insert(newName);
     }
-    const auto at = m_names.find(id);
-    // Followed by its id: a name the record holds there already (its registration was read after
+    const auto at = m_slots.find(id);
+    // Followed by its id: a name the record holds there already (read on a notice handled after
     // the rename) stays as it is.
-    if (at == m_names.end() || at->second == newName) {
+    if (at == m_slots.end() || newName.empty() || at->second.name == newName) {
         publishLocked();
         return;
     }
-    const std::string was = at->second;
-    const Known k = m_ports.at(was);
-    m_ports.erase(was);
-    m_byOrder[k.source].erase(k.order);
-    m_names.erase(at);
-    if (const auto other = m_ports.find(newName); other != m_ports.end())
-        dropLocked(other->second.id);
-    addLocked(id, newName, k.source);
-    ++m_registered[newName];
-    // Its connections are kept, under the new name.
-    for (Ours &o : m_ours) {
-        if (const auto l = o.links.find(was); l != o.links.end()) {
-            o.links[newName] = l->second;
-            o.links.erase(was);
-        }
-        if (const auto t = o.told.find(was); t != o.told.end()) {
-            o.told[newName] = t->second;
-            o.told.erase(was);
-        }
-    }
-    pruneCountLocked(was);
+    // Our own word on a connection with it was not about this port: ours was told before any
+    // later change of it.
+    forgetLinksLocked(id, true);
+    placeLocked(id, newName, at->second.source);
     publishLocked();
 }
 
-void JackGraphRecord::takeTold(std::map<std::string, Link> &links, std::map<std::string, Told> &told,
-                               const std::string &other, bool connected)
+void JackGraphRecord::takeTold(Links &links, PortId other, bool connected)
 {
-    const auto l = links.find(other);
-    Told &t = told[other];
-    ++(connected ? t.connects : t.disconnects);
-    if (connected) {
-        if (l == links.end() || l->second != Link::Disconnecting)
-            links[other] = Link::Connected;
-    } else if (l != links.end() && l->second != Link::Connecting) {
-        links.erase(l);
-    }
+    Link &l = links[other];
+    l.told = connected;
+    // The notice of our own change: our word is the server's now. A notice of the state before it
+    // leaves our word as it is.
+    if ((connected && l.own == Own::Connecting) || (!connected && l.own == Own::Disconnecting))
+        l.own = Own::None;
+    if (!l.told && l.own == Own::None)
+        links.erase(other);
 }
 
 unsigned JackGraphRecord::connection(PortId a, PortId b, bool connected)
 {
     const std::lock_guard<std::mutex> held(m_lock);
-    const std::string nameA = nameOfLocked(a);
-    const std::string nameB = nameOfLocked(b);
+    ++m_notices;
     unsigned ours = 0;
     for (const bool isA : {true, false}) {
-        const std::string &mine = isA ? nameA : nameB;
-        const std::string &other = isA ? nameB : nameA;
+        const PortId mine = isA ? a : b;
+        const PortId other = isA ? b : a;
         const int port = oursLocked(mine);
         if (port >= 0) {
             ours |= 1u << port;
-            takeTold(m_ours[port].links, m_ours[port].told, other, connected);
-        } else if (mine.rfind(m_ownPrefix, 0) == 0 && !m_ownPrefix.empty() && mine.size() > m_ownPrefix.size()) {
+            takeTold(m_ours[port].links, other, connected);
+            // Told of a request's two ports: it has its notice (or a later one) now.
+            const auto otherSlot = m_slots.find(other);
+            for (auto &[number, w] : m_watches) {
+                if (w.port == port
+                    && (w.holder == other || (otherSlot != m_slots.end() && otherSlot->second.name == w.theirs)))
+                    (connected ? w.toldConnect : w.toldDisconnect) = true;
+            }
+            continue;
+        }
+        const auto slot = m_slots.find(mine);
+        if (slot != m_slots.end() && !m_ownPrefix.empty() && slot->second.name.size() > m_ownPrefix.size()
+            && slot->second.name.rfind(m_ownPrefix, 0) == 0) {
             // A port of ours the server has and the client has not taken yet: kept for it.
-            Early &e = m_early[mine];
-            takeTold(e.links, e.told, other, connected);
+            takeTold(m_early[mine], other, connected);
         }
     }
     if (ours != 0)
@@ -133,16 +131,81 @@ void JackGraphRecord::firstLook(const std::vector<Found> &found)
     const std::lock_guard<std::mutex> held(m_lock);
     for (const Found &f : found) {
         // What the server told of meanwhile is newer than the look.
-        if (m_toldWhileLooking.count(f.name) != 0 || m_idsWhileLooking.count(f.id) != 0 || m_ports.count(f.name) != 0
-            || m_names.count(f.id) != 0)
+        if (m_toldWhileLooking.count(f.name) != 0 || m_idsWhileLooking.count(f.id) != 0 || m_listed.count(f.name) != 0
+            || m_slots.count(f.id) != 0)
             continue;
-        addLocked(f.id, f.name, f.source);
-        ++m_registered[f.name];
+        placeLocked(f.id, f.name, f.source);
     }
     m_looking = false;
     m_toldWhileLooking.clear();
     m_idsWhileLooking.clear();
     publishLocked();
+}
+
+// ---- the graph read again ----------------------------------------------------------------------
+
+std::uint64_t JackGraphRecord::notices() const
+{
+    const std::lock_guard<std::mutex> held(m_lock);
+    return m_notices;
+}
+
+bool JackGraphRecord::readAgain(const std::vector<Found> &found,
+                                const std::vector<std::pair<int, std::vector<std::string>>> &connections,
+                                std::uint64_t noticesBefore)
+{
+    const std::lock_guard<std::mutex> held(m_lock);
+    if (m_looking || m_notices != noticesBefore)
+        return false;
+    std::unordered_map<PortId, const Found *> byId;
+    std::unordered_map<std::string, PortId> idByName;
+    for (const Found &f : found) {
+        byId[f.id] = &f;
+        idByName[f.name] = f.id;
+    }
+    // Held but not there, or not as held: gone (what is read at its id is another port).
+    std::vector<PortId> stale;
+    for (const auto &[id, slot] : m_slots) {
+        const auto f = byId.find(id);
+        if (f == byId.end() || f->second->name != slot.name || f->second->source != slot.source || !slot.listed)
+            stale.push_back(id);
+    }
+    for (const PortId id : stale)
+        dropLocked(id);
+    bool changed = !stale.empty();
+    for (const Found &f : found) {
+        if (m_slots.count(f.id) == 0) {
+            placeLocked(f.id, f.name, f.source);
+            changed = true;
+        }
+    }
+    // Our connections as read: the server's, our words ahead of their notices included.
+    for (const auto &[port, names] : connections) {
+        if (port < 0 || port >= kOurs || !m_ours[port].taken)
+            continue;
+        Links read;
+        for (const std::string &name : names) {
+            if (const auto id = idByName.find(name); id != idByName.end())
+                read[id->second] = Link{true, Own::None};
+        }
+        Links &links = m_ours[port].links;
+        bool same = links.size() == read.size();
+        for (const auto &[id, l] : links)
+            same = same && read.count(id) != 0 && l.told && l.own == Own::None;
+        if (!same) {
+            links = std::move(read);
+            changed = true;
+        }
+    }
+    if (changed)
+        publishLocked();
+    return changed;
+}
+
+std::optional<JackGraphRecord::PortId> JackGraphRecord::idOf(const std::string &name) const
+{
+    const std::lock_guard<std::mutex> held(m_lock);
+    return listedLocked(name);
 }
 
 // ---- our own ports ---------------------------------------------------------------------------
@@ -153,78 +216,104 @@ bool JackGraphRecord::takeOurs(int port, PortId id, const std::string &name, boo
         return false;
     const std::lock_guard<std::mutex> held(m_lock);
     // There, whether its registration was told yet or not (a client not active yet is told none).
-    if (m_names.count(id) == 0 && m_ports.count(name) == 0) {
-        addLocked(id, name, output);
-        ++m_registered[name];
-    }
+    if (m_slots.count(id) == 0)
+        placeLocked(id, name, output);
     Ours &o = m_ours[port];
+    o.id = id;
     o.name = name;
     o.output = output;
     o.taken = true;
-    const auto e = m_early.find(name);
+    const auto e = m_early.find(id);
     if (e == m_early.end())
         return false;
-    o.links = std::move(e->second.links);
-    o.told = std::move(e->second.told);
+    o.links = std::move(e->second);
     m_early.erase(e);
     publishLocked();
     return true;
 }
 
-// ---- our own requests ------------------------------------------------------------------------
-
-std::uint64_t JackGraphRecord::toldOf(int port, const std::string &theirs, bool connect) const
+std::string JackGraphRecord::ourName(int port) const
 {
+    if (port < 0 || port >= kOurs)
+        return {};
     const std::lock_guard<std::mutex> held(m_lock);
-    const auto &told = m_ours[port].told;
-    const auto t = told.find(theirs);
-    if (t == told.end())
-        return 0;
-    return connect ? t->second.connects : t->second.disconnects;
+    const Ours &o = m_ours[port];
+    const auto slot = o.taken ? m_slots.find(o.id) : m_slots.end();
+    return slot != m_slots.end() ? slot->second.name : o.name;
 }
 
-bool JackGraphRecord::ownRequestAnswered(int port, const std::string &theirs, bool connect, int result,
-                                         std::uint64_t toldBefore)
+// ---- our own requests ------------------------------------------------------------------------
+
+std::uint64_t JackGraphRecord::ownRequestAsked(int port, const std::string &theirs, bool connect)
 {
     const std::lock_guard<std::mutex> held(m_lock);
-    Ours &o = m_ours[port];
-    const auto l = o.links.find(theirs);
-    const bool recorded = l != o.links.end() && carries(l->second);
-    // The server tells our own change too, before or after the answer: once it has told one like
-    // it since the question, the record has it (and whatever came after it).
-    const auto t = o.told.find(theirs);
-    const std::uint64_t toldNow = t == o.told.end() ? 0 : connect ? t->second.connects : t->second.disconnects;
-    if (toldNow != toldBefore)
+    Watch w;
+    w.port = port;
+    w.theirs = theirs;
+    w.connect = connect;
+    w.holder = listedLocked(theirs);
+    m_watches[++m_asked] = std::move(w);
+    return m_asked;
+}
+
+bool JackGraphRecord::ownRequestAnswered(std::uint64_t asked, int result, PortId *lookAt)
+{
+    const std::lock_guard<std::mutex> held(m_lock);
+    const auto at = m_watches.find(asked);
+    if (at == m_watches.end() || at->second.port < 0 || at->second.port >= kOurs)
         return false;
+    Watch &w = at->second;
+    Links &links = m_ours[w.port].links;
+    // The port it names as the record has it (unchanged since the question, or nothing is taken
+    // from the answer: the notices tell it).
+    const std::optional<PortId> there = w.changed ? std::nullopt : w.holder;
     bool unsure = false;
-    if (connect) {
-        // Made now (its notice on the way), or there already while the record has not heard of it
-        // yet (the notice of whoever made it on the way).
-        if (result == 0 || (result == EEXIST && !recorded))
-            o.links[theirs] = Link::Connecting;
-    } else if (result == 0) {
-        // Cut now: its notice on the way.
-        o.links[theirs] = Link::Disconnecting;
+    if (there) {
+        const auto l = links.find(*there);
+        const bool recorded = l != links.end() && carries(l->second);
+        if (w.connect) {
+            // Made now (its notice on the way), or there already while the record has not heard of
+            // it yet (the notice of whoever made it on the way, and no cut of it since). Its
+            // notice, or a later one, told already: the record has it.
+            if (!w.toldConnect && (result == 0 || (result == EEXIST && !recorded && !w.toldDisconnect)))
+                links[*there].own = Own::Connecting;
+        } else if (result == 0) {
+            // Cut now: its notice on the way.
+            if (!w.toldDisconnect)
+                links[*there].own = Own::Disconnecting;
+        } else {
+            // Refused (a server that lets no client disconnect its own ports), or not connected any
+            // more while the record has not heard of it yet: a look tells.
+            unsure = recorded && !w.toldDisconnect;
+        }
+    }
+    if (unsure) {
+        w.lookAt = there;
+        if (lookAt != nullptr)
+            *lookAt = *there;
     } else {
-        // Refused (a server that lets no client disconnect its own ports), or not connected any
-        // more while the record has not heard of it yet: a look tells.
-        unsure = recorded;
+        m_watches.erase(at);
     }
     publishLocked();
     return unsure;
 }
 
-void JackGraphRecord::lookedAfterDisconnect(int port, const std::string &theirs, std::uint64_t toldBefore,
-                                            bool connected)
+void JackGraphRecord::lookedAfterDisconnect(std::uint64_t asked, bool connected)
 {
     const std::lock_guard<std::mutex> held(m_lock);
-    Ours &o = m_ours[port];
-    const auto t = o.told.find(theirs);
-    const auto l = o.links.find(theirs);
-    if (connected || (t != o.told.end() && t->second.disconnects != toldBefore) || l == o.links.end()
-        || !carries(l->second))
+    const auto at = m_watches.find(asked);
+    if (at == m_watches.end())
         return;
-    l->second = Link::Disconnecting;
+    const Watch w = at->second;
+    m_watches.erase(at);
+    if (connected || w.changed || w.toldDisconnect || !w.lookAt)
+        return;
+    Links &links = m_ours[w.port].links;
+    const auto l = links.find(*w.lookAt);
+    if (l == links.end() || !carries(l->second))
+        return;
+    // Not connected: the notice of whoever cut it is on its way.
+    l->second.own = Own::Disconnecting;
     publishLocked();
 }
 
@@ -235,15 +324,15 @@ std::vector<std::string> JackGraphRecord::ports(bool sources) const
     const std::lock_guard<std::mutex> held(m_lock);
     std::vector<std::string> names;
     names.reserve(m_byOrder[sources].size());
-    for (const auto &[order, name] : m_byOrder[sources])
-        names.push_back(name);
+    for (const auto &[order, id] : m_byOrder[sources])
+        names.push_back(m_slots.at(id).name);
     return names;
 }
 
 bool JackGraphRecord::portExists(const std::string &name) const
 {
     const std::lock_guard<std::mutex> held(m_lock);
-    return m_ports.count(name) != 0;
+    return m_listed.count(name) != 0;
 }
 
 std::uint64_t JackGraphRecord::registrations(const std::string &name) const
@@ -258,8 +347,11 @@ bool JackGraphRecord::connectedTo(int port, const std::string &theirs) const
     if (port < 0 || port >= kOurs)
         return false;
     const std::lock_guard<std::mutex> held(m_lock);
-    const auto &links = m_ours[port].links;
-    const auto l = links.find(theirs);
+    const std::optional<PortId> id = listedLocked(theirs);
+    if (!id)
+        return false;
+    const Links &links = m_ours[port].links;
+    const auto l = links.find(*id);
     return l != links.end() && carries(l->second);
 }
 
@@ -269,14 +361,17 @@ std::vector<std::string> JackGraphRecord::connections(int port) const
     if (port < 0 || port >= kOurs)
         return names;
     const std::lock_guard<std::mutex> held(m_lock);
-    for (const auto &[name, link] : m_ours[port].links) {
-        if (carries(link) && m_ports.count(name) != 0)
-            names.push_back(name);
+    std::vector<const Slot *> there;
+    for (const auto &[id, link] : m_ours[port].links) {
+        const auto slot = m_slots.find(id);
+        if (carries(link) && slot != m_slots.end() && slot->second.listed)
+            there.push_back(&slot->second);
     }
     // In the order the ports came, as they are listed.
-    std::sort(names.begin(), names.end(), [this](const std::string &a, const std::string &b) {
-        return m_ports.at(a).order < m_ports.at(b).order;
-    });
+    std::sort(there.begin(), there.end(), [](const Slot *a, const Slot *b) { return a->order < b->order; });
+    names.reserve(there.size());
+    for (const Slot *s : there)
+        names.push_back(s->name);
     return names;
 }
 
@@ -285,8 +380,7 @@ int JackGraphRecord::connectionCount(int port) const
     if (port < 0 || port >= kOurs)
         return 0;
     const std::lock_guard<std::mutex> held(m_lock);
-    const auto &links = m_ours[port].links;
-    return static_cast<int>(std::count_if(links.begin(), links.end(), [](const auto &l) { return carries(l.second); }));
+    return carriedLocked(m_ours[port].links);
 }
 
 std::uint64_t JackGraphRecord::portsVersion() const
@@ -334,14 +428,20 @@ JackGraphRecord::PeerState JackGraphRecord::peerStateLocked(int port) const
     const Ours &o = m_ours[port];
     if (o.peer.empty())
         return PeerState::None;
-    if (m_gone.load(std::memory_order_acquire) || m_ports.count(o.peer) == 0)
+    const std::optional<PortId> id = listedLocked(o.peer);
+    if (m_gone.load(std::memory_order_acquire) || !id)
         return PeerState::Gone;
     // Another port of its name now: the one taken went (and another came) between two looks.
     const auto n = m_registered.find(o.peer);
     if ((n != m_registered.end() ? n->second : 0) != o.peerRegistrations)
         return PeerState::Gone;
-    const auto l = o.links.find(o.peer);
+    const auto l = o.links.find(*id);
     return l != o.links.end() && carries(l->second) ? PeerState::Connected : PeerState::Cut;
+}
+
+int JackGraphRecord::carriedLocked(const Links &links) const
+{
+    return static_cast<int>(std::count_if(links.begin(), links.end(), [](const auto &l) { return carries(l.second); }));
 }
 
 void JackGraphRecord::publishLocked()
@@ -352,9 +452,7 @@ void JackGraphRecord::publishLocked()
         const Ours &o = m_ours[i];
         if (!o.taken || !o.output || !o.watched)
             continue;
-        const int links = static_cast<int>(
-            std::count_if(o.links.begin(), o.links.end(), [](const auto &l) { return carries(l.second); }));
-        m_gate(i, o.peer, peerStateLocked(i), links);
+        m_gate(i, o.peer, peerStateLocked(i), carriedLocked(o.links));
     }
 }
 
@@ -362,13 +460,14 @@ JackGraphRecord::Size JackGraphRecord::size() const
 {
     const std::lock_guard<std::mutex> held(m_lock);
     Size s;
-    s.ports = m_ports.size();
-    s.ids = m_names.size();
+    s.ports = m_listed.size();
+    s.ids = m_slots.size();
     s.registrations = m_registered.size();
     for (const Ours &o : m_ours)
-        s.links += o.links.size() + o.told.size();
-    for (const auto &[name, e] : m_early)
-        s.links += e.links.size() + e.told.size();
+        s.links += o.links.size();
+    for (const auto &[id, links] : m_early)
+        s.links += links.size();
+    s.links += m_watches.size();
     return s;
 }
 
@@ -376,40 +475,115 @@ JackGraphRecord::Size JackGraphRecord::size() const
 
 void JackGraphRecord::dropLocked(PortId id)
 {
-    const auto at = m_names.find(id);
-    if (at == m_names.end())
+    const auto at = m_slots.find(id);
+    if (at == m_slots.end())
         return;
-    const std::string name = at->second;
-    m_names.erase(at);
-    if (const auto known = m_ports.find(name); known != m_ports.end() && known->second.id == id) {
-        m_byOrder[known->second.source].erase(known->second.order);
-        m_ports.erase(known);
-        ++m_version;
-    }
-    forgetLinksLocked(name);
+    const std::string name = at->second.name;
+    unlistLocked(id);
+    m_slots.erase(id);
+    forgetLinksLocked(id, false);
+    touchLocked(name, id);
     pruneCountLocked(name);
 }
 
-void JackGraphRecord::forgetLinksLocked(const std::string &name)
+void JackGraphRecord::placeLocked(PortId id, const std::string &name, bool source)
 {
-    for (Ours &o : m_ours) {
-        o.links.erase(name);
-        o.told.erase(name);
+    std::string was;
+    if (const auto at = m_slots.find(id); at != m_slots.end()) {
+        was = at->second.name;
+        unlistLocked(id);
+    }
+    Slot &s = m_slots[id];
+    s.name = name;
+    s.source = source;
+    s.order = ++m_order;
+    listLocked(id);
+    ++m_registered[name];
+    touchLocked(name, id);
+    if (!was.empty() && was != name) {
+        touchLocked(was, std::nullopt);
+        pruneCountLocked(was);
     }
 }
 
-void JackGraphRecord::addLocked(PortId id, const std::string &name, bool source)
+void JackGraphRecord::listLocked(PortId id)
 {
-    const Known k{id, source, ++m_order};
-    m_ports[name] = k;
-    m_names[id] = name;
-    m_byOrder[source][k.order] = name;
+    Slot &s = m_slots.at(id);
+    const auto held = m_listed.find(s.name);
+    if (held != m_listed.end() && held->second != id) {
+        // Listed under that name till now: not under it any more (its own notice is on its way).
+        Slot &other = m_slots.at(held->second);
+        m_byOrder[other.source].erase(other.order);
+        other.listed = false;
+        m_unlisted.emplace(other.name, held->second);
+        held->second = id;
+    } else {
+        m_listed[s.name] = id;
+    }
+    m_byOrder[s.source][s.order] = id;
+    s.listed = true;
     ++m_version;
+}
+
+void JackGraphRecord::unlistLocked(PortId id)
+{
+    Slot &s = m_slots.at(id);
+    if (!s.listed) {
+        const auto [first, last] = m_unlisted.equal_range(s.name);
+        for (auto u = first; u != last; ++u) {
+            if (u->second == id) {
+                m_unlisted.erase(u);
+                break;
+            }
+        }
+        return;
+    }
+    m_byOrder[s.source].erase(s.order);
+    m_listed.erase(s.name);
+    s.listed = false;
+    ++m_version;
+    // One whose name it took is listed again: the name it was read under is free now.
+    if (const auto u = m_unlisted.find(s.name); u != m_unlisted.end()) {
+        const PortId other = u->second;
+        m_unlisted.erase(u);
+        Slot &o = m_slots.at(other);
+        m_listed[o.name] = other;
+        m_byOrder[o.source][o.order] = other;
+        o.listed = true;
+    }
+}
+
+void JackGraphRecord::forgetLinksLocked(PortId id, bool wordsOnly)
+{
+    const auto forget = [id, wordsOnly](Links &links) {
+        const auto l = links.find(id);
+        if (l == links.end())
+            return;
+        if (!wordsOnly) {
+            links.erase(l);
+            return;
+        }
+        l->second.own = Own::None;
+        if (!l->second.told)
+            links.erase(l);
+    };
+    for (Ours &o : m_ours)
+        forget(o.links);
+    for (auto &[ours, links] : m_early)
+        forget(links);
+}
+
+void JackGraphRecord::touchLocked(const std::string &name, std::optional<PortId> id)
+{
+    for (auto &[number, w] : m_watches) {
+        if ((!name.empty() && w.theirs == name) || (id && w.holder == id))
+            w.changed = true;
+    }
 }
 
 void JackGraphRecord::pruneCountLocked(const std::string &name)
 {
-    if (name.empty() || m_ports.count(name) != 0 || oursLocked(name) >= 0)
+    if (name.empty() || m_listed.count(name) != 0 || oursNamedLocked(name))
         return;
     for (const Ours &o : m_ours) {
         if (o.peer == name)
@@ -418,17 +592,31 @@ void JackGraphRecord::pruneCountLocked(const std::string &name)
     m_registered.erase(name);
 }
 
-std::string JackGraphRecord::nameOfLocked(PortId id) const
+std::optional<JackGraphRecord::PortId> JackGraphRecord::listedLocked(const std::string &name) const
 {
-    const auto at = m_names.find(id);
-    return at != m_names.end() ? at->second : "#" + std::to_string(id);
+    const auto at = m_listed.find(name);
+    if (at == m_listed.end())
+        return std::nullopt;
+    return at->second;
 }
 
-int JackGraphRecord::oursLocked(const std::string &name) const
+int JackGraphRecord::oursLocked(PortId id) const
 {
     for (int i = 0; i < kOurs; ++i) {
-        if (m_ours[i].taken && m_ours[i].name == name)
+        if (m_ours[i].taken && m_ours[i].id == id)
             return i;
     }
     return -1;
+}
+
+bool JackGraphRecord::oursNamedLocked(const std::string &name) const
+{
+    for (int i = 0; i < kOurs; ++i) {
+        if (!m_ours[i].taken)
+            continue;
+        const auto slot = m_slots.find(m_ours[i].id);
+        if ((slot != m_slots.end() ? slot->second.name : m_ours[i].name) == name)
+            return true;
+    }
+    return false;
 }

@@ -3,29 +3,41 @@
 // name, in the order they came; which ports each of ours is connected to; the state of the port
 // each of ours is for (its peer); and what the output gates are told. It makes no call on the
 // JACK library: the client reads what a notice needs on that very notice (a registered port's
-// name and flags) and hands it in, so a table of notice orders can drive it without a server.
+// name and flags, a renamed port's new name) and hands it in, so a table of notice orders, or a
+// model of the server's notices, can drive it without a server.
 //
 // JACK tells a port by its id, and hands the id of a port that went to the next port at once: a
-// notice may be handled after the id it names was freed and taken again. So each port is kept
-// under its id as well as its name, and
-// - a registration is the port its notice read (the caller reads its name and flags as the notice
-//   is handled: the port at that id then, whatever came and went before); an id registered again
-//   before its unregistration was handled is taken as the old port gone;
-// - an unregistration takes the name the record holds for that id, never the name some later
-//   port has at it (nothing of a port of that name at another id goes with it);
-// - a rename follows the port by its id;
-// - a connection names both ends by the record's ids.
-// Each notice leaves the record as the server had it once the notices before were handled, so
-// after any churn, once the last notice is handled, the record is the server's MIDI ports and
-// their connections with ours, exactly. Ports of other types are not kept.
+// notice may be handled after the id it names was freed and taken again, and what is read on it
+// then is that id's port now (a freed id reads as its last port's name, no MIDI port). So each
+// port is kept under its id, and
+// - a registration is the port its notice read, at that id (whatever the record held there went);
+//   a name read there that the record holds at another id is this port's now: the other keeps
+//   its id, unlisted, until its own notice (its rename or its unregistration, on its way) tells
+//   what became of it, and is listed again if the name is let go first;
+// - an unregistration takes the port the record holds at that id, whatever its name;
+// - a rename follows the port by its id (the new name as read on the notice);
+// - a connection names both ends by their ids, ours included (another client may rename ours),
+//   and stays with the ids: a port renamed keeps its connections, a port gone or an id taken
+//   again takes them with it.
+// Each notice leaves each id as the server had it once the notices before were handled, so after
+// any churn, once the last notice is handled, the record is the server's MIDI ports and their
+// connections with ours, exactly. Ports of other types are not kept.
 //
 // How many times a name registered is counted only for the names that matter (ports there, ours,
 // the peers' names): a port of the peer's name that went and came is another port (Gone). Nothing
 // grows with the names a busy server has seen.
 //
 // Our own requests: a connection our connect or disconnect made or cut counts as the answer says
-// from then on: a notice of the state before it (still on its way) is not taken against it until
-// the notice of our own change has come.
+// from then on, ahead of its notice: a notice of the state before it (still on its way) is not
+// taken against it until the notice of our own change has come. What the server told of the two
+// ports since the request was asked is watched until its answer is taken: an answer that comes
+// after its own notice (or after the port it named went, was renamed or another took its name)
+// adds nothing, the notices having told it already. A word of ours still ahead of its notice goes
+// when the port's id is told of anew (renamed, gone, taken again): our change, told before any
+// later one, was not made on it.
+//
+// The record can be read again from the server (readAgain: once notices have been quiet, off the
+// notices' and the process thread), which it then takes as it is: what drifted comes right.
 //
 // The peer's state (Connected, Cut, Gone) is decided here, in one place, for the owner, for the
 // paced dumps' gate (`Gate`, told under the record's lock at every change) and for the quit.
@@ -36,6 +48,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -58,12 +71,12 @@ public:
     explicit JackGraphRecord(std::string ownPrefix = {}, Gate gate = {});
 
     // ---- the server's notices ----
-    // The port `id` registered: `name` and its flags as read on this notice (empty: gone already).
+    // The port `id` registered: `name` and its flags as read on this notice (empty: nothing there).
     void registered(PortId id, const std::string &name, bool midi, bool source);
     // The port `id` unregistered: the port the record holds at that id went.
     void unregistered(PortId id);
-    // The port `id` was renamed (the port under its old name went, one under the new name came,
-    // its connections kept).
+    // The port `id` was renamed from `oldName`; `newName` as read at that id on this notice. Its
+    // connections stay.
     void renamed(PortId id, const std::string &oldName, const std::string &newName);
     // The ports `a` and `b` were connected (or disconnected). Which of our ports the connection
     // concerns, as a mask of bits 1 << port (a port registered but not taken yet: none).
@@ -78,22 +91,38 @@ public:
     // The first look's finding (MIDI ports only). What the notices told meanwhile is newer.
     void firstLook(const std::vector<Found> &found);
 
+    // ---- the graph read again ----
+    // The server's notices taken so far (a count).
+    std::uint64_t notices() const;
+    // What the server has, read again once its notices were quiet: its MIDI ports, and for each of
+    // our ports taken (by number) the names of the ports it is connected to. The record becomes
+    // that (a port whose id or name changed unseen is another port now), unless a notice was taken
+    // since `noticesBefore` (read before the server was asked: the record may be newer than what
+    // was read) or the first look runs. True when the record changed.
+    bool readAgain(const std::vector<Found> &found, const std::vector<std::pair<int, std::vector<std::string>>> &connections,
+                   std::uint64_t noticesBefore);
+    // The id the record holds the port `name` at (listed under that name), if any.
+    std::optional<PortId> idOf(const std::string &name) const;
+
     // ---- our own ports ----
     // Our port `port` (`id`, `name`, an output or not) is taken: the connections told of it before
     // (a patchbay may connect it as soon as the server has it) are its own now. True when there
     // were some.
     bool takeOurs(int port, PortId id, const std::string &name, bool output);
+    // Our port's name as the server last told it (another client may rename it).
+    std::string ourName(int port) const;
 
     // ---- our own requests ----
-    // How many connections (`connect`) or disconnections of our `port` and `theirs` were told so far.
-    std::uint64_t toldOf(int port, const std::string &theirs, bool connect) const;
-    // Our own connect (`connect`) or disconnect of `port` and `theirs` answered `result` (0, or
-    // EEXIST, or another error), `toldBefore` (toldOf) counted just before it was asked. True when
-    // the answer leaves it unsure (a disconnect refused, or of a connection cut meanwhile): the
-    // owner looks at the graph once the answer is told (lookedAfterDisconnect).
-    bool ownRequestAnswered(int port, const std::string &theirs, bool connect, int result, std::uint64_t toldBefore);
-    // What that look found: whether `port` is connected to `theirs`.
-    void lookedAfterDisconnect(int port, const std::string &theirs, std::uint64_t toldBefore, bool connected);
+    // Our own connect (`connect`) or disconnect of `port` and `theirs` is about to be asked: what
+    // the server tells of the two from now on is watched. The request's number, for what follows.
+    std::uint64_t ownRequestAsked(int port, const std::string &theirs, bool connect);
+    // The request `asked` was answered `result` (0, or EEXIST, or another error). True when the
+    // answer leaves it unsure (a disconnect refused, or of a connection cut meanwhile): the owner
+    // looks whether our port is connected to the port at `*lookAt` now and tells
+    // lookedAfterDisconnect, which ends the watch; otherwise it ends here.
+    bool ownRequestAnswered(std::uint64_t asked, int result, PortId *lookAt = nullptr);
+    // What that look found.
+    void lookedAfterDisconnect(std::uint64_t asked, bool connected);
 
     // ---- what the owner reads ----
     // The MIDI ports that send (`sources`) or take, "client:port", in the order they came.
@@ -121,70 +150,88 @@ public:
 
     // ---- its size (a bench, a test): what it keeps ----
     struct Size {
-        std::size_t ports = 0;         // MIDI ports
-        std::size_t ids = 0;           // ids held
+        std::size_t ports = 0;         // MIDI ports listed
+        std::size_t ids = 0;           // ids held (listed or not)
         std::size_t registrations = 0; // names counted
-        std::size_t links = 0;         // connections of ours, and their tellings, kept
+        std::size_t links = 0;         // connections of ours kept, and requests watched
     };
     Size size() const;
 
 private:
-    // A connection of one of our ports: as the server told it, or as our own request made it (its
-    // notice on the way: the notices of the state before it are not taken against it).
-    enum class Link : std::uint8_t { Connected, Connecting, Disconnecting };
-    static bool carries(Link l) { return l != Link::Disconnecting; }
-    struct Told {
-        std::uint64_t connects = 0;
-        std::uint64_t disconnects = 0;
+    // A connection of one of our ports with the port at an id: as the server told it, and our own
+    // request's word on it while that is ahead of its notice.
+    enum class Own : std::uint8_t { None, Connecting, Disconnecting };
+    struct Link {
+        bool told = false;
+        Own own = Own::None;
     };
-    struct Known {
-        PortId id = 0;
+    static bool carries(const Link &l) { return l.own == Own::Connecting || (l.own == Own::None && l.told); }
+    using Links = std::unordered_map<PortId, Link>; // by the other end's id
+    struct Slot {
+        std::string name;
         bool source = false;
         std::uint64_t order = 0;
+        bool listed = false; // under its name (else another took the name: see the class comment)
     };
     struct Ours {
-        std::string name;
+        PortId id = 0;
+        std::string name; // as taken (the slot at `id` has it as the server last told it)
         bool output = false;
         bool taken = false;
         bool watched = false; // a peer was set once: the gate follows the record
         std::string peer;
         std::uint64_t peerRegistrations = 0; // of its name, when it was set
-        std::map<std::string, Link> links;   // by the other's name
-        std::map<std::string, Told> told;    // what the server told of each
+        Links links;
     };
-    // Connections told of a port of ours registered but not yet taken, by our port's name.
-    struct Early {
-        std::map<std::string, Link> links;
-        std::map<std::string, Told> told;
+    // An own request asked and not yet taken: what was told since of the ports it names.
+    struct Watch {
+        int port = 0;
+        std::string theirs;
+        bool connect = true;
+        std::optional<PortId> holder; // the id listed under `theirs` as it was asked
+        bool toldConnect = false;     // a connection of the two told since
+        bool toldDisconnect = false;  // a disconnection of the two told since
+        bool changed = false;         // the port of that name went, was renamed, or another took the name
+        std::optional<PortId> lookAt; // answered unsure: the port looked at
     };
 
-    // The name at `id` goes (its port left, or the id was taken again), with what was told of it.
+    // The port at `id` goes (its port left, or the id was taken again), with its connections.
     void dropLocked(PortId id);
-    // Whatever names `name` in our ports' connections goes (a port of that name came or went).
-    void forgetLinksLocked(const std::string &name);
-    void addLocked(PortId id, const std::string &name, bool source);
+    // The port at `id` is named `name` now (a new one there, or renamed): listed under it, last.
+    void placeLocked(PortId id, const std::string &name, bool source);
+    void listLocked(PortId id);
+    void unlistLocked(PortId id);
+    // What ours (taken or not) were told of the port at `id` goes; with `wordsOnly`, our own
+    // words ahead of their notices only.
+    void forgetLinksLocked(PortId id, bool wordsOnly);
+    // The requests watched that name `name` or the port at `id` see it change.
+    void touchLocked(const std::string &name, std::optional<PortId> id);
     // The count of `name` goes unless the name matters (there, ours, a peer).
     void pruneCountLocked(const std::string &name);
-    // The name the connection's end `id` has: the record's, or "#id" when it holds none.
-    std::string nameOfLocked(PortId id) const;
-    // The port of ours named `name`, or -1.
-    int oursLocked(const std::string &name) const;
+    std::optional<PortId> listedLocked(const std::string &name) const;
+    // Our port taken at `id`, or -1.
+    int oursLocked(PortId id) const;
+    bool oursNamedLocked(const std::string &name) const;
     PeerState peerStateLocked(int port) const;
+    int carriedLocked(const Links &links) const;
     void publishLocked();
-    static void takeTold(std::map<std::string, Link> &links, std::map<std::string, Told> &told,
-                         const std::string &other, bool connected);
+    static void takeTold(Links &links, PortId other, bool connected);
 
     mutable std::mutex m_lock;
     std::string m_ownPrefix;
     Gate m_gate;
-    std::map<std::string, Known> m_ports;               // the MIDI ports there, by name
-    std::unordered_map<PortId, std::string> m_names;    // their names by id
-    std::map<std::uint64_t, std::string> m_byOrder[2];  // [source]: by the order they came
+    std::unordered_map<PortId, Slot> m_slots;              // the MIDI ports held, by id
+    std::unordered_map<std::string, PortId> m_listed;      // the id listed under each name
+    std::multimap<std::string, PortId> m_unlisted;         // ids whose name another took
+    std::map<std::uint64_t, PortId> m_byOrder[2];          // [source]: the listed, by the order they came
     std::unordered_map<std::string, std::uint64_t> m_registered; // registrations, for names that matter
     Ours m_ours[kOurs];
-    std::map<std::string, Early> m_early;
+    std::unordered_map<PortId, Links> m_early; // told of a port of ours not yet taken, by its id
+    std::map<std::uint64_t, Watch> m_watches;  // our own requests under way, by number
+    std::uint64_t m_asked = 0;
     std::uint64_t m_order = 0;
     std::uint64_t m_version = 0;
+    std::uint64_t m_notices = 0;
     std::atomic<bool> m_gone{false};
     // While the first look runs: the names and ids the server told of meanwhile (newer).
     bool m_looking = true;

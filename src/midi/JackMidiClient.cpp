@@ -153,7 +153,7 @@ void sayServerState(const QString &failure)
 
 struct JackMidiClient::Port {
     jack_port_t *port = nullptr;
-    std::string name; // "client:port", kept when it was made
+    std::string name; // "client:port" as it was made (the record follows renames: portName)
     Direction direction = Direction::In;
     std::unique_ptr<JackMidiOutput> out; // outputs only
     InputWatch watch;                    // inputs only
@@ -208,14 +208,46 @@ struct JackMidiClient::Requests {
     bool late = false; // and was not done within its bound
     bool stop = false;
     std::thread thread;
+    // Between jobs: the graph read again once the server's notices have been quiet for
+    // kReadAgainQuietMs since the last one (set before the thread starts).
+    std::function<void()> readAgain;
+    std::atomic<bool> readDue{false};           // a notice came since the last read
+    std::atomic<std::int64_t> lastNoticeNs{0}; // when, on the steady clock
+
+    void noticed()
+    {
+        lastNoticeNs.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_release);
+        if (!readDue.exchange(true, std::memory_order_acq_rel)) {
+            const std::lock_guard<std::mutex> held(lock);
+            changed.notify_all();
+        }
+    }
 
     void run()
     {
         std::unique_lock<std::mutex> held(lock);
+        const auto waiting = [this] { return stop || next != nullptr; };
         for (;;) {
-            changed.wait(held, [this] { return stop || next != nullptr; });
+            if (!readDue.load(std::memory_order_acquire)) {
+                changed.wait(held, [&] { return waiting() || readDue.load(std::memory_order_acquire); });
+            } else {
+                const auto quiet = std::chrono::milliseconds(kReadAgainQuietMs);
+                const auto since = std::chrono::steady_clock::now().time_since_epoch()
+                    - std::chrono::steady_clock::duration(lastNoticeNs.load(std::memory_order_acquire));
+                if (since < quiet) {
+                    changed.wait_for(held, quiet - since, waiting);
+                } else if (!waiting()) {
+                    readDue.store(false, std::memory_order_release); // a notice from now on: due again
+                    held.unlock();
+                    readAgain();
+                    held.lock();
+                    continue;
+                }
+            }
             if (stop)
                 return;
+            if (next == nullptr)
+                continue;
             const std::shared_ptr<Job> job = std::move(next);
             held.unlock();
             job->work(job->after);
@@ -277,6 +309,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     jack_set_port_rename_callback(client, &JackMidiClient::portRenamed, self.get());
     jack_set_client_registration_callback(client, &JackMidiClient::clientRegistered, self.get());
     self->m_requests = std::make_shared<Requests>();
+    self->m_requests->readAgain = [s = self.get()] { s->readGraphAgain(); };
     self->m_requests->thread = std::thread([r = self->m_requests.get()] { r->run(); });
     self->m_thread = std::make_unique<Thread>();
     self->m_thread->thread = std::thread([s = self.get()] { s->noticeLoop(); });
@@ -414,7 +447,9 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
 
 std::string JackMidiClient::portName(int port) const
 {
-    return m_ports[port]->name;
+    // Another client may rename it: as the server last told it.
+    const std::string named = m_graph->ourName(port);
+    return named.empty() ? m_ports[port]->name : named;
 }
 
 std::size_t JackMidiClient::joining(int port) const
@@ -446,6 +481,13 @@ bool isMidi(const jack_port_t *port)
     return type != nullptr && std::strcmp(type, JACK_DEFAULT_MIDI_TYPE) == 0;
 }
 
+// Our port's name as the server has it now (another client may rename it).
+std::string nameNow(const jack_port_t *port)
+{
+    const char *name = jack_port_name(port);
+    return name != nullptr ? name : std::string();
+}
+
 void askingTheGraph(const JackMidiClient *client)
 {
     if (void (*hook)(const JackMidiClient *) = JackMidiClient::graphQueryForTests.load())
@@ -466,6 +508,48 @@ void JackMidiClient::firstLook()
             found.push_back({jack_uuid_to_index(jack_port_uuid(port)), name, (jack_port_flags(port) & JackPortIsOutput) != 0});
     }
     m_graph->firstLook(found);
+}
+
+void JackMidiClient::readGraphAgain()
+{
+    if (serverGone() || m_stop.load())
+        return;
+    jack_client_t *c = clientOf(m_client);
+    // A notice taken from here on makes what is read older than the record: it is not taken, and
+    // the graph is read again once the notices are quiet again.
+    const std::uint64_t noticesBefore = m_graph->notices();
+    askingTheGraph(this);
+    const std::vector<std::string> there = takeNames(jack_get_ports(c, nullptr, JACK_DEFAULT_MIDI_TYPE, 0));
+    std::vector<JackGraphRecord::Found> found;
+    found.reserve(there.size());
+    for (const std::string &name : there) {
+        // At the id the record holds it at, when that is the port (no search by name); else by name.
+        const jack_port_t *port = nullptr;
+        if (const std::optional<JackGraphRecord::PortId> id = m_graph->idOf(name)) {
+            const jack_port_t *held = jack_port_by_id(c, *id);
+            const char *heldName = held != nullptr ? jack_port_name(held) : nullptr;
+            if (heldName != nullptr && name == heldName && isMidi(held))
+                port = held;
+        }
+        if (port == nullptr) {
+            askingTheGraph(this);
+            port = jack_port_by_name(c, name.c_str());
+        }
+        if (port != nullptr && isMidi(port))
+            found.push_back({jack_uuid_to_index(jack_port_uuid(port)), name, (jack_port_flags(port) & JackPortIsOutput) != 0});
+    }
+    std::vector<std::pair<int, std::vector<std::string>>> connections;
+    const int count = m_portCount.load(std::memory_order_acquire);
+    for (int i = 0; i < count; ++i) {
+        askingTheGraph(this);
+        connections.emplace_back(i, takeNames(jack_port_get_all_connections(c, m_ports[i]->port)));
+    }
+    ++m_readsAgain;
+    // Said nowhere: the owner looks at what changed, as at a notice.
+    if (m_graph->readAgain(found, connections, noticesBefore)) {
+        m_changed.store(true);
+        wake();
+    }
 }
 
 std::vector<std::string> JackMidiClient::ports(Direction direction) const
@@ -629,19 +713,16 @@ void JackMidiClient::lookForPeer(int port, const std::string &peer, std::uint32_
     wake();
 }
 
-bool JackMidiClient::ownRequestAnswered(int port, const std::string &theirs, bool connect, int result,
-                                        std::uint64_t toldBefore)
-{
-    return m_graph->ownRequestAnswered(port, theirs, connect, result, toldBefore);
-}
-
-void JackMidiClient::lookAfterRefusedDisconnect(int port, const std::string &theirs, std::uint64_t toldBefore)
+void JackMidiClient::lookAfterRefusedDisconnect(int port, std::uint64_t asked, JackGraphRecord::PortId at)
 {
     // On the request thread, after the answer was told: JACK2 makes this question wait while a
-    // change is pending, which the window does not.
+    // change is pending, which the window does not. The port looked at by its id: renamed
+    // meanwhile, it is still the one.
     askingTheGraph(this);
-    const bool connected = jack_port_connected_to(m_ports[port]->port, theirs.c_str()) != 0;
-    m_graph->lookedAfterDisconnect(port, theirs, toldBefore, connected);
+    const jack_port_t *theirs = jack_port_by_id(clientOf(m_client), at);
+    const char *name = theirs != nullptr ? jack_port_name(theirs) : nullptr;
+    const bool connected = name != nullptr && jack_port_connected_to(m_ports[port]->port, name) != 0;
+    m_graph->lookedAfterDisconnect(asked, connected);
 }
 
 bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &error, bool *refused,
@@ -654,7 +735,6 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
         return false;
     }
     const Port &p = *m_ports[port];
-    const std::string &ours = p.name;
     const bool out = p.direction == Direction::Out;
     // Only the connection this one replaces goes: another program's (a patchbay's monitor) stays.
     const bool replacing = !replaces.empty() && replaces != theirs && connectedTo(port, replaces);
@@ -663,16 +743,19 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
     if (!replacing && there)
         return true;
     auto result = std::make_shared<int>(0);
-    const bool answered = request([this, result, port, c = clientOf(m_client), ours, theirs, replaces, replacing, there,
-                                   out](Looks &looks) {
+    const bool answered = request([this, result, port, c = clientOf(m_client), own = p.port, theirs, replaces,
+                                   replacing, there, out](Looks &looks) {
+        // Our port by the name the server has for it now (another client may have renamed it).
+        const std::string ours = nameNow(own);
         // From the port that sends to the one that takes, as JACK connects them.
         const auto join = [&](const std::string &other, bool connect) {
             const char *from = out ? ours.c_str() : other.c_str();
             const char *to = out ? other.c_str() : ours.c_str();
-            const std::uint64_t before = m_graph->toldOf(port, other, connect);
+            const std::uint64_t asked = m_graph->ownRequestAsked(port, other, connect);
             const int r = connect ? jack_connect(c, from, to) : jack_disconnect(c, from, to);
-            if (ownRequestAnswered(port, other, connect, r, before))
-                looks.push_back([this, port, other, before] { lookAfterRefusedDisconnect(port, other, before); });
+            JackGraphRecord::PortId at = 0;
+            if (m_graph->ownRequestAnswered(asked, r, &at))
+                looks.push_back([this, port, asked, at] { lookAfterRefusedDisconnect(port, asked, at); });
             return r;
         };
         if (replacing)
@@ -686,6 +769,7 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
         return false;
     if (*result != 0 && *result != EEXIST) {
         // Named as JACK connects them: from the port that sends to the one that takes.
+        const std::string ours = portName(port);
         error = QStringLiteral("JACK refused to connect %1 to %2.")
                     .arg(QString::fromStdString(out ? ours : theirs), QString::fromStdString(out ? theirs : ours));
         if (refused != nullptr)
@@ -700,12 +784,14 @@ void JackMidiClient::disconnect(int port, const std::string &theirs)
     if (serverGone() || theirs.empty() || !connectedTo(port, theirs))
         return;
     QString ignored;
-    request([this, port, c = clientOf(m_client), ours = m_ports[port]->name, theirs,
+    request([this, port, c = clientOf(m_client), own = m_ports[port]->port, theirs,
              out = m_ports[port]->direction == Direction::Out](Looks &looks) {
-        const std::uint64_t before = m_graph->toldOf(port, theirs, false);
+        const std::string ours = nameNow(own);
+        const std::uint64_t asked = m_graph->ownRequestAsked(port, theirs, false);
         const int r = jack_disconnect(c, out ? ours.c_str() : theirs.c_str(), out ? theirs.c_str() : ours.c_str());
-        if (ownRequestAnswered(port, theirs, false, r, before))
-            looks.push_back([this, port, theirs, before] { lookAfterRefusedDisconnect(port, theirs, before); });
+        JackGraphRecord::PortId at = 0;
+        if (m_graph->ownRequestAnswered(asked, r, &at))
+            looks.push_back([this, port, asked, at] { lookAfterRefusedDisconnect(port, asked, at); });
     }, ignored);
     forgetKeptLine();
 }
@@ -717,15 +803,14 @@ void JackMidiClient::disconnectAll(int port)
     const std::vector<std::string> connected = connections(port);
     QString ignored;
     request([this, port, connected, c = clientOf(m_client), own = m_ports[port]->port](Looks &looks) {
-        std::vector<std::uint64_t> before;
+        std::vector<std::uint64_t> asked;
         for (const std::string &theirs : connected)
-            before.push_back(m_graph->toldOf(port, theirs, false));
+            asked.push_back(m_graph->ownRequestAsked(port, theirs, false));
         const int r = jack_port_disconnect(c, own);
-        for (std::size_t k = 0; k < connected.size(); ++k) {
-            if (ownRequestAnswered(port, connected[k], false, r, before[k]))
-                looks.push_back([this, port, theirs = connected[k], b = before[k]] {
-                    lookAfterRefusedDisconnect(port, theirs, b);
-                });
+        for (const std::uint64_t a : asked) {
+            JackGraphRecord::PortId at = 0;
+            if (m_graph->ownRequestAnswered(a, r, &at))
+                looks.push_back([this, port, a, at] { lookAfterRefusedDisconnect(port, a, at); });
         }
     }, ignored);
 }
@@ -946,6 +1031,9 @@ void JackMidiClient::graphNoticed()
     m_graphChanges.fetch_add(1, std::memory_order_release);
     m_changed.store(true);
     wake();
+    // The record is read again once the notices are quiet.
+    if (m_requests)
+        m_requests->noticed();
 }
 
 void JackMidiClient::portRegistered(unsigned int id, int registered, void *arg)
@@ -984,6 +1072,10 @@ void JackMidiClient::portConnected(unsigned int a, unsigned int b, int connected
     auto *self = static_cast<JackMidiClient *>(arg);
     if (void (*hold)() = beforeConnectionNoticeForTests.load())
         hold();
+    if (bool (*lose)() = loseConnectionNoticeForTests.load(); lose != nullptr && lose()) {
+        self->graphNoticed();
+        return;
+    }
     // Both ends named by the record's ids.
     const unsigned ours = self->m_graph->connection(a, b, connected != 0);
     const int count = self->m_portCount.load(std::memory_order_acquire);

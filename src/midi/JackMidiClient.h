@@ -57,20 +57,25 @@
 // peer's state) is fed by the server's own notices, each read on its notice (a registered port's
 // name and flags as the notice is handled: JACK hands a freed port id to the next port at once),
 // by a first look as the client opens (on the opener's thread), and by the answers to our own
-// connects and disconnects. Nothing else asks the JACK library about the graph but the peer watch
-// below, on a thread of its own: JACK2 makes such a question wait, off the process thread, while a
-// change of the graph is pending (up to a period), and the window reads only the record. The output gates are told the record's word at every
-// change. Whether the graph the process cycle runs on carries the connection to an output's peer
-// the record took as made (`peerSettled`: JACK2 answers a connect, and tells it, before the
-// cycle's graph has it) is found off the real-time thread, by the client's peer watch thread: it
-// asks the JACK library once per cycle of ours while the record keeps that peer Connected (a
-// question of a name, which scans every port slot of the server, and logs when the port has
-// gone), and stops asking as the record leaves Connected. JACK switches the graph its cycles run
-// on only as a cycle begins, and a question asked on another thread reads that very graph (once a
-// pending change has been waited for): once the watch has found the connection there, every cycle
-// that begins after carries it. The
-// process cycle itself reads one word per output for it (`seen` against `want`): it makes no
-// lookup by name, and no call that logs, locks or wakes for it.
+// connects and disconnects. Once the notices have been quiet for kReadAgainQuietMs, the request
+// thread (below) reads the MIDI ports and our ports' connections again and the record takes them
+// (unless a notice came meanwhile: read again after the next quiet moment), so that whatever
+// drifted comes right, said nowhere (the owner is told as at a notice). Nothing else asks the JACK
+// library about the graph but the peer watch below, on a thread of its own: JACK2 makes such a
+// question wait, off the process thread, while a change of the graph is pending (up to a period),
+// and the window reads only the record. Another client may rename our ports: the record follows
+// them by their ids (portName), and our requests name them as the server has them then. The output
+// gates are told the record's word at every change. Whether the graph the process cycle runs on
+// carries the connection to an output's peer the record took as made (`peerSettled`: JACK2 answers
+// a connect, and tells it, before the cycle's graph has it) is found off the real-time thread, by
+// the client's peer watch thread: it asks the JACK library once per cycle of ours while the record
+// keeps that peer Connected (a question of a name, which scans every port slot of the server, and
+// logs when the port has gone), and stops asking as the record leaves Connected. JACK switches the
+// graph its cycles run on only as a cycle begins, and a question asked on another thread reads that
+// very graph (once a pending change has been waited for): once the watch has found the connection
+// there, every cycle that begins after carries it. The process cycle itself reads one word per
+// output for it (`seen` against `want`): it makes no lookup by name, and no call that logs, locks
+// or wakes for it.
 //
 // Requests to the server (registering, connecting and disconnecting a port) run on a thread of
 // the client's own and are waited for kAnswerWaitMs at most: a server that does not answer (a
@@ -152,6 +157,8 @@ public:
     // own bounds, and each question scans every port slot of the server).
     static constexpr int kPeerLookEveryCycleMs = 2000;
     static constexpr int kPeerLookSlowMs = 100;
+    // The graph is read again once the server's notices have been quiet this long.
+    static constexpr int kReadAgainQuietMs = 500;
     static constexpr int kMaxPorts = JackGraphRecord::kOurs;
     // A break, and this many cycles after it, are compared with the cycle before each: what
     // repeats its events is dropped (see process()).
@@ -368,7 +375,7 @@ public:
     std::string name() const;
     // Registers our port `shortName`; its number, or -1 with `error` saying why.
     int addPort(const char *shortName, Direction direction, QString &error);
-    // "client:port" of our port.
+    // "client:port" of our port, as the server last told it (another client may rename it).
     std::string portName(int port) const;
 
     // ---- the record of the graph (see the class comment) ----
@@ -471,6 +478,11 @@ public:
     // Tests: runs on the JACK library's notice thread as the server tells a connection made or
     // cut, before the record takes it (a test holds it there, as a busy machine can).
     static inline std::atomic<void (*)()> beforeConnectionNoticeForTests{nullptr};
+    // Tests: consulted as the server tells a connection made or cut; true keeps it from the record,
+    // as if it had never been told (a drift that reading the graph again puts right).
+    static inline std::atomic<bool (*)()> loseConnectionNoticeForTests{nullptr};
+    // Tests: how many times the graph was read again (readGraphAgain).
+    std::uint64_t readsAgainForTests() const { return m_readsAgain.load(); }
     // Tests: the number of connections the process cycle sees on our outputs (-1: the graph's).
     static inline std::atomic<int> cycleConnectionsForTests{-1};
     // Tests and benches: runs at the very end of each process cycle, on the process thread (the
@@ -528,10 +540,12 @@ private:
     static void clientRegistered(const char *name, int registered, void *self);
     // The first look at the ports there, as the client opens (the opener's thread).
     void firstLook();
-    // A connect or disconnect of ours answered `result`: into the record; true when a look at the
-    // graph must tell (JackGraphRecord::ownRequestAnswered).
-    bool ownRequestAnswered(int port, const std::string &theirs, bool connect, int result, std::uint64_t toldBefore);
-    void lookAfterRefusedDisconnect(int port, const std::string &theirs, std::uint64_t toldBefore);
+    // The ports there and our connections read again into the record (the request thread, once the
+    // notices have been quiet).
+    void readGraphAgain();
+    // A disconnect of ours (`asked`: JackGraphRecord::ownRequestAsked) left unsure by its answer:
+    // whether our `port` is connected to the port at `at` now, into the record (request thread).
+    void lookAfterRefusedDisconnect(int port, std::uint64_t asked, JackGraphRecord::PortId at);
     // The record's word for our output `port` (under the record's lock): its gate is told, a peer
     // taken as connected anew is handed to the peer watch (peerSettled), and the watch's wait ends
     // as the record leaves Connected.
@@ -569,6 +583,7 @@ private:
     std::atomic<bool> m_gone{false};
     std::atomic<bool> m_changed{false};
     std::atomic<std::uint64_t> m_graphChanges{0};
+    std::atomic<std::uint64_t> m_readsAgain{0};
     // The record of the graph (see the class comment).
     std::unique_ptr<JackGraphRecord> m_graph;
     std::string m_ownPrefix; // "<our client's name>:", which begins our ports' names

@@ -191,6 +191,8 @@ public:
     // Tests: the looks at the chosen ports (checkConnections) done so far, at a notice of the
     // server or at a look again.
     static inline std::atomic<int> looksForTests{0};
+    // Tests: the notices of the graph the client took so far (JackMidiClient::graphChanges).
+    quint64 graphNoticesForTests() const { return m_client ? m_client->graphChanges() : 0; }
     // Tests: the look again due after a failed connect (the back-off's next step) is taken now
     // instead of at its time; false when none is due. The wait of the step after it is then
     // lookAgainWaitMs().

@@ -102,8 +102,7 @@ struct Rig {
         case Step::OwnConnect:
         case Step::OwnDisconnect: {
             const bool connect = s.kind == Step::OwnConnect;
-            const std::uint64_t before = record.toldOf(kOurOut, s.name, connect);
-            record.ownRequestAnswered(kOurOut, s.name, connect, s.result, before);
+            record.ownRequestAnswered(record.ownRequestAsked(kOurOut, s.name, connect), s.result);
             break;
         }
         case Step::Peer:
@@ -266,9 +265,71 @@ TEST(JackGraphRecord, ChurnLeavesNothingBehind)
     EXPECT_EQ(size.ports, 3u); // ours and the peer
     EXPECT_EQ(size.ids, 3u);
     EXPECT_EQ(size.registrations, 3u);
-    EXPECT_EQ(size.links, 2u); // the peer's connection, and what was told of it
+    EXPECT_EQ(size.links, 1u); // the peer's connection
     EXPECT_EQ(rig.record.peerState(kOurOut), PeerState::Connected);
     // Nothing changed since: a listing made at this count holds.
     rig.take(made(6));
     EXPECT_EQ(rig.record.portsVersion(), version);
+}
+
+// The graph read again once the notices were quiet: the record becomes what was read (a notice
+// lost, a port come, gone or renamed unseen), says whether it changed and whether its ports did (a
+// listing made before holds when they did not), and takes nothing when a notice came after the
+// server was asked.
+TEST(JackGraphRecord, TheGraphReadAgainPutsADriftRight)
+{
+    using Found = JackGraphRecord::Found;
+    const Found out{kOut, "ed:out", true};
+    const Found in{kIn, "ed:in", false};
+    const Found sound{6, "u:sound", false};
+    const struct {
+        const char *what;
+        std::vector<Step> steps;
+        std::vector<Found> read;
+        std::vector<std::string> outputRead;
+        bool changed;
+        bool portsChanged;
+        std::string destinations;
+        std::string outputTo;
+        PeerState peer; // of "u:sound", chosen before the read
+    } rows[] = {
+        {"as the notices told it", {reg(6, "u:sound"), made(6)}, {out, in, sound}, {"u:sound"}, false, false,
+         "ed:in,u:sound", "u:sound", PeerState::Connected},
+        {"a connection never told", {reg(6, "u:sound")}, {out, in, sound}, {"u:sound"}, true, false, "ed:in,u:sound",
+         "u:sound", PeerState::Connected},
+        {"a cut never told", {reg(6, "u:sound"), made(6)}, {out, in, sound}, {}, true, false, "ed:in,u:sound", "",
+         PeerState::Cut},
+        {"a port gone unseen", {reg(6, "u:sound"), made(6)}, {out, in}, {}, true, true, "ed:in", "", PeerState::Gone},
+        {"a port come unseen", {}, {out, in, {7, "c:new", false}}, {}, true, true, "ed:in,c:new", "", PeerState::Gone},
+        // Another port at its id (renamed, or gone and the id taken again): the peer taken went.
+        {"a port renamed unseen", {reg(6, "u:sound"), made(6)}, {out, in, {6, "u:other", false}}, {"u:other"}, true, true,
+         "ed:in,u:other", "u:other", PeerState::Gone},
+        {"its name at another id", {reg(6, "u:sound"), made(6)}, {out, in, {7, "u:sound", false}}, {}, true, true,
+         "ed:in,u:sound", "", PeerState::Gone},
+        // Our word ahead of a notice that never came: the server's state stands.
+        {"our connect's notice never told", {reg(6, "u:sound"), ownConnect("u:sound")}, {out, in, sound}, {}, true, false,
+         "ed:in,u:sound", "", PeerState::Cut},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        Rig rig;
+        for (const Step &s : row.steps)
+            rig.take(s);
+        rig.take(peer("u:sound"));
+        const std::uint64_t version = rig.record.portsVersion();
+        EXPECT_EQ(rig.record.readAgain(row.read, {{kOurOut, row.outputRead}, {kOurIn, {}}}, rig.record.notices()),
+                  row.changed);
+        EXPECT_EQ(rig.record.portsVersion() != version, row.portsChanged);
+        EXPECT_EQ(joined(rig.record.ports(false)), row.destinations);
+        EXPECT_EQ(joined(rig.record.connections(kOurOut)), row.outputTo);
+        EXPECT_EQ(rig.record.connectionCount(kOurOut), static_cast<int>(rig.record.connections(kOurOut).size()));
+        EXPECT_EQ(rig.record.peerState(kOurOut), row.peer);
+        EXPECT_EQ(rig.gateState, row.peer);
+    }
+    // A notice taken after the server was asked: what was read may be older than the record.
+    Rig rig;
+    const std::uint64_t before = rig.record.notices();
+    rig.take(reg(6, "u:sound"));
+    EXPECT_FALSE(rig.record.readAgain({out, in}, {{kOurOut, {}}}, before));
+    EXPECT_EQ(joined(rig.record.ports(false)), "ed:in,u:sound");
 }

@@ -3,10 +3,12 @@
 // to the next port at once), renames some, connects some to ours and cuts them. Afterwards the
 // record is the server's MIDI ports and connections, as a probe client of the test's own reads
 // them; the editor's listing has no port the server lacks (nor the instrument that left amid the
-// churn), and its window has nothing left to look at a second after the churn ended. A MIDI setup
-// click that moves the output from one unit to another of its name asks the new one only, and a
-// Ctrl+T right after it reaches the new one only. A connection of ours made and cut before any
-// cycle ran on it is no longer waited for.
+// churn), and its window has nothing left to look at a second after the churn ended, nor was it
+// handed a look for each notice meanwhile. What the record missed comes right once the notices
+// are quiet; another client renaming the editor's port takes nothing from it. A MIDI setup click
+// that moves the output from one unit to another of its name asks the new one only, and a Ctrl+T
+// right after it reaches the new one only. A connection of ours made and cut before any cycle ran
+// on it is no longer waited for.
 #include "support/EventLoopWait.h"
 #include "midi/JackMidiClient.h"
 #include "midi/JackTransport.h"
@@ -297,6 +299,143 @@ TEST(MidiJackChurn, TheListingIsTheServersAndTheWindowIdleOnceTheChurnEnds)
     const int looks = JackTransport::looksForTests.load();
     spin(1000);
     EXPECT_LE(JackTransport::looksForTests.load() - looks, 2) << "the window still looks at the graph";
+}
+
+// While a churn of notices comes in and the window's thread is busy (here: churning itself, its
+// event loop not turning), the looks they bring wait in the event loop as one: once the loop turns,
+// it looks at the graph once or twice, not once for each of the hundreds of notices.
+TEST(MidiJackChurn, NoticesWhileTheWindowIsBusyBringOneLookNotOneEach)
+{
+    OwnJackServer server(256);
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    JackTransport editor(QStringLiteral("Rir5LooksEditor"));
+    ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
+    jack_status_t status{};
+    jack_client_t *churn = jack_client_open("Rir5LookChurn", JackNoStartServer, &status);
+    ASSERT_NE(churn, nullptr);
+    ASSERT_EQ(jack_activate(churn), 0);
+    spin(300); // the editor's looks at its own start done
+    const quint64 noticesBefore = editor.graphNoticesForTests();
+    const int looksBefore = JackTransport::looksForTests.load();
+    constexpr int kPorts = 100;
+    for (int k = 0; k < kPorts; ++k) {
+        const std::string name = "p" + std::to_string(k);
+        jack_port_t *p = jack_port_register(churn, name.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        ASSERT_NE(p, nullptr);
+        jack_port_rename(churn, p, (name + "r").c_str());
+        jack_port_unregister(churn, p);
+    }
+    // Every notice taken by the editor's client (the window's thread still busy).
+    quint64 told = editor.graphNoticesForTests();
+    for (QDeadlineTimer quiet(300); !quiet.hasExpired();) {
+        QThread::msleep(20);
+        if (editor.graphNoticesForTests() != told) {
+            told = editor.graphNoticesForTests();
+            quiet.setRemainingTime(300);
+        }
+    }
+    const quint64 notices = told - noticesBefore;
+    EXPECT_GE(notices, quint64(3 * kPorts)) << "the churn's notices did not all come";
+    spin(300);
+    const int looks = JackTransport::looksForTests.load() - looksBefore;
+    EXPECT_GE(looks, 1) << "no look at the churn";
+    EXPECT_LE(looks, 2) << looks << " looks for " << notices << " notices";
+    jack_client_close(churn);
+}
+
+// The editor's client misses the server's notices of connections (as if never told): once the
+// notices are quiet, it reads the graph again, off the window's thread, and its record is the
+// server's again, within a second or two; nothing is said of it.
+TEST(MidiJackChurn, WhatTheRecordMissedComesRightOnceTheNoticesAreQuiet)
+{
+    OwnJackServer server(256);
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    QString error;
+    std::unique_ptr<JackMidiClient> client = JackMidiClient::open("Rir5Missed", error);
+    ASSERT_NE(client, nullptr) << qPrintable(error);
+    const int in = client->addPort("in", JackMidiClient::Direction::In, error);
+    const int out = client->addPort("out", JackMidiClient::Direction::Out, error);
+    ASSERT_GE(in, 0);
+    ASSERT_GE(out, 0);
+    Probe probe;
+    ASSERT_NE(probe.c, nullptr);
+    jack_status_t status{};
+    jack_client_t *patchbay = jack_client_open("Rir5MissedPatchbay", JackNoStartServer, &status);
+    ASSERT_NE(patchbay, nullptr);
+    ASSERT_EQ(jack_activate(patchbay), 0);
+    jack_port_t *taker = jack_port_register(patchbay, "takes", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    jack_port_t *other = jack_port_register(patchbay, "other", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    ASSERT_NE(taker, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(jack_connect(patchbay, client->portName(out).c_str(), "Rir5MissedPatchbay:other"), 0);
+    ASSERT_TRUE(waitFor([&] { return recordAgainstServer(*client, probe, {in, out}).empty(); }));
+    // The questions asked of the JACK library from here on, and from which thread.
+    static std::atomic<int> asked{0};
+    static std::atomic<int> fromTheTest{0};
+    static std::thread::id test;
+    asked = 0;
+    fromTheTest = 0;
+    test = std::this_thread::get_id();
+    JackMidiClient::graphQueryForTests = [](const JackMidiClient *) {
+        asked.fetch_add(1);
+        if (std::this_thread::get_id() == test)
+            fromTheTest.fetch_add(1);
+    };
+    JackMidiClient::loseConnectionNoticeForTests = [] { return true; };
+    const std::uint64_t readsBefore = client->readsAgainForTests();
+    ASSERT_EQ(jack_connect(patchbay, client->portName(out).c_str(), "Rir5MissedPatchbay:takes"), 0);
+    ASSERT_EQ(jack_disconnect(patchbay, client->portName(out).c_str(), "Rir5MissedPatchbay:other"), 0);
+    QThread::msleep(100);
+    EXPECT_FALSE(recordAgainstServer(*client, probe, {in, out}).empty()) << "the record heard of the connections";
+    JackMidiClient::loseConnectionNoticeForTests = nullptr;
+    EXPECT_TRUE(waitFor([&] { return recordAgainstServer(*client, probe, {in, out}).empty(); },
+                        JackMidiClient::kReadAgainQuietMs + 2000))
+        << recordAgainstServer(*client, probe, {in, out});
+    JackMidiClient::graphQueryForTests = nullptr;
+    EXPECT_EQ(client->readsAgainForTests(), readsBefore + 1) << "read again more than once after one quiet moment";
+    EXPECT_GT(asked.load(), 0);
+    EXPECT_EQ(fromTheTest.load(), 0) << "asked the JACK library on the caller's thread";
+    jack_client_close(patchbay);
+}
+
+// Another client renames the editor's output port (the server lets it) while the instrument is on
+// line through it. A patchbay then cuts that connection: the editor takes it as cut at once (no
+// row lit in MIDI setup), and the output chosen again connects the port under its new name.
+TEST(MidiJackChurn, AnotherClientRenamingTheEditorsPortHidesNoCutFromIt)
+{
+    OwnJackServer server(256);
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    SimInstrument instrument;
+    SimMidiPorts ports(&instrument);
+    ASSERT_TRUE(ports.isOpen()) << qPrintable(ports.error());
+    JackTransport editor(QStringLiteral("Rir5RenamedEditor"));
+    ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
+    ASSERT_TRUE(waitFor([&] { return editor.destinations().contains(QStringLiteral("RIR5:SOUND")); }));
+    ASSERT_TRUE(editor.openInput(MidiTransport::Input::Instrument, QStringLiteral("RIR5:KBD/KNOB")));
+    ASSERT_TRUE(editor.openOutput(QStringLiteral("RIR5:SOUND")));
+    ASSERT_TRUE(JackProbe::waitUntilAnswering(editor)) << "the instrument never answered";
+    jack_status_t status{};
+    jack_client_t *other = jack_client_open("Rir5Renamer", JackNoStartServer, &status);
+    ASSERT_NE(other, nullptr);
+    const std::string client = editor.jackClientName().toStdString();
+    jack_port_t *outport = jack_port_by_name(other, (client + ":outport").c_str());
+    ASSERT_NE(outport, nullptr);
+    ASSERT_EQ(jack_port_rename(other, outport, "renamed"), 0);
+    const std::string renamed = client + ":renamed";
+    ASSERT_EQ(std::string(jack_port_name(outport)), renamed);
+    spin(200);
+    EXPECT_FALSE(editor.isLost()) << "a rename taken as a loss";
+    ASSERT_EQ(jack_disconnect(other, renamed.c_str(), "RIR5:SOUND"), 0);
+    EXPECT_TRUE(waitFor([&] { return editor.isLost(); }, 2000)) << "the cut was not seen";
+    EXPECT_EQ(editor.outputStateForTests(), 2) << "the output is not cut";
+    EXPECT_TRUE(editor.outputWaiting());
+    // Chosen again: connected under the name the port has now, and the instrument hears it.
+    ASSERT_TRUE(editor.openOutput(QStringLiteral("RIR5:SOUND"))) << qPrintable(editor.lastError());
+    EXPECT_EQ(Probe().connections(renamed), std::vector<std::string>{"RIR5:SOUND"});
+    instrument.clearReceived();
+    EXPECT_TRUE(editor.send(kInquiry));
+    EXPECT_TRUE(waitFor([&] { return instrument.received().contains(kInquiry); }, 2000));
+    jack_client_close(other);
 }
 
 // ---- a MIDI setup click that moves the output to another unit of the instrument's name --------
