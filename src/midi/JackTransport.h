@@ -30,8 +30,12 @@
 // instrument, shown as the chosen port or saved, and the editor's own connects and disconnects
 // leave it alone.
 //
-// A paced dump (sendPaced) is handed to the client at once with its pause, which holds it until
-// its frame (JackMidiClient); the window never waits for it. The client's notice thread says when
+// Everything sent goes through the output's order (MidiTransport's OutputQueue): plain messages
+// and paced dumps are handed to the client at their turn, at once unless the output settles after
+// a connect (then everything waits, in order, see SettleWaitMs), and the client's process cycle
+// keeps the order to the frame (JackMidiOutput's "The order"). A paced dump (sendPaced) is handed
+// to the client with its pause, which holds it until its frame (JackMidiClient); the window never
+// waits for it. The client's notice thread says when
 // it left, posted to the main thread: `pacedLeft`. It fails (`pacedFailed`, with the words of
 // sendFailureCause) when it is refused at once, when no cycle has taken it its pause and
 // PacedGiveUpMs after it was handed over (a paused or overloaded server), or when its port is cut

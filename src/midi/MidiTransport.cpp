@@ -575,10 +575,29 @@ void MidiTransport::loseForGood(const QString &why)
     lose(why);
 }
 
+QString MidiTransport::causeOfLoss(QString why)
+{
+    const qsizetype meaning = why.indexOf(QLatin1String(": the RIR-5"));
+    if (meaning > 0)
+        why.truncate(meaning);
+    else if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    if (why.startsWith(QLatin1String("The ")))
+        why[0] = QLatin1Char('t');
+    return why;
+}
+
 bool MidiTransport::sendInOrder(const QByteArray &message, bool free)
 {
-    if (!takes(message))
+    if (!takes(message)) {
+        // Refused for a loss whose words are still to come: said with them, or on its own should
+        // the loss end first (a question the editor asks by itself is no musician's message).
+        if (!free && isLost() && m_lossUnsaid) {
+            m_heldWithLoss = true;
+            m_heldLostCause = causeOfLoss(m_lost);
+        }
         return false;
+    }
     const bool taken = m_queue.plain(message, PacedTimer::now(), free);
     if (!m_queue.isEmpty())
         holding();

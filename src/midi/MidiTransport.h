@@ -4,10 +4,12 @@
 // by row of the last listing), whole messages sent, and every received message delivered on the
 // main thread, in arrival order, through messageReceived.
 //
-// What every transport does alike lives here: the display names of ports, the names of our own
-// ports, the choice of service and the words for a client that could not be made, the rule of
-// which source may become the keyboard input, and the state of each chosen port with the loss
-// it makes (`lose`, said once) and the return that ends it (`reconnected`).
+// What every transport does alike lives here: the output's one ordered way out (OutputQueue: what
+// is sent leaves in the order handed over, a knob passing a paced dump only while that waits for
+// its pause), the display names of ports, the names of our own ports, the choice of service and
+// the words for a client that could not be made, the rule of which source may become the keyboard
+// input, and the state of each chosen port with the loss it makes (`lose`, said once) and the
+// return that ends it (`reconnected`).
 #include "midi/OutputQueue.h"
 
 #include <QByteArray>
@@ -208,6 +210,9 @@ public:
     bool isLost() const { return !m_lost.isEmpty(); }
     // What the loss says (its connectionLost line) while it stands; empty otherwise.
     const QString &lostWhy() const { return m_lost; }
+    // The cause a loss's line names before what it means ("The MIDI port RIR5:SOUND has gone: the
+    // RIR-5 is OFF-LINE…" → "the MIDI port RIR5:SOUND has gone").
+    static QString causeOfLoss(QString why);
     // The standing loss's words are still to come (a cut over JACK is said a moment after it was
     // taken, as what it turned out to be): lostWhy may change meanwhile.
     bool lossUnsaid() const { return m_lossUnsaid; }
@@ -237,8 +242,9 @@ signals:
     void connectRefused(const QString &why);
     // Plain messages held in their turn (behind a paced message, or while the output settled)
     // were not sent: `why` says so in one line, with the cause, once for what went together
-    // (HeldLostWords). Where a loss of the output's port took them it is said as that loss:
-    // its connectionLost line, or this one when the loss ended before its words were said.
+    // (heldLostWords). Where a loss of the output's port took them it is said as that loss:
+    // its connectionLost line, or this one when the loss ended before its words were said (a cut
+    // mended within a moment), which also says the plain messages refused meanwhile.
     void outputLost(const QString &why);
     // The paced message `number` (sendPaced) left the editor whole.
     void pacedLeft(quint64 number);
@@ -343,9 +349,10 @@ protected:
     // is said once.
     void serviceStopped(const QString &why);
     // The hold of a transport that sends each message as it is given (the ALSA sequencer, the
-    // loopback): sendPaced keeps a paced message here until its moment, on a PacedTimer (whose
-    // clock tests may set), counted from when the previous paced message was sent (a plain send
-    // meanwhile does not move it); then it goes out through releasePaced: true when it left, else
+    // loopback): sendPaced keeps a paced message in the output's order until its moment, on a
+    // PacedTimer (whose clock tests may set), counted from when the previous paced message was sent
+    // (a plain send meanwhile does not move it, and passes it while it waits for its pause, else
+    // sends it first); then it goes out through releasePaced: true when it left, else
     // `cause` says why not (empty when nothing more is known). Either is told from the timer's
     // wake-up, in the event loop. Such a message is sent whole in one call, so a withdraw finds
     // it held (not begun: it never leaves) or sent (it left, its notice not yet given: true).
@@ -414,7 +421,7 @@ protected:
     // What outputLost says.
     static QString heldLostWords(const QString &cause)
     {
-        return QStringLiteral("Some MIDI messages waiting to go out (knob moves, notes) were not sent: %1.")
+        return QStringLiteral("Some MIDI messages (knob moves, notes) were not sent: %1.")
             .arg(cause.isEmpty() ? QStringLiteral("the MIDI output did not take them") : cause);
     }
     // The causes a paced message fails with when its output goes from under it.

@@ -5,6 +5,7 @@
 #include "MidiTestSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -37,6 +38,12 @@ public:
         }
     }
     void chooseOutput(const QString &out) { chooseConnected(Port::Output, out); }
+    // The output connected again at the next look (a cut mended).
+    void mendOutput()
+    {
+        portConnectedAgain(Port::Output);
+        refreshLost();
+    }
     static constexpr int kCutSayMs = 100;
 };
 
@@ -107,6 +114,51 @@ TEST(LossWords, AnOutputOnATwinWhileTheInputWaitsForTheUnitThatWentSaysWhichInpu
         t.chooseOutput(QStringLiteral("RIR5-01:SOUND")); // the OUT row clicked
         ASSERT_TRUE(t.isLost());
         EXPECT_EQ(t.inputWaitCause(c.sources), c.words);
+    }
+}
+
+// A cut mended before its words were said (JACK says a cut a moment after it took it): knob steps
+// the output refused meanwhile are not lost without a word; the loss is said for them once, as
+// what it was. A cut said already, or one that refused nothing the musician made (the editor's own
+// inquiry), says nothing more.
+TEST(LossWords, KnobStepsRefusedDuringACutMendedBeforeItsWordsAreSaidOnce)
+{
+    const QString refused = QStringLiteral(
+        "Some MIDI messages (knob moves, notes) were not sent: the MIDI port RIR5:SOUND was disconnected.");
+    const struct {
+        const char *what;
+        const char *sent; // k a knob step, q the device inquiry
+        int mendAfterMs;
+        QStringList outputLost;
+        int connectionLost;
+    } cases[] = {
+        {"two knob steps refused, the cut mended at once", "kk", 0, {refused}, 0},
+        {"the cut said before it was mended", "k", 2 * PortStates::kCutSayMs, {}, 1},
+        {"only the editor's inquiry refused", "q", 0, {}, 0},
+        {"nothing refused", "", 0, {}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PortStates t;
+        QStringList said;
+        int lost = 0;
+        QObject::connect(&t, &MidiTransport::outputLost, &t, [&](const QString &why) { said << why; });
+        QObject::connect(&t, &MidiTransport::connectionLost, &t, [&] { ++lost; });
+        t.connectBoth(QStringLiteral("RIR5:SOUND"), QStringLiteral("RIR5:KBD/KNOB"));
+        t.look({PortStates::Step::CutOutput});
+        for (const char *k = c.sent; *k != '\0'; ++k) {
+            const QByteArray m = *k == 'q' ? QByteArray::fromHex("F07E7F0601F7") : QByteArray::fromHex("B02605");
+            EXPECT_FALSE(*k == 'q' ? t.sendFree(m) : t.send(m));
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < c.mendAfterMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        t.mendOutput();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(said, c.outputLost);
+        EXPECT_EQ(lost, c.connectionLost);
     }
 }
 

@@ -285,8 +285,8 @@ TEST_F(SingleSends, AKnobHeldBehindASingleThatCannotGoIsSaid)
     EXPECT_TRUE(runUntil([&] { return !said.isEmpty(); })) << "the knobs' loss was not said";
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_EQ(said, QStringList{QStringLiteral("Some MIDI messages waiting to go out (knob moves, notes) were not "
-                                               "sent: the MIDI output did not take them.")});
+    EXPECT_EQ(said, QStringList{QStringLiteral(
+                        "Some MIDI messages (knob moves, notes) were not sent: the MIDI output did not take them.")});
     EXPECT_FALSE(s->followed()) << "Ctrl+T taken as sent";
     loop->setSendFails(false);
 }
