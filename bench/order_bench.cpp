@@ -13,7 +13,8 @@
 // knobs_missing, knobs_missing_unsaid (missing in a run where the window said nothing) and said.
 // BM_BurstsAcrossCuts: the same burst as the editor takes the output back, and the next cut 0 to
 // 30 ms after it, whatever of it is still on its way: knob steps that never arrived, and those of
-// them the window said nothing of (knobs_missing_unsaid), against Ctrl+Ts made and arrived.
+// them the window said nothing of (knobs_missing_unsaid), against Ctrl+Ts made, arrived and told
+// not sent.
 // `busy` busy loops run beside (pin the whole bench to a few cores with taskset for a loaded
 // machine). RIR5_BENCH_RUNS sets the runs a row makes (24).
 //   build/bin/order_bench [--benchmark_filter=...]
@@ -84,6 +85,9 @@ QStringList arrived(const SimInstrument &unit)
     return kinds;
 }
 
+// Ctrl+Ts and writes told not sent (as the window tells them: the musician hears of each).
+int g_dumpsFailed = 0;
+
 QString make(char step, int &value)
 {
     switch (step) {
@@ -93,13 +97,15 @@ QString make(char step, int &value)
         return QStringLiteral("k%1").arg(v);
     }
     case 'T':
-        ZZZZZ::Send_Edit_Program(Declaration_Module::EVL_EDIT, false);
+        ZZZZZ::Send_Edit_Program(Declaration_Module::EVL_EDIT, false, [](bool left, const QString &) {
+            g_dumpsFailed += left ? 0 : 1;
+        });
         return QStringLiteral("T");
     default: {
         QVL_PROGRAM p;
         p.Initialize_Zero();
         p.SetNameA(QByteArray("Ordered"));
-        ZZZZZ::Write_Program(p, 0, 0, false);
+        ZZZZZ::Write_Program(p, 0, 0, false, [](bool written) { g_dumpsFailed += written ? 0 : 1; });
         return QStringLiteral("W");
     }
     }
@@ -314,9 +320,11 @@ BENCHMARK(BM_OrderAfterReconnect)
 
 // Bursts across cuts: the output cut and connected again, a burst made as the editor takes it
 // back (a knob step, Ctrl+T, a knob step), and the next cut 0 to 30 ms later, whatever of the burst
-// is still on its way. Counted over the row: knob steps made, those that never arrived
-// (knobs_missing), and those missing in a round where the window said nothing then or in the
-// round after (knobs_missing_unsaid); Ctrl+Ts made and arrived.
+// is still on its way. Counted over the row, once everything had its time: knob steps made, those
+// that never arrived (knobs_missing), and those missing in a round where the window said nothing
+// then or in the round after (knobs_missing_unsaid); Ctrl+Ts made, arrived, and told not sent
+// (a Ctrl+T waits behind those before it, each settling a couple of cycles: one not taken
+// PacedGiveUpMs after it was handed over is given up, and told).
 void BM_BurstsAcrossCuts(benchmark::State &state)
 {
     Rig rig(int(state.range(0)), int(state.range(1)));
@@ -332,6 +340,7 @@ void BM_BurstsAcrossCuts(benchmark::State &state)
     }
     const std::string ours = (rig.editor->jackClientName() + QStringLiteral(":outport")).toStdString();
     int value = 1, round = 0, dumps = 0;
+    g_dumpsFailed = 0;
     std::vector<std::pair<QString, int>> knobs; // made, in which round
     bool made = false;
     const QMetaObject::Connection back = QObject::connect(rig.editor, &MidiTransport::reconnected, rig.editor, [&] {
@@ -358,13 +367,26 @@ void BM_BurstsAcrossCuts(benchmark::State &state)
             saidIn.push_back(round);
         ++round;
     }
-    waitFor([&] { return N_o_t_e_s::ON_LINE; }, 5000);
-    spin(1500);
+    // Everything made has had its time: what has not arrived by then, nor been told failed, is lost.
+    const auto allIn = [&] {
+        const QStringList got = arrived(rig.instrument);
+        if (got.count(QStringLiteral("T")) + g_dumpsFailed < dumps)
+            return false;
+        return std::all_of(knobs.begin(), knobs.end(), [&got](const auto &k) { return got.contains(k.first); });
+    };
+    waitFor(allIn, 20000);
+    spin(500);
     for (qsizetype k = qsizetype(saidIn.size()); k < rig.said.size(); ++k)
         saidIn.push_back(round);
     QObject::disconnect(back);
     jack_client_close(patchbay);
     const QStringList got = arrived(rig.instrument);
+    if (qEnvironmentVariableIsSet("RIR5_BENCH_TRACE")) {
+        QStringList madeText;
+        for (const auto &[knob, r] : knobs)
+            madeText << QStringLiteral("%1/%2").arg(knob).arg(r);
+        qInfo("made: %s\narrived: %s", qPrintable(madeText.join(u' ')), qPrintable(got.join(u' ')));
+    }
     int missing = 0, unsaid = 0;
     for (const auto &[knob, r] : knobs) {
         if (got.contains(knob))
@@ -378,6 +400,7 @@ void BM_BurstsAcrossCuts(benchmark::State &state)
     state.counters["knobs_missing_unsaid"] = unsaid;
     state.counters["ctrl_t_made"] = dumps;
     state.counters["ctrl_t_arrived"] = double(got.count(QStringLiteral("T")));
+    state.counters["ctrl_t_told_failed"] = g_dumpsFailed;
     state.counters["said"] = rig.said.size();
 }
 BENCHMARK(BM_BurstsAcrossCuts)

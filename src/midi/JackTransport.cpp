@@ -676,7 +676,8 @@ void JackTransport::settleBoundPassed()
 }
 
 // ---- paced dumps ----------------------------------------------------------------------------
-// Handed to the client at once with their pause; the client holds each until its frame and its
+// Handed to the client with their pause at their turn in the output's order (at once unless the
+// output settles after a connect); the client holds each until its frame and its
 // notice thread tells when it left. What becomes of each is decided once here (left, or failed:
 // refused at once, not left PacedGiveUpMs after its pause, its port cut or gone or the server
 // stopped while it was held) and told from the event loop, never from inside a call.
