@@ -38,7 +38,7 @@ namespace {
 class CountingTransport : public LoopbackTransport
 {
 public:
-    bool send(const QByteArray &) override
+    bool write(const QByteArray &, bool) override
     {
         ++handed;
         lastHanded = std::chrono::steady_clock::now();

@@ -822,14 +822,14 @@ JackMidiOutput *JackMidiClient::output(int port) const
     return m_ports[port]->out.get();
 }
 
-bool JackMidiClient::send(int port, const QByteArray &message, QString &error, int waitMs)
+bool JackMidiClient::send(int port, const QByteArray &message, QString &error, int waitMs, bool free)
 {
     JackMidiOutput *out = output(port);
     if (out == nullptr) {
         error = QStringLiteral("Nothing to send.");
         return false;
     }
-    return out->send(message, error, waitMs);
+    return out->send(message, error, waitMs, free);
 }
 
 std::uint32_t JackMidiClient::framesOf(int ms) const

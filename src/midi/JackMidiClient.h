@@ -427,8 +427,9 @@ public:
     void disconnect(int port, const std::string &theirs);
     void disconnectAll(int port);
 
-    // Queues one whole plain message on our output `port` (see the class comment).
-    bool send(int port, const QByteArray &message, QString &error, int waitMs = kSendWaitMs);
+    // Queues one whole plain message on our output `port` (see the class comment); `free`: a
+    // question, which never waits behind a paced dump (JackMidiOutput's "The order").
+    bool send(int port, const QByteArray &message, QString &error, int waitMs = kSendWaitMs, bool free = false);
     // Queues a program dump on our output `port` that leaves no sooner than `pauseMs` after the
     // previous paced dump of the port left (in frames, at the server's rate; kLongestPauseMs at
     // most); its number in `id`, which `PacedLeft` tells once it left. False with `error`.

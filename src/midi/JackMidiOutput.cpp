@@ -1,5 +1,6 @@
 #include "midi/JackMidiOutput.h"
 #include "midi/JackRing.h"
+#include "midi/OutputQueue.h"
 
 #include <jack/ringbuffer.h>
 
@@ -12,11 +13,14 @@ using namespace jackring;
 
 namespace {
 
-// What each queue holds before a message's bytes.
+// What each queue holds before a message's bytes, and where it stands in the order handed over
+// (see "The order" in the class comment).
 struct OutHeader {
     std::uint32_t size;
     std::uint32_t pause; // paced: frames it keeps after the previous paced dump left
-    std::uint64_t id;    // paced: its number
+    std::uint64_t id;    // paced: its number. Plain: the last paced dump handed over before it (0: none, or free)
+    std::uint64_t after; // paced: how many plain messages were handed over before it
+    std::uint64_t pinned; // plain: the last paced dump of pause 0 handed over before it (0: none, or free)
 };
 static_assert(sizeof(OutHeader) == JackMidiOutput::kHeaderBytes);
 
@@ -110,7 +114,12 @@ void queueWhole(void *ring, const OutHeader &header, const QByteArray &message)
 
 } // namespace
 
-bool JackMidiOutput::send(const QByteArray &message, QString &error, int waitMs)
+bool JackMidiOutput::carries(const QByteArray &message, QString &error)
+{
+    return !refused(message, error);
+}
+
+bool JackMidiOutput::send(const QByteArray &message, QString &error, int waitMs, bool free)
 {
     if (refused(message, error))
         return false;
@@ -118,7 +127,10 @@ bool JackMidiOutput::send(const QByteArray &message, QString &error, int waitMs)
     const std::lock_guard lock(m_sending);
     if (!waitRoom(m_plain, whole, error, waitMs))
         return false;
-    queueWhole(m_plain, OutHeader{std::uint32_t(message.size()), 0, 0}, message);
+    queueWhole(m_plain,
+               OutHeader{std::uint32_t(message.size()), 0, free ? 0 : m_pacedHanded, 0, free ? 0 : m_pinnedHanded},
+               message);
+    ++m_plainHanded;
     return true;
 }
 
@@ -138,8 +150,10 @@ bool JackMidiOutput::sendPaced(const QByteArray &message, std::uint32_t pauseFra
         return false;
     // Its word before its bytes: the cycle that sees the bytes sees the word.
     m_slots[next % kPacedSlots].store(slotWord(next, Held), std::memory_order_relaxed);
-    queueWhole(m_paced, OutHeader{std::uint32_t(message.size()), pauseFrames, next}, message);
+    queueWhole(m_paced, OutHeader{std::uint32_t(message.size()), pauseFrames, next, m_plainHanded, 0}, message);
     m_pacedHanded = next;
+    if (pauseFrames == 0)
+        m_pinnedHanded = next;
     id = next;
     return true;
 }
@@ -266,27 +280,33 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
         return m_betweenNews || m_pacedDone.load(std::memory_order_relaxed) != doneBefore;
     };
     // A message under way goes on first, and nothing goes inside it.
-    if (m_underway == Underway::Plain && plainStep(sink, earliest) != Step::Wrote)
+    if (m_underway == Underway::Plain && plainStep(sink, cycleStart, frames, earliest) != Step::Wrote)
         return noticeDue();
     if (m_underway == Underway::Paced && pacedStep(sink, cycleStart, frames, earliest) != Step::Wrote)
         return noticeDue();
     for (;;) {
-        // Plain messages go before the paced dump (they never wait for its moment), then the dump
-        // when it is due, then plain ones again after it.
-        const Step plain = plainStep(sink, earliest);
+        // Plain messages handed over before the paced dump, or while it waits for its pause, go
+        // before it; then the dump when it is due; then the plain ones handed over after it, once
+        // it is out of their way (see "The order").
+        const Step plain = plainStep(sink, cycleStart, frames, earliest);
         if (plain == Step::Wrote)
             continue;
         if (plain == Step::Full)
             break;
-        if (pacedStep(sink, cycleStart, frames, earliest) != Step::Wrote)
-            break;
+        const std::uint64_t passed = m_passed;
+        const Step paced = pacedStep(sink, cycleStart, frames, earliest);
+        if (paced == Step::Wrote || (paced == Step::Empty && m_passed != passed))
+            continue; // written, or decided: what waited behind it may go now
+        break;
     }
     return noticeDue();
 }
 
 // One plain message (or the rest of the one under way): Wrote when its last byte is out, Full when
-// the cycle has no more room (a message begun goes on in the next cycle), Empty when none waits.
-JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t &earliest)
+// the cycle has no more room (a message begun goes on in the next cycle), Empty when none waits or
+// the next one waits for a paced dump handed over before it (and every one after it with it).
+JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames,
+                                               std::uint32_t &earliest)
 {
     for (;;) {
         if (m_plainLeft == 0) {
@@ -296,6 +316,8 @@ JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t &earlie
             if (readSpace(m_plain) < sizeof header)
                 return Step::Empty;
             copyOut(m_plain, 0, reinterpret_cast<char *>(&header), sizeof header);
+            if (!plainMayGo(header.id, header.pinned, cycleStart, frames, earliest))
+                return Step::Empty;
             freeRead(m_plain, sizeof header);
             m_plainLeft = header.size;
         }
@@ -314,6 +336,7 @@ JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t &earlie
             return Step::Full; // the rest in the next cycle
         }
         m_underway = Underway::None;
+        ++m_plainTaken;
         return Step::Wrote;
     }
 }
@@ -325,6 +348,7 @@ void JackMidiOutput::skipPaced()
     m_pacedLoaded = false;
     m_underway = Underway::None;
     m_pacedDone.store(m_pacedId, std::memory_order_release);
+    m_passed = std::max(m_passed, m_pacedId);
 }
 
 void JackMidiOutput::settlePaced(std::uint64_t state)
@@ -333,8 +357,60 @@ void JackMidiOutput::settlePaced(std::uint64_t state)
     m_slots[m_pacedId % kPacedSlots].store(slotWord(m_pacedId, static_cast<PacedState>(state)),
                                           std::memory_order_release);
     m_pacedDone.store(m_pacedId, std::memory_order_release);
+    m_passed = std::max(m_passed, m_pacedId);
     m_pacedLoaded = false;
     m_settling = false;
+}
+
+bool JackMidiOutput::loadPaced()
+{
+    if (m_pacedLoaded)
+        return true;
+    OutHeader header{};
+    if (readSpace(m_paced) < sizeof header)
+        return false;
+    copyOut(m_paced, 0, reinterpret_cast<char *>(&header), sizeof header);
+    freeRead(m_paced, sizeof header);
+    m_pacedLoaded = true;
+    m_pacedSize = header.size;
+    m_pacedRead = 0;
+    m_pacedLeft = header.size;
+    m_pause = header.pause;
+    m_pacedId = header.id;
+    m_pacedAfter = header.after;
+    m_claimed = false;
+    m_copies = 0;
+    m_settling = false;
+    return true;
+}
+
+bool JackMidiOutput::plainMayGo(std::uint64_t after, std::uint64_t pinned, std::uint32_t cycleStart,
+                                std::uint32_t frames, std::uint32_t earliest)
+{
+    for (;;) {
+        // Every dump handed over before it is out of its way (decided, or a request written whole).
+        if (after <= m_passed)
+            return true;
+        // One of pause 0 before it is not: it never passes that one.
+        if (pinned > m_passed)
+            return false;
+        // Dumps of a pause before it, the front one not out of its way: it passes them only while
+        // that one waits for its pause (those behind it have not begun theirs).
+        if (!loadPaced())
+            return false; // not seen yet (never so: it was handed over before this message)
+        if (!m_claimed && m_copies == 0
+            && slotState(m_slots[m_pacedId % kPacedSlots].load(std::memory_order_acquire)) == Withdrawn) {
+            skipPaced();
+            continue;
+        }
+        const bool begun = m_claimed || m_copies > 0 || m_settling;
+        bool momentCome = !m_hasLeft;
+        if (!begun && m_hasLeft) {
+            const std::int64_t offset = pacedOffset(cycleStart, frames, earliest, m_lastLeft, m_pause);
+            momentCome = offset >= 0 && offset <= std::int64_t(earliest);
+        }
+        return OutputQueue::passes(begun, int(m_pause), momentCome);
+    }
 }
 
 // The paced dump at the front of its queue (or the rest of the one under way): Wrote when its last
@@ -344,22 +420,8 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
                                                std::uint32_t &earliest)
 {
     for (;;) {
-        if (!m_pacedLoaded) {
-            OutHeader header{};
-            if (readSpace(m_paced) < sizeof header)
-                return Step::Empty;
-            copyOut(m_paced, 0, reinterpret_cast<char *>(&header), sizeof header);
-            freeRead(m_paced, sizeof header);
-            m_pacedLoaded = true;
-            m_pacedSize = header.size;
-            m_pacedRead = 0;
-            m_pacedLeft = header.size;
-            m_pause = header.pause;
-            m_pacedId = header.id;
-            m_claimed = false;
-            m_copies = 0;
-            m_settling = false;
-        }
+        if (!loadPaced())
+            return Step::Empty;
         std::atomic<std::uint64_t> &slot = m_slots[m_pacedId % kPacedSlots];
         if (m_settling) {
             // Written whole: decided once the server has had time to tell a late cycle, never in
@@ -391,6 +453,10 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
             skipPaced();
             continue;
         }
+        // Its first copy waits for the plain messages handed over before it (one handed over just
+        // before it may have come after this cycle looked at the plain queue).
+        if (!m_claimed && m_copies == 0 && m_pacedAfter > m_plainTaken)
+            return Step::Empty;
         // No copy is begun in a port the record says cut or gone, nor while the graph and the
         // record disagree: it waits here, and its owner decides it.
         if (!m_claimed && !mayBegin(cycleStart))
@@ -455,6 +521,9 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
         m_settlingCycles = 0;
         m_settledAt = cycleStart + frames + m_settleFrames;
         slot.store(slotWord(m_pacedId, Written), std::memory_order_release);
+        // A request is never written again: written whole, it is out of the way of what follows.
+        if (m_pacedSize < kSentAgainFromBytes)
+            m_passed = std::max(m_passed, m_pacedId);
         return Step::Wrote;
     }
 }

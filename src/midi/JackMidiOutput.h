@@ -9,12 +9,13 @@
 // stopped, no room within its short bound).
 //
 // Each cycle writes, in this order: the rest of a message under way from the last cycle (a
-// message is never split: nothing goes inside it); then every plain message that fits; then the
-// paced dump at the front of its queue, when its moment lies within the cycle (at its own frame)
-// or has gone by (first thing after what the cycle wrote already); then plain messages again. A
-// message larger than the room left is carried over several cycles in pieces, in order. So a
-// plain message leaves in the first cycle after it is handed over, unless a dump under way holds
-// the port, and never waits for a paced dump's moment.
+// message is never split: nothing goes inside it); then every plain message that fits and may go
+// (see "The order" below); then the paced dump at the front of its queue, when its moment lies
+// within the cycle (at its own frame) or has gone by (first thing after what the cycle wrote
+// already); then plain messages again. A message larger than the room left is carried over
+// several cycles in pieces, in order. So a plain message handed over before a dump, or while it
+// waits for its pause, leaves in the first cycle after it is handed over, unless a dump under way
+// holds the port, and never waits for a paced dump's moment.
 //
 // A paced dump's moment is its pause after the frame at which the previous PACED dump of the
 // port left (its last byte was written); plain messages never count for it. Counted in the
@@ -56,6 +57,16 @@
 // owner decides it (withdraws it and says why). Plain messages go on. An output nobody watches
 // (a stand-in) is never held.
 //
+// The order: what is handed over leaves in the order it was handed over (OutputQueue's rule, kept
+// here to the frame, since only the cycle knows where each dump stands). A dump's first copy is
+// begun only once every plain message handed over before it is written. A plain message handed
+// over after a dump waits for it, and so does every plain message behind it, unless it is free (a
+// question, sent with `free`) or the dump waits for its pause: not begun, a pause of more than 0,
+// its moment not come by where the message would go (and no dump of pause 0 handed over between
+// them). Once a dump has begun, a plain message handed over after it waits until it is decided
+// (left, ran late, withdrawn): a late cycle's copy never arrives after it, undoing the musician's
+// later change; a request, never written again, is passed as soon as it is written whole.
+//
 // The cycle writes through a Sink: the JACK port buffer in the client, a recorder in tests.
 #include <QByteArray>
 #include <QString>
@@ -73,7 +84,7 @@ class JackMidiOutput
 public:
     // Room of each queue; the largest message a queue takes is kQueueBytes - 1 - kHeaderBytes.
     static constexpr std::size_t kQueueBytes = std::size_t(1) << 18;
-    static constexpr std::size_t kHeaderBytes = 16;
+    static constexpr std::size_t kHeaderBytes = 32;
     static constexpr int kLargestMessage = int(kQueueBytes - 1 - kHeaderBytes);
     // Paced dumps handed over and not yet told (left or withdrawn) at most.
     static constexpr std::uint64_t kPacedSlots = 64;
@@ -112,8 +123,12 @@ public:
     bool valid() const { return m_plain != nullptr && m_paced != nullptr; }
 
     // ---- senders (any thread, one at a time per queue) ----
-    // Queues a plain message; false with `error` (see the class comment).
-    bool send(const QByteArray &message, QString &error, int waitMs);
+    // Queues a plain message; false with `error` (see the class comment). `free`: a question that
+    // changes nothing at the receiver, which never waits behind a paced dump (see "The order").
+    bool send(const QByteArray &message, QString &error, int waitMs, bool free = false);
+    // Whether a queue takes `message` at all (not empty, no larger than kLargestMessage); false
+    // with `error` saying why, as send() says it.
+    static bool carries(const QByteArray &message, QString &error);
     // Queues a paced dump that keeps `pauseFrames` after the previous paced dump of the port left;
     // its number (per output, counting from 1) in `id`. False with `error`, nothing queued.
     bool sendPaced(const QByteArray &message, std::uint32_t pauseFrames, std::uint64_t &id, QString &error,
@@ -173,7 +188,13 @@ public:
 
 private:
     enum class Step { Wrote, Empty, Full };
-    Step plainStep(Sink &sink, std::uint32_t &earliest);
+    Step plainStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t &earliest);
+    // Whether the next plain message, handed over after the paced dump `after` and the dump of
+    // pause 0 `pinned`, may be written now at `earliest` (see "The order").
+    bool plainMayGo(std::uint64_t after, std::uint64_t pinned, std::uint32_t cycleStart, std::uint32_t frames,
+                    std::uint32_t earliest);
+    // The paced dump at the front of its queue, its header read (false: none).
+    bool loadPaced();
     Step pacedStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t &earliest);
     void skipPaced();
     // The dump at the front is done: its bytes go, its word says `state`, and it is told.
@@ -192,6 +213,8 @@ private:
     std::uint32_t m_giveUpFrames;
     std::mutex m_sending;                  // the writers, one at a time
     std::uint64_t m_pacedHanded = 0;       // writers: the last paced id handed over
+    std::uint64_t m_pinnedHanded = 0;      // writers: the last paced id of pause 0 handed over
+    std::uint64_t m_plainHanded = 0;       // writers: plain messages handed over
     std::atomic<std::uint64_t> m_slots[kPacedSlots]{}; // each paced dump's fate, by id
     std::atomic<std::uint64_t> m_pacedDone{0}; // the cycle: paced ids through which it is done
     std::atomic<std::uint64_t> m_pacedTold{0}; // the notice thread: ids through which it looked
@@ -210,6 +233,11 @@ private:
     std::size_t m_pacedLeft = 0;
     std::uint32_t m_pause = 0;
     std::uint64_t m_pacedId = 0;
+    std::uint64_t m_pacedAfter = 0; // the plain messages handed over before it
+    std::uint64_t m_plainTaken = 0; // plain messages written whole
+    // Paced ids through which every dump is out of the way of what was handed over after it:
+    // decided (left, ran late, withdrawn), or a request written whole.
+    std::uint64_t m_passed = 0;
     bool m_claimed = false; // this copy taken for good (its first piece is written or being written)
     int m_copies = 0;       // copies begun
     bool m_betweenNews = false; // this cycle put a dump between two copies

@@ -43,7 +43,7 @@ JackTransport::JackTransport(const QString &clientName, QObject *parent, Opening
     connect(&m_lookAgain, &QTimer::timeout, this, &JackTransport::lookAgain);
     m_settleBound.setSingleShot(true);
     m_settleBound.setInterval(SettleWaitMs);
-    connect(&m_settleBound, &QTimer::timeout, this, [this] { releaseSettling(true); });
+    connect(&m_settleBound, &QTimer::timeout, this, &JackTransport::settleBoundPassed);
     whenApplicationMade(this, [this] {
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { shutdownForQuit(); });
     });
@@ -551,9 +551,6 @@ void JackTransport::letPortGo(Port p)
     }
     takePeer(p, std::string());
     m_failedTo[static_cast<std::size_t>(p)].clear();
-    // What waited for the output's port to settle was for that port.
-    if (p == Port::Output)
-        releaseSettling(false);
     unchoose(p);
 }
 
@@ -617,35 +614,70 @@ bool JackTransport::outputReady(const QByteArray &message)
     return false;
 }
 
-bool JackTransport::send(const QByteArray &message)
+bool JackTransport::takes(const QByteArray &message)
 {
     finishOpening();
     m_sendCause.clear();
     if (!outputReady(message))
         return false;
-    // Our output connected anew: what is sent waits until the cycles carry that very connection
-    // (SettleWaitMs at most), in order with what waits already.
-    // One the output could never carry is refused at once all the same.
-    const bool carried = !message.isEmpty() && message.size() <= JackMidiClient::kLargestMessage;
-    if (carried && (!m_settling.isEmpty() || (!m_settleGaveUp && !m_client->peerSettled(m_outPort)))) {
-        if (m_settling.size() >= SettlingMost) {
-            m_error = QStringLiteral("The JACK MIDI output holds %1 messages while its port connects.").arg(SettlingMost);
-            m_sendCause = kNotTaken;
-            return false;
-        }
-        m_settling.append(message);
-        if (!m_settleBound.isActive())
-            m_settleBound.start();
-        return true;
+    // One the output could never carry is refused at once, also while the output settles.
+    if (!JackMidiOutput::carries(message, m_error))
+        return false;
+    if (!outputSettled() && heldPlainInOrder() >= SettlingMost) {
+        m_error = QStringLiteral("The JACK MIDI output holds %1 messages while its port connects.").arg(SettlingMost);
+        m_sendCause = kNotTaken;
+        return false;
     }
-    if (m_client->send(m_outPort, message, m_error))
+    return true;
+}
+
+bool JackTransport::write(const QByteArray &message, bool free)
+{
+    if (!m_client || m_outPort < 0) {
+        m_error = QStringLiteral("No MIDI output is open.");
+        return false;
+    }
+    if (m_client->send(m_outPort, message, m_error, JackMidiClient::kSendWaitMs, free))
         return true;
     m_sendCause = notTakenCause(message);
     return false;
 }
 
+bool JackTransport::outputSettled() const
+{
+    // Our output connected anew: what is handed over waits until the cycles carry that very
+    // connection (SettleWaitMs at most), and while the record says its port is cut or gone.
+    if (!m_client || m_outPort < 0 || chosen(Port::Output).state != PortState::Connected
+        || m_client->peerState(m_outPort) != JackMidiClient::PeerState::Connected)
+        return false;
+    return m_settleGaveUp || m_client->peerSettled(m_outPort);
+}
+
+void JackTransport::holding()
+{
+    if (!m_settleBound.isActive() && !outputSettled())
+        m_settleBound.start();
+}
+
+void JackTransport::settleBoundPassed()
+{
+    if (!holdsInOrder())
+        return;
+    // Taken before any loss was seen, they go as they would have gone at once while the output's
+    // own port stays connected; a port lost meanwhile decides them (settlePacedOnLoss).
+    const bool connected = m_client && m_outPort >= 0 && chosen(Port::Output).state == PortState::Connected
+        && m_client->peerState(m_outPort) == JackMidiClient::PeerState::Connected;
+    if (!connected)
+        return;
+    // The cycles never showed the connection within the bound: the record's word alone counts for
+    // this port from now on.
+    m_settleGaveUp = true;
+    releaseHeld();
+}
+
 // ---- paced dumps ----------------------------------------------------------------------------
-// Handed to the client at once with their pause; the client holds each until its frame and its
+// Handed to the client with their pause at their turn in the output's order (at once unless the
+// output settles after a connect); the client holds each until its frame and its
 // notice thread tells when it left. What becomes of each is decided once here (left, or failed:
 // refused at once, not left PacedGiveUpMs after its pause, its port cut or gone or the server
 // stopped while it was held) and told from the event loop, never from inside a call.
@@ -657,7 +689,7 @@ quint64 JackTransport::sendPaced(const QByteArray &message, int pauseMs)
     const quint64 number = newPacedNumber();
     const int pause = std::clamp(pauseMs, 0, JackMidiClient::kLongestPauseMs);
     const bool ready = outputReady(message);
-    HeldPaced &h = m_held[number];
+    m_held[number];
     if (!ready) {
         // The words of the loss when it is the output's own (a stopped server, the port cut or
         // gone), or of the instrument input's that keeps a connected output from sending; else
@@ -666,18 +698,38 @@ quint64 JackTransport::sendPaced(const QByteArray &message, int pauseMs)
         decidePaced(number, false, lost.isEmpty() ? inputWaitCause(m_sources.names) : lost);
         return number;
     }
-    if (!m_client->sendPaced(m_outPort, message, pause, h.id, m_error)) {
-        m_sendCause = notTakenCause(message);
-        decidePaced(number, false, m_sendCause);
+    if (!JackMidiOutput::carries(message, m_error)) {
+        decidePaced(number, false, notTakenCause(message));
         return number;
     }
-    h.link = m_link;
     QTimer::singleShot(pause + PacedGiveUpMs, this, [this, number] { giveUpPaced(number); });
+    // In the output's order: to the client at once, unless the output settles.
+    queuePaced(number, message, pause);
     return number;
+}
+
+OutputQueue::Wire::Outcome JackTransport::handPaced(quint64 number, const QByteArray &message, int pauseMs)
+{
+    const auto it = m_held.find(number);
+    if (it == m_held.end())
+        return OutputQueue::Wire::Outcome::Failed; // decided meanwhile
+    HeldPaced &h = it->second;
+    if (!m_client || m_outPort < 0 || !m_client->sendPaced(m_outPort, message, pauseMs, h.id, m_error)) {
+        m_sendCause = m_client ? notTakenCause(message) : kStoppedUnder;
+        decidePaced(number, false, m_sendCause);
+        return OutputQueue::Wire::Outcome::Failed;
+    }
+    h.link = m_link;
+    return OutputQueue::Wire::Outcome::Pending;
 }
 
 bool JackTransport::withdrawPaced(quint64 number)
 {
+    // Still in the output's order: it never leaves.
+    if (withdrawFromOrder(number)) {
+        m_held.erase(number);
+        return false;
+    }
     const auto it = m_held.find(number);
     if (it == m_held.end())
         return MidiTransport::withdrawPaced(number); // told already, its notice on the way
@@ -691,6 +743,10 @@ bool JackTransport::withdrawPaced(quint64 number)
 
 bool JackTransport::finishPaced(quint64 number, int waitMs)
 {
+    if (withdrawFromOrder(number)) {
+        m_held.erase(number);
+        return false;
+    }
     const auto it = m_held.find(number);
     if (it == m_held.end())
         return MidiTransport::withdrawPaced(number); // decided already, its notice on the way
@@ -735,6 +791,13 @@ void JackTransport::giveUpPaced(quint64 number)
     auto it = m_held.find(number);
     if (it == m_held.end())
         return;
+    // Still in the output's order (an output that never settled, or its port lost): it never
+    // leaves.
+    if (withdrawFromOrder(number)) {
+        const QString lost = pacedLossCause();
+        decidePaced(number, false, lost.isEmpty() ? notTakenCause(QByteArray()) : lost);
+        return;
+    }
     if (m_client && it->second.link == m_link) {
         // Its port lost (as the record says, whether the window has looked yet or not): the look
         // decides it now, with the port's words.
@@ -809,6 +872,8 @@ QString JackTransport::pacedLossCause() const
 
 void JackTransport::failHeldPaced(const QString &cause, bool clientGoing)
 {
+    // What the output's order holds goes with it (its dumps are among m_held, never handed over).
+    dropHeld(cause);
     std::vector<std::pair<quint64, bool>> decided; // in order: the dump, and whether it left
     for (const auto &[number, h] : m_held) {
         const bool ours = m_client && h.link == m_link;
@@ -826,7 +891,7 @@ void JackTransport::failHeldPaced(const QString &cause, bool clientGoing)
 
 void JackTransport::settlePacedOnLoss()
 {
-    if (m_held.empty())
+    if (m_held.empty() && !holdsInOrder())
         return;
     // Cut a moment ago: told once its going, should it be going, had time to come (the output's
     // gate keeps them from the port meanwhile).
@@ -903,35 +968,6 @@ void JackTransport::received(int port, const QByteArray &message, quint64 genera
         emit messageReceived(Input::Keyboard, message);
 }
 
-void JackTransport::releaseSettling(bool bound)
-{
-    if (m_settling.isEmpty()) {
-        m_settleBound.stop();
-        return;
-    }
-    // Taken before any loss was seen, they go as they would have gone at once while the output's
-    // own port stays connected (the instrument input lost meanwhile takes nothing back).
-    const bool connected = m_client && m_outPort >= 0 && chosen(Port::Output).state == PortState::Connected
-        && m_client->peerState(m_outPort) == JackMidiClient::PeerState::Connected;
-    const bool settled = connected && m_client->peerSettled(m_outPort);
-    if (connected && !settled && !bound)
-        return;
-    m_settleBound.stop();
-    const QList<QByteArray> due = std::exchange(m_settling, {});
-    // The output closed, or its port cut or gone meanwhile (said as the loss): they go with it.
-    if (!connected)
-        return;
-    // The cycles never showed the connection within the bound: the record's word alone counts for
-    // this port from now on.
-    if (!settled)
-        m_settleGaveUp = true;
-    for (const QByteArray &message : due) {
-        QString error;
-        if (!m_client->send(m_outPort, message, error))
-            qWarning("JACK: a message held while the MIDI output connected was not sent: %s", qPrintable(error));
-    }
-}
-
 void JackTransport::checkConnections()
 {
     if (!m_client)
@@ -1000,10 +1036,17 @@ void JackTransport::checkConnections()
                 portWentAway(p);
             } else {
                 seenIn(p, l, to.full);
-                if (state == Seen::Connected)
+                if (state == Seen::Connected) {
+                    // Connected anew: what the output holds waits for the cycles to carry it, its
+                    // own bound from now.
+                    if (p == Port::Output) {
+                        m_settleGaveUp = false;
+                        m_settleBound.stop();
+                    }
                     portConnectedAgain(p);
-                else
+                } else {
                     takeOutsideConnection(p);
+                }
             }
             break;
         case PortState::Gone: {
@@ -1045,15 +1088,19 @@ void JackTransport::checkConnections()
     refreshLost();
     lookAgainLater(failed);
     // The dumps held for a port lost are withdrawn and told (the output's gate keeps them from it
-    // meanwhile).
+    // meanwhile), and what the output's order held with them goes, said.
     settlePacedOnLoss();
-    // What waited for the output's port to settle goes once the cycles carry the connection.
-    releaseSettling(false);
+    // What waited for the output's port to settle goes, in order, once the cycles carry the
+    // connection.
+    releaseHeld();
+    if (outputSettled())
+        m_settleBound.stop();
+    else if (holdsInOrder())
+        holding();
 }
 
 bool JackTransport::dropClient(int waitMs)
 {
-    m_settling.clear();
     m_settleBound.stop();
     // What it holds goes with it.
     failHeldPaced(m_client && m_client->serverGone() ? kStoppedUnder : outputClosedCause(), true);
@@ -1137,6 +1184,8 @@ void JackTransport::tryAgain()
 
 void JackTransport::letGo(Ending ending)
 {
+    // What the output held goes unsaid: MIDI closes (a reset, the quit).
+    m_dropQuietly = true;
     m_openedDue = false;
     m_shutDown = true;
     m_retry.stop();
@@ -1155,6 +1204,7 @@ void JackTransport::letGo(Ending ending)
     // A reset does not wait for the close: the restart makes no client until it has ended (a
     // paused server ends it only once it goes on).
     dropClient(ending == Ending::ForGood ? CloseWaitMs : 0);
+    m_dropQuietly = false;
 }
 
 void JackTransport::shutdown()

@@ -30,8 +30,12 @@
 // instrument, shown as the chosen port or saved, and the editor's own connects and disconnects
 // leave it alone.
 //
-// A paced dump (sendPaced) is handed to the client at once with its pause, which holds it until
-// its frame (JackMidiClient); the window never waits for it. The client's notice thread says when
+// Everything sent goes through the output's order (MidiTransport's OutputQueue): plain messages
+// and paced dumps are handed to the client at their turn, at once unless the output settles after
+// a connect (then everything waits, in order, see SettleWaitMs), and the client's process cycle
+// keeps the order to the frame (JackMidiOutput's "The order"). A paced dump (sendPaced) is handed
+// to the client with its pause, which holds it until its frame (JackMidiClient); the window never
+// waits for it. The client's notice thread says when
 // it left, posted to the main thread: `pacedLeft`. It fails (`pacedFailed`, with the words of
 // sendFailureCause) when it is refused at once, when no cycle has taken it its pause and
 // PacedGiveUpMs after it was handed over (a paused or overloaded server), or when its port is cut
@@ -97,10 +101,11 @@ public:
     static constexpr int CutSayMs = 100;
     // How long the start's calls wait for its client in the making before they go on without it.
     static constexpr int OpenWaitMs = 3000;
-    // A plain message sent while our output's connection to its port is made anew waits until the
-    // graph the process cycle runs on carries that very connection (JackMidiClient::peerSettled:
-    // JACK answers a connect before its cycles have it, and what they write meanwhile goes where
-    // the port was connected before), this long at most.
+    // What is handed over while our output's connection to its port is made anew (plain messages
+    // and paced dumps alike, in the output's order) waits until the graph the process cycle runs
+    // on carries that very connection (JackMidiClient::peerSettled: JACK answers a connect before
+    // its cycles have it, and what they write meanwhile goes where the port was connected
+    // before), this long at most.
     static constexpr int SettleWaitMs = 1000;
     // Plain messages held so at most (more are refused).
     static constexpr int SettlingMost = 256;
@@ -125,9 +130,9 @@ public:
     QString outputName() const override;
     int chosenOutputRow() const override { return chosenRow(Port::Output, m_destinations); }
     int chosenInputRow(Input which) const override { return chosenRow(portOf(which), m_sources); }
-    bool send(const QByteArray &message) override;
-    // Handed to the client with its pause at once, held there until its frame (see the class
-    // comment); pacedLeft / pacedFailed follow from the event loop.
+    // Handed to the client with its pause at its turn in the output's order (at once unless the
+    // output settles), held there until its frame (see the class comment); pacedLeft / pacedFailed
+    // follow from the event loop.
     quint64 sendPaced(const QByteArray &message, int pauseMs) override;
     bool withdrawPaced(quint64 number) override;
     // One under way is waited for (its bound at most, on the output's record, read without the
@@ -204,6 +209,21 @@ public:
 
 protected:
     bool serviceThere() const override { return m_client && !m_client->serverGone(); }
+    // The output's order over JACK: refused at once while the output is not ready (outputReady),
+    // for a message the output could never carry, or past SettlingMost held while it settles;
+    // written into the client's output, whose process cycle keeps each dump's pause and the order
+    // itself; all held while the output's connection settles (see SettleWaitMs and the class
+    // comment), and through a cut until it is decided.
+    bool takes(const QByteArray &message) override;
+    bool write(const QByteArray &message, bool free) override;
+    bool outputSettled() const override;
+    bool pacesItself() const override { return true; }
+    bool keepsOrder() const override { return true; }
+    OutputQueue::Wire::Outcome handPaced(quint64 number, const QByteArray &message, int pauseMs) override;
+    // Something held while the output settles: bounded by SettleWaitMs.
+    void holding() override;
+    // Decided on the client's record instead (settlePacedOnLoss, failHeldPaced).
+    void failPacedHold(const QString &cause) override { (void)cause; }
 
 private:
     // What a client's threads reach the transport through: cut (null) once the transport has let
@@ -316,7 +336,8 @@ private:
     // or gone is taken as such at once).
     bool outputReady(const QByteArray &message);
     // ---- paced dumps ----
-    // A dump handed to the client: its number there and the client's link.
+    // A dump handed over: its number with the client and the client's link (none while it waits
+    // in the output's order).
     struct HeldPaced {
         std::uint64_t id = 0;
         std::shared_ptr<Link> link;
@@ -336,17 +357,19 @@ private:
     // The dumps held that have not begun to leave are withdrawn and fail for `cause`; with
     // `clientGoing`, those under way are decided too (the client that carries them closes): left
     // when the output recorded their last byte written, whether its notice came yet or not, else
-    // failed for `cause`.
+    // failed for `cause`. The plain messages the output's order held go with them, said.
     void failHeldPaced(const QString &cause, bool clientGoing = false);
-    // After a look at the output: held dumps fail when it is cut, gone or the server stopped.
+    // After a look at the output: what is held for it (dumps, and plain messages in its order)
+    // fails when it is cut, gone or the server stopped; a cut a moment ago is waited for its
+    // CutSayMs (a port connected again meanwhile takes what was held, in order).
     void settlePacedOnLoss();
     // The client's notices, on the main thread: the chosen ports' states brought up to date from
     // the client's record (JackMidiClient::peerState, the one place they are decided), the held
     // dumps of a port lost told failed.
     void checkConnections();
-    // The plain messages held while the output's peer settles (sent in order once it has, or
-    // once SettleWaitMs have passed; dropped when the output is lost or closed).
-    void releaseSettling(bool bound);
+    // SettleWaitMs passed with something held while the output settled: the cycles never showed
+    // the connection, and the record's word alone counts for this port from now on.
+    void settleBoundPassed();
     void tryAgain();
     // Lets the client go (closeAside, `waitMs` at most); false when it did not close in time.
     bool dropClient(int waitMs);
@@ -383,8 +406,7 @@ private:
     // again at the next look only (m_lookingAgain), or at once when it is registered anew.
     std::array<std::string, 3> m_failedTo;
     bool m_lookingAgain = false; // a look again of the back-off is under way
-    // Plain messages held while the output's peer settles, in order (see SettleWaitMs).
-    QList<QByteArray> m_settling;
+    // Bounds the wait of what is held while the output settles (see SettleWaitMs).
     QTimer m_settleBound;
     // The bound passed for the output's present peer: what follows goes at once.
     bool m_settleGaveUp = false;

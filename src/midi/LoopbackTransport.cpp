@@ -104,6 +104,9 @@ void LoopbackTransport::closeInput(Input which)
 
 void LoopbackTransport::closeOutput()
 {
+    // What waits in the output's order behind the seam's goes with the output (nothing of it
+    // leaves once the seam's are told).
+    const OutputQueue::Dropped behind = dropHeld(outputClosedCause());
     // What the seam holds goes nowhere now: withdrawn and told failed at once, as every hold
     // does; one that had begun to leave leaves whole first.
     const QList<HeldPaced> held = std::exchange(m_seamHeld, {});
@@ -113,6 +116,8 @@ void LoopbackTransport::closeOutput()
         else
             tellPaced(h.number, false, outputClosedCause());
     }
+    for (const quint64 number : behind.paced)
+        tellPaced(number, false, outputClosedCause());
     m_leaving = 0;
     m_outRow = -1;
     m_outName.clear();
@@ -164,11 +169,17 @@ QString LoopbackTransport::inputName(Input which) const
     return which == Input::Instrument ? m_inName : m_kbdName;
 }
 
-bool LoopbackTransport::send(const QByteArray &message)
+bool LoopbackTransport::takes(const QByteArray &message)
 {
-    if (!m_client || m_outRow < 0 || message.isEmpty() || m_sendFails || isLost())
+    if (!m_client || m_outRow < 0 || message.isEmpty() || isLost())
         return false;
-    if (m_wholeOnly && isPiece(message))
+    return !(m_wholeOnly && isPiece(message));
+}
+
+bool LoopbackTransport::write(const QByteArray &message, bool free)
+{
+    (void)free;
+    if (!takes(message) || m_sendFails)
         return false;
     if (m_unrecorded.isEmpty() || message != m_unrecorded) {
         m_sent.append(message);
@@ -189,11 +200,24 @@ bool LoopbackTransport::releasePaced(const QByteArray &message, int pauseMs, QSt
 quint64 LoopbackTransport::sendPaced(const QByteArray &message, int pauseMs)
 {
     ++m_handed;
+    return MidiTransport::sendPaced(message, pauseMs);
+}
+
+OutputQueue::Wire::Outcome LoopbackTransport::handPaced(quint64 number, const QByteArray &message, int pauseMs)
+{
     if (!m_seam)
-        return MidiTransport::sendPaced(message, pauseMs);
-    const quint64 number = newPacedNumber();
+        return MidiTransport::handPaced(number, message, pauseMs);
     m_seamHeld.append(HeldPaced{number, message, qMax(0, pauseMs)});
-    return number;
+    return OutputQueue::Wire::Outcome::Pending;
+}
+
+bool LoopbackTransport::pacedWaitsForPause(quint64 number) const
+{
+    for (const HeldPaced &h : m_seamHeld) {
+        if (h.number == number)
+            return h.pauseMs > 0 && number != m_leaving;
+    }
+    return false;
 }
 
 bool LoopbackTransport::withdrawPaced(quint64 number)
@@ -203,11 +227,14 @@ bool LoopbackTransport::withdrawPaced(quint64 number)
         if (m_seamHeld.at(i).number != number)
             continue;
         const HeldPaced held = m_seamHeld.takeAt(i);
-        if (number != m_leaving)
+        if (number != m_leaving) {
+            forgetPaced(number);
             return false;
+        }
         m_leaving = 0;
         QString cause;
         releasePaced(held.message, held.pauseMs, cause);
+        forgetPaced(number);
         return true;
     }
     return MidiTransport::withdrawPaced(number);
@@ -237,7 +264,9 @@ bool LoopbackTransport::failPaced(const QString &cause)
 
 void LoopbackTransport::shutdown()
 {
+    m_dropQuietly = true;
     closeOutput();
+    m_dropQuietly = false;
     closeInput(Input::Instrument);
     closeInput(Input::Keyboard);
 }

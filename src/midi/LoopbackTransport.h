@@ -119,7 +119,6 @@ public:
     void closeOutput() override;
     QString inputName(Input which) const override;
     QString outputName() const override { return m_outName; }
-    bool send(const QByteArray &message) override;
     bool takesSysexPieces() const override { return !m_wholeOnly; }
     void shutdown() override;
     bool restart() override;
@@ -133,6 +132,16 @@ signals:
 
 protected:
     bool releasePaced(const QByteArray &message, int pauseMs, QString &cause) override;
+    // Refused at once: no client, no output open, the connection lost, a piece of a SysEx message
+    // where the output takes whole messages only.
+    bool takes(const QByteArray &message) override;
+    // Recorded and announced (`transmitted`); false while setSendFails is on.
+    bool write(const QByteArray &message, bool free) override;
+    // With the seam on, each paced message is handed over at its turn and held there until the
+    // test decides; one of a pause waits for it there until it begins to leave.
+    bool pacesItself() const override { return m_seam; }
+    OutputQueue::Wire::Outcome handPaced(quint64 number, const QByteArray &message, int pauseMs) override;
+    bool pacedWaitsForPause(quint64 number) const override;
 
 private:
     bool awaited(Input which) const { return which == Input::Instrument ? m_inAwaited : m_kbdAwaited; }

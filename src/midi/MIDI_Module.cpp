@@ -46,10 +46,10 @@ namespace {
 QPointer<MidiTransport> g_transport;
 bool g_held = false;
 QList<std::pair<MidiTransport::Input, QByteArray>> g_waiting;
-// The single SysEx sends (Send_sysex_told) not told yet, in the order handed over, and the plain
-// messages sent meanwhile: those wait behind the singles handed over before them (a controller
-// moved right after Ctrl+T must not reach the instrument before the edit buffer that would undo
-// it) and go out, in order, once those are told. Singles are numbered by their serial.
+// The single SysEx sends (Send_sysex_told) not told yet, in the order handed over, for the quit
+// (endSinglesForQuit). What is sent after one keeps its order behind it in the transport's own
+// order (MidiTransport::send, OutputQueue): a controller moved right after Ctrl+T never reaches
+// the instrument before the edit buffer that would undo it. Singles are numbered by their serial.
 struct Single {
     QPointer<PacedDump> dump;
     quint64 serial;
@@ -57,26 +57,11 @@ struct Single {
 };
 QList<Single> g_singles;
 quint64 g_singleSerial = 0;
-struct Behind {
-    quint64 after; // the last single handed over before it
-    QByteArray message;
-};
-QList<Behind> g_behindSingles;
 bool g_endingSingles = false;
 
 void forgetSingle(quint64 serial)
 {
     g_singles.removeIf([serial](const Single &s) { return s.serial == serial; });
-}
-
-// Called once `serial` is out of g_singles: the messages that waited for it (or for none left) go.
-void singleTold(quint64 serial)
-{
-    while (!g_behindSingles.isEmpty() && (g_singles.isEmpty() || g_behindSingles.first().after <= serial)) {
-        const QByteArray m = g_behindSingles.takeFirst().message;
-        if (g_transport)
-            g_transport->send(m);
-    }
 }
 constexpr int kVolumeDelayMs = 10;
 
@@ -134,13 +119,12 @@ MidiSender makeSender()
 {
     MidiSender s;
     s.setSink([](const QByteArray &m) {
-        // The device inquiry goes at once (identityRequest): held behind a single that is not told
-        // for long, the repolls' inquiries would pile up and leave together.
-        if (!g_singles.isEmpty() && !g_held && m != identityRequest()) {
-            g_behindSingles.append({g_singleSerial, m});
-            return g_transport != nullptr;
-        }
-        return openedTransport() && g_transport->send(m);
+        if (!openedTransport())
+            return false;
+        // The device inquiry, which changes nothing, never waits behind a dump (identityRequest):
+        // held behind a single that is not told for long, the repolls' inquiries would pile up
+        // and leave together.
+        return m == identityRequest() ? g_transport->sendFree(m) : g_transport->send(m);
     });
     s.setPacedSink([](const QByteArray &m, int pauseMs) -> quint64 {
         return openedTransport() ? g_transport->sendPaced(m, pauseMs) : 0;
@@ -291,14 +275,12 @@ bool Send_sysex_told(const QByteArray &message, const std::function<void(bool le
     QObject::connect(dump, &PacedDump::left, dump, [dump, told, serial] {
         dump->deleteLater();
         forgetSingle(serial);
-        singleTold(serial);
         if (told)
             told(true, QString());
     });
     QObject::connect(dump, &PacedDump::failed, dump, [dump, told, serial](const QString &cause) {
         dump->deleteLater();
         forgetSingle(serial);
-        singleTold(serial);
         if (told)
             told(false, cause);
     });
@@ -320,7 +302,6 @@ void endSinglesForQuit()
         const bool left = s.dump && s.dump->finish();
         if (s.dump)
             s.dump->deleteLater();
-        singleTold(s.serial);
         if (left && s.told)
             s.told(true, QString());
     }
@@ -391,7 +372,6 @@ void RestoreInitialValues()
     g_held = false;
     g_waiting.clear();
     g_singles.clear();
-    g_behindSingles.clear();
     Receive_TYPE = 0;
     Win_MIDI_IO = 0;
     Value_SeqPlay = Value_SeqRec = 0;

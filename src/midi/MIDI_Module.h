@@ -72,7 +72,8 @@ bool Send_sysex(const QByteArray &message);
 // wire), and `told` follows once from the event loop, when the transport tells that it left
 // (pacedLeft) or why it could not (pacedFailed; a transport that goes meanwhile: not left). False
 // when it was refused at once (no transport, the port held by the OS update): nothing is told.
-// Plain messages sent while one is held wait behind it and go out, in order, once it is told.
+// Plain messages sent while one is held wait behind it in the transport's order (a pause of 0
+// never waits for its pause: MidiTransport::send, OutputQueue) and go out once it is decided.
 bool Send_sysex_told(const QByteArray &message, const std::function<void(bool left, const QString &cause)> &told);
 // The quit's end of the single sends still out, before any store is written: each ends as the
 // quit's withdraw ends it (PacedDump::finish: one not begun never leaves, one under way is given
@@ -113,9 +114,10 @@ bool Poll();
 // choose.
 bool SendIdentityRequest();
 // The device inquiry's bytes. It asks and changes nothing in the instrument, so it never waits
-// behind the single sends not told yet (Send_sysex_told): each one goes out as it is asked, once,
-// or not at all (the output refused it: the next repoll asks again), never held back to leave
-// with others in a burst.
+// behind the single sends not told yet (Send_sysex_told), nor any paced message: it goes free
+// (MidiTransport::sendFree), as it is asked, once, or not at all (the output refused it: the next
+// repoll asks again), never held back to leave with others in a burst (it waits only while the
+// output settles, so that it never reaches a unit the output left).
 const QByteArray &identityRequest();
 // Shows the MIDI setup window.
 void Show_MIDI_Setup();

@@ -521,6 +521,13 @@ void MidiTransport::refreshLost()
         if (c.lost)
             return;
     }
+    // Over before its words were said (a cut mended within CutSayMs): what it took from the
+    // output's order is said on its own.
+    if (m_heldWithLoss && m_lossUnsaid) {
+        m_heldWithLoss = false;
+        const QString why = heldLostWords(m_heldLostCause);
+        QMetaObject::invokeMethod(this, [this, why] { emit outputLost(why); }, Qt::QueuedConnection);
+    }
     clearLost();
 }
 
@@ -547,6 +554,7 @@ void MidiTransport::lose(const QString &why, int sayAfterMs)
         if (m_lossSerial != serial)
             return;
         m_lossUnsaid = false;
+        m_heldWithLoss = false; // what it took from the output's order is said with it
         emit connectionLost(why);
     };
     if (sayAfterMs > 0) {
@@ -567,25 +575,125 @@ void MidiTransport::loseForGood(const QString &why)
     lose(why);
 }
 
+QString MidiTransport::causeOfLoss(QString why)
+{
+    const qsizetype meaning = why.indexOf(QLatin1String(": the RIR-5"));
+    if (meaning > 0)
+        why.truncate(meaning);
+    else if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    if (why.startsWith(QLatin1String("The ")))
+        why[0] = QLatin1Char('t');
+    return why;
+}
+
+bool MidiTransport::sendInOrder(const QByteArray &message, bool free)
+{
+    if (!takes(message)) {
+        // Refused for a loss whose words are still to come: said with them, or on its own should
+        // the loss end first (a question the editor asks by itself is no musician's message).
+        if (!free && isLost() && m_lossUnsaid) {
+            m_heldWithLoss = true;
+            m_heldLostCause = causeOfLoss(m_lost);
+        }
+        return false;
+    }
+    const bool taken = m_queue.plain(message, PacedTimer::now(), free);
+    if (!m_queue.isEmpty())
+        holding();
+    return taken;
+}
+
+bool MidiTransport::Way::writePlain(const QByteArray &message, bool free)
+{
+    const bool taken = m_t.write(message, free);
+    if (taken)
+        m_t.m_refusedSaid = false;
+    return taken;
+}
+
+void MidiTransport::heldRefused()
+{
+    if (m_refusedSaid)
+        return;
+    m_refusedSaid = true;
+    heldDropped(sendFailureCause());
+}
+
+void MidiTransport::heldDropped(const QString &cause)
+{
+    if (m_dropQuietly)
+        return;
+    m_heldLostCause = cause;
+    if (m_heldLostDue)
+        return;
+    m_heldLostDue = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_heldLostDue = false;
+        // A loss that stands says it as its own: said already, or said with its words (or on its
+        // own should it end before them, refreshLost).
+        if (isLost()) {
+            if (m_lossUnsaid)
+                m_heldWithLoss = true;
+            return;
+        }
+        emit outputLost(heldLostWords(m_heldLostCause));
+    }, Qt::QueuedConnection);
+}
+
+void MidiTransport::queuePaced(quint64 number, const QByteArray &message, int pauseMs)
+{
+    m_queue.paced(number, message, qMax(0, pauseMs));
+    // A transport that paces itself takes it now; the hold here from its timer, never from inside
+    // the call.
+    if (pacesItself())
+        m_queue.release(PacedTimer::now());
+    armPaced();
+    if (!m_queue.isEmpty())
+        holding();
+}
+
+void MidiTransport::releaseHeld()
+{
+    m_queue.release(PacedTimer::now());
+    armPaced();
+}
+
+void MidiTransport::forgetPaced(quint64 number)
+{
+    m_queue.decided(number, PacedTimer::now());
+    armPaced();
+}
+
+bool MidiTransport::withdrawFromOrder(quint64 number)
+{
+    if (!m_queue.withdraw(number))
+        return false;
+    // The next one held keeps its own moment (from the timer: never from inside the call).
+    armPaced();
+    return true;
+}
+
+OutputQueue::Dropped MidiTransport::dropHeld(const QString &cause)
+{
+    OutputQueue::Dropped d = m_queue.dropAll();
+    armPaced();
+    if (d.plain > 0)
+        heldDropped(cause);
+    return d;
+}
+
 quint64 MidiTransport::sendPaced(const QByteArray &message, int pauseMs)
 {
     const quint64 number = newPacedNumber();
-    m_paced.append(HeldPaced{number, message, qMax(0, pauseMs)});
-    if (m_paced.size() == 1)
-        armPaced();
+    queuePaced(number, message, pauseMs);
     return number;
 }
 
 bool MidiTransport::withdrawPaced(quint64 number)
 {
-    for (qsizetype i = 0; i < m_paced.size(); ++i) {
-        if (m_paced.at(i).number != number)
-            continue;
-        m_paced.removeAt(i);
-        if (i == 0)
-            armPaced();
+    if (withdrawFromOrder(number))
         return false;
-    }
     // Being sent (asked from what the sending itself sets going): under way, it leaves whole.
     if (number != 0 && number == m_pacedReleasing) {
         m_pacedReleasing = 0;
@@ -609,26 +717,31 @@ bool MidiTransport::finishPaced(quint64 number, int waitMs)
 
 void MidiTransport::failPacedHold(const QString &cause)
 {
-    if (m_paced.isEmpty())
-        return;
-    const QList<HeldPaced> held = std::exchange(m_paced, {});
-    armPaced();
-    for (const HeldPaced &h : held)
-        tellPaced(h.number, false, cause);
+    const OutputQueue::Dropped held = dropHeld(cause);
+    for (const quint64 number : held.paced)
+        tellPaced(number, false, cause);
 }
 
 bool MidiTransport::releasePaced(const QByteArray &message, int pauseMs, QString &cause)
 {
     (void)pauseMs;
-    if (send(message))
+    if (write(message, false))
         return true;
     cause = sendFailureCause();
     return false;
 }
 
+OutputQueue::Wire::Outcome MidiTransport::handPaced(quint64 number, const QByteArray &message, int pauseMs)
+{
+    return releaseAndTell(number, message, pauseMs) ? OutputQueue::Wire::Outcome::Left
+                                                    : OutputQueue::Wire::Outcome::Failed;
+}
+
 void MidiTransport::armPaced()
 {
-    if (m_paced.isEmpty()) {
+    const qint64 now = PacedTimer::now();
+    const qint64 due = m_queue.nextMoment(now);
+    if (due < 0) {
         if (m_pacedTimer)
             m_pacedTimer->stop();
         return;
@@ -637,34 +750,30 @@ void MidiTransport::armPaced()
         m_pacedTimer = new PacedTimer(this);
         connect(m_pacedTimer, &PacedTimer::timeout, this, &MidiTransport::pacedDue);
     }
-    const qint64 now = PacedTimer::now();
-    const qint64 due = m_pacedLeftAt < 0 ? now : m_pacedLeftAt + m_paced.first().pauseMs;
     m_pacedTimer->start(int(qMax<qint64>(0, due - now)));
 }
 
 void MidiTransport::pacedDue()
 {
-    if (m_paced.isEmpty())
-        return;
-    const HeldPaced held = m_paced.takeFirst();
-    releaseAndTell(held.number, held.message, held.pauseMs);
+    m_queue.release(PacedTimer::now());
     armPaced();
 }
 
-void MidiTransport::releaseAndTell(quint64 number, const QByteArray &message, int pauseMs)
+bool MidiTransport::releaseAndTell(quint64 number, const QByteArray &message, int pauseMs)
 {
     QString cause;
     m_pacedReleasing = number;
     const bool left = releasePaced(message, pauseMs, cause);
     const bool withdrawn = std::exchange(m_pacedReleasing, 0) != number;
-    if (left)
-        m_pacedLeftAt = PacedTimer::now();
     if (!withdrawn)
         tellPaced(number, left, cause);
+    return left;
 }
 
 void MidiTransport::tellPaced(quint64 number, bool left, const QString &cause)
 {
+    // Decided: what waited behind it in the output's order goes.
+    m_queue.decided(number, PacedTimer::now());
     // Told after what the send itself set going (a loss it found is told first), in order.
     m_pacedTelling.insert(number, left);
     QMetaObject::invokeMethod(

@@ -4,10 +4,14 @@
 // by row of the last listing), whole messages sent, and every received message delivered on the
 // main thread, in arrival order, through messageReceived.
 //
-// What every transport does alike lives here: the display names of ports, the names of our own
-// ports, the choice of service and the words for a client that could not be made, the rule of
-// which source may become the keyboard input, and the state of each chosen port with the loss
-// it makes (`lose`, said once) and the return that ends it (`reconnected`).
+// What every transport does alike lives here: the output's one ordered way out (OutputQueue: what
+// is sent leaves in the order handed over, a knob passing a paced dump only while that waits for
+// its pause), the display names of ports, the names of our own ports, the choice of service and
+// the words for a client that could not be made, the rule of which source may become the keyboard
+// input, and the state of each chosen port with the loss it makes (`lose`, said once) and the
+// return that ends it (`reconnected`).
+#include "midi/OutputQueue.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -128,10 +132,16 @@ public:
     virtual int chosenOutputRow() const { return -1; }
     virtual int chosenInputRow(Input which) const { return (void)which, -1; }
 
-    // Sends one whole message (a channel message, a real-time byte or a complete SysEx).
-    // False when there is no open output, the output cannot carry a message of that size, or
-    // the send failed: true only when every byte was handed on.
-    virtual bool send(const QByteArray &message) = 0;
+    // Sends one whole message (a channel message, a real-time byte or a complete SysEx), in the
+    // order handed over with the paced messages (the output's OutputQueue: it leaves before a
+    // paced message handed over before it only while that one waits for its pause). False when
+    // there is no open output, the output cannot carry a message of that size, or the send
+    // failed: true only when every byte was handed on, or the message is held in its turn (held
+    // and then not sent, its loss is said: `outputLost`, or the port's loss).
+    bool send(const QByteArray &message) { return sendInOrder(message, false); }
+    // The same for a question that changes nothing at the instrument (the device inquiry): it
+    // never waits behind a paced message, only for the output to be ready.
+    bool sendFree(const QByteArray &message) { return sendInOrder(message, true); }
     // Whether send() also takes a piece cut out of a SysEx message as a packet of its own, as
     // the OS update goes out. JACK carries bytes as they stand; the ALSA sequencer takes whole
     // messages only (its encoder refuses an unfinished SysEx message).
@@ -147,9 +157,10 @@ public:
     // (refused at once: no output, the connection lost; the port it goes to cut or gone, or the
     // service stopped, while it was held; not left PacedGiveUpMs after its moment). A paced
     // message given up never leaves later, and is never told as left. Paced messages leave in the
-    // order they were handed over. Over JACK, one whose cycles met an xrun is written again, once
-    // the server has run on time a while, until a copy meets none, and told failed when the server
-    // has not run on time for some seconds (`JackTransport`).
+    // order they were handed over, and in order with plain messages (see send()). Over JACK, one
+    // whose cycles met an xrun is written again, once the server has run on time a while, until a
+    // copy meets none, and told failed when the server has not run on time for some seconds
+    // (`JackTransport`).
     static constexpr int PacedGiveUpMs = 2000;
     virtual quint64 sendPaced(const QByteArray &message, int pauseMs);
     // Withdraws the paced message `number` at once (Stop, a window closed, the quit): false when
@@ -199,6 +210,9 @@ public:
     bool isLost() const { return !m_lost.isEmpty(); }
     // What the loss says (its connectionLost line) while it stands; empty otherwise.
     const QString &lostWhy() const { return m_lost; }
+    // The cause a loss's line names before what it means ("The MIDI port RIR5:SOUND has gone: the
+    // RIR-5 is OFF-LINE…" → "the MIDI port RIR5:SOUND has gone").
+    static QString causeOfLoss(QString why);
     // The standing loss's words are still to come (a cut over JACK is said a moment after it was
     // taken, as what it turned out to be): lostWhy may change meanwhile.
     bool lossUnsaid() const { return m_lossUnsaid; }
@@ -226,6 +240,12 @@ signals:
     // patchbay, once per port and what it was to be connected to. A connection made from outside
     // is taken as the editor's own.
     void connectRefused(const QString &why);
+    // Plain messages held in their turn (behind a paced message, or while the output settled)
+    // were not sent: `why` says so in one line, with the cause, once for what went together
+    // (heldLostWords). Where a loss of the output's port took them it is said as that loss:
+    // its connectionLost line, or this one when the loss ended before its words were said (a cut
+    // mended within a moment), which also says the plain messages refused meanwhile.
+    void outputLost(const QString &why);
     // The paced message `number` (sendPaced) left the editor whole.
     void pacedLeft(quint64 number);
     // The paced message `number` could not leave and never will: `cause` is the end of a sentence
@@ -329,9 +349,10 @@ protected:
     // is said once.
     void serviceStopped(const QString &why);
     // The hold of a transport that sends each message as it is given (the ALSA sequencer, the
-    // loopback): sendPaced keeps a paced message here until its moment, on a PacedTimer (whose
-    // clock tests may set), counted from when the previous paced message was sent (a plain send
-    // meanwhile does not move it); then it goes out through releasePaced: true when it left, else
+    // loopback): sendPaced keeps a paced message in the output's order until its moment, on a
+    // PacedTimer (whose clock tests may set), counted from when the previous paced message was sent
+    // (a plain send meanwhile does not move it, and passes it while it waits for its pause, else
+    // sends it first); then it goes out through releasePaced: true when it left, else
     // `cause` says why not (empty when nothing more is known). Either is told from the timer's
     // wake-up, in the event loop. Such a message is sent whole in one call, so a withdraw finds
     // it held (not begun: it never leaves) or sent (it left, its notice not yet given: true).
@@ -342,13 +363,67 @@ protected:
     quint64 newPacedNumber() { return ++m_pacedSerial; }
     // Sends the paced message `number` now (releasePaced) and tells what became of it, from the
     // event loop, after every notice the sending set going; withdrawPaced meanwhile (even from
-    // inside the send) answers whether it left, and then nothing is told.
-    void releaseAndTell(quint64 number, const QByteArray &message, int pauseMs);
+    // inside the send) answers whether it left, and then nothing is told. True when it left.
+    bool releaseAndTell(quint64 number, const QByteArray &message, int pauseMs);
     // Tells that the paced message `number` could not leave, as releaseAndTell tells it.
     void tellPaced(quint64 number, bool left, const QString &cause);
     // Every paced message the hold keeps (not sent yet) is withdrawn at once and told failed for
-    // `cause`: the output it was to leave by was closed, or its port went or was cut.
-    void failPacedHold(const QString &cause);
+    // `cause`: the output it was to leave by was closed, or its port went or was cut; the plain
+    // messages held with them go too, said (dropHeld). A transport that decides its own on its
+    // record of the output (JACK) does it there.
+    virtual void failPacedHold(const QString &cause);
+    // ---- the output's order (OutputQueue) ----
+    // Whether a message may be handed to the output at all now (false with nothing held: no
+    // output open, the connection lost, larger than the output carries). Default: true.
+    virtual bool takes(const QByteArray &message) { return !message.isEmpty(); }
+    // Writes one whole message to the output now, at its turn: true when every byte was handed on.
+    // `free`: a question handed over with sendFree.
+    virtual bool write(const QByteArray &message, bool free) = 0;
+    // Whether the output takes what is handed over now; false: everything waits in order.
+    virtual bool outputSettled() const { return true; }
+    // A transport that paces its paced messages itself (JACK, at their frames; the loopback's
+    // seam) has each handed over at its turn through handPaced, and tells what became of it
+    // (tellPaced) later; one that keeps the order rule itself for what it was handed (JACK's
+    // process cycle) holds nothing back behind them. Otherwise the hold here keeps each paced
+    // message until its moment and sends it whole (releasePaced).
+    virtual bool pacesItself() const { return false; }
+    virtual bool keepsOrder() const { return false; }
+    virtual OutputQueue::Wire::Outcome handPaced(quint64 number, const QByteArray &message, int pauseMs);
+    // A paced message handed over through handPaced and not decided that waits for its pause
+    // there (not begun).
+    virtual bool pacedWaitsForPause(quint64 number) const { (void)number; return false; }
+    // Something is held in the output's order (a transport that waits for its output to settle
+    // bounds the wait).
+    virtual void holding() {}
+    // Puts the paced message `number` in the output's order (sendPaced: its number, given by
+    // newPacedNumber) and lets what may go go.
+    void queuePaced(quint64 number, const QByteArray &message, int pauseMs);
+    // What may go in the output's order goes now (the output settled, a wait over).
+    void releaseHeld();
+    // The paced message `number` was withdrawn from the transport's own hold (handPaced's): what
+    // waited behind it goes.
+    void forgetPaced(quint64 number);
+    // Whether the paced message `number` waits in the output's order, not handed over yet; and
+    // withdraws it from there (true: it never leaves).
+    bool heldInOrder(quint64 number) const { return m_queue.holds(number); }
+    bool withdrawFromOrder(quint64 number);
+    // Everything the output's order holds goes with the output: the paced messages held there
+    // (not handed over), and the plain ones' loss said for `cause` (heldDropped).
+    OutputQueue::Dropped dropHeld(const QString &cause);
+    bool holdsInOrder() const { return !m_queue.isEmpty(); }
+    int heldPlainInOrder() const { return m_queue.heldPlain(); }
+    // Plain messages held in the output's order went with the output for `cause`: said once, from
+    // the event loop, as the loss that took them while one stands (its connectionLost line, or
+    // outputLost if it ends before its words were said), else by outputLost. Nothing is said while
+    // the transport shuts down (dropQuietly).
+    void heldDropped(const QString &cause);
+    bool m_dropQuietly = false;
+    // What outputLost says.
+    static QString heldLostWords(const QString &cause)
+    {
+        return QStringLiteral("Some MIDI messages (knob moves, notes) were not sent: %1.")
+            .arg(cause.isEmpty() ? QStringLiteral("the MIDI output did not take them") : cause);
+    }
     // The causes a paced message fails with when its output goes from under it.
     static QString outputClosedCause() { return QStringLiteral("the MIDI output was closed"); }
     static QString portGoneCause(const QString &port) { return QStringLiteral("the MIDI port %1 has gone").arg(port); }
@@ -387,11 +462,30 @@ protected:
     bool inputChoiceAllowed(Input which, bool sameAsInstrument, bool sameAsKeyboard, const QString &name);
 
 private:
-    struct HeldPaced {
-        quint64 number = 0;
-        QByteArray message;
-        int pauseMs = 0;
+    // The output's order: what send and sendPaced hand over, carried by this transport's own
+    // output (the virtuals above).
+    class Way : public OutputQueue::Wire
+    {
+    public:
+        explicit Way(MidiTransport &t) : m_t(t) {}
+        bool wireReady() const override { return m_t.outputSettled(); }
+        bool writePlain(const QByteArray &message, bool free) override;
+        Outcome writePaced(quint64 number, const QByteArray &message, int pauseMs) override
+        {
+            return m_t.handPaced(number, message, pauseMs);
+        }
+        bool pacesItself() const override { return m_t.pacesItself(); }
+        bool keepsOrder() const override { return m_t.keepsOrder(); }
+        bool waitsForPause(quint64 number) const override { return m_t.pacedWaitsForPause(number); }
+        void heldRefused() override { m_t.heldRefused(); }
+
+    private:
+        MidiTransport &m_t;
     };
+    bool sendInOrder(const QByteArray &message, bool free);
+    // A held plain message the output refused at its turn: said once, with sendFailureCause, until
+    // one goes out again.
+    void heldRefused();
     // The first paced message held is due at its moment: its timer is started.
     void armPaced();
     void pacedDue();
@@ -417,9 +511,15 @@ private:
     bool m_restateDue = false; // sayOthersOfItsName's words on their way
     bool m_reconnectDue = false;
     quint64 m_pacedSerial = 0;
-    QList<HeldPaced> m_paced;          // held for their moments, in order
+    Way m_way{*this};
+    OutputQueue m_queue{m_way};         // what the output holds in its turn, in order
     PacedTimer *m_pacedTimer = nullptr; // made with the first paced message
-    qint64 m_pacedLeftAt = -1;         // when the last paced message left (PacedTimer's clock)
+    // Held plain messages' loss: its words on their way, said with the loss that stands, its cause;
+    // one refused at its turn said (till one goes out again).
+    bool m_heldLostDue = false;
+    bool m_heldWithLoss = false;
+    QString m_heldLostCause;
+    bool m_refusedSaid = false;
     QHash<quint64, bool> m_pacedTelling; // released, its notice on the way: whether it left
     quint64 m_pacedReleasing = 0;       // the one being sent now (releasePaced)
 };

@@ -140,6 +140,12 @@ MidiTransport *newTransport()
         if (Services::tellUser)
             Services::tellUser(why);
     });
+    // Knob moves or notes held in their turn that never went out (their output cut, closed, or
+    // refusing them): said in the window, since the instrument did not get what the panel shows.
+    QObject::connect(t, &MidiTransport::outputLost, t, [](const QString &why) {
+        if (Services::tellUser)
+            Services::tellUser(why);
+    });
     // A connect the service refused (a JACK server where only the patchbay connects): said once,
     // with where the ports can be connected; a connection made there is taken as the editor's.
     QObject::connect(t, &MidiTransport::connectRefused, t, [](const QString &why) {

@@ -17,20 +17,6 @@ bool g_answeredBefore = false;   // ON_LINE when the check under way began
 qint64 g_checkBegan = 0;         // on the monotonic clock of the paced timers
 QString g_lastLoss;              // the cause of the last loss, till the instrument answers again
 constexpr int kLossWordsLookMs = 5; // whenLossSaid's look at words still to come
-
-// The cause a loss's notice names before what it means ("The MIDI port RIR5:SOUND has gone: the
-// RIR-5 is OFF-LINE…" → "the MIDI port RIR5:SOUND has gone").
-QString causeOf(QString why)
-{
-    const qsizetype meaning = why.indexOf(QLatin1String(": the RIR-5"));
-    if (meaning > 0)
-        why.truncate(meaning);
-    else if (why.endsWith(QLatin1Char('.')))
-        why.chop(1);
-    if (why.startsWith(QLatin1String("The ")))
-        why[0] = QLatin1Char('t');
-    return why;
-}
 } // namespace
 
 void OnLine_test()
@@ -61,7 +47,7 @@ void connectionLost(const QString &why)
     ON_LINE = false;
     g_answeredBefore = false;
     if (!why.isEmpty())
-        g_lastLoss = causeOf(why);
+        g_lastLoss = MidiTransport::causeOfLoss(why);
     MidiHooks::showOnline();
 }
 
@@ -73,7 +59,7 @@ QString lossCause()
     // Every notice of a loss names the cause, then what it means ("…: the RIR-5 is OFF-LINE").
     // The transport's own text, which stands from the moment of the loss (its notice is told
     // from the event loop, maybe after a send it refused).
-    return causeOf(t->lostWhy());
+    return MidiTransport::causeOfLoss(t->lostWhy());
 }
 
 QString offLineCause()

@@ -403,7 +403,7 @@ QString RtMidiTransport::outputName() const
     return chosen(Port::Output).name;
 }
 
-bool RtMidiTransport::send(const QByteArray &message)
+bool RtMidiTransport::takes(const QByteArray &message)
 {
     finishOpening();
     if (!m_client || !m_out || !m_out->isPortOpen() || message.isEmpty())
@@ -414,7 +414,13 @@ bool RtMidiTransport::send(const QByteArray &message)
         && (static_cast<unsigned char>(message.at(0)) == 0xF0 || !m_sinceCheck.isValid()
             || m_sinceCheck.elapsed() >= SendCheckMs))
         checkPorts();
-    if (!lostWhy().isEmpty() || !outThere())
+    return lostWhy().isEmpty() && outThere();
+}
+
+bool RtMidiTransport::write(const QByteArray &message, bool free)
+{
+    (void)free;
+    if (!m_client || !m_out || !m_out->isPortOpen() || !lostWhy().isEmpty())
         return false;
     return m_out->send(message, m_status);
 }
@@ -523,20 +529,26 @@ void RtMidiTransport::closePorts()
 
 void RtMidiTransport::shutdown()
 {
+    // What the output held in its turn goes unsaid: MIDI closes.
+    m_dropQuietly = true;
     finishOpening();
     m_openedDue = false;
     finishClosing();
     closePorts();
+    m_dropQuietly = false;
     m_instrument->in.reset();
     m_out.reset();
 }
 
 void RtMidiTransport::shutdownForQuit()
 {
+    // What the output held in its turn goes unsaid: MIDI closes.
+    m_dropQuietly = true;
     finishOpening();
     m_openedDue = false;
     finishClosing();
     closePorts();
+    m_dropQuietly = false;
     // Nothing here uses the clients any more (a message still arriving on the instrument input
     // finds no client and is dropped); they only close, and touch nothing of ours meanwhile.
     m_closing = std::thread([in = std::move(m_instrument->in), out = std::move(m_out)]() mutable {

@@ -54,7 +54,6 @@ public:
     QString outputName() const override;
     int chosenOutputRow() const override { return chosenRow(Port::Output, m_destinations); }
     int chosenInputRow(Input which) const override { return chosenRow(portOf(which), m_sources); }
-    bool send(const QByteArray &message) override;
     bool takesSysexPieces() const override;
     void shutdown() override;
     bool restart() override;
@@ -68,6 +67,12 @@ public:
 
     QString clientName() const { return m_clientName; }
     QString lastError() const { return m_status.error; }
+
+protected:
+    // Refused at once: no client or output, the output's or the instrument's port gone (looked for
+    // before each SysEx message and at most every SendCheckMs before others).
+    bool takes(const QByteArray &message) override;
+    bool write(const QByteArray &message, bool free) override;
 
 private:
     struct InPort;

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -683,8 +684,10 @@ TEST(JackOutput, APacedDumpKeepsItsPauseAfterTheFrameThePreviousDumpLeftAt)
 }
 
 // Plain messages (notes played through) are never held behind a dump waiting for its moment and
-// never count for the pause; a dump under way over several cycles is never split by them.
-TEST(JackOutput, APlainMessageLeavesInTheNextCycleUnlessADumpUnderWayHoldsThePort)
+// never count for the pause; one handed over after a dump of pause 0 (Ctrl+T) leaves once that dump
+// is decided (settled: a late cycle's copy of it never comes after the note); a dump under way over
+// several cycles is never split by them.
+TEST(JackOutput, APlainMessageLeavesInTheNextCycleUnlessADumpHandedOverBeforeItHoldsIt)
 {
     {
         JackMidiOutput out;
@@ -692,12 +695,12 @@ TEST(JackOutput, APlainMessageLeavesInTheNextCycleUnlessADumpUnderWayHoldsThePor
         handPaced(out, dump('A'), 0);
         cycles.cycle(out); // A at 0
         handPlain(out, kNote + "\x01");
-        cycles.cycle(out); // the first note at 256
+        cycles.cycle(out); // A settles: the first note waits for it
         handPaced(out, dump('B'), 2000);
-        cycles.cycle(out); // B held for its moment
+        cycles.cycle(out); // A settled: the first note at 512, B held for its moment
         handPlain(out, kNote + "\x02");
         cycles.cyclesUntil(out, 4096);
-        EXPECT_EQ(cycles.frameOf(kNote + "\x01"), 256);
+        EXPECT_EQ(cycles.frameOf(kNote + "\x01"), 512) << "the note handed over after A, once A settled";
         EXPECT_EQ(cycles.frameOf(kNote + "\x02"), 768) << "the note handed over while B was held for its moment";
         EXPECT_EQ(cycles.frameOf(dump('B')), 2000) << "B's pause counts from A, not from the notes";
     }
@@ -711,7 +714,91 @@ TEST(JackOutput, APlainMessageLeavesInTheNextCycleUnlessADumpUnderWayHoldsThePor
         cycles.cyclesUntil(out, 2048);
         EXPECT_TRUE(cycles.stream() == big + kNote)
             << "the note went inside the dump, at byte " << cycles.stream().indexOf(kNote) << " of " << big.size();
-        EXPECT_EQ(cycles.frameOf(kNote), 512) << "the note right after the dump's last piece";
+        EXPECT_EQ(cycles.frameOf(kNote), 1024) << "the note once the dump, its last piece at 512, settled";
+    }
+}
+
+namespace {
+
+// Runs a hand-over order through an output's cycles (256 frames each, no room limit) and lists
+// what the cycles wrote, in order, each by its name ("name@frame" where `withFrames`):
+//   k1, k2 …    a knob step (plain)           q        the device inquiry (free)
+//   T1, W1 …    Ctrl+T, a Ctrl+W write (dumps of pause 0)
+//   r1          a request (pause 0, a few bytes: never written again)
+//   B1:2048     a bank's dump, its pause in frames
+//   c, c8       one cycle, eight cycles       late     the server tells a late cycle (the next counts it)
+//   lost, connected   the record says the output's port is cut, connected again (the gate)
+QString writtenInOrder(const QString &script, bool withFrames)
+{
+    JackMidiOutput out;
+    CycleRecorder cycles;
+    QHash<QByteArray, QString> names;
+    int tag = 0x20;
+    for (const QString &t : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QChar c = t.front();
+        if (t == QLatin1String("late")) {
+            cycles.lateAt.push_back(cycles.start());
+        } else if (t == QLatin1String("lost")) {
+            out.watch(JackMidiOutput::Peer::Lost, 0);
+        } else if (t == QLatin1String("connected")) {
+            out.watch(JackMidiOutput::Peer::Connected, 1);
+        } else if (c == QLatin1Char('c')) {
+            const int n = t.size() > 1 ? t.mid(1).toInt() : 1;
+            for (int i = 0; i < n; ++i)
+                cycles.cycle(out);
+        } else if (t == QLatin1String("q")) {
+            const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
+            names.insert(inquiry, t);
+            QString error;
+            EXPECT_TRUE(out.send(inquiry, error, 0, true)) << qPrintable(error);
+        } else if (c == QLatin1Char('k')) {
+            const QByteArray note = QByteArray::fromHex("90") + char(tag++) + char(0x40);
+            names.insert(note, t);
+            handPlain(out, note);
+        } else {
+            const QStringList parts = t.split(QLatin1Char(':'));
+            const QByteArray m = dump(char(tag++), c == QLatin1Char('r') ? 6 : 40);
+            names.insert(m, parts.at(0));
+            handPaced(out, m, parts.size() > 1 ? parts.at(1).toUInt() : 0);
+        }
+    }
+    QStringList written;
+    for (const CycleRecorder::Event &e : cycles.events) {
+        const QString name = names.value(e.bytes, QStringLiteral("?"));
+        written << (withFrames ? QStringLiteral("%1@%2").arg(name).arg(e.frame) : name);
+    }
+    return written.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// The cycle keeps the order handed over, to the frame: a knob passes a dump only while it waits for
+// its pause; one handed over after Ctrl+T or a Ctrl+W write comes after it, and after a late
+// cycle's copy of it too, so that the earlier edit buffer never undoes the knob at the instrument.
+TEST(JackOutput, WhatIsHandedOverIsWrittenInItsOrderAndKnobsPassOnlyADumpsPause)
+{
+    const struct {
+        const char *what;
+        const char *script;
+        const char *written;
+        bool withFrames = false;
+    } rows[] = {
+        {"a knob after Ctrl+T comes after the edit buffer", "T1 k1 c8", "T1 k1"},
+        {"a knob before Ctrl+T, handed over in the same cycle, comes before it", "k1 T1 c8", "k1 T1"},
+        {"Ctrl+T, a knob, a Ctrl+W write: the knob between them", "T1 k1 W1 c12", "T1 k1 W1"},
+        {"a late cycle's copy of Ctrl+T comes before a knob made after the first copy", "T1 c late c k1 c12",
+         "T1 T1 k1"},
+        {"a knob during a bank's pause goes before the next dump", "B1:1 c4 B2:2048 k1 c12", "B1 k1 B2"},
+        {"Ctrl+T made during a bank's pause waits for that dump, a knob after it for both",
+         "B1:1 c4 B2:2048 T1 k1 c16", "B1 B2 T1 k1"},
+        {"a knob waits behind Ctrl+T held for its port, and follows it", "lost T1 k1 c4 connected c8", "T1 k1"},
+        {"a request is out of a knob's way once written whole", "r1 k1 c4", "r1@0 k1@0", true},
+        {"the inquiry passes Ctrl+T", "T1 q c8", "q T1"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(writtenInOrder(QString::fromLatin1(r.script), r.withFrames).toStdString(), std::string(r.written))
+            << r.script;
     }
 }
 
@@ -794,7 +881,8 @@ TEST(JackOutput, WhetherADumpLeftIsTheCyclesRecordOfItsLastPiece)
 }
 
 // No copy of a paced dump is begun while its owner's record says the port it is for is cut or
-// gone: it waits past its frame while plain messages go on, a dump under way is never cut, and it
+// gone: it waits past its frame while plain messages handed over before it go on (those handed over
+// after it wait behind it: it no longer waits for its pause), a dump under way is never cut, and it
 // goes first thing once the record says the port is connected again (or is withdrawn: it never
 // leaves). Nor while the graph the cycles run on has another number of connections than the record
 // counts (a change one of them has not heard of yet), kSyncFrames at most. An output nobody
@@ -813,12 +901,14 @@ TEST(JackOutput, APacedDumpIsBegunOnlyWhileTheRecordSaysItsPortIsConnectedAndThe
         cycles.cyclesUntil(out, 768);
         ASSERT_EQ(cycles.frameOf(dump('U').left(2)), 512);
         out.watch(Peer::Lost, 0);
+        handPlain(out, kNote + "\x01");
         const std::uint64_t b = handPaced(out, dump('B'), 512);
-        handPlain(out, kNote);
+        handPlain(out, kNote + "\x02");
         cycles.cyclesUntil(out, 3072);
         EXPECT_EQ(cycles.stream().left(290), dump('A') + dump('U', 250)) << "the dump under way was cut";
         EXPECT_EQ(cycles.frameOf(dump('B')), -1) << "written into a port the record says lost";
-        EXPECT_EQ(cycles.frameOf(kNote), 1024) << "the note was held (right after U's last piece)";
+        EXPECT_EQ(cycles.frameOf(kNote + "\x01"), 1536) << "the note handed over before B was held (once U settled)";
+        EXPECT_EQ(cycles.frameOf(kNote + "\x02"), -1) << "the note handed over after B went before it";
         EXPECT_EQ(out.pacedStage(b), JackMidiOutput::Stage::Held);
         out.watch(Peer::Connected, 1);
         cycles.cycle(out);

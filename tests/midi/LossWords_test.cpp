@@ -5,6 +5,7 @@
 #include "MidiTestSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -37,6 +38,12 @@ public:
         }
     }
     void chooseOutput(const QString &out) { chooseConnected(Port::Output, out); }
+    // The output connected again at the next look (a cut mended).
+    void mendOutput()
+    {
+        portConnectedAgain(Port::Output);
+        refreshLost();
+    }
     static constexpr int kCutSayMs = 100;
 };
 
@@ -107,6 +114,66 @@ TEST(LossWords, AnOutputOnATwinWhileTheInputWaitsForTheUnitThatWentSaysWhichInpu
         t.chooseOutput(QStringLiteral("RIR5-01:SOUND")); // the OUT row clicked
         ASSERT_TRUE(t.isLost());
         EXPECT_EQ(t.inputWaitCause(c.sources), c.words);
+    }
+}
+
+// A cut mended before its words were said (JACK says a cut a moment after it took it): knob steps
+// the output refused meanwhile, or held behind Ctrl+T and taken by the cut, are not lost without a
+// word; the loss is said for them once, as what it was. A cut said already says it as its own; one
+// that took nothing the musician made (the editor's own inquiry refused) says nothing more.
+TEST(LossWords, KnobStepsACutTookAreSaidOnceEvenWhenItIsMendedBeforeItsWords)
+{
+    const QString taken = QStringLiteral(
+        "Some MIDI messages (knob moves, notes) were not sent: the MIDI port RIR5:SOUND was disconnected.");
+    const struct {
+        const char *what;
+        const char *before; // T Ctrl+T (held by the seam), k a knob step
+        const char *during; // k a knob step, q the device inquiry
+        int mendAfterMs;
+        QStringList outputLost;
+        int connectionLost;
+    } cases[] = {
+        {"two knob steps refused, the cut mended at once", "", "kk", 0, {taken}, 0},
+        {"a knob step held behind Ctrl+T, the cut mended at once", "Tk", "", 0, {taken}, 0},
+        {"the cut said before it was mended", "Tk", "k", 2 * PortStates::kCutSayMs, {}, 1},
+        {"only the editor's inquiry refused", "", "q", 0, {}, 0},
+        {"nothing taken", "", "", 0, {}, 0},
+    };
+    const QByteArray knob = QByteArray::fromHex("B02605");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PortStates t;
+        t.setDestinations({QStringLiteral("RIR5:SOUND")});
+        t.destinations();
+        ASSERT_TRUE(t.openOutputAt(0));
+        t.setPacedSeam(true);
+        QStringList said;
+        int lost = 0;
+        QObject::connect(&t, &MidiTransport::outputLost, &t, [&](const QString &why) { said << why; });
+        QObject::connect(&t, &MidiTransport::connectionLost, &t, [&] { ++lost; });
+        t.connectBoth(QStringLiteral("RIR5:SOUND"), QStringLiteral("RIR5:KBD/KNOB"));
+        for (const char *k = c.before; *k != '\0'; ++k) {
+            if (*k == 'T')
+                t.sendPaced(QByteArray::fromHex("F0105A0300F7"), 0);
+            else
+                EXPECT_TRUE(t.send(knob)) << "held behind Ctrl+T";
+        }
+        EXPECT_TRUE(t.sent().isEmpty());
+        t.look({PortStates::Step::CutOutput});
+        for (const char *k = c.during; *k != '\0'; ++k) {
+            const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");
+            EXPECT_FALSE(*k == 'q' ? t.sendFree(inquiry) : t.send(knob)) << "taken during the cut";
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < c.mendAfterMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        t.mendOutput();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(said, c.outputLost);
+        EXPECT_EQ(lost, c.connectionLost);
+        EXPECT_TRUE(t.sent().isEmpty()) << "a knob step the cut took was sent after all";
     }
 }
 

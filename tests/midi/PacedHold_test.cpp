@@ -154,3 +154,29 @@ TEST_F(PacedHoldTest, AClosedOutputWithdrawsWhatItHoldsAtOnce)
         EXPECT_FALSE(loop.withdrawPaced(held));
     }
 }
+
+// The hold keeps the order handed over: a plain message handed over after a paced one leaves after
+// it (before the hold's timer wakes, the paced one leaving first), unless the paced one waits for its
+// pause, which a plain message never waits for.
+TEST_F(PacedHoldTest, APlainMessageHandedOverAfterAPacedOneLeavesAfterItUnlessThatWaitsForItsPause)
+{
+    const QByteArray note("\x90\x40\x40", 3);
+    const quint64 first = loop.sendPaced(heldDump('A'), 0);
+    ASSERT_TRUE(loop.send(note));
+    ASSERT_EQ(sentAt.size(), 2);
+    EXPECT_EQ(sentAt[0].first, heldDump('A')) << "the note went before the dump handed over before it";
+    EXPECT_EQ(sentAt[1].first, note);
+    run(30);
+    EXPECT_EQ(told, QList<quint64>{first});
+
+    sentAt.clear();
+    clock = 1010;
+    loop.sendPaced(heldDump('B'), 50); // its moment at 1050
+    ASSERT_TRUE(loop.send(note));
+    ASSERT_EQ(sentAt.size(), 1) << "the note waited for a dump's pause";
+    EXPECT_EQ(sentAt[0].first, note);
+    clock = 1050;
+    run(80);
+    ASSERT_EQ(sentAt.size(), 2);
+    EXPECT_EQ(sentAt[1].first, heldDump('B'));
+}

@@ -17,6 +17,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -198,4 +200,93 @@ TEST_F(SingleSends, TheQuitStoresAWriteThatLeftAndSendsNothingMore)
         EXPECT_TRUE(box.notices().isEmpty()) << qPrintable(box.notices().join(QLatin1Char('\n')));
         EXPECT_TRUE(Declaration_Module::RA5_PROG(3, 8).nameText().startsWith("Before")) << "the run went on later";
     }
+}
+
+namespace {
+
+// What the output sent, each message by what it is: "k" a knob step (its last control change),
+// "T" Ctrl+T's edit buffer, "W" a program written into a slot.
+QString sentInOrder(const LoopbackTransport &loop)
+{
+    QStringList kinds;
+    for (const QByteArray &m : loop.sent()) {
+        if (m.size() == 3 && quint8(m.at(0)) == 0xB0 && m.at(1) == 0x26)
+            kinds << QStringLiteral("k");
+        else if (m.startsWith(QByteArray::fromHex("F0105A03")))
+            kinds << QStringLiteral("T");
+        else if (m.startsWith(QByteArray::fromHex("F0105A02")))
+            kinds << QStringLiteral("W");
+    }
+    return kinds.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// Knob steps, Ctrl+T and Ctrl+W writes made one after another reach the output in the order they
+// were made, however the output lets the singles leave: a single handed over after a knob that
+// waits behind an earlier single waits behind that knob too.
+TEST_F(SingleSends, EachKeepsItsPlaceAmongTheKnobStepsAroundIt)
+{
+    const struct {
+        const char *what;
+        const char *made; // k a knob step, T Ctrl+T, W a Ctrl+W write, L the oldest single held leaves
+        const char *sent;
+    } rows[] = {
+        {"Ctrl+T, a knob, Ctrl+T", "T k T L L", "T k T"},
+        {"a knob, Ctrl+T, a knob, a write", "k T k W L L", "k T k W"},
+        {"Ctrl+T, a write, a knob", "T W k L L", "T W k"},
+        {"a write, two knobs, Ctrl+T, a knob", "W k k T k L L", "W k k T k"},
+    };
+    int value = 1;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        loop->clearSent();
+        box.clear();
+        std::vector<std::unique_ptr<Single>> made;
+        for (const char c : std::string(r.made)) {
+            switch (c) {
+            case 'k':
+                MIDI_Module::Send_NRPN(20, value++);
+                break;
+            case 'T':
+                made.push_back(make(0));
+                made.back()->send();
+                break;
+            case 'W':
+                made.push_back(make(1));
+                made.back()->send();
+                break;
+            case 'L':
+                ASSERT_TRUE(loop->leavePaced()) << "nothing held to leave";
+                break;
+            default:
+                break;
+            }
+        }
+        runUntil([&] { return loop->pacedHeld().isEmpty() && MIDI_Module::singlesOut() == 0; });
+        EXPECT_EQ(sentInOrder(*loop).toStdString(), std::string(r.sent));
+    }
+}
+
+// A knob step held behind Ctrl+T that the output then refuses at its turn is not dropped without a
+// word: its loss is said once (the output's own cause where it gives one).
+TEST_F(SingleSends, AKnobHeldBehindASingleThatCannotGoIsSaid)
+{
+    QStringList said;
+    QObject::connect(loop.get(), &MidiTransport::outputLost, loop.get(), [&](const QString &why) { said << why; });
+    std::unique_ptr<Single> s = make(0);
+    s->send();
+    MIDI_Module::Send_NRPN(20, 1);
+    MIDI_Module::Send_NRPN(20, 2);
+    ASSERT_EQ(loop->pacedHeld().size(), 1);
+    EXPECT_TRUE(loop->sent().isEmpty()) << "the knob went before Ctrl+T";
+    loop->setSendFails(true); // the output takes nothing from now on: Ctrl+T fails, the knobs after it too
+    ASSERT_TRUE(loop->leavePaced());
+    EXPECT_TRUE(runUntil([&] { return !said.isEmpty(); })) << "the knobs' loss was not said";
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(said, QStringList{QStringLiteral(
+                        "Some MIDI messages (knob moves, notes) were not sent: the MIDI output did not take them.")});
+    EXPECT_FALSE(s->followed()) << "Ctrl+T taken as sent";
+    loop->setSendFails(false);
 }
