@@ -36,8 +36,8 @@ TEST_F(SpeechQueue, EveryRequestOfOneHandlerIsSpokenInOrderAboutTenMillisecondsL
     QElapsedTimer clock;
     clock.start();
     qint64 spokenAt = -1;
-    Module_V_I_M::hooks().speak = [&](const QString &text, bool interrupt) {
-        SpeechRecorder::said().append({text, interrupt});
+    Module_V_I_M::hooks().speak = [&](const QString &text, bool interrupt, const void *control) {
+        SpeechRecorder::said().append({text, interrupt, control});
         spokenAt = clock.elapsed();
     };
     Module_V_I_M::TalkNow(QStringLiteral("A"));

@@ -10,6 +10,7 @@ struct Said
 {
     QString text;
     bool interrupt;
+    const void *control = nullptr;
 };
 
 inline QList<Said> &said()
@@ -31,7 +32,9 @@ inline void install(bool speechOn)
 {
     Module_V_I_M::reset();
     said().clear();
-    Module_V_I_M::hooks().speak = [](const QString &text, bool interrupt) { said().append({text, interrupt}); };
+    Module_V_I_M::hooks().speak = [](const QString &text, bool interrupt, const void *control) {
+        said().append({text, interrupt, control});
+    };
     Module_V_I_M::SpeechON = speechOn;
 }
 
