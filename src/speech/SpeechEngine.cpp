@@ -16,7 +16,6 @@ SpeechEngine::SpeechEngine(VoiceMaker makeVoice, QObject *parent)
     , m_makeVoice(std::move(makeVoice))
 {
     m_rest.setSingleShot(true);
-    m_rest.setInterval(kQuietMs);
     connect(&m_rest, &QTimer::timeout, this, [this] {
         m_phase = Phase::Quiet;
         next();
@@ -167,11 +166,12 @@ void SpeechEngine::voiceState(SpeechVoice::State state, const QString &failure)
             cut();
         break;
     case SpeechVoice::State::Quiet:
-        // A quiet while resting or quiet is the end of a text already ended (a failed one).
+        // A quiet before the text has begun is the tail of the one before (the voice tells its
+        // quiet again as it gets ready for the next); one while resting, that of a failed text.
         if (m_phase == Phase::Speaking)
-            finish(true);
-        else if (m_phase == Phase::Asked || m_phase == Phase::Stopping)
-            finish(false);
+            finish(true, kQuietMs);
+        else if (m_phase == Phase::Stopping)
+            finish(false, 0);
         break;
     case SpeechVoice::State::Failed:
         if (failure != m_lastFailure) {
@@ -179,16 +179,16 @@ void SpeechEngine::voiceState(SpeechVoice::State state, const QString &failure)
             qWarning("Speech: the voice failed: %s", qPrintable(failure));
         }
         if (m_phase == Phase::Asked || m_phase == Phase::Speaking || m_phase == Phase::Stopping)
-            finish(false);
+            finish(false, kQuietMs);
         break;
     }
 }
 
-void SpeechEngine::finish(bool whole)
+void SpeechEngine::finish(bool whole, int restMs)
 {
     m_watch.stop();
     m_phase = Phase::Resting;
-    m_rest.start();
+    m_rest.start(restMs);
     emit ended(m_current, whole);
 }
 
@@ -203,7 +203,7 @@ void SpeechEngine::overdue()
     case Phase::Stopping:
         // Never began, or never went quiet: passed over, so that what waits is still read.
         qWarning("Speech: the voice did not answer; going on with the next text");
-        finish(false);
+        finish(false, kQuietMs);
         break;
     default:
         break;

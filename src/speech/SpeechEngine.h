@@ -2,7 +2,7 @@
 // Speaks the editor's texts with a voice (SpeechVoice), one whole text at a time.
 //
 // A text begins only when the voice has finished the one before (spoken to its end, or failed)
-// and a short quiet has passed; an interrupting text (the first of a new moment) cuts off the
+// and a short quiet has passed (none after a text cut off); an interrupting text (the first of a new moment) cuts off the
 // text being read, and the voice is told to stop only once it speaks. Texts wait in two rows: a
 // control's value (`control` set) replaces that control's value still waiting, and the values
 // are spoken before the other texts, so the latest value is heard at once; every other text
@@ -30,9 +30,9 @@ public:
 
     // Texts that wait at most (values and other texts together).
     static constexpr int kMaxWaiting = 16;
-    // Quiet between the end of one text and the beginning of the next: the platform's voice
-    // tears its sound output down as a text ends, and one begun at once may meet it half gone.
-    static constexpr int kQuietMs = 150;
+    // Quiet between a text read to its end (or failed) and the next, as between two sentences;
+    // after a text cut off the next begins at once.
+    static constexpr int kQuietMs = 100;
     // How long a voice may take to begin a text, and to go quiet once told to stop.
     static constexpr int kBeginBoundMs = 3000;
     static constexpr int kStopBoundMs = 2000;
@@ -74,7 +74,7 @@ private:
     void next();
     void begin(const QString &text);
     void voiceState(SpeechVoice::State state, const QString &failure);
-    void finish(bool whole);
+    void finish(bool whole, int restMs);
     void overdue();
 
     VoiceMaker m_makeVoice;
