@@ -1,5 +1,6 @@
 #pragma once
-// Stands in for the speech engine in tests: records each text handed to the speech service.
+// Stands in for the speech engine in tests: records each text handed to the speech service, and
+// each time it is silenced.
 #include "speech/Module_V_I_M.h"
 
 #include <QStringList>
@@ -19,6 +20,13 @@ inline QList<Said> &said()
     return s;
 }
 
+// How often the speech service was silenced (speech mode turned off).
+inline int &silenced()
+{
+    static int n = 0;
+    return n;
+}
+
 inline QStringList texts()
 {
     QStringList t;
@@ -35,6 +43,8 @@ inline void install(bool speechOn)
     Module_V_I_M::hooks().speak = [](const QString &text, bool interrupt, const void *control) {
         said().append({text, interrupt, control});
     };
+    silenced() = 0;
+    Module_V_I_M::hooks().silence = [] { ++silenced(); };
     Module_V_I_M::SpeechON = speechOn;
 }
 
