@@ -3,7 +3,8 @@
 // into nothing), in a temporary folder: its socket, its state and its log live there, and no
 // session, desktop or home folder is needed (it runs as root too). While it runs, PULSE_SERVER
 // names it, so the sound output the test process opens afterwards plays into it. Stopped and
-// reaped by the destructor; no Qt is needed for that, so it may end with the process.
+// reaped by the destructor (no Qt is needed for that, so it may end with the process), and it
+// ends with the test's process in any case. Started from the main thread only.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 class PulseNullSink
 {
@@ -69,16 +68,24 @@ public:
         for (const QByteArray &e : env)
             envp.push_back(const_cast<char *>(e.constData()));
         envp.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, logPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-        const int failed = posix_spawn(&m_pid, argv[0], &files, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&files);
-        if (failed != 0) {
+        const pid_t parent = getpid();
+        m_pid = fork();
+        if (m_pid == 0) {
+            // In the child, before the daemon runs: only calls safe there. The daemon ends with
+            // the test's process however that ends (a crash, CTest's kill at its time-out): the
+            // system tells it when the thread that started it (the main thread) ends; a parent
+            // gone before the request was made sends nothing, so the child stops here instead.
+            const int log = open(logPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int none = open("/dev/null", O_RDONLY);
+            if (log < 0 || none < 0 || dup2(none, 0) < 0 || dup2(log, 1) < 0 || dup2(log, 2) < 0
+                || prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent)
+                _exit(127);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        if (m_pid < 0) {
             m_pid = 0;
-            *why = QStringLiteral("pulseaudio did not start: %1").arg(QString::fromLocal8Bit(strerror(failed)));
+            *why = QStringLiteral("pulseaudio did not start: %1").arg(QString::fromLocal8Bit(strerror(errno)));
             return false;
         }
         for (int waited = 0; waited < 10000; waited += 20) {
