@@ -291,8 +291,13 @@ void Window::makeTimers()
     // A MIDI reset is a new start of MIDI: once the instrument answers after it, the edit buffer
     // is asked for as at the start.
     Module_MIDI::WhenOnLineAfterReset(this, [this] { startTimer1(); });
-    // Every speech request of the editor arms this window's timer.
-    Module_V_I_M::hooks().armSpeakTimer = [this] { m_speakTmr.start(); };
+    // Every speech request of the editor arms this window's timer, unless it is armed already:
+    // the texts within 10 ms of the first are one moment, and a steady run of texts (a key held
+    // down) is spoken as it goes rather than only once it ends.
+    Module_V_I_M::hooks().armSpeakTimer = [this] {
+        if (!m_speakTmr.isActive())
+            m_speakTmr.start();
+    };
 }
 
 void Window::registerWorkArea()

@@ -3,7 +3,7 @@
 #include "params/QvLVirCont.h"
 #include "params/Ror_2_Module.h"
 
-#include <QStringList>
+#include <QList>
 #include <QTimer>
 #include <utility>
 
@@ -15,8 +15,14 @@ QString Texttospeech;
 
 namespace {
 
+struct Pending
+{
+    QString text;
+    const void *control;
+};
+
 // The texts given to TalkNow that the speech timer has not spoken yet, in order.
-QStringList g_waiting;
+QList<Pending> g_waiting;
 
 QTimer &ownTimer()
 {
@@ -34,7 +40,8 @@ Hooks defaults()
 {
     Hooks d;
     d.armSpeakTimer = armOwnTimer;
-    d.speak = [](const QString &, bool) {};
+    d.speak = [](const QString &, bool, const void *) {};
+    d.silence = [] {};
     return d;
 }
 
@@ -62,7 +69,10 @@ QString joined(qint64 n, const QString &between)
 
 void armOwnTimer()
 {
-    ownTimer().start();
+    // Armed once a moment: started again at every text, a steady run of texts would never be
+    // spoken until it ended.
+    if (!ownTimer().isActive())
+        ownTimer().start();
 }
 
 Hooks &hooks()
@@ -81,24 +91,35 @@ void reset()
     hooks() = defaults();
 }
 
-void TalkNow(const QString &text)
+void TalkNow(const QString &text, const void *control)
 {
     if (!SpeechON || text.isEmpty())
         return;
     Speaktext = text;
-    g_waiting.append(text);
+    bool replaced = false;
+    if (control) {
+        for (Pending &p : g_waiting) {
+            if (p.control == control) {
+                p.text = text;
+                replaced = true;
+                break;
+            }
+        }
+    }
+    if (!replaced)
+        g_waiting.append({text, control});
     hooks().armSpeakTimer();
 }
 
 void SpeakWaiting()
 {
-    const QStringList texts = std::exchange(g_waiting, {});
+    const QList<Pending> texts = std::exchange(g_waiting, {});
     bool first = true;
-    for (const QString &text : texts) {
-        if (!SpeechON || text == Texttospeech)
+    for (const Pending &p : texts) {
+        if (!SpeechON || p.text == Texttospeech)
             continue;
-        Texttospeech = text;
-        hooks().speak(text, first);
+        Texttospeech = p.text;
+        hooks().speak(p.text, first, p.control);
         first = false;
     }
 }
@@ -108,7 +129,7 @@ void SpeakNow(const QString &text)
     if (text.isEmpty() || !SpeechON || text == Texttospeech)
         return;
     Texttospeech = text;
-    hooks().speak(text, true);
+    hooks().speak(text, true, nullptr);
 }
 
 void TalkCont(const QString &text)
@@ -116,12 +137,14 @@ void TalkCont(const QString &text)
     if (!SpeechON || text.isEmpty() || text == Texttospeech)
         return;
     Texttospeech = text;
-    hooks().speak(text, false);
+    hooks().speak(text, false, nullptr);
 }
 
 void Speech_Enable()
 {
     SpeechON = !SpeechON;
+    if (!SpeechON)
+        hooks().silence();
 }
 
 bool is_TAB(const QString &key)

@@ -3,11 +3,15 @@
 // keyboard-driven views and the two spoken texts of a parameter.
 //
 // TalkNow adds the text to the pending ones and arms the main window's 10 ms single-shot speech
-// timer, so every request made while one event is handled is spoken when it fires, in the order
-// given: the first cutting off the speech in progress, each other after the one before (a stop's
-// cause and the count after it, a status line's two lines). Nothing is spoken while speech mode is
-// off, for an empty text (which never takes a pending text's place), or for a text equal to the
-// utterance just before it (that comparison is never reset).
+// timer unless it is armed already, so every request made within 10 ms of the first of a moment
+// (all those of one handled event) is spoken when it fires, in the order given: the first cutting
+// off the speech in progress, each other after the one before (a stop's cause and the count after
+// it, a status line's two lines). A request made for a control's value (`control` set) replaces
+// that control's value still pending, and the speech service replaces its value still waiting, so
+// quick value changes say only the latest. Nothing is spoken while speech mode is off, for an
+// empty text (which never takes a pending text's place), or for a text equal to the utterance
+// just before it (that comparison is never reset). Turning speech mode off silences the speech
+// service at once.
 #include <QString>
 #include <functional>
 
@@ -34,8 +38,11 @@ struct Hooks
     // Default: a timer of this module with the same period.
     std::function<void()> armSpeakTimer;
     // The speech service: speaks text, cutting off the speech in progress (interrupt) or after
-    // it. Default: silence.
-    std::function<void(const QString &text, bool interrupt)> speak;
+    // it; `control`: the control whose value the text is, else null. Default: silence.
+    std::function<void(const QString &text, bool interrupt, const void *control)> speak;
+    // Cuts off the speech in progress and drops what waits (speech mode turned off). Default:
+    // nothing.
+    std::function<void()> silence;
 };
 Hooks &hooks();
 // Arms the module's own timer (the hook's default, until a main window exists).
@@ -43,13 +50,15 @@ void armOwnTimer();
 // Puts the state and the hooks back to their start (tests).
 void reset();
 
-void TalkNow(const QString &text);
+// `control`: the control whose value the text is (a list's selection or value), else null.
+void TalkNow(const QString &text, const void *control = nullptr);
 // Speaks the texts given to TalkNow since the last time, in order (the speech timer's action).
 void SpeakWaiting();
 void SpeakNow(const QString &text);
 void TalkCont(const QString &text);
-// Turns speech mode on or off. The main window's menu handler, its only caller, then hides the
-// switch's item in the bar in effect and sets its check mark.
+// Turns speech mode on or off (off: the speech service is silenced). The main window's menu
+// handler, its only caller, then hides the switch's item in the bar in effect and sets its check
+// mark.
 void Speech_Enable();
 
 bool is_TAB(const QString &key);

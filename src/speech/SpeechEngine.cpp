@@ -1,77 +1,211 @@
 #include "speech/SpeechEngine.h"
 
-#ifdef RIR5_HAVE_TEXTTOSPEECH
-#include <QTextToSpeech>
-#endif
+#include <QtGlobal>
+#include <utility>
 
 namespace {
-#ifdef RIR5_HAVE_TEXTTOSPEECH
-const QString kOfflineVoice = QStringLiteral("flite");
-#endif
+
+// The beginning bound plus about twice the time the voice takes for a character.
+constexpr int kSpeakBaseMs = 4000;
+constexpr int kSpeakPerCharMs = 150;
+
 } // namespace
 
-SpeechEngine::SpeechEngine(QObject *parent)
+SpeechEngine::SpeechEngine(VoiceMaker makeVoice, QObject *parent)
     : QObject(parent)
+    , m_makeVoice(std::move(makeVoice))
 {
+    m_rest.setSingleShot(true);
+    connect(&m_rest, &QTimer::timeout, this, [this] {
+        m_phase = Phase::Quiet;
+        next();
+    });
+    m_watch.setSingleShot(true);
+    connect(&m_watch, &QTimer::timeout, this, &SpeechEngine::overdue);
 }
 
-SpeechEngine::~SpeechEngine() = default;
-
-bool SpeechEngine::makeEngine()
+SpeechEngine::~SpeechEngine()
 {
-    if (m_tried)
-        return m_tts != nullptr;
-    m_tried = true;
-#ifdef RIR5_HAVE_TEXTTOSPEECH
-    const QStringList engines = QTextToSpeech::availableEngines();
-    if (engines.isEmpty())
+    close();
+}
+
+QString SpeechEngine::lossText(int count)
+{
+    return count == 1 ? QStringLiteral("1 earlier message was not read")
+                      : QStringLiteral("%1 earlier messages were not read").arg(count);
+}
+
+int SpeechEngine::speakBoundMs(const QString &text)
+{
+    return kSpeakBaseMs + kSpeakPerCharMs * int(qMin<qsizetype>(text.size(), 2000));
+}
+
+bool SpeechEngine::makeVoice()
+{
+    if (m_closed)
         return false;
-    const QString name = engines.contains(kOfflineVoice) ? kOfflineVoice : engines.first();
-    m_tts = new QTextToSpeech(name, this);
-    if (m_tts->state() == QTextToSpeech::Error) {
-        delete m_tts;
-        m_tts = nullptr;
-        return false;
+    if (!m_tried) {
+        m_tried = true;
+        m_voice = m_makeVoice ? m_makeVoice() : nullptr;
+        if (m_voice)
+            connect(m_voice.get(), &SpeechVoice::stateChanged, this, &SpeechEngine::voiceState);
     }
-    connect(m_tts, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State s) {
-        if (s == QTextToSpeech::Ready)
-            speakNext();
-    });
-    return true;
-#else
-    return false;
-#endif
+    return m_voice != nullptr;
 }
 
 bool SpeechEngine::available()
 {
-    return makeEngine();
+    return makeVoice();
 }
 
-void SpeechEngine::say(const QString &text, bool interrupt)
+void SpeechEngine::say(const QString &text, bool interrupt, const void *control)
 {
-    if (!makeEngine())
+    if (!makeVoice())
         return;
-#ifdef RIR5_HAVE_TEXTTOSPEECH
-    if (interrupt) {
-        m_after.clear();
-        m_tts->stop();
-        m_tts->say(text);
+    if (interrupt)
+        cut();
+    enqueue(text, control);
+    next();
+}
+
+void SpeechEngine::silence()
+{
+    m_values.clear();
+    m_texts.clear();
+    m_lost = 0;
+    cut();
+}
+
+void SpeechEngine::close()
+{
+    if (m_closed)
         return;
+    m_closed = true;
+    m_values.clear();
+    m_texts.clear();
+    m_lost = 0;
+    m_rest.stop();
+    m_watch.stop();
+    m_phase = Phase::Quiet;
+    // Its engine stops what it says and ends its thread here.
+    m_voice.reset();
+}
+
+void SpeechEngine::cut()
+{
+    switch (m_phase) {
+    case Phase::Asked:
+        // Told to stop before it has begun, the voice could still begin afterwards: it is told
+        // once it speaks.
+        m_cutWanted = true;
+        break;
+    case Phase::Speaking:
+        m_phase = Phase::Stopping;
+        m_watch.start(kStopBoundMs);
+        m_voice->stop();
+        break;
+    default:
+        break;
     }
-    m_after.append(text);
-    if (m_tts->state() != QTextToSpeech::Speaking)
-        speakNext();
-#else
-    Q_UNUSED(text);
-    Q_UNUSED(interrupt);
-#endif
 }
 
-void SpeechEngine::speakNext()
+void SpeechEngine::enqueue(const QString &text, const void *control)
 {
-#ifdef RIR5_HAVE_TEXTTOSPEECH
-    if (m_tts && !m_after.isEmpty())
-        m_tts->say(m_after.takeFirst());
-#endif
+    if (control) {
+        for (Waiting &w : m_values) {
+            if (w.control == control) {
+                w.text = text;
+                return;
+            }
+        }
+        m_values.append({text, control});
+    } else {
+        m_texts.append({text, nullptr});
+    }
+    while (m_values.size() + m_texts.size() > kMaxWaiting) {
+        if (!m_texts.isEmpty())
+            m_texts.removeFirst();
+        else
+            m_values.removeFirst();
+        ++m_lost;
+    }
+}
+
+void SpeechEngine::next()
+{
+    if (m_phase != Phase::Quiet || !m_voice)
+        return;
+    if (!m_values.isEmpty()) {
+        begin(m_values.takeFirst().text);
+    } else if (m_lost > 0) {
+        begin(lossText(std::exchange(m_lost, 0)));
+    } else if (!m_texts.isEmpty()) {
+        begin(m_texts.takeFirst().text);
+    }
+}
+
+void SpeechEngine::begin(const QString &text)
+{
+    m_current = text;
+    m_cutWanted = false;
+    m_phase = Phase::Asked;
+    m_watch.start(kBeginBoundMs);
+    m_voice->say(text);
+}
+
+void SpeechEngine::voiceState(SpeechVoice::State state, const QString &failure)
+{
+    switch (state) {
+    case SpeechVoice::State::Speaking:
+        if (m_phase != Phase::Asked)
+            return;
+        m_phase = Phase::Speaking;
+        m_watch.start(speakBoundMs(m_current));
+        emit started(m_current);
+        if (m_cutWanted)
+            cut();
+        break;
+    case SpeechVoice::State::Quiet:
+        // A quiet before the text has begun is the tail of the one before (the voice tells its
+        // quiet again as it gets ready for the next); one while resting, that of a failed text.
+        if (m_phase == Phase::Speaking)
+            finish(true, kQuietMs);
+        else if (m_phase == Phase::Stopping)
+            finish(false, 0);
+        break;
+    case SpeechVoice::State::Failed:
+        if (failure != m_lastFailure) {
+            m_lastFailure = failure;
+            qWarning("Speech: the voice failed: %s", qPrintable(failure));
+        }
+        if (m_phase == Phase::Asked || m_phase == Phase::Speaking || m_phase == Phase::Stopping)
+            finish(false, kQuietMs);
+        break;
+    }
+}
+
+void SpeechEngine::finish(bool whole, int restMs)
+{
+    m_watch.stop();
+    m_phase = Phase::Resting;
+    m_rest.start(restMs);
+    emit ended(m_current, whole);
+}
+
+void SpeechEngine::overdue()
+{
+    switch (m_phase) {
+    case Phase::Speaking:
+        // Speaking far longer than the text takes: a voice that hangs.
+        cut();
+        break;
+    case Phase::Asked:
+    case Phase::Stopping:
+        // Never began, or never went quiet: passed over, so that what waits is still read.
+        qWarning("Speech: the voice did not answer; going on with the next text");
+        finish(false, kQuietMs);
+        break;
+    default:
+        break;
+    }
 }

@@ -1,28 +1,93 @@
 #pragma once
-// The platform's text-to-speech, with the offline voice when it is installed: speak a text
-// cutting off the speech in progress, or after it (a queue of our own, since the engine has no
-// queue). No voice, rate or volume is set. Without an engine every text is dropped silently.
-#include <QObject>
-#include <QStringList>
+// Speaks the editor's texts with a voice (SpeechVoice), one whole text at a time.
+//
+// A text begins only when the voice has finished the one before (spoken to its end, or failed)
+// and a short quiet has passed (none after a text cut off); an interrupting text (the first of a new moment) cuts off the
+// text being read, and the voice is told to stop only once it speaks. Texts wait in two rows: a
+// control's value (`control` set) replaces that control's value still waiting, and the values
+// are spoken before the other texts, so the latest value is heard at once; every other text
+// (status, a stop's cause and count, help) waits in the order given and none is replaced. At
+// most kMaxWaiting texts wait: past that the oldest waiting text is let go, and the voice says
+// how many were not read before it reads on. A voice that neither begins nor ends in its time
+// is stopped and passed over. Without a voice every text is dropped silently.
+//
+// Lives on the main thread; the voice is made there on the first text and let go by close()
+// (the application's quit), before anything else ends, so its thread and its sound output end
+// while the application still stands.
+#include "speech/SpeechVoice.h"
 
-class QTextToSpeech;
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 class SpeechEngine : public QObject
 {
     Q_OBJECT
 public:
-    explicit SpeechEngine(QObject *parent = nullptr);
+    using VoiceMaker = std::function<std::unique_ptr<SpeechVoice>()>;
+
+    // Texts that wait at most (values and other texts together).
+    static constexpr int kMaxWaiting = 16;
+    // Quiet between a text read to its end (or failed) and the next, as between two sentences;
+    // after a text cut off the next begins at once.
+    static constexpr int kQuietMs = 100;
+    // How long a voice may take to begin a text, and to go quiet once told to stop.
+    static constexpr int kBeginBoundMs = 3000;
+    static constexpr int kStopBoundMs = 2000;
+
+    explicit SpeechEngine(VoiceMaker makeVoice = &SpeechVoice::platform, QObject *parent = nullptr);
     ~SpeechEngine() override;
 
-    // The engine is made on the first text, so a run that never speaks never loads it.
-    void say(const QString &text, bool interrupt);
+    // `interrupt`: the text being read is cut off. `control`: the control whose value the text
+    // is (null for any other text).
+    void say(const QString &text, bool interrupt, const void *control = nullptr);
+    // Cuts off the text being read and lets every waiting text go (speech mode turned off).
+    void silence();
+    // Lets the voice go for good (the application's quit); later texts are dropped.
+    void close();
+    // Whether a voice is there (made now when it was not yet).
     bool available();
 
-private:
-    void speakNext();
-    bool makeEngine();
+    // What is said when texts were let go: "3 earlier messages were not read".
+    static QString lossText(int count);
+    // How long a text may take from its beginning to its end before it is stopped.
+    static int speakBoundMs(const QString &text);
 
-    QTextToSpeech *m_tts = nullptr;
+signals:
+    void started(const QString &text);
+    // `whole`: spoken to its end (not cut off, not failed, not passed over).
+    void ended(const QString &text, bool whole);
+
+private:
+    enum class Phase { Quiet, Asked, Speaking, Stopping, Resting };
+    struct Waiting
+    {
+        QString text;
+        const void *control;
+    };
+
+    bool makeVoice();
+    void cut();
+    void enqueue(const QString &text, const void *control);
+    void next();
+    void begin(const QString &text);
+    void voiceState(SpeechVoice::State state, const QString &failure);
+    void finish(bool whole, int restMs);
+    void overdue();
+
+    VoiceMaker m_makeVoice;
+    std::unique_ptr<SpeechVoice> m_voice;
     bool m_tried = false;
-    QStringList m_after; // texts waiting for the speech in progress to end
+    bool m_closed = false;
+    Phase m_phase = Phase::Quiet;
+    QString m_current;
+    bool m_cutWanted = false;
+    QList<Waiting> m_values;
+    QList<Waiting> m_texts;
+    int m_lost = 0;
+    QString m_lastFailure;
+    QTimer m_rest;  // the quiet between two texts
+    QTimer m_watch; // the bound of the phase in progress
 };

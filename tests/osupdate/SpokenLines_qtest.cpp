@@ -1,6 +1,6 @@
 // Speech mode hears the OS update window's two lines: both, in the order they were set, when the
-// JACK server ran late (the cause, then what may have happened), and the stop's cause when the
-// output refuses a packet.
+// JACK server ran late (the cause, then what may have happened), and the stop's cause and how many
+// bytes went when the output refuses a packet.
 #include "ManualClock.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MidiTestSupport.h"
@@ -75,6 +75,11 @@ private slots:
         const qsizetype at = SpeechRecorder::texts().indexOf(heard.first());
         QVERIFY2(at >= 0, qPrintable(SpeechRecorder::texts().join(QLatin1Char('|'))));
         QCOMPARE(SpeechRecorder::texts().mid(at, heard.size()), heard);
+        // A stop is heard with how far the update went, as the bar shows it.
+        if (!late) {
+            QVERIFY(up.progressText().startsWith(QStringLiteral("Stopped after ")));
+            QCOMPARE(SpeechRecorder::texts().value(at + 1), up.progressText());
+        }
     }
 };
 

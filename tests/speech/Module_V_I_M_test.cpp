@@ -36,8 +36,8 @@ TEST_F(SpeechQueue, EveryRequestOfOneHandlerIsSpokenInOrderAboutTenMillisecondsL
     QElapsedTimer clock;
     clock.start();
     qint64 spokenAt = -1;
-    Module_V_I_M::hooks().speak = [&](const QString &text, bool interrupt) {
-        SpeechRecorder::said().append({text, interrupt});
+    Module_V_I_M::hooks().speak = [&](const QString &text, bool interrupt, const void *control) {
+        SpeechRecorder::said().append({text, interrupt, control});
         spokenAt = clock.elapsed();
     };
     Module_V_I_M::TalkNow(QStringLiteral("A"));
@@ -48,6 +48,39 @@ TEST_F(SpeechQueue, EveryRequestOfOneHandlerIsSpokenInOrderAboutTenMillisecondsL
     EXPECT_TRUE(SpeechRecorder::said().front().interrupt);
     EXPECT_FALSE(SpeechRecorder::said().back().interrupt);
     EXPECT_GE(spokenAt, Module_V_I_M::kSpeakDelayMs - 1);
+}
+
+// Within a moment a control's new value takes the place of its value still pending; other texts
+// and other controls' values keep theirs.
+TEST_F(SpeechQueue, AControlsLatestValueReplacesItsPendingOne)
+{
+    const int cutoff = 0, resonance = 0;
+    Module_V_I_M::TalkNow(QStringLiteral("Cutoff Equal 1"), &cutoff);
+    Module_V_I_M::TalkNow(QStringLiteral("Stopped after 0 of 10025 bytes"));
+    Module_V_I_M::TalkNow(QStringLiteral("Resonance Equal 4"), &resonance);
+    Module_V_I_M::TalkNow(QStringLiteral("Cutoff Equal 2"), &cutoff);
+    Module_V_I_M::TalkNow(QStringLiteral("Cutoff Equal 3"), &cutoff);
+    runFor(60);
+    EXPECT_EQ(SpeechRecorder::texts(),
+              (QStringList{"Cutoff Equal 3", "Stopped after 0 of 10025 bytes", "Resonance Equal 4"}));
+    ASSERT_EQ(SpeechRecorder::said().size(), 3);
+    EXPECT_EQ(SpeechRecorder::said()[0].control, &cutoff);
+    EXPECT_EQ(SpeechRecorder::said()[1].control, nullptr);
+}
+
+// The speech timer is armed once a moment: a steady run of texts quicker than its period (a key
+// held down) is spoken as it goes, not only once it ends.
+TEST_F(SpeechQueue, ASteadyRunIsSpokenAsItGoes)
+{
+    qsizetype spokenDuringTheRun = 0;
+    for (int i = 1; i <= 40; ++i) {
+        Module_V_I_M::TalkNow(QStringLiteral("Cutoff Equal %1").arg(i));
+        runFor(3);
+        spokenDuringTheRun = SpeechRecorder::said().size();
+    }
+    EXPECT_GE(spokenDuringTheRun, 2);
+    runFor(40);
+    EXPECT_EQ(SpeechRecorder::texts().last(), QStringLiteral("Cutoff Equal 40"));
 }
 
 TEST_F(SpeechQueue, SilentCases)

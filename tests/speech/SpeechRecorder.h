@@ -1,5 +1,6 @@
 #pragma once
-// Stands in for the speech engine in tests: records each text handed to the speech service.
+// Stands in for the speech engine in tests: records each text handed to the speech service, and
+// each time it is silenced.
 #include "speech/Module_V_I_M.h"
 
 #include <QStringList>
@@ -10,12 +11,20 @@ struct Said
 {
     QString text;
     bool interrupt;
+    const void *control = nullptr;
 };
 
 inline QList<Said> &said()
 {
     static QList<Said> s;
     return s;
+}
+
+// How often the speech service was silenced (speech mode turned off).
+inline int &silenced()
+{
+    static int n = 0;
+    return n;
 }
 
 inline QStringList texts()
@@ -31,7 +40,11 @@ inline void install(bool speechOn)
 {
     Module_V_I_M::reset();
     said().clear();
-    Module_V_I_M::hooks().speak = [](const QString &text, bool interrupt) { said().append({text, interrupt}); };
+    Module_V_I_M::hooks().speak = [](const QString &text, bool interrupt, const void *control) {
+        said().append({text, interrupt, control});
+    };
+    silenced() = 0;
+    Module_V_I_M::hooks().silence = [] { ++silenced(); };
     Module_V_I_M::SpeechON = speechOn;
 }
 

@@ -404,6 +404,47 @@ private slots:
         QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(QLatin1Char('\n'))));
     }
 
+    // Quick value changes in the value list: those handled in one moment say only the latest
+    // value; a steady run of keys, quicker than the speech timer, is spoken as it goes (the
+    // timer is armed once a moment, not put off by every key) and ends on its latest value.
+    void quickValueChangesSayTheLatest()
+    {
+        P3_FunctionsModule::OrganizeEdit(P3_FunctionsModule::kTypeEditor);
+        pressOn(focused(), Qt::Key_Right);
+        // The first parameter of the group with a wide range.
+        QvLVirCont *param = nullptr;
+        for (int row = 0; row < view()->PAR_LIST()->ListCount() && !param; ++row) {
+            pressOn(focused(), Qt::Key_Down);
+            QvLVirCont *d = Ror_2_Module::ParV[size_t(view()->PAR_LIST()->selectedItem())].get();
+            if (d->Max - d->Min >= 60)
+                param = d;
+        }
+        QVERIFY(param);
+        param->setValue(param->Min, false);
+        pressOn(focused(), Qt::Key_Right);
+        QCOMPARE(focused(), view()->VAL_LIST());
+        speechSettled();
+        SpeechRecorder::said().clear();
+
+        pressOn(focused(), Qt::Key_Down, 10);
+        speechSettled();
+        QCOMPARE(param->xValue, param->Min + 10);
+        QCOMPARE(SpeechRecorder::texts(), QStringList{param->get_Caption()});
+        QCOMPARE(SpeechRecorder::said().front().control, static_cast<const void *>(view()->VAL_LIST()));
+
+        SpeechRecorder::said().clear();
+        qsizetype spokenDuringTheRun = 0;
+        for (int i = 0; i < 40; ++i) {
+            pressOn(focused(), Qt::Key_Up);
+            QTest::qWait(3);
+            spokenDuringTheRun = SpeechRecorder::said().size();
+        }
+        QVERIFY2(spokenDuringTheRun >= 2, qPrintable(QString::number(spokenDuringTheRun)));
+        speechSettled();
+        QCOMPARE(param->xValue, param->Min);
+        QCOMPARE(SpeechRecorder::said().back().text, param->get_Caption());
+    }
+
     // A transfer window's status line in speech mode: each new text is spoken whole, however
     // long; with speech mode off nothing is.
     void aStatusLineIsSpokenWhole()
@@ -432,9 +473,12 @@ private slots:
         QTest::keyClick(w, Qt::Key_Slash, Qt::ControlModifier);
         QVERIFY(Module_V_I_M::SpeechON);
         QVERIFY(item->Checked());
+        QCOMPARE(SpeechRecorder::silenced(), 0);
         QTest::keyClick(w, Qt::Key_Slash, Qt::ControlModifier);
         QVERIFY(!Module_V_I_M::SpeechON);
         QVERIFY(!item->Visible());
+        // Turned off, the voice falls silent at once.
+        QCOMPARE(SpeechRecorder::silenced(), 1);
     }
 };
 

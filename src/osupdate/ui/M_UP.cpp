@@ -2,6 +2,7 @@
 
 #include "midi/MIDI_Module.h"
 #include "midi/MidiTransport.h"
+#include "widgets/WidgetHooks.h"
 #include "widgets/WindowKit.h"
 
 #include <QCloseEvent>
@@ -104,6 +105,9 @@ void M_UP::runStateChanged(OsUpdateRun::State state)
         break;
     case OsUpdateRun::State::Failed:
         m_stat->setText(failureText());
+        // The count is drawn in the progress bar, not in a status line: speech mode is handed
+        // it as the status line's next text, so the stop is heard with how far it went.
+        WidgetHooks::statusSaid(progressText());
         offerClose();
         break;
     default:

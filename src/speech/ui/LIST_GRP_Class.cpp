@@ -23,12 +23,12 @@ void LIST_GRP_Class::Event_Change()
     if (row < 0)
         return;
     RefreshMe();
-    Module_V_I_M::TalkNow(QStringLiteral("Group ") + Cell(row));
+    Module_V_I_M::TalkNow(QStringLiteral("Group ") + Cell(row), this);
 }
 
 void LIST_GRP_Class::Event_GotFocus()
 {
     const int row = ListIndex();
     const QString title = QStringLiteral("Voice Parameter group");
-    Module_V_I_M::TalkNow(row < 0 ? title : title + QLatin1Char(' ') + Cell(row));
+    Module_V_I_M::TalkNow(row < 0 ? title : title + QLatin1Char(' ') + Cell(row), this);
 }

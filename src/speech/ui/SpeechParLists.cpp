@@ -43,7 +43,7 @@ void SpeechParList::Action()
 {
     const qint64 n = selectedItem();
     if (n >= 0)
-        Module_V_I_M::TalkNow(spokenText(n));
+        Module_V_I_M::TalkNow(spokenText(n), this);
 }
 
 void SpeechParList::ShowValues()
@@ -74,7 +74,7 @@ void SpeechParList::Event_Change()
 void SpeechParList::Event_GotFocus()
 {
     const int row = ListIndex();
-    Module_V_I_M::TalkNow(row < 0 ? title() : title() + QLatin1Char(' ') + Cell(row));
+    Module_V_I_M::TalkNow(row < 0 ? title() : title() + QLatin1Char(' ') + Cell(row), this);
 }
 
 bool SpeechParList::Event_MouseWheel(int delta)

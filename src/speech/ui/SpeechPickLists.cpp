@@ -26,7 +26,7 @@ void SpeechPickList::Event_Change()
     const int row = ListIndex();
     if (row < 0)
         return;
-    Module_V_I_M::TalkNow(changeText(row));
+    Module_V_I_M::TalkNow(changeText(row), this);
     emit Action(row);
 }
 
@@ -36,7 +36,7 @@ void SpeechPickList::Event_GotFocus()
     const int row = ListIndex();
     if (row < 0)
         return;
-    Module_V_I_M::TalkNow(focusText(row));
+    Module_V_I_M::TalkNow(focusText(row), this);
 }
 
 Bank_V_Select::Bank_V_Select(QWidget *parent)

@@ -10,13 +10,23 @@
 #include "speech/ui/VEDIT_Class.h"
 #include "widgets/WidgetHooks.h"
 
+#include <QCoreApplication>
+
 namespace SpeechUi {
 
 namespace {
 
+// Made on the main thread at the first text, and lives as long as the process; its voice is
+// let go as the application quits, so the voice's thread and sound output end while everything
+// they reach still stands.
 SpeechEngine &engine()
 {
-    static SpeechEngine *e = new SpeechEngine;
+    static SpeechEngine *e = [] {
+        auto *made = new SpeechEngine;
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, made, &SpeechEngine::close);
+        return made;
+    }();
     return *e;
 }
 
@@ -55,7 +65,10 @@ void install()
     P3_FunctionsModule::hooks().switchToSpeechBank = Module_V_I_M::SwitchTo_Bank;
     P3_FunctionsModule::hooks().switchToSpeechGlobals = Module_V_I_M::SwitchTo_Globals;
 
-    Module_V_I_M::hooks().speak = [](const QString &text, bool interrupt) { engine().say(text, interrupt); };
+    Module_V_I_M::hooks().speak = [](const QString &text, bool interrupt, const void *control) {
+        engine().say(text, interrupt, control);
+    };
+    Module_V_I_M::hooks().silence = [] { engine().silence(); };
 }
 
 } // namespace SpeechUi

@@ -44,7 +44,7 @@ void SpeechValList::Action()
     if (row < 0 || Blocked || size_t(row) >= P_Values.size() || !exists(P_Index))
         return;
     const QString text = apply(P_Index, P_Values[size_t(row)]);
-    Module_V_I_M::TalkNow(text);
+    Module_V_I_M::TalkNow(text, this);
     set_ListIndex(valueOf(P_Index) - minOf(P_Index));
     emit chosen(P_Index);
 }

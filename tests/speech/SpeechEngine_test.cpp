@@ -1,0 +1,288 @@
+// The speech engine against a stand-in voice that behaves as the platform's does (it begins a
+// moment after it is asked, goes quiet at the end of the text or soon after a stop, and can fail
+// or hang) and counts every misuse: a text asked for while it is still busy, a stop before it
+// speaks. What is heard: each text's beginning and end, and whether it was spoken whole.
+#include "speech/SpeechEngine.h"
+#include "support/EventLoopWait.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kBeginMs = 10;  // from say() to speaking
+constexpr int kStopMs = 5;    // from stop() to quiet
+constexpr int kPerCharMs = 3; // a text's length
+
+struct VoiceLog
+{
+    QStringList asked;
+    int stops = 0;
+    int misuses = 0;
+    QStringList misuseWhat;
+    bool destroyed = false;
+};
+
+class FakeVoice : public SpeechVoice
+{
+public:
+    explicit FakeVoice(VoiceLog &log)
+        : m_log(log)
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
+    }
+    ~FakeVoice() override { m_log.destroyed = true; }
+
+    void say(const QString &text) override
+    {
+        m_log.asked << text;
+        if (m_phase != Phase::Quiet)
+            misuse(QStringLiteral("asked for \"%1\" while busy").arg(text));
+        m_text = text;
+        m_phase = Phase::Asked;
+        m_timer.start(kBeginMs);
+    }
+    void stop() override
+    {
+        ++m_log.stops;
+        if (m_phase != Phase::Speaking) {
+            misuse(QStringLiteral("told to stop while not speaking"));
+            return;
+        }
+        m_phase = Phase::Stopping;
+        m_timer.start(kStopMs);
+    }
+
+private:
+    enum class Phase { Quiet, Asked, Speaking, Stopping };
+
+    void misuse(const QString &what)
+    {
+        ++m_log.misuses;
+        m_log.misuseWhat << what;
+    }
+    void step()
+    {
+        switch (m_phase) {
+        case Phase::Asked:
+            if (m_text.startsWith(QStringLiteral("never begins")))
+                return;
+            m_phase = Phase::Speaking;
+            emit stateChanged(State::Speaking, QString());
+            if (!m_text.startsWith(QStringLiteral("hangs")))
+                m_timer.start(kPerCharMs * int(m_text.size()));
+            break;
+        case Phase::Speaking:
+            m_phase = Phase::Quiet;
+            if (m_text.startsWith(QStringLiteral("fails"))) {
+                // As the platform's voice does: the failure, then quiet.
+                emit stateChanged(State::Failed, QStringLiteral("Audio streaming error."));
+                emit stateChanged(State::Quiet, QString());
+            } else {
+                emit stateChanged(State::Quiet, QString());
+            }
+            break;
+        case Phase::Stopping:
+            m_phase = Phase::Quiet;
+            emit stateChanged(State::Quiet, QString());
+            break;
+        case Phase::Quiet:
+            break;
+        }
+    }
+
+    VoiceLog &m_log;
+    QTimer m_timer;
+    QString m_text;
+    Phase m_phase = Phase::Quiet;
+};
+
+struct Heard
+{
+    QString text;
+    bool whole;
+    bool operator==(const Heard &o) const { return text == o.text && whole == o.whole; }
+};
+
+void PrintTo(const Heard &h, std::ostream *os)
+{
+    *os << '"' << h.text.toStdString() << '"' << (h.whole ? "" : " (cut)");
+}
+
+class SpeechEngineTest : public ::testing::Test
+{
+protected:
+    VoiceLog log;
+    SpeechEngine engine{[this] { return std::make_unique<FakeVoice>(log); }};
+    QList<Heard> heard;
+    QElapsedTimer clock;
+    QHash<QString, qint64> startedAt;
+
+    void SetUp() override
+    {
+        clock.start();
+        QObject::connect(&engine, &SpeechEngine::started, [this](const QString &text) {
+            startedAt.insert(text, clock.elapsed());
+        });
+        QObject::connect(&engine, &SpeechEngine::ended,
+                         [this](const QString &text, bool whole) { heard.append({text, whole}); });
+    }
+
+    // Runs the event loop until `count` texts have ended, then a while longer (nothing else
+    // should follow).
+    void waitHeard(qsizetype count, int guardMs = 15000)
+    {
+        TestSupport::waitFor([&] { return heard.size() >= count; }, guardMs);
+        runFor(2 * SpeechEngine::kQuietMs);
+    }
+    void runFor(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        TestSupport::waitFor([&] { return t.elapsed() >= ms; }, ms + 1000, 1, 0);
+    }
+};
+
+// A step of a case: at `atMs` the engine is handed `text` (a control's value when `control`
+// is set; `interrupt`: the first text of a moment).
+struct Step
+{
+    int atMs;
+    const char *text;
+    bool interrupt;
+    int control;
+};
+
+struct SequenceCase
+{
+    const char *name;
+    QList<Step> steps;
+    QList<Heard> expected;
+};
+
+const int kCutAt = 40; // the first text has begun by then, and speaks for longer
+
+// What is read, and how, for a table of arrivals.
+TEST_F(SpeechEngineTest, EachTextBeginsAfterTheOneBeforeAndTheRightOnesAreCut)
+{
+    const QList<SequenceCase> cases = {
+        {"a moment's texts are each read whole, in order",
+         {{0, "Stopped at U-1 04: the MIDI port RIR5:SOUND has gone", true, 0},
+          {0, "Written: 3 of 10 programs. The rest were not sent.", false, 0},
+          {0, "Status Off line", false, 0}},
+         {{"Stopped at U-1 04: the MIDI port RIR5:SOUND has gone", true},
+          {"Written: 3 of 10 programs. The rest were not sent.", true},
+          {"Status Off line", true}}},
+        {"a new moment cuts off the text being read; waiting texts stay in order",
+         {{0, "Update stopped: the MIDI output did not take the data.", true, 0},
+          {0, "Stopped after 0 of 10025 bytes", false, 0},
+          {kCutAt, "Global Settings received", true, 0}},
+         {{"Update stopped: the MIDI output did not take the data.", false},
+          {"Stopped after 0 of 10025 bytes", true},
+          {"Global Settings received", true}}},
+        {"a value goes ahead of the waiting texts, and only a control's latest is said",
+         {{0, "Stopped at U-1 04: the MIDI port RIR5:SOUND has gone", true, 0},
+          {0, "Written: 3 of 10 programs. The rest were not sent.", false, 0},
+          {kCutAt, "Cutoff Equal 61", true, 1},
+          {kCutAt + 1, "Cutoff Equal 62", false, 1},
+          {kCutAt + 2, "Resonance Equal 5", false, 2},
+          {kCutAt + 3, "Cutoff Equal 63", true, 1}},
+         {{"Stopped at U-1 04: the MIDI port RIR5:SOUND has gone", false},
+          {"Cutoff Equal 63", true},
+          {"Resonance Equal 5", true},
+          {"Written: 3 of 10 programs. The rest were not sent.", true}}},
+        {"a text cut off before it has begun is stopped once it speaks",
+         {{0, "Received Init Program program", true, 0}, {1, "Group Oscillators", true, 0}},
+         {{"Received Init Program program", false}, {"Group Oscillators", true}}},
+        {"a text the voice fails on lets the next one go",
+         {{0, "fails: Hello", true, 0}, {0, "Status VEV 5 Connected", false, 0}},
+         {{"fails: Hello", false}, {"Status VEV 5 Connected", true}}},
+    };
+    for (const SequenceCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        log = VoiceLog();
+        const qint64 start = clock.elapsed();
+        for (const Step &s : c.steps) {
+            while (clock.elapsed() - start < s.atMs)
+                runFor(1);
+            engine.say(QString::fromUtf8(s.text), s.interrupt,
+                       s.control ? reinterpret_cast<const void *>(quintptr(s.control)) : nullptr);
+        }
+        waitHeard(c.expected.size());
+        EXPECT_EQ(heard, c.expected);
+        EXPECT_EQ(log.misuses, 0) << log.misuseWhat.join(QStringLiteral("; ")).toStdString();
+    }
+}
+
+// Texts that arrive faster than they are read wait, at most kMaxWaiting of them; the voice says
+// how many were let go, then reads the rest in order.
+TEST_F(SpeechEngineTest, AFloodIsBoundedAndItsLossSaid)
+{
+    const int flood = 40;
+    engine.say(QStringLiteral("Receiving"), true);
+    for (int i = 1; i <= flood; ++i)
+        engine.say(QStringLiteral("Receiving Program U-1 %1").arg(i), false);
+    waitHeard(2 + SpeechEngine::kMaxWaiting, 30000);
+    QStringList texts;
+    for (const Heard &h : heard)
+        texts << h.text;
+    QStringList expected{QStringLiteral("Receiving"), SpeechEngine::lossText(flood - SpeechEngine::kMaxWaiting)};
+    for (int i = flood - SpeechEngine::kMaxWaiting + 1; i <= flood; ++i)
+        expected << QStringLiteral("Receiving Program U-1 %1").arg(i);
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(log.misuses, 0);
+}
+
+// A voice that never begins, or never ends, does not hold up what waits.
+TEST_F(SpeechEngineTest, AVoiceThatHangsIsPassedOver)
+{
+    engine.say(QStringLiteral("hangs: Cutoff Equal 64"), true);
+    engine.say(QStringLiteral("Group Oscillators"), false);
+    engine.say(QStringLiteral("never begins: Cutoff Equal 65"), true, this);
+    engine.say(QStringLiteral("Status VEV 5 Connected"), false);
+    waitHeard(4, SpeechEngine::kBeginBoundMs + 3000);
+    // The first is cut off by the value before it ends (it would never), the value never
+    // begins and is passed over, the other two are read.
+    EXPECT_EQ(heard, (QList<Heard>{{"hangs: Cutoff Equal 64", false},
+                                   {"never begins: Cutoff Equal 65", false},
+                                   {"Group Oscillators", true},
+                                   {"Status VEV 5 Connected", true}}));
+}
+
+TEST_F(SpeechEngineTest, AHungTextIsStoppedInItsTime)
+{
+    const QString text = QStringLiteral("hangs");
+    engine.say(text, true);
+    engine.say(QStringLiteral("Done"), false);
+    waitHeard(2, SpeechEngine::speakBoundMs(text) + 3000);
+    EXPECT_EQ(heard, (QList<Heard>{{text, false}, {"Done", true}}));
+    EXPECT_EQ(log.stops, 1);
+}
+
+// Speech turned off: what is read is cut off and nothing waiting is read; turned on again, the
+// next text is read. After the quit nothing is read and the voice is gone.
+TEST_F(SpeechEngineTest, SilenceAndClose)
+{
+    engine.say(QStringLiteral("Stopped at U-1 04: the MIDI port RIR5:SOUND has gone"), true);
+    engine.say(QStringLiteral("Written: 3 of 10 programs. The rest were not sent."), false);
+    runFor(kCutAt);
+    engine.silence();
+    engine.say(QStringLiteral("Group Oscillators"), true);
+    waitHeard(2);
+    EXPECT_EQ(heard, (QList<Heard>{{"Stopped at U-1 04: the MIDI port RIR5:SOUND has gone", false},
+                                   {"Group Oscillators", true}}));
+    EXPECT_EQ(log.misuses, 0);
+
+    engine.say(QStringLiteral("Status VEV 5 Connected"), true);
+    runFor(kCutAt);
+    engine.close();
+    EXPECT_TRUE(log.destroyed);
+    engine.say(QStringLiteral("Status Off line"), true);
+    runFor(3 * SpeechEngine::kQuietMs);
+    EXPECT_EQ(log.asked.last(), QStringLiteral("Status VEV 5 Connected"));
+}
+
+} // namespace
