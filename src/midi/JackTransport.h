@@ -136,6 +136,8 @@ public:
     QString sendFailureCause() const override { return m_sendCause; }
     // The client's (JackMidiClient::lateCycles).
     quint64 lateCycles() const override;
+    // Held while the output's peer settles, or in the output's plain queue.
+    bool sendsWaiting() const override;
     // The client's xruns of the server's own cycles begun late, not counted in lateCycles()
     // (JackMidiClient::serverLateCycles).
     quint64 serverLateCycles() const;

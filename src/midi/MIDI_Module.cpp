@@ -4,6 +4,7 @@
 #include "core/QVL_PROGRAM.h"
 #include "core/Seqen_Module.h"
 #include "midi/Key_Piano_Module.h"
+#include "midi/MidiAsks.h"
 #include "midi/MidiBytes.h"
 #include "midi/MidiHooks.h"
 #include "midi/MidiTransport.h"
@@ -111,7 +112,10 @@ MidiInParser::Hooks editorHooks()
         if (MidiHooks::seqBarClock)
             MidiHooks::seqBarClock();
     };
-    h.sysex = [](const QByteArray &message) { Program_Module::MIDIExclRec(message); };
+    h.sysex = [](const QByteArray &message) {
+        MidiAsks::received(message);
+        Program_Module::MIDIExclRec(message);
+    };
     h.inputLamp = [] { MidiHooks::inputLamp(); };
     h.channel = [] { return Key_Piano_Module::MIDI_CH; };
     h.pianoShown = [] { return Key_Piano_Module::VPiano_Win; };
@@ -285,20 +289,26 @@ bool Send_sysex_told(const QByteArray &message, const std::function<void(bool le
     // goes nowhere, and nothing is told of it.
     if (g_endingSingles)
         return true;
+    // A request the instrument answers is watched until its answer comes (asked again if not).
+    const bool asks = MidiAsks::handedOver(message);
     // Its own PacedDump, which lives until the transport has told (or gone).
     auto *dump = new PacedDump;
     const quint64 serial = g_singleSerial + 1;
-    QObject::connect(dump, &PacedDump::left, dump, [dump, told, serial] {
+    QObject::connect(dump, &PacedDump::left, dump, [dump, told, serial, asks, message] {
         dump->deleteLater();
         forgetSingle(serial);
         singleTold(serial);
+        if (asks)
+            MidiAsks::told(message, true, QString());
         if (told)
             told(true, QString());
     });
-    QObject::connect(dump, &PacedDump::failed, dump, [dump, told, serial](const QString &cause) {
+    QObject::connect(dump, &PacedDump::failed, dump, [dump, told, serial, asks, message](const QString &cause) {
         dump->deleteLater();
         forgetSingle(serial);
         singleTold(serial);
+        if (asks)
+            MidiAsks::told(message, false, cause);
         if (told)
             told(false, cause);
     });
@@ -308,6 +318,8 @@ bool Send_sysex_told(const QByteArray &message, const std::function<void(bool le
         return true;
     }
     delete dump;
+    if (asks)
+        MidiAsks::told(message, false, QString());
     return false;
 }
 
@@ -392,6 +404,7 @@ void RestoreInitialValues()
     g_waiting.clear();
     g_singles.clear();
     g_behindSingles.clear();
+    MidiAsks::forget();
     Receive_TYPE = 0;
     Win_MIDI_IO = 0;
     Value_SeqPlay = Value_SeqRec = 0;
