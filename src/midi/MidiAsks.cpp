@@ -80,6 +80,9 @@ struct Inquiry {
 Inquiry g_inquiry;
 
 QPointer<QTimer> g_timer;
+// While the output holds the inquiry handed over, it is looked at this often: its answer's time
+// counts from when it leaves.
+constexpr int kHeldLookMs = 50;
 
 Watch *find(const QByteArray &request)
 {
@@ -99,11 +102,20 @@ QString outputName()
     return t != nullptr ? t->outputName() : QString();
 }
 
+// The inquiry handed over and still held by the output (a paused server): not on its way yet, so
+// its answer's time has not begun.
+bool inquiryHeld()
+{
+    return g_inquiry.at >= 0 && g_inquiry.handed && sendsWaiting();
+}
+
 // The timer of look(), armed for the first decision due (a look sooner than due decides nothing).
 void arm()
 {
     qint64 next = std::numeric_limits<qint64>::max();
-    if (g_inquiry.asks > 0 && g_inquiry.at >= 0)
+    if (inquiryHeld())
+        next = PacedTimer::now() + kHeldLookMs;
+    else if (g_inquiry.asks > 0 && g_inquiry.at >= 0)
         next = g_inquiry.at + InquiryAnswerMs;
     for (const Watch &w : g_watches) {
         if (!w.out && !w.waiting)
@@ -163,10 +175,13 @@ void say(const Watch &w)
 bool inquire(Inquire how)
 {
     const qint64 now = PacedTimer::now();
-    // One handed over to this output since the last change, whose answer may still come, or which
-    // the output has not even let go yet (a paused server): a second would only leave beside it.
+    if (inquiryHeld())
+        g_inquiry.at = now;
+    // One handed over to this output since the last change, whose answer may still come (the
+    // output has not even let it go yet, or it left less than its answer's time ago): a second
+    // would only leave beside it.
     const bool onItsWay = g_inquiry.at >= 0 && g_inquiry.handed && g_inquiry.output == outputName()
-        && (now - g_inquiry.at < InquiryAnswerMs || sendsWaiting());
+        && now - g_inquiry.at < InquiryAnswerMs;
     if (onItsWay) {
         if (how == Inquire::Check)
             g_inquiry.asks = std::max(g_inquiry.asks, 1);
@@ -268,10 +283,12 @@ void forget()
 void look()
 {
     const qint64 now = PacedTimer::now();
-    // The check's inquiry unanswered in its time: asked again, InquiryAsks times in all. One the
-    // output still holds (a paused server) is left to leave first.
-    if (g_inquiry.asks > 0 && g_inquiry.at >= 0 && now - g_inquiry.at >= InquiryAnswerMs
-        && !(g_inquiry.handed && sendsWaiting())) {
+    // One the output still holds (a paused server) is left to leave first: its answer's time
+    // begins as it leaves.
+    if (inquiryHeld())
+        g_inquiry.at = now;
+    // The check's inquiry unanswered in its time: asked again, InquiryAsks times in all.
+    if (g_inquiry.asks > 0 && g_inquiry.at >= 0 && now - g_inquiry.at >= InquiryAnswerMs) {
         if (N_o_t_e_s::ON_LINE || g_inquiry.asks >= InquiryAsks) {
             g_inquiry.asks = 0;
         } else {

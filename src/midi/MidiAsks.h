@@ -9,10 +9,10 @@
 // - The device inquiry (a check: MIDI_Module::Poll, a click in MIDI setup, the ports back, the
 //   search) is asked again InquiryAnswerMs after each ask while no answer came, InquiryAsks times
 //   in all; then the status tick's slow repoll goes on as ever, with the status line saying
-//   "Not Connected". An inquiry on its way (asked less than InquiryAnswerMs ago to the same output,
-//   no loss since) is never asked a second time, nor while the output still holds plain messages
-//   no cycle has taken (MidiTransport::sendsWaiting: a paused server): two identical inquiries
-//   never leave together.
+//   "Not Connected". An inquiry on its way (handed over to the same output, no loss since, and its
+//   answer's time not over) is never asked a second time; its answer's time counts from when the
+//   output lets it go (MidiTransport::sendsWaiting: a paused server holds it). So two identical
+//   inquiries never leave together.
 // - The edit-buffer and global-settings requests (SysEx, MIDI_Module::Send_sysex_told) are asked
 //   again DumpAnswerMs after each left (or failed) with no answer, MostAsks times in all. An answer
 //   is the dump the request asks for, whole (a damaged edit-buffer dump answers nothing). Then,

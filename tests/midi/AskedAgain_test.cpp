@@ -360,7 +360,10 @@ TEST_F(AskedAgain, TwoIdenticalInquiriesAreNeverHandedOverTogether)
                  MidiAsks::inquire(MidiAsks::Inquire::Once);
                  MidiAsks::look();
              }
+             // Let go at last: its answer's time begins now.
              loop->setSendsWaiting(false);
+             now += MidiAsks::InquiryAnswerMs / 2;
+             MidiAsks::inquire(MidiAsks::Inquire::Once);
          },
          1},
         {"a check's asks again while the output holds the one before",

@@ -6,7 +6,9 @@
 //   --damaged       answer with a damaged message (one byte missing)
 //   --os <a.b>      OS version in the identity reply (default 1.5)
 //   --log           print every SysEx message received: "rx <microseconds of the system clock>
-//                   <its first bytes in hex>" (the on-line bench times the editor's requests)
+//                   <its first bytes in hex>" (the on-line bench times the editor's requests), and
+//                   once at the start "edit <name>", the name of the program in its edit buffer
+#include "core/QVL_PROGRAM.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
 
@@ -92,6 +94,11 @@ int main(int argc, char **argv)
     }
     std::fprintf(stdout, "rir5-sim: ports %s:%s and %s:%s open\n", SimMidiPorts::kClient, SimMidiPorts::kInputPort,
                  SimMidiPorts::kClient, SimMidiPorts::kOutputPort);
+    if (parser.isSet(log)) {
+        QVL_PROGRAM edit;
+        if (edit.SetData(instrument.editBuffer()))
+            std::fprintf(stdout, "edit %s\n", edit.trimName().toUtf8().constData());
+    }
     std::fflush(stdout);
     return app.exec();
 }
