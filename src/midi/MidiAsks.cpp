@@ -84,6 +84,14 @@ QPointer<QTimer> g_timer;
 // counts from when it leaves.
 constexpr int kHeldLookMs = 50;
 
+// Whether `message` is the dump `w` asks for, whole.
+bool answers(const QByteArray &message, const Watch &w)
+{
+    return message.size() >= kRequestSize && at(message, 0) == 0xF0 && at(message, 1) == at(w.request, 1)
+        && at(message, 2) == at(w.request, 2) && at(message, kTypeAt) == w.kind->answer
+        && (w.kind->answerSize == 0 || message.size() == w.kind->answerSize);
+}
+
 Watch *find(const QByteArray &request)
 {
     const auto w = std::find_if(g_watches.begin(), g_watches.end(), [&](const Watch &x) { return x.request == request; });
@@ -199,6 +207,13 @@ bool inquire(Inquire how)
 
 bool handedOver(const QByteArray &message)
 {
+    // The editor sending what a request asks for (the program on screen sent to the instrument's
+    // edit buffer): the instrument holds the editor's own now, and an answer asked again for would
+    // only bring it back.
+    if (message.size() > kRequestSize) {
+        g_watches.remove_if([&](const Watch &w) { return answers(message, w); });
+        arm();
+    }
     const Kind *kind = kindOf(message);
     if (kind == nullptr)
         return false;
@@ -239,10 +254,7 @@ void received(const QByteArray &message)
 {
     if (message.size() < kRequestSize)
         return;
-    g_watches.remove_if([&](const Watch &w) {
-        return at(message, 1) == at(w.request, 1) && at(message, 2) == at(w.request, 2)
-            && at(message, kTypeAt) == w.kind->answer && (w.kind->answerSize == 0 || message.size() == w.kind->answerSize);
-    });
+    g_watches.remove_if([&](const Watch &w) { return answers(message, w); });
     arm();
 }
 
@@ -297,7 +309,13 @@ void look()
         }
     }
     for (auto w = g_watches.begin(); w != g_watches.end();) {
-        if (w->out || w->waiting || now < w->due || MIDI_Module::portHeld()) {
+        if (w->out || w->waiting || now < w->due) {
+            ++w;
+            continue;
+        }
+        // The OS update holds the port: looked at again later.
+        if (MIDI_Module::portHeld()) {
+            w->due = now + DumpAnswerMs;
             ++w;
             continue;
         }

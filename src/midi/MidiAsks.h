@@ -20,7 +20,9 @@
 //   missing), it is said once; when nothing answered at all (the instrument off, the ports lost)
 //   an edit-buffer request waits, unsaid, and is asked again the first time the instrument
 //   answers, as long as the program on screen is still the one it was to replace (nothing played
-//   or loaded meanwhile is ever overwritten). A request with a follow-up (the edit buffer to the
+//   or loaded meanwhile is ever overwritten). The editor sending the very dump a request asks for
+//   (the program on screen sent to the instrument's edit buffer) ends its watch: the instrument
+//   holds the editor's own then. A request with a follow-up (the edit buffer to the
 //   library, a phantom bank, a file, the copy buffer, a write) has its own time-out and words
 //   (ZUV_MIDI_Module::TimerED_Action) and is not watched here.
 //

@@ -283,6 +283,27 @@ TEST_F(AskedAgain, AnEditBufferRequestNothingAnsweredIsAskedWhenTheInstrumentCom
     }
 }
 
+// The program on screen sent to the instrument (a program loaded, Ctrl+T) while its edit-buffer
+// request waits for its answer: the instrument holds the editor's own program now, so the request
+// is not asked again, and nothing is said of it.
+TEST_F(AskedAgain, AnEditBufferRequestIsNotAskedAgainOnceTheEditorSentItsOwnProgram)
+{
+    onLine();
+    lost = [](const QByteArray &m) { return m == kEditRequest; };
+    loop->clearSent();
+    ZUV_MIDI_Module::Dump_Request(ZUV_MIDI_Module::ReqEditBuffer, 0, 0);
+    leave();
+    QVL_PROGRAM loaded;
+    ASSERT_TRUE(loaded.SetData(SimInstrument::initialProgram(5, 5)));
+    ASSERT_TRUE(QVL_PROGRAM::Send_Edit_Program(loaded, true, {}));
+    leave();
+    for (int ask = 1; ask <= MidiAsks::MostAsks + 1; ++ask)
+        pass(MidiAsks::DumpAnswerMs);
+    EXPECT_EQ(sent(kEditRequest), 1);
+    EXPECT_EQ(onScreen(), nameOf(SimInstrument::initialProgram(5, 5)));
+    EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('|')));
+}
+
 // A check of the instrument (a click in MIDI setup, its ports back, the Poll button) whose device
 // inquiry is lost on the way (a connection still settling, a late cycle) asks again as soon as the
 // answer has had its time, not at the status tick's slow repoll, until the instrument answers:
