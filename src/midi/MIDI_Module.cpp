@@ -289,26 +289,20 @@ bool Send_sysex_told(const QByteArray &message, const std::function<void(bool le
     // goes nowhere, and nothing is told of it.
     if (g_endingSingles)
         return true;
-    // A request the instrument answers is watched until its answer comes (asked again if not).
-    const bool asks = MidiAsks::handedOver(message);
     // Its own PacedDump, which lives until the transport has told (or gone).
     auto *dump = new PacedDump;
     const quint64 serial = g_singleSerial + 1;
-    QObject::connect(dump, &PacedDump::left, dump, [dump, told, serial, asks, message] {
+    QObject::connect(dump, &PacedDump::left, dump, [dump, told, serial] {
         dump->deleteLater();
         forgetSingle(serial);
         singleTold(serial);
-        if (asks)
-            MidiAsks::told(message, true, QString());
         if (told)
             told(true, QString());
     });
-    QObject::connect(dump, &PacedDump::failed, dump, [dump, told, serial, asks, message](const QString &cause) {
+    QObject::connect(dump, &PacedDump::failed, dump, [dump, told, serial](const QString &cause) {
         dump->deleteLater();
         forgetSingle(serial);
         singleTold(serial);
-        if (asks)
-            MidiAsks::told(message, false, cause);
         if (told)
             told(false, cause);
     });
@@ -318,8 +312,6 @@ bool Send_sysex_told(const QByteArray &message, const std::function<void(bool le
         return true;
     }
     delete dump;
-    if (asks)
-        MidiAsks::told(message, false, QString());
     return false;
 }
 
@@ -404,7 +396,6 @@ void RestoreInitialValues()
     g_waiting.clear();
     g_singles.clear();
     g_behindSingles.clear();
-    MidiAsks::forget();
     Receive_TYPE = 0;
     Win_MIDI_IO = 0;
     Value_SeqPlay = Value_SeqRec = 0;
@@ -414,6 +405,7 @@ void RestoreInitialValues()
     p.PRMC.clear();
     p.CC_MESS.clear();
     p.sMIDIMes.clear();
+    MidiAsks::forget();
 }
 
 } // namespace MIDI_Module

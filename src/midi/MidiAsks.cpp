@@ -161,7 +161,7 @@ void askAgain(Watch &w)
     const QByteArray request = w.request;
     g_repeating = true;
     SysexHooks::onlineTest();
-    MIDI_Module::Send_sysex_told(request, {});
+    Services::sendSysexTold(request, {});
     g_repeating = false;
 }
 

@@ -13,7 +13,8 @@
 //   answer's time not over) is never asked a second time; its answer's time counts from when the
 //   output lets it go (MidiTransport::sendsWaiting: a paused server holds it). So two identical
 //   inquiries never leave together.
-// - The edit-buffer and global-settings requests (SysEx, MIDI_Module::Send_sysex_told) are asked
+// - The edit-buffer and global-settings requests (SysEx, as Services::sendSysexTold hands them over
+//   to MIDI_Module::Send_sysex_told) are asked
 //   again DumpAnswerMs after each left (or failed) with no answer, MostAsks times in all. An answer
 //   is the dump the request asks for, whole (a damaged edit-buffer dump answers nothing). Then,
 //   when the instrument answered anything since the first ask (it is there, this one answer alone
@@ -52,7 +53,7 @@ enum class Inquire {
 // it was handed over now or one is on its way, false when the output did not take it.
 bool inquire(Inquire how);
 
-// ---- the SysEx requests (from MIDI_Module::Send_sysex_told) ----
+// ---- the SysEx requests (from Services::sendSysexTold, as Module_MIDI wires it) ----
 // `message` was handed over: true when it is a request watched here.
 bool handedOver(const QByteArray &message);
 // What became of a request handed over: left, or not (`cause`: why, in the transport's words).

@@ -551,8 +551,19 @@ void LoadCCLabels()
 
 void ConnectServices()
 {
+    // A request the instrument answers is watched until its answer comes, and asked again when it
+    // does not come in its time (MidiAsks).
     Services::sendSysexTold = [](const QByteArray &m, const Services::SysexTold &told) {
-        return Send_sysex_told(m, told);
+        if (!MidiAsks::handedOver(m))
+            return Send_sysex_told(m, told);
+        const bool handed = Send_sysex_told(m, [m, told](bool left, const QString &cause) {
+            MidiAsks::told(m, left, cause);
+            if (told)
+                told(left, cause);
+        });
+        if (!handed)
+            MidiAsks::told(m, false, QString());
+        return handed;
     };
     Services::sendFailureCause = [] { return N_o_t_e_s::sendFailureCause(); };
     Services::sendNRPN = [](int nrpn, int value) { Send_NRPN(nrpn, value); };
