@@ -229,7 +229,7 @@ TEST_F(AskedAgain, ARequestNeverAnsweredIsSaidOnceAfterItsBoundWhileTheInstrumen
             onLine();
         loop->clearSent();
         ZUV_MIDI_Module::Dump_Request(c.type, 0, 0);
-        leave(MidiAsks::MostAsks == 1 ? c.lastAskFails : QString());
+        leave();
         for (int ask = 2; ask <= MidiAsks::MostAsks; ++ask) {
             pass(MidiAsks::DumpAnswerMs, ask == MidiAsks::MostAsks ? c.lastAskFails : QString());
             EXPECT_TRUE(told.isEmpty()) << "said before its bound, at ask " << ask;
