@@ -874,6 +874,12 @@ std::size_t JackMidiClient::queued(int port) const
     return out != nullptr ? out->queued() : 0;
 }
 
+std::size_t JackMidiClient::plainQueued(int port) const
+{
+    const JackMidiOutput *out = output(port);
+    return out != nullptr ? out->plainQueued() : 0;
+}
+
 namespace {
 
 // What the output half writes into, in a process cycle: the port's JACK buffer.

@@ -448,6 +448,8 @@ public:
     }
     // Bytes of `port`'s queues not yet in a process cycle's buffer.
     std::size_t queued(int port) const;
+    // The same of its plain queue alone (what send() queued).
+    std::size_t plainQueued(int port) const;
 
     // The server has stopped or thrown the client out: nothing is carried any more.
     bool serverGone() const { return m_gone.load(std::memory_order_acquire); }

@@ -241,6 +241,11 @@ std::size_t JackMidiOutput::queued() const
     return readSpace(m_plain) + readSpace(m_paced);
 }
 
+std::size_t JackMidiOutput::plainQueued() const
+{
+    return readSpace(m_plain);
+}
+
 std::int64_t JackMidiOutput::pacedOffset(std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest,
                                          std::uint32_t lastLeft, std::uint32_t pause)
 {

@@ -149,6 +149,8 @@ public:
     bool waitPacedLeft(std::uint64_t id, int waitMs);
     // Bytes of both queues not yet in a cycle's buffer.
     std::size_t queued() const;
+    // Bytes of the plain queue alone not yet in a cycle's buffer.
+    std::size_t plainQueued() const;
 
     // ---- the process cycle ----
     // One cycle of `frames` frames from frame `cycleStart` (the pacing clock's frames); `lateCycles`:

@@ -829,6 +829,11 @@ void JackTransport::giveUpPaced(quint64 number)
     decidePaced(number, false, lost.isEmpty() ? notTakenCause(QByteArray()) : lost);
 }
 
+bool JackTransport::sendsWaiting() const
+{
+    return heldPlainInOrder() > 0 || (m_client && m_outPort >= 0 && m_client->plainQueued(m_outPort) > 0);
+}
+
 quint64 JackTransport::lateCycles() const
 {
     return m_client ? m_client->lateCycles() : 0;

@@ -141,6 +141,9 @@ public:
     QString sendFailureCause() const override { return m_sendCause; }
     // The client's (JackMidiClient::lateCycles).
     quint64 lateCycles() const override;
+    // Held in the output's order (behind a dump, or while the output's connection settles), or in
+    // the output's plain queue for a cycle that has not come.
+    bool sendsWaiting() const override;
     // The client's xruns of the server's own cycles begun late, not counted in lateCycles()
     // (JackMidiClient::serverLateCycles).
     quint64 serverLateCycles() const;

@@ -51,6 +51,9 @@ public:
         else
             lose(why);
     }
+    // Plain messages count as still held by the output (sendsWaiting), as by a paused server.
+    void setSendsWaiting(bool on) { m_sendsWaiting = on; }
+    bool sendsWaiting() const override { return m_sendsWaiting; }
     // Takes whole messages only, as the ALSA sequencer does: a piece of a SysEx message is refused.
     void setWholeMessagesOnly(bool on) { m_wholeOnly = on; }
 
@@ -159,6 +162,7 @@ private:
     bool m_inAwaited = false;
     bool m_kbdAwaited = false;
     bool m_wholeOnly = false;
+    bool m_sendsWaiting = false;
     QByteArray m_unrecorded;
     int m_inRow = -1;
     int m_kbdRow = -1;

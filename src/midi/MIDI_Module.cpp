@@ -4,6 +4,7 @@
 #include "core/QVL_PROGRAM.h"
 #include "core/Seqen_Module.h"
 #include "midi/Key_Piano_Module.h"
+#include "midi/MidiAsks.h"
 #include "midi/MidiBytes.h"
 #include "midi/MidiHooks.h"
 #include "midi/MidiTransport.h"
@@ -96,7 +97,10 @@ MidiInParser::Hooks editorHooks()
         if (MidiHooks::seqBarClock)
             MidiHooks::seqBarClock();
     };
-    h.sysex = [](const QByteArray &message) { Program_Module::MIDIExclRec(message); };
+    h.sysex = [](const QByteArray &message) {
+        MidiAsks::received(message);
+        Program_Module::MIDIExclRec(message);
+    };
     h.inputLamp = [] { MidiHooks::inputLamp(); };
     h.channel = [] { return Key_Piano_Module::MIDI_CH; };
     h.pianoShown = [] { return Key_Piano_Module::VPiano_Win; };
@@ -381,6 +385,7 @@ void RestoreInitialValues()
     p.PRMC.clear();
     p.CC_MESS.clear();
     p.sMIDIMes.clear();
+    MidiAsks::forget();
 }
 
 } // namespace MIDI_Module

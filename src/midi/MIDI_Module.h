@@ -106,7 +106,8 @@ void releasePort();
 bool portHeld();
 
 // Device inquiry F0 7E 7F 06 01 F7, after marking the setup window off line and starting an
-// online check.
+// online check; asked again while no answer comes in its time, and not asked a second time while
+// one is on its way (MidiAsks::inquire). False when the output did not take it.
 bool Poll();
 // The device inquiry alone: the status line and the online check stay as they are, unless the
 // output could not take it because the instrument input still waits for a unit that went while the

@@ -1,5 +1,6 @@
 #include "midi/MIDI_Module.h"
 
+#include "midi/MidiAsks.h"
 #include "midi/MidiController.h"
 #include "midi/MidiTransport.h"
 #include "midi/Module_MIDI.h"
@@ -37,7 +38,8 @@ bool Poll()
 {
     Module_MIDI::controller().SetOffLine();
     N_o_t_e_s::OnLine_test();
-    return SendIdentityRequest();
+    // Asked again while no answer comes in its time; never a second time while one is on its way.
+    return MidiAsks::inquire(MidiAsks::Inquire::Check);
 }
 
 } // namespace MIDI_Module

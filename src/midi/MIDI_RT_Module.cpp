@@ -1,6 +1,7 @@
 #include "midi/MIDI_RT_Module.h"
 
 #include "midi/MIDI_Module.h"
+#include "midi/MidiAsks.h"
 #include "midi/MidiController.h"
 #include "midi/MidiTransport.h"
 #include "midi/Module_MIDI.h"
@@ -120,6 +121,8 @@ void MIDI_KBD_DEACTIVATE()
 
 void MIDI_OUT_ACTIVATE()
 {
+    // What was asked on the ports before is no longer on its way.
+    MidiAsks::connectionChanged();
     MIDI_OUT_DEACTIVATE();
     if (MIDI_OUT_NUMBER < 0) {
         MIDI_OUT_STRING.clear();
@@ -134,6 +137,8 @@ void MIDI_OUT_ACTIVATE()
 
 void MIDI_IN_ACTIVATE()
 {
+    // What was asked on the ports before is no longer on its way.
+    MidiAsks::connectionChanged();
     MIDI_IN_DEACTIVATE();
     if (MIDI_IN_NUMBER < 0) {
         MIDI_IN_STRING.clear();
@@ -199,6 +204,8 @@ void PortsBack()
 bool KillMIDI(Ending ending)
 {
     Module_MIDI::CancelStartPorts();
+    // A reset asks again once the instrument answers after it; the quit asks nothing more.
+    MidiAsks::forget();
     if (ending == Ending::Reset)
         Module_MIDI::ResetBegun();
     // Saved under the names the chosen ports have now (another client of their name come or gone

@@ -2,6 +2,7 @@
 
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_RT_Module.h"
+#include "midi/MidiAsks.h"
 #include "midi/MidiHooks.h"
 #include "midi/Module_MIDI.h"
 #include "midi/N_o_t_e_s.h"
@@ -106,9 +107,9 @@ void MidiController::statusTick()
             // An identity request lost on the way (a connection still settling, an instrument
             // switched on after the editor, behind an interface whose ports never change) would
             // otherwise leave the editor off line for good. Only the request goes out again: the
-            // status line keeps what an answering device put there.
+            // status line keeps what an answering device put there. Not while one is on its way.
             m_quietTicks = 0;
-            MIDI_Module::SendIdentityRequest();
+            MidiAsks::inquire(MidiAsks::Inquire::Once);
         }
         MidiHooks::talkCont(QStringLiteral("Status Off line"));
     } else {

@@ -183,6 +183,11 @@ public:
     // the count before and after; paced messages are sent again by the transport itself. A service
     // that never runs late: 0.
     virtual quint64 lateCycles() const { return 0; }
+    // Whether plain messages handed over (send) are still held by the output, not yet on their
+    // way: over JACK, queued for a process cycle that has not come (a paused server) or held while
+    // the output's connection settles. A question repeated meanwhile would leave together with
+    // the one before it. A transport that sends each message as it is given: false.
+    virtual bool sendsWaiting() const { return false; }
 
     // Disconnects every port, then closes the client. Later calls may create it again
     // (restart), which is what a MIDI reset does.

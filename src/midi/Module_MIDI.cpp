@@ -5,6 +5,7 @@
 #include "midi/Key_Piano_Module.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_RT_Module.h"
+#include "midi/MidiAsks.h"
 #include "midi/MidiController.h"
 #include "midi/N_o_t_e_s.h"
 #include "midi/JackTransport.h"
@@ -120,6 +121,7 @@ MidiTransport *newTransport()
     // it before the application object, which the controller and its timers need.)
     QObject::connect(t, &MidiTransport::connectionLost, t, [](const QString &why) {
         N_o_t_e_s::connectionLost(why);
+        MidiAsks::connectionChanged();
         controller().SetOffLine();
         if (Services::tellUser)
             Services::tellUser(why);
@@ -128,6 +130,7 @@ MidiTransport *newTransport()
     // port went): what the window shows stays true meanwhile.
     QObject::connect(t, &MidiTransport::offLine, t, [] {
         N_o_t_e_s::connectionLost(QString());
+        MidiAsks::connectionChanged();
         controller().SetOffLine();
     });
     // A chosen port connected again (saved and not there at the start, gone, or cut): the
@@ -554,8 +557,19 @@ void LoadCCLabels()
 
 void ConnectServices()
 {
+    // A request the instrument answers is watched until its answer comes, and asked again when it
+    // does not come in its time (MidiAsks).
     Services::sendSysexTold = [](const QByteArray &m, const Services::SysexTold &told) {
-        return Send_sysex_told(m, told);
+        if (!MidiAsks::handedOver(m))
+            return Send_sysex_told(m, told);
+        const bool handed = Send_sysex_told(m, [m, told](bool left, const QString &cause) {
+            MidiAsks::told(m, left, cause);
+            if (told)
+                told(left, cause);
+        });
+        if (!handed)
+            MidiAsks::told(m, false, QString());
+        return handed;
     };
     Services::sendFailureCause = [] { return N_o_t_e_s::sendFailureCause(); };
     Services::sendNRPN = [](int nrpn, int value) { Send_NRPN(nrpn, value); };
@@ -581,6 +595,7 @@ void ConnectServices()
     };
     SysexHooks::setOnline = [] {
         N_o_t_e_s::answered();
+        MidiAsks::instrumentAnswered();
         instrumentAnswered();
     };
     SysexHooks::midiSetupSetOnLine = [] { controller().SetOnLine(); };

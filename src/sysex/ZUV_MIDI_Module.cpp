@@ -152,6 +152,11 @@ void clearFollowUps()
     WRITE_ADD_toLIB = WRITE_ADD_toPHAN = WRITE_ADD_toWRITE = WRITE_ADD_toCOPY = WRITE_ADD_toSAVE = false;
 }
 
+bool followUpsPending()
+{
+    return WRITE_ADD_toLIB || WRITE_ADD_toPHAN || WRITE_ADD_toWRITE || WRITE_ADD_toCOPY || WRITE_ADD_toSAVE;
+}
+
 void TimerED_Action()
 {
     const bool write = WRITE_ADD_toWRITE;

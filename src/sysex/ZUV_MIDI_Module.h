@@ -51,6 +51,8 @@ void req_DUMP_toSAVE();
 QTimer *followUpTimer();
 void TimerED_Action();
 void clearFollowUps();
+// Whether an edit-buffer request with a follow-up is waiting for its dump (one of the five flags).
+bool followUpsPending();
 
 // Bytes as upper-case hexadecimal without leading zeros, one space between: F0 10 5A 3 F7.
 QString Display_Excl(const QByteArray &message);

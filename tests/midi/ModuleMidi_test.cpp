@@ -601,18 +601,26 @@ TEST_F(ModuleMidi, ALostIdentityRequestIsAskedAgainWhileOffLine)
                      [&](const QByteArray &m) { loop->inject(MidiTransport::Input::Instrument, m); });
     MidiController &c = Module_MIDI::controller();
     const QString shown = c.statusText();
-    for (int tick = 1; tick < MidiController::RepollTicks; ++tick)
+    // Each tick a tick's length after the one before (an inquiry on its way is not asked again).
+    qint64 now = PacedTimer::now();
+    PacedTimer::setClock([&] { return now; });
+    const auto tick = [&] {
+        now += MidiController::StatusTickMs;
         c.statusTick();
+    };
+    for (int n = 1; n < MidiController::RepollTicks; ++n)
+        tick();
     EXPECT_EQ(loop->sent().count(inquiry), 1) << "asked again too soon";
     EXPECT_FALSE(N_o_t_e_s::ON_LINE);
     EXPECT_EQ(c.statusText(), shown);
-    c.statusTick();
+    tick();
     EXPECT_EQ(loop->sent().count(inquiry), 2);
     EXPECT_TRUE(N_o_t_e_s::ON_LINE);
     // On line: the ticks stop asking.
-    for (int tick = 0; tick < 2 * MidiController::RepollTicks; ++tick)
-        c.statusTick();
+    for (int n = 0; n < 2 * MidiController::RepollTicks; ++n)
+        tick();
     EXPECT_EQ(loop->sent().count(inquiry), 2);
+    PacedTimer::setClock({});
 }
 
 TEST_F(ModuleMidi, WritesGoOutOnlyWhileTheInstrumentAnswers)

@@ -6,6 +6,7 @@
 #include "core/Resources.h"
 #include "mainwindow/TopFrame.h"
 #include "mainwindow/WindowFixture.h"
+#include "midi/MidiAsks.h"
 #include "midi/ui/OnLineClass.h"
 #include "prefs/ui/AboutTexts.h"
 #include "prefs/ui/CreditClass.h"
@@ -63,6 +64,9 @@ class SplashTest : public QObject
         WindowFixture::prepareModel();
         delete EditX::instance();
         P3_FunctionsModule::resetState();
+        // A start of its own: an earlier start's request, still unanswered here, is asked again by
+        // the MIDI layer on its own (MidiAsks) and is no request of this start.
+        MidiAsks::forget();
         PrefsWiring::connect();
         EditX::hooks().dumpRequest = [](int t, int a, int b) { ZUV_MIDI_Module::Dump_Request(t, a, b); };
         loop->clearSent();

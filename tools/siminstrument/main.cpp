@@ -5,14 +5,21 @@
 //   --silent        never answer
 //   --damaged       answer with a damaged message (one byte missing)
 //   --os <a.b>      OS version in the identity reply (default 1.5)
+//   --lose <pct>    stay silent to that share of the SysEx messages, drawn at random (the same
+//                   draws at every run), as if they were lost on the way; logged "lost" in place
+//                   of "rx"
 //   --log           print every SysEx message received: "rx <microseconds of the system clock>
-//                   <its first bytes in hex>" (the on-line bench times the editor's requests)
+//                   <its first bytes in hex>" (the on-line bench times the editor's requests), and
+//                   once at the start "edit <name>", the name of the program in its edit buffer
+#include "core/QVL_PROGRAM.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
 
 #include <QCommandLineParser>
+#include <QRandomGenerator>
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -61,7 +68,10 @@ int main(int argc, char **argv)
     const QCommandLineOption damaged(QStringLiteral("damaged"), QStringLiteral("Answer with damaged messages."));
     const QCommandLineOption os(QStringLiteral("os"), QStringLiteral("OS version a.b."), QStringLiteral("version"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every SysEx message received."));
-    parser.addOptions({module, late, silent, damaged, os, log});
+    const QCommandLineOption lose(QStringLiteral("lose"),
+                                  QStringLiteral("Stay silent to <percent> of the SysEx messages, at random."),
+                                  QStringLiteral("percent"));
+    parser.addOptions({module, late, silent, damaged, os, log, lose});
     parser.process(app);
 
     SimInstrument instrument(parser.isSet(module) ? SimInstrument::Model::Module : SimInstrument::Model::Keyboard);
@@ -75,16 +85,25 @@ int main(int argc, char **argv)
         const QStringList parts = parser.value(os).split(QLatin1Char('.'));
         instrument.setOsVersion(parts.value(0).toInt(), parts.value(1).toInt());
     }
-    if (parser.isSet(log)) {
-        QObject::connect(&instrument, &SimInstrument::arrived, [](const QByteArray &m) {
-            if (m.isEmpty() || static_cast<unsigned char>(m.at(0)) != 0xF0)
-                return;
-            using namespace std::chrono;
-            const long long us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-            std::fprintf(stdout, "rx %lld %s\n", us, m.left(8).toHex().constData());
-            std::fflush(stdout);
-        });
-    }
+    // Messages lost on the way, as a late cycle can lose them: the instrument stays silent to each
+    // SysEx message with this chance (the same draws at every run), as if it never arrived.
+    const int losePercent = parser.isSet(lose) ? std::clamp(parser.value(lose).toInt(), 0, 100) : 0;
+    const SimInstrument::Answer answer = instrument.answer();
+    QRandomGenerator draws(5);
+    const bool logged = parser.isSet(log);
+    QObject::connect(&instrument, &SimInstrument::arrived, [&, logged](const QByteArray &m) {
+        if (m.isEmpty() || static_cast<unsigned char>(m.at(0)) != 0xF0)
+            return;
+        const bool lost = losePercent > 0 && int(draws.bounded(100)) < losePercent;
+        if (losePercent > 0)
+            instrument.setAnswer(lost ? SimInstrument::Answer::Silent : answer);
+        if (!logged)
+            return;
+        using namespace std::chrono;
+        const long long us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+        std::fprintf(stdout, "%s %lld %s\n", lost ? "lost" : "rx", us, m.left(8).toHex().constData());
+        std::fflush(stdout);
+    });
     SimMidiPorts ports(&instrument);
     if (!ports.isOpen()) {
         std::fprintf(stderr, "rir5-sim: no MIDI service: %s\n", qPrintable(ports.error()));
@@ -92,6 +111,11 @@ int main(int argc, char **argv)
     }
     std::fprintf(stdout, "rir5-sim: ports %s:%s and %s:%s open\n", SimMidiPorts::kClient, SimMidiPorts::kInputPort,
                  SimMidiPorts::kClient, SimMidiPorts::kOutputPort);
+    if (parser.isSet(log)) {
+        QVL_PROGRAM edit;
+        if (edit.SetData(instrument.editBuffer()))
+            std::fprintf(stdout, "edit %s\n", edit.trimName().toUtf8().constData());
+    }
     std::fflush(stdout);
     return app.exec();
 }
