@@ -185,6 +185,34 @@ struct JackMidiClient::PeerWatch {
     std::thread thread;
 };
 
+// A notice of the graph the JACK library hands the client on its notice thread, counted while it
+// runs. Closing a client stops that thread asynchronously, wherever it stands, and after a
+// server's orderly stop the server's last notices (its ports and clients going) still come after
+// the shutdown notice, so a close right after the stop can meet one: cut off inside the record's
+// work, it would leave the heap or a lock half changed for the rest of the run. The close waits
+// until none is under way, and one that begins once the close has begun does nothing.
+class JackMidiClient::NoticeUnderWay
+{
+public:
+    explicit NoticeUnderWay(JackMidiClient &client)
+        : m_client(client)
+    {
+        client.m_noticesUnderWay.fetch_add(1, std::memory_order_seq_cst);
+        m_open = !client.m_closing.load(std::memory_order_seq_cst);
+        if (void (*hook)(const JackMidiClient *) = duringNoticeForTests.load(); m_open && hook != nullptr)
+            hook(&client);
+    }
+    ~NoticeUnderWay() { m_client.m_noticesUnderWay.fetch_sub(1, std::memory_order_seq_cst); }
+    NoticeUnderWay(const NoticeUnderWay &) = delete;
+    NoticeUnderWay &operator=(const NoticeUnderWay &) = delete;
+    // False once the close has begun: the notice is let go.
+    bool open() const { return m_open; }
+
+private:
+    JackMidiClient &m_client;
+    bool m_open = false;
+};
+
 struct JackMidiClient::Wake {
     sem_t sem;
     Wake() { sem_init(&sem, 0, 0); }
@@ -360,6 +388,12 @@ JackMidiClient::~JackMidiClient()
         m_requests->thread.join();
     }
     if (m_client != nullptr) {
+        // No notice of the graph is cut off by the close (see NoticeUnderWay): one under way ends
+        // first (it waits for nothing of this thread's), and one that begins from now on does
+        // nothing.
+        m_closing.store(true, std::memory_order_seq_cst);
+        while (m_noticesUnderWay.load(std::memory_order_seq_cst) != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         // The whole client at once: its process cycle ends before anything it reads is freed.
         jack_deactivate(clientOf(m_client));
         jack_client_close(clientOf(m_client));
@@ -1045,6 +1079,9 @@ void JackMidiClient::graphNoticed()
 void JackMidiClient::portRegistered(unsigned int id, int registered, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
+    const NoticeUnderWay underWay(*self);
+    if (!underWay.open())
+        return;
     if (registered) {
         // Read on this very notice: the port at that id now, whatever came and went before (the
         // record takes it so; see JackGraphRecord).
@@ -1062,6 +1099,9 @@ void JackMidiClient::portRegistered(unsigned int id, int registered, void *arg)
 void JackMidiClient::portRenamed(unsigned int id, const char *oldName, const char *newName, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
+    const NoticeUnderWay underWay(*self);
+    if (!underWay.open())
+        return;
     if (oldName != nullptr && newName != nullptr)
         self->m_graph->renamed(id, oldName, newName);
     self->graphNoticed();
@@ -1069,13 +1109,19 @@ void JackMidiClient::portRenamed(unsigned int id, const char *oldName, const cha
 
 void JackMidiClient::clientRegistered(const char *, int, void *arg)
 {
+    auto *self = static_cast<JackMidiClient *>(arg);
+    const NoticeUnderWay underWay(*self);
     // A client came or went: its ports' notices tell what changed of them; the owner looks.
-    static_cast<JackMidiClient *>(arg)->graphNoticed();
+    if (underWay.open())
+        self->graphNoticed();
 }
 
 void JackMidiClient::portConnected(unsigned int a, unsigned int b, int connected, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
+    const NoticeUnderWay underWay(*self);
+    if (!underWay.open())
+        return;
     if (void (*hold)() = beforeConnectionNoticeForTests.load())
         hold();
     if (bool (*lose)() = loseConnectionNoticeForTests.load(); lose != nullptr && lose()) {

@@ -486,6 +486,10 @@ public:
     static inline std::atomic<bool (*)()> loseConnectionNoticeForTests{nullptr};
     // Tests: how many times the graph was read again (readGraphAgain).
     std::uint64_t readsAgainForTests() const { return m_readsAgain.load(); }
+    // Tests: runs on the JACK library's notice thread in each notice of the graph the client takes
+    // (a port registered, renamed, connected or cut; a client come or gone), once it counts as under
+    // way (a test holds it there, as a busy machine can).
+    static inline std::atomic<void (*)(const JackMidiClient *client)> duringNoticeForTests{nullptr};
     // Tests: the number of connections the process cycle sees on our outputs (-1: the graph's).
     static inline std::atomic<int> cycleConnectionsForTests{-1};
     // Tests and benches: runs at the very end of each process cycle, on the process thread (the
@@ -524,6 +528,7 @@ public:
 private:
     struct Port;
     struct Requests;
+    class NoticeUnderWay;
     JackMidiClient() = default;
     static int process(unsigned int frames, void *self);
     JackMidiOutput *output(int port) const;
@@ -599,6 +604,10 @@ private:
     // cycle's length and the cycles since the period last changed.
     LateCount m_lateCount;
     std::atomic<bool> m_stop{false};
+    // The close has begun: a notice of the graph that comes from now on does nothing; and the
+    // notices of the graph under way on the JACK library's notice thread (see NoticeUnderWay).
+    std::atomic<bool> m_closing{false};
+    std::atomic<int> m_noticesUnderWay{0};
     Receive m_receive;
     Notice m_notice;
     InputLost m_inputLost;

@@ -21,7 +21,9 @@
 // (a second signal is then sent while the quit surely runs). With "at-notice" it says "ready" once
 // a notice of the start about the saved banks is up (the test left a damaged banks store), and
 // with "before-window" as soon as the application object is made, before anything is read,
-// holding there until a line comes on stdin; in both it adds nothing of a session.
+// holding there until a line comes on stdin; in both it adds nothing of a session, and says
+// "start over" once the start is over (the main window shown): a signal taken during the start
+// has its quit run from then on.
 #include "AppMain.h"
 
 #include "core/Declaration_Module.h"
@@ -214,8 +216,10 @@ int main(int argc, char *argv[])
         };
     }
     return AppMain::run(argc, argv, [name, asking, strict, midi, midiReset, sending, holding, atNotice, beforeWindow, &loop] {
-        if (atNotice || beforeWindow)
+        if (atNotice || beforeWindow) {
+            say("start over\n");
             return;
+        }
         QVL_PROGRAM p;
         p.INITIALIZE();
         p.SetNameA(name);

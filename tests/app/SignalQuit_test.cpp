@@ -140,6 +140,10 @@ bool taken(pid_t pid, int signal)
     return false;
 }
 
+// How long a quit a signal left waiting for the start may take once the start is over (it runs at
+// once then, and writes the stores in well under a second on an idle machine).
+constexpr int kQuitAfterStartMs = 10000;
+
 } // namespace
 
 TEST(SignalQuit, EachEndSignalWritesEveryStoreWithoutAQuestion)
@@ -410,7 +414,9 @@ TEST(SignalQuit, ASignalDuringTheStartKeepsEveryStore)
         ASSERT_TRUE(TestSupport::writeFile(banks, damaged));
         How how;
         how.more = {QLatin1String(c.moment)};
-        how.afterSignal = [&c](QProcess &p) {
+        bool startOver = false;
+        bool endedAfterStart = false;
+        how.afterSignal = [&c, &startOver, &endedAfterStart](QProcess &p) {
             const pid_t editor = pid_t(p.processId());
             if (c.second != 0) {
                 ::usleep(1000);
@@ -420,9 +426,22 @@ TEST(SignalQuit, ASignalDuringTheStartKeepsEveryStore)
                 taken(editor, c.first);
                 p.write("\n");
             }
+            // The quit the signal left waiting runs as the start ends: an editor still running
+            // some seconds after that has left it pending, and is ended here rather than waited
+            // for (it would wait for good).
+            QByteArray said;
+            while (!said.contains("start over\n") && p.state() == QProcess::Running && p.waitForReadyRead(60000))
+                said += p.readAllStandardOutput();
+            startOver = said.contains("start over\n");
+            endedAfterStart = p.state() == QProcess::NotRunning || p.waitForFinished(kQuitAfterStartMs);
+            if (!endedAfterStart)
+                p.kill();
         };
         const Ended e = runAndSignal(home, "Start", c.first, {}, how);
         ASSERT_TRUE(e.ready) << "said: " << e.out.constData() << "\nstderr: " << e.errors.constData();
+        ASSERT_TRUE(startOver) << "the start did not end: " << e.errors.constData();
+        ASSERT_TRUE(endedAfterStart) << "still running " << kQuitAfterStartMs / 1000
+                                     << " s after the start ended: the signal's quit was left pending";
         ASSERT_TRUE(e.finished) << "still running after the signal";
         EXPECT_EQ(e.code, 0) << "ended by the signal, or not every store written: " << e.errors.constData();
         EXPECT_FALSE(e.errors.contains("not saved")) << e.errors.constData();

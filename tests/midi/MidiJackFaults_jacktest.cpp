@@ -1,6 +1,7 @@
 // The editor's JACK transport where a program dump's fate is decided at the edge: a dump cut short
 // by the server's stop or the client's close, a late cycle shortly before a dump, a cut of the
-// output that is said in moments, and a port that goes right after its cut.
+// output that is said in moments, and a port that goes right after its cut; and a client closed
+// right after its server stopped.
 #include "support/EventLoopWait.h"
 #include "midi/JackTransport.h"
 #include "siminstrument/SimInstrument.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -116,7 +118,62 @@ struct CutShort {
     }
 };
 
+// Holds the first notice of the graph the JACK library hands a client once its server has gone (a
+// notice the server's orderly stop sends after its shutdown notice: its ports and clients going)
+// until `go`, then kHoldMs more, as a busy machine holds that thread inside the record's work: with
+// no call that can stop a thread there (the JACK library stops its notice thread wherever it
+// stands as the client closes).
+struct NoticeAfterTheStop {
+    static constexpr int kHoldMs = 300;
+    static inline std::atomic<bool> held{false};
+    static inline std::atomic<bool> go{false};
+    static inline std::atomic<bool> ended{false};
+    static void hold(const JackMidiClient *client)
+    {
+        if (!client->serverGone() || held.exchange(true))
+            return;
+        while (!go.load()) {
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHoldMs);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        ended = true;
+    }
+    ~NoticeAfterTheStop() { JackMidiClient::duringNoticeForTests = nullptr; }
+};
+
 } // namespace
+
+// The server stops in order (jackd told to end) and sends its last notices (its ports and clients
+// going) after its shutdown notice; the client is closed right after (the editor lets the client of
+// a stopped server go at once) while one of them is still handled (a busy machine). The close waits
+// for it: cut off half done, the record's work would leave the heap or a lock half changed, and the
+// editor crashed some seconds after the server's stop.
+TEST(MidiJackFaults, AClientClosedRightAfterItsServerStoppedCutsNoNoticeShort)
+{
+    ASSERT_FALSE(qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty()) << "these tests need the test script's JACK server";
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    QString error;
+    std::unique_ptr<JackMidiClient> client = JackMidiClient::open("Rir5StopNotices", error);
+    ASSERT_NE(client, nullptr) << qPrintable(error);
+    ASSERT_GE(client->addPort("in", JackMidiClient::Direction::In, error), 0) << qPrintable(error);
+    ASSERT_GE(client->addPort("out", JackMidiClient::Direction::Out, error), 0) << qPrintable(error);
+    const NoticeAfterTheStop notice;
+    NoticeAfterTheStop::held = false;
+    NoticeAfterTheStop::go = false;
+    NoticeAfterTheStop::ended = false;
+    JackMidiClient::duringNoticeForTests = &NoticeAfterTheStop::hold;
+    // Told to end, not waited for: the server may wait for the notice held.
+    ::kill(pid_t(server.processId()), SIGTERM);
+    const bool held = waitFor([] { return NoticeAfterTheStop::held.load(); }, 10000);
+    NoticeAfterTheStop::go = true;
+    ASSERT_TRUE(held) << "no notice came after the server's shutdown notice";
+    EXPECT_TRUE(client->serverGone());
+    client.reset();
+    EXPECT_TRUE(NoticeAfterTheStop::ended.load()) << "the close cut a notice of the graph off half done";
+    server.stop();
+}
 
 // A dump larger than a cycle carries is under way (its first piece written) when the server stops
 // (told to end in that very cycle) or the quit closes the client while the server stands: the
