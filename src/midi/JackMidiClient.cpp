@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <semaphore.h>
@@ -944,6 +945,7 @@ private:
 int JackMidiClient::process(unsigned int frames, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
+    self->m_cycleThread.store(pthread_self(), std::memory_order_relaxed);
     const int count = self->m_portCount.load(std::memory_order_acquire);
     // Where the cycle stands to the last one, and where it begins on the pacing clock: the one
     // place that reads the frame time.
@@ -1012,8 +1014,11 @@ int JackMidiClient::process(unsigned int frames, void *arg)
             }
         }
     }
+    // What the cycle left is looked for by the notice thread once a period: the cycle wakes no
+    // thread (a wake is a system call that may switch to the woken thread on a realtime server).
+    self->m_cycleFrames.store(frames, std::memory_order_relaxed);
     if (received || pacedNews)
-        self->wake();
+        self->m_cycleNews.store(true, std::memory_order_release);
     if (void (*ended)(const JackMidiClient *) = cycleEndedForTests.load(std::memory_order_relaxed))
         ended(self);
     return 0;
@@ -1141,7 +1146,29 @@ void JackMidiClient::portConnected(unsigned int a, unsigned int b, int connected
 
 void JackMidiClient::wake()
 {
+    // (Counted for the tests when made from the process thread, which never should.)
+    if (pthread_equal(pthread_self(), m_cycleThread.load(std::memory_order_relaxed)) != 0)
+        m_cycleWakes.fetch_add(1, std::memory_order_relaxed);
     sem_post(&m_wake->sem);
+}
+
+bool JackMidiClient::waitForNews()
+{
+    // One period of the server (the last cycle's length), 1 ms at the least, kNoticeLookMaxMs at most.
+    const std::uint32_t frames = m_cycleFrames.load(std::memory_order_relaxed);
+    long long us = m_rate > 0 && frames > 0 ? (long long)frames * 1000000LL / m_rate : kNoticeLookMaxMs * 1000LL;
+    us = std::clamp(us, 1000LL, kNoticeLookMaxMs * 1000LL);
+    timespec until{};
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    until.tv_nsec += long(us % 1000000) * 1000L;
+    until.tv_sec += time_t(us / 1000000) + until.tv_nsec / 1000000000L;
+    until.tv_nsec %= 1000000000L;
+    for (;;) {
+        if (sem_clockwait(&m_wake->sem, CLOCK_MONOTONIC, &until) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
 }
 
 void JackMidiClient::noticeLoop()
@@ -1149,8 +1176,11 @@ void JackMidiClient::noticeLoop()
     std::vector<unsigned char> bytes;
     bool goneSaid = false;
     while (!m_stop.load()) {
-        while (sem_wait(&m_wake->sem) != 0 && errno == EINTR) {
-        }
+        // Woken by another thread (a notice of the server, the stop, a peer found), or a period
+        // gone by with news of the process cycle; else nothing to do.
+        const bool woken = waitForNews();
+        if (!m_cycleNews.exchange(false, std::memory_order_acq_rel) && !woken)
+            continue;
         if (void (*hold)() = beforeTakingForTests.load())
             hold();
         int port = 0;

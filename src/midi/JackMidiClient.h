@@ -101,6 +101,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <pthread.h>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,9 @@ public:
     static constexpr int kSendWaitMs = 250;
     // How long a request to the server is waited for.
     static constexpr int kAnswerWaitMs = 2000;
+    // The process cycle wakes no thread: the notice thread looks for what it left once a period of
+    // the server, and at least this often (a long period).
+    static constexpr int kNoticeLookMaxMs = 10;
     // The peer watch (see the class comment) asks once per cycle of ours for this long after the
     // record took a peer as connected anew, then every kPeerLookSlowMs while it keeps waiting (a
     // graph that never carries what the record says: the gate and the owner's hold have their
@@ -499,6 +503,9 @@ public:
     // Tests: runs on the notice thread each time it wakes, before it takes what the process cycle
     // queued (a test holds it there, as a busy machine can).
     static inline std::atomic<void (*)()> beforeTakingForTests{nullptr};
+    // Tests: how many times the process cycle woke another thread (never, by design: what it left
+    // is looked for by the notice thread once a period).
+    std::uint64_t cycleWakesForTests() const { return m_cycleWakes.load(); }
     // Tests: added to the frame time the process cycle reads (a test makes a cycle that does not
     // follow the last one by moving it on).
     static inline std::atomic<std::uint32_t> frameShiftForTests{0};
@@ -567,6 +574,9 @@ private:
     // A notice of the graph: the owner is told (notice thread), and a look is due.
     void graphNoticed();
     void wake();
+    // The notice thread waits for a wake from another thread, or one period of the server (1 to
+    // kNoticeLookMaxMs) for what the process cycle left; true when woken.
+    bool waitForNews();
     void noticeLoop();
     void deliver(int port, const unsigned char *bytes, std::size_t size);
     // Events of `port` were lost just before what comes next: nothing joined or continued across
@@ -590,6 +600,12 @@ private:
     std::size_t m_largestSysex = MidiBytes::MaxSysexSize;
     std::atomic<bool> m_gone{false};
     std::atomic<bool> m_changed{false};
+    // The process cycle's news for the notice thread (input taken, a loss, a dump's fate): a flag
+    // the notice thread looks at once a period, never a wake from the cycle.
+    std::atomic<bool> m_cycleNews{false};
+    std::atomic<std::uint32_t> m_cycleFrames{0}; // the last cycle's length, for that look's pace
+    std::atomic<std::uint64_t> m_cycleWakes{0};   // tests: wakes made from the process cycle
+    std::atomic<pthread_t> m_cycleThread{};        // the process cycle's thread (for that count)
     std::atomic<std::uint64_t> m_graphChanges{0};
     std::atomic<std::uint64_t> m_readsAgain{0};
     // The record of the graph (see the class comment).

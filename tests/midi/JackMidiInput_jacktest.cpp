@@ -757,3 +757,68 @@ TEST(JackMidiInput, DataWithoutStatusIsDroppedAndACutConnectionNeverSplices)
     EXPECT_EQ(got, (QList<QByteArray>{note, noteOff, clock, whole})) << qPrintable(handed.join(QStringLiteral(" | ")));
     EXPECT_EQ(receiver.losses, std::vector<JackMidiClient::Loss>{JackMidiClient::Loss::Reconnected});
 }
+
+// The process cycle wakes no thread, on a realtime server or not: what it takes in, and the fate
+// of each dump it writes, reach the notice thread by its look once a period. At a short period
+// and a long one, every message fed is handed on and every dump told left, and the cycle made no
+// wake.
+TEST(JackMidiInput, TheCycleWakesNoThreadAndWhatItLeftIsStillHandedOn)
+{
+    for (const int period : {64, 4096}) {
+        SCOPED_TRACE(period);
+        OwnJackServer server(period);
+        ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+        QString error;
+        std::mutex lock;
+        QList<QByteArray> received;
+        std::vector<std::uint64_t> left;
+        std::unique_ptr<JackMidiClient> client = JackMidiClient::open(
+            "Rir5QuietCycle", error,
+            [&](int, const QByteArray &m) {
+                const std::lock_guard<std::mutex> held(lock);
+                received.append(m);
+            },
+            {}, {}, MidiBytes::MaxSysexSize,
+            [&](int, std::uint64_t id) {
+                const std::lock_guard<std::mutex> held(lock);
+                left.push_back(id);
+            });
+        ASSERT_NE(client, nullptr) << qPrintable(error);
+        ASSERT_EQ(client->addPort("in", JackMidiClient::Direction::In, error), 0) << qPrintable(error);
+        ASSERT_EQ(client->addPort("out", JackMidiClient::Direction::Out, error), 1) << qPrintable(error);
+        Feeder feeder;
+        for (std::uint32_t n = 0; n < 12; ++n)
+            feeder.events.push_back(numbered(n, 24));
+        ASSERT_TRUE(feeder.open("Rir5QuietFeeder"));
+        ASSERT_EQ(jack_connect(feeder.client, jack_port_name(feeder.port), client->portName(0).c_str()), 0);
+        // A connection just made carries events from the server's next graph change on.
+        ASSERT_TRUE(waitFor([&] {
+            if (feeder.written.load() == 1) {
+                const std::lock_guard<std::mutex> held(lock);
+                if (received.isEmpty())
+                    feeder.written.store(0);
+            }
+            feeder.allowed.store(1);
+            const std::lock_guard<std::mutex> held(lock);
+            return !received.isEmpty();
+        }));
+        ASSERT_TRUE(feeder.let(feeder.events.size()));
+        std::vector<std::uint64_t> sent;
+        for (int d = 0; d < 3; ++d) {
+            std::uint64_t id = 0;
+            ASSERT_TRUE(client->sendPaced(1, numbered(100 + std::uint32_t(d), 600), 5, id, error)) << qPrintable(error);
+            sent.push_back(id);
+        }
+        ASSERT_TRUE(waitFor([&] {
+            const std::lock_guard<std::mutex> held(lock);
+            return received.size() >= qsizetype(feeder.events.size()) && left.size() >= sent.size();
+        }));
+        {
+            const std::lock_guard<std::mutex> held(lock);
+            EXPECT_EQ(received.last(), feeder.events.back());
+            EXPECT_EQ(left, sent);
+        }
+        EXPECT_EQ(client->cycleWakesForTests(), 0u);
+        client.reset();
+    }
+}
