@@ -612,6 +612,12 @@ bool MidiTransport::Way::writePlain(const QByteArray &message, bool free)
     return taken;
 }
 
+qint64 MidiTransport::Way::timeLeft(qint64 passed) const
+{
+    (void)passed;
+    return PacedTimer::now();
+}
+
 void MidiTransport::heldRefused()
 {
     if (m_refusedSaid)

@@ -483,6 +483,7 @@ private:
         bool keepsOrder() const override { return m_t.keepsOrder(); }
         bool waitsForPause(quint64 number) const override { return m_t.pacedWaitsForPause(number); }
         void heldRefused() override { m_t.heldRefused(); }
+        qint64 timeLeft(qint64 passed) const override;
 
     private:
         MidiTransport &m_t;

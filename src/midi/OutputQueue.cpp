@@ -108,7 +108,7 @@ bool OutputQueue::step(qint64 now)
             m_entries.removeAt(i);
         const Wire::Outcome outcome = m_wire.writePaced(e.number, e.message, e.pauseMs);
         if (outcome == Wire::Outcome::Left && !m_wire.pacesItself())
-            m_lastLeft = now;
+            m_lastLeft = qMax(now, m_wire.timeLeft(now));
         if (keep && outcome != Wire::Outcome::Pending) {
             const quint64 serial = e.serial;
             m_entries.removeIf([serial](const Entry &x) { return x.serial == serial; });

@@ -68,6 +68,10 @@ public:
         virtual bool waitsForPause(quint64 number) const = 0;
         // A plain message held here was refused by the output when its turn came (not sent).
         virtual void heldRefused() = 0;
+        // The owner's clock as a paced message just written whole (Left) has left: the next dump's
+        // pause counts from then, not from the moment the release began (the writes take time).
+        // By default the moment passed in.
+        virtual qint64 timeLeft(qint64 passed) const { return passed; }
     };
 
     explicit OutputQueue(Wire &wire) : m_wire(wire) {}

@@ -206,3 +206,41 @@ TEST(OutputQueue, WhileTheOutputSettlesEverythingWaitsInOrderAndACutTakesItAll)
         {"a knob held and then refused at its turn is told", KeepsOrder, "settle k1 refuse ready", "(refused)"},
     });
 }
+
+// A write takes time: a dump's pause counts from the moment it left, as the owner's clock reads
+// it after the write, never from the moment the release began. Each write here takes 3 ms on
+// that clock; each dump's pause is 6 ms.
+TEST(OutputQueue, ADumpsPauseCountsFromWhenTheOneBeforeItLeftNotFromWhenItsReleaseBegan)
+{
+    struct SlowWire final : OutputQueue::Wire {
+        qint64 clock = 0;
+        QList<qint64> at; // when each dump was written (its write begun)
+        bool wireReady() const override { return true; }
+        bool writePlain(const QByteArray &, bool) override { clock += 3; return true; }
+        Outcome writePaced(quint64, const QByteArray &, int) override
+        {
+            at << clock;
+            clock += 3;
+            return Outcome::Left;
+        }
+        bool pacesItself() const override { return false; }
+        bool keepsOrder() const override { return false; }
+        bool waitsForPause(quint64) const override { return false; }
+        void heldRefused() override {}
+        qint64 timeLeft(qint64) const override { return clock; }
+    } wire;
+    OutputQueue queue(wire);
+    for (quint64 n = 1; n <= 4; ++n)
+        queue.paced(n, QByteArrayLiteral("B"), 6);
+    // The owner's timer: woken at each moment the queue names, on the wire's clock.
+    queue.release(wire.clock);
+    for (int guard = 0; guard < 100 && !queue.isEmpty(); ++guard) {
+        const qint64 due = queue.nextMoment(wire.clock);
+        ASSERT_GE(due, 0);
+        wire.clock = qMax(wire.clock, due);
+        queue.release(wire.clock);
+    }
+    ASSERT_EQ(wire.at.size(), 4);
+    for (qsizetype i = 1; i < wire.at.size(); ++i)
+        EXPECT_GE(wire.at[i] - (wire.at[i - 1] + 3), 6) << "before dump " << i + 1;
+}
