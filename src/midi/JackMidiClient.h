@@ -142,6 +142,11 @@ public:
     // a wait lasts, and none is written again before it has ended.
     static constexpr int kLateClientMarginMs = 50;
     static constexpr int kClientWaitCycles = 3;
+    // A server that waits for a late client (synchronous) waits this many of its client time-outs
+    // for it at most, its driver standing meanwhile, then goes on without it (with -t 20 it stood
+    // 200 ms): its xrun then brings a delay of nine time-outs at least. A shorter stand (a busy
+    // machine's, a paused server's) lost nothing.
+    static constexpr int kSyncWaitTimeOuts = 10;
     // The server tells an xrun as it changes the period (no break): one told in the cycle of a
     // change or this many after it is no late cycle.
     static constexpr int kQuietAfterPeriod = 4;
@@ -262,9 +267,9 @@ public:
     // late until the server's client time-out has passed (a wait for a late client: the paced
     // dumps are not trusted to have arrived meanwhile). A server known to wait for a late client
     // (synchronous) loses nothing by a client's lateness until it stops waiting: an xrun of its own
-    // counts there only while such a wait lasts, or when its delay reaches the client time-out (it
-    // stood that long, and past its wait it goes on without the client), and then begins one; a
-    // client's counts as a late cycle alone.
+    // counts there only while such a wait lasts, or when its delay shows it stood as long as it
+    // waits for a late client (kSyncWaitTimeOuts: past that it goes on without the client), and
+    // then begins one; a client's counts as a late cycle alone.
     class XrunKind
     {
     public:
@@ -295,7 +300,9 @@ public:
         {
             const bool client = counts(delayedUsecs);
             const bool lasting = m_waiting && nowUsecs - m_waitFrom < m_waitUsecs;
-            const bool waits = !m_synchronous || lasting || (!client && std::int64_t(delayedUsecs) >= m_timeoutUsecs);
+            const bool stoodItsWait =
+                !client && std::int64_t(delayedUsecs) >= (kSyncWaitTimeOuts - 1) * m_timeoutUsecs;
+            const bool waits = !m_synchronous || lasting || stoodItsWait;
             if (waits) {
                 m_waiting = true;
                 m_waitFrom = nowUsecs;

@@ -325,7 +325,8 @@ TEST(JackXrunKind, OnlyAnXrunWithADelayOfItsOwnIsTheServersOwnLateness)
 // client tells one xrun as a client falls late and nothing more while it waits for it, and skips its
 // look at the clients in a cycle that began late: every xrun of its counts and begins a wait. One
 // known to wait for a late client loses nothing by it: its own cycles begun late count only while
-// such a wait lasts, or when the delay reaches its client time-out (it stood that long).
+// such a wait lasts, or when the delay shows it stood as long as it waits for a late client (ten
+// time-outs: then it goes on without it).
 TEST(JackXrunKind, AnXrunOfAServerThatGoesOnWithoutALateClientBeginsAWaitForIt)
 {
     constexpr std::int64_t timeout = 500000;
@@ -345,9 +346,9 @@ TEST(JackXrunKind, AnXrunOfAServerThatGoesOnWithoutALateClientBeginsAWaitForIt)
          false, {{0, 0, true, true}, {43, 100000, true, true}, {30, 2000000, true, true}}},
         {"waits: its own late cycles", true, {{43, 0, false, false}, {30, 100000, false, false}}},
         {"waits: a client late counts, begins no wait", true, {{0, 0, true, false}, {12, 1000, false, false}}},
-        {"waits: it stood as long as its client time-out, and its own late cycles in the wait after",
-         true, {{600000, 0, true, true}, {43, 300000, true, true}, {30, 850000, true, true}, {20, 1500000, false, false}}},
-        {"waits: it stood less than its time-out", true, {{200000, 0, false, false}}},
+        {"waits: it stood as long as it waits for a late client, and its own late cycles in the wait after",
+         true, {{5000300, 0, true, true}, {43, 300000, true, true}, {30, 850000, true, true}, {20, 1500000, false, false}}},
+        {"waits: it stood longer than its time-out, less than its wait", true, {{600000, 0, false, false}}},
     };
     for (const auto &c : cases) {
         JackMidiClient::XrunKind kind(0.0f, c.synchronous, timeout);

@@ -148,11 +148,12 @@ TEST(TransmitJack, NoProgramIsStoredThatAReceiverStillLateMayHaveMissed)
         // A machine busy besides may keep the server from running on time for seconds (each of its
         // late cycles may leave a receiver late): the send may stop then, saying so, never else.
         const quint64 xruns = editor.lateXruns() - clientBefore + editor.serverLateCycles() - serverBefore;
-        if (!whole)
+        if (!whole) {
             EXPECT_GT(xruns, 8u) << qPrintable(bank.failure()) << " (" << editor.lateCycles() - lateBefore
                                  << " late cycles; xruns told: " << editor.lateXruns() - clientBefore
                                  << " of a client, " << editor.serverLateCycles() - serverBefore
                                  << " of the server's own)";
+        }
     }
 }
 
