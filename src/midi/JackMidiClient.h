@@ -131,7 +131,8 @@ public:
     // A dump a late cycle may have lost is written again once the server has run on time this
     // long (a busy machine's late cycles come in bursts: after such a stretch a copy, which
     // settles within a few cycles, seldom meets one), and told ran late when it has waited for
-    // that kLateGiveUpMs after its first copy met one: the server has not run on time for so long.
+    // that lateGiveUpMs() (kLateGiveUpMs at least) after its first copy met one: the server has not
+    // run on time for so long.
     static constexpr int kLateQuietMs = 100;
     static constexpr int kLateGiveUpMs = 4000;
     // A receiver may still be late for the server's client time-out after an xrun that began a
