@@ -43,6 +43,12 @@
 // editor's late cycles and the server's own cycles begun late it did not count, and
 // the time a bank sent whole takes (bank_s, the benchmark's time; over the 15 intervals the
 // protocol asks for, bank_over_15_intervals). RIR5_BENCH_BANKS sets the banks a row sends (50).
+// A receiver that falls behind and stays behind (BM_BankSendOverAStalledReceiver, -p 256 and 128):
+// on a server that goes on without a late client, the instrument's client is held up once per bank
+// for 100 to 600 ms at a random moment (a fixed seed), past what the server tells of it (one xrun
+// as it falls late, then nothing for the server's client time-out). Reported: the banks sent, those
+// stopped, the slots stored that never arrived (must be 0), the dumps written more than once, the
+// late cycles, and a whole bank's time (bank_s; RIR5_BENCH_BANKS banks a row, 20 unless set).
 // A graph that churns under the window (BM_WindowThroughPortChurn, -p 1024): another client
 // registers and unregisters 4,000 MIDI ports of distinct names as fast as it can, connecting each
 // to one of the editor's ports and cutting it, renaming every seventh (every fortieth stays), while
@@ -74,6 +80,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -559,6 +566,61 @@ BENCHMARK(BM_BankSendOverALateReceiver)
     ->ArgNames({"sleep_ms", "cycles_before", "sync"})
     ->ArgsProduct({{16, 22}, {3, 2, 1}, {0, 1}})
     ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// The instrument's client falls behind and stays behind once per bank, on a server that goes on
+// without a late client (no -S): held up 100 to 600 ms at a moment drawn at random (within the
+// interval before a slot drawn from U-1 02 to U-1 16; a fixed seed, the same draws each run).
+void BM_BankSendOverAStalledReceiver(benchmark::State &state)
+{
+    const int period = int(state.range(0));
+    JackBankSend bank(period, false);
+    if (!bank.start()) {
+        state.SkipWithError(qPrintable(bank.failure()));
+        return;
+    }
+    settle(300);
+    std::mt19937 draw(std::uint32_t(4711 + period));
+    const int intervalCycles = kInterval * JackBankSend::kRate / 1000 / period;
+    int banks = 0, stopped = 0, storedNotArrived = 0, writtenAgain = 0, whole = 0;
+    double wholeSeconds = 0, longest = 0;
+    const quint64 lateBefore = bank.editor()->lateCycles();
+    for (auto _ : state) {
+        const int slot = std::uniform_int_distribution<int>(1, JackBankSend::kPrograms - 1)(draw);
+        const int cyclesBefore = std::uniform_int_distribution<int>(0, intervalCycles)(draw);
+        const int lateMs = std::uniform_int_distribution<int>(100, 600)(draw);
+        bank.lateBeforeSlot(slot, cyclesBefore, lateMs);
+        QElapsedTimer took;
+        took.start();
+        const BankOutcome o = sendOneBank(bank);
+        const double seconds = double(took.nsecsElapsed()) / 1e9;
+        ++banks;
+        stopped += o.stopped ? 1 : 0;
+        storedNotArrived += o.storedNotArrived;
+        writtenAgain += o.writtenAgain;
+        if (!o.stopped) {
+            ++whole;
+            wholeSeconds += seconds;
+            longest = std::max(longest, seconds);
+        }
+        state.SetIterationTime(seconds);
+        settle(300);
+    }
+    state.counters["banks"] = banks;
+    state.counters["stopped"] = stopped;
+    state.counters["stored_not_arrived"] = storedNotArrived;
+    state.counters["written_again"] = writtenAgain;
+    state.counters["late_cycles"] = double(bank.editor()->lateCycles() - lateBefore);
+    state.counters["bank_s"] = whole > 0 ? wholeSeconds / whole : 0;
+    state.counters["bank_s_max"] = longest;
+}
+// 20 banks a row (RIR5_BENCH_BANKS sets another number): 40 stalled sends over both periods.
+BENCHMARK(BM_BankSendOverAStalledReceiver)
+    ->ArgNames({"period"})
+    ->Arg(256)
+    ->Arg(128)
+    ->Iterations(qEnvironmentVariableIntValue("RIR5_BENCH_BANKS") > 0 ? qEnvironmentVariableIntValue("RIR5_BENCH_BANKS") : 20)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 

@@ -326,9 +326,13 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
             s->gateTold(port, peer, state, connections);
         });
     self->m_rate = jack_get_sample_rate(client);
+    // How the server treats a late client: read here, on the opener's thread, never in a cycle.
+    self->m_server = JackServerSettings::ofDefaultServer();
+    self->m_lateCount = LateCount(self->framesOf(self->lateClientWaitMs()));
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
     jack_set_buffer_size_callback(client, &JackMidiClient::periodChanged, self.get());
-    self->m_xrunKind = XrunKind(jack_get_xrun_delayed_usecs(client));
+    self->m_xrunKind = XrunKind(jack_get_xrun_delayed_usecs(client), self->m_server.known && self->m_server.synchronous,
+                                std::int64_t(self->m_server.clientTimeoutMs) * 1000);
     jack_set_xrun_callback(client, &JackMidiClient::xrun, self.get());
     jack_on_info_shutdown(
         client, [](jack_status_t status, const char *reason, void *arg) { shutdown(int(status), reason, arg); },
@@ -446,7 +450,7 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
     }
     if (direction == Direction::Out) {
         p->out = std::make_unique<JackMidiOutput>(&m_gone, framesOf(kLateSettleMs), framesOf(kLateLookBackMs),
-                                                  framesOf(kLateQuietMs), framesOf(kLateGiveUpMs));
+                                                  framesOf(kLateQuietMs), framesOf(lateGiveUpMs()));
         if (!p->out->valid()) {
             error = QStringLiteral("No memory for the MIDI output's queue.");
             return -1;
@@ -954,7 +958,9 @@ int JackMidiClient::process(unsigned int frames, void *arg)
     const bool periodSaid = self->m_periodChanged.exchange(false, std::memory_order_acq_rel);
     const CycleChain::Cycle cycle = self->m_cycles.next(frameTime, frames, periodSaid);
     const std::uint64_t lateNow =
-        self->m_lateCount.next(frames, periodSaid, cycle.step, self->m_xrunsTold.load(std::memory_order_acquire));
+        self->m_lateCount.next(frames, periodSaid, cycle.step, self->m_xrunsTold.load(std::memory_order_acquire),
+                               self->m_waitsTold.load(std::memory_order_acquire), cycle.start);
+    const bool clientMayBeLate = self->m_lateCount.clientMayBeLate();
     if (lateNow > 0)
         self->m_lateCycles.fetch_add(lateNow, std::memory_order_acq_rel);
     const std::uint64_t late = self->m_lateCycles.load(std::memory_order_acquire);
@@ -1002,7 +1008,7 @@ int JackMidiClient::process(unsigned int frames, void *arg)
         const int connections = connectionsForTests >= 0 ? connectionsForTests : jack_port_connected(p.port);
         // The output half counts its pauses on the pacing clock (real frames).
         PortBuffer sink(buffer, frames);
-        if (p.out->carry(sink, cycle.start, frames, late, connections, peerFound))
+        if (p.out->carry(sink, cycle.start, frames, late, connections, peerFound, clientMayBeLate))
             pacedNews = true;
         if (trace) {
             const jack_nframes_t events = jack_midi_get_event_count(buffer);
@@ -1025,20 +1031,31 @@ int JackMidiClient::process(unsigned int frames, void *arg)
 }
 
 std::uint64_t JackMidiClient::LateCount::next(std::uint32_t frames, bool periodSaid, CycleChain::Step step,
-                                              std::uint64_t xrunsTold)
+                                              std::uint64_t xrunsTold, std::uint64_t waitsTold, std::uint32_t start)
 {
     // A cycle of ours skipped or run again is a late cycle as the server's xruns are; but the
     // server tells an xrun as it changes the period, which is no break: one told in the cycle of
-    // a change or the kQuietAfterPeriod after it is not counted.
+    // a change or the kQuietAfterPeriod after it is not counted, and begins no wait either.
     if (periodSaid || (m_lastPeriod != 0 && frames != m_lastPeriod))
         m_sincePeriod = 0;
     else if (m_sincePeriod <= kQuietAfterPeriod)
         ++m_sincePeriod;
     m_lastPeriod = frames;
     std::uint64_t late = step != CycleChain::Step::Follows ? 1 : 0;
-    if (m_sincePeriod > kQuietAfterPeriod)
+    if (m_sincePeriod > kQuietAfterPeriod) {
         late += xrunsTold - m_xrunsTaken;
+        if (waitsTold != m_waitsTaken && m_waitFrames > 0) {
+            m_waiting = true;
+            m_waitFrom = start;
+        }
+    }
     m_xrunsTaken = xrunsTold;
+    m_waitsTaken = waitsTold;
+    // The wait ends once the server's time-out and its look after it have passed.
+    if (m_waiting
+        && static_cast<std::int32_t>(start - m_waitFrom)
+               >= static_cast<std::int32_t>(m_waitFrames + kClientWaitCycles * frames))
+        m_waiting = false;
     return late;
 }
 
@@ -1051,14 +1068,26 @@ int JackMidiClient::periodChanged(unsigned int, void *arg)
 
 int JackMidiClient::xrun(void *arg)
 {
-    // Called by the JACK library on a thread of its own (the only caller of m_xrunKind): one count,
-    // nothing else (the process cycle takes the xruns that count into lateCycles).
+    // Called by the JACK library on a thread of its own (the only caller of m_xrunKind): counts,
+    // nothing else (the process cycle takes the xruns that count into lateCycles, and a wait for a
+    // late client from the cycle that takes one that began it).
     auto *self = static_cast<JackMidiClient *>(arg);
-    const float delayed = jack_get_xrun_delayed_usecs(clientOf(self->m_client));
-    if (self->m_xrunKind.counts(delayed))
+    jack_client_t *client = clientOf(self->m_client);
+    const float delayed = jack_get_xrun_delayed_usecs(client);
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    const std::int64_t cycles = self->m_rate > 0 ? std::int64_t(kClientWaitCycles) * jack_get_buffer_size(client)
+                                                       * 1000000 / self->m_rate
+                                                 : 0;
+    const XrunKind::Told told =
+        self->m_xrunKind.told(delayed, now, std::int64_t(self->lateClientWaitMs()) * 1000 + cycles);
+    (told.client ? self->m_clientXruns : self->m_serverLate).fetch_add(1, std::memory_order_acq_rel);
+    // The wait first: the cycle that takes the count takes the wait with it.
+    if (told.waits)
+        self->m_waitsTold.fetch_add(1, std::memory_order_acq_rel);
+    if (told.counts)
         self->m_xrunsTold.fetch_add(1, std::memory_order_acq_rel);
-    else
-        self->m_serverLate.fetch_add(1, std::memory_order_acq_rel);
     return 0;
 }
 

@@ -17,13 +17,14 @@
 // gone by. Plain messages never count for the pause and never wait behind a dump held for its
 // moment. The cycle takes a dump for good as it writes its first piece: withdrawPaced() before
 // that withdraws it (it never leaves), after it says so (it leaves whole). Once its last byte is
-// written and no late cycle (an xrun the server tells of a client late, not of its own cycle begun
-// late: see XrunKind; a cycle of ours skipped or run again) came
+// written and no late cycle (an xrun the server tells, but one of its own cycle begun late on a
+// server known to wait for a late client: see XrunKind; a cycle of ours skipped or run again) came
 // from kLateLookBackMs before its first piece until kLateSettleMs later (a cycle after the next at
-// least), the notice thread tells it (`PacedLeft`); after a late cycle it is written again, its
-// pause after the copy before and once the server has run on time for kLateQuietMs, until a copy
-// meets none; when it has waited kLateGiveUpMs for that it is told `PacedLate` (it may not have
-// arrived). No copy is begun while the record of
+// least), and its first piece did not go while the server may still wait for a late client
+// (kLateClientMarginMs), the notice thread tells it (`PacedLeft`); else it is written again, its
+// pause after the copy before, once such a wait has ended and the server has run on time for
+// kLateQuietMs, until a copy meets none; when it has waited lateGiveUpMs() for that it is told
+// `PacedLate` (it may not have arrived). No copy is begun while the record of
 // the graph says the port it is for is cut or gone (see below). A dump withdrawn is told nothing.
 //
 // Input: the process cycle puts each event into one lock-free queue (`EventQueue`, a record
@@ -90,12 +91,14 @@
 // (it answers, or a client could not be made for a new reason), never line by line.
 #include "midi/JackGraphRecord.h"
 #include "midi/JackMidiOutput.h"
+#include "midi/JackServerSettings.h"
 #include "midi/LossEpisodes.h"
 #include "midi/MidiBytes.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -142,9 +145,23 @@ public:
     // A dump a late cycle may have lost is written again once the server has run on time this
     // long (a busy machine's late cycles come in bursts: after such a stretch a copy, which
     // settles within a few cycles, seldom meets one), and told ran late when it has waited for
-    // that kLateGiveUpMs after its first copy met one: the server has not run on time for so long.
+    // that lateGiveUpMs() (kLateGiveUpMs at least) after its first copy met one: the server has not
+    // run on time for so long.
     static constexpr int kLateQuietMs = 100;
     static constexpr int kLateGiveUpMs = 4000;
+    // A receiver may still be late for the server's client time-out after an xrun that began a
+    // wait for a late client (XrunKind: the server goes on without it meanwhile, and looks at it
+    // again only after that), and this much and kClientWaitCycles cycles more: the server looks
+    // within two cycles after its time-out, and tells an xrun if the client is still late, which
+    // reaches us a cycle and some milliseconds later. No paced dump is taken as arrived while such
+    // a wait lasts, and none is written again before it has ended.
+    static constexpr int kLateClientMarginMs = 50;
+    static constexpr int kClientWaitCycles = 3;
+    // A server that waits for a late client (synchronous) waits this many of its client time-outs
+    // for it at most, its driver standing meanwhile, then goes on without it (with -t 20 it stood
+    // 200 ms): its xrun then brings a delay of nine time-outs at least. A shorter stand (a busy
+    // machine's, a paused server's) lost nothing.
+    static constexpr int kSyncWaitTimeOuts = 10;
     // The server tells an xrun as it changes the period (no break): one told in the cycle of a
     // change or this many after it is no late cycle.
     static constexpr int kQuietAfterPeriod = 4;
@@ -265,44 +282,100 @@ public:
     // the second leaves the last one's there. So an xrun is taken as the server's own lateness only
     // when it brings a delay above zero that differs from the one read at the notice before; each
     // delay is taken so once, whatever order the notices are handled in, so at least as many xruns
-    // are counted late as clients fell late. A delay of zero, or one read again, counts. The delay
-    // there as the client opens is one read already (a client late as its first xrun leaves it).
+    // are taken as a client's as clients fell late. A delay of zero, or one read again, is a
+    // client's. The delay there as the client opens is one read already (a client late as its first
+    // xrun leaves it).
+    //
+    // A server that goes on without a late client (not synchronous) tells one xrun as it falls
+    // late, then nothing while it waits for it (its client time-out), and looks at its clients
+    // again only after that; and it does not look at them at all in a cycle that began late (its
+    // own xrun then stands for both). So there every xrun counts, and each may leave a receiver
+    // late until the server's client time-out has passed (a wait for a late client: the paced
+    // dumps are not trusted to have arrived meanwhile). A server known to wait for a late client
+    // (synchronous) loses nothing by a client's lateness until it stops waiting: an xrun of its own
+    // counts there only while such a wait lasts, or when its delay shows it stood as long as it
+    // waits for a late client (kSyncWaitTimeOuts: past that it goes on without the client), and
+    // then begins one; a client's counts as a late cycle alone.
     class XrunKind
     {
     public:
-        explicit XrunKind(float delayAtOpen = 0.0f)
+        // `delayAtOpen`: the delay there as the client opens; `synchronous`: the server is known to
+        // wait for a late client; `clientTimeoutUsecs`: its client time-out.
+        explicit XrunKind(float delayAtOpen = 0.0f, bool synchronous = false, std::int64_t clientTimeoutUsecs = 500000)
             : m_lastDelay(delayAtOpen)
+            , m_synchronous(synchronous)
+            , m_timeoutUsecs(clientTimeoutUsecs)
         {
         }
-        // The xrun told now, `delayedUsecs` read as its notice is handled: whether it counts as a
-        // late cycle.
+        // The xrun told now, `delayedUsecs` read as its notice is handled: whether it is a client's
+        // late cycle rather than the server's own.
         bool counts(float delayedUsecs)
         {
             const bool serversOwn = delayedUsecs > 0.0f && delayedUsecs != m_lastDelay;
             m_lastDelay = delayedUsecs;
             return !serversOwn;
         }
+        struct Told {
+            bool client;  // a client's late cycle (counts())
+            bool counts;  // a late cycle
+            bool waits;   // a receiver may be late for as long as the server waits for it
+        };
+        // The xrun told at `nowUsecs` (a steady clock), `delayedUsecs` read as its notice is
+        // handled; a wait it begins lasts `waitUsecs`.
+        Told told(float delayedUsecs, std::int64_t nowUsecs, std::int64_t waitUsecs)
+        {
+            const bool client = counts(delayedUsecs);
+            const bool lasting = m_waiting && nowUsecs - m_waitFrom < m_waitUsecs;
+            const bool stoodItsWait =
+                !client && std::int64_t(delayedUsecs) >= (kSyncWaitTimeOuts - 1) * m_timeoutUsecs;
+            const bool waits = !m_synchronous || lasting || stoodItsWait;
+            if (waits) {
+                m_waiting = true;
+                m_waitFrom = nowUsecs;
+                m_waitUsecs = waitUsecs;
+            }
+            return {client, client || waits, waits};
+        }
 
     private:
         float m_lastDelay;
+        bool m_synchronous;
+        std::int64_t m_timeoutUsecs;
+        bool m_waiting = false;
+        std::int64_t m_waitFrom = 0;
+        std::int64_t m_waitUsecs = 0;
     };
 
     // The late cycles each process cycle counts: one that did not follow the last one (skipped or
     // run again), and the xruns the server told since the last cycle began, except those told as
     // the period changed (the server tells one then, though no cycle was late): in the cycle of a
-    // change of the period, or kQuietAfterPeriod cycles after it.
+    // change of the period, or kQuietAfterPeriod cycles after it. And whether a receiver may still
+    // be late: from the cycle that takes an xrun that began a wait for a late client (XrunKind)
+    // until `clientWaitFrames` and kClientWaitCycles cycles have passed with no other.
     class LateCount
     {
     public:
-        // The cycle of `frames` frames; `periodSaid`: the server said the period changed since the
-        // last cycle; `step`: where it stands to the last one; `xrunsTold`: the server's xrun
-        // notices so far. The late cycles it adds.
-        std::uint64_t next(std::uint32_t frames, bool periodSaid, CycleChain::Step step, std::uint64_t xrunsTold);
+        explicit LateCount(std::uint32_t clientWaitFrames = 0)
+            : m_waitFrames(clientWaitFrames)
+        {
+        }
+        // The cycle of `frames` frames from `start` (the pacing clock); `periodSaid`: the server
+        // said the period changed since the last cycle; `step`: where it stands to the last one;
+        // `xrunsTold`: the server's xrun notices that count so far, `waitsTold` those that began a
+        // wait. The late cycles it adds.
+        std::uint64_t next(std::uint32_t frames, bool periodSaid, CycleChain::Step step, std::uint64_t xrunsTold,
+                           std::uint64_t waitsTold = 0, std::uint32_t start = 0);
+        // After next(): a receiver may still be late in this cycle.
+        bool clientMayBeLate() const { return m_waiting; }
 
     private:
         std::uint64_t m_xrunsTaken = 0;
+        std::uint64_t m_waitsTaken = 0;
         std::uint32_t m_lastPeriod = 0;
         int m_sincePeriod = 0;
+        std::uint32_t m_waitFrames;
+        bool m_waiting = false;
+        std::uint32_t m_waitFrom = 0;
     };
 
     // One input port's events of its last process cycle (offsets and bytes, in a buffer made
@@ -468,12 +541,22 @@ public:
     // have arrived:
     // a paced dump is sent again (see sendPaced); a caller of send() compares the count.
     std::uint64_t lateCycles() const { return m_lateCycles.load(std::memory_order_acquire); }
-    // The xruns the server told of its own cycles begun late (XrunKind), which lose nothing and are
-    // not counted in lateCycles().
+    // The xruns the server told of its own cycles begun late (XrunKind), which lose nothing where the
+    // server waits for a late client: not counted in lateCycles() there (outside a wait for a late
+    // client), counted on a server that goes on without one.
     std::uint64_t serverLateCycles() const { return m_serverLate.load(std::memory_order_acquire); }
-    // The xruns the server told that count (a client late), as told (lateCycles() takes them in
-    // the next process cycle).
-    std::uint64_t lateXruns() const { return m_xrunsTold.load(std::memory_order_acquire); }
+    // The xruns the server told of a client late (XrunKind), as told; each counts (lateCycles()
+    // takes them in the next process cycle).
+    std::uint64_t lateXruns() const { return m_clientXruns.load(std::memory_order_acquire); }
+    // How the server treats a late client, as read when the client opened (JackServerSettings).
+    const JackServerSettings &serverSettings() const { return m_server; }
+    // How long a receiver may stay late after an xrun that began a wait for a late client (the
+    // server's client time-out and kLateClientMarginMs; kClientWaitCycles more cycles come on top).
+    int lateClientWaitMs() const { return m_server.clientTimeoutMs + kLateClientMarginMs; }
+    // How long a paced dump met by a late cycle waits for a copy that meets none at most:
+    // kLateGiveUpMs, or three waits for a late client when that is longer (a server of a long
+    // client time-out).
+    int lateGiveUpMs() const { return std::max(kLateGiveUpMs, 3 * lateClientWaitMs()); }
 
     // Tests: called before each question a client asks the JACK library about the graph (the
     // ports there, a port by name, a port's connections), on the thread that asks (the JACK
@@ -614,10 +697,13 @@ private:
     std::uint32_t m_rate = 0; // the server's frames a second
     std::atomic<std::uint64_t> m_lateCycles{0};
     std::atomic<std::uint64_t> m_xrunsTold{0}; // by the server's xrun callback: those that count
+    std::atomic<std::uint64_t> m_waitsTold{0}; // by the same: those that began a wait for a late client
+    std::atomic<std::uint64_t> m_clientXruns{0}; // by the same: a client's late cycles
     std::atomic<std::uint64_t> m_serverLate{0}; // by the same: the server's own late cycles
     XrunKind m_xrunKind;                         // the xrun callback's own
+    JackServerSettings m_server;                 // read as the client opened
     // The process cycle's own: the server's xruns taken into m_lateCycles (or let go), the last
-    // cycle's length and the cycles since the period last changed.
+    // cycle's length, the cycles since the period last changed and a wait for a late client.
     LateCount m_lateCount;
     std::atomic<bool> m_stop{false};
     // The close has begun: a notice of the graph that comes from now on does nothing; and the

@@ -258,7 +258,7 @@ std::int64_t JackMidiOutput::pacedOffset(std::uint32_t cycleStart, std::uint32_t
 }
 
 bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles,
-                           int connections, bool peerFound)
+                           int connections, bool peerFound, bool clientMayBeLate)
 {
     // This cycle's start and the late cycles counted before it (those it adds are the server's
     // told since the last cycle began).
@@ -270,6 +270,7 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
         m_lastLateAt = cycleStart;
     }
     m_late = lateCycles;
+    m_clientMayBeLate = clientMayBeLate;
     m_connections = connections;
     m_peerFound = peerFound;
     if (m_settling)
@@ -438,7 +439,7 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
             m_lateFloor = m_late;
             // A question (a request of a few bytes) is never asked twice: the instrument would
             // answer twice. One lost is asked again by its sender's time-out.
-            if (m_late == m_lateAtFirst || m_pacedSize < kSentAgainFromBytes) {
+            if ((m_late == m_lateAtFirst && !m_firstWhileLate) || m_pacedSize < kSentAgainFromBytes) {
                 settlePaced(Left);
                 continue;
             }
@@ -510,8 +511,10 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
             return Step::Full; // taken: the rest in the next cycle
         // A late cycle the server told shortly before this one counts for this copy too: the
         // receiver may still be late.
-        if (m_pacedRead == 0)
+        if (m_pacedRead == 0) {
             m_lateAtFirst = std::max(lateBeforeLookBack(cycleStart), m_lateFloor);
+            m_firstWhileLate = m_clientMayBeLate;
+        }
         m_underway = Underway::Paced;
         copyOut(m_paced, m_pacedRead, reinterpret_cast<char *>(data), piece);
         m_pacedRead += piece;
@@ -535,6 +538,8 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
 
 bool JackMidiOutput::quiet(std::uint32_t cycleStart) const
 {
+    if (m_clientMayBeLate)
+        return false;
     return !m_anyLate || static_cast<std::int32_t>(cycleStart - m_lastLateAt) >= static_cast<std::int32_t>(m_quietFrames);
 }
 

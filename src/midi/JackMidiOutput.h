@@ -38,7 +38,10 @@
 // longer (a receiver held up has come back by then), and once no late cycle has been counted for
 // `quietFrames` (or lookBackFrames when that is longer: a server that has run on time that long is
 // unlikely to run late within the few cycles a copy needs), and settles again, until a copy meets
-// no late cycle (left). However many copies that takes, the wait is bounded: a dump still waiting
+// no late cycle (left). A copy whose first piece goes while the owner says the server may still wait
+// for a late client (a receiver that fell late misses what comes until it is back, and the server
+// tells nothing more of it meanwhile) is taken as met by a late cycle, and no copy is written again
+// before that wait has ended. However many copies that takes, the wait is bounded: a dump still waiting
 // for its next copy `giveUpFrames` after its first copy met a late cycle ran late (it may not have
 // arrived, and is not written again). So a busy machine whose server runs late every so often
 // sends on, more slowly; one whose server has not run on time for that long stops the send.
@@ -159,8 +162,10 @@ public:
     // `peerFound`: that graph carries the connection to the port the owner took as connected anew
     // (a switch from one port to another keeps the count). True when the cycle is done with a
     // paced dump (it left, ran late or was withdrawn): takeLeft() has news.
+    // `clientMayBeLate`: the server may still wait for a late client (a receiver may miss what the
+    // cycle writes; see the class comment).
     bool carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles = 0,
-               int connections = -1, bool peerFound = true);
+               int connections = -1, bool peerFound = true, bool clientMayBeLate = false);
     // Where in a cycle of `frames` frames from frame `cycleStart` a message may begin that keeps
     // `pause` frames after the previous one left at frame `lastLeft`, never before `earliest` (the
     // offset of the last event the cycle wrote on the port): its offset, or -1 when that moment
@@ -251,6 +256,8 @@ private:
     std::uint64_t m_lateFloor = 0;     // as the last copy of a paced dump settled: those were its own
     bool m_anyLate = false;            // a late cycle was counted, in the cycle from m_lastLateAt
     std::uint32_t m_lastLateAt = 0;
+    bool m_clientMayBeLate = false;    // this cycle's (carry)
+    bool m_firstWhileLate = false;     // the copy's first piece went while a receiver may have been late
     std::uint32_t m_lateSince = 0;     // the dump's first copy met a late cycle: settled then
     // The last cycles' starts, and the late cycles counted before each (a ring, newest at
     // m_recentAt): where a copy's look back begins.
@@ -263,7 +270,8 @@ private:
     std::size_t m_recentCount = 0;
     // The late cycles counted before the cycles that began from lookBackFrames before `cycleStart`.
     std::uint64_t lateBeforeLookBack(std::uint32_t cycleStart) const;
-    // Whether no late cycle was counted for quietFrames before the cycle from `cycleStart`.
+    // Whether no late cycle was counted for quietFrames before the cycle from `cycleStart`, and no
+    // receiver may be late in it.
     bool quiet(std::uint32_t cycleStart) const;
     int m_connections = -1;            // the port's, on the graph this cycle runs on
     bool m_peerFound = true;           // that graph carries the connection to the peer taken anew

@@ -817,7 +817,7 @@ void JackTransport::giveUpPaced(quint64 number)
         if (between && !h.between.isValid())
             h.between.start();
         const bool waitAgain = stage == JackMidiOutput::Stage::UnderWay
-                            || (between && h.between.elapsed() < JackMidiClient::kLateGiveUpMs);
+                            || (between && h.between.elapsed() < m_client->lateGiveUpMs());
         if (waitAgain || m_client->withdrawPaced(m_outPort, h.id)) {
             QTimer::singleShot(PacedGiveUpMs, this, [this, number] { giveUpPaced(number); });
             return;

@@ -45,7 +45,7 @@
 // the port's words. One a cycle had begun leaves whole (withdrawPaced says so). One that met a
 // late cycle as it left (an xrun) is written again by the client, once the server has run on time
 // for a while, until a copy meets none; when the server has not run on time for some seconds
-// (JackMidiClient::kLateGiveUpMs) it fails with "the JACK server ran late as it left; send again".
+// (JackMidiClient::lateGiveUpMs) it fails with "the JACK server ran late as it left; send again".
 // Between two copies it is held as one not begun: its port cut or gone then, it fails with the
 // port's words (the copies before may not have arrived); the give-up bound waits for the output's
 // own there, and a bound more (a server that runs no cycles any more). Every SysEx message the editor

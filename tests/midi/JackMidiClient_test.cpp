@@ -321,6 +321,89 @@ TEST(JackXrunKind, OnlyAnXrunWithADelayOfItsOwnIsTheServersOwnLateness)
     }
 }
 
+// Which xruns count as late cycles, and which begin a wait for a late client (a receiver may miss
+// what comes until the server's client time-out has passed). A server that goes on without a late
+// client tells one xrun as a client falls late and nothing more while it waits for it, and skips its
+// look at the clients in a cycle that began late: every xrun of its counts and begins a wait. One
+// known to wait for a late client loses nothing by it: its own cycles begun late count only while
+// such a wait lasts, or when the delay shows it stood as long as it waits for a late client (ten
+// time-outs: then it goes on without it).
+TEST(JackXrunKind, AnXrunOfAServerThatGoesOnWithoutALateClientBeginsAWaitForIt)
+{
+    constexpr std::int64_t timeout = 500000;
+    constexpr std::int64_t wait = 560000;
+    struct Told {
+        float delayed;
+        std::int64_t at; // us
+        bool counts;
+        bool waits;
+    };
+    const struct {
+        const char *what;
+        bool synchronous;
+        std::vector<Told> xruns;
+    } cases[] = {
+        {"not known to wait: a client late, the server's own late cycles",
+         false, {{0, 0, true, true}, {43, 100000, true, true}, {30, 2000000, true, true}}},
+        {"waits: its own late cycles", true, {{43, 0, false, false}, {30, 100000, false, false}}},
+        {"waits: a client late counts, begins no wait", true, {{0, 0, true, false}, {12, 1000, false, false}}},
+        {"waits: it stood as long as it waits for a late client, and its own late cycles in the wait after",
+         true, {{5000300, 0, true, true}, {43, 300000, true, true}, {30, 850000, true, true}, {20, 1500000, false, false}}},
+        {"waits: it stood longer than its time-out, less than its wait", true, {{600000, 0, false, false}}},
+    };
+    for (const auto &c : cases) {
+        JackMidiClient::XrunKind kind(0.0f, c.synchronous, timeout);
+        for (std::size_t k = 0; k < c.xruns.size(); ++k) {
+            const Told &x = c.xruns[k];
+            const JackMidiClient::XrunKind::Told t = kind.told(x.delayed, x.at, wait);
+            EXPECT_EQ(t.counts, x.counts) << c.what << ", xrun " << k;
+            EXPECT_EQ(t.waits, x.waits) << c.what << ", xrun " << k;
+        }
+    }
+}
+
+// A wait for a late client lasts from the cycle that takes the xrun that began it until its length
+// and kClientWaitCycles cycles have passed, renewed by the next such xrun; one told as the period
+// changes begins none, as it counts as no late cycle.
+TEST(JackLateCount, AWaitForALateClientLastsItsLengthFromTheCycleThatTookItsXrun)
+{
+    using Step = JackMidiClient::CycleChain::Step;
+    // 2000 frames and 3 cycles of 256 after the cycle that took it: that cycle and the 10 after it.
+    constexpr std::uint32_t length = 2000;
+    static_assert(JackMidiClient::kClientWaitCycles == 3);
+    const auto cyclesFrom = [](std::size_t first, std::size_t last) {
+        std::vector<std::size_t> in;
+        for (std::size_t k = first; k <= last; ++k)
+            in.push_back(k);
+        return in;
+    };
+    const struct {
+        const char *what;
+        std::vector<std::size_t> toldIn; // the cycles that take such an xrun
+        std::size_t periodSaidIn;
+        std::vector<std::size_t> waiting;
+    } cases[] = {
+        {"one xrun", {2}, 100, cyclesFrom(2, 12)},
+        {"a second renews it", {2, 8}, 100, cyclesFrom(2, 18)},
+        {"one told as the period changed", {2}, 2, {}},
+    };
+    for (const auto &c : cases) {
+        JackMidiClient::LateCount count(length);
+        // The client's first cycles are as quiet as those after a change.
+        for (int k = 0; k <= JackMidiClient::kQuietAfterPeriod; ++k)
+            count.next(256, false, Step::Follows, 0);
+        std::uint64_t told = 0;
+        std::vector<std::size_t> waiting;
+        for (std::size_t k = 0; k < 30; ++k) {
+            told += std::uint64_t(std::count(c.toldIn.begin(), c.toldIn.end(), k));
+            count.next(256, k == c.periodSaidIn, Step::Follows, told, told, std::uint32_t(k * 256));
+            if (count.clientMayBeLate())
+                waiting.push_back(k);
+        }
+        EXPECT_EQ(waiting, c.waiting) << c.what;
+    }
+}
+
 // A cycle that repeats the last one hands that one's events again: what repeats them (the same
 // offset and bytes, in their order) is dropped, what is new is kept; a cycle that follows is
 // never compared.
@@ -559,7 +642,10 @@ public:
         m_room = m_roomPerCycle;
         m_lastOffset = 0;
         const auto late = std::count_if(lateAt.begin(), lateAt.end(), [this](std::uint32_t f) { return f <= m_start; });
-        out.carry(*this, m_start, m_frames, std::uint64_t(late), connections);
+        const bool clientMayBeLate = std::any_of(clientLate.begin(), clientLate.end(), [this](const auto &w) {
+            return w.first <= m_start && m_start < w.second;
+        });
+        out.carry(*this, m_start, m_frames, std::uint64_t(late), connections, true, clientMayBeLate);
         m_start += m_frames;
     }
     // Cycles until the cycle's start has reached `frame`.
@@ -616,6 +702,9 @@ public:
     std::vector<std::uint32_t> lateAt;
     // The port's connections on the graph the cycles run on (-1: not known).
     int connections = -1;
+    // Where the owner says a receiver may be late (a wait for a late client), from and until the
+    // frames of the cycles' starts.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> clientLate;
 
 private:
     std::size_t m_roomPerCycle;
@@ -1087,6 +1176,48 @@ TEST(JackOutput, ADumpThatMeetsALateCycleIsWrittenAgainOnceTheServerRunsOnTimeUn
     gone = true;
     EXPECT_EQ(told(out), std::vector<std::uint64_t>{1});
     EXPECT_TRUE(told(out).empty()) << "told twice";
+}
+
+// A receiver that fell late misses what comes until it is back, and the server says nothing more of
+// it meanwhile: a copy whose first piece goes while the owner says a receiver may still be late
+// (the late cycle that began the wait long before its look back) is written again, once that wait
+// has ended and its pause after the copy before has passed, and told left then; a copy begun after
+// the wait ended is told left at once.
+TEST(JackOutput, ADumpBegunWhileAReceiverMayBeLateIsWrittenAgainOnceThatWaitHasEnded)
+{
+    constexpr std::uint32_t pause = 1500;
+    using Wait = std::pair<std::uint32_t, std::uint32_t>;
+    const struct {
+        const char *what;
+        std::vector<std::uint32_t> lateAt;
+        std::vector<Wait> waits;
+        std::vector<std::int64_t> a; // the frames A went at
+        std::int64_t b;
+    } cases[] = {
+        {"a wait from a late cycle long before A, lasting past A's first piece", {768}, {{768, 2816}}, {1500, 3000}, 4500},
+        {"the wait outlasts A's pause after its first copy", {768}, {{768, 4000}}, {1500, 4096}, 5596},
+        {"the wait ended before A", {768}, {{768, 1024}}, {1500}, 3000},
+        {"a wait begun as A settles: its copy waits for its end", {1536}, {{1536, 3500}}, {1500, 3584}, 5084},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        JackMidiOutput out(nullptr, 1);
+        CycleRecorder cycles;
+        cycles.lateAt = c.lateAt;
+        cycles.clientLate = c.waits;
+        handPaced(out, dump('Z'), 0);
+        handPaced(out, dump('A'), pause);
+        handPaced(out, dump('B'), pause);
+        std::vector<std::uint64_t> left;
+        cycles.cyclesUntil(out, c.a.back());
+        out.takeLeft([&](std::uint64_t id) { left.push_back(id); });
+        EXPECT_EQ(left, std::vector<std::uint64_t>{1}) << "A told before its last copy";
+        cycles.cyclesUntil(out, 8192);
+        out.takeLeft([&](std::uint64_t id) { left.push_back(id); });
+        EXPECT_EQ(cycles.framesOf(dump('A')), c.a);
+        EXPECT_EQ(cycles.framesOf(dump('B')), std::vector<std::int64_t>{c.b});
+        EXPECT_EQ(left, (std::vector<std::uint64_t>{1, 2, 3}));
+    }
 }
 
 // A late cycle counts for one copy only: the copy written again for it keeps the look back after

@@ -60,6 +60,7 @@ struct JackBankSend::Instrument : JackOnePort {
     std::atomic<bool> lateArmed{false};
     int lateSlot = 0;
     std::uint32_t lateCycles = 0;
+    bool lateAfterArrival = false; // in the cycle after the dump before arrived, whenever the slot is due
     int lateMs = 0;
     std::uint32_t intervalFrames = 0;
     std::size_t lateFirst = 0; // the bank's first dump
@@ -84,7 +85,8 @@ struct JackBankSend::Instrument : JackOnePort {
             const std::size_t before = self->lateFirst + std::size_t(self->lateSlot) - 1;
             if (self->lateSlot > 0 && self->dumps.load(std::memory_order_relaxed) > before) {
                 const std::uint32_t due = self->frames[before] + self->intervalFrames;
-                if (static_cast<std::int32_t>(due - cycleStart) <= static_cast<std::int32_t>(self->lateCycles * n)) {
+                if (self->lateAfterArrival
+                    || static_cast<std::int32_t>(due - cycleStart) <= static_cast<std::int32_t>(self->lateCycles * n)) {
                     self->lateArmed.store(false, std::memory_order_release);
                     std::this_thread::sleep_for(std::chrono::milliseconds(self->lateMs));
                 }
@@ -324,6 +326,16 @@ void JackBankSend::lateBeforeSlot(int slot, int cyclesBefore, int sleepMs)
     m_instrument->lateSlot = slot;
     m_instrument->lateCycles = std::uint32_t(cyclesBefore);
     m_instrument->lateMs = sleepMs;
+    m_instrument->lateAfterArrival = false;
+}
+
+void JackBankSend::lateAfterSlot(int slot, int sleepMs)
+{
+    if (!m_instrument)
+        return;
+    m_instrument->lateSlot = slot + 1;
+    m_instrument->lateMs = sleepMs;
+    m_instrument->lateAfterArrival = true;
 }
 
 std::vector<int> JackBankSend::arrivedSlots() const

@@ -61,6 +61,10 @@ public:
     // dump before it arrived), as a receiver held up by its machine (a late client: the server
     // tells an xrun).
     void lateBeforeSlot(int slot, int cyclesBefore, int sleepMs);
+    // From the next send() on: the instrument's process cycle sleeps `sleepMs` once, in the cycle
+    // after the one slot `slot`'s dump (0: U-1 01) arrived in, as a receiver that falls behind and
+    // stays behind.
+    void lateAfterSlot(int slot, int sleepMs);
     // The slots of the last bank's dumps as they arrived at the instrument, in order (a dump
     // written again arrives again), and how many of its dumps the editor's transport told left
     // (the sender stores each of those).

@@ -110,6 +110,53 @@ TEST(TransmitJack, AReceiverHeldUpHasTheDumpWrittenAgainOnlyWhereItsServerWentOn
     }
 }
 
+// The instrument's client falls behind and stays behind, from the cycle after a slot's dump arrived,
+// on a server that goes on without a late client (jackd without -S, as most studios run it): the
+// server tells one xrun as it falls late, then nothing while it waits for it (its client time-out,
+// 500 ms), and its own late cycles meanwhile bring delays of their own. What the editor writes
+// into that silence never arrives: no slot is told left (and stored) that the instrument did not
+// get, and the bank goes on to its end unless the server keeps running late besides.
+TEST(TransmitJack, NoProgramIsStoredThatAReceiverStillLateMayHaveMissed)
+{
+    const struct {
+        const char *what;
+        int period;
+        int afterSlot; // from 0 (U-1 01)
+        int lateMs;
+    } cases[] = {
+        {"-p 256, late 600 ms from the cycle after slot 2 arrived", 256, 1, 600},
+        {"-p 128, late 300 ms from the cycle after slot 6 arrived", 128, 5, 300},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        JackBankSend bank(c.period, false);
+        ASSERT_TRUE(bank.start()) << qPrintable(bank.failure());
+        JackTransport &editor = *bank.editor();
+        const quint64 lateBefore = editor.lateCycles();
+        const quint64 clientBefore = editor.lateXruns();
+        const quint64 serverBefore = editor.serverLateCycles();
+        bank.lateAfterSlot(c.afterSlot, c.lateMs);
+        const bool whole = bank.send(TransmitRun::IntervalDefault);
+        const std::vector<int> arrivedAt = bank.arrivedSlots();
+        QStringList storedNotArrived;
+        for (int slot = 0; slot < int(bank.toldLeft()) && slot < JackBankSend::kPrograms; ++slot) {
+            if (std::find(arrivedAt.begin(), arrivedAt.end(), slot) == arrivedAt.end())
+                storedNotArrived.append(QString::number(slot + 1));
+        }
+        EXPECT_TRUE(storedNotArrived.isEmpty())
+            << "stored, never arrived: slot(s) " << qPrintable(storedNotArrived.join(QStringLiteral(", ")));
+        // A machine busy besides may keep the server from running on time for seconds (each of its
+        // late cycles may leave a receiver late): the send may stop then, saying so, never else.
+        const quint64 xruns = editor.lateXruns() - clientBefore + editor.serverLateCycles() - serverBefore;
+        if (!whole) {
+            EXPECT_GT(xruns, 8u) << qPrintable(bank.failure()) << " (" << editor.lateCycles() - lateBefore
+                                 << " late cycles; xruns told: " << editor.lateXruns() - clientBefore
+                                 << " of a client, " << editor.serverLateCycles() - serverBefore
+                                 << " of the server's own)";
+        }
+    }
+}
+
 namespace {
 
 // Runs the event loop until `done`, `guardMs` at most.
