@@ -16,6 +16,7 @@
 // process threads are not preempted by the machine's other work where the system allows realtime
 // threads). The machine may be shared: pin it with taskset and say the load.
 //   build/bin/cycle_bench [--benchmark_filter=...]
+#include "BenchMain.h"
 #include "midi/JackMidiClient.h"
 #include "support/JackServer.h"
 
@@ -239,11 +240,5 @@ BENCHMARK(BM_ProcessCycleThroughConnectCutRaces)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

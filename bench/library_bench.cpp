@@ -13,6 +13,7 @@
 // bytes that replaces a file of the same size the same way (temporary file, fsync, rename, fsync
 // of the folder).
 // Runs on the offscreen platform with a throw-away data folder.
+#include "BenchMain.h"
 #include "BanksWiring.h"
 #include "banks/ui/P_BANK.h"
 #include "core/App.h"
@@ -549,11 +550,5 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_home = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CONFIG_HOME", g_home->path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // the whole panel repainted at three zooms (and the first repaint at a zoom, which scales every
 // picture anew), and one section repainted after one knob changed.
 // Runs on the offscreen platform with the generated pictures of build/Resources.
+#include "BenchMain.h"
 #include "core/App.h"
 #include "core/Declaration_Module.h"
 #include "core/Resources.h"
@@ -203,13 +204,8 @@ BENCHMARK(BM_SectionRepaintAfterOneKnob)->Arg(95)->Arg(121)->Unit(benchmark::kMi
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The controls draw the generated pictures, as the editor's start-up gives them.
+    // The controls draw the generated pictures, as the editor's start-up gives them (a provider
+    // set before the application exists: nothing is drawn till then).
     WidgetPictures::setResourceProvider(&Resources::itemPicture);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

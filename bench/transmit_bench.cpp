@@ -58,6 +58,7 @@
 // ports the editor lists once the churn is over against the MIDI ports the server has then
 // (listed_ports, server_ports: the editor's own left out), and the churn's own time.
 //   build/bin/transmit_bench [--benchmark_filter=...]
+#include "BenchMain.h"
 #include "support/JackBankSend.h"
 #include "core/Declaration_Module.h"
 #include "core/ZZZZZ.h"
@@ -701,11 +702,5 @@ BENCHMARK(BM_BankSendsUnderLoad)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }
