@@ -533,6 +533,35 @@ BankOutcome sendOneBank(JackBankSend &bank)
     return o;
 }
 
+// The banks of a row: each one's outcome and time, then the row's counters.
+struct BankTally {
+    int banks = 0, stopped = 0, storedNotArrived = 0, writtenAgain = 0, whole = 0;
+    double wholeSeconds = 0, longest = 0;
+
+    void add(const BankOutcome &o, double seconds)
+    {
+        ++banks;
+        stopped += o.stopped ? 1 : 0;
+        storedNotArrived += o.storedNotArrived;
+        writtenAgain += o.writtenAgain;
+        if (!o.stopped) {
+            ++whole;
+            wholeSeconds += seconds;
+            longest = std::max(longest, seconds);
+        }
+    }
+    double meanSeconds() const { return whole > 0 ? wholeSeconds / whole : 0; }
+    void report(benchmark::State &state) const
+    {
+        state.counters["banks"] = banks;
+        state.counters["stopped"] = stopped;
+        state.counters["stored_not_arrived"] = storedNotArrived;
+        state.counters["written_again"] = writtenAgain;
+        state.counters["bank_s"] = meanSeconds();
+        state.counters["bank_s_max"] = longest;
+    }
+};
+
 void BM_BankSendOverALateReceiver(benchmark::State &state)
 {
     const int sleepMs = int(state.range(0));
@@ -584,8 +613,7 @@ void BM_BankSendOverAStalledReceiver(benchmark::State &state)
     settle(300);
     std::mt19937 draw(std::uint32_t(4711 + period));
     const int intervalCycles = kInterval * JackBankSend::kRate / 1000 / period;
-    int banks = 0, stopped = 0, storedNotArrived = 0, writtenAgain = 0, whole = 0;
-    double wholeSeconds = 0, longest = 0;
+    BankTally tally;
     const quint64 lateBefore = bank.editor()->lateCycles();
     for (auto _ : state) {
         const int slot = std::uniform_int_distribution<int>(1, JackBankSend::kPrograms - 1)(draw);
@@ -596,25 +624,12 @@ void BM_BankSendOverAStalledReceiver(benchmark::State &state)
         took.start();
         const BankOutcome o = sendOneBank(bank);
         const double seconds = double(took.nsecsElapsed()) / 1e9;
-        ++banks;
-        stopped += o.stopped ? 1 : 0;
-        storedNotArrived += o.storedNotArrived;
-        writtenAgain += o.writtenAgain;
-        if (!o.stopped) {
-            ++whole;
-            wholeSeconds += seconds;
-            longest = std::max(longest, seconds);
-        }
+        tally.add(o, seconds);
         state.SetIterationTime(seconds);
         settle(300);
     }
-    state.counters["banks"] = banks;
-    state.counters["stopped"] = stopped;
-    state.counters["stored_not_arrived"] = storedNotArrived;
-    state.counters["written_again"] = writtenAgain;
+    tally.report(state);
     state.counters["late_cycles"] = double(bank.editor()->lateCycles() - lateBefore);
-    state.counters["bank_s"] = whole > 0 ? wholeSeconds / whole : 0;
-    state.counters["bank_s_max"] = longest;
 }
 // 20 banks a row (RIR5_BENCH_BANKS sets another number): 40 stalled sends over both periods.
 BENCHMARK(BM_BankSendOverAStalledReceiver)
@@ -640,8 +655,7 @@ void BM_BankSendsUnderLoad(benchmark::State &state)
         load.back()->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
     }
     settle(300);
-    int banks = 0, stopped = 0, storedNotArrived = 0, writtenAgain = 0, whole = 0;
-    double wholeSeconds = 0, longest = 0;
+    BankTally tally;
     const quint64 lateBefore = bank.editor()->lateCycles();
     const quint64 serverLateBefore = bank.editor()->serverLateCycles();
     for (auto _ : state) {
@@ -649,15 +663,7 @@ void BM_BankSendsUnderLoad(benchmark::State &state)
         took.start();
         const BankOutcome o = sendOneBank(bank);
         const double seconds = double(took.nsecsElapsed()) / 1e9;
-        ++banks;
-        stopped += o.stopped ? 1 : 0;
-        storedNotArrived += o.storedNotArrived;
-        writtenAgain += o.writtenAgain;
-        if (!o.stopped) {
-            ++whole;
-            wholeSeconds += seconds;
-            longest = std::max(longest, seconds);
-        }
+        tally.add(o, seconds);
         state.SetIterationTime(seconds);
         settle(100);
     }
@@ -665,19 +671,14 @@ void BM_BankSendsUnderLoad(benchmark::State &state)
         p->kill();
         p->waitForFinished(2000);
     }
-    state.counters["banks"] = banks;
-    state.counters["stopped"] = stopped;
-    state.counters["stored_not_arrived"] = storedNotArrived;
-    state.counters["written_again"] = writtenAgain;
+    tally.report(state);
     // The editor's late cycles (a client late, a cycle of its own skipped) and the server's own
     // cycles begun late, which lose nothing and are not counted.
     state.counters["late_cycles"] = double(bank.editor()->lateCycles() - lateBefore);
     state.counters["server_late"] = double(bank.editor()->serverLateCycles() - serverLateBefore);
     // A bank sent whole, start to end of the run, against the 15 intervals the protocol asks for.
     const double protocol = (JackBankSend::kPrograms - 1) * kInterval / 1000.0;
-    state.counters["bank_s"] = whole > 0 ? wholeSeconds / whole : 0;
-    state.counters["bank_s_max"] = longest;
-    state.counters["bank_over_15_intervals"] = whole > 0 ? wholeSeconds / whole / protocol : 0;
+    state.counters["bank_over_15_intervals"] = tally.meanSeconds() / protocol;
 }
 // The banks each row sends: 50, or RIR5_BENCH_BANKS (a shorter trial).
 int banksPerRow()
