@@ -6,35 +6,23 @@
 // ("end"), the milliseconds its first argument names (15000) after main began. bench/loaded_starts.sh
 // starts it again and again beside the simulated instrument on a loaded machine and checks that
 // the instrument's program came on screen. Not a test: it measures.
-#include "AppWiring.h"
+#include "AppMain.h"
+#include "ProbeSupport.h"
 
-#include "core/App.h"
 #include "core/Declaration_Module.h"
 #include "core/QVL_PROGRAM.h"
 #include "core/Services.h"
-#include "mainwindow/EditX.h"
 #include "midi/N_o_t_e_s.h"
 #include "prefs/ui/IntroCon.h"
-#include "widgets/DarkPanelStyle.h"
 
-#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-long long nowUs()
-{
-    using namespace std::chrono;
-    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 void say(const char *what, const QString &text = QString())
 {
@@ -52,58 +40,41 @@ int main(int argc, char *argv[])
     QElapsedTimer sinceMain;
     sinceMain.start();
     say("main");
-    AppWiring::prepareHeap();
-    AppWiring::startMidiClients();
-    QApplication app(argc, argv);
-    AppWiring::prepareInBackground();
-    QApplication::setApplicationName(QStringLiteral("RIR-5 Editor"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    DarkPanelStyle::applyToApplication();
-
-    AppWiring::connectAll();
-    IntroCon::hooks().splashClosed = [closed = IntroCon::hooks().splashClosed] {
-        say("splash");
-        closed();
-    };
-    Services::tellUser = [](const QString &text) { say("told", text.section(QLatin1Char('\n'), 0, 0)); };
-    // Any other dialog is answered at once: Yes, else OK.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            QAbstractButton *b = box->button(QMessageBox::Yes);
-            (b ? b : box->button(QMessageBox::Ok))->click();
-        }
-    });
-    answer.start(5);
-    App::Event_Open();
-    App::Load_Bank_Memory();
-
-    EditX::Window &window = EditX::EditX();
-    window.show();
-    say("shown");
-    // The online state and the program on screen, looked at every 10 ms.
-    QTimer look;
-    bool online = false;
-    QString shown = Declaration_Module::EVL_EDIT.trimName();
-    say("program", shown);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        if (!online && N_o_t_e_s::ON_LINE) {
-            online = true;
-            say("online");
-        }
-        const QString name = Declaration_Module::EVL_EDIT.trimName();
-        if (name != shown) {
-            shown = name;
-            say("program", shown);
-        }
-    });
-    look.start(10);
     const qint64 runMs = argc > 1 ? std::atoll(argv[1]) : 15000;
-    QTimer::singleShot(int(std::max<qint64>(0, runMs - sinceMain.elapsed())), &app, [] {
-        say("end");
-        // exit, not quit: quit asks every window to close, and the editor would ask its question.
-        QCoreApplication::exit(0);
-    });
-    return app.exec();
+    // The editor's own start, with the notices said here in place of their boxes.
+    const auto wired = [] {
+        IntroCon::hooks().splashClosed = [closed = IntroCon::hooks().splashClosed] {
+            say("splash");
+            closed();
+        };
+        Services::tellUser = [](const QString &text) { say("told", text.section(QLatin1Char('\n'), 0, 0)); };
+        answerEveryBox();
+    };
+    // The online state and the program on screen, looked at every 10 ms once the window shows.
+    bool online = false;
+    QString shown;
+    const auto started = [&] {
+        say("shown");
+        shown = Declaration_Module::EVL_EDIT.trimName();
+        say("program", shown);
+        auto *look = new QTimer(qApp);
+        QObject::connect(look, &QTimer::timeout, [&] {
+            if (!online && N_o_t_e_s::ON_LINE) {
+                online = true;
+                say("online");
+            }
+            const QString name = Declaration_Module::EVL_EDIT.trimName();
+            if (name != shown) {
+                shown = name;
+                say("program", shown);
+            }
+        });
+        look->start(10);
+        QTimer::singleShot(int(std::max<qint64>(0, runMs - sinceMain.elapsed())), qApp, [] {
+            say("end");
+            // exit, not quit: quit asks every window to close, and the editor would ask its question.
+            QCoreApplication::exit(0);
+        });
+    };
+    return AppMain::run(argc, argv, started, wired);
 }

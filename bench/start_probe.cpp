@@ -3,6 +3,7 @@
 // moment (microseconds of the system clock) when main began and when the first panel paint was
 // done. Not a test: it measures.
 #include "AppMain.h"
+#include "ProbeSupport.h"
 
 #include "editor/Section_Class.h"
 
@@ -13,12 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-long long nowUs()
-{
-    using namespace std::chrono;
-    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 // Sees a panel section's first paint event; the loop ends once that paint (and the rest of the
 // window's frame painted with it) is done.

@@ -12,7 +12,7 @@
 
 namespace AppMain {
 
-int run(int &argc, char **argv, const std::function<void()> &started)
+int run(int &argc, char **argv, const std::function<void()> &started, const std::function<void()> &wired)
 {
     SignalQuit::ignoreBrokenPipes();
     // A kill, Ctrl+C, a closed terminal: taken from here on, before anything is read; the stores
@@ -31,6 +31,8 @@ int run(int &argc, char **argv, const std::function<void()> &started)
     DarkPanelStyle::applyToApplication();
 
     AppWiring::connectAll();
+    if (wired)
+        wired();
     App::Event_Open();
     // The main window's bank list panel loads the bank memory while it is built.
 

@@ -6,7 +6,9 @@
 namespace AppMain {
 
 // Runs the editor; the exit code. `started` (tests) is called once the main window is shown and
-// the end signals are taken, just before the event loop runs.
-int run(int &argc, char **argv, const std::function<void()> &started = {});
+// the end signals are taken, just before the event loop runs; `wired` (a probe) once every part is
+// wired, before anything is read (a probe puts its stand-ins for the boxes in there).
+int run(int &argc, char **argv, const std::function<void()> &started = {},
+        const std::function<void()> &wired = {});
 
 } // namespace AppMain
