@@ -6,6 +6,7 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <jack/statistics.h>
+#include <jack/thread.h>
 #include <jack/uuid.h>
 
 #include <QtGlobal>
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <pthread.h>
 #include <semaphore.h>
 #include <set>
 #include <thread>
@@ -116,12 +118,91 @@ void forgetKeptLine()
     libraryLines().owner.compare_exchange_strong(kept, LineEmpty, std::memory_order_acq_rel);
 }
 
+} // namespace
+
+// ---- the JACK library's threads ---------------------------------------------------------
+// Every thread the library makes (its notice thread of each client, its process threads, its own
+// message thread) is made by makeLibraryThread, for two reasons.
+//
+// The library gives a thread it started up when it has not begun to run within about a second
+// (as a machine whose cores are all busy can leave it) and frees what the thread was started for,
+// which the thread then runs on when it does begin. The maker returns only once the thread runs.
+//
+// The library stops a client's notice thread wherever it stands as the client closes (it runs
+// with asynchronous cancellation), and that thread does the library's own work for each notice
+// before it calls ours: a thread stopped in the middle of it leaves a lock of the library or of
+// the heap held for good, and the next close, or the thread's own end, waits on it forever. Once
+// the server has gone, the notice thread ends by itself (the server's socket is closed), so a
+// client whose server has gone is closed only after that (see ~JackMidiClient). `ended` is set
+// once the library's routine is over (returned, or the thread ended from inside it), with the
+// thread no longer to be stopped.
+struct JackLibraryThread {
+    std::atomic<bool> ended{false};
+};
+
+namespace {
+
+// This thread's record, when the library made it.
+thread_local std::shared_ptr<JackLibraryThread> t_libraryThread;
+
+struct LibraryThreadStart {
+    void *(*routine)(void *) = nullptr;
+    void *arg = nullptr;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool begun = false;
+};
+
+void *beginLibraryThread(void *p)
+{
+    // Shared with the maker, which may have returned by the time this is let go.
+    const std::unique_ptr<std::shared_ptr<LibraryThreadStart>> holder(static_cast<std::shared_ptr<LibraryThreadStart> *>(p));
+    const std::shared_ptr<LibraryThreadStart> start = *holder;
+    t_libraryThread = std::make_shared<JackLibraryThread>();
+    if (void (*hook)() = JackMidiClient::libraryThreadBeginsForTests.load())
+        hook();
+    {
+        const std::lock_guard<std::mutex> held(start->lock);
+        start->begun = true;
+    }
+    start->changed.notify_all();
+    // The routine returns, or the library ends the thread from inside it (its notice thread
+    // does so once its server has gone): either way the routine is over and the thread holds
+    // nothing of the library's; from here on nothing may stop it.
+    struct Ended {
+        ~Ended()
+        {
+            int before = 0;
+            pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &before);
+            t_libraryThread->ended.store(true, std::memory_order_release);
+        }
+    } const ended;
+    return start->routine(start->arg);
+}
+
+int makeLibraryThread(pthread_t *thread, const pthread_attr_t *attributes, void *(*routine)(void *), void *arg)
+{
+    auto start = std::make_shared<LibraryThreadStart>();
+    start->routine = routine;
+    start->arg = arg;
+    auto *holder = new std::shared_ptr<LibraryThreadStart>(start);
+    const int made = pthread_create(thread, attributes, &beginLibraryThread, holder);
+    if (made != 0) {
+        delete holder;
+        return made;
+    }
+    std::unique_lock<std::mutex> held(start->lock);
+    start->changed.wait(held, [&start] { return start->begun; });
+    return 0;
+}
+
 void takeLibraryOutput()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         jack_set_error_function(&keepLibraryLine);
         jack_set_info_function(&keepLibraryLine);
+        jack_set_thread_creator(&makeLibraryThread);
     });
     // A new attempt: what an earlier one left is forgotten.
     forgetKeptLine();
@@ -199,6 +280,7 @@ public:
         : m_client(client)
     {
         client.m_noticesUnderWay.fetch_add(1, std::memory_order_seq_cst);
+        client.noticeThreadIsThis();
         m_open = !client.m_closing.load(std::memory_order_seq_cst);
         if (void (*hook)(const JackMidiClient *) = duringNoticeForTests.load(); m_open && hook != nullptr)
             hook(&client);
@@ -399,12 +481,39 @@ JackMidiClient::~JackMidiClient()
         m_closing.store(true, std::memory_order_seq_cst);
         while (m_noticesUnderWay.load(std::memory_order_seq_cst) != 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The server gone, its notice thread ends by itself, once it has read what the server sent
+        // before it went (see JackLibraryThread): waited for, within a bound, so that it is not
+        // stopped in the middle of that.
+        if (serverGone()) {
+            std::shared_ptr<JackLibraryThread> notices;
+            {
+                const std::lock_guard<std::mutex> held(m_noticeThreadLock);
+                notices = m_noticeThread;
+            }
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kNoticeThreadEndMs);
+            while (notices && !notices->ended.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         // The whole client at once: its process cycle ends before anything it reads is freed.
         jack_deactivate(clientOf(m_client));
+        {
+            const std::lock_guard<std::mutex> held(m_noticeThreadLock);
+            if (m_noticeThread && !m_noticeThread->ended.load(std::memory_order_acquire))
+                noticeThreadsStoppedForTests.fetch_add(1);
+        }
         jack_client_close(clientOf(m_client));
         m_client = nullptr;
     }
     // The ports' queues go with m_ports, after the client.
+}
+
+void JackMidiClient::noticeThreadIsThis()
+{
+    if (!t_libraryThread)
+        return;
+    const std::lock_guard<std::mutex> held(m_noticeThreadLock);
+    if (!m_noticeThread)
+        m_noticeThread = t_libraryThread;
 }
 
 bool JackMidiClient::request(std::function<void(Looks &)> work, QString &error)
@@ -1098,6 +1207,8 @@ void JackMidiClient::shutdown(int, const char *, void *arg)
     self->m_graph->serverGone();
     self->m_changed.store(true);
     self->wake();
+    if (void (*hook)(const JackMidiClient *) = shutdownToldForTests.load())
+        hook(self);
 }
 
 void JackMidiClient::graphNoticed()

@@ -106,7 +106,10 @@
 #include <memory>
 #include <pthread.h>
 #include <string>
+#include <mutex>
 #include <vector>
+
+struct JackLibraryThread; // a thread the JACK library made (see the .cpp)
 
 class JackMidiClient
 {
@@ -169,6 +172,9 @@ public:
     static constexpr int kSendWaitMs = 250;
     // How long a request to the server is waited for.
     static constexpr int kAnswerWaitMs = 2000;
+    // How long the close of a client whose server has gone waits at most for the library's notice
+    // thread to end by itself (it does once it has read what the server sent before it went).
+    static constexpr int kNoticeThreadEndMs = 1500;
     // The process cycle wakes no thread: the notice thread looks for what it left once a period of
     // the server, and at least this often (a long period).
     static constexpr int kNoticeLookMaxMs = 10;
@@ -577,6 +583,15 @@ public:
     // (a port registered, renamed, connected or cut; a client come or gone), once it counts as under
     // way (a test holds it there, as a busy machine can).
     static inline std::atomic<void (*)(const JackMidiClient *client)> duringNoticeForTests{nullptr};
+    // Tests: runs on each thread the JACK library makes, before the thread is let go to run the
+    // library's routine (a test holds it there, as a machine whose cores are all busy can).
+    static inline std::atomic<void (*)()> libraryThreadBeginsForTests{nullptr};
+    // Tests: runs at the end of the server's shutdown notice, on the thread the JACK library told
+    // it on (a test holds it there, as a busy machine can hold the library's own work).
+    static inline std::atomic<void (*)(const JackMidiClient *client)> shutdownToldForTests{nullptr};
+    // Tests: closes that stopped the JACK library's notice thread of their client before it had
+    // ended by itself, in this process so far (every close while the server runs does).
+    static inline std::atomic<std::uint64_t> noticeThreadsStoppedForTests{0};
     // Tests: the number of connections the process cycle sees on our outputs (-1: the graph's).
     static inline std::atomic<int> cycleConnectionsForTests{-1};
     // Tests and benches: runs at the very end of each process cycle, on the process thread (the
@@ -710,6 +725,11 @@ private:
     // notices of the graph under way on the JACK library's notice thread (see NoticeUnderWay).
     std::atomic<bool> m_closing{false};
     std::atomic<int> m_noticesUnderWay{0};
+    // The JACK library's notice thread of this client, as its first notice of the graph found it
+    // (waited for at the close once the server has gone).
+    void noticeThreadIsThis();
+    std::mutex m_noticeThreadLock;
+    std::shared_ptr<JackLibraryThread> m_noticeThread;
     Receive m_receive;
     Notice m_notice;
     InputLost m_inputLost;

@@ -22,6 +22,9 @@
 #include <functional>
 #include <memory>
 #include <signal.h>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -128,9 +131,10 @@ struct NoticeAfterTheStop {
     static inline std::atomic<bool> held{false};
     static inline std::atomic<bool> go{false};
     static inline std::atomic<bool> ended{false};
+    static inline std::atomic<const JackMidiClient *> target{nullptr};
     static void hold(const JackMidiClient *client)
     {
-        if (!client->serverGone() || held.exchange(true))
+        if (client != target.load() || !client->serverGone() || held.exchange(true))
             return;
         while (!go.load()) {
         }
@@ -142,36 +146,138 @@ struct NoticeAfterTheStop {
     ~NoticeAfterTheStop() { JackMidiClient::duringNoticeForTests = nullptr; }
 };
 
+// Holds the thread that tells the client its server has gone for kHoldMs once it has told it,
+// as a busy machine holds the library's own work on that thread.
+struct AfterTheShutdownNotice {
+    static constexpr int kHoldMs = 300;
+    static inline std::atomic<const JackMidiClient *> target{nullptr};
+    static void hold(const JackMidiClient *client)
+    {
+        if (client == target.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
+    }
+    ~AfterTheShutdownNotice() { JackMidiClient::shutdownToldForTests = nullptr; }
+};
+
 } // namespace
 
 // The server stops in order (jackd told to end) and sends its last notices (its ports and clients
 // going) after its shutdown notice; the client is closed right after (the editor lets the client of
-// a stopped server go at once) while one of them is still handled (a busy machine). The close waits
-// for it: cut off half done, the record's work would leave the heap or a lock half changed, and the
-// editor crashed some seconds after the server's stop.
+// a stopped server go at once) while the library's notice thread is still at work (a busy
+// machine): in a notice of the graph, or in the library's own work around the notices (what it does
+// for a client gone holds a lock of the library's). The close waits for the notice under way (cut
+// off half done, the record's work would leave the heap or a lock half changed: the editor crashed
+// some seconds after the server's stop), then for the thread to end by itself as the server's
+// socket closes (stopped in the library's own work, it left that lock held: the close itself then
+// waited on it for good, one close in thirty on two busy cores).
 TEST(MidiJackFaults, AClientClosedRightAfterItsServerStoppedCutsNoNoticeShort)
+{
+    ASSERT_FALSE(qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty()) << "these tests need the test script's JACK server";
+    const struct {
+        const char *what;
+        bool graphNotice; // else the thread is held right after the shutdown notice
+    } cases[] = {
+        {"a notice of the graph after the stop held", true},
+        {"the thread held after the shutdown notice", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnJackServer server;
+        ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+        QString error;
+        std::unique_ptr<JackMidiClient> client = JackMidiClient::open("Rir5StopNotices", error);
+        ASSERT_NE(client, nullptr) << qPrintable(error);
+        ASSERT_GE(client->addPort("in", JackMidiClient::Direction::In, error), 0) << qPrintable(error);
+        ASSERT_GE(client->addPort("out", JackMidiClient::Direction::Out, error), 0) << qPrintable(error);
+        const NoticeAfterTheStop notice;
+        const AfterTheShutdownNotice shutdownHeld;
+        NoticeAfterTheStop::target = client.get();
+        NoticeAfterTheStop::held = false;
+        NoticeAfterTheStop::go = false;
+        NoticeAfterTheStop::ended = false;
+        AfterTheShutdownNotice::target = client.get();
+        if (c.graphNotice)
+            JackMidiClient::duringNoticeForTests = &NoticeAfterTheStop::hold;
+        else
+            JackMidiClient::shutdownToldForTests = &AfterTheShutdownNotice::hold;
+        const std::uint64_t stoppedBefore = JackMidiClient::noticeThreadsStoppedForTests.load();
+        // Told to end, not waited for: the server may wait for the notice held.
+        ::kill(pid_t(server.processId()), SIGTERM);
+        if (c.graphNotice) {
+            const bool held = waitFor([] { return NoticeAfterTheStop::held.load(); }, 10000);
+            NoticeAfterTheStop::go = true;
+            ASSERT_TRUE(held) << "no notice came after the server's shutdown notice";
+            EXPECT_TRUE(client->serverGone());
+        } else {
+            ASSERT_TRUE(waitFor([&] { return client->serverGone(); }, 10000)) << "the server's stop was never told";
+        }
+        client.reset();
+        if (c.graphNotice)
+            EXPECT_TRUE(NoticeAfterTheStop::ended.load()) << "the close cut a notice of the graph off half done";
+        EXPECT_EQ(JackMidiClient::noticeThreadsStoppedForTests.load(), stoppedBefore)
+            << "the close stopped the library's notice thread before it had ended by itself";
+        server.stop();
+    }
+}
+
+namespace {
+
+// Holds each thread the JACK library makes for kHoldMs before it runs, as a machine whose cores
+// are all busy can (the library gives up a thread that has not begun within about a second).
+struct LateLibraryThreads {
+    static constexpr int kHoldMs = 1500;
+    static void hold() { std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs)); }
+    LateLibraryThreads() { JackMidiClient::libraryThreadBeginsForTests = &hold; }
+    ~LateLibraryThreads() { JackMidiClient::libraryThreadBeginsForTests = nullptr; }
+};
+
+} // namespace
+
+// The library's threads (its message thread, a client's notice and process threads) begin late:
+// the library waits for them rather than giving them up and freeing what they run on, so an open
+// that finds no server says so and one that finds it gives a client that works (its ports there,
+// the graph's notices taken); the process goes on after either.
+TEST(MidiJackFaults, TheJackLibrarysThreadsBegunLateRunWhatTheyWereStartedFor)
 {
     ASSERT_FALSE(qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty()) << "these tests need the test script's JACK server";
     OwnJackServer server;
     ASSERT_TRUE(server.start()) << qPrintable(server.failure());
-    QString error;
-    std::unique_ptr<JackMidiClient> client = JackMidiClient::open("Rir5StopNotices", error);
-    ASSERT_NE(client, nullptr) << qPrintable(error);
-    ASSERT_GE(client->addPort("in", JackMidiClient::Direction::In, error), 0) << qPrintable(error);
-    ASSERT_GE(client->addPort("out", JackMidiClient::Direction::Out, error), 0) << qPrintable(error);
-    const NoticeAfterTheStop notice;
-    NoticeAfterTheStop::held = false;
-    NoticeAfterTheStop::go = false;
-    NoticeAfterTheStop::ended = false;
-    JackMidiClient::duringNoticeForTests = &NoticeAfterTheStop::hold;
-    // Told to end, not waited for: the server may wait for the notice held.
-    ::kill(pid_t(server.processId()), SIGTERM);
-    const bool held = waitFor([] { return NoticeAfterTheStop::held.load(); }, 10000);
-    NoticeAfterTheStop::go = true;
-    ASSERT_TRUE(held) << "no notice came after the server's shutdown notice";
-    EXPECT_TRUE(client->serverGone());
-    client.reset();
-    EXPECT_TRUE(NoticeAfterTheStop::ended.load()) << "the close cut a notice of the graph off half done";
+    const QByteArray own = qgetenv("JACK_DEFAULT_SERVER");
+    const struct {
+        const char *what;
+        bool serverThere;
+    } cases[] = {
+        {"no server answers", false},
+        {"the server answers", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.serverThere)
+            qputenv("JACK_DEFAULT_SERVER", QByteArrayLiteral("rir5-no-such-server"));
+        QString error;
+        std::unique_ptr<JackMidiClient> client;
+        {
+            const LateLibraryThreads late;
+            client = JackMidiClient::open("Rir5LateThreads", error);
+        }
+        qputenv("JACK_DEFAULT_SERVER", own);
+        if (!c.serverThere) {
+            EXPECT_EQ(client, nullptr);
+            EXPECT_EQ(error, QStringLiteral("No JACK server is running."));
+            continue;
+        }
+        ASSERT_NE(client, nullptr) << qPrintable(error);
+        ASSERT_GE(client->addPort("out", JackMidiClient::Direction::Out, error), 0) << qPrintable(error);
+        // The notice thread took the server's notice of our port; the process thread runs.
+        const std::string port = client->name() + ":out";
+        EXPECT_TRUE(waitFor([&] { return client->registrations(port) > 0; }, 5000));
+        static std::atomic<int> cycles{0};
+        cycles = 0;
+        JackMidiClient::cycleEndedForTests = [](const JackMidiClient *) { cycles.fetch_add(1); };
+        EXPECT_TRUE(waitFor([] { return cycles.load() > 2; }, 5000)) << "no cycle of the client ran";
+        JackMidiClient::cycleEndedForTests = nullptr;
+        client.reset();
+    }
     server.stop();
 }
 
