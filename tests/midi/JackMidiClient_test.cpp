@@ -1053,12 +1053,13 @@ TEST(JackOutput, APacedDumpIsBegunOnlyWhileTheRecordSaysItsPortIsConnectedAndThe
 
 // The graph the cycles run on has no connection of the port at all while the record says its port
 // is connected: a connect the graph never carried, cut again before it did, or a cut the record has
-// not heard of yet (its notice held up on a busy machine). Whatever is written there reaches no one,
-// so no copy of a dump is begun, however long that lasts (the kSyncFrames bound is for a graph
-// that carries some connection): it goes first thing once the graph carries one, unless its owner
-// decides it first (the record hears of the cut, or its give-up bound). And the bound of a disagreement counts from the one the
-// dump at the front meets: one that a dump withdrawn while the port was lost met long ago does not
-// let the next dump go at once into a graph that does not carry the port's connection yet.
+// not heard of yet (its notice held up on a busy machine). Whatever is written there reaches no
+// one, so no copy of a dump is begun, however long that lasts (the kSyncFrames bound is for a
+// graph that carries some connection): it goes first thing once the graph carries one, unless its
+// owner decides it first (the record hears of the cut, or its give-up bound). And the bound of a
+// disagreement counts from the one the dump at the front meets: one that a dump withdrawn while
+// the port was lost met long ago does not let the next dump go at once into a graph that does not
+// carry the port's connection yet.
 TEST(JackOutput, NoCopyIsBegunIntoAPortTheCyclesGraphHasNoConnectionOf)
 {
     using Peer = JackMidiOutput::Peer;

@@ -1,7 +1,8 @@
 // The editor's JACK transport where a program dump's fate is decided at the edge: a dump cut short
 // by the server's stop or the client's close, a late cycle shortly before a dump, a cut of the
-// output that is said in moments, and a port that goes right after its cut; and a client closed
-// right after its server stopped.
+// output that is said in moments, a port that goes right after its cut, and a dump sent while the
+// output's connection is lost unseen (its notice held up); and a client closed right after its
+// server stopped.
 #include "support/EventLoopWait.h"
 #include "midi/JackTransport.h"
 #include "siminstrument/SimInstrument.h"
