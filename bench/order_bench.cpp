@@ -14,7 +14,8 @@
 // BM_BurstsAcrossCuts: the same burst as the editor takes the output back, and the next cut 0 to
 // 30 ms after it, whatever of it is still on its way: knob steps that never arrived, and those of
 // them the window said nothing of (knobs_missing_unsaid), against Ctrl+Ts made, arrived and told
-// not sent.
+// not sent, and Ctrl+Ts told sent that never arrived (ctrl_t_told_sent_not_arrived: each round's
+// edit buffer its own, so a slot would have been stored for a program the instrument never got).
 // `busy` busy loops run beside (pin the whole bench to a few cores with taskset for a loaded
 // machine). RIR5_BENCH_RUNS sets the runs a row makes (24).
 //   build/bin/order_bench [--benchmark_filter=...]
@@ -87,6 +88,8 @@ QStringList arrived(const SimInstrument &unit)
 
 // Ctrl+Ts and writes told not sent (as the window tells them: the musician hears of each).
 int g_dumpsFailed = 0;
+// The edit buffers of the Ctrl+Ts told sent, as they were sent.
+QList<QByteArray> g_editsLeft;
 
 QString make(char step, int &value)
 {
@@ -96,11 +99,15 @@ QString make(char step, int &value)
         MIDI_Module::Send_NRPN(kKnobNrpn, v);
         return QStringLiteral("k%1").arg(v);
     }
-    case 'T':
-        ZZZZZ::Send_Edit_Program(Declaration_Module::EVL_EDIT, false, [](bool left, const QString &) {
+    case 'T': {
+        const QByteArray sent = ZZZZZ::Format_T5_PROGRAM_Edit(Declaration_Module::EVL_EDIT);
+        ZZZZZ::Send_Edit_Program(Declaration_Module::EVL_EDIT, false, [sent](bool left, const QString &) {
             g_dumpsFailed += left ? 0 : 1;
+            if (left)
+                g_editsLeft << sent;
         });
         return QStringLiteral("T");
+    }
     default: {
         QVL_PROGRAM p;
         p.Initialize_Zero();
@@ -324,7 +331,8 @@ BENCHMARK(BM_OrderAfterReconnect)
 // that never arrived (knobs_missing), and those missing in a round where the window said nothing
 // then or in the round after (knobs_missing_unsaid); Ctrl+Ts made, arrived, and told not sent
 // (a Ctrl+T waits behind those before it, each settling a couple of cycles: one not taken
-// PacedGiveUpMs after it was handed over is given up, and told).
+// PacedGiveUpMs after it was handed over is given up, and told), and those told sent whose edit
+// buffer never arrived (ctrl_t_told_sent_not_arrived: never, by the trust rule).
 void BM_BurstsAcrossCuts(benchmark::State &state)
 {
     Rig rig(int(state.range(0)), int(state.range(1)));
@@ -341,11 +349,14 @@ void BM_BurstsAcrossCuts(benchmark::State &state)
     const std::string ours = (rig.editor->jackClientName() + QStringLiteral(":outport")).toStdString();
     int value = 1, round = 0, dumps = 0;
     g_dumpsFailed = 0;
+    g_editsLeft.clear();
     std::vector<std::pair<QString, int>> knobs; // made, in which round
     bool made = false;
     const QMetaObject::Connection back = QObject::connect(rig.editor, &MidiTransport::reconnected, rig.editor, [&] {
         knobs.emplace_back(make('k', value), round);
         QCoreApplication::processEvents();
+        // Each round's edit buffer its own (named for the round): one told sent is looked for.
+        Declaration_Module::EVL_EDIT.SetNameA(QStringLiteral("Cut %1").arg(round).toLatin1());
         make('T', value);
         ++dumps;
         QCoreApplication::processEvents();
@@ -401,6 +412,9 @@ void BM_BurstsAcrossCuts(benchmark::State &state)
     state.counters["ctrl_t_made"] = dumps;
     state.counters["ctrl_t_arrived"] = double(got.count(QStringLiteral("T")));
     state.counters["ctrl_t_told_failed"] = g_dumpsFailed;
+    const QList<QByteArray> &heard = rig.instrument.received();
+    state.counters["ctrl_t_told_sent_not_arrived"] = double(
+        std::count_if(g_editsLeft.begin(), g_editsLeft.end(), [&heard](const QByteArray &m) { return !heard.contains(m); }));
     state.counters["said"] = rig.said.size();
 }
 BENCHMARK(BM_BurstsAcrossCuts)

@@ -387,6 +387,7 @@ bool JackMidiOutput::loadPaced()
     m_claimed = false;
     m_copies = 0;
     m_settling = false;
+    m_unsynced = false; // its own wait for the graph and the record to agree
     return true;
 }
 
@@ -563,12 +564,21 @@ bool JackMidiOutput::mayBegin(std::uint32_t cycleStart)
     const auto peer = static_cast<Peer>(gate >> 32);
     if (peer == Peer::Unwatched)
         return true;
-    if (peer == Peer::Lost)
+    if (peer == Peer::Lost) {
+        // A disagreement met before the loss is no part of one met once connected again.
+        m_unsynced = false;
+        return false;
+    }
+    // The graph the cycle runs on carries no connection of the port at all: what is written there
+    // reaches no one, whatever the record says (a connect cut again before the graph carried it, a
+    // cut whose notice has not come yet). The dump waits for the graph to carry one, or for its
+    // owner, however long.
+    if (m_connections == 0)
         return false;
     // The record heard of a change the graph does not carry yet, or the graph carries one the
     // record has not heard of, or not yet the very connection the record took anew: they agree
     // within a cycle or two. Should they not (a notice the server never sent), the record's word
-    // alone decides after kSyncFrames.
+    // alone decides after kSyncFrames, counted from when the dump at the front met it.
     const int recorded = static_cast<int>(gate & 0xFFFFFFFFu);
     if (m_peerFound && (m_connections < 0 || m_connections == recorded)) {
         m_unsynced = false;

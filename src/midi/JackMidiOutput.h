@@ -56,9 +56,11 @@
 // (a change the server made that the record has not heard of yet, or one it heard of that the
 // graph does not carry yet), nor while that graph does not carry the connection to a port the
 // owner took as connected anew (`peerFound`: a switch from one port to another keeps the count),
-// at most kSyncFrames. The dump waits at the front of its queue; the
-// owner decides it (withdraws it and says why). Plain messages go on. An output nobody watches
-// (a stand-in) is never held.
+// at most kSyncFrames from when the dump at the front met that. And none, however long, while
+// that graph has no connection of the port at all: written there, it would reach no one, whatever
+// the record says (a connect cut again before the graph carried it, a cut whose notice has not
+// come yet). The dump waits at the front of its queue; the owner decides it (withdraws it and says
+// why). Plain messages go on. An output nobody watches (a stand-in) is never held.
 //
 // The order: what is handed over leaves in the order it was handed over (OutputQueue's rule, kept
 // here to the frame, since only the cycle knows where each dump stands). A dump's first copy is

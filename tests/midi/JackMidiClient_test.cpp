@@ -645,7 +645,7 @@ public:
         const bool clientMayBeLate = std::any_of(clientLate.begin(), clientLate.end(), [this](const auto &w) {
             return w.first <= m_start && m_start < w.second;
         });
-        out.carry(*this, m_start, m_frames, std::uint64_t(late), connections, true, clientMayBeLate);
+        out.carry(*this, m_start, m_frames, std::uint64_t(late), connections, peerFound, clientMayBeLate);
         m_start += m_frames;
     }
     // Cycles until the cycle's start has reached `frame`.
@@ -702,6 +702,8 @@ public:
     std::vector<std::uint32_t> lateAt;
     // The port's connections on the graph the cycles run on (-1: not known).
     int connections = -1;
+    // That graph carries the connection to the port the owner took as connected anew.
+    bool peerFound = true;
     // Where the owner says a receiver may be late (a wait for a late client), from and until the
     // frames of the cycles' starts.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> clientLate;
@@ -1046,6 +1048,70 @@ TEST(JackOutput, APacedDumpIsBegunOnlyWhileTheRecordSaysItsPortIsConnectedAndThe
         handPaced(out, dump('A'), 0);
         cycles.cycle(out);
         EXPECT_EQ(cycles.frameOf(dump('A')), 0) << "held with nobody to decide it";
+    }
+}
+
+// The graph the cycles run on has no connection of the port at all while the record says its port
+// is connected: a connect the graph never carried, cut again before it did, or a cut the record has
+// not heard of yet (its notice held up on a busy machine). Whatever is written there reaches no
+// one, so no copy of a dump is begun, however long that lasts (the kSyncFrames bound is for a
+// graph that carries some connection): it goes first thing once the graph carries one, unless its
+// owner decides it first (the record hears of the cut, or its give-up bound). And the bound of a
+// disagreement counts from the one the dump at the front meets: one that a dump withdrawn while
+// the port was lost met long ago does not let the next dump go at once into a graph that does not
+// carry the port's connection yet.
+TEST(JackOutput, NoCopyIsBegunIntoAPortTheCyclesGraphHasNoConnectionOf)
+{
+    using Peer = JackMidiOutput::Peer;
+    const struct {
+        const char *what;
+        bool peerFound;
+    } cases[] = {
+        {"a connect cut again before the graph carried it", false},
+        {"a cut the record has not heard of", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        out.watch(Peer::Connected, 1);
+        cycles.peerFound = c.peerFound;
+        cycles.connections = 0;
+        const std::uint64_t a = handPaced(out, dump('A'), 0);
+        cycles.cyclesUntil(out, 3 * JackMidiOutput::kSyncFrames);
+        EXPECT_EQ(cycles.frameOf(dump('A')), -1) << "written into a port with no connection";
+        EXPECT_TRUE(told(out).empty()) << "told left";
+        EXPECT_EQ(out.pacedStage(a), JackMidiOutput::Stage::Held);
+        cycles.peerFound = true;
+        cycles.connections = 1;
+        const std::uint32_t carried = cycles.start();
+        cycles.cycle(out);
+        EXPECT_EQ(cycles.frameOf(dump('A')), std::int64_t(carried)) << "not first thing once the graph carries it";
+    }
+    {
+        SCOPED_TRACE("a disagreement a dump withdrawn long ago met");
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        // The output beside a listener; the instrument's port cut, the record not told yet.
+        out.watch(Peer::Connected, 2);
+        cycles.connections = 1;
+        const std::uint64_t a = handPaced(out, dump('A'), 0);
+        cycles.cyclesUntil(out, 1024);
+        ASSERT_EQ(cycles.frameOf(dump('A')), -1);
+        // Told: the owner withdraws it.
+        out.watch(Peer::Lost, 1);
+        cycles.cycle(out);
+        EXPECT_FALSE(out.withdrawPaced(a));
+        cycles.cyclesUntil(out, 2 * JackMidiOutput::kSyncFrames);
+        // Connected again: the record has it, the graph the cycles run on not yet.
+        out.watch(Peer::Connected, 2);
+        const std::uint32_t handed = cycles.start();
+        handPaced(out, dump('B'), 0);
+        cycles.cyclesUntil(out, handed + 1024);
+        EXPECT_EQ(cycles.frameOf(dump('B')), -1) << "begun at once on a graph without the instrument's connection";
+        cycles.connections = 2;
+        cycles.cycle(out);
+        EXPECT_EQ(cycles.frameOf(dump('B')), std::int64_t(handed + 1024)) << "not first thing once they agree";
     }
 }
 

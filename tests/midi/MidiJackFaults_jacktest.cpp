@@ -1,7 +1,8 @@
 // The editor's JACK transport where a program dump's fate is decided at the edge: a dump cut short
 // by the server's stop or the client's close, a late cycle shortly before a dump, a cut of the
-// output that is said in moments, and a port that goes right after its cut; and a client closed
-// right after its server stopped.
+// output that is said in moments, a port that goes right after its cut, and a dump sent while the
+// output's connection is lost unseen (its notice held up); and a client closed right after its
+// server stopped.
 #include "support/EventLoopWait.h"
 #include "midi/JackTransport.h"
 #include "siminstrument/SimInstrument.h"
@@ -466,5 +467,149 @@ TEST(MidiJackFaults, ACutIsSaidInMomentsAndAPortThatGoesRightAfterItsCutIsSaidGo
             EXPECT_EQ(fates.failed.value(held, QStringLiteral("told left")).toStdString(), c.cause);
         }
         EXPECT_TRUE(tried) << "the port never went within moments of its cut";
+    }
+}
+
+namespace {
+
+// The JACK library's notice thread of every client here held as the server tells a connection
+// made or cut, before the client's record takes it (as a busy machine holds it), while `notices`;
+// and every question a client asks the JACK library about the graph held (the output's peer watch
+// among them) while `questions`. Let go at the end.
+struct GraphHolds {
+    static inline std::atomic<bool> notices{false};
+    static inline std::atomic<bool> questions{false};
+    GraphHolds()
+    {
+        JackMidiClient::beforeConnectionNoticeForTests = [] {
+            while (notices.load())
+                QThread::msleep(1);
+        };
+        JackMidiClient::graphQueryForTests = [](const JackMidiClient *) {
+            while (questions.load())
+                QThread::msleep(1);
+        };
+    }
+    ~GraphHolds()
+    {
+        notices = false;
+        questions = false;
+        JackMidiClient::beforeConnectionNoticeForTests = nullptr;
+        JackMidiClient::graphQueryForTests = nullptr;
+    }
+    GraphHolds(const GraphHolds &) = delete;
+    GraphHolds &operator=(const GraphHolds &) = delete;
+};
+
+// The frame time of the last process cycle begun (of any client here), and the copies written of
+// the dump tagged `tag`.
+struct DumpCopies {
+    static inline std::atomic<char> tag{0};
+    static inline std::atomic<int> copies{0};
+    static inline std::atomic<std::uint32_t> frame{0};
+    static void trace(const JackMidiClient::TraceForTests &t)
+    {
+        if (t.kind == JackMidiClient::TraceForTests::Kind::Cycle)
+            frame.store(t.frameTime);
+        else if (t.kind == JackMidiClient::TraceForTests::Kind::Out && t.size > 3 && t.bytes[0] == 0xF0
+                 && t.bytes[1] == 0x7D && char(t.bytes[2]) == tag.load())
+            copies.fetch_add(1);
+    }
+    explicit DumpCopies(char watched)
+    {
+        tag = watched;
+        copies = 0;
+        JackMidiClient::tracedForTests = &trace;
+    }
+    ~DumpCopies() { JackMidiClient::tracedForTests = nullptr; }
+    DumpCopies(const DumpCopies &) = delete;
+    DumpCopies &operator=(const DumpCopies &) = delete;
+};
+
+// The event loop turns for `ms` at least, and until the cycles have run `frames` frames more.
+void spinFor(int ms, std::uint32_t frames)
+{
+    const std::uint32_t from = DumpCopies::frame.load();
+    const auto ran = [from] { return std::int64_t(static_cast<std::int32_t>(DumpCopies::frame.load() - from)); };
+    QDeadlineTimer until(ms);
+    QDeadlineTimer guard(ms + 15000);
+    while ((!until.hasExpired() || ran() < std::int64_t(frames)) && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+// The output loses its connection to the instrument while the client's record still says it is
+// connected (a patchbay cuts it, and the notice of the cut is held up on the JACK library's notice
+// thread, as a busy machine holds it): right after the editor connected it anew, before the cycles
+// ever carried the connection (the output's settle bound passes, and the record's word alone
+// counts), or once they carried it. A program dump sent meanwhile is written into a port the
+// process cycle's graph has no connection of past every bound (the output's wait for the cycles to
+// carry the connection, the gate's wait for the graph and the record to agree): it is never
+// written there, never told left (a slot would be stored as in the instrument), and once the
+// notice comes it is told failed with the cut.
+TEST(MidiJackFaults, ADumpSentWhileTheOutputsConnectionIsLostUnseenIsNeverToldLeft)
+{
+    enum When { BeforeCarried, OnceCarried };
+    const struct {
+        const char *what;
+        When when;
+    } cases[] = {
+        {"cut right after the editor's connect, before the cycles carried it", BeforeCarried},
+        {"cut once the cycles carried the connection", OnceCarried},
+    };
+    char tag = 50;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        const QString problem = rig.open(QStringLiteral("Rir5JackLostUnseen"));
+        ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
+        JackTransport &editor = *rig.editor;
+        const Fates &fates = *rig.fates;
+        const SimInstrument &instrument = rig.instrument;
+        jack_status_t status{};
+        jack_client_t *patchbay = jack_client_open("Rir5LostUnseenPatchbay", JackNoStartServer, &status);
+        ASSERT_NE(patchbay, nullptr);
+        const struct Close {
+            jack_client_t *c;
+            ~Close() { jack_client_close(c); }
+        } closePatchbay{patchbay};
+        const QByteArray ours = (editor.jackClientName() + QStringLiteral(":outport")).toLocal8Bit();
+        const DumpCopies copies(++tag);
+        const GraphHolds holds;
+        // The graph read again once the notices so far were quiet (it would put a record held
+        // from its notices right): the record is the server's.
+        const auto readAgain = [] { spinFor(JackMidiClient::kReadAgainQuietMs + 300, 0); };
+        if (c.when == BeforeCarried) {
+            ASSERT_EQ(jack_disconnect(patchbay, ours.constData(), "RIR5:SOUND"), 0);
+            ASSERT_TRUE(waitFor([&] { return editor.isLost(); }, 5000)) << "the cut was not taken";
+            readAgain();
+            // Connected anew by the editor (the musician picks the port again), the output's peer
+            // watch held, and cut again before it looks.
+            GraphHolds::notices = true;
+            GraphHolds::questions = true;
+            ASSERT_TRUE(editor.openOutput(QStringLiteral("rir5:sound"))) << qPrintable(editor.lastError());
+            ASSERT_EQ(editor.outputStateForTests(), 1) << "the record did not take the editor's connect";
+            ASSERT_EQ(jack_disconnect(patchbay, ours.constData(), "RIR5:SOUND"), 0);
+            spinFor(0, 4 * 256);
+            GraphHolds::questions = false;
+        } else {
+            readAgain();
+            GraphHolds::notices = true;
+            ASSERT_EQ(jack_disconnect(patchbay, ours.constData(), "RIR5:SOUND"), 0);
+            spinFor(0, 4 * 256);
+        }
+        ASSERT_EQ(editor.outputStateForTests(), 1) << "the record heard of the cut";
+        // (A pause that keeps its give-up bound past the holds: it waits for no earlier dump.)
+        const quint64 n = editor.sendPaced(dump(tag), 3000);
+        // Past the output's settle bound and the gate's bound for the graph to agree, a margin more.
+        spinFor(JackTransport::SettleWaitMs + 1600, (JackTransport::SettleWaitMs + 1600) * 48);
+        EXPECT_FALSE(fates.left.contains(n)) << "told left though it never reached the instrument";
+        EXPECT_EQ(DumpCopies::copies.load(), 0) << "written into a port with no connection";
+        GraphHolds::notices = false;
+        ASSERT_TRUE(waitFor([&] { return fates.told(n); }, 10000)) << "nothing told of the dump";
+        EXPECT_EQ(fates.failed.value(n, QStringLiteral("told left")).toStdString(),
+                  "the MIDI port RIR5:SOUND was disconnected");
+        EXPECT_FALSE(instrument.received().contains(dump(tag)));
     }
 }
