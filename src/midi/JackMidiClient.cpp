@@ -273,19 +273,26 @@ struct JackMidiClient::PeerWatch {
 // the shutdown notice, so a close right after the stop can meet one: cut off inside the record's
 // work, it would leave the heap or a lock half changed for the rest of the run. The close waits
 // until none is under way, and one that begins once the close has begun does nothing.
+// The server's shutdown notice counts too (`graph` false), on whatever thread the library tells it.
 class JackMidiClient::NoticeUnderWay
 {
 public:
-    explicit NoticeUnderWay(JackMidiClient &client)
+    explicit NoticeUnderWay(JackMidiClient &client, bool graph = true)
         : m_client(client)
     {
         client.m_noticesUnderWay.fetch_add(1, std::memory_order_seq_cst);
-        client.noticeThreadIsThis();
+        if (graph)
+            client.noticeThreadIsThis();
         m_open = !client.m_closing.load(std::memory_order_seq_cst);
-        if (void (*hook)(const JackMidiClient *) = duringNoticeForTests.load(); m_open && hook != nullptr)
+        if (void (*hook)(const JackMidiClient *) = duringNoticeForTests.load(); graph && m_open && hook != nullptr)
             hook(&client);
     }
-    ~NoticeUnderWay() { m_client.m_noticesUnderWay.fetch_sub(1, std::memory_order_seq_cst); }
+    ~NoticeUnderWay()
+    {
+        m_client.m_lastNoticeEndNs.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                                         std::memory_order_seq_cst);
+        m_client.m_noticesUnderWay.fetch_sub(1, std::memory_order_seq_cst);
+    }
     NoticeUnderWay(const NoticeUnderWay &) = delete;
     NoticeUnderWay &operator=(const NoticeUnderWay &) = delete;
     // False once the close has begun: the notice is let go.
@@ -481,26 +488,38 @@ JackMidiClient::~JackMidiClient()
         m_closing.store(true, std::memory_order_seq_cst);
         while (m_noticesUnderWay.load(std::memory_order_seq_cst) != 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        // The server gone, its notice thread ends by itself, once it has read what the server sent
-        // before it went (see JackLibraryThread): waited for, within a bound, so that it is not
-        // stopped in the middle of that.
+        // The server gone, its notice thread ends by itself once the server's socket closes (see
+        // JackLibraryThread), which a server slow to end can put off for seconds; meanwhile the
+        // thread reads and handles what the server sent before it went. The close waits until the
+        // thread has ended, or until no notice has been under way for kNoticeQuietMs (counted
+        // from the close's own start at the earliest: the thread then stands in its read, where
+        // stopping it leaves nothing held), kNoticeThreadEndMs at most.
         if (serverGone()) {
             std::shared_ptr<JackLibraryThread> notices;
             {
                 const std::lock_guard<std::mutex> held(m_noticeThreadLock);
                 notices = m_noticeThread;
             }
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kNoticeThreadEndMs);
-            while (notices && !notices->ended.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+            const auto quiet = std::chrono::milliseconds(kNoticeQuietMs);
+            // At work: a notice under way, or one ended less than kNoticeQuietMs ago.
+            const auto atWork = [this, quiet](std::chrono::steady_clock::time_point now) {
+                const auto lastEnd = std::chrono::steady_clock::time_point(
+                    std::chrono::steady_clock::duration(m_lastNoticeEndNs.load(std::memory_order_seq_cst)));
+                return m_noticesUnderWay.load(std::memory_order_seq_cst) != 0 || now - lastEnd < quiet;
+            };
+            const auto begun = std::chrono::steady_clock::now();
+            const auto until = begun + std::chrono::milliseconds(kNoticeThreadEndMs);
+            while (notices && !notices->ended.load(std::memory_order_acquire)) {
+                const auto now = std::chrono::steady_clock::now();
+                if (now >= until || (now - begun >= quiet && !atWork(now)))
+                    break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (notices && !notices->ended.load(std::memory_order_acquire) && atWork(std::chrono::steady_clock::now()))
+                noticeThreadsStoppedForTests.fetch_add(1);
         }
         // The whole client at once: its process cycle ends before anything it reads is freed.
         jack_deactivate(clientOf(m_client));
-        {
-            const std::lock_guard<std::mutex> held(m_noticeThreadLock);
-            if (m_noticeThread && !m_noticeThread->ended.load(std::memory_order_acquire))
-                noticeThreadsStoppedForTests.fetch_add(1);
-        }
         jack_client_close(clientOf(m_client));
         m_client = nullptr;
     }
@@ -1203,6 +1222,7 @@ int JackMidiClient::xrun(void *arg)
 void JackMidiClient::shutdown(int, const char *, void *arg)
 {
     auto *self = static_cast<JackMidiClient *>(arg);
+    const NoticeUnderWay underWay(*self, false);
     self->m_gone.store(true, std::memory_order_release);
     self->m_graph->serverGone();
     self->m_changed.store(true);

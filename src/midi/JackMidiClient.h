@@ -173,8 +173,10 @@ public:
     // How long a request to the server is waited for.
     static constexpr int kAnswerWaitMs = 2000;
     // How long the close of a client whose server has gone waits at most for the library's notice
-    // thread to end by itself (it does once it has read what the server sent before it went).
-    static constexpr int kNoticeThreadEndMs = 1500;
+    // thread to end by itself (it does once the server's socket closes), and how long no notice
+    // under way tells that thread stands in its read (see ~JackMidiClient).
+    static constexpr int kNoticeThreadEndMs = 1000;
+    static constexpr int kNoticeQuietMs = 100;
     // The process cycle wakes no thread: the notice thread looks for what it left once a period of
     // the server, and at least this often (a long period).
     static constexpr int kNoticeLookMaxMs = 10;
@@ -589,8 +591,9 @@ public:
     // Tests: runs at the end of the server's shutdown notice, on the thread the JACK library told
     // it on (a test holds it there, as a busy machine can hold the library's own work).
     static inline std::atomic<void (*)(const JackMidiClient *client)> shutdownToldForTests{nullptr};
-    // Tests: closes that stopped the JACK library's notice thread of their client before it had
-    // ended by itself, in this process so far (every close while the server runs does).
+    // Tests: closes of a client whose server had gone that went on while the JACK library's notice
+    // thread of the client may still have been at work (a notice under way, or one ended less than
+    // kNoticeQuietMs before), in this process so far.
     static inline std::atomic<std::uint64_t> noticeThreadsStoppedForTests{0};
     // Tests: the number of connections the process cycle sees on our outputs (-1: the graph's).
     static inline std::atomic<int> cycleConnectionsForTests{-1};
@@ -725,6 +728,7 @@ private:
     // notices of the graph under way on the JACK library's notice thread (see NoticeUnderWay).
     std::atomic<bool> m_closing{false};
     std::atomic<int> m_noticesUnderWay{0};
+    std::atomic<std::int64_t> m_lastNoticeEndNs{0}; // when the last one ended, on the steady clock
     // The JACK library's notice thread of this client, as its first notice of the graph found it
     // (waited for at the close once the server has gone).
     void noticeThreadIsThis();

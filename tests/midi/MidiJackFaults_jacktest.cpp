@@ -169,8 +169,8 @@ struct AfterTheShutdownNotice {
 // for a client gone holds a lock of the library's). The close waits for the notice under way (cut
 // off half done, the record's work would leave the heap or a lock half changed: the editor crashed
 // some seconds after the server's stop), then for the thread to end by itself as the server's
-// socket closes (stopped in the library's own work, it left that lock held: the close itself then
-// waited on it for good, one close in thirty on two busy cores).
+// socket closes or to stand in its read (stopped in the library's own work, it left that lock
+// held: the close itself then waited on it for good, one close in thirty on two busy cores).
 TEST(MidiJackFaults, AClientClosedRightAfterItsServerStoppedCutsNoNoticeShort)
 {
     ASSERT_FALSE(qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty()) << "these tests need the test script's JACK server";
@@ -216,7 +216,7 @@ TEST(MidiJackFaults, AClientClosedRightAfterItsServerStoppedCutsNoNoticeShort)
         if (c.graphNotice)
             EXPECT_TRUE(NoticeAfterTheStop::ended.load()) << "the close cut a notice of the graph off half done";
         EXPECT_EQ(JackMidiClient::noticeThreadsStoppedForTests.load(), stoppedBefore)
-            << "the close stopped the library's notice thread before it had ended by itself";
+            << "the close stopped the library's notice thread while it may still have been at work";
         server.stop();
     }
 }
