@@ -19,7 +19,9 @@
 // `busy` busy loops run beside (pin the whole bench to a few cores with taskset for a loaded
 // machine). RIR5_BENCH_RUNS sets the runs a row makes (24).
 //   build/bin/order_bench [--benchmark_filter=...]
+#include "BenchMain.h"
 #include "support/JackServer.h"
+#include "support/ArrivedKinds.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
 
@@ -48,7 +50,6 @@
 
 namespace {
 
-const QByteArray kInquiry = QByteArray::fromHex("F07E7F0601F7");
 constexpr int kKnobNrpn = 20;
 
 bool waitFor(const std::function<bool()> &done, int guardMs)
@@ -66,24 +67,6 @@ void spin(int ms)
     QDeadlineTimer until(ms);
     while (!until.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-// What the unit received, each by what it is: "k<value>", "T" (an edit buffer), "W" (a program
-// written into a slot), "q" (the device inquiry).
-QStringList arrived(const SimInstrument &unit)
-{
-    QStringList kinds;
-    for (const QByteArray &m : unit.received()) {
-        if (m.size() == 3 && (quint8(m.at(0)) & 0xF0) == 0xB0 && m.at(1) == 0x26)
-            kinds << QStringLiteral("k%1").arg(int(m.at(2)));
-        else if (m.startsWith(QByteArray::fromHex("F0105A03")))
-            kinds << QStringLiteral("T");
-        else if (m.startsWith(QByteArray::fromHex("F0105A02")))
-            kinds << QStringLiteral("W");
-        else if (m == kInquiry)
-            kinds << QStringLiteral("q");
-    }
-    return kinds;
 }
 
 // Ctrl+Ts and writes told not sent (as the window tells them: the musician hears of each).
@@ -217,6 +200,26 @@ struct Rig {
     }
 };
 
+// A patchbay of the bench's own beside the rig, and the name of the editor's output it cuts and
+// connects again.
+struct Patchbay {
+    jack_client_t *client = nullptr;
+    std::string ours;
+    explicit Patchbay(const Rig &rig)
+    {
+        jack_status_t status{};
+        client = jack_client_open("Rir5OrderBenchPatchbay", JackNoStartServer, &status);
+        ours = (rig.editor->jackClientName() + QStringLiteral(":outport")).toStdString();
+    }
+    ~Patchbay()
+    {
+        if (client != nullptr)
+            jack_client_close(client);
+    }
+    Patchbay(const Patchbay &) = delete;
+    Patchbay &operator=(const Patchbay &) = delete;
+};
+
 int runsPerRow()
 {
     const int asked = qEnvironmentVariableIntValue("RIR5_BENCH_RUNS");
@@ -239,9 +242,9 @@ void BM_OrderMade(benchmark::State &state)
             QCoreApplication::processEvents();
             QThread::msleep(1);
         }
-        waitFor([&] { return arrived(rig.instrument).size() >= made.size(); }, 10000);
+        waitFor([&] { return arrivedKinds(rig.instrument).size() >= made.size(); }, 10000);
         spin(150);
-        const Outcome o = judge(made, arrived(rig.instrument));
+        const Outcome o = judge(made, arrivedKinds(rig.instrument));
         ++runs;
         kept += o.kept ? 1 : 0;
         dumpFirst += o.dumpBeforeEarlierKnob ? 1 : 0;
@@ -267,13 +270,13 @@ void BM_OrderAfterReconnect(benchmark::State &state)
         state.SkipWithError(qPrintable(rig.failure));
         return;
     }
-    jack_status_t status{};
-    jack_client_t *patchbay = jack_client_open("Rir5OrderBenchPatchbay", JackNoStartServer, &status);
-    if (patchbay == nullptr) {
+    const Patchbay bay(rig);
+    if (bay.client == nullptr) {
         state.SkipWithError("no patchbay client");
         return;
     }
-    const std::string ours = (rig.editor->jackClientName() + QStringLiteral(":outport")).toStdString();
+    jack_client_t *const patchbay = bay.client;
+    const std::string &ours = bay.ours;
     int runs = 0, kept = 0, dumpFirst = 0, missing = 0, missingUnsaid = 0, value = 1;
     QStringList made;
     // In the event loop's turn that takes the output back, right after its device inquiry.
@@ -293,10 +296,10 @@ void BM_OrderAfterReconnect(benchmark::State &state)
         jack_disconnect(patchbay, ours.c_str(), "RIR5:SOUND");
         waitFor([&] { return rig.editor->isLost(); }, 5000);
         jack_connect(patchbay, ours.c_str(), "RIR5:SOUND");
-        waitFor([&] { return !made.isEmpty() && arrived(rig.instrument).size() >= made.size(); }, 10000);
+        waitFor([&] { return !made.isEmpty() && arrivedKinds(rig.instrument).size() >= made.size(); }, 10000);
         waitFor([] { return N_o_t_e_s::ON_LINE; }, 5000);
         spin(150);
-        const Outcome o = judge(made, arrived(rig.instrument));
+        const Outcome o = judge(made, arrivedKinds(rig.instrument));
         ++runs;
         kept += o.kept ? 1 : 0;
         dumpFirst += (o.dumpBeforeEarlierKnob || o.dumpBeforeInquiry) ? 1 : 0;
@@ -305,7 +308,6 @@ void BM_OrderAfterReconnect(benchmark::State &state)
             missingUnsaid += o.knobsMissing;
     }
     QObject::disconnect(back);
-    jack_client_close(patchbay);
     state.counters["runs"] = runs;
     state.counters["order_kept"] = kept;
     state.counters["dump_before_inquiry_or_knob"] = dumpFirst;
@@ -340,13 +342,13 @@ void BM_BurstsAcrossCuts(benchmark::State &state)
         state.SkipWithError(qPrintable(rig.failure));
         return;
     }
-    jack_status_t status{};
-    jack_client_t *patchbay = jack_client_open("Rir5OrderBenchPatchbay", JackNoStartServer, &status);
-    if (patchbay == nullptr) {
+    const Patchbay bay(rig);
+    if (bay.client == nullptr) {
         state.SkipWithError("no patchbay client");
         return;
     }
-    const std::string ours = (rig.editor->jackClientName() + QStringLiteral(":outport")).toStdString();
+    jack_client_t *const patchbay = bay.client;
+    const std::string &ours = bay.ours;
     int value = 1, round = 0, dumps = 0;
     g_dumpsFailed = 0;
     g_editsLeft.clear();
@@ -380,7 +382,7 @@ void BM_BurstsAcrossCuts(benchmark::State &state)
     }
     // Everything made has had its time: what has not arrived by then, nor been told failed, is lost.
     const auto allIn = [&] {
-        const QStringList got = arrived(rig.instrument);
+        const QStringList got = arrivedKinds(rig.instrument);
         if (got.count(QStringLiteral("T")) + g_dumpsFailed < dumps)
             return false;
         return std::all_of(knobs.begin(), knobs.end(), [&got](const auto &k) { return got.contains(k.first); });
@@ -390,8 +392,7 @@ void BM_BurstsAcrossCuts(benchmark::State &state)
     for (qsizetype k = qsizetype(saidIn.size()); k < rig.said.size(); ++k)
         saidIn.push_back(round);
     QObject::disconnect(back);
-    jack_client_close(patchbay);
-    const QStringList got = arrived(rig.instrument);
+    const QStringList got = arrivedKinds(rig.instrument);
     if (qEnvironmentVariableIsSet("RIR5_BENCH_TRACE")) {
         QStringList madeText;
         for (const auto &[knob, r] : knobs)
@@ -430,11 +431,5 @@ BENCHMARK(BM_BurstsAcrossCuts)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

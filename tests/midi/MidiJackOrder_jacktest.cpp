@@ -7,6 +7,7 @@
 #include "JackEditorOnLine.h"
 #include "siminstrument/SimInstrument.h"
 #include "siminstrument/SimMidiPorts.h"
+#include "support/ArrivedKinds.h"
 #include "support/EventLoopWait.h"
 #include "support/JackServer.h"
 
@@ -41,27 +42,7 @@ void spin(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-const QByteArray kInquiry = QByteArray::fromHex("F07E7F0601F7");
 constexpr int kKnobNrpn = 20;
-
-// What a unit received, each message by what it is: "k<value>" a knob step (its last control
-// change, the value's low byte), "T" an edit buffer (Ctrl+T), "W" a program written into a slot,
-// "q" the device inquiry; anything else left out.
-QStringList arrived(const SimInstrument &unit)
-{
-    QStringList kinds;
-    for (const QByteArray &m : unit.received()) {
-        if (m.size() == 3 && (quint8(m.at(0)) & 0xF0) == 0xB0 && m.at(1) == 0x26)
-            kinds << QStringLiteral("k%1").arg(int(m.at(2)));
-        else if (m.startsWith(QByteArray::fromHex("F0105A03")))
-            kinds << QStringLiteral("T");
-        else if (m.startsWith(QByteArray::fromHex("F0105A02")))
-            kinds << QStringLiteral("W");
-        else if (m == kInquiry)
-            kinds << QStringLiteral("q");
-    }
-    return kinds;
-}
 
 QVL_PROGRAM named(const QByteArray &name)
 {
@@ -72,7 +53,7 @@ QVL_PROGRAM named(const QByteArray &name)
 }
 
 // Makes one step as the musician does: a knob step (its value), Ctrl+T, or Ctrl+W into U-1 01.
-// Returns its name as arrived() lists it.
+// Returns its name as arrivedKinds() lists it.
 QString make(char step, int value)
 {
     switch (step) {
@@ -127,10 +108,10 @@ TEST(MidiJackOrder, KnobStepsCtrlTAndWritesArriveInTheOrderMade)
                     QCoreApplication::processEvents();
                     QThread::msleep(1);
                 }
-                EXPECT_TRUE(waitFor([&] { return arrived(instrument).size() >= made.size(); }, 15000))
-                    << "arrived: " << qPrintable(arrived(instrument).join(u' '));
+                EXPECT_TRUE(waitFor([&] { return arrivedKinds(instrument).size() >= made.size(); }, 15000))
+                    << "arrived: " << qPrintable(arrivedKinds(instrument).join(u' '));
                 spin(100); // nothing more comes
-                EXPECT_EQ(arrived(instrument).join(u' ').toStdString(), made.join(u' ').toStdString());
+                EXPECT_EQ(arrivedKinds(instrument).join(u' ').toStdString(), made.join(u' ').toStdString());
             }
         }
         EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(u'\n'));
@@ -167,7 +148,10 @@ TEST(MidiJackOrder, AfterAReconnectTheInquiryAKnobAndCtrlTArriveInOrderAtTheUnit
         // Made in the event loop's turn that takes the output back, right after the inquiry.
         QStringList made;
         const auto goOn = [&] {
-            made << QStringLiteral("q") << make('k', value++) << make('T', 0) << make('k', value++);
+            made << QStringLiteral("q");
+            made << make('k', value++);
+            made << make('T', 0);
+            made << make('k', value++);
         };
         const QMetaObject::Connection back = QObject::connect(t, &MidiTransport::reconnected, t, goOn);
         for (int round = 0; round < 3; ++round) {
@@ -179,11 +163,11 @@ TEST(MidiJackOrder, AfterAReconnectTheInquiryAKnobAndCtrlTArriveInOrderAtTheUnit
             ASSERT_EQ(jack_disconnect(patchbay, ours.c_str(), "RIR5:SOUND"), 0);
             ASSERT_TRUE(waitFor([&] { return t->isLost(); }, 5000)) << "the cut was not taken";
             ASSERT_EQ(jack_connect(patchbay, ours.c_str(), "RIR5:SOUND"), 0);
-            ASSERT_TRUE(waitFor([&] { return made.size() == 4 && arrived(units[0]).size() >= made.size(); }, 15000))
-                << "arrived: " << qPrintable(arrived(units[0]).join(u' '));
+            ASSERT_TRUE(waitFor([&] { return made.size() == 4 && arrivedKinds(units[0]).size() >= made.size(); }, 15000))
+                << "arrived: " << qPrintable(arrivedKinds(units[0]).join(u' '));
             spin(100);
-            EXPECT_EQ(arrived(units[0]).join(u' ').toStdString(), made.join(u' ').toStdString());
-            EXPECT_TRUE(arrived(units[1]).isEmpty());
+            EXPECT_EQ(arrivedKinds(units[0]).join(u' ').toStdString(), made.join(u' ').toStdString());
+            EXPECT_TRUE(arrivedKinds(units[1]).isEmpty());
             ASSERT_TRUE(waitFor([] { return N_o_t_e_s::ON_LINE; }, 5000)) << "the unit did not answer";
         }
         QObject::disconnect(back);
@@ -198,11 +182,11 @@ TEST(MidiJackOrder, AfterAReconnectTheInquiryAKnobAndCtrlTArriveInOrderAtTheUnit
             made.clear();
             Module_MIDI::REACTIVATE_MIDI(QString(), rows[to]); // the click asks the unit it chose
             goOn();
-            ASSERT_TRUE(waitFor([&] { return arrived(units[to]).size() >= made.size(); }, 15000))
-                << "arrived: " << qPrintable(arrived(units[to]).join(u' '));
+            ASSERT_TRUE(waitFor([&] { return arrivedKinds(units[to]).size() >= made.size(); }, 15000))
+                << "arrived: " << qPrintable(arrivedKinds(units[to]).join(u' '));
             spin(100);
-            EXPECT_EQ(arrived(units[to]).join(u' ').toStdString(), made.join(u' ').toStdString());
-            EXPECT_TRUE(arrived(units[1 - to]).isEmpty()) << qPrintable(arrived(units[1 - to]).join(u' '));
+            EXPECT_EQ(arrivedKinds(units[to]).join(u' ').toStdString(), made.join(u' ').toStdString());
+            EXPECT_TRUE(arrivedKinds(units[1 - to]).isEmpty()) << qPrintable(arrivedKinds(units[1 - to]).join(u' '));
             EXPECT_EQ(t->outputName(), rows[to]);
         }
         jack_client_close(patchbay);
