@@ -19,6 +19,7 @@
 // `busy` busy loops run beside (pin the whole bench to a few cores with taskset for a loaded
 // machine). RIR5_BENCH_RUNS sets the runs a row makes (24).
 //   build/bin/order_bench [--benchmark_filter=...]
+#include "support/EventLoopWait.h"
 #include "BenchMain.h"
 #include "support/JackServer.h"
 #include "support/ArrivedKinds.h"
@@ -54,12 +55,7 @@ constexpr int kKnobNrpn = 20;
 
 bool waitFor(const std::function<bool()> &done, int guardMs)
 {
-    QDeadlineTimer guard(guardMs);
-    while (!done() && !guard.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
+    return TestSupport::waitFor(done, guardMs, 5, 1);
 }
 
 void spin(int ms)

@@ -1,4 +1,5 @@
 #include "support/JackBankSend.h"
+#include "support/EventLoopWait.h"
 #include "support/JackOnePort.h"
 
 #include "core/Declaration_Module.h"
@@ -25,12 +26,7 @@ namespace {
 
 bool waitFor(const std::function<bool()> &done, int guardMs)
 {
-    QDeadlineTimer guard(guardMs);
-    while (!done() && !guard.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
+    return TestSupport::waitFor(done, guardMs, 5, 1);
 }
 
 // The keyboard's notes carry their number: the key its low 7 bits, the velocity 1 + the rest.

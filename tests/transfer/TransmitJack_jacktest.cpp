@@ -103,9 +103,10 @@ TEST(TransmitJack, AReceiverHeldUpHasTheDumpWrittenAgainOnlyWhereItsServerWentOn
             // A loaded machine may hold a client up past the server's wait: each such late cycle
             // may have one dump written again, no more.
             EXPECT_LE(copies, std::ptrdiff_t(late)) << "slots as they arrived: " << arrivedAt.size();
-            if (late == 0)
+            if (late == 0) {
                 EXPECT_EQ(std::count(arrivedAt.begin(), arrivedAt.end(), 2), 1)
                     << "slot 3 written again for the server's own late cycle";
+            }
         }
     }
 }
