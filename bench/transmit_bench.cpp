@@ -550,6 +550,16 @@ struct BankTally {
             longest = std::max(longest, seconds);
         }
     }
+    // One bank sent and timed, as the row's iteration.
+    void sendOne(JackBankSend &bank, benchmark::State &state)
+    {
+        QElapsedTimer took;
+        took.start();
+        const BankOutcome o = sendOneBank(bank);
+        const double seconds = double(took.nsecsElapsed()) / 1e9;
+        add(o, seconds);
+        state.SetIterationTime(seconds);
+    }
     double meanSeconds() const { return whole > 0 ? wholeSeconds / whole : 0; }
     void report(benchmark::State &state) const
     {
@@ -620,12 +630,7 @@ void BM_BankSendOverAStalledReceiver(benchmark::State &state)
         const int cyclesBefore = std::uniform_int_distribution<int>(0, intervalCycles)(draw);
         const int lateMs = std::uniform_int_distribution<int>(100, 600)(draw);
         bank.lateBeforeSlot(slot, cyclesBefore, lateMs);
-        QElapsedTimer took;
-        took.start();
-        const BankOutcome o = sendOneBank(bank);
-        const double seconds = double(took.nsecsElapsed()) / 1e9;
-        tally.add(o, seconds);
-        state.SetIterationTime(seconds);
+        tally.sendOne(bank, state);
         settle(300);
     }
     tally.report(state);
@@ -659,12 +664,7 @@ void BM_BankSendsUnderLoad(benchmark::State &state)
     const quint64 lateBefore = bank.editor()->lateCycles();
     const quint64 serverLateBefore = bank.editor()->serverLateCycles();
     for (auto _ : state) {
-        QElapsedTimer took;
-        took.start();
-        const BankOutcome o = sendOneBank(bank);
-        const double seconds = double(took.nsecsElapsed()) / 1e9;
-        tally.add(o, seconds);
-        state.SetIterationTime(seconds);
+        tally.sendOne(bank, state);
         settle(100);
     }
     for (auto &p : load) {
