@@ -183,12 +183,14 @@ void say(const Watch &w)
 bool inquire(Inquire how)
 {
     const qint64 now = PacedTimer::now();
-    if (inquiryHeld())
+    const bool held = inquiryHeld();
+    if (held)
         g_inquiry.at = now;
     // One handed over to this output since the last change, whose answer may still come (the
     // output has not even let it go yet, or it left less than its answer's time ago): a second
-    // would only leave beside it.
-    const bool onItsWay = g_inquiry.at >= 0 && g_inquiry.handed && g_inquiry.output == outputName()
+    // would only leave beside it. One the output still holds leaves by whatever the output is
+    // connected to now.
+    const bool onItsWay = g_inquiry.at >= 0 && g_inquiry.handed && (held || g_inquiry.output == outputName())
         && now - g_inquiry.at < InquiryAnswerMs;
     if (onItsWay) {
         if (how == Inquire::Check)
@@ -280,6 +282,10 @@ void instrumentAnswered()
 
 void connectionChanged()
 {
+    // One the output still holds leaves on the connection there is now: asking again beside it
+    // would have two leave together.
+    if (inquiryHeld())
+        return;
     g_inquiry.at = -1;
     g_inquiry.handed = false;
 }

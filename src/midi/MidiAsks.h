@@ -66,7 +66,8 @@ void received(const QByteArray &message);
 // edit-buffer request that waited for the instrument is asked again.
 void instrumentAnswered();
 // The connection was lost, or the ports chosen anew: an inquiry asked before is no longer on its
-// way (its answer may never come back on the ports there now).
+// way (its answer may never come back on the ports there now), unless the output still holds it
+// (it leaves on the connection there is now).
 void connectionChanged();
 // Everything watched is dropped (a MIDI reset or the quit, the tests' fresh start).
 void forget();

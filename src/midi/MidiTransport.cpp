@@ -731,9 +731,12 @@ void MidiTransport::failPacedHold(const QString &cause)
 bool MidiTransport::releasePaced(const QByteArray &message, int pauseMs, QString &cause)
 {
     (void)pauseMs;
-    if (write(message, false))
+    // At its turn the port is looked at again (a port gone meanwhile would take it and drop it).
+    if (takes(message) && write(message, false))
         return true;
     cause = sendFailureCause();
+    if (cause.isEmpty() && isLost())
+        cause = causeOfLoss(m_lost); // the loss the look found, in the words it is said with
     return false;
 }
 

@@ -408,9 +408,8 @@ protected:
     // The paced message `number` was withdrawn from the transport's own hold (handPaced's): what
     // waited behind it goes.
     void forgetPaced(quint64 number);
-    // Whether the paced message `number` waits in the output's order, not handed over yet; and
-    // withdraws it from there (true: it never leaves).
-    bool heldInOrder(quint64 number) const { return m_queue.holds(number); }
+    // Withdraws the paced message `number` from the output's order, where it waits not handed over
+    // yet (true: it never leaves).
     bool withdrawFromOrder(quint64 number);
     // Everything the output's order holds goes with the output: the paced messages held there
     // (not handed over), and the plain ones' loss said for `cause` (heldDropped).

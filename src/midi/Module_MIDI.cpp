@@ -568,7 +568,7 @@ void ConnectServices()
                 told(left, cause);
         });
         if (!handed)
-            MidiAsks::told(m, false, QString());
+            MidiAsks::told(m, false, N_o_t_e_s::sendFailureCause());
         return handed;
     };
     Services::sendFailureCause = [] { return N_o_t_e_s::sendFailureCause(); };

@@ -79,8 +79,8 @@ bool OutputQueue::step(qint64 now)
             if (e.serial == m_watched) {
                 m_watchedWritten = true;
                 m_watchedTaken = taken;
-            } else if (!taken) {
-                m_wire.heldRefused();
+            } else if (!taken && !e.free) {
+                m_wire.heldRefused(); // a question the editor asks by itself is no musician's message
             }
             return true;
         }
@@ -130,21 +130,12 @@ bool OutputQueue::withdraw(quint64 number)
     return false;
 }
 
-bool OutputQueue::holds(quint64 number) const
-{
-    for (const Entry &e : m_entries) {
-        if (e.kind == Kind::Paced && !e.handed && e.number == number)
-            return true;
-    }
-    return false;
-}
-
 OutputQueue::Dropped OutputQueue::dropAll()
 {
     Dropped d;
     for (const Entry &e : m_entries) {
         if (e.kind == Kind::Plain)
-            ++d.plain;
+            d.plain += e.free ? 0 : 1; // the editor's own questions are no musician's loss
         else if (!e.handed)
             d.paced.append(e.number);
     }

@@ -94,11 +94,10 @@ public:
     // Withdraws the paced message `number` while it is held here (never handed to the wire): true
     // (it never leaves). False when it is not held here.
     bool withdraw(quint64 number);
-    // Whether the paced message `number` is held here (not handed to the wire yet).
-    bool holds(quint64 number) const;
 
     // Everything held goes with the output (lost, cut, closed): the paced messages not handed to
-    // the wire (for the owner to tell failed) and how many plain messages went (for it to say).
+    // the wire (for the owner to tell failed) and how many of the musician's plain messages went
+    // (for it to say; the editor's own questions are not counted).
     // Those pending at the wire are the wire's to decide.
     struct Dropped {
         QList<quint64> paced;
@@ -109,8 +108,6 @@ public:
     // When the first paced message held for its moment is due (a wire that does not pace), on the
     // owner's clock; -1 when none is held so.
     qint64 nextMoment(qint64 now) const;
-    // When the last paced message left, as written by a wire that does not pace (-1: none yet).
-    qint64 lastLeft() const { return m_lastLeft; }
     int heldPlain() const;
     bool isEmpty() const { return m_entries.isEmpty(); }
 

@@ -351,7 +351,8 @@ TEST_F(AskedAgain, ACheckWhoseInquiryWasLostAsksAgainInItsTime)
 // lists change; a check and the tick's repoll; a repoll while the output still holds the inquiry
 // before it, as a paused server does), one inquiry is handed over while one is on its way. A check
 // on ports chosen anew, or after the connection was lost and came back, asks anew: the one before
-// went where its answer may never come back from.
+// went where its answer may never come back from; unless the output still holds it, which then
+// leaves on the connection there is now.
 TEST_F(AskedAgain, TwoIdenticalInquiriesAreNeverHandedOverTogether)
 {
     lost = [](const QByteArray &) { return true; }; // nothing answers: each stays on its way
@@ -395,6 +396,15 @@ TEST_F(AskedAgain, TwoIdenticalInquiriesAreNeverHandedOverTogether)
                  now += MidiAsks::InquiryAnswerMs;
                  MidiAsks::look();
              }
+             loop->setSendsWaiting(false);
+         },
+         1},
+        {"a check on an input chosen anew while the output holds the one before",
+         [this] {
+             MIDI_Module::Poll();
+             loop->setSendsWaiting(true);
+             MidiAsks::connectionChanged(); // as MIDI setup's pick of an input does
+             MIDI_Module::Poll();
              loop->setSendsWaiting(false);
          },
          1},

@@ -213,8 +213,9 @@ TEST(MidiJackFaults, AClientClosedRightAfterItsServerStoppedCutsNoNoticeShort)
             ASSERT_TRUE(waitFor([&] { return client->serverGone(); }, 10000)) << "the server's stop was never told";
         }
         client.reset();
-        if (c.graphNotice)
+        if (c.graphNotice) {
             EXPECT_TRUE(NoticeAfterTheStop::ended.load()) << "the close cut a notice of the graph off half done";
+        }
         EXPECT_EQ(JackMidiClient::noticeThreadsStoppedForTests.load(), stoppedBefore)
             << "the close stopped the library's notice thread while it may still have been at work";
         server.stop();

@@ -200,10 +200,14 @@ TEST(OutputQueue, WhileTheOutputSettlesEverythingWaitsInOrderAndACutTakesItAll)
         {"a reconnect at the seam", Seam, "settle k1 T1 k2 ready <T1", "k1 T1 k2"},
         {"a cut a moment ago, connected again: nothing held is lost", KeepsOrder, "k1 settle k2 T1 ready",
          "k1 k2 T1"},
-        {"a cut that stands takes what was held", KeepsOrder, "settle k1 T1 q drop ready k2", "drop(T1;2) k2"},
+        {"a cut that stands takes what was held (the editor's own inquiry is no musician's loss)", KeepsOrder,
+         "settle k1 T1 q drop ready k2", "drop(T1;1) k2"},
+        {"a cut that takes only the editor's own inquiry has no musician's message to say", KeepsOrder,
+         "settle q drop ready k2", "drop(;0) k2"},
         {"behind a dump at the seam, a cut takes the knobs and leaves the dump to the wire", Seam,
          "T1 k1 W1 drop <T1", "drop(W1;1) T1"},
         {"a knob held and then refused at its turn is told", KeepsOrder, "settle k1 refuse ready", "(refused)"},
+        {"the editor's own inquiry refused at its turn is no musician's loss", KeepsOrder, "settle q refuse ready", ""},
     });
 }
 

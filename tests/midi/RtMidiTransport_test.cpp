@@ -406,17 +406,21 @@ TEST(RtMidiTransportTest, APortThatGoesAwayIsSeenAndOneThatComesBackIsOpenedAgai
 }
 
 // A program dump held for its moment (a pause of a minute) when the output is closed, or its port
-// goes away: withdrawn at once and told failed with that cause, never told as left.
+// goes away: withdrawn at once and told failed with that cause, never told as left. A port gone
+// just before a dump's moment, before the watch has looked: the port is looked at as the dump goes
+// (the sequencer would take it and drop it without a word).
 TEST(RtMidiTransportTest, AHeldDumpIsWithdrawnAtOnceWhenItsOutputClosesOrItsPortGoes)
 {
     const QByteArray dump = QByteArray::fromHex("F0105A020000F7");
     const struct {
         const char *what;
         bool portGoes;
+        int pauseMs;
         std::string cause;
     } cases[] = {
-        {"the output closed", false, "the MIDI output was closed"},
-        {"the port gone", true, "the MIDI port RIR5:SOUND has gone"},
+        {"the output closed", false, 60000, "the MIDI output was closed"},
+        {"the port gone", true, 60000, "the MIDI port RIR5:SOUND has gone"},
+        {"the port gone just before the dump's moment", true, 150, "the MIDI port RIR5:SOUND has gone"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -429,7 +433,7 @@ TEST(RtMidiTransportTest, AHeldDumpIsWithdrawnAtOnceWhenItsOutputClosesOrItsPort
         const quint64 first = t.sendPaced(dump, 0);
         ASSERT_TRUE(left.wait(2000));
         EXPECT_EQ(left.takeFirst().at(0).toULongLong(), first);
-        const quint64 held = t.sendPaced(dump, 60000);
+        const quint64 held = t.sendPaced(dump, c.pauseMs);
         QTest::qWait(50);
         ASSERT_TRUE(failed.isEmpty());
         if (c.portGoes)
