@@ -69,7 +69,14 @@ private slots:
         up.show();
         QTest::keyClick(&up, Qt::Key_Return);
         clock->advance(500 + 34 + 1000);
-        QTest::qWait(3 * Module_V_I_M::kSpeakDelayMs);
+        // Speech takes each line from the event loop a short delay after it was set: wait until
+        // the lines (and, on a stop, the bar's count after them) are there, however late a loaded
+        // machine runs that delay.
+        const qsizetype expected = heard.size() + (late ? 0 : 1);
+        QTRY_VERIFY_WITH_TIMEOUT(SpeechRecorder::texts().indexOf(heard.first()) >= 0
+                                     && SpeechRecorder::texts().size()
+                                            >= SpeechRecorder::texts().indexOf(heard.first()) + expected,
+                                 5000);
         QCOMPARE(up.Stat()->text(), heard.first());
         // Every line, in the order it was set, with nothing between them.
         const qsizetype at = SpeechRecorder::texts().indexOf(heard.first());
