@@ -180,8 +180,10 @@ function(rir5_gtest name)
   if(ARG_LOCK)
     list(APPEND _props RESOURCE_LOCK "${ARG_LOCK}")
   endif()
+  # Each case is named after its program too ("midi_tests.Suite.Case"), so that `ctest -R
+  # midi_tests` runs a whole program and `ctest -R Suite.Case` one case of it.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ${_props})
+    TEST_PREFIX "${name}." PROPERTIES ${_props})
 endfunction()
 
 # rir5_jack_test(<name> <source> [QTEST] LINKS <targets>)
