@@ -722,7 +722,7 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         {"program 2 without its first byte", 1, 0, 1, 0, -1, 0},
         {"program 20 without its first 50 bytes", 19, 0, 50, 0, -1, 18},
         {"program 40 without its first 159 bytes", 39, 0, 159, 0, -1, 38},
-        {"program 20 without bytes 0-157", 19, 0, 158},
+        {"program 20 without bytes 0-157", 19, 0, 158, 0, -1, 18},
         {"program 20 without bytes 50-149", 19, 50, 100, 0, -1, 18},
         {"the first program without its first 50 bytes", 0, 0, 50},
         {"program 20 without its first 1,000 bytes", 19, 0, 1000},
@@ -816,7 +816,7 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         box.clear();
         const bool taken = lib().file_LoadTold(store);
         ASSERT_EQ(box.notices().size(), 1);
-        if (c.badCategory >= 0) {
+        if (c.badCategory >= 0 && c.badCategory != c.leftOut) {
             EXPECT_FALSE(taken);
             EXPECT_TRUE(box.notices().first().contains(QStringLiteral("could not be loaded: its program")))
                 << qPrintable(box.notices().first());
