@@ -194,8 +194,8 @@ private:
         qint64 records = 0;        // whole items added
         QString damage;            // what is wrong with the file's items, as a clause; empty: nothing
         bool pieceLeftOut = false; // a piece of an item (one cut short) was not read
-        QList<qint64> leftOut;     // two items (1-based, in file order) beside a piece, one of them
-                                   // cut short and which one not known: neither was read
+        QList<qint64> leftOut;     // the first and last of the programs (1-based, in file order) left
+                                   // out beside a piece: one of them is cut short, which one is not known
         QList<qint64> outOfRange;  // items (1-based, in file order) whose category the library lacks
     };
     // What becomes of an item whose category byte names no category of the library.
@@ -213,13 +213,14 @@ private:
     // Where the piece of a closed container with one stands: `piece` is the index of the first
     // whole item behind it (its items before it stand from the container's start, those from it
     // on end at the closing marker), where the items read that way look most like programs; the
-    // count of whole items when the piece stands last, or there is none. `doubtful`: item
-    // `piece` read from the start and read from behind the piece are two programs, and the bytes
-    // that are gone could be either one's; it is read neither way (the items behind it are).
+    // count of whole items when the piece stands last, or there is none. `doubtful` items from
+    // `piece` on are read neither way: read from the start and from behind the piece they are
+    // as much programs as each other, and which reading is whole the bytes do not show (those
+    // behind them are read from behind the piece).
     struct PiecePlace
     {
         qint64 piece = 0;
-        bool doubtful = false;
+        qint64 doubtful = 0;
     };
     static PiecePlace itemsBehindPiece(const QByteArray &text, const ZUV_FileL_Module::Container &c);
     // A container without its closing marker whose names stand whole right behind its last whole

@@ -197,16 +197,19 @@ Library_Class::PiecePlace Library_Class::itemsBehindPiece(const QByteArray &text
     // stand where the container starts, those behind it end at the closing marker. Read the other
     // way, an item is misplaced: its name falls on other bytes. So the piece stands where the
     // items, read from the start before it and from the end behind it, look most like programs:
-    // a point for each name byte a name can hold. The category byte counts for nothing here: a
-    // program whose byte names no category is still a program (it goes into category 0), and
-    // must not make the place beside it look worse.
+    // a point for each name byte a name can hold, and one for a category byte that is no name
+    // byte (a name read a few bytes early ends in name bytes where the category should be). Which
+    // category the byte names counts for nothing: a program whose byte names no category is
+    // still a program (it goes into category 0), and must not make the place beside it look worse.
     const char *items = text.constData() + c.start;
-    const auto likeness = [](const char *item) {
-        qint64 points = 0;
-        for (int i = ProgramLayout::NameStart; i <= ProgramLayout::NameEnd; ++i) {
-            const auto b = static_cast<unsigned char>(item[i]);
-            points += b >= ProgramLayout::NameCharMin && b <= ProgramLayout::NameCharMax;
-        }
+    const auto nameByte = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= ProgramLayout::NameCharMin && b <= ProgramLayout::NameCharMax;
+    };
+    const auto likeness = [&nameByte](const char *item) {
+        qint64 points = !nameByte(item[ProgramLayout::Category]);
+        for (int i = ProgramLayout::NameStart; i <= ProgramLayout::NameEnd; ++i)
+            points += nameByte(item[i]);
         return points;
     };
     // With the piece before item k, items 0..k-1 are read from the start, k.. behind the piece.
@@ -221,40 +224,42 @@ Library_Class::PiecePlace Library_Class::itemsBehindPiece(const QByteArray &text
             first = k + 1;
         behind += likeness(item);
     }
-    qint64 best = count, bestPoints = -1, alike = 0, lastAlike = count;
+    qint64 best = count, lastBest = count, bestPoints = -1, alike = 0;
     for (qint64 k = 0, points = behind; k <= count; ++k) {
         if (k > 0)
             points += likeness(items + (k - 1) * ItemSize) - likeness(items + c.dropped + (k - 1) * ItemSize);
         if (k < first)
             continue;
         if (points > bestPoints) {
-            best = k;
+            best = lastBest = k;
             bestPoints = points;
             alike = 1;
-            lastAlike = k;
         } else if (points == bestPoints) {
+            lastBest = k;
             ++alike;
-            lastAlike = k;
         }
     }
-    // Two places side by side that look alike: item `best` read from the start and read from
-    // behind the piece both hold a name, so the bytes that are gone lie between those two names,
-    // in the back of the program before (behind its name) or in the front of the one after
-    // (before its name). The piece is `dropped` bytes: ItemSize - dropped are gone. The front
-    // of a program holds at most NameStart bytes and its back NameEnd + 1..ItemSize - 1; when
-    // only the back can hold them, the program before is the one cut short and the one after is
-    // whole. When either could, the bytes cannot tell which of the two is whole (each reading
-    // is a program made of the other one's bytes where it lost its own): neither is.
-    if (alike == 2 && lastAlike == best + 1) {
+    if (lastBest == best)
+        return {best, 0};
+    // Places that look alike: the items between the first and the last of them are read one
+    // way at one place and the other way at another, and each reading is as much a program as
+    // the other. Two side by side: item `best` read from the start and read from behind the
+    // piece both hold a name, so the bytes that are gone lie between those two names, in the
+    // back of the program before (behind its name) or in the front of the one after (before
+    // its name). The front of a program holds at most NameStart bytes, its back NameEnd + 1 ..
+    // ItemSize - 1; when only the back can hold what is gone, the program before is the one cut
+    // short and the one after is whole. When either could (up to NameStart bytes gone), the
+    // bytes cannot tell which one is whole: each reading is a program with the other one's
+    // bytes where its own are gone. Neither is read, nor any item whose reading the places that
+    // look alike do not agree on.
+    if (alike == 2 && lastBest == best + 1) {
         const qint64 gone = ItemSize - c.dropped;
         const bool backHolds = gone <= ItemSize - (ProgramLayout::NameEnd + 1);
         const bool frontHolds = gone <= ProgramLayout::NameStart;
-        if (frontHolds || !backHolds)
-            return {best, true};
+        if (backHolds && !frontHolds)
+            return {best, 0};
     }
-    // Else of places that look alike, the first: an item cut behind its name still looks whole,
-    // and the item behind it is the one that is.
-    return {best, false};
+    return {best, lastBest - best};
 }
 
 qsizetype Library_Class::namesBehindDamagedClose(const QByteArray &text, const ZUV_FileL_Module::Container &c)
@@ -284,12 +289,16 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
     const qint64 count = c.length / ItemSize;
     const PiecePlace place = itemsBehindPiece(text, c);
     const qint64 piece = place.piece;
-    // Items are numbered as the file holds them: with two left out, those behind them are two on.
-    const auto numberOf = [&](qint64 k) { return k + 1 + (place.doubtful && k > piece ? 1 : 0); };
+    // Items are numbered as the file holds them: the items left out stand for one more program
+    // than they are (one of those programs is cut short), so those behind them are one on.
+    const auto numberOf = [&](qint64 k) { return k + 1 + (place.doubtful > 0 && k >= piece + place.doubtful ? 1 : 0); };
     QStringList damage;
-    if (place.doubtful) {
-        read.leftOut = {piece + 1, piece + 2};
-        damage << QStringLiteral("%1 bytes are gone from its program %2 or its program %3, and which one cannot be told")
+    if (place.doubtful > 0) {
+        read.leftOut = {piece + 1, piece + place.doubtful + 1};
+        damage << (place.doubtful == 1 ? QStringLiteral("%1 bytes are gone from its program %2 or its program %3, and which one "
+                                                        "cannot be told")
+                                       : QStringLiteral("%1 bytes are gone from one of its programs %2 to %3, and which one "
+                                                        "cannot be told"))
                       .arg(ItemSize - c.dropped)
                       .arg(read.leftOut[0])
                       .arg(read.leftOut[1]);
@@ -301,14 +310,14 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
         damage << ZUV_FileL_Module::damageOf(c, QStringLiteral("program"));
     }
     // A piece counts as a program cut short, except the start of a closing marker cut off or a
-    // damaged one, and the two programs left out beside it (the notice names them).
-    read.pieceLeftOut = !place.doubtful && c.dropped > 0 && (c.closed || !closeMarker().startsWith(text.right(c.dropped)))
-                        && namesBehindDamagedClose(text, c) < 0;
+    // damaged one, and the programs left out beside it (the notice names them).
+    read.pieceLeftOut = place.doubtful == 0 && c.dropped > 0
+                        && (c.closed || !closeMarker().startsWith(text.right(c.dropped))) && namesBehindDamagedClose(text, c) < 0;
     // The items taken, by where they stand in the text.
     QList<qsizetype> places;
     QList<qint64> numbers;
     for (qint64 k = 0; k < count; ++k) {
-        if (place.doubtful && k == piece)
+        if (k >= piece && k < piece + place.doubtful)
             continue;
         places << c.start + k * ItemSize + (k >= piece ? c.dropped : 0);
         numbers << numberOf(k);
@@ -382,6 +391,8 @@ bool Library_Class::loadFile(const QByteArray &text, ItemsRead &read)
     // All or nothing: one item naming a category the library does not have refuses the file.
     if (!loadItems(text, c, OutOfRange::Refuse, read))
         return false;
+    if (read.records == 0)
+        return refuse(read.damage + QStringLiteral(", and no program in it can be shown whole"));
     takeNames(text, namesFrom(text, c));
     return true;
 }
@@ -478,7 +489,11 @@ QString Library_Class::loadedClause(const ItemsRead &read) const
     if (read.pieceLeftOut)
         clause += QStringLiteral(", and 1 cut short is not");
     if (!read.leftOut.isEmpty())
-        clause += QStringLiteral(", and its programs %1 and %2 are not (one of them is whole)").arg(read.leftOut[0]).arg(read.leftOut[1]);
+        clause += read.leftOut[1] == read.leftOut[0] + 1
+                      ? QStringLiteral(", and its programs %1 and %2 are not (one of them is whole)").arg(read.leftOut[0]).arg(read.leftOut[1])
+                      : QStringLiteral(", and its programs %1 to %2 are not (all but one of them are whole)")
+                            .arg(read.leftOut[0])
+                            .arg(read.leftOut[1]);
     return clause;
 }
 
