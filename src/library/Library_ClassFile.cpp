@@ -192,7 +192,7 @@ Library_Class::PiecePlace Library_Class::itemsBehindPiece(const QByteArray &text
 {
     const qint64 count = c.length / ItemSize;
     if (!c.closed || c.dropped == 0 || count == 0)
-        return {count, false};
+        return {count, 0};
     // One item cut short (or bytes put into one) leaves a piece among the items: those before it
     // stand where the container starts, those behind it end at the closing marker. Read the other
     // way, an item is misplaced: its name falls on other bytes. So the piece stands where the
