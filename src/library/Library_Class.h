@@ -194,6 +194,8 @@ private:
         qint64 records = 0;        // whole items added
         QString damage;            // what is wrong with the file's items, as a clause; empty: nothing
         bool pieceLeftOut = false; // a piece of an item (one cut short) was not read
+        QList<qint64> leftOut;     // the first and last of the programs (1-based, in file order) left
+                                   // out beside a piece: one of them is cut short, which one is not known
         QList<qint64> outOfRange;  // items (1-based, in file order) whose category the library lacks
     };
     // What becomes of an item whose category byte names no category of the library.
@@ -208,11 +210,24 @@ private:
     // file_Load, with what it found: refused (false, `read.damage` says why) for no library, no
     // whole item or an item out of range.
     bool loadFile(const QByteArray &text, ItemsRead &read);
-    // The index of the first whole item behind the piece of a closed container with one (its
-    // items before it stand from the container's start, those from it on end at the closing
-    // marker): where the items read that way look most like programs. The count of whole items
-    // when the piece stands last, or there is none.
-    static qint64 itemsBehindPiece(const QByteArray &text, const ZUV_FileL_Module::Container &c);
+    // Where the piece of a closed container with one stands: `piece` is the index of the first
+    // whole item behind it (its items before it stand from the container's start, those from it
+    // on end at the closing marker), where the items read that way look most like programs; the
+    // count of whole items when the piece stands last, or there is none. `doubtful` items from
+    // `piece` on are read neither way: read from the start and from behind the piece they are
+    // as much programs as each other, and which reading is whole the bytes do not show (those
+    // behind them are read from behind the piece).
+    struct PiecePlace
+    {
+        qint64 piece = 0;
+        qint64 doubtful = 0;
+    };
+    static PiecePlace itemsBehindPiece(const QByteArray &text, const ZUV_FileL_Module::Container &c);
+    // A container without its closing marker whose names stand whole right behind its last whole
+    // item (the marker damaged, no item cut): where the names start, else -1.
+    static qsizetype namesBehindDamagedClose(const QByteArray &text, const ZUV_FileL_Module::Container &c);
+    // Where the names are looked for: behind the closing marker, or behind a damaged one.
+    static qsizetype namesFrom(const QByteArray &text, const ZUV_FileL_Module::Container &c);
     // What was loaded, as a clause for a notice: how many whole programs, where those out of
     // range went, and that a program cut short was not.
     QString loadedClause(const ItemsRead &read) const;

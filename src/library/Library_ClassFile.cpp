@@ -188,27 +188,28 @@ bool Library_Class::isLibraryText(const QByteArray &text)
     return text.contains(openMarker());
 }
 
-qint64 Library_Class::itemsBehindPiece(const QByteArray &text, const ZUV_FileL_Module::Container &c)
+Library_Class::PiecePlace Library_Class::itemsBehindPiece(const QByteArray &text, const ZUV_FileL_Module::Container &c)
 {
     const qint64 count = c.length / ItemSize;
     if (!c.closed || c.dropped == 0 || count == 0)
-        return count;
+        return {count, 0};
     // One item cut short (or bytes put into one) leaves a piece among the items: those before it
     // stand where the container starts, those behind it end at the closing marker. Read the other
-    // way, an item is misplaced: its name and category fall on other bytes. So the piece stands
-    // where the items, read from the start before it and from the end behind it, look most like
-    // programs: a point for each name byte a name can hold, as many for a category the library
-    // has. Of two places that look alike, the first: an item cut behind its name and category
-    // still looks whole, and the item behind it is the one that is.
+    // way, an item is misplaced: its name falls on other bytes. So the piece stands where the
+    // items, read from the start before it and from the end behind it, look most like programs:
+    // a point for each name byte a name can hold, and one for a category byte that is no name
+    // byte (a name read a few bytes early ends in name bytes where the category should be). Which
+    // category the byte names counts for nothing: a program whose byte names no category is
+    // still a program (it goes into category 0), and must not make the place beside it look worse.
     const char *items = text.constData() + c.start;
-    const auto likeness = [](const char *item) {
-        qint64 points = 0;
-        for (int i = ProgramLayout::NameStart; i <= ProgramLayout::NameEnd; ++i) {
-            const auto b = static_cast<unsigned char>(item[i]);
-            points += b >= ProgramLayout::NameCharMin && b <= ProgramLayout::NameCharMax;
-        }
-        if (validCategory(static_cast<unsigned char>(item[ProgramLayout::Category])))
-            points += ProgramLayout::NameLength;
+    const auto nameByte = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= ProgramLayout::NameCharMin && b <= ProgramLayout::NameCharMax;
+    };
+    const auto likeness = [&nameByte](const char *item) {
+        qint64 points = !nameByte(item[ProgramLayout::Category]);
+        for (int i = ProgramLayout::NameStart; i <= ProgramLayout::NameEnd; ++i)
+            points += nameByte(item[i]);
         return points;
     };
     // With the piece before item k, items 0..k-1 are read from the start, k.. behind the piece.
@@ -223,16 +224,62 @@ qint64 Library_Class::itemsBehindPiece(const QByteArray &text, const ZUV_FileL_M
             first = k + 1;
         behind += likeness(item);
     }
-    qint64 best = count, bestPoints = -1, points = behind;
-    for (qint64 k = 0; k <= count; ++k) {
+    qint64 best = count, lastBest = count, bestPoints = -1, alike = 0;
+    for (qint64 k = 0, points = behind; k <= count; ++k) {
         if (k > 0)
             points += likeness(items + (k - 1) * ItemSize) - likeness(items + c.dropped + (k - 1) * ItemSize);
-        if (k >= first && points > bestPoints) {
-            best = k;
+        if (k < first)
+            continue;
+        if (points > bestPoints) {
+            best = lastBest = k;
             bestPoints = points;
+            alike = 1;
+        } else if (points == bestPoints) {
+            lastBest = k;
+            ++alike;
         }
     }
-    return best;
+    if (lastBest == best)
+        return {best, 0};
+    // Places that look alike: the items between the first and the last of them are read one
+    // way at one place and the other way at another, and each reading is as much a program as
+    // the other. Two side by side: item `best` read from the start and read from behind the
+    // piece both hold a name, so the bytes that are gone lie between those two names, in the
+    // back of the program before (behind its name) or in the front of the one after (before
+    // its name). The front of a program holds at most NameStart bytes, its back NameEnd + 1 ..
+    // ItemSize - 1; when only the back can hold what is gone, the program before is the one cut
+    // short and the one after is whole. When either could (up to NameStart bytes gone), the
+    // bytes cannot tell which one is whole: each reading is a program with the other one's
+    // bytes where its own are gone. Neither is read, nor any item whose reading the places that
+    // look alike do not agree on.
+    if (alike == 2 && lastBest == best + 1) {
+        const qint64 gone = ItemSize - c.dropped;
+        const bool backHolds = gone <= ItemSize - (ProgramLayout::NameEnd + 1);
+        const bool frontHolds = gone <= ProgramLayout::NameStart;
+        if (backHolds && !frontHolds)
+            return {best, 0};
+    }
+    return {best, lastBest - best};
+}
+
+qsizetype Library_Class::namesBehindDamagedClose(const QByteArray &text, const ZUV_FileL_Module::Container &c)
+{
+    // No closing marker, and right behind the last whole item (within a marker's length) the
+    // names stand whole, all 31 labels in order: the marker is damaged and no item was cut.
+    if (!c.found || c.closed)
+        return -1;
+    const qsizetype after = c.start + c.length;
+    const qsizetype names = text.indexOf(cat_Label(0), after);
+    if (names < 0 || names - after > closeMarker().size())
+        return -1;
+    qsizetype at = names;
+    for (int n = 1; n < Categories; ++n) {
+        const qsizetype next = text.indexOf(cat_Label(n), at + LabelLength);
+        if (next < 0)
+            return -1;
+        at = next;
+    }
+    return names;
 }
 
 bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Container &c, OutOfRange outOfRange,
@@ -240,31 +287,59 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
 {
     read = ItemsRead{};
     const qint64 count = c.length / ItemSize;
-    const qint64 piece = itemsBehindPiece(text, c);
+    const PiecePlace place = itemsBehindPiece(text, c);
+    const qint64 piece = place.piece;
+    // Items are numbered as the file holds them: the items left out stand for one more program
+    // than they are (one of those programs is cut short), so those behind them are one on.
+    const auto numberOf = [&](qint64 k) { return k + 1 + (place.doubtful > 0 && k >= piece + place.doubtful ? 1 : 0); };
     QStringList damage;
-    if (piece < count)
+    if (place.doubtful > 0) {
+        read.leftOut = {piece + 1, piece + place.doubtful + 1};
+        damage << (place.doubtful == 1 ? QStringLiteral("%1 bytes are gone from its program %2 or its program %3, and which one "
+                                                        "cannot be told")
+                                       : QStringLiteral("%1 bytes are gone from one of its programs %2 to %3, and which one "
+                                                        "cannot be told"))
+                      .arg(ItemSize - c.dropped)
+                      .arg(read.leftOut[0])
+                      .arg(read.leftOut[1]);
+    } else if (piece < count) {
         damage << QStringLiteral("a piece of %1 bytes before its program %2 is no whole program").arg(c.dropped).arg(piece + 1);
-    else if (!c.whole())
+    } else if (namesBehindDamagedClose(text, c) >= 0) {
+        damage << QStringLiteral("its closing marker is damaged");
+    } else if (!c.whole()) {
         damage << ZUV_FileL_Module::damageOf(c, QStringLiteral("program"));
-    // A piece counts as a program cut short, except the start of a closing marker cut off.
-    read.pieceLeftOut = c.dropped > 0 && (c.closed || !closeMarker().startsWith(text.right(c.dropped)));
-    const auto placeOf = [&](qint64 k) { return c.start + k * ItemSize + (k >= piece ? c.dropped : 0); };
-    const auto categoryOf = [&](qint64 k) {
-        return qint64(static_cast<unsigned char>(text.at(placeOf(k) + ProgramLayout::Category)));
+    }
+    // A piece counts as a program cut short, except the start of a closing marker cut off or a
+    // damaged one, and the programs left out beside it (the notice names them).
+    read.pieceLeftOut = place.doubtful == 0 && c.dropped > 0
+                        && (c.closed || !closeMarker().startsWith(text.right(c.dropped))) && namesBehindDamagedClose(text, c) < 0;
+    // The items taken, by where they stand in the text.
+    QList<qsizetype> places;
+    QList<qint64> numbers;
+    for (qint64 k = 0; k < count; ++k) {
+        if (k >= piece && k < piece + place.doubtful)
+            continue;
+        places << c.start + k * ItemSize + (k >= piece ? c.dropped : 0);
+        numbers << numberOf(k);
+    }
+    const auto categoryAt = [&](qsizetype at) {
+        return qint64(static_cast<unsigned char>(text.at(at + ProgramLayout::Category)));
     };
     qint64 outOfRangeByte = 0;
-    for (qint64 k = 0; k < count; ++k) {
-        if (validCategory(categoryOf(k)))
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        const qint64 category = categoryAt(places[i]);
+        if (validCategory(category))
             continue;
         if (outOfRange == OutOfRange::Refuse) {
+            read = ItemsRead{};
             read.damage = QStringLiteral("its program %1 is in category %2, and the library's categories go from 0 to %3")
-                              .arg(k + 1)
-                              .arg(categoryOf(k))
+                              .arg(numbers[i])
+                              .arg(category)
                               .arg(Categories - 1);
             return false;
         }
-        read.outOfRange << k + 1;
-        outOfRangeByte = categoryOf(k);
+        read.outOfRange << numbers[i];
+        outOfRangeByte = category;
     }
     if (read.outOfRange.size() == 1)
         damage << QStringLiteral("its program %1 names category %2, one the library does not have")
@@ -279,12 +354,12 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
     // own, as a copy of the array would be: no two records ever share a place, which a repack
     // of the bytes counts on. An item out of range gets a block of its own, its category byte 0.
     const QByteArray bytes = holdsBytes(text.constData(), text.size()) ? QByteArray(text.constData(), text.size()) : text;
-    const qint64 shared = count - read.outOfRange.size();
+    const qint64 shared = places.size() - read.outOfRange.size();
     if (shared > 0)
         m_sources[bytes.constData()] = Source{bytes, shared, shared};
-    for (qint64 k = 0; k < count; ++k) {
-        const char *item = bytes.constData() + placeOf(k);
-        const qint64 category = categoryOf(k);
+    for (const qsizetype at : std::as_const(places)) {
+        const char *item = bytes.constData() + at;
+        const qint64 category = categoryAt(at);
         if (validCategory(category)) {
             m_cats[category].append(Record{item, QByteArray()});
         } else {
@@ -293,7 +368,7 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
             m_cats[0].append(Record{nullptr, own});
         }
     }
-    read.records = count;
+    read.records = places.size();
     return true;
 }
 
@@ -316,7 +391,9 @@ bool Library_Class::loadFile(const QByteArray &text, ItemsRead &read)
     // All or nothing: one item naming a category the library does not have refuses the file.
     if (!loadItems(text, c, OutOfRange::Refuse, read))
         return false;
-    takeNames(text, c.end);
+    if (read.records == 0)
+        return refuse(read.damage + QStringLiteral(", and no program in it can be shown whole"));
+    takeNames(text, namesFrom(text, c));
     return true;
 }
 
@@ -327,6 +404,12 @@ bool Library_Class::file_Load(const QByteArray &text, ZUV_FileL_Module::Loaded *
     if (loaded)
         *loaded = {read.records, read.damage};
     return taken;
+}
+
+qsizetype Library_Class::namesFrom(const QByteArray &text, const ZUV_FileL_Module::Container &c)
+{
+    const qsizetype names = namesBehindDamagedClose(text, c);
+    return names >= 0 ? names : c.end;
 }
 
 void Library_Class::takeNames(const QByteArray &text, qsizetype from)
@@ -395,13 +478,22 @@ QString Library_Class::loadedClause(const ItemsRead &read) const
     if (read.records == 0)
         return read.pieceLeftOut ? ZUV_FileL_Module::wholeRecordsLoaded(0, QStringLiteral("program"), QStringLiteral("programs"))
                                  : QStringLiteral("it holds no program");
-    QString clause = ZUV_FileL_Module::wholeRecordsLoaded(read.records, QStringLiteral("program"), QStringLiteral("programs"));
+    // With two left out, one of them is whole: the count is of those surely whole.
+    QString clause = read.leftOut.isEmpty()
+                         ? ZUV_FileL_Module::wholeRecordsLoaded(read.records, QStringLiteral("program"), QStringLiteral("programs"))
+                         : QStringLiteral("the %1 programs surely whole are loaded").arg(read.records);
     if (read.outOfRange.size() == 1)
         clause += QStringLiteral(", program %1 in category 0 (\"%2\")").arg(read.outOfRange.first()).arg(Cat_Label[0]);
     else if (read.outOfRange.size() > 1)
         clause += QStringLiteral(", those %1 in category 0 (\"%2\")").arg(read.outOfRange.size()).arg(Cat_Label[0]);
     if (read.pieceLeftOut)
         clause += QStringLiteral(", and 1 cut short is not");
+    if (!read.leftOut.isEmpty())
+        clause += read.leftOut[1] == read.leftOut[0] + 1
+                      ? QStringLiteral(", and its programs %1 and %2 are not (one of them is whole)").arg(read.leftOut[0]).arg(read.leftOut[1])
+                      : QStringLiteral(", and its programs %1 to %2 are not (all but one of them are whole)")
+                            .arg(read.leftOut[0])
+                            .arg(read.leftOut[1]);
     return clause;
 }
 
@@ -449,7 +541,7 @@ void Library_Class::PreLoad_Lib()
     // where it is, and gives nothing.)
     ItemsRead read;
     loadItems(r.bytes, c, OutOfRange::NotAssigned, read);
-    takeNames(r.bytes, c.end);
+    takeNames(r.bytes, namesFrom(r.bytes, c));
     const qint64 firstLost = keepWholeNames();
     if (read.damage.isEmpty() && read.outOfRange.isEmpty() && firstLost < 0)
         return;

@@ -10,8 +10,8 @@
 //
 // Input: one byte choosing the road (0: the file as the Load command reads it, 1: the store
 // read at start, then written at quit and read at the next start, 2: a library made from the
-// rest of the input), then the file in the compact form (FuzzSupport.h), or the choices of the
-// library made.
+// rest of the input, 3: a store made from the rest of the input with one stretch damaged), then
+// the file in the compact form (FuzzSupport.h), or the choices of the library made.
 #include "fuzz/support/FuzzSupport.h"
 
 #include "library/LibraryServices.h"
@@ -280,6 +280,135 @@ void madeLibrary(const uint8_t *data, size_t size)
     Fuzz::check(!Fuzz::notices().isEmpty(), "a cut-short store was taken without a word");
 }
 
+// ---- one damaged stretch, as this test states it --------------------------------------------
+// A store of programs (a name of 20 name bytes, 0x20..0x7E, at 159..178, a category 0..30 at 179,
+// the other bytes anything) with one stretch of bytes lost inside one program, the whole program
+// lost, or bytes put in between two programs (or before the first, or behind the last). A
+// program is found by its name: 20 name bytes with no name byte behind them. When the damaged
+// bytes hold no such run but the programs' own names, every program the stretch did not touch
+// is loaded byte for byte, and no program is loaded that is not one of them byte for byte. One
+// exception: up to 159 bytes gone between two programs' names (from the front of the later one,
+// before its name, or from the back of the earlier one, behind it) leave bytes that could be
+// either one's, so the one beside the damaged one may be left out as well. Bytes put inside a
+// program are not made here: they cannot be told from a program that lost a stretch through
+// its name, whose neighbours are whole. The same bytes as a file the user loads give the same
+// programs.
+QString describeDifference(const Library_Class &a, const Library_Class &b);
+
+bool nameByte(char c)
+{
+    return uchar(c) >= 0x20 && uchar(c) <= 0x7E;
+}
+
+void oneStretch(const uint8_t *data, size_t size)
+{
+    Fuzz::Draw draw(data, size);
+    const int n = 2 + draw.below(7);
+    QList<QByteArray> programs;
+    for (int k = 0; k < n; ++k) {
+        QByteArray item = draw.record(kItem, {});
+        for (int i = 0; i < kNameBytes; ++i)
+            item[kNameAt + i] = char(0x20 + draw.byte() % 0x5F);
+        item[kCategoryByte] = char(draw.below(kCategories));
+        if (item.startsWith(kClose))
+            item[0] = '\0';
+        programs << item;
+    }
+    // In the library's order: category by category, each in the order made.
+    std::stable_sort(programs.begin(), programs.end(),
+                     [](const QByteArray &a, const QByteArray &b) { return a.at(kCategoryByte) < b.at(kCategoryByte); });
+    const int damaged = draw.below(n);
+    const bool putIn = draw.chance(2);
+    qsizetype from = 0, length = 0;
+    QByteArray items = programs.join();
+    QList<qsizetype> names; // where the programs' names stand in the damaged bytes
+    int neighbour = -1;     // the program that may be left out
+    if (putIn) {
+        const int before = draw.below(n + 1); // put in before this program (n: behind the last)
+        QByteArray bytes = draw.bytes(1 + draw.below(int(kItem) - 1));
+        if (bytes.isEmpty())
+            bytes = QByteArray(1, '\0');
+        items.insert(before * kItem, bytes);
+        for (int k = 0; k < n; ++k)
+            names << k * kItem + kNameAt + (k >= before ? bytes.size() : 0);
+        from = before;
+        length = bytes.size();
+    } else {
+        from = draw.below(int(kItem));
+        length = 1 + draw.below(int(kItem - from));
+        items.remove(damaged * kItem + from, length);
+        const bool nameWhole = from + length <= kNameAt || from >= kNameAt + kNameBytes;
+        for (int k = 0; k < n; ++k) {
+            if (k == damaged && !nameWhole)
+                continue;
+            names << k * kItem + kNameAt - (k > damaged || (k == damaged && from < kNameAt) ? length : 0);
+        }
+        if (nameWhole && length <= kNameAt)
+            neighbour = from < kNameAt ? damaged - 1 : damaged + 1;
+    }
+    // Only the programs' names look like names; no text of the closing marker among the items.
+    if (items.contains(kClose))
+        return;
+    for (qsizetype at = 0; at < items.size();) {
+        qsizetype run = 0;
+        while (at + run < items.size() && nameByte(items.at(at + run)))
+            ++run;
+        if (run >= kNameBytes && !names.contains(at + run - kNameBytes))
+            return;
+        at += run + 1;
+    }
+    QByteArray file = kOpen + items + kClose;
+    for (int c = 0; c < kCategories; ++c)
+        file += label(c) + (c < kFixed ? QByteArray(kFixedNames[c]) : QByteArray());
+
+    Fuzz::removeDataFile(Library_Class::AutoSaveName() + QStringLiteral(".bad"));
+    Fuzz::putDataFile(Library_Class::AutoSaveName(), file);
+    Fuzz::clearNotices();
+    NewLibrary_Module::makeLibrary();
+    const Library_Class &library = NewLibrary_Module::PLIB();
+    // What it must hold: every program the stretch did not touch, or all of them but the neighbour.
+    const auto wanted = [&](int leftOut) {
+        Made made;
+        for (int k = 0; k < n; ++k) {
+            if ((!putIn && k == damaged) || k == leftOut)
+                continue;
+            made.items[uchar(programs[k].at(kCategoryByte))] << programs[k];
+        }
+        return made;
+    };
+    const QString describe = QStringLiteral("%1 programs, %2 %3 bytes at %4 of program %5")
+                                 .arg(n)
+                                 .arg(putIn ? QStringLiteral("put in") : QStringLiteral("lost"))
+                                 .arg(length)
+                                 .arg(putIn ? from * kItem : from)
+                                 .arg(putIn ? -1 : damaged);
+    QString difference = differenceFrom(wanted(-1), library, false);
+    if (!difference.isEmpty() && neighbour >= 0 && neighbour < n && differenceFrom(wanted(neighbour), library, false).isEmpty())
+        difference.clear();
+    Fuzz::check(difference.isEmpty(), "one damaged stretch cost a program it did not touch, or gave one not made",
+                describe + QStringLiteral(": ") + difference);
+    // The notice counts what was loaded.
+    qint64 loaded = 0;
+    for (int c = 0; c < kCategories; ++c)
+        loaded += library.getCatSize(c);
+    for (const QString &notice : Fuzz::notices()) {
+        const qsizetype at = notice.indexOf(QStringLiteral(" are loaded"));
+        if (at < 0)
+            continue;
+        Fuzz::check(notice.contains(QStringLiteral("the %1 whole programs it holds are loaded").arg(loaded))
+                        || notice.contains(QStringLiteral("the %1 programs surely whole are loaded").arg(loaded))
+                        || (loaded == 1 && notice.contains(QStringLiteral("the one whole program it holds is loaded"))),
+                    "a damaged store's notice does not count the programs loaded", describe + QStringLiteral(": ") + notice);
+    }
+    // The same bytes as a library file.
+    Library_Class asFile;
+    const bool taken = asFile.file_Load(file);
+    Fuzz::check(taken == (loaded > 0), "a damaged library file was refused with programs to give, or the reverse", describe);
+    if (taken)
+        Fuzz::check(describeDifference(asFile, library).isEmpty() || loaded == 0,
+                    "a damaged library file gave other programs than the same store", describe);
+}
+
 QString describeDifference(const Library_Class &a, const Library_Class &b)
 {
     for (int c = 0; c < Library_Class::Categories; ++c) {
@@ -370,6 +499,20 @@ void Fuzz::targetSetUp()
     LibraryServices::install();
 }
 
+// The choices of `n` programs for oneStretch: each a record of one zero byte repeated, a name
+// of 20 letters, category 2 + k.
+QByteArray stretchPrograms(int n)
+{
+    QByteArray out;
+    for (int k = 0; k < n; ++k) {
+        out += QByteArray::fromHex("00" "00" "00"); // pattern of one byte: 0; no texts
+        for (int i = 0; i < 20; ++i)
+            out += char('A' - 0x20 + (k * 7 + i) % 26);
+        out += QByteArray::fromHex("00") + char(2 + k);
+    }
+    return out;
+}
+
 QList<Fuzz::Seed> Fuzz::targetSeeds()
 {
     Library_Class one;
@@ -402,6 +545,12 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
         {QStringLiteral("made-three"), QByteArray::fromHex("02" "0002" "0302616263" "00" "000b" "0102" "0000" "00" "000b"
                                                              "0105" "00" "0001" "ff" "0300" "41424344" "ff0300" "4c6f6f7073")},
         {QStringLiteral("made-marker"), QByteArray::fromHex("02" "0000" "0006" "00" "01" "0010" "00" "00" "ff" "0008" "ff" "f0")},
+        // One stretch: four programs of zeros but their names, 50 bytes lost at the front of the
+        // third (before its name), 100 behind the name of the second, and 333 put in before the
+        // last.
+        {QStringLiteral("stretch-front"), QByteArray::fromHex("03" "0002") + stretchPrograms(4) + QByteArray::fromHex("0002" "07" "0000" "0031")},
+        {QStringLiteral("stretch-back"), QByteArray::fromHex("03" "0002") + stretchPrograms(4) + QByteArray::fromHex("0001" "07" "07d0" "0063")},
+        {QStringLiteral("stretch-put-in"), QByteArray::fromHex("03" "0002") + stretchPrograms(4) + QByteArray::fromHex("0000" "00" "0003" "014c") + QByteArray(333, '\x07')},
     };
 }
 
@@ -410,12 +559,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Fuzz::AfterInput release([] { NewLibrary_Module::resetLibrary(); });
     if (size < 1)
         return 0;
-    if (data[0] % 3 == 2) {
+    if (data[0] % 4 == 3) {
+        oneStretch(data + 1, size - 1);
+        return 0;
+    }
+    if (data[0] % 4 == 2) {
         madeLibrary(data + 1, size - 1);
         return 0;
     }
     const QByteArray bytes = Fuzz::unfold(data + 1, size - 1, 256 * 1024);
-    if (data[0] % 3 == 1)
+    if (data[0] % 4 == 1)
         loadAsStore(bytes);
     else
         loadAsFile(bytes);

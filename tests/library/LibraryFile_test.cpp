@@ -688,6 +688,150 @@ TEST_F(LibraryFile, AStoreDamagedAtAProgramKeepsEveryOtherProgram)
     }
 }
 
+// One damaged stretch in a store of 40 programs with distinct names costs the program it lies
+// in and no other: every other program is loaded byte for byte (one whose category byte names
+// no category in category 0), no program is read from two programs' pieces, and the notice
+// counts what was loaded and says "cut short" only when a program was. Where the bytes that are
+// gone could be either of two programs' (up to 159 bytes gone between one program's name and
+// the next one's: from the front of the later one, before its name, or from the back of the
+// earlier one), the bytes cannot tell which of the two is whole: neither is loaded, and the
+// notice names both. A closing marker that is damaged costs no program and no name. The same
+// bytes as a library file the user loads give the same programs and the same count, or (a
+// program out of range) are refused with the library left as it was.
+TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
+{
+    constexpr int kPrograms = 40;
+    const auto categoryOf = [](int k) { return 1 + k / 3; };
+    QList<QByteArray> programs;
+    QByteArray items;
+    for (int k = 0; k < kPrograms; ++k) {
+        programs << record("Program " + QByteArray::number(k + 1), categoryOf(k), quint32(100 + k));
+        items += programs.last();
+    }
+    struct Case
+    {
+        const char *what;
+        int program;          // the program (0-based) the stretch lies in; -1: the closing marker
+        int from;             // the stretch's first byte in it
+        int lost;             // bytes lost there
+        int putIn = 0;        // bytes put in there
+        int badCategory = -1; // a program whose category byte is set to 0xEE
+        int leftOut = -1;     // with the damaged one, this neighbour is not loaded: which is whole cannot be told
+    };
+    const Case cases[] = {
+        {"program 2 without its first byte", 1, 0, 1, 0, -1, 0},
+        {"program 20 without its first 50 bytes", 19, 0, 50, 0, -1, 18},
+        {"program 40 without its first 159 bytes", 39, 0, 159, 0, -1, 38},
+        {"program 20 without bytes 0-157", 19, 0, 158, 0, -1, 18},
+        {"program 20 without bytes 50-149", 19, 50, 100, 0, -1, 18},
+        {"the first program without its first 50 bytes", 0, 0, 50},
+        {"program 20 without its first 1,000 bytes", 19, 0, 1000},
+        {"program 20 without 1,000 bytes through its name", 19, 100, 1000},
+        {"program 20 without 1,000 bytes behind its name", 19, 2000, 1000},
+        {"program 20 without 100 bytes behind its name", 19, 2000, 100, 0, -1, 20},
+        {"program 20 cut behind its category", 19, 180, 3916},
+        {"program 20 cut at 4,000 bytes", 19, 4000, 96, 0, -1, 20},
+        {"the last program cut at 2,000 bytes", 39, 2000, 2096},
+        {"333 bytes put in between programs 20 and 21", 20, 0, 0, 333},
+        {"program 20 cut at 180 bytes, program 21 out of range", 19, 180, 3916, 0, 20},
+        {"program 20 cut at 3,000 bytes, program 21 out of range", 19, 3000, 1096, 0, 20},
+        {"program 20 cut at 2,000 bytes, program 19 out of range", 19, 2000, 2096, 0, 18},
+        {"program 20 cut at 4,000 bytes, program 21 out of range", 19, 4000, 96, 0, 20, 20},
+        {"the closing marker damaged", -1, 5, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(App::path_Preferences()).removeRecursively();
+        QByteArray damaged = items;
+        if (c.badCategory >= 0)
+            damaged[c.badCategory * 4096 + 179] = char(0xEE);
+        QByteArray close = kClose;
+        if (c.program < 0) {
+            close[c.from] = 'X';
+        } else {
+            damaged.remove(c.program * 4096 + c.from, c.lost);
+            damaged.insert(c.program * 4096 + c.from, QByteArray(c.putIn, '\x5A'));
+        }
+        const QByteArray store = kOpen + damaged + close + defaultRecords();
+        // What the library holds: every program the stretch did not touch, but the one left out.
+        const bool cut = c.program >= 0 && c.lost > 0;
+        QList<QByteArray> wanted(Library_Class::Categories);
+        qint64 whole = 0;
+        for (int k = 0; k < kPrograms; ++k) {
+            if ((cut && k == c.program) || k == c.leftOut)
+                continue;
+            QByteArray program = programs[k];
+            program[179] = char(k == c.badCategory ? 0 : categoryOf(k));
+            wanted[k == c.badCategory ? 0 : categoryOf(k)] += program;
+            ++whole;
+        }
+        const auto holdsWanted = [&](const char *when) {
+            for (int n = 0; n < Library_Class::Categories; ++n)
+                EXPECT_TRUE(lib().DATAS(n) == wanted[n])
+                    << when << ", category " << n << " holds: " << names(n).join(u',').toStdString();
+        };
+        // The notice's count of what was loaded and what was not.
+        const auto countsTrue = [&](const QString &notice) {
+            const QString loaded = c.leftOut >= 0 ? QStringLiteral("the %1 programs surely whole are loaded").arg(whole)
+                                                  : QStringLiteral("the %1 whole programs it holds are loaded").arg(whole);
+            EXPECT_TRUE(notice.contains(loaded)) << qPrintable(notice);
+            // Bytes put in between two programs leave a piece the file cannot tell from what is
+            // left of a program that lost the rest: it is told as one cut short.
+            EXPECT_EQ(notice.contains(QStringLiteral("1 cut short is not")), (cut || c.putIn > 0) && c.leftOut < 0)
+                << qPrintable(notice);
+            if (c.leftOut >= 0) {
+                const int first = std::min(c.program, c.leftOut) + 1;
+                EXPECT_TRUE(notice.contains(QStringLiteral("%1 bytes are gone from its program %2 or its program %3")
+                                                .arg(c.lost)
+                                                .arg(first)
+                                                .arg(first + 1)))
+                    << qPrintable(notice);
+                EXPECT_TRUE(notice.contains(QStringLiteral("its programs %1 and %2 are not").arg(first).arg(first + 1)))
+                    << qPrintable(notice);
+            }
+            if (c.program < 0)
+                EXPECT_TRUE(notice.contains(QStringLiteral("(its closing marker is damaged)"))
+                            || notice.contains(QStringLiteral(": its closing marker is damaged;")))
+                    << qPrintable(notice);
+        };
+
+        writeFile(autoSavePath(), store);
+        box.clear();
+        NewLibrary_Module::makeLibrary();
+        holdsWanted("after the start");
+        ASSERT_EQ(box.notices().size(), 1);
+        countsTrue(box.notices().first());
+        EXPECT_FALSE(box.notices().first().contains(QStringLiteral("category names"))) << qPrintable(box.notices().first());
+        EXPECT_EQ(readFile(autoSavePath() + QStringLiteral(".bad")), store);
+        ASSERT_TRUE(lib().PreSave_Lib()); // the quit
+        box.clear();
+        NewLibrary_Module::makeLibrary(); // the next start: the store is whole
+        holdsWanted("after the quit and the next start");
+        EXPECT_TRUE(box.notices().isEmpty()) << box.notices().join(u'|').toStdString();
+
+        // The same bytes as a file the user loads into a library that holds one program.
+        NewLibrary_Module::resetLibrary();
+        add("Kept", 4, 7);
+        const QByteArray before = lib().DATAS(4);
+        box.clear();
+        const bool taken = lib().file_LoadTold(store);
+        ASSERT_EQ(box.notices().size(), 1);
+        if (c.badCategory >= 0 && c.badCategory != c.leftOut) {
+            EXPECT_FALSE(taken);
+            EXPECT_TRUE(box.notices().first().contains(QStringLiteral("could not be loaded: its program")))
+                << qPrintable(box.notices().first());
+            EXPECT_EQ(lib().DATAS(4), before);
+            for (int n = 0; n < Library_Class::Categories; ++n)
+                EXPECT_EQ(lib().getCatSize(n), n == 4 ? 1 : 0) << n;
+        } else {
+            EXPECT_TRUE(taken);
+            wanted[4].prepend(before);
+            holdsWanted("loaded as a file");
+            countsTrue(box.notices().first());
+        }
+    }
+}
+
 // The same damaged store found at two starts (brought back by a sync tool or a backup) is kept
 // aside once: the second start names the copy made at the first, and makes no other, whatever
 // number that copy has.
