@@ -95,10 +95,7 @@ void SpeechEngine::cut()
 {
     switch (m_phase) {
     case Phase::Asked:
-        // Told to stop before it has begun, the voice could still begin afterwards: it is told
-        // once it speaks.
-        m_cutWanted = true;
-        break;
+        // Being made, or written but not yet heard: dropped as one that sounds.
     case Phase::Speaking:
         m_phase = Phase::Stopping;
         m_watch.start(kStopBoundMs);
@@ -136,18 +133,19 @@ void SpeechEngine::next()
     if (m_phase != Phase::Quiet || !m_voice)
         return;
     if (!m_values.isEmpty()) {
-        begin(m_values.takeFirst().text);
+        const Waiting w = m_values.takeFirst();
+        begin(w.text, w.control);
     } else if (m_lost > 0) {
-        begin(lossText(std::exchange(m_lost, 0)));
+        begin(lossText(std::exchange(m_lost, 0)), nullptr);
     } else if (!m_texts.isEmpty()) {
-        begin(m_texts.takeFirst().text);
+        begin(m_texts.takeFirst().text, nullptr);
     }
 }
 
-void SpeechEngine::begin(const QString &text)
+void SpeechEngine::begin(const QString &text, const void *control)
 {
     m_current = text;
-    m_cutWanted = false;
+    m_currentControl = control;
     m_phase = Phase::Asked;
     m_watch.start(kBeginBoundMs);
     m_voice->say(text);
@@ -161,9 +159,10 @@ void SpeechEngine::voiceState(SpeechVoice::State state, const QString &failure)
             return;
         m_phase = Phase::Speaking;
         m_watch.start(speakBoundMs(m_current));
+        // Heard again: a later loss of the voice is told anew.
+        m_retryMs = 0;
+        m_lossTold = false;
         emit started(m_current);
-        if (m_cutWanted)
-            cut();
         break;
     case SpeechVoice::State::Quiet:
         // A quiet before the text has begun is the tail of the one before (the voice tells its
@@ -181,7 +180,57 @@ void SpeechEngine::voiceState(SpeechVoice::State state, const QString &failure)
         if (m_phase == Phase::Asked || m_phase == Phase::Speaking || m_phase == Phase::Stopping)
             finish(false, kQuietMs);
         break;
+    case SpeechVoice::State::Unheard:
+        unheard(failure);
+        break;
     }
+}
+
+void SpeechEngine::unheard(const QString &failure)
+{
+    if (m_phase != Phase::Asked && m_phase != Phase::Speaking && m_phase != Phase::Stopping)
+        return;
+    tellLoss(failure);
+    m_retryMs = qBound(kRetryFirstMs, 2 * m_retryMs, kRetryLastMs);
+    if (m_phase == Phase::Asked) {
+        // Not begun: it waits again where it stood (unless a newer value of its control has
+        // come meanwhile), and the voice is asked again after a pause that grows to
+        // kRetryLastMs while it stays unheard.
+        bool newer = false;
+        if (m_currentControl) {
+            for (const Waiting &w : std::as_const(m_values))
+                newer = newer || w.control == m_currentControl;
+        }
+        if (!newer) {
+            QList<Waiting> &row = m_currentControl ? m_values : m_texts;
+            row.prepend({m_current, m_currentControl});
+            while (m_values.size() + m_texts.size() > kMaxWaiting) {
+                if (!m_texts.isEmpty())
+                    m_texts.removeFirst();
+                else
+                    m_values.removeFirst();
+                ++m_lost;
+            }
+        }
+        m_watch.stop();
+        m_phase = Phase::Resting;
+        m_rest.start(m_retryMs);
+        return;
+    }
+    // Lost while it sounded: its end is not heard.
+    finish(false, m_retryMs);
+}
+
+void SpeechEngine::tellLoss(const QString &failure)
+{
+    if (failure != m_lastFailure) {
+        m_lastFailure = failure;
+        qWarning("Speech: the voice cannot be heard: %s", qPrintable(failure));
+    }
+    if (!std::exchange(m_lossTold, true))
+        emit voiceLost(QStringLiteral("Speech cannot be heard: %1. It comes back by itself once the sound output "
+                                      "works again.")
+                           .arg(failure));
 }
 
 void SpeechEngine::finish(bool whole, int restMs)
@@ -203,6 +252,8 @@ void SpeechEngine::overdue()
     case Phase::Stopping:
         // Never began, or never went quiet: passed over, so that what waits is still read.
         qWarning("Speech: the voice did not answer; going on with the next text");
+        if (m_phase == Phase::Asked)
+            tellLoss(QStringLiteral("the sound output does not answer"));
         finish(false, kQuietMs);
         break;
     default:
