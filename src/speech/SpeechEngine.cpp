@@ -139,6 +139,9 @@ void SpeechEngine::next()
         begin(lossText(std::exchange(m_lost, 0)), nullptr);
     } else if (!m_texts.isEmpty()) {
         begin(m_texts.takeFirst().text, nullptr);
+    } else {
+        // Nothing asked for: the next text's wait counts from its own start.
+        m_unheardSince.invalidate();
     }
 }
 
@@ -146,6 +149,12 @@ void SpeechEngine::begin(const QString &text, const void *control)
 {
     m_current = text;
     m_currentControl = control;
+    // Texts cut off one after the other before they begin never run into the begin bound: a
+    // voice unheard that long is lost all the same.
+    if (!m_unheardSince.isValid())
+        m_unheardSince.start();
+    else if (m_unheardSince.elapsed() > kBeginBoundMs)
+        tellLoss(QStringLiteral("the sound output does not answer"));
     m_phase = Phase::Asked;
     m_watch.start(kBeginBoundMs);
     m_voice->say(text);
@@ -162,6 +171,7 @@ void SpeechEngine::voiceState(SpeechVoice::State state, const QString &failure)
         // Heard again: a later loss of the voice is told anew.
         m_retryMs = 0;
         m_lossTold = false;
+        m_unheardSince.invalidate();
         emit started(m_current);
         break;
     case SpeechVoice::State::Quiet:

@@ -19,6 +19,7 @@
 // which ends the voice's thread and its sound output, waiting a bounded time.
 #include "speech/SpeechVoice.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -98,6 +99,7 @@ private:
     const void *m_currentControl = nullptr;
     int m_retryMs = 0;
     bool m_lossTold = false;
+    QElapsedTimer m_unheardSince; // since the first text asked for and not yet heard
     QList<Waiting> m_values;
     QList<Waiting> m_texts;
     int m_lost = 0;
