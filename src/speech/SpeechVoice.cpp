@@ -43,6 +43,8 @@ constexpr int kTickMs = 10;
 // The heard position still for this many ticks while samples wait in the output: it plays only
 // once it holds more (at its start, or after it ran dry), so more silence is written.
 constexpr int kStillTicks = 5;
+// Left, once the output is closed at the voice's end, for the server's answers to the close.
+constexpr int kSettleMs = 100;
 
 constexpr qint64 bytesOfMs(qint64 ms)
 {
@@ -64,7 +66,16 @@ public:
         m_clock.setInterval(kTickMs);
         connect(&m_clock, &QTimer::timeout, this, &VoiceWorker::feed);
     }
-    ~VoiceWorker() override { closeOutput(); }
+    ~VoiceWorker() override
+    {
+        // The voice's end (the quit): the output closed here, and a moment left for the sound
+        // server's answers to its close to come in, so that none is still being handled by the
+        // sound system's own thread when the process's end tears that system down.
+        const bool open = m_sink != nullptr;
+        closeOutput();
+        if (open)
+            QThread::msleep(kSettleMs);
+    }
 
     void say(const QString &text, quint64 number)
     {
