@@ -289,8 +289,11 @@ public:
         , m_worker(new VoiceWorker(m_latest))
     {
         // Still ending after the voice before (held by its sound server): waited for a bounded
-        // time.
-        m_thread->wait(kEndBoundMs);
+        // time, else this voice takes a thread of its own.
+        if (!m_thread->wait(kEndBoundMs)) {
+            m_thread = new QThread;
+            m_ownThread = true;
+        }
         m_worker->moveToThread(m_thread);
         connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
         connect(m_worker, &VoiceWorker::told, this,
@@ -310,6 +313,8 @@ public:
         // Held in the sound server: left to end (and close its output) by itself.
         if (!m_thread->wait(kEndBoundMs))
             qWarning("Speech: the voice's thread did not end in %d ms", kEndBoundMs);
+        else if (m_ownThread)
+            delete m_thread;
     }
 
     void say(const QString &text) override
@@ -337,6 +342,7 @@ private:
     std::shared_ptr<std::atomic<quint64>> m_latest;
     quint64 m_asked = 0;
     QThread *m_thread;
+    bool m_ownThread = false;
     VoiceWorker *m_worker;
 };
 
