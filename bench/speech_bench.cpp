@@ -1,8 +1,7 @@
-// The window's hold while texts start: how long the main thread is held by handing the speech
-// engine one text (a control's value, cutting off the one before, as quick keys do), with the
-// real voice playing into a PulseAudio null sink of the bench's own — the server working, and
-// the server stuck (stopped). Between texts the event loop runs a while (not timed), so that the
-// voice's answers are handled and each text starts. Counter: the longest single hold.
+// The window's hold while texts start: how long the main thread is held per text handed to the
+// speech engine (a control's value, cutting off the one before, as quick keys do), with the real
+// voice playing into a PulseAudio null sink of the bench's own — the server working, and the
+// server stuck (stopped).
 #include "BenchMain.h"
 #include "speech/PulseNullSink.h"
 #include "speech/SpeechEngine.h"
@@ -11,7 +10,10 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -56,18 +58,33 @@ std::unique_ptr<SpeechEngine> readyEngine()
     return engine;
 }
 
+// Per text: the main thread's time in handing it over and in handling what follows in the next
+// 20 ms (the voice's answers, the text's start), the event loop's idle waits left out; the
+// counter is the longest single hold (one call, or one pass of the event loop).
 void handOver(benchmark::State &state, SpeechEngine &engine)
 {
+    using Clock = std::chrono::steady_clock;
     const int control = 0;
     int value = 0;
     double longest = 0;
     for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
+        double busy = 0;
+        const auto held = [&](Clock::time_point from) {
+            const double s = std::chrono::duration<double>(Clock::now() - from).count();
+            busy += s;
+            longest = std::max(longest, s);
+        };
+        const auto begin = Clock::now();
         engine.say(QStringLiteral("Cutoff Equal %1").arg(value++ % 1024), true, &control);
-        const std::chrono::duration<double> held = std::chrono::steady_clock::now() - begin;
-        state.SetIterationTime(held.count());
-        longest = std::max(longest, held.count());
-        runLoop(20);
+        held(begin);
+        const auto window = Clock::now();
+        while (Clock::now() - window < std::chrono::milliseconds(20)) {
+            const auto pass = Clock::now();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            held(pass);
+            QThread::msleep(1);
+        }
+        state.SetIterationTime(busy);
     }
     state.counters["longest_ms"] = longest * 1000;
 }
@@ -89,9 +106,24 @@ void BM_TextHandedOver_ServerStuck(benchmark::State &state)
         return;
     readyEngine().reset();
     sink().hold(true);
+    // Let go after 10 s whatever happens meanwhile (a main thread held by the server would
+    // otherwise never get there).
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread guard([&] {
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, std::chrono::seconds(10), [&] { return done; });
+        sink().hold(false);
+    });
     auto engine = std::make_unique<SpeechEngine>();
     handOver(state, *engine);
-    sink().hold(false);
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    wake.notify_all();
+    guard.join();
     engine.reset();
 }
 BENCHMARK(BM_TextHandedOver_ServerStuck)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
