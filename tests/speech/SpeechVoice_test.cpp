@@ -317,44 +317,60 @@ TEST_F(RealVoice, BurstsLeaveTheVoiceWorking)
 
 // A send stopped while its rows are still being told: a row cut off by the next one, or by the
 // stop, is never heard, whether it sounded already or was still being made, and the stop's cause
-// begins at once. Judged from the sound: after the stop only the cause and its count are heard,
-// as long as they take alone.
+// begins at once, with the server's own buffer and with a two-second one (which would hold a
+// whole row written into it). Judged from the sound: after the stop only the cause and its count
+// are heard, as long as they take alone.
 TEST_F(RealVoice, ATextCutOffIsNeverHeard)
 {
-    qint64 from = clock.elapsed();
-    Module_V_I_M::TalkNow(kCause);
-    Module_V_I_M::TalkNow(kCount);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return hasEnded(kCount); })) << said();
-    runFor(400);
-    const QList<SinkRecording::Span> alone = sound.spans(from);
-    ASSERT_FALSE(alone.isEmpty()) << sound.describe(from);
-    const qint64 aloneMs = alone.back().end - alone.front().begin;
-    heard.clear();
+    for (const bool longBuffer : {false, true}) {
+        SCOPED_TRACE(longBuffer ? "a 2 s server buffer" : "the server's own buffer");
+        if (longBuffer) {
+            engine.reset();
+            qputenv("PULSE_LATENCY_MSEC", "2000");
+            makeEngine(true);
+            qunsetenv("PULSE_LATENCY_MSEC");
+            ASSERT_FALSE(HasFatalFailure());
+            // The output's start: the server plays only once it holds its buffer, which then drains.
+            runFor(2500);
+        }
+        qint64 from = clock.elapsed();
+        Module_V_I_M::TalkNow(kCause);
+        Module_V_I_M::TalkNow(kCount);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return hasEnded(kCount); })) << said();
+        runFor(400);
+        const QList<SinkRecording::Span> alone = sound.spans(from);
+        ASSERT_FALSE(alone.isEmpty()) << sound.describe(from);
+        const qint64 aloneMs = alone.back().end - alone.front().begin;
+        heard.clear();
 
-    from = clock.elapsed();
-    const QString row2 = QStringLiteral("To: U-1 02 Transmitting"), row3 = QStringLiteral("To: U-1 03 Transmitting");
-    Module_V_I_M::TalkNow(row2);
-    runFor(150);
-    Module_V_I_M::TalkNow(row3);
-    runFor(150);
-    const qint64 stopAt = clock.elapsed();
-    Module_V_I_M::TalkNow(kCause);
-    Module_V_I_M::TalkNow(kCount);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return hasEnded(kCount); })) << said();
-    runFor(400);
-    std::cout << "the cause and count alone: " << aloneMs << " ms; after the stop: "
-              << sound.spans(stopAt).back().end - stopAt << " ms\n";
+        from = clock.elapsed();
+        const QString row2 = QStringLiteral("To: U-1 02 Transmitting"), row3 = QStringLiteral("To: U-1 03 Transmitting");
+        Module_V_I_M::TalkNow(row2);
+        runFor(150);
+        Module_V_I_M::TalkNow(row3);
+        runFor(150);
+        const qint64 stopAt = clock.elapsed();
+        Module_V_I_M::TalkNow(kCause);
+        Module_V_I_M::TalkNow(kCount);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return hasEnded(kCount); })) << said();
+        runFor(400);
+        const QList<SinkRecording::Span> after = sound.spans(stopAt);
+        ASSERT_FALSE(after.isEmpty()) << sound.describe(from);
+        std::cout << (longBuffer ? "a 2 s server buffer" : "the server's own buffer") << ": the cause and count alone "
+                  << aloneMs << " ms; the sound ended " << after.back().end - stopAt << " ms after the stop\n";
 
-    for (const QString &row : {row2, row3}) {
-        const Spoken *h = find(row);
-        EXPECT_TRUE(!h || !h->whole) << row.toStdString() << said();
+        for (const QString &row : {row2, row3}) {
+            const Spoken *h = find(row);
+            EXPECT_TRUE(!h || !h->whole) << row.toStdString() << said();
+        }
+        ASSERT_NE(find(kCause), nullptr) << said();
+        EXPECT_LT(find(kCause)->began - stopAt, 500) << said();
+        // What sounded of the rows is at most the little written ahead of the sound.
+        EXPECT_LE(sound.soundMs(from, stopAt + 100), 300) << sound.describe(from);
+        // Nothing of the rows after the stop: the sound ends as the cause and count alone would.
+        EXPECT_LE(after.back().end - stopAt, aloneMs + 600) << sound.describe(from) << said();
+        heard.clear();
     }
-    ASSERT_NE(find(kCause), nullptr) << said();
-    EXPECT_LT(find(kCause)->began - stopAt, 500) << said();
-    // What sounded of the rows is at most the little written ahead of the sound.
-    EXPECT_LE(sound.soundMs(from, stopAt + 100), 300) << sound.describe(from);
-    // Nothing of the rows after the stop: the sound ends as the cause and count alone would.
-    EXPECT_LE(sound.spans(stopAt).back().end - stopAt, aloneMs + 600) << sound.describe(from) << said();
 }
 
 // Whatever the sound server buffers (here two seconds, asked by its client settings), a value
