@@ -119,6 +119,11 @@ void SpeechEngine::enqueue(const QString &text, const void *control)
     } else {
         m_texts.append({text, nullptr});
     }
+    bound();
+}
+
+void SpeechEngine::bound()
+{
     while (m_values.size() + m_texts.size() > kMaxWaiting) {
         if (!m_texts.isEmpty())
             m_texts.removeFirst();
@@ -214,13 +219,7 @@ void SpeechEngine::unheard(const QString &failure)
         if (!newer) {
             QList<Waiting> &row = m_currentControl ? m_values : m_texts;
             row.prepend({m_current, m_currentControl});
-            while (m_values.size() + m_texts.size() > kMaxWaiting) {
-                if (!m_texts.isEmpty())
-                    m_texts.removeFirst();
-                else
-                    m_values.removeFirst();
-                ++m_lost;
-            }
+            bound();
         }
         m_watch.stop();
         m_phase = Phase::Resting;

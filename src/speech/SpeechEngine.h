@@ -82,6 +82,8 @@ private:
     bool makeVoice();
     void cut();
     void enqueue(const QString &text, const void *control);
+    // Keeps at most kMaxWaiting waiting, the oldest let go first (other texts before values).
+    void bound();
     void next();
     void begin(const QString &text, const void *control);
     void unheard(const QString &failure);
