@@ -62,9 +62,13 @@ void SpeechEngine::say(const QString &text, bool interrupt, const void *control)
 {
     if (!makeVoice())
         return;
-    if (interrupt)
+    if (interrupt) {
         cut();
-    enqueue(text, control);
+        // A moment's first text still waiting to begin (behind a text going quiet, or unheard) is
+        // cut off as the text in hand is; its moment's other texts and the values wait on.
+        m_texts.removeIf([](const Waiting &w) { return w.first; });
+    }
+    enqueue(text, interrupt, control);
     next();
 }
 
@@ -106,7 +110,7 @@ void SpeechEngine::cut()
     }
 }
 
-void SpeechEngine::enqueue(const QString &text, const void *control)
+void SpeechEngine::enqueue(const QString &text, bool first, const void *control)
 {
     if (control) {
         for (Waiting &w : m_values) {
@@ -115,9 +119,9 @@ void SpeechEngine::enqueue(const QString &text, const void *control)
                 return;
             }
         }
-        m_values.append({text, control});
+        m_values.append({text, control, first});
     } else {
-        m_texts.append({text, nullptr});
+        m_texts.append({text, nullptr, first});
     }
     bound();
 }
@@ -138,22 +142,21 @@ void SpeechEngine::next()
     if (m_phase != Phase::Quiet || !m_voice)
         return;
     if (!m_values.isEmpty()) {
-        const Waiting w = m_values.takeFirst();
-        begin(w.text, w.control);
+        begin(m_values.takeFirst());
     } else if (m_lost > 0) {
-        begin(lossText(std::exchange(m_lost, 0)), nullptr);
+        begin({lossText(std::exchange(m_lost, 0)), nullptr});
     } else if (!m_texts.isEmpty()) {
-        begin(m_texts.takeFirst().text, nullptr);
+        begin(m_texts.takeFirst());
     } else {
         // Nothing asked for: the next text's wait counts from its own start.
         m_unheardSince.invalidate();
     }
 }
 
-void SpeechEngine::begin(const QString &text, const void *control)
+void SpeechEngine::begin(const Waiting &w)
 {
-    m_current = text;
-    m_currentControl = control;
+    m_current = w.text;
+    m_currentWaiting = w;
     // Texts cut off one after the other before they begin never run into the begin bound: a
     // voice unheard that long is lost all the same.
     if (!m_unheardSince.isValid())
@@ -162,7 +165,7 @@ void SpeechEngine::begin(const QString &text, const void *control)
         tellLoss(QStringLiteral("the sound output does not answer"));
     m_phase = Phase::Asked;
     m_watch.start(kBeginBoundMs);
-    m_voice->say(text);
+    m_voice->say(m_current);
 }
 
 void SpeechEngine::voiceState(SpeechVoice::State state, const QString &failure)
@@ -211,14 +214,14 @@ void SpeechEngine::unheard(const QString &failure)
         // Not begun: it waits again where it stood (unless a newer value of its control has
         // come meanwhile), and the voice is asked again after a pause that grows to
         // kRetryLastMs while it stays unheard.
+        const void *control = m_currentWaiting.control;
         bool newer = false;
-        if (m_currentControl) {
+        if (control) {
             for (const Waiting &w : std::as_const(m_values))
-                newer = newer || w.control == m_currentControl;
+                newer = newer || w.control == control;
         }
         if (!newer) {
-            QList<Waiting> &row = m_currentControl ? m_values : m_texts;
-            row.prepend({m_current, m_currentControl});
+            (control ? m_values : m_texts).prepend(m_currentWaiting);
             bound();
         }
         m_watch.stop();

@@ -3,7 +3,8 @@
 //
 // A text begins only when the voice has finished the one before (spoken to its end, or failed)
 // and a short quiet has passed (none after a text cut off); an interrupting text (the first of a
-// new moment) cuts off the text in hand, whether it sounds already or is still being made. Texts
+// new moment) cuts off the text in hand, whether it sounds already or is still being made, and an
+// earlier moment's first text still waiting to begin (its moment's other texts wait on). Texts
 // wait in two rows: a control's value (`control` set) replaces that control's value still
 // waiting, and the values are spoken before the other texts, so the latest value is heard at
 // once; every other text (status, a stop's cause and count, help) waits in the order given and
@@ -77,15 +78,18 @@ private:
     {
         QString text;
         const void *control;
+        // The first text of its moment (it was to cut off what was read): a later moment's
+        // first cuts it off in turn while it waits.
+        bool first = false;
     };
 
     bool makeVoice();
     void cut();
-    void enqueue(const QString &text, const void *control);
+    void enqueue(const QString &text, bool first, const void *control);
     // Keeps at most kMaxWaiting waiting, the oldest let go first (other texts before values).
     void bound();
     void next();
-    void begin(const QString &text, const void *control);
+    void begin(const Waiting &w);
     void unheard(const QString &failure);
     void tellLoss(const QString &failure);
     void voiceState(SpeechVoice::State state, const QString &failure);
@@ -98,7 +102,7 @@ private:
     bool m_closed = false;
     Phase m_phase = Phase::Quiet;
     QString m_current;
-    const void *m_currentControl = nullptr;
+    Waiting m_currentWaiting{}; // the text in hand as it waited (its control, whether first)
     int m_retryMs = 0;
     bool m_lossTold = false;
     QElapsedTimer m_unheardSince; // since the first text asked for and not yet heard

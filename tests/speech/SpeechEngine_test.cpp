@@ -225,14 +225,33 @@ TEST_F(SpeechEngineTest, EachTextBeginsAfterTheOneBeforeAndTheRightOnesAreCut)
         }
         waitHeard(c.expected.size());
         EXPECT_EQ(heard, c.expected);
-        // What is cut off before it sounds never begins.
-        for (const Heard &h : c.expected) {
-            if (!h.whole && !startedAt.contains(h.text)) {
-                EXPECT_FALSE(log.begun.contains(h.text)) << h.text.toStdString();
-            }
-        }
         EXPECT_EQ(log.misuses, 0) << log.misuseWhat.join(QStringLiteral("; ")).toStdString();
     }
+}
+
+// A text cut off while the voice is still making it (asked for, not yet sounding) is dropped
+// there: it never begins, and the next begins at once.
+TEST_F(SpeechEngineTest, ATextCutOffBeforeItSoundsNeverBegins)
+{
+    const QString row2 = QStringLiteral("To: U-1 02 Transmitting"), row3 = QStringLiteral("To: U-1 03 Transmitting");
+    const QString cause = QStringLiteral("Stopped at U-1 04: the MIDI port RIR5:SOUND has gone");
+    engine.say(row2, true);
+    runFor(1);
+    engine.say(row3, true);
+    runFor(1);
+    engine.say(cause, true);
+    TestSupport::waitFor([&] { return !heard.isEmpty() && heard.back().text == cause; });
+    runFor(2 * SpeechEngine::kQuietMs);
+    // The rows end cut off (the one still waiting when the cause came, without having been in
+    // hand at all); only the cause begins.
+    ASSERT_FALSE(heard.isEmpty());
+    EXPECT_EQ(heard.back(), (Heard{cause, true}));
+    for (qsizetype i = 0; i + 1 < heard.size(); ++i) {
+        EXPECT_FALSE(heard[i].whole) << heard[i].text.toStdString();
+    }
+    EXPECT_EQ(log.begun, QStringList{cause});
+    EXPECT_FALSE(startedAt.contains(row2) || startedAt.contains(row3));
+    EXPECT_EQ(log.misuses, 0) << log.misuseWhat.join(QStringLiteral("; ")).toStdString();
 }
 
 // Texts that arrive faster than they are read wait, at most 16 of them; the voice says how many

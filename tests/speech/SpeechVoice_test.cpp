@@ -456,10 +456,10 @@ TEST_F(RealVoice, TheVoiceComesBackWithItsSoundServer)
     HoldProbe probe(clock);
     sink().stop();
     probe.skip();
+    // One moment's two texts: both wait, in order.
     Module_V_I_M::TalkNow(kStatus);
-    runFor(1500);
     Module_V_I_M::TalkNow(kGroup);
-    runFor(500);
+    runFor(2000);
     EXPECT_EQ(voiceLost, 1);
     EXPECT_EQ(find(kStatus), nullptr) << said();
 
