@@ -143,8 +143,11 @@ void TalkCont(const QString &text)
 void Speech_Enable()
 {
     SpeechON = !SpeechON;
-    if (!SpeechON)
+    if (!SpeechON) {
+        // Nothing given before the switch went off is spoken once it is on again.
+        g_waiting.clear();
         hooks().silence();
+    }
 }
 
 bool is_TAB(const QString &key)

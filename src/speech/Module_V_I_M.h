@@ -10,8 +10,8 @@
 // that control's value still pending, and the speech service replaces its value still waiting, so
 // quick value changes say only the latest. Nothing is spoken while speech mode is off, for an
 // empty text (which never takes a pending text's place), or for a text equal to the utterance
-// just before it (that comparison is never reset). Turning speech mode off silences the speech
-// service at once.
+// just before it (that comparison is never reset). Turning speech mode off drops what is pending
+// and silences the speech service at once.
 #include <QString>
 #include <functional>
 
@@ -56,7 +56,7 @@ void TalkNow(const QString &text, const void *control = nullptr);
 void SpeakWaiting();
 void SpeakNow(const QString &text);
 void TalkCont(const QString &text);
-// Turns speech mode on or off (off: the speech service is silenced). The main window's menu
+// Turns speech mode on or off (off: what is pending is dropped and the speech service silenced). The main window's menu
 // handler, its only caller, then hides the switch's item in the bar in effect and sets its check
 // mark.
 void Speech_Enable();

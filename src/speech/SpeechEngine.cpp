@@ -62,9 +62,13 @@ void SpeechEngine::say(const QString &text, bool interrupt, const void *control)
 {
     if (!makeVoice())
         return;
-    if (interrupt)
+    if (interrupt) {
         cut();
-    enqueue(text, control);
+        // A moment's first text still waiting to begin (behind a text going quiet, or unheard) is
+        // cut off as the text in hand is; its moment's other texts and the values wait on.
+        m_texts.removeIf([](const Waiting &w) { return w.first; });
+    }
+    enqueue(text, interrupt, control);
     next();
 }
 
@@ -95,10 +99,7 @@ void SpeechEngine::cut()
 {
     switch (m_phase) {
     case Phase::Asked:
-        // Told to stop before it has begun, the voice could still begin afterwards: it is told
-        // once it speaks.
-        m_cutWanted = true;
-        break;
+        // Being made, or written but not yet heard: dropped as one that sounds.
     case Phase::Speaking:
         m_phase = Phase::Stopping;
         m_watch.start(kStopBoundMs);
@@ -109,7 +110,7 @@ void SpeechEngine::cut()
     }
 }
 
-void SpeechEngine::enqueue(const QString &text, const void *control)
+void SpeechEngine::enqueue(const QString &text, bool first, const void *control)
 {
     if (control) {
         for (Waiting &w : m_values) {
@@ -118,10 +119,15 @@ void SpeechEngine::enqueue(const QString &text, const void *control)
                 return;
             }
         }
-        m_values.append({text, control});
+        m_values.append({text, control, first});
     } else {
-        m_texts.append({text, nullptr});
+        m_texts.append({text, nullptr, first});
     }
+    bound();
+}
+
+void SpeechEngine::bound()
+{
     while (m_values.size() + m_texts.size() > kMaxWaiting) {
         if (!m_texts.isEmpty())
             m_texts.removeFirst();
@@ -136,21 +142,30 @@ void SpeechEngine::next()
     if (m_phase != Phase::Quiet || !m_voice)
         return;
     if (!m_values.isEmpty()) {
-        begin(m_values.takeFirst().text);
+        begin(m_values.takeFirst());
     } else if (m_lost > 0) {
-        begin(lossText(std::exchange(m_lost, 0)));
+        begin({lossText(std::exchange(m_lost, 0)), nullptr});
     } else if (!m_texts.isEmpty()) {
-        begin(m_texts.takeFirst().text);
+        begin(m_texts.takeFirst());
+    } else {
+        // Nothing asked for: the next text's wait counts from its own start.
+        m_unheardSince.invalidate();
     }
 }
 
-void SpeechEngine::begin(const QString &text)
+void SpeechEngine::begin(const Waiting &w)
 {
-    m_current = text;
-    m_cutWanted = false;
+    m_current = w.text;
+    m_currentWaiting = w;
+    // Texts cut off one after the other before they begin never run into the begin bound: a
+    // voice unheard that long is lost all the same.
+    if (!m_unheardSince.isValid())
+        m_unheardSince.start();
+    else if (m_unheardSince.elapsed() > kBeginBoundMs)
+        tellLoss(QStringLiteral("the sound output does not answer"));
     m_phase = Phase::Asked;
     m_watch.start(kBeginBoundMs);
-    m_voice->say(text);
+    m_voice->say(m_current);
 }
 
 void SpeechEngine::voiceState(SpeechVoice::State state, const QString &failure)
@@ -161,9 +176,11 @@ void SpeechEngine::voiceState(SpeechVoice::State state, const QString &failure)
             return;
         m_phase = Phase::Speaking;
         m_watch.start(speakBoundMs(m_current));
+        // Heard again: a later loss of the voice is told anew.
+        m_retryMs = 0;
+        m_lossTold = false;
+        m_unheardSince.invalidate();
         emit started(m_current);
-        if (m_cutWanted)
-            cut();
         break;
     case SpeechVoice::State::Quiet:
         // A quiet before the text has begun is the tail of the one before (the voice tells its
@@ -181,7 +198,51 @@ void SpeechEngine::voiceState(SpeechVoice::State state, const QString &failure)
         if (m_phase == Phase::Asked || m_phase == Phase::Speaking || m_phase == Phase::Stopping)
             finish(false, kQuietMs);
         break;
+    case SpeechVoice::State::Unheard:
+        unheard(failure);
+        break;
     }
+}
+
+void SpeechEngine::unheard(const QString &failure)
+{
+    if (m_phase != Phase::Asked && m_phase != Phase::Speaking && m_phase != Phase::Stopping)
+        return;
+    tellLoss(failure);
+    m_retryMs = qBound(kRetryFirstMs, 2 * m_retryMs, kRetryLastMs);
+    if (m_phase == Phase::Asked) {
+        // Not begun: it waits again where it stood (unless a newer value of its control has
+        // come meanwhile), and the voice is asked again after a pause that grows to
+        // kRetryLastMs while it stays unheard.
+        const void *control = m_currentWaiting.control;
+        bool newer = false;
+        if (control) {
+            for (const Waiting &w : std::as_const(m_values))
+                newer = newer || w.control == control;
+        }
+        if (!newer) {
+            (control ? m_values : m_texts).prepend(m_currentWaiting);
+            bound();
+        }
+        m_watch.stop();
+        m_phase = Phase::Resting;
+        m_rest.start(m_retryMs);
+        return;
+    }
+    // Lost while it sounded: its end is not heard.
+    finish(false, m_retryMs);
+}
+
+void SpeechEngine::tellLoss(const QString &failure)
+{
+    if (failure != m_lastFailure) {
+        m_lastFailure = failure;
+        qWarning("Speech: the voice cannot be heard: %s", qPrintable(failure));
+    }
+    if (!std::exchange(m_lossTold, true))
+        emit voiceLost(QStringLiteral("Speech cannot be heard: %1. It comes back by itself once the sound output "
+                                      "works again.")
+                           .arg(failure));
 }
 
 void SpeechEngine::finish(bool whole, int restMs)
@@ -203,6 +264,8 @@ void SpeechEngine::overdue()
     case Phase::Stopping:
         // Never began, or never went quiet: passed over, so that what waits is still read.
         qWarning("Speech: the voice did not answer; going on with the next text");
+        if (m_phase == Phase::Asked)
+            tellLoss(QStringLiteral("the sound output does not answer"));
         finish(false, kQuietMs);
         break;
     default:

@@ -2,20 +2,25 @@
 // Speaks the editor's texts with a voice (SpeechVoice), one whole text at a time.
 //
 // A text begins only when the voice has finished the one before (spoken to its end, or failed)
-// and a short quiet has passed (none after a text cut off); an interrupting text (the first of a new moment) cuts off the
-// text being read, and the voice is told to stop only once it speaks. Texts wait in two rows: a
-// control's value (`control` set) replaces that control's value still waiting, and the values
-// are spoken before the other texts, so the latest value is heard at once; every other text
-// (status, a stop's cause and count, help) waits in the order given and none is replaced. At
-// most kMaxWaiting texts wait: past that the oldest waiting text is let go, and the voice says
-// how many were not read before it reads on. A voice that neither begins nor ends in its time
-// is stopped and passed over. Without a voice every text is dropped silently.
+// and a short quiet has passed (none after a text cut off); an interrupting text (the first of a
+// new moment) cuts off the text in hand, whether it sounds already or is still being made, and an
+// earlier moment's first text still waiting to begin (its moment's other texts wait on). Texts
+// wait in two rows: a control's value (`control` set) replaces that control's value still
+// waiting, and the values are spoken before the other texts, so the latest value is heard at
+// once; every other text (status, a stop's cause and count, help) waits in the order given and
+// none is replaced. At most kMaxWaiting texts wait: past that the oldest waiting text is let go,
+// and the voice says how many were not read before it reads on. A voice that neither begins nor
+// ends in its time is stopped and passed over. A voice that cannot be heard (no sound output, its
+// server gone) keeps the text waiting and is asked again after a growing pause, so speech comes
+// back by itself; that loss is told once (voiceLost). Without a voice every text is dropped
+// silently.
 //
-// Lives on the main thread; the voice is made there on the first text and let go by close()
-// (the application's quit), before anything else ends, so its thread and its sound output end
-// while the application still stands.
+// Lives on the main thread and only posts to the voice (whose sound work runs on a thread of its
+// own); the voice is made on the first text and let go by close() (the application's quit),
+// which ends the voice's thread and its sound output, waiting a bounded time.
 #include "speech/SpeechVoice.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -36,6 +41,10 @@ public:
     // How long a voice may take to begin a text, and to go quiet once told to stop.
     static constexpr int kBeginBoundMs = 3000;
     static constexpr int kStopBoundMs = 2000;
+    // The pause before a text the voice could not make heard is asked for again: the first, and
+    // the longest it grows to while the voice stays unheard.
+    static constexpr int kRetryFirstMs = 250;
+    static constexpr int kRetryLastMs = 2000;
 
     explicit SpeechEngine(VoiceMaker makeVoice = &SpeechVoice::platform, QObject *parent = nullptr);
     ~SpeechEngine() override;
@@ -59,6 +68,9 @@ signals:
     void started(const QString &text);
     // `whole`: spoken to its end (not cut off, not failed, not passed over).
     void ended(const QString &text, bool whole);
+    // The voice cannot be heard (no sound output, or one that fails or does not answer): told
+    // once, in plain words, and told again only after the voice was heard again.
+    void voiceLost(const QString &words);
 
 private:
     enum class Phase { Quiet, Asked, Speaking, Stopping, Resting };
@@ -66,13 +78,20 @@ private:
     {
         QString text;
         const void *control;
+        // The first text of its moment (it was to cut off what was read): a later moment's
+        // first cuts it off in turn while it waits.
+        bool first = false;
     };
 
     bool makeVoice();
     void cut();
-    void enqueue(const QString &text, const void *control);
+    void enqueue(const QString &text, bool first, const void *control);
+    // Keeps at most kMaxWaiting waiting, the oldest let go first (other texts before values).
+    void bound();
     void next();
-    void begin(const QString &text);
+    void begin(const Waiting &w);
+    void unheard(const QString &failure);
+    void tellLoss(const QString &failure);
     void voiceState(SpeechVoice::State state, const QString &failure);
     void finish(bool whole, int restMs);
     void overdue();
@@ -83,7 +102,10 @@ private:
     bool m_closed = false;
     Phase m_phase = Phase::Quiet;
     QString m_current;
-    bool m_cutWanted = false;
+    Waiting m_currentWaiting{}; // the text in hand as it waited (its control, whether first)
+    int m_retryMs = 0;
+    bool m_lossTold = false;
+    QElapsedTimer m_unheardSince; // since the first text asked for and not yet heard
     QList<Waiting> m_values;
     QList<Waiting> m_texts;
     int m_lost = 0;

@@ -6,11 +6,12 @@
 #include <QAudioSink>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <utility>
 #include <cstring>
-#include <functional>
-#include <limits>
 
 extern "C" {
 #include <flite/flite.h>
@@ -24,169 +25,325 @@ namespace {
 
 #ifdef RIR5_HAVE_FLITE
 
-// The offline voice (flite, its 16 kHz US English voice) speaks each text into samples here, on
-// the main thread (a few milliseconds a text), and one sound output plays them. The output
-// is opened at the first text and reads on without end until the voice is let go: a text's
-// samples, then silence. It is never stopped, started or torn down between texts: the sound
-// output of this Qt version dies (in its own thread or in the sound server's) when its streams
-// are torn down and made anew in quick succession, which is what the platform's text-to-speech
-// module does at every stop and at every text it fails on.
+// The offline voice (flite, its 16 kHz US English voice) makes each text's samples and one
+// Qt Multimedia sound output plays them, both on the voice's own thread: the sound server can
+// hold a call into it for many seconds (stopped, gone, slow), and the window must not wait for
+// it. The output is opened at the first text and stays open between texts, fed on a short
+// clock: only a little is written ahead of what is heard (kLeadMs, whatever the server would
+// buffer), so a text begins, and one cut off ends, within about that much. When the output
+// fails (the server gone or killed) it is let go, and the next text opens a new one.
 constexpr int kSampleRate = 16000;
-// About what the output holds ahead (its default buffer): a text read to its end is heard to
-// its end about this much later.
-constexpr int kAheadMs = 150;
+constexpr qint64 kBytesPerSecond = kSampleRate * 2;
+// Asked of the sound server for the output's buffer.
+constexpr int kBufferMs = 200;
+// Written ahead of what is heard.
+constexpr int kLeadMs = 80;
+// The feeding clock.
+constexpr int kTickMs = 10;
+// The heard position still for this many ticks while samples wait in the output: it plays only
+// once it holds more (at its start, or after it ran dry), so more silence is written.
+constexpr int kStillTicks = 5;
+// Left, once the output is closed at the voice's end, for the server's answers to the close.
+constexpr int kSettleMs = 100;
 
-class SpeechFeed : public QIODevice
+constexpr qint64 bytesOfMs(qint64 ms)
 {
-public:
-    // Called (from the output's reading, on the main thread) when a text's first sample and its
-    // last sample have been read.
-    std::function<void()> begun;
-    std::function<void()> allRead;
+    return ms * kBytesPerSecond / 1000 / 2 * 2;
+}
 
-    void play(QByteArray samples)
-    {
-        m_samples = std::move(samples);
-        m_at = 0;
-    }
-    void drop()
-    {
-        m_samples.clear();
-        m_at = 0;
-    }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return std::numeric_limits<int>::max(); }
-
-protected:
-    qint64 readData(char *data, qint64 max) override
-    {
-        const qint64 left = m_samples.size() - m_at;
-        const qint64 n = qMax<qint64>(0, qMin(max, left));
-        if (n > 0) {
-            const bool first = m_at == 0;
-            std::memcpy(data, m_samples.constData() + m_at, size_t(n));
-            m_at += n;
-            if (first && begun)
-                begun();
-            if (m_at == m_samples.size()) {
-                m_samples.clear();
-                m_at = 0;
-                if (allRead)
-                    allRead();
-            }
-        }
-        std::memset(data + n, 0, size_t(max - n));
-        return max;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_samples;
-    qint64 m_at = 0;
-};
-
-class OfflineVoice : public SpeechVoice
+// Lives on the voice's thread; every call and every timer runs there. `latest`: the number of
+// the latest request the window made (a text or a stop); a text whose number is older was cut
+// off or let go meanwhile and is dropped wherever it stands (waiting, being made, sounding).
+class VoiceWorker : public QObject
 {
+    Q_OBJECT
 public:
-    static std::unique_ptr<SpeechVoice> make()
+    explicit VoiceWorker(std::shared_ptr<std::atomic<quint64>> latest)
+        : m_latest(std::move(latest))
+        , m_clock(this)
     {
-        const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-        if (output.isNull())
-            return nullptr;
+        m_clock.setTimerType(Qt::PreciseTimer);
+        m_clock.setInterval(kTickMs);
+        connect(&m_clock, &QTimer::timeout, this, &VoiceWorker::feed);
+    }
+    ~VoiceWorker() override
+    {
+        // The voice's end (the quit): the output closed here, and a moment left for the sound
+        // server's answers to its close to come in, so that none is still being handled by the
+        // sound system's own thread when the process's end tears that system down.
+        const bool open = m_sink != nullptr;
+        closeOutput();
+        if (open)
+            QThread::msleep(kSettleMs);
+    }
+
+    void say(const QString &text, quint64 number)
+    {
+        if (!current(number))
+            return;
         static cst_voice *voice = [] {
             flite_init();
             return register_cmu_us_kal16(nullptr);
         }();
-        if (!voice)
-            return nullptr;
-        return std::unique_ptr<SpeechVoice>(new OfflineVoice(output, voice));
-    }
-
-    ~OfflineVoice() override
-    {
-        m_quiet.stop();
-        // Stopped before it is deleted: deleted while it reads, the output dies in the sound
-        // server's thread.
-        m_sink->stop();
-        delete m_sink;
-    }
-
-    void say(const QString &text) override
-    {
-        cst_wave *wave = flite_text_to_wave(text.toUtf8().constData(), m_voice);
+        cst_wave *wave = voice ? flite_text_to_wave(text.toUtf8().constData(), voice) : nullptr;
         if (!wave || wave->num_samples <= 0 || wave->sample_rate != kSampleRate || wave->num_channels != 1) {
             if (wave)
                 delete_wave(wave);
-            tell(State::Failed, QStringLiteral("the voice could not speak the text"));
+            emit told(number, int(SpeechVoice::State::Failed), voice ? QStringLiteral("the voice could not speak the text")
+                                                                   : QStringLiteral("the offline voice is missing"));
             return;
         }
         QByteArray samples(reinterpret_cast<const char *>(wave->samples),
                            qsizetype(wave->num_samples) * qsizetype(sizeof(short)));
         delete_wave(wave);
-        if (m_sink->state() == QAudio::StoppedState) {
-            m_sink->start(&m_feed);
-            if (m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
-                tell(State::Failed, failureWords(m_sink->error()));
-                return;
-            }
+        if (!current(number))
+            return;
+        QString why;
+        if (!openOutput(&why)) {
+            emit told(number, int(SpeechVoice::State::Unheard), why);
+            return;
         }
-        m_quiet.stop();
-        m_feed.play(std::move(samples));
+        // Opening can take long (a server that answers slowly).
+        if (!current(number))
+            return;
+        m_samples = std::move(samples);
+        m_at = 0;
+        m_number = number;
+        m_beginAt = -1;
+        m_endAt = -1;
+        m_begun = false;
+        feed();
     }
 
-    void stop() override
+    void stop()
     {
-        m_feed.drop();
-        m_quiet.stop();
-        tell(State::Quiet, QString());
+        m_samples.clear();
+        m_at = 0;
+        m_number = 0;
+        m_endAt = -1;
     }
+
+signals:
+    void told(quint64 number, int state, const QString &failure);
 
 private:
-    OfflineVoice(const QAudioDevice &output, cst_voice *voice)
-        : m_voice(voice)
+    bool current(quint64 number) const { return number == m_latest->load(); }
+
+    bool openOutput(QString *why)
     {
+        if (m_sink && m_io)
+            return true;
+        closeOutput();
+        const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+        if (output.isNull()) {
+            *why = QStringLiteral("there is no sound output");
+            return false;
+        }
         QAudioFormat format;
         format.setSampleFormat(QAudioFormat::Int16);
         format.setSampleRate(kSampleRate);
         format.setChannelCount(1);
-        m_sink = new QAudioSink(output, format);
-        // Unbuffered: the output reads only what it is about to play, so a text begins (and
-        // a cut-off one ends) within about kAheadMs.
-        m_feed.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        m_feed.begun = [this] { tell(State::Speaking, QString()); };
-        // The last samples read are heard once what the output holds ahead has played.
-        m_feed.allRead = [this] { m_quiet.start(); };
-        m_quiet.setSingleShot(true);
-        m_quiet.setInterval(kAheadMs + 50);
-        connect(&m_quiet, &QTimer::timeout, this, [this] { emit stateChanged(State::Quiet, QString()); });
+        m_sink = new QAudioSink(output, format, this);
+        m_sink->setBufferSize(int(bytesOfMs(kBufferMs)));
+        m_io = m_sink->start();
+        if (!m_io || m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
+            *why = QStringLiteral("the sound output could not be opened");
+            closeOutput();
+            return false;
+        }
         connect(m_sink, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-            const QAudio::Error error = m_sink->error();
-            if (state == QAudio::StoppedState && error != QAudio::NoError) {
-                m_feed.drop();
-                m_quiet.stop();
-                tell(State::Failed, failureWords(error));
-            }
+            if (state == QAudio::StoppedState && m_sink && m_sink->error() != QAudio::NoError)
+                lost();
         });
+        m_written = 0;
+        m_lastHeard = -1;
+        m_still = 0;
+        m_clock.start();
+        return true;
     }
 
-    static QString failureWords(QAudio::Error error)
+    void closeOutput()
     {
-        return error == QAudio::OpenError ? QStringLiteral("the sound output could not be opened")
-                                          : QStringLiteral("the sound output failed");
+        m_clock.stop();
+        m_io = nullptr;
+        if (m_sink) {
+            m_sink->disconnect(this);
+            // Stopped before it is deleted: deleted while it plays, the output dies in the sound
+            // server's thread.
+            m_sink->stop();
+            delete m_sink;
+            m_sink = nullptr;
+        }
     }
 
-    // Told after the call in progress has returned, so that the engine never hears of a state
-    // from within its own call.
-    void tell(State state, const QString &failure)
+    // The output failed (its server gone, killed or restarted): let go; the text sounding is
+    // lost and the next one opens a new output.
+    void lost()
     {
-        QMetaObject::invokeMethod(
-            this, [this, state, failure] { emit stateChanged(state, failure); }, Qt::QueuedConnection);
+        const quint64 number = m_number;
+        const bool speaking = !m_samples.isEmpty() || m_endAt >= 0;
+        stop();
+        // Deleted once its own signal has returned; meanwhile the next text opens a new one.
+        m_clock.stop();
+        m_io = nullptr;
+        QTimer::singleShot(0, this, [this] {
+            if (!m_io)
+                closeOutput();
+        });
+        if (speaking && current(number))
+            emit told(number, int(SpeechVoice::State::Unheard), QStringLiteral("the sound output failed"));
     }
 
-    cst_voice *m_voice;
-    SpeechFeed m_feed;
+    // Keeps kLeadMs written ahead of what is heard: the text's samples, else silence; tells
+    // when the text begins to be heard and when its end has been heard.
+    void feed()
+    {
+        if (!m_sink || !m_io)
+            return;
+        const qint64 heard = m_sink->processedUSecs() * kBytesPerSecond / 1000000;
+        m_still = heard == m_lastHeard ? m_still + 1 : 0;
+        m_lastHeard = heard;
+        qint64 want = bytesOfMs(kLeadMs) - (m_written - heard);
+        if (m_still >= kStillTicks)
+            want = qMax(want, bytesOfMs(4 * kTickMs));
+        want = qMin<qint64>(want, m_sink->bytesFree()) / 2 * 2;
+        if (want > 0) {
+            QByteArray chunk(want, '\0');
+            const qint64 left = m_samples.size() - m_at;
+            const qint64 n = qMin(want, left);
+            if (n > 0) {
+                std::memcpy(chunk.data(), m_samples.constData() + m_at, size_t(n));
+                if (m_at == 0)
+                    m_beginAt = m_written;
+            }
+            const qint64 wrote = m_io->write(chunk) / 2 * 2;
+            if (wrote > 0) {
+                const qint64 taken = qMin(n, wrote);
+                m_at += taken;
+                m_written += wrote;
+                if (n > 0 && m_at == m_samples.size()) {
+                    m_endAt = m_beginAt + m_samples.size();
+                    m_samples.clear();
+                    m_at = 0;
+                }
+            } else if (n > 0 && m_at == 0) {
+                m_beginAt = -1;
+            }
+        }
+        if (m_number == 0)
+            return;
+        if (!m_begun && m_beginAt >= 0 && heard >= m_beginAt) {
+            m_begun = true;
+            emit told(m_number, int(SpeechVoice::State::Speaking), QString());
+        }
+        if (m_begun && m_endAt >= 0 && heard >= m_endAt) {
+            const quint64 number = std::exchange(m_number, 0);
+            m_endAt = -1;
+            emit told(number, int(SpeechVoice::State::Quiet), QString());
+        }
+    }
+
+    std::shared_ptr<std::atomic<quint64>> m_latest;
     QAudioSink *m_sink = nullptr;
-    QTimer m_quiet;
+    QIODevice *m_io = nullptr;
+    QTimer m_clock; // a child, so that it moves to the voice's thread with its worker
+    qint64 m_written = 0;   // bytes written into the output since it was opened
+    qint64 m_lastHeard = -1;
+    int m_still = 0;
+    // The text in hand: its number (0: none), its samples not yet written, where it begins and
+    // ends in what was written, whether it is heard already.
+    quint64 m_number = 0;
+    QByteArray m_samples;
+    qint64 m_at = 0;
+    qint64 m_beginAt = -1;
+    qint64 m_endAt = -1;
+    bool m_begun = false;
+};
+
+// The voice's thread: one for the process, started with a voice and ended when it is let go.
+// One thread object throughout, because Qt Multimedia's own objects (its connection to the sound
+// server, its device list) belong to the thread that first used them: a voice made again (tests)
+// runs on the same thread object, started anew.
+QThread &voiceThread()
+{
+    static QThread *thread = [] {
+        auto *t = new QThread;
+        t->setObjectName(QStringLiteral("speech voice"));
+        return t;
+    }();
+    return *thread;
+}
+
+// The offline voice as the window sees it: every request is posted to the voice's thread, and
+// what the voice tells comes back through the window's event loop. A stop is done here at once
+// (the text's number is let go, so whatever the thread still holds of it is dropped).
+class OfflineVoice : public SpeechVoice
+{
+public:
+    // How long the quit waits for the voice's thread to close its output and end.
+    static constexpr int kEndBoundMs = 1500;
+
+    OfflineVoice()
+        : m_latest(std::make_shared<std::atomic<quint64>>(0))
+        , m_thread(&voiceThread())
+        , m_worker(new VoiceWorker(m_latest))
+    {
+        // Still ending after the voice before (held by its sound server): waited for a bounded
+        // time, else this voice takes a thread of its own.
+        if (!m_thread->wait(kEndBoundMs)) {
+            m_thread = new QThread;
+            m_ownThread = true;
+        }
+        m_worker->moveToThread(m_thread);
+        connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+        connect(m_worker, &VoiceWorker::told, this,
+                [this](quint64 number, int state, const QString &failure) {
+                    if (number == m_asked)
+                        emit stateChanged(State(state), failure);
+                },
+                Qt::QueuedConnection);
+        m_thread->start();
+    }
+
+    ~OfflineVoice() override
+    {
+        m_latest->store(++m_asked);
+        m_worker->disconnect(this);
+        m_thread->quit();
+        // Held in the sound server: left to end (and close its output) by itself.
+        if (!m_thread->wait(kEndBoundMs))
+            qWarning("Speech: the voice's thread did not end in %d ms", kEndBoundMs);
+        else if (m_ownThread)
+            delete m_thread;
+    }
+
+    void say(const QString &text) override
+    {
+        const quint64 number = ++m_asked;
+        m_latest->store(number);
+        QMetaObject::invokeMethod(m_worker, [w = m_worker, text, number] { w->say(text, number); },
+                                  Qt::QueuedConnection);
+    }
+
+    void stop() override
+    {
+        const quint64 number = ++m_asked;
+        m_latest->store(number);
+        QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->stop(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, number] {
+                if (number == m_asked)
+                    emit stateChanged(State::Quiet, QString());
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    std::shared_ptr<std::atomic<quint64>> m_latest;
+    quint64 m_asked = 0;
+    QThread *m_thread;
+    bool m_ownThread = false;
+    VoiceWorker *m_worker;
 };
 
 #elif defined(RIR5_HAVE_TEXTTOSPEECH)
@@ -194,7 +351,8 @@ private:
 const QString kOfflineVoice = QStringLiteral("flite");
 
 // The platform's text-to-speech (where the offline voice is not built in). Its engine speaks on
-// a thread of its own and tells its state on this object's thread.
+// a thread of its own and tells its state on this object's thread. Told to stop before it has
+// begun, it could still begin afterwards: it is stopped once it speaks.
 class PlatformVoice : public SpeechVoice
 {
 public:
@@ -212,8 +370,19 @@ public:
         return std::unique_ptr<SpeechVoice>(new PlatformVoice(tts));
     }
 
-    void say(const QString &text) override { m_tts->say(text); }
-    void stop() override { m_tts->stop(); }
+    void say(const QString &text) override
+    {
+        m_stopWanted = false;
+        m_speaking = false;
+        m_tts->say(text);
+    }
+    void stop() override
+    {
+        if (m_speaking)
+            m_tts->stop();
+        else
+            m_stopWanted = true;
+    }
 
 private:
     explicit PlatformVoice(QTextToSpeech *tts)
@@ -223,12 +392,17 @@ private:
         connect(m_tts, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State s) {
             switch (s) {
             case QTextToSpeech::Speaking:
+                m_speaking = true;
                 emit stateChanged(State::Speaking, QString());
+                if (std::exchange(m_stopWanted, false))
+                    m_tts->stop();
                 break;
             case QTextToSpeech::Error:
+                m_speaking = false;
                 emit stateChanged(State::Failed, m_tts->errorString());
                 break;
             default:
+                m_speaking = false;
                 emit stateChanged(State::Quiet, QString());
                 break;
             }
@@ -236,6 +410,8 @@ private:
     }
 
     QTextToSpeech *m_tts;
+    bool m_speaking = false;
+    bool m_stopWanted = false;
 };
 
 #endif
@@ -245,10 +421,14 @@ private:
 std::unique_ptr<SpeechVoice> SpeechVoice::platform()
 {
 #ifdef RIR5_HAVE_FLITE
-    return OfflineVoice::make();
+    return std::make_unique<OfflineVoice>();
 #elif defined(RIR5_HAVE_TEXTTOSPEECH)
     return PlatformVoice::make();
 #else
     return nullptr;
 #endif
 }
+
+#ifdef RIR5_HAVE_FLITE
+#include "SpeechVoice.moc"
+#endif

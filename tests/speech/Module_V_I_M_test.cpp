@@ -126,6 +126,24 @@ TEST_F(SpeechQueue, SpeechOffKeepsThePendingTextAndSaysNothing)
     EXPECT_TRUE(SpeechRecorder::said().isEmpty()) << "a request pending when speech went off is dropped";
 }
 
+// Speech turned off and on again within the speech timer's period: what was pending when it went
+// off (a value among it) is never spoken, and the speech service was silenced.
+TEST_F(SpeechQueue, SpeechOffAndOnDropsWhatWasPending)
+{
+    const int cutoff = 0;
+    Module_V_I_M::TalkNow(QStringLiteral("Cutoff Equal 61"), &cutoff);
+    Module_V_I_M::TalkNow(QStringLiteral("Status Off line"));
+    Module_V_I_M::Speech_Enable();
+    Module_V_I_M::Speech_Enable();
+    ASSERT_TRUE(Module_V_I_M::SpeechON);
+    runFor(40);
+    EXPECT_TRUE(SpeechRecorder::said().isEmpty()) << SpeechRecorder::texts().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(SpeechRecorder::silenced(), 1);
+    Module_V_I_M::TalkNow(QStringLiteral("Group Oscillators"));
+    runFor(40);
+    EXPECT_EQ(SpeechRecorder::texts(), QStringList{QStringLiteral("Group Oscillators")});
+}
+
 TEST_F(SpeechQueue, ToggleStartsOffAndFlips)
 {
     Module_V_I_M::reset();

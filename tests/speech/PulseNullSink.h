@@ -112,6 +112,7 @@ public:
     {
         if (m_pid <= 0)
             return;
+        kill(m_pid, SIGCONT);
         kill(m_pid, SIGTERM);
         int status = 0;
         for (int waited = 0; waited < 3000; waited += 10) {
@@ -125,6 +126,12 @@ public:
         waitpid(m_pid, &status, 0);
         m_pid = 0;
     }
+
+    // The daemon held (SIGSTOP: it answers nothing, as a sound server that is stuck) or let go on.
+    bool hold(bool held) { return m_pid > 0 && kill(m_pid, held ? SIGSTOP : SIGCONT) == 0; }
+
+    // The null sink's name (its monitor is "<name>.monitor").
+    static QString sinkName() { return QStringLiteral("rir5_null"); }
 
     QString log() const
     {

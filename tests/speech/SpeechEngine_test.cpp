@@ -1,7 +1,8 @@
 // The speech engine against a stand-in voice that behaves as the platform's does (it begins a
-// moment after it is asked, goes quiet at the end of the text or soon after a stop, and can fail
-// or hang) and counts every misuse: a text asked for while it is still busy, a stop before it
-// speaks. What is heard: each text's beginning and end, and whether it was spoken whole.
+// moment after it is asked, goes quiet at the end of the text or soon after a stop, which drops
+// a text not yet begun, and can fail, hang or be unheard) and counts every misuse: a text asked
+// for while it is still busy, a stop while it is quiet. What is heard: each text's beginning and
+// end, and whether it was spoken whole.
 #include "speech/SpeechEngine.h"
 #include "support/EventLoopWait.h"
 
@@ -18,10 +19,13 @@ constexpr int kPerCharMs = 3; // a text's length
 struct VoiceLog
 {
     QStringList asked;
+    QStringList begun;
     int stops = 0;
     int misuses = 0;
     QStringList misuseWhat;
     bool destroyed = false;
+    // The sound output is gone: every text asked for is told unheard.
+    bool outputGone = false;
 };
 
 class FakeVoice : public SpeechVoice
@@ -47,8 +51,8 @@ public:
     void stop() override
     {
         ++m_log.stops;
-        if (m_phase != Phase::Speaking) {
-            misuse(QStringLiteral("told to stop while not speaking"));
+        if (m_phase != Phase::Speaking && m_phase != Phase::Asked) {
+            misuse(QStringLiteral("told to stop while quiet"));
             return;
         }
         m_phase = Phase::Stopping;
@@ -57,6 +61,8 @@ public:
 
 private:
     enum class Phase { Quiet, Asked, Speaking, Stopping };
+
+    bool unheard() const { return m_log.outputGone; }
 
     void misuse(const QString &what)
     {
@@ -69,7 +75,13 @@ private:
         case Phase::Asked:
             if (m_text.startsWith(QStringLiteral("never begins")))
                 return;
+            if (unheard()) {
+                m_phase = Phase::Quiet;
+                emit stateChanged(State::Unheard, QStringLiteral("the sound output could not be opened"));
+                return;
+            }
             m_phase = Phase::Speaking;
+            m_log.begun << m_text;
             emit stateChanged(State::Speaking, QString());
             if (!m_text.startsWith(QStringLiteral("hangs")))
                 m_timer.start(kPerCharMs * int(m_text.size()));
@@ -193,7 +205,7 @@ TEST_F(SpeechEngineTest, EachTextBeginsAfterTheOneBeforeAndTheRightOnesAreCut)
           {"Cutoff Equal 63", true},
           {"Resonance Equal 5", true},
           {"Written: 3 of 10 programs. The rest were not sent.", true}}},
-        {"a text cut off before it has begun is stopped once it speaks",
+        {"a text cut off before it has begun is dropped",
          {{0, "Received Init Program program", true, 0}, {1, "Group Oscillators", true, 0}},
          {{"Received Init Program program", false}, {"Group Oscillators", true}}},
         {"a text the voice fails on lets the next one go",
@@ -217,20 +229,44 @@ TEST_F(SpeechEngineTest, EachTextBeginsAfterTheOneBeforeAndTheRightOnesAreCut)
     }
 }
 
-// Texts that arrive faster than they are read wait, at most kMaxWaiting of them; the voice says
-// how many were let go, then reads the rest in order.
+// A text cut off while the voice is still making it (asked for, not yet sounding) is dropped
+// there: it never begins, and the next begins at once.
+TEST_F(SpeechEngineTest, ATextCutOffBeforeItSoundsNeverBegins)
+{
+    const QString row2 = QStringLiteral("To: U-1 02 Transmitting"), row3 = QStringLiteral("To: U-1 03 Transmitting");
+    const QString cause = QStringLiteral("Stopped at U-1 04: the MIDI port RIR5:SOUND has gone");
+    engine.say(row2, true);
+    runFor(1);
+    engine.say(row3, true);
+    runFor(1);
+    engine.say(cause, true);
+    TestSupport::waitFor([&] { return !heard.isEmpty() && heard.back().text == cause; });
+    runFor(2 * SpeechEngine::kQuietMs);
+    // The rows end cut off (the one still waiting when the cause came, without having been in
+    // hand at all); only the cause begins.
+    ASSERT_FALSE(heard.isEmpty());
+    EXPECT_EQ(heard.back(), (Heard{cause, true}));
+    for (qsizetype i = 0; i + 1 < heard.size(); ++i) {
+        EXPECT_FALSE(heard[i].whole) << heard[i].text.toStdString();
+    }
+    EXPECT_EQ(log.begun, QStringList{cause});
+    EXPECT_FALSE(startedAt.contains(row2) || startedAt.contains(row3));
+    EXPECT_EQ(log.misuses, 0) << log.misuseWhat.join(QStringLiteral("; ")).toStdString();
+}
+
+// Texts that arrive faster than they are read wait, at most 16 of them; the voice says how many
+// were let go, then reads the rest in order.
 TEST_F(SpeechEngineTest, AFloodIsBoundedAndItsLossSaid)
 {
-    const int flood = 40;
     engine.say(QStringLiteral("Receiving"), true);
-    for (int i = 1; i <= flood; ++i)
+    for (int i = 1; i <= 40; ++i)
         engine.say(QStringLiteral("Receiving Program U-1 %1").arg(i), false);
-    waitHeard(2 + SpeechEngine::kMaxWaiting, 30000);
+    waitHeard(2 + 16, 30000);
     QStringList texts;
     for (const Heard &h : heard)
         texts << h.text;
-    QStringList expected{QStringLiteral("Receiving"), SpeechEngine::lossText(flood - SpeechEngine::kMaxWaiting)};
-    for (int i = flood - SpeechEngine::kMaxWaiting + 1; i <= flood; ++i)
+    QStringList expected{QStringLiteral("Receiving"), QStringLiteral("24 earlier messages were not read")};
+    for (int i = 25; i <= 40; ++i)
         expected << QStringLiteral("Receiving Program U-1 %1").arg(i);
     EXPECT_EQ(texts, expected);
     EXPECT_EQ(log.misuses, 0);
@@ -283,6 +319,77 @@ TEST_F(SpeechEngineTest, SilenceAndClose)
     engine.say(QStringLiteral("Status Off line"), true);
     runFor(3 * SpeechEngine::kQuietMs);
     EXPECT_EQ(log.asked.last(), QStringLiteral("Status VEV 5 Connected"));
+}
+
+// Speech turned off lets go of everything waiting: a control's value, the other texts and the
+// count of those not read. Turned on again, the first words are the new text's.
+TEST_F(SpeechEngineTest, SpeechOffLetsGoOfWaitingValuesAndTheLossCount)
+{
+    struct Case
+    {
+        const char *name;
+        int statusTexts; // waiting beside the value; more than 16 lose some
+    };
+    const QList<Case> cases = {{"a value waiting", 0}, {"a value and a count of texts not read", 25}};
+    const int cutoff = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        const QString first = QStringLiteral("Stopped at U-1 04: the MIDI port RIR5:SOUND has gone");
+        engine.say(first, true);
+        engine.say(QStringLiteral("Cutoff Equal 61"), false, &cutoff);
+        for (int i = 1; i <= c.statusTexts; ++i)
+            engine.say(QStringLiteral("Receiving Program U-1 %1").arg(i), false);
+        runFor(kCutAt);
+        engine.silence();
+        runFor(kCutAt);
+        engine.say(QStringLiteral("Group Oscillators"), true);
+        waitHeard(2);
+        EXPECT_EQ(heard, (QList<Heard>{{first, false}, {"Group Oscillators", true}}));
+    }
+}
+
+// A voice that cannot be heard (its sound output gone) keeps what waits and is asked again until
+// it is heard: then the latest value and the status texts are read. The loss is told once while
+// it lasts, and again only after the voice was heard and lost anew.
+TEST_F(SpeechEngineTest, AnUnheardVoiceIsToldOnceAndSpeaksAgainWhenHeard)
+{
+    int told = 0;
+    QString words;
+    QObject::connect(&engine, &SpeechEngine::voiceLost, [&](const QString &w) {
+        ++told;
+        words = w;
+    });
+    const int cutoff = 0;
+    log.outputGone = true;
+    engine.say(QStringLiteral("Stopped at U-1 04: the MIDI port RIR5:SOUND has gone"), true);
+    engine.say(QStringLiteral("Written: 3 of 10 programs. The rest were not sent."), false);
+    engine.say(QStringLiteral("Cutoff Equal 61"), false, &cutoff);
+    runFor(SpeechEngine::kRetryFirstMs);
+    engine.say(QStringLiteral("Cutoff Equal 62"), false, &cutoff);
+    runFor(2 * SpeechEngine::kRetryLastMs + 500);
+    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_TRUE(log.begun.isEmpty());
+    EXPECT_GE(log.asked.size(), 3) << "asked again while unheard";
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(words.contains(QStringLiteral("the sound output could not be opened"))) << words.toStdString();
+
+    log.outputGone = false;
+    QElapsedTimer back;
+    back.start();
+    waitHeard(3, 3 * SpeechEngine::kRetryLastMs);
+    EXPECT_EQ(heard, (QList<Heard>{{"Cutoff Equal 62", true},
+                                   {"Stopped at U-1 04: the MIDI port RIR5:SOUND has gone", true},
+                                   {"Written: 3 of 10 programs. The rest were not sent.", true}}));
+    EXPECT_LE(startedAt.value(QStringLiteral("Cutoff Equal 62")) - (clock.elapsed() - back.elapsed()),
+              SpeechEngine::kRetryLastMs + 500);
+    EXPECT_EQ(told, 1);
+
+    log.outputGone = true;
+    engine.say(QStringLiteral("Group Oscillators"), true);
+    runFor(3 * SpeechEngine::kRetryFirstMs);
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(log.misuses, 0) << log.misuseWhat.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace

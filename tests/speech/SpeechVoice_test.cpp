@@ -1,15 +1,22 @@
 // Speech with the real voice: the offline voice ("flite") playing through Qt Multimedia into a
 // PulseAudio null sink that the test starts, driven as the editor drives it (TalkNow, the speech
 // timer, the engine). Heard: when each text begins and ends, and whether the voice got to its
-// end.
+// end, as the engine tells it, and the sound itself, recorded from the null sink's monitor.
 #include "PulseNullSink.h"
+#include "SinkRecording.h"
 #include "speech/Module_V_I_M.h"
 #include "speech/SpeechEngine.h"
 #include "support/EventLoopWait.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -25,11 +32,15 @@ struct Spoken
 class RealVoice : public ::testing::Test
 {
 protected:
+    static PulseNullSink &sink()
+    {
+        static PulseNullSink s;
+        return s;
+    }
     static void SetUpTestSuite()
     {
-        static PulseNullSink sink;
         static QString why;
-        static const bool started = sink.start(&why);
+        static const bool started = sink().start(&why);
         sinkFailure() = started ? QString() : why;
     }
     static QString &sinkFailure()
@@ -41,6 +52,8 @@ protected:
     std::unique_ptr<SpeechEngine> engine;
     QList<Spoken> heard;
     QElapsedTimer clock;
+    SinkRecording sound{clock};
+    int voiceLost = 0;
 
     void SetUp() override
     {
@@ -49,7 +62,24 @@ protected:
 #endif
         ASSERT_TRUE(sinkFailure().isEmpty()) << sinkFailure().toStdString();
         clock.start();
+        QString why;
+        ASSERT_TRUE(sound.start(PulseNullSink::sinkName(), &why)) << why.toStdString();
+        makeEngine(true);
+        if (HasFatalFailure())
+            return;
+        Module_V_I_M::reset();
+        Module_V_I_M::hooks().speak = [this](const QString &text, bool interrupt, const void *control) {
+            engine->say(text, interrupt, control);
+        };
+        Module_V_I_M::hooks().silence = [this] { engine->silence(); };
+        Module_V_I_M::SpeechON = true;
+    }
+    // A new engine (its voice made anew); `ready`: a first text opens the sound output and is
+    // heard before the test goes on.
+    void makeEngine(bool ready)
+    {
         engine = std::make_unique<SpeechEngine>();
+        QObject::connect(engine.get(), &SpeechEngine::voiceLost, [this] { ++voiceLost; });
         ASSERT_TRUE(engine->available()) << "no text-to-speech engine (scripts/packages.sh installs it)";
         QObject::connect(engine.get(), &SpeechEngine::started, [this](const QString &text) {
             heard.append({text, clock.elapsed(), -1, false});
@@ -63,18 +93,14 @@ protected:
                 }
             }
         });
+        if (!ready)
+            return;
         // The sound server's null sink takes up to two seconds to begin playing a new stream;
         // a first text opens the output, so that what follows measures the speech alone.
         engine->say(QStringLiteral("Ready"), true);
         ASSERT_TRUE(TestSupport::waitFor([&] { return !heard.isEmpty() && heard.back().ended >= 0; })) << said();
         runFor(2 * SpeechEngine::kQuietMs);
         heard.clear();
-        Module_V_I_M::reset();
-        Module_V_I_M::hooks().speak = [this](const QString &text, bool interrupt, const void *control) {
-            engine->say(text, interrupt, control);
-        };
-        Module_V_I_M::hooks().silence = [this] { engine->silence(); };
-        Module_V_I_M::SpeechON = true;
     }
     void TearDown() override
     {
@@ -111,6 +137,69 @@ protected:
         }
         return s;
     }
+};
+
+
+// The window's longest hold while it runs: a 5 ms timer on the main thread, and the largest
+// lateness of its firings.
+class HoldProbe
+{
+public:
+    explicit HoldProbe(const QElapsedTimer &clock)
+        : m_clock(clock)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(kPeriodMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            if (m_last >= 0)
+                m_longest = qMax(m_longest, now - m_last - kPeriodMs);
+            m_last = now;
+        });
+        m_timer.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+    // The test's own wait just before (starting or stopping the server) is not the window's.
+    void skip() { m_last = -1; }
+
+private:
+    static constexpr int kPeriodMs = 5;
+    const QElapsedTimer &m_clock;
+    QTimer m_timer;
+    qint64 m_last = -1;
+    qint64 m_longest = 0;
+};
+
+// Lets a held sound server go on after `ms` whatever the test does meanwhile (a window held by
+// it would never get there), or as soon as release() is called.
+class HoldGuard
+{
+public:
+    HoldGuard(PulseNullSink &sink, int ms)
+        : m_thread([this, &sink, ms] {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_released; });
+            sink.hold(false);
+        })
+    {
+    }
+    ~HoldGuard() { release(); }
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_released = false;
+    std::thread m_thread;
 };
 
 const QString kCause = QStringLiteral("Stopped at U-1 04: the MIDI port RIR5:SOUND has gone");
@@ -224,6 +313,172 @@ TEST_F(RealVoice, BurstsLeaveTheVoiceWorking)
     runFor(200);
     engine.reset();
     runFor(300);
+}
+
+// A send stopped while its rows are still being told: a row cut off by the next one, or by the
+// stop, is never heard, whether it sounded already or was still being made, and the stop's cause
+// begins at once, with the server's own buffer and with a two-second one (which would hold a
+// whole row written into it). Judged from the sound: after the stop only the cause and its count
+// are heard, as long as they take alone.
+TEST_F(RealVoice, ATextCutOffIsNeverHeard)
+{
+    for (const bool longBuffer : {false, true}) {
+        SCOPED_TRACE(longBuffer ? "a 2 s server buffer" : "the server's own buffer");
+        if (longBuffer) {
+            engine.reset();
+            qputenv("PULSE_LATENCY_MSEC", "2000");
+            makeEngine(true);
+            qunsetenv("PULSE_LATENCY_MSEC");
+            ASSERT_FALSE(HasFatalFailure());
+            // The output's start: the server plays only once it holds its buffer, which then drains.
+            runFor(2500);
+        }
+        qint64 from = clock.elapsed();
+        Module_V_I_M::TalkNow(kCause);
+        Module_V_I_M::TalkNow(kCount);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return hasEnded(kCount); })) << said();
+        runFor(400);
+        const QList<SinkRecording::Span> alone = sound.spans(from);
+        ASSERT_FALSE(alone.isEmpty()) << sound.describe(from);
+        const qint64 aloneMs = alone.back().end - alone.front().begin;
+        heard.clear();
+
+        from = clock.elapsed();
+        const QString row2 = QStringLiteral("To: U-1 02 Transmitting"), row3 = QStringLiteral("To: U-1 03 Transmitting");
+        Module_V_I_M::TalkNow(row2);
+        runFor(150);
+        Module_V_I_M::TalkNow(row3);
+        runFor(150);
+        const qint64 stopAt = clock.elapsed();
+        Module_V_I_M::TalkNow(kCause);
+        Module_V_I_M::TalkNow(kCount);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return hasEnded(kCount); })) << said();
+        runFor(400);
+        const QList<SinkRecording::Span> after = sound.spans(stopAt);
+        ASSERT_FALSE(after.isEmpty()) << sound.describe(from);
+        std::cout << (longBuffer ? "a 2 s server buffer" : "the server's own buffer") << ": the cause and count alone "
+                  << aloneMs << " ms; the sound ended " << after.back().end - stopAt << " ms after the stop\n";
+
+        for (const QString &row : {row2, row3}) {
+            const Spoken *h = find(row);
+            EXPECT_TRUE(!h || !h->whole) << row.toStdString() << said();
+        }
+        ASSERT_NE(find(kCause), nullptr) << said();
+        EXPECT_LT(find(kCause)->began - stopAt, 500) << said();
+        // What sounded of the rows is at most the little written ahead of the sound.
+        EXPECT_LE(sound.soundMs(from, stopAt + 100), 300) << sound.describe(from);
+        // Nothing of the rows after the stop: the sound ends as the cause and count alone would.
+        EXPECT_LE(after.back().end - stopAt, aloneMs + 600) << sound.describe(from) << said();
+        heard.clear();
+    }
+}
+
+// Whatever the sound server buffers (here two seconds, asked by its client settings), a value
+// is heard within half a second of its key: the output writes only a little ahead of the sound.
+TEST_F(RealVoice, TheLatestValueIsHeardWithinHalfASecondWithATwoSecondServerBuffer)
+{
+    const int control = 0;
+    int value = 60;
+    // Keys pressed while the voice is quiet; the longest from a key to its value's sound.
+    const auto worstOfKeys = [&](const char *what) {
+        qint64 worst = 0;
+        for (int key = 0; key < 4; ++key) {
+            const qint64 keyAt = clock.elapsed();
+            const QString text = QStringLiteral("Cutoff Equal %1").arg(value++);
+            Module_V_I_M::TalkNow(text, &control);
+            if (!TestSupport::waitFor([&] { return hasEnded(text) && sound.firstSound(keyAt) >= 0; }, 8000)) {
+                ADD_FAILURE() << what << ": not heard " << sound.describe(keyAt) << said();
+                return qint64(-1);
+            }
+            worst = qMax(worst, sound.firstSound(keyAt) - keyAt);
+            runFor(600);
+        }
+        std::cout << what << ": a value was heard at most " << worst << " ms after its key\n";
+        return worst;
+    };
+    worstOfKeys("the server's own buffer");
+
+    engine.reset();
+    qputenv("PULSE_LATENCY_MSEC", "2000");
+    makeEngine(true);
+    qunsetenv("PULSE_LATENCY_MSEC");
+    ASSERT_FALSE(HasFatalFailure());
+    // The output's start: the server plays only once it holds its buffer, which then drains.
+    runFor(2500);
+    const qint64 worst = worstOfKeys("a 2 s server buffer");
+    EXPECT_GE(worst, 0);
+    EXPECT_LT(worst, 500) << sound.describe();
+}
+
+// The sound server stuck (stopped) as speech begins: the window is never held, the voice's
+// loss is told once, the quit waits a bounded time; once the server goes on, the voice speaks.
+TEST_F(RealVoice, AStuckSoundServerNeverHoldsTheWindow)
+{
+    engine.reset();
+    HoldProbe probe(clock);
+    ASSERT_TRUE(sink().hold(true));
+    HoldGuard guard(sink(), 12000);
+    makeEngine(false);
+    const int control = 0;
+    for (int step = 0; step < 120; ++step) {
+        Module_V_I_M::TalkNow(QStringLiteral("Cutoff Equal %1").arg(step), &control);
+        if (step % 20 == 0)
+            Module_V_I_M::TalkNow(QStringLiteral("Status Off line %1").arg(step));
+        runFor(50);
+    }
+    runFor(100);
+    const qint64 held = probe.longestMs();
+    // The quit while the server is stuck.
+    QElapsedTimer quit;
+    quit.start();
+    engine.reset();
+    const qint64 quitMs = quit.elapsed();
+    guard.release();
+    std::cout << "server stuck: the window's longest hold " << held << " ms, the quit " << quitMs << " ms\n";
+    EXPECT_LT(held, 250);
+    EXPECT_LT(quitMs, 2500);
+    EXPECT_EQ(voiceLost, 1);
+
+    // The server goes on: a voice made now speaks (the one before has ended meanwhile).
+    runFor(1000);
+    makeEngine(true);
+    ASSERT_FALSE(HasFatalFailure());
+    const qint64 from = clock.elapsed();
+    Module_V_I_M::TalkNow(kGroup);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return hasEnded(kGroup); }, 10000)) << said();
+    EXPECT_GE(sound.soundMs(from, clock.elapsed()), 500) << sound.describe(from);
+}
+
+// The sound server killed and started again: the texts given while it was gone are heard a few
+// seconds after it is back, with no new text; the loss was told once; the window never held.
+TEST_F(RealVoice, TheVoiceComesBackWithItsSoundServer)
+{
+    HoldProbe probe(clock);
+    sink().stop();
+    probe.skip();
+    // One moment's two texts: both wait, in order.
+    Module_V_I_M::TalkNow(kStatus);
+    Module_V_I_M::TalkNow(kGroup);
+    runFor(2000);
+    EXPECT_EQ(voiceLost, 1);
+    EXPECT_EQ(find(kStatus), nullptr) << said();
+
+    QString why;
+    ASSERT_TRUE(sink().start(&why)) << why.toStdString();
+    ASSERT_TRUE(sound.start(PulseNullSink::sinkName(), &why)) << why.toStdString();
+    probe.skip();
+    const qint64 backAt = clock.elapsed();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return hasEnded(kStatus) && hasEnded(kGroup); }, 20000)) << said();
+    runFor(300);
+    const qint64 heardAt = sound.firstSound(backAt);
+    std::cout << "the voice was heard " << heardAt - backAt << " ms after its server came back; the window's "
+              << "longest hold " << probe.longestMs() << " ms\n";
+    ASSERT_GE(heardAt, 0) << sound.describe(backAt);
+    EXPECT_LT(heardAt - backAt, 8000) << sound.describe(backAt);
+    EXPECT_GE(sound.soundMs(backAt, clock.elapsed()), 1500) << sound.describe(backAt);
+    EXPECT_TRUE(find(kStatus)->whole && find(kGroup)->whole) << said();
+    EXPECT_EQ(voiceLost, 1);
+    EXPECT_LT(probe.longestMs(), 250);
 }
 
 } // namespace

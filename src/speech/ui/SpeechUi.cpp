@@ -11,20 +11,29 @@
 #include "widgets/WidgetHooks.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace SpeechUi {
 
 namespace {
 
 // Made on the main thread at the first text, and lives as long as the process; its voice is
-// let go as the application quits, so the voice's thread and sound output end while everything
-// they reach still stands.
+// let go as the application quits (before the event loop returns, so before the process's own
+// end runs the sound system's teardown): the voice's thread closes its sound output and ends,
+// waited for a bounded time. A voice that cannot be heard is told once in a notice, after the
+// event in hand.
 SpeechEngine &engine()
 {
     static SpeechEngine *e = [] {
         auto *made = new SpeechEngine;
         if (QCoreApplication *app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, made, &SpeechEngine::close);
+        QObject::connect(made, &SpeechEngine::voiceLost, made, [](const QString &words) {
+            QTimer::singleShot(0, [words] {
+                if (Services::tellUser)
+                    Services::tellUser(words);
+            });
+        }, Qt::QueuedConnection);
         return made;
     }();
     return *e;
