@@ -882,6 +882,42 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
     }
 }
 
+// A file of one or two programs with bytes put in beside every one of them: no program is surely
+// whole, yet all are loaded (a library file the user loads is not refused for it), and the
+// notice counts none as surely whole.
+TEST_F(LibraryFile, BytesPutInBesideEveryProgramLeaveNoneSurelyWhole)
+{
+    const QByteArray one = record("One", 2, 1);
+    const QByteArray two = record("Two", 3, 2);
+    const QByteArray put(333, '\x01');
+    struct Case
+    {
+        const char *what;
+        QByteArray items;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"one program, bytes behind it", one + put,
+         "This library file is damaged: 333 bytes stand behind its program 1 that belong to no whole program: they were "
+         "put into program 1 or behind it, or are what is left of a program cut short there; its program 1 is loaded, "
+         "though it may hold those bytes."},
+        {"two programs, bytes between them", one + put + two,
+         "This library file is damaged: 333 bytes stand between its programs 1 and 2 that belong to no whole program: "
+         "they were put into one of those two or between them, or are what is left of a program cut short there; its "
+         "programs 1 and 2 are loaded, though one of them may hold those bytes."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        NewLibrary_Module::resetLibrary();
+        box.clear();
+        EXPECT_TRUE(lib().file_LoadTold(kOpen + c.items + kClose + defaultRecords()));
+        EXPECT_EQ(lib().DATAS(2), one);
+        EXPECT_EQ(lib().DATAS(3), c.items.endsWith(two) ? two : QByteArray());
+        ASSERT_EQ(box.notices().size(), 1);
+        EXPECT_EQ(box.notices().first(), c.notice);
+    }
+}
+
 // The same damaged store found at two starts (brought back by a sync tool or a backup) is kept
 // aside once: the second start names the copy made at the first, and makes no other, whatever
 // number that copy has.
