@@ -286,7 +286,8 @@ bool Library_Class::pieceShowsProgram(const char *piece, qsizetype size)
     const auto programAt = [&](qsizetype nameAt) {
         return nameAt >= 0 && nameAt + ProgramLayout::NameLength < size && nameLikeness(piece + nameAt) == kProgramLike;
     };
-    return programAt(ProgramLayout::NameStart) || (gone <= ProgramLayout::NameStart && programAt(ProgramLayout::NameStart - gone));
+    return programAt(ProgramLayout::NameStart)
+           || (gone <= ProgramLayout::NameStart && programAt(ProgramLayout::NameStart - gone));
 }
 
 qsizetype Library_Class::namesBehindDamagedClose(const QByteArray &text, const ZUV_FileL_Module::Container &c)
@@ -319,8 +320,8 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
     // Items are numbered as the file holds them: the items left out stand for one more program
     // than they are (one of those programs is cut short), so those behind them are one on.
     const auto numberOf = [&](qint64 k) { return k + 1 + (place.doubtful > 0 && k >= piece + place.doubtful ? 1 : 0); };
-    // A piece among the items (or behind the last) that shows no program cut short (`pieceShowsProgram`):
-    // bytes put into the program before it (behind its name), into the one after it (before
+    // A piece among the items (or behind the last) that shows no program cut short
+    // (`pieceShowsProgram`): bytes put into the program before it (behind its name), into the one after it (before
     // its name) or between them, or what is left of a program that lost a stretch through its
     // name. The bytes do not tell which, so neither of the two is said to be surely whole, and
     // no program is said to be cut short. Both are loaded (one that holds bytes put in is
@@ -548,7 +549,8 @@ QString Library_Class::loadedClause(const ItemsRead &read) const
                      ? ZUV_FileL_Module::wholeRecordsLoaded(read.records, QStringLiteral("program"), QStringLiteral("programs"))
                      : QStringLiteral("the %1 programs surely whole are loaded").arg(read.records);
     else if (surely == 0)
-        clause = QStringLiteral("%1 %2 loaded, though %3").arg(beside, read.besidePiece.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"), mayHold);
+        clause = QStringLiteral("%1 %2 loaded, though %3")
+                     .arg(beside, read.besidePiece.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"), mayHold);
     else
         clause = surely == 1 ? QStringLiteral("the one program surely whole is loaded")
                              : QStringLiteral("the %1 programs surely whole are loaded").arg(surely);

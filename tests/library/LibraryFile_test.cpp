@@ -809,10 +809,10 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
                 // and the programs beside the piece are counted apart.
                 const int bytes = c.putIn > 0 ? c.putIn : 4096 - c.lost;
                 const bool two = c.beside.size() == 2;
-                const QString where = two                   ? QStringLiteral("between its programs %1 and %2").arg(c.beside[0]).arg(c.beside[1])
+                const QString where = two ? QStringLiteral("between its programs %1 and %2").arg(c.beside[0]).arg(c.beside[1])
                                       : c.beside[0] == 1 ? QStringLiteral("before its program 1")
                                                          : QStringLiteral("behind its program %1").arg(c.beside[0]);
-                const QString into = two                   ? QStringLiteral("into one of those two or between them")
+                const QString into = two ? QStringLiteral("into one of those two or between them")
                                      : c.beside[0] == 1 ? QStringLiteral("into program 1 or before it")
                                                         : QStringLiteral("into program %1 or behind it").arg(c.beside[0]);
                 EXPECT_TRUE(notice.contains(QStringLiteral("%1 bytes stand %2 that belong to no whole program: they were put "
