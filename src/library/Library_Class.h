@@ -197,6 +197,9 @@ private:
         QList<qint64> leftOut;     // the first and last of the programs (1-based, in file order) left
                                    // out beside a piece: one of them is cut short, which one is not known
         QList<qint64> outOfRange;  // items (1-based, in file order) whose category the library lacks
+        QList<qint64> besidePiece; // the programs (1-based, in file order) beside a piece that shows no
+                                   // program: it was put into one of them (or between them), or is
+                                   // what is left of a program cut short; loaded, not counted surely whole
     };
     // What becomes of an item whose category byte names no category of the library.
     enum class OutOfRange {
@@ -223,13 +226,18 @@ private:
         qint64 doubtful = 0;
     };
     static PiecePlace itemsBehindPiece(const QByteArray &text, const ZUV_FileL_Module::Container &c);
+    // Whether a piece of `size` bytes (shorter than an item) holds a program's name and category
+    // byte where a program that lost the rest keeps them: at their place (the bytes gone lie behind
+    // its category byte) or as many bytes early as are gone (they lay before its name).
+    static bool pieceShowsProgram(const char *piece, qsizetype size);
     // A container without its closing marker whose names stand whole right behind its last whole
     // item (the marker damaged, no item cut): where the names start, else -1.
     static qsizetype namesBehindDamagedClose(const QByteArray &text, const ZUV_FileL_Module::Container &c);
     // Where the names are looked for: behind the closing marker, or behind a damaged one.
     static qsizetype namesFrom(const QByteArray &text, const ZUV_FileL_Module::Container &c);
-    // What was loaded, as a clause for a notice: how many whole programs, where those out of
-    // range went, and that a program cut short was not.
+    // What was loaded, as a clause for a notice: how many whole programs (those beside a piece
+    // that shows no program counted apart), where those out of range went, and that a program
+    // cut short was not.
     QString loadedClause(const ItemsRead &read) const;
     bool validItem(qint64 category, qint64 index) const;
     static bool addToBuffer(QList<QVL_PROGRAM> &buffer, const QVL_PROGRAM &program);

@@ -49,6 +49,31 @@ QString numberList(const QList<qint64> &numbers)
     return named.isEmpty() ? last : named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
+bool nameByte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b >= ProgramLayout::NameCharMin && b <= ProgramLayout::NameCharMax;
+}
+
+// How much the bytes of a name at `name` and the category byte behind it look like a program's:
+// a point for each name byte a name can hold, and one for a category byte that is no name byte
+// (a name read a few bytes early ends in name bytes where the category should be). Which category
+// the byte names counts for nothing.
+qint64 nameLikeness(const char *name)
+{
+    qint64 points = !nameByte(name[ProgramLayout::NameLength]);
+    for (int i = 0; i < ProgramLayout::NameLength; ++i)
+        points += nameByte(name[i]);
+    return points;
+}
+
+qint64 likeness(const char *item)
+{
+    return nameLikeness(item + ProgramLayout::NameStart);
+}
+
+constexpr qint64 kProgramLike = ProgramLayout::NameLength + 1; // a whole name and a category byte
+
 } // namespace
 
 QByteArray Library_Class::openMarker()
@@ -196,22 +221,11 @@ Library_Class::PiecePlace Library_Class::itemsBehindPiece(const QByteArray &text
     // One item cut short (or bytes put into one) leaves a piece among the items: those before it
     // stand where the container starts, those behind it end at the closing marker. Read the other
     // way, an item is misplaced: its name falls on other bytes. So the piece stands where the
-    // items, read from the start before it and from the end behind it, look most like programs:
-    // a point for each name byte a name can hold, and one for a category byte that is no name
-    // byte (a name read a few bytes early ends in name bytes where the category should be). Which
-    // category the byte names counts for nothing: a program whose byte names no category is
-    // still a program (it goes into category 0), and must not make the place beside it look worse.
+    // items, read from the start before it and from the end behind it, look most like programs
+    // (`likeness`). Which category the byte names counts for nothing: a program whose byte names
+    // no category is still a program (it goes into category 0), and must not make the place
+    // beside it look worse.
     const char *items = text.constData() + c.start;
-    const auto nameByte = [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b >= ProgramLayout::NameCharMin && b <= ProgramLayout::NameCharMax;
-    };
-    const auto likeness = [&nameByte](const char *item) {
-        qint64 points = !nameByte(item[ProgramLayout::Category]);
-        for (int i = ProgramLayout::NameStart; i <= ProgramLayout::NameEnd; ++i)
-            points += nameByte(item[i]);
-        return points;
-    };
     // With the piece before item k, items 0..k-1 are read from the start, k.. behind the piece.
     // No item read behind it may begin with the closing marker's text: written back, it would
     // end the library there (read from the start, such an item ends the items where it stands).
@@ -262,6 +276,20 @@ Library_Class::PiecePlace Library_Class::itemsBehindPiece(const QByteArray &text
     return {best, lastBest - best};
 }
 
+bool Library_Class::pieceShowsProgram(const char *piece, qsizetype size)
+{
+    // A program cut short keeps its name where the bytes it lost leave it: at its place when
+    // they lay behind its category byte, that many bytes early when they lay before its name.
+    // One that lost a stretch through its name or its category byte shows none, and neither
+    // do bytes put in: what such a piece is, the bytes do not tell.
+    const qsizetype gone = ItemSize - size;
+    const auto programAt = [&](qsizetype nameAt) {
+        return nameAt >= 0 && nameAt + ProgramLayout::NameLength < size && nameLikeness(piece + nameAt) == kProgramLike;
+    };
+    return programAt(ProgramLayout::NameStart)
+           || (gone <= ProgramLayout::NameStart && programAt(ProgramLayout::NameStart - gone));
+}
+
 qsizetype Library_Class::namesBehindDamagedClose(const QByteArray &text, const ZUV_FileL_Module::Container &c)
 {
     // No closing marker, and right behind the last whole item (within a marker's length) the
@@ -292,8 +320,35 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
     // Items are numbered as the file holds them: the items left out stand for one more program
     // than they are (one of those programs is cut short), so those behind them are one on.
     const auto numberOf = [&](qint64 k) { return k + 1 + (place.doubtful > 0 && k >= piece + place.doubtful ? 1 : 0); };
+    // A piece among the items (or behind the last) that shows no program cut short
+    // (`pieceShowsProgram`): bytes put into the program before it (behind its name), into the one after it (before
+    // its name) or between them, or what is left of a program that lost a stretch through its
+    // name. The bytes do not tell which, so neither of the two is said to be surely whole, and
+    // no program is said to be cut short. Both are loaded (one that holds bytes put in is
+    // otherwise whole, and the damaged file is kept aside as it was), and the notice names them.
+    const bool pieceShowsNoProgram = place.doubtful == 0 && c.closed && c.dropped > 0 && count > 0
+                                     && !pieceShowsProgram(text.constData() + c.start + piece * ItemSize, c.dropped);
+    if (pieceShowsNoProgram) {
+        if (piece > 0)
+            read.besidePiece << numberOf(piece - 1);
+        if (piece < count)
+            read.besidePiece << numberOf(piece);
+    }
     QStringList damage;
-    if (place.doubtful > 0) {
+    if (pieceShowsNoProgram) {
+        const QString where = piece == 0       ? QStringLiteral("before its program 1")
+                              : piece == count ? QStringLiteral("behind its program %1").arg(read.besidePiece.first())
+                                               : QStringLiteral("between its programs %1 and %2")
+                                                     .arg(read.besidePiece.first())
+                                                     .arg(read.besidePiece.last());
+        const QString into = piece == 0       ? QStringLiteral("into program 1 or before it")
+                             : piece == count ? QStringLiteral("into program %1 or behind it").arg(read.besidePiece.first())
+                                              : QStringLiteral("into one of those two or between them");
+        damage << QStringLiteral("%1 bytes stand %2 that belong to no whole program: they were put %3, or are what is "
+                                 "left of a program cut short there")
+                      .arg(c.dropped)
+                      .arg(where, into);
+    } else if (place.doubtful > 0) {
         read.leftOut = {piece + 1, piece + place.doubtful + 1};
         damage << (place.doubtful == 1 ? QStringLiteral("%1 bytes are gone from its program %2 or its program %3, and which one "
                                                         "cannot be told")
@@ -311,7 +366,7 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
     }
     // A piece counts as a program cut short, except the start of a closing marker cut off or a
     // damaged one, and the programs left out beside it (the notice names them).
-    read.pieceLeftOut = place.doubtful == 0 && c.dropped > 0
+    read.pieceLeftOut = place.doubtful == 0 && c.dropped > 0 && !pieceShowsNoProgram
                         && (c.closed || !closeMarker().startsWith(text.right(c.dropped))) && namesBehindDamagedClose(text, c) < 0;
     // The items taken, by where they stand in the text.
     QList<qsizetype> places;
@@ -478,16 +533,35 @@ QString Library_Class::loadedClause(const ItemsRead &read) const
     if (read.records == 0)
         return read.pieceLeftOut ? ZUV_FileL_Module::wholeRecordsLoaded(0, QStringLiteral("program"), QStringLiteral("programs"))
                                  : QStringLiteral("it holds no program");
-    // With two left out, one of them is whole: the count is of those surely whole.
-    QString clause = read.leftOut.isEmpty()
-                         ? ZUV_FileL_Module::wholeRecordsLoaded(read.records, QStringLiteral("program"), QStringLiteral("programs"))
-                         : QStringLiteral("the %1 programs surely whole are loaded").arg(read.records);
+    // With two left out, one of them is whole: the count is of those surely whole. Those beside
+    // a piece that shows no program are counted apart: one of them may hold the piece's bytes.
+    const qint64 surely = read.records - read.besidePiece.size();
+    const QString beside = read.besidePiece.isEmpty()     ? QString()
+                           : read.besidePiece.size() == 1 ? QStringLiteral("its program %1").arg(read.besidePiece.first())
+                                                          : QStringLiteral("its programs %1 and %2")
+                                                                .arg(read.besidePiece.first())
+                                                                .arg(read.besidePiece.last());
+    const QString mayHold = read.besidePiece.size() == 1 ? QStringLiteral("it may hold those bytes")
+                                                         : QStringLiteral("one of them may hold those bytes");
+    QString clause;
+    if (read.besidePiece.isEmpty())
+        clause = read.leftOut.isEmpty()
+                     ? ZUV_FileL_Module::wholeRecordsLoaded(read.records, QStringLiteral("program"), QStringLiteral("programs"))
+                     : QStringLiteral("the %1 programs surely whole are loaded").arg(read.records);
+    else if (surely == 0)
+        clause = QStringLiteral("%1 %2 loaded, though %3")
+                     .arg(beside, read.besidePiece.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"), mayHold);
+    else
+        clause = surely == 1 ? QStringLiteral("the one program surely whole is loaded")
+                             : QStringLiteral("the %1 programs surely whole are loaded").arg(surely);
     if (read.outOfRange.size() == 1)
         clause += QStringLiteral(", program %1 in category 0 (\"%2\")").arg(read.outOfRange.first()).arg(Cat_Label[0]);
     else if (read.outOfRange.size() > 1)
         clause += QStringLiteral(", those %1 in category 0 (\"%2\")").arg(read.outOfRange.size()).arg(Cat_Label[0]);
     if (read.pieceLeftOut)
         clause += QStringLiteral(", and 1 cut short is not");
+    if (!read.besidePiece.isEmpty() && surely > 0)
+        clause += QStringLiteral(", and %1 too, though %2").arg(beside, mayHold);
     if (!read.leftOut.isEmpty())
         clause += read.leftOut[1] == read.leftOut[0] + 1
                       ? QStringLiteral(", and its programs %1 and %2 are not (one of them is whole)").arg(read.leftOut[0]).arg(read.leftOut[1])

@@ -283,16 +283,19 @@ void madeLibrary(const uint8_t *data, size_t size)
 // ---- one damaged stretch, as this test states it --------------------------------------------
 // A store of programs (a name of 20 name bytes, 0x20..0x7E, at 159..178, a category 0..30 at 179,
 // the other bytes anything) with one stretch of bytes lost inside one program, the whole program
-// lost, or bytes put in between two programs (or before the first, or behind the last). A
-// program is found by its name: 20 name bytes with no name byte behind them. When the damaged
-// bytes hold no such run but the programs' own names, every program the stretch did not touch
-// is loaded byte for byte, and no program is loaded that is not one of them byte for byte. One
-// exception: up to 159 bytes gone between two programs' names (from the front of the later one,
-// before its name, or from the back of the earlier one, behind it) leave bytes that could be
-// either one's, so the one beside the damaged one may be left out as well. Bytes put inside a
-// program are not made here: they cannot be told from a program that lost a stretch through
-// its name, whose neighbours are whole. The same bytes as a file the user loads give the same
-// programs.
+// lost, or bytes put in: between two programs (or before the first, or behind the last), or
+// inside one before its name or behind its category byte. A program is found by its name: 20
+// name bytes with no name byte behind them. When the damaged bytes hold no such run but the
+// programs' own names, every program the stretch did not touch is loaded byte for byte. No
+// program is loaded that is not one of them byte for byte, but one: bytes put into a program
+// cannot be told from a program cut short through its name lying beside it, so the program they
+// were put into may be loaded with them, and then only as one the notice counts apart from those
+// surely whole ("though ... may hold those bytes"). Neither bytes put in nor a program that lost
+// a stretch through its name is told as a program cut short. One exception to the first rule: up
+// to 159 bytes gone between two programs' names (from the front of the later one, before its
+// name, or from the back of the earlier one, behind it) leave bytes that could be either one's,
+// so the one beside the damaged one may be left out as well. The same bytes as a file the user
+// loads give the same programs.
 QString describeDifference(const Library_Class &a, const Library_Class &b);
 
 bool nameByte(char c)
@@ -323,15 +326,23 @@ void oneStretch(const uint8_t *data, size_t size)
     QByteArray items = programs.join();
     QList<qsizetype> names; // where the programs' names stand in the damaged bytes
     int neighbour = -1;     // the program that may be left out
+    int putInto = -1; // the program bytes were put into
     if (putIn) {
         const int before = draw.below(n + 1); // put in before this program (n: behind the last)
+        // Where in it: at its start (between two programs), or before its name or behind its
+        // category byte (not inside its name: which program is found there is no one's to say).
+        qsizetype at = before < n && draw.chance(2) ? draw.below(int(kItem)) : 0;
+        if (at > kNameAt && at <= kCategoryByte)
+            at = kCategoryByte + 1;
         QByteArray bytes = draw.bytes(1 + draw.below(int(kItem) - 1));
         if (bytes.isEmpty())
             bytes = QByteArray(1, '\0');
-        items.insert(before * kItem, bytes);
+        items.insert(before * kItem + at, bytes);
         for (int k = 0; k < n; ++k)
-            names << k * kItem + kNameAt + (k >= before ? bytes.size() : 0);
-        from = before;
+            names << k * kItem + kNameAt + (k > before || (k == before && at <= kNameAt) ? bytes.size() : 0);
+        if (at > 0)
+            putInto = before;
+        from = before * kItem + at;
         length = bytes.size();
     } else {
         from = draw.below(int(kItem));
@@ -370,7 +381,7 @@ void oneStretch(const uint8_t *data, size_t size)
     const auto wanted = [&](int leftOut) {
         Made made;
         for (int k = 0; k < n; ++k) {
-            if ((!putIn && k == damaged) || k == leftOut)
+            if ((!putIn && k == damaged) || k == putInto || k == leftOut)
                 continue;
             made.items[uchar(programs[k].at(kCategoryByte))] << programs[k];
         }
@@ -380,25 +391,59 @@ void oneStretch(const uint8_t *data, size_t size)
                                  .arg(n)
                                  .arg(putIn ? QStringLiteral("put in") : QStringLiteral("lost"))
                                  .arg(length)
-                                 .arg(putIn ? from * kItem : from)
-                                 .arg(putIn ? -1 : damaged);
+                                 .arg(from)
+                                 .arg(putIn ? putInto : damaged);
+    // The notice: programs counted apart from those surely whole, beside a piece that shows no
+    // program (one of them may hold bytes put in).
+    const QString notice = Fuzz::notices().join(u'|');
+    const qint64 apart = notice.contains(QStringLiteral("one of them may hold those bytes")) ? 2
+                         : notice.contains(QStringLiteral("it may hold those bytes"))      ? 1
+                                                                                           : 0;
+    // Bytes put into a program: it may be loaded holding some of them (in its place, as the one
+    // item that is none of the programs made), and only as one counted apart.
+    qint64 madeUp = 0;
     QString difference = differenceFrom(wanted(-1), library, false);
+    if (!difference.isEmpty() && putInto >= 0) {
+        const uchar category = uchar(programs[putInto].at(kCategoryByte));
+        const Made rest = wanted(-1);
+        const QByteArray others = rest.items[category].join();
+        const QByteArray read = library.DATAS(category);
+        for (qsizetype i = 0; (i + 1) * kItem <= read.size() && difference.size() > 0; ++i) {
+            const QByteArray item = read.mid(i * kItem, kItem);
+            const bool itsOwn = item == programs[putInto]; // the bytes put in happened to be its own
+            if ((!itsOwn && programs.contains(item)) || QByteArray(read).remove(i * kItem, kItem) != others)
+                continue;
+            Made with = rest;
+            with.items[category].insert(i, item);
+            difference = differenceFrom(with, library, false);
+            madeUp = difference.isEmpty() && !itsOwn ? 1 : 0;
+        }
+    }
     if (!difference.isEmpty() && neighbour >= 0 && neighbour < n && differenceFrom(wanted(neighbour), library, false).isEmpty())
         difference.clear();
     Fuzz::check(difference.isEmpty(), "one damaged stretch cost a program it did not touch, or gave one not made",
                 describe + QStringLiteral(": ") + difference);
-    // The notice counts what was loaded.
+    Fuzz::check(madeUp <= apart, "a program holding bytes put in was counted whole", describe + QStringLiteral(": ") + notice);
+    // Neither bytes put in nor a program that lost a stretch through its name is told as cut short.
+    const bool nameLost = !putIn && length < kItem && from < kNameAt + kNameBytes && from + length > kNameAt;
+    if (putIn || nameLost)
+        Fuzz::check(!notice.contains(QStringLiteral("cut short is not")) && notice.contains(QStringLiteral("belong to no whole program")),
+                    "bytes put in, or a program that lost its name, told as one cut short, or not told",
+                    describe + QStringLiteral(": ") + notice);
+    // The notice counts what was loaded: those surely whole, and those counted apart.
     qint64 loaded = 0;
     for (int c = 0; c < kCategories; ++c)
         loaded += library.getCatSize(c);
-    for (const QString &notice : Fuzz::notices()) {
-        const qsizetype at = notice.indexOf(QStringLiteral(" are loaded"));
-        if (at < 0)
+    const qint64 surely = loaded - apart;
+    for (const QString &told : Fuzz::notices()) {
+        if (!told.contains(QStringLiteral(" loaded")))
             continue;
-        Fuzz::check(notice.contains(QStringLiteral("the %1 whole programs it holds are loaded").arg(loaded))
-                        || notice.contains(QStringLiteral("the %1 programs surely whole are loaded").arg(loaded))
-                        || (loaded == 1 && notice.contains(QStringLiteral("the one whole program it holds is loaded"))),
-                    "a damaged store's notice does not count the programs loaded", describe + QStringLiteral(": ") + notice);
+        Fuzz::check(told.contains(QStringLiteral("the %1 whole programs it holds are loaded").arg(surely))
+                        || told.contains(QStringLiteral("the %1 programs surely whole are loaded").arg(surely))
+                        || (surely == 1 && (told.contains(QStringLiteral("the one whole program it holds is loaded"))
+                                            || told.contains(QStringLiteral("the one program surely whole is loaded"))))
+                        || (surely == 0 && apart > 0 && told.contains(QStringLiteral(" loaded, though "))),
+                    "a damaged store's notice does not count the programs loaded", describe + QStringLiteral(": ") + told);
     }
     // The same bytes as a library file.
     Library_Class asFile;

@@ -599,8 +599,9 @@ TEST_F(LibraryFile, AStoreDamagedAtAProgramKeepsEveryOtherProgram)
          "its program 14 names category 31, one the library does not have",
          "the 14 whole programs it holds are loaded, program 14 " + notAssigned},
         {"the first program cut short at its start", {}, 0, 0, 0, false,
-         "a piece of 3096 bytes before its program 1 is no whole program",
-         "the 13 whole programs it holds are loaded, and 1 cut short is not"},
+         "3096 bytes stand before its program 1 that belong to no whole program: they were put into program 1 or "
+         "before it, or are what is left of a program cut short there",
+         "the 12 programs surely whole are loaded, and its program 1 too, though it may hold those bytes"},
         {"program 6 cut short behind its name", {}, 0, 5, 2000, false,
          "a piece of 3096 bytes before its program 6 is no whole program",
          "the 13 whole programs it holds are loaded, and 1 cut short is not"},
@@ -608,9 +609,11 @@ TEST_F(LibraryFile, AStoreDamagedAtAProgramKeepsEveryOtherProgram)
          "a piece of 3096 bytes before its closing marker is no whole program",
          "the 13 whole programs it holds are loaded, and 1 cut short is not"},
         {"programs 3 and 9 out of range, program 12 cut short inside its name", {2, 8}, 0xFF, 11, 165, false,
-         "a piece of 3096 bytes before its program 12 is no whole program, and its programs 3 and 9 name categories "
-         "the library does not have",
-         "the 13 whole programs it holds are loaded, those 2 " + notAssigned + ", and 1 cut short is not"},
+         "3096 bytes stand between its programs 11 and 12 that belong to no whole program: they were put into one of "
+         "those two or between them, or are what is left of a program cut short there, and its programs 3 and 9 name "
+         "categories the library does not have",
+         "the 11 programs surely whole are loaded, those 2 " + notAssigned
+             + ", and its programs 11 and 12 too, though one of them may hold those bytes"},
         {"programs 1 to 7 out of range", {0, 1, 2, 3, 4, 5, 6}, 0x80, -1, 0, false,
          "its programs 1, 2, 3, 4, 5 and 2 others name categories the library does not have",
          "the 14 whole programs it holds are loaded, those 7 " + notAssigned},
@@ -695,7 +698,11 @@ TEST_F(LibraryFile, AStoreDamagedAtAProgramKeepsEveryOtherProgram)
 // gone could be either of two programs' (up to 159 bytes gone between one program's name and
 // the next one's: from the front of the later one, before its name, or from the back of the
 // earlier one), the bytes cannot tell which of the two is whole: neither is loaded, and the
-// notice names both. A closing marker that is damaged costs no program and no name. The same
+// notice names both. A piece that shows no program (no name where a program cut short keeps it:
+// bytes put into a program or between two, or what is left of one that lost a stretch through
+// its name) costs no program: the programs beside it are loaded, but the notice counts them
+// apart from those surely whole, says one of them may hold the piece's bytes, and says no
+// program was cut short. A closing marker that is damaged costs no program and no name. The same
 // bytes as a library file the user loads give the same programs and the same count, or (a
 // program out of range) are refused with the library left as it was.
 TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
@@ -717,6 +724,8 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         int putIn = 0;        // bytes put in there
         int badCategory = -1; // a program whose category byte is set to 0xEE
         int leftOut = -1;     // with the damaged one, this neighbour is not loaded: which is whole cannot be told
+        QList<int> beside {}; // the programs (1-based, as the notice numbers them) beside a piece that shows no
+                              // program: loaded, and named as maybe holding its bytes
     };
     const Case cases[] = {
         {"program 2 without its first byte", 1, 0, 1, 0, -1, 0},
@@ -725,14 +734,23 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         {"program 20 without bytes 0-157", 19, 0, 158, 0, -1, 18},
         {"program 20 without bytes 50-149", 19, 50, 100, 0, -1, 18},
         {"the first program without its first 50 bytes", 0, 0, 50},
-        {"program 20 without its first 1,000 bytes", 19, 0, 1000},
-        {"program 20 without 1,000 bytes through its name", 19, 100, 1000},
+        {"program 20 without its first 1,000 bytes", 19, 0, 1000, 0, -1, -1, {19, 20}},
+        {"program 20 without 1,000 bytes through its name", 19, 100, 1000, 0, -1, -1, {19, 20}},
         {"program 20 without 1,000 bytes behind its name", 19, 2000, 1000},
         {"program 20 without 100 bytes behind its name", 19, 2000, 100, 0, -1, 20},
         {"program 20 cut behind its category", 19, 180, 3916},
         {"program 20 cut at 4,000 bytes", 19, 4000, 96, 0, -1, 20},
         {"the last program cut at 2,000 bytes", 39, 2000, 2096},
-        {"333 bytes put in between programs 20 and 21", 20, 0, 0, 333},
+        {"333 bytes put in between programs 20 and 21", 20, 0, 0, 333, -1, -1, {20, 21}},
+        {"333 bytes put into program 20 near its front", 19, 50, 0, 333, -1, -1, {19, 20}},
+        {"333 bytes put into program 20 right behind its category byte", 19, 180, 0, 333, -1, -1, {20, 21}},
+        {"333 bytes put into program 20's tail", 19, 2000, 0, 333, -1, -1, {20, 21}},
+        {"3,000 bytes put into program 20's tail", 19, 400, 0, 3000, -1, -1, {20, 21}},
+        {"333 bytes put in before the first program", 0, 0, 0, 333, -1, -1, {1}},
+        {"333 bytes put into the first program near its front", 0, 10, 0, 333, -1, -1, {1}},
+        {"333 bytes put into the last program's tail", 39, 3000, 0, 333, -1, -1, {40}},
+        {"333 bytes put in behind the last program", 40, 0, 0, 333, -1, -1, {40}},
+        {"333 bytes put into program 20's tail, program 21 out of range", 19, 2000, 0, 333, 20, -1, {20, 21}},
         {"program 20 cut at 180 bytes, program 21 out of range", 19, 180, 3916, 0, 20},
         {"program 20 cut at 3,000 bytes, program 21 out of range", 19, 3000, 1096, 0, 20},
         {"program 20 cut at 2,000 bytes, program 19 out of range", 19, 2000, 2096, 0, 18},
@@ -754,6 +772,9 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         }
         const QByteArray store = kOpen + damaged + close + defaultRecords();
         // What the library holds: every program the stretch did not touch, but the one left out.
+        // The one bytes were put into is read where its name stands: from the bytes put in on
+        // (put in before its name), or from its start (behind its category byte). It holds some
+        // of them: it may be loaded only as one of the programs the notice counts apart.
         const bool cut = c.program >= 0 && c.lost > 0;
         QList<QByteArray> wanted(Library_Class::Categories);
         qint64 whole = 0;
@@ -761,6 +782,11 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
             if ((cut && k == c.program) || k == c.leftOut)
                 continue;
             QByteArray program = programs[k];
+            if (c.putIn > 0 && k == c.program && c.from > 0) {
+                program = damaged.mid(k * 4096 + (c.from < 159 ? c.putIn : 0), 4096);
+                EXPECT_NE(program, programs[k]);
+                EXPECT_TRUE(c.beside.contains(k + 1)) << "program " << k + 1 << " holds bytes put in";
+            }
             program[179] = char(k == c.badCategory ? 0 : categoryOf(k));
             wanted[k == c.badCategory ? 0 : categoryOf(k)] += program;
             ++whole;
@@ -772,13 +798,36 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         };
         // The notice's count of what was loaded and what was not.
         const auto countsTrue = [&](const QString &notice) {
-            const QString loaded = c.leftOut >= 0 ? QStringLiteral("the %1 programs surely whole are loaded").arg(whole)
-                                                  : QStringLiteral("the %1 whole programs it holds are loaded").arg(whole);
+            const QString loaded = c.leftOut >= 0 || !c.beside.isEmpty()
+                                       ? QStringLiteral("the %1 programs surely whole are loaded").arg(whole - c.beside.size())
+                                       : QStringLiteral("the %1 whole programs it holds are loaded").arg(whole);
             EXPECT_TRUE(notice.contains(loaded)) << qPrintable(notice);
-            // Bytes put in between two programs leave a piece the file cannot tell from what is
-            // left of a program that lost the rest: it is told as one cut short.
-            EXPECT_EQ(notice.contains(QStringLiteral("1 cut short is not")), (cut || c.putIn > 0) && c.leftOut < 0)
+            EXPECT_EQ(notice.contains(QStringLiteral("1 cut short is not")), cut && c.leftOut < 0 && c.beside.isEmpty())
                 << qPrintable(notice);
+            if (!c.beside.isEmpty()) {
+                // Bytes put in, or what is left of a program that lost its name: both are said,
+                // and the programs beside the piece are counted apart.
+                const int bytes = c.putIn > 0 ? c.putIn : 4096 - c.lost;
+                const bool two = c.beside.size() == 2;
+                const QString where = two ? QStringLiteral("between its programs %1 and %2").arg(c.beside[0]).arg(c.beside[1])
+                                      : c.beside[0] == 1 ? QStringLiteral("before its program 1")
+                                                         : QStringLiteral("behind its program %1").arg(c.beside[0]);
+                const QString into = two ? QStringLiteral("into one of those two or between them")
+                                     : c.beside[0] == 1 ? QStringLiteral("into program 1 or before it")
+                                                        : QStringLiteral("into program %1 or behind it").arg(c.beside[0]);
+                EXPECT_TRUE(notice.contains(QStringLiteral("%1 bytes stand %2 that belong to no whole program: they were put "
+                                                           "%3, or are what is left of a program cut short there")
+                                                .arg(bytes)
+                                                .arg(where, into)))
+                    << qPrintable(notice);
+                EXPECT_TRUE(notice.contains(two ? QStringLiteral("and its programs %1 and %2 too, though one of them may hold "
+                                                                 "those bytes")
+                                                      .arg(c.beside[0])
+                                                      .arg(c.beside[1])
+                                                : QStringLiteral("and its program %1 too, though it may hold those bytes")
+                                                      .arg(c.beside[0])))
+                    << qPrintable(notice);
+            }
             if (c.leftOut >= 0) {
                 const int first = std::min(c.program, c.leftOut) + 1;
                 EXPECT_TRUE(notice.contains(QStringLiteral("%1 bytes are gone from its program %2 or its program %3")
@@ -789,10 +838,11 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
                 EXPECT_TRUE(notice.contains(QStringLiteral("its programs %1 and %2 are not").arg(first).arg(first + 1)))
                     << qPrintable(notice);
             }
-            if (c.program < 0)
+            if (c.program < 0) {
                 EXPECT_TRUE(notice.contains(QStringLiteral("(its closing marker is damaged)"))
                             || notice.contains(QStringLiteral(": its closing marker is damaged;")))
                     << qPrintable(notice);
+            }
         };
 
         writeFile(autoSavePath(), store);
@@ -829,6 +879,42 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
             holdsWanted("loaded as a file");
             countsTrue(box.notices().first());
         }
+    }
+}
+
+// A file of one or two programs with bytes put in beside every one of them: no program is surely
+// whole, yet all are loaded (a library file the user loads is not refused for it), and the
+// notice counts none as surely whole.
+TEST_F(LibraryFile, BytesPutInBesideEveryProgramLeaveNoneSurelyWhole)
+{
+    const QByteArray one = record("One", 2, 1);
+    const QByteArray two = record("Two", 3, 2);
+    const QByteArray put(333, '\x01');
+    struct Case
+    {
+        const char *what;
+        QByteArray items;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"one program, bytes behind it", one + put,
+         "This library file is damaged: 333 bytes stand behind its program 1 that belong to no whole program: they were "
+         "put into program 1 or behind it, or are what is left of a program cut short there; its program 1 is loaded, "
+         "though it may hold those bytes."},
+        {"two programs, bytes between them", one + put + two,
+         "This library file is damaged: 333 bytes stand between its programs 1 and 2 that belong to no whole program: "
+         "they were put into one of those two or between them, or are what is left of a program cut short there; its "
+         "programs 1 and 2 are loaded, though one of them may hold those bytes."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        NewLibrary_Module::resetLibrary();
+        box.clear();
+        EXPECT_TRUE(lib().file_LoadTold(kOpen + c.items + kClose + defaultRecords()));
+        EXPECT_EQ(lib().DATAS(2), one);
+        EXPECT_EQ(lib().DATAS(3), c.items.endsWith(two) ? two : QByteArray());
+        ASSERT_EQ(box.notices().size(), 1);
+        EXPECT_EQ(box.notices().first(), c.notice);
     }
 }
 
