@@ -1,6 +1,7 @@
 // How the JACK client knows a receiver late, over JACK servers of the test's own: what it reads of
-// its server as it opens (whether the server waits for a late client, its client time-out), and
-// which of the server's xruns it takes as a client's late cycle.
+// its server as it opens (whether the server waits for a late client, its client time-out),
+// however the server was started, the safe side where it cannot read it, and which of the
+// server's xruns it takes as a client's late cycle.
 #include "support/EventLoopWait.h"
 #include "midi/JackMidiClient.h"
 #include "support/JackOnePort.h"
@@ -18,8 +19,9 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <jack/jack.h>
-#include <memory>
 #include <csignal>
+#include <jack/midiport.h>
+#include <memory>
 #include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
@@ -201,4 +203,76 @@ TEST(JackLateClient, AReceiverLateRightAfterTheClientOpenedIsAClientsLateCycle)
         EXPECT_GE(client->lateXruns(), 1u) << "the receiver's late cycle was taken as the server's own ("
                                            << client->serverLateCycles() << " of the server's own)";
     }
+}
+
+namespace {
+
+// A client with one MIDI input that counts the SysEx messages it received, and whose process cycle
+// sleeps once when asked (saying when it begins), as a receiver that falls behind and stays behind.
+struct StalledReceiver : JackOnePort {
+    std::atomic<int> sleepMs{0};
+    std::atomic<bool> asleep{false};
+    std::atomic<int> received{0};
+    ~StalledReceiver() { close(); }
+    bool open() { return openClient("Rir5Stalled") && activate("in", JackPortIsInput, &StalledReceiver::process, this); }
+    static int process(jack_nframes_t frames, void *arg)
+    {
+        auto *self = static_cast<StalledReceiver *>(arg);
+        void *buffer = jack_port_get_buffer(self->port, frames);
+        for (jack_nframes_t e = 0, n = jack_midi_get_event_count(buffer); e < n; ++e) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, buffer, e) == 0 && event.size > 0 && event.buffer[0] == 0xF0)
+                self->received.fetch_add(1);
+        }
+        if (const int ms = self->sleepMs.exchange(0); ms > 0) {
+            self->asleep = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            self->asleep = false;
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+// A receiver held up 1 s on a server that goes on without a late client for 1.5 s (its time-out)
+// and tells nothing meanwhile, whose command line does not say which server it is: the client
+// cannot read its time-out. A dump written 700 ms into the stall (past 500 ms, jackd's default
+// time-out, the safe side's old guess) is not told left until a copy of it has arrived.
+TEST(JackLateClient, OverAServerNotReadADumpIsToldLeftOnlyOnceACopyOfItArrived)
+{
+    ServerStartedAs server(QStringLiteral("mixserver"), {QStringLiteral("-t"), QStringLiteral("1500")}, false);
+    ASSERT_TRUE(server.failure().isEmpty()) << qPrintable(server.failure());
+    StalledReceiver receiver;
+    ASSERT_TRUE(receiver.open());
+    std::atomic<bool> told{false};
+    std::atomic<bool> late{false};
+    std::atomic<int> arrivedWhenTold{-1};
+    QString error;
+    const std::unique_ptr<JackMidiClient> client = JackMidiClient::open(
+        "Rir5LateClient", error, {}, {}, {}, MidiBytes::MaxSysexSize,
+        [&](int, std::uint64_t) {
+            arrivedWhenTold = receiver.received.load();
+            told = true;
+        },
+        [&](int, std::uint64_t) { late = true; });
+    ASSERT_NE(client, nullptr) << qPrintable(error);
+    ASSERT_FALSE(client->serverSettings().known);
+    const int out = client->addPort("out", JackMidiClient::Direction::Out, error);
+    ASSERT_GE(out, 0) << qPrintable(error);
+    ASSERT_TRUE(client->connectTo(out, "Rir5Stalled:in", error)) << qPrintable(error);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    receiver.sleepMs = 1000;
+    ASSERT_TRUE(waitFor([&] { return receiver.asleep.load(); }, 5000)) << "the receiver never ran";
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    QByteArray dump(200, '\x11');
+    dump[0] = char(0xF0);
+    dump[dump.size() - 1] = char(0xF7);
+    std::uint64_t id = 0;
+    ASSERT_TRUE(client->sendPaced(out, dump, 0, id, error)) << qPrintable(error);
+    ASSERT_TRUE(waitFor([&] { return told.load() || late.load(); }, 30000)) << "the dump was never decided";
+    if (told)
+        EXPECT_GE(arrivedWhenTold.load(), 1) << "told left before any copy of it arrived";
+    waitFor([&] { return receiver.received.load() > 0; }, 2000);
+    EXPECT_TRUE(receiver.received.load() > 0 || late.load()) << "told left, never arrived";
 }
