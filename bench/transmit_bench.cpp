@@ -37,7 +37,7 @@
 // one waits for it), or the
 // machine loaded by busy processes (one per core given) while banks go out over a server as
 // scripts/run.sh starts it (synchronous, no realtime), at -p 256 and 128, meant to be pinned to 4
-// cores (taskset -c 4-7) with 4 or 12 busy loops on them. Reported: the banks sent, those the run
+// cores (taskset -c 4-7) with 4 or 12 busy loops on them, and over a realtime one (-S -R). Reported: the banks sent, those the run
 // stopped ("the JACK server ran late as it left; send again"), the slots the editor told left (and
 // so stored) that never reached the instrument (must be 0), the dumps written more than once, the
 // editor's late cycles and the server's own cycles begun late it did not count, and
@@ -661,7 +661,8 @@ void BM_BankSendsUnderLoad(benchmark::State &state)
 {
     const int busy = int(state.range(0));
     const int period = int(state.range(1));
-    JackBankSend bank(period);
+    const bool realtime = state.range(2) != 0;
+    JackBankSend bank(period, true, realtime ? QStringList{QStringLiteral("-R")} : QStringList{});
     if (!bank.start()) {
         state.SkipWithError(qPrintable(bank.failure()));
         return;
@@ -699,14 +700,18 @@ int banksPerRow()
     return asked > 0 ? asked : 50;
 }
 // Meant to run pinned to 4 cores (taskset -c 4-7), the busy loops with it: 4 and 12 busy loops on
-// them (one and three a core, as a build running beside), at -p 256 and -p 128.
+// them (one and three a core, as a build running beside), at -p 256 and -p 128; with `realtime` 1,
+// the server runs realtime (-S -R, as jackd runs unless told -r: it waits twenty periods for a
+// late client, and a stand that long begins a wait for one).
 BENCHMARK(BM_BankSendsUnderLoad)
-    ->ArgNames({"busy", "period"})
-    ->Args({0, 256})
-    ->Args({4, 256})
-    ->Args({12, 256})
-    ->Args({4, 128})
-    ->Args({12, 128})
+    ->ArgNames({"busy", "period", "realtime"})
+    ->Args({0, 256, 0})
+    ->Args({4, 256, 0})
+    ->Args({12, 256, 0})
+    ->Args({4, 128, 0})
+    ->Args({12, 128, 0})
+    ->Args({12, 256, 1})
+    ->Args({12, 128, 1})
     ->Iterations(banksPerRow())
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
