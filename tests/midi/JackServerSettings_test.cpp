@@ -7,6 +7,8 @@
 // safe side (not known to wait, a long time-out).
 #include "midi/JackServerSettings.h"
 
+#include "midi/JackMidiClient.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +102,38 @@ TEST(JackServerSettings, TheTimeOutFollowsThePeriodWhereNoneLongerIsGiven)
     notRealtime.realtime = false;
     EXPECT_EQ(notRealtime.clientTimeoutUsecs(1024, 48000), 500000);
     EXPECT_EQ(JackServerSettings{}.clientTimeoutUsecs(256, 48000), kUnknown) << "not known: the safe side";
+}
+
+// What the client makes of a synchronous server's stand, with the time-out read from its command
+// line: a realtime `jackd -S` given none stands twenty periods for a late client, then goes on
+// without it (the stands measured here: 56.7 ms at -p 128, 108.0 ms at -p 256, 428.7 ms at -p
+// 1024), and such a stand begins a wait for the late client; a busy machine's stand of a few
+// milliseconds does not, nor does any stand shorter than ten time-outs of a server given -r.
+TEST(JackServerSettings, ASynchronousServersStandAsLongAsItsWaitForALateClientBeginsAWait)
+{
+    const std::vector<std::string> realtime{"jackd", "-S", "-n", "studio", "-d", "dummy"};
+    const std::vector<std::string> notRealtime{"jackd", "-S", "-r", "-n", "studio", "-d", "dummy"};
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        std::uint32_t period;
+        float delayed;
+        bool waits;
+    } cases[] = {
+        {"realtime, -p 128, its wait", realtime, 128, 56722, true},
+        {"realtime, -p 256, its wait", realtime, 256, 107977, true},
+        {"realtime, -p 1024, its wait", realtime, 1024, 428743, true},
+        {"realtime, -p 256, a busy machine's stand", realtime, 256, 13062, false},
+        {"realtime, -p 1024, a stand of ten periods", realtime, 1024, 213000, false},
+        {"not realtime, -p 256, a stand of 600 ms", notRealtime, 256, 600000, false},
+        {"not realtime, -p 256, its wait", notRealtime, 256, 5000300, true},
+    };
+    for (const auto &c : cases) {
+        const JackServerSettings s = JackServerSettings::fromCommandLine(c.args, "studio");
+        ASSERT_TRUE(s.known && s.synchronous) << c.what;
+        JackMidiClient::XrunKind kind(0.0f, true, s.clientTimeoutUsecs(c.period, 48000));
+        EXPECT_EQ(kind.told(c.delayed, 0, 100000).waits, c.waits) << c.what;
+    }
 }
 
 // jackdbus's kept settings: the engine's name, sync, realtime and client-timeout; what is not set
