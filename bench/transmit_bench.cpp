@@ -38,10 +38,10 @@
 // machine loaded by busy processes (one per core given) while banks go out over a server as
 // scripts/run.sh starts it (synchronous, no realtime), at -p 256 and 128, meant to be pinned to 4
 // cores (taskset -c 4-7) with 4 or 12 busy loops on them, and over a realtime one (-S -R).
-// Reported: the banks sent, those the run stopped ("the JACK server ran late as it left; send again"), the slots the editor told left (and
-// so stored) that never reached the instrument (must be 0), the dumps written more than once, the
-// editor's late cycles and the server's own cycles begun late it did not count, and
-// the time a bank sent whole takes (bank_s, the benchmark's time; over the 15 intervals the
+// Reported: the banks sent, those the run stopped ("the JACK server ran late as it left; send
+// again"), the slots the editor told left (and so stored) that never reached the instrument (must
+// be 0), the dumps written more than once, the editor's late cycles and the server's own cycles
+// begun late it did not count, and the time a bank sent whole takes (bank_s, the benchmark's time; over the 15 intervals the
 // protocol asks for, bank_over_15_intervals). RIR5_BENCH_BANKS sets the banks a row sends (50).
 // A receiver that falls behind and stays behind (BM_BankSendOverAStalledReceiver, -p 256 and 128):
 // on a server that goes on without a late client, the instrument's client is held up once per bank
