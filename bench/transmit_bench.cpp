@@ -37,11 +37,11 @@
 // one waits for it), or the
 // machine loaded by busy processes (one per core given) while banks go out over a server as
 // scripts/run.sh starts it (synchronous, no realtime), at -p 256 and 128, meant to be pinned to 4
-// cores (taskset -c 4-7) with 4 or 12 busy loops on them. Reported: the banks sent, those the run
-// stopped ("the JACK server ran late as it left; send again"), the slots the editor told left (and
-// so stored) that never reached the instrument (must be 0), the dumps written more than once, the
-// editor's late cycles and the server's own cycles begun late it did not count, and
-// the time a bank sent whole takes (bank_s, the benchmark's time; over the 15 intervals the
+// cores (taskset -c 4-7) with 4 or 12 busy loops on them, and over a realtime one (-S -R).
+// Reported: the banks sent, those the run stopped ("the JACK server ran late as it left; send
+// again"), the slots the editor told left (and so stored) that never reached the instrument (must
+// be 0), the dumps written more than once, the editor's late cycles and the server's own cycles
+// begun late it did not count, and the time a bank sent whole takes (bank_s, the benchmark's time; over the 15 intervals the
 // protocol asks for, bank_over_15_intervals). RIR5_BENCH_BANKS sets the banks a row sends (50).
 // A receiver that falls behind and stays behind (BM_BankSendOverAStalledReceiver, -p 256 and 128):
 // on a server that goes on without a late client, the instrument's client is held up once per bank
@@ -49,6 +49,10 @@
 // as it falls late, then nothing for the server's client time-out). Reported: the banks sent, those
 // stopped, the slots stored that never arrived (must be 0), the dumps written more than once, the
 // late cycles, and a whole bank's time (bank_s; RIR5_BENCH_BANKS banks a row, 20 unless set).
+// With `server` 1, the server is given its time-out as `--time 5000` (a spelling jackd takes) and
+// the receiver is held up 700 to 2,000 ms; with 2, it is a realtime synchronous server given no
+// time-out (`-S -R`: it waits twenty periods for a late client, then goes on without it), the
+// receiver held up 150 to 1,500 ms.
 // A graph that churns under the window (BM_WindowThroughPortChurn, -p 1024): another client
 // registers and unregisters 4,000 MIDI ports of distinct names as fast as it can, connecting each
 // to one of the editor's ports and cutting it, renaming every seventh (every fortieth stays), while
@@ -615,7 +619,13 @@ BENCHMARK(BM_BankSendOverALateReceiver)
 void BM_BankSendOverAStalledReceiver(benchmark::State &state)
 {
     const int period = int(state.range(0));
-    JackBankSend bank(period, false);
+    const int server = int(state.range(1));
+    const QStringList options = server == 1   ? QStringList{QStringLiteral("--time"), QStringLiteral("5000")}
+                                : server == 2 ? QStringList{QStringLiteral("-R")}
+                                              : QStringList{};
+    const int leastLateMs = server == 1 ? 700 : server == 2 ? 150 : 100;
+    const int mostLateMs = server == 1 ? 2000 : server == 2 ? 1500 : 600;
+    JackBankSend bank(period, server == 2, options);
     if (!bank.start()) {
         state.SkipWithError(qPrintable(bank.failure()));
         return;
@@ -628,7 +638,7 @@ void BM_BankSendOverAStalledReceiver(benchmark::State &state)
     for (auto _ : state) {
         const int slot = std::uniform_int_distribution<int>(1, JackBankSend::kPrograms - 1)(draw);
         const int cyclesBefore = std::uniform_int_distribution<int>(0, intervalCycles)(draw);
-        const int lateMs = std::uniform_int_distribution<int>(100, 600)(draw);
+        const int lateMs = std::uniform_int_distribution<int>(leastLateMs, mostLateMs)(draw);
         bank.lateBeforeSlot(slot, cyclesBefore, lateMs);
         tally.sendOne(bank, state);
         settle(300);
@@ -638,9 +648,11 @@ void BM_BankSendOverAStalledReceiver(benchmark::State &state)
 }
 // 20 banks a row (RIR5_BENCH_BANKS sets another number): 40 stalled sends over both periods.
 BENCHMARK(BM_BankSendOverAStalledReceiver)
-    ->ArgNames({"period"})
-    ->Arg(256)
-    ->Arg(128)
+    ->ArgNames({"period", "server"})
+    ->Args({256, 0})
+    ->Args({128, 0})
+    ->Args({256, 1})
+    ->Args({256, 2})
     ->Iterations(qEnvironmentVariableIntValue("RIR5_BENCH_BANKS") > 0 ? qEnvironmentVariableIntValue("RIR5_BENCH_BANKS") : 20)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
@@ -649,7 +661,8 @@ void BM_BankSendsUnderLoad(benchmark::State &state)
 {
     const int busy = int(state.range(0));
     const int period = int(state.range(1));
-    JackBankSend bank(period);
+    const bool realtime = state.range(2) != 0;
+    JackBankSend bank(period, true, realtime ? QStringList{QStringLiteral("-R")} : QStringList{});
     if (!bank.start()) {
         state.SkipWithError(qPrintable(bank.failure()));
         return;
@@ -687,14 +700,18 @@ int banksPerRow()
     return asked > 0 ? asked : 50;
 }
 // Meant to run pinned to 4 cores (taskset -c 4-7), the busy loops with it: 4 and 12 busy loops on
-// them (one and three a core, as a build running beside), at -p 256 and -p 128.
+// them (one and three a core, as a build running beside), at -p 256 and -p 128; with `realtime` 1,
+// the server runs realtime (-S -R, as jackd runs unless told -r: it waits twenty periods for a
+// late client, and a stand that long begins a wait for one).
 BENCHMARK(BM_BankSendsUnderLoad)
-    ->ArgNames({"busy", "period"})
-    ->Args({0, 256})
-    ->Args({4, 256})
-    ->Args({12, 256})
-    ->Args({4, 128})
-    ->Args({12, 128})
+    ->ArgNames({"busy", "period", "realtime"})
+    ->Args({0, 256, 0})
+    ->Args({4, 256, 0})
+    ->Args({12, 256, 0})
+    ->Args({4, 128, 0})
+    ->Args({12, 128, 0})
+    ->Args({12, 256, 1})
+    ->Args({12, 128, 1})
     ->Iterations(banksPerRow())
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

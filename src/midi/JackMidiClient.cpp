@@ -417,11 +417,14 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_rate = jack_get_sample_rate(client);
     // How the server treats a late client: read here, on the opener's thread, never in a cycle.
     self->m_server = JackServerSettings::ofDefaultServer();
+    const jack_nframes_t period = jack_get_buffer_size(client);
+    self->m_longestPeriod.store(period, std::memory_order_relaxed);
+    self->m_clientWaitFrames.store(self->framesOf(self->lateClientWaitMs()), std::memory_order_relaxed);
     self->m_lateCount = LateCount(self->framesOf(self->lateClientWaitMs()));
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
     jack_set_buffer_size_callback(client, &JackMidiClient::periodChanged, self.get());
     self->m_xrunKind = XrunKind(jack_get_xrun_delayed_usecs(client), self->m_server.known && self->m_server.synchronous,
-                                std::int64_t(self->m_server.clientTimeoutMs) * 1000);
+                                self->m_server.clientTimeoutUsecs(period, self->m_rate));
     jack_set_xrun_callback(client, &JackMidiClient::xrun, self.get());
     jack_on_info_shutdown(
         client, [](jack_status_t status, const char *reason, void *arg) { shutdown(int(status), reason, arg); },
@@ -1085,6 +1088,7 @@ int JackMidiClient::process(unsigned int frames, void *arg)
         jack_last_frame_time(clientOf(self->m_client)) + frameShiftForTests.load(std::memory_order_relaxed);
     const bool periodSaid = self->m_periodChanged.exchange(false, std::memory_order_acq_rel);
     const CycleChain::Cycle cycle = self->m_cycles.next(frameTime, frames, periodSaid);
+    self->m_lateCount.setClientWaitFrames(self->m_clientWaitFrames.load(std::memory_order_relaxed));
     const std::uint64_t lateNow =
         self->m_lateCount.next(frames, periodSaid, cycle.step, self->m_xrunsTold.load(std::memory_order_acquire),
                                self->m_waitsTold.load(std::memory_order_acquire), cycle.start);
@@ -1187,10 +1191,16 @@ std::uint64_t JackMidiClient::LateCount::next(std::uint32_t frames, bool periodS
     return late;
 }
 
-int JackMidiClient::periodChanged(unsigned int, void *arg)
+int JackMidiClient::periodChanged(unsigned int frames, void *arg)
 {
-    // Called by the server between cycles: one store, nothing else.
-    static_cast<JackMidiClient *>(arg)->m_periodChanged.store(true, std::memory_order_release);
+    // Called by the server between cycles: stores and arithmetic, nothing else. A longer period
+    // may lengthen the server's client time-out, and the wait for a late client with it.
+    auto *self = static_cast<JackMidiClient *>(arg);
+    if (frames > self->m_longestPeriod.load(std::memory_order_relaxed)) {
+        self->m_longestPeriod.store(frames, std::memory_order_relaxed);
+        self->m_clientWaitFrames.store(self->framesOf(self->lateClientWaitMs()), std::memory_order_relaxed);
+    }
+    self->m_periodChanged.store(true, std::memory_order_release);
     return 0;
 }
 
@@ -1208,6 +1218,8 @@ int JackMidiClient::xrun(void *arg)
     const std::int64_t cycles = self->m_rate > 0 ? std::int64_t(kClientWaitCycles) * jack_get_buffer_size(client)
                                                        * 1000000 / self->m_rate
                                                  : 0;
+    // A synchronous server stands for ten of its time-outs, at the period it runs now.
+    self->m_xrunKind.setTimeout(self->m_server.clientTimeoutUsecs(jack_get_buffer_size(client), self->m_rate));
     const XrunKind::Told told =
         self->m_xrunKind.told(delayed, now, std::int64_t(self->lateClientWaitMs()) * 1000 + cycles);
     (told.client ? self->m_clientXruns : self->m_serverLate).fetch_add(1, std::memory_order_acq_rel);

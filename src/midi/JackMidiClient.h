@@ -328,6 +328,8 @@ public:
             bool counts;  // a late cycle
             bool waits;   // a receiver may be late for as long as the server waits for it
         };
+        // The server's client time-out from now on (it follows the period where none is given).
+        void setTimeout(std::int64_t clientTimeoutUsecs) { m_timeoutUsecs = clientTimeoutUsecs; }
         // The xrun told at `nowUsecs` (a steady clock), `delayedUsecs` read as its notice is
         // handled; a wait it begins lasts `waitUsecs`.
         Told told(float delayedUsecs, std::int64_t nowUsecs, std::int64_t waitUsecs)
@@ -375,6 +377,8 @@ public:
                            std::uint64_t waitsTold = 0, std::uint32_t start = 0);
         // After next(): a receiver may still be late in this cycle.
         bool clientMayBeLate() const { return m_waiting; }
+        // The wait for a late client from the next cycle on (it grows with a longer period).
+        void setClientWaitFrames(std::uint32_t frames) { m_waitFrames = frames; }
 
     private:
         std::uint64_t m_xrunsTaken = 0;
@@ -560,7 +564,14 @@ public:
     const JackServerSettings &serverSettings() const { return m_server; }
     // How long a receiver may stay late after an xrun that began a wait for a late client (the
     // server's client time-out and kLateClientMarginMs; kClientWaitCycles more cycles come on top).
-    int lateClientWaitMs() const { return m_server.clientTimeoutMs + kLateClientMarginMs; }
+    // The time-out is taken at the longest period the client has seen: a server given a time-out
+    // shorter than two periods keeps the two periods of its longest one; one given none follows
+    // its period, and a longer wait is the safe side. Not known: JackServerSettings::kUnknownTimeoutMs.
+    int lateClientWaitMs() const
+    {
+        const std::int64_t usecs = m_server.clientTimeoutUsecs(m_longestPeriod.load(std::memory_order_relaxed), m_rate);
+        return int((usecs + 999) / 1000) + kLateClientMarginMs;
+    }
     // How long a paced dump met by a late cycle waits for a copy that meets none at most:
     // kLateGiveUpMs, or three waits for a late client when that is longer (a server of a long
     // client time-out).
@@ -720,6 +731,10 @@ private:
     std::atomic<std::uint64_t> m_serverLate{0}; // by the same: the server's own late cycles
     XrunKind m_xrunKind;                         // the xrun callback's own
     JackServerSettings m_server;                 // read as the client opened
+    // The longest period seen since the client opened (the period callback's), and the wait for a
+    // late client it gives, in frames, which the process cycle takes.
+    std::atomic<std::uint32_t> m_longestPeriod{0};
+    std::atomic<std::uint32_t> m_clientWaitFrames{0};
     // The process cycle's own: the server's xruns taken into m_lateCycles (or let go), the last
     // cycle's length, the cycles since the period last changed and a wait for a late client.
     LateCount m_lateCount;

@@ -166,8 +166,8 @@ struct JackBankSend::Keyboard : JackOnePort {
     }
 };
 
-JackBankSend::JackBankSend(int period, bool synchronous)
-    : m_server(period, {}, synchronous)
+JackBankSend::JackBankSend(int period, bool synchronous, const QStringList &serverOptions)
+    : m_server(period, serverOptions, synchronous)
 {
 }
 

@@ -11,6 +11,7 @@
 #include "support/JackServer.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,8 +27,9 @@ public:
     static constexpr int kPrograms = 16;
 
     // A server of `period` frames per cycle; `synchronous`: it waits for a late client (jackd -S,
-    // as scripts/run.sh starts it) rather than going on without it.
-    explicit JackBankSend(int period, bool synchronous = true);
+    // as scripts/run.sh starts it) rather than going on without it; `serverOptions`: more of
+    // jackd's own options (OwnJackServer).
+    explicit JackBankSend(int period, bool synchronous = true, const QStringList &serverOptions = {});
     ~JackBankSend();
     JackBankSend(const JackBankSend &) = delete;
     JackBankSend &operator=(const JackBankSend &) = delete;
