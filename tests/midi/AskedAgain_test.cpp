@@ -355,7 +355,8 @@ TEST_F(AskedAgain, ADamagedAnswerOrAnOsUpdateHoldingThePortNeverEndsTheWatchUnsa
         }
         pass(MidiAsks::DumpAnswerMs);
         EXPECT_EQ(sent(kEditRequest), 2) << "not asked again in its time";
-        EXPECT_EQ(onScreen(), nameOf(sim.editBuffer())) << "the instrument's program is not on screen";
+        EXPECT_EQ(onScreen().toStdString(), nameOf(sim.editBuffer()).toStdString())
+            << "the instrument's program is not on screen";
         pass(MidiAsks::MostAsks * MidiAsks::DumpAnswerMs);
         EXPECT_EQ(sent(kEditRequest), 2) << "asked again after its answer came";
         EXPECT_EQ(MidiAsks::watched(), 0);
