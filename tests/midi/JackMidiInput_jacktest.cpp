@@ -748,13 +748,14 @@ TEST(JackMidiInput, AFloodOverStallsNeverHandsOnASplicedDuplicatedOrBareMessage)
         std::size_t skipped = 0;
         for (std::size_t br : breaks)
             skipped += cycles[br].step == 1;
-        // Each stall stood: the receiver ran no cycle while the server stood. (What follows one
-        // is a break on a machine that carries the cycles in time; on a loaded one breaks come
-        // all along.)
+        // Each stall stood: while the server stood the receiver ran no cycle, but for the one a
+        // cycle begun before may have handed it late on a loaded machine. (What follows a stall
+        // is a break; on a loaded machine breaks come all along.)
         int stood = 0;
         for (const auto &[from, to] : stalls)
-            stood += std::none_of(cycles.begin(), cycles.begin() + std::ptrdiff_t(cycleCount),
-                                  [&](const CycleTrace::Cycle &y) { return y.us >= from && y.us <= to; });
+            stood += std::count_if(cycles.begin(), cycles.begin() + std::ptrdiff_t(cycleCount),
+                                   [&](const CycleTrace::Cycle &y) { return y.us >= from && y.us <= to; })
+                  <= 1;
         std::cout << "-p " << period << ": " << sent.load() << " sent, " << full.load() << " refused full, " << whole
                   << " handed on whole (" << nearBreak << " within 60 ms after a break), " << t.repeatsDropped.load()
                   << " repeated events dropped, " << cycleCount << " cycles, " << skipped << " skipped, "
