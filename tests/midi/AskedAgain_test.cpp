@@ -2,8 +2,9 @@
 // the simulated instrument (its answers lost on the way where a case says so): a request whose
 // dump does not come in its time is asked again and its answer taken; one never answered is said
 // once after its bound while the instrument answers otherwise, and waits for the instrument,
-// unsaid, while nothing answers; a check's device inquiry lost is asked again in its time; and two
-// identical inquiries are never handed over together. Time is the paced timers' clock, moved on by
+// unsaid, while nothing answers; a damaged answer or the OS update holding the port never ends the
+// watch unsaid; a check's device inquiry lost is asked again in its time; and two identical
+// inquiries are never handed over together. Time is the paced timers' clock, moved on by
 // the test.
 #include "MidiTestSupport.h"
 

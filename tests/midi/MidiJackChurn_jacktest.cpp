@@ -7,8 +7,9 @@
 // handed a look for each notice meanwhile. What the record missed comes right once the notices
 // are quiet; another client renaming the editor's port takes nothing from it. A MIDI setup click
 // that moves the output from one unit to another of its name asks the new one only, and a Ctrl+T
-// right after it reaches the new one only. A connection of ours made and cut before any cycle ran
-// on it is no longer waited for.
+// right after it reaches the new one only, as does a dump the client itself is handed right after
+// its output moves. A connection of ours made and cut before any cycle ran on it is no longer
+// waited for.
 #include "support/EventLoopWait.h"
 #include "midi/JackMidiClient.h"
 #include "midi/JackTransport.h"
