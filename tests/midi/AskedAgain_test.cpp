@@ -2,8 +2,9 @@
 // the simulated instrument (its answers lost on the way where a case says so): a request whose
 // dump does not come in its time is asked again and its answer taken; one never answered is said
 // once after its bound while the instrument answers otherwise, and waits for the instrument,
-// unsaid, while nothing answers; a check's device inquiry lost is asked again in its time; and two
-// identical inquiries are never handed over together. Time is the paced timers' clock, moved on by
+// unsaid, while nothing answers; a damaged answer or the OS update holding the port never ends the
+// watch unsaid; a check's device inquiry lost is asked again in its time; and two identical
+// inquiries are never handed over together. Time is the paced timers' clock, moved on by
 // the test.
 #include "MidiTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include "core/PacedTimer.h"
 #include "core/QVL_PROGRAM.h"
 #include "core/Services.h"
+#include "core/ZUV_Zip.h"
 #include "midi/MIDI_RT_Module.h"
 #include "midi/MidiAsks.h"
 #include "midi/MidiController.h"
@@ -302,6 +304,65 @@ TEST_F(AskedAgain, AnEditBufferRequestIsNotAskedAgainOnceTheEditorSentItsOwnProg
     EXPECT_EQ(sent(kEditRequest), 1);
     EXPECT_EQ(onScreen(), nameOf(SimInstrument::initialProgram(5, 5)));
     EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('|')));
+}
+
+// An edit-buffer dump that comes damaged (a byte lost or one too many on the way: not the size of
+// a whole one) answers nothing: the watch goes on, the request is asked again once its answer has
+// had its time, and the whole dump that then comes is taken (the instrument's program on screen).
+// Nothing is said. Nor does an OS update that holds the port meanwhile use up the asks: while it
+// holds it no request is asked again (a send then is refused, and its failure would be said in
+// the update's midst); once it lets the port go, the request is asked again in its time, its
+// answer taken, and nothing is said.
+TEST_F(AskedAgain, ADamagedAnswerOrAnOsUpdateHoldingThePortNeverEndsTheWatchUnsaid)
+{
+    const QByteArray whole = SimInstrument::editBufferDump(sim.editBuffer());
+    ASSERT_EQ(whole.size(), ZUV_Zip::kEditDumpSize);
+    const QByteArray end = bytes("F7");
+    const struct {
+        const char *what;
+        QByteArray damaged; // injected as the answer to the first ask (empty: none)
+        bool portHeld;      // the OS update holds the port past the request's every ask
+    } cases[] = {
+        {"an answer a byte short", whole.left(whole.size() - 2) + end, false},
+        {"an answer a byte too long", whole.left(whole.size() - 1) + bytes("00") + end, false},
+        {"the OS update holding the port", {}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        told.clear();
+        MidiAsks::forget();
+        ASSERT_TRUE(Declaration_Module::EVL_EDIT.SetData(QByteArray(4096, '\0')));
+        onLine();
+        loseFirst(kEditRequest, 1);
+        loop->clearSent();
+        ZUV_MIDI_Module::Dump_Request(ZUV_MIDI_Module::ReqEditBuffer, 0, 0);
+        leave();
+        ASSERT_EQ(sent(kEditRequest), 1);
+        if (!c.damaged.isEmpty()) {
+            ASSERT_TRUE(loop->inject(MidiTransport::Input::Instrument, c.damaged));
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(MidiAsks::watched(), 1) << "a damaged answer ended the watch";
+        }
+        if (c.portHeld) {
+            struct Release {
+                ~Release() { MIDI_Module::releasePort(); }
+            } release;
+            MIDI_Module::holdPort();
+            for (int ask = 0; ask <= MidiAsks::MostAsks; ++ask)
+                pass(MidiAsks::DumpAnswerMs);
+            EXPECT_EQ(sent(kEditRequest), 1) << "asked again while the OS update held the port";
+            EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('|')));
+            EXPECT_EQ(MidiAsks::watched(), 1) << "the watch ended while the port was held";
+        }
+        pass(MidiAsks::DumpAnswerMs);
+        EXPECT_EQ(sent(kEditRequest), 2) << "not asked again in its time";
+        EXPECT_EQ(onScreen().toStdString(), nameOf(sim.editBuffer()).toStdString())
+            << "the instrument's program is not on screen";
+        pass(MidiAsks::MostAsks * MidiAsks::DumpAnswerMs);
+        EXPECT_EQ(sent(kEditRequest), 2) << "asked again after its answer came";
+        EXPECT_EQ(MidiAsks::watched(), 0);
+        EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('|')));
+    }
 }
 
 // A check of the instrument (a click in MIDI setup, its ports back, the Poll button) whose device

@@ -22,13 +22,14 @@ constexpr int kOurIn = 1;
 
 // One notice or one event of ours, in the order the record takes them.
 struct Step {
-    enum Kind { Reg, Unreg, Rename, Made, Cut, OwnConnect, OwnDisconnect, Peer };
+    enum Kind { Reg, Unreg, Rename, Made, Cut, OwnConnect, OwnDisconnect, Peer, Ask, Answer, Look };
     Kind kind = Reg;
     JackGraphRecord::PortId id = 0; // Reg, Unreg, Rename; Made / Cut: the other end (with our output)
-    std::string name;               // Reg: as read on the notice ("" gone already); Rename: new; Own*, Peer: theirs
+    std::string name;               // Reg: as read on the notice ("" gone already); Rename: new; Own*, Ask, Peer: theirs
     bool source = false;            // Reg: the port sends
     std::string oldName = {};       // Rename
-    int result = 0;                 // Own*: the server's answer
+    int result = 0;                 // Own*, Answer: the server's answer
+    bool yes = false;               // Ask: a connect (else a disconnect); Look: found connected
 };
 
 Step step(Step::Kind kind, JackGraphRecord::PortId id, const std::string &name = {})
@@ -63,12 +64,36 @@ Step own(Step::Kind kind, const std::string &theirs, int result)
 Step ownConnect(const std::string &theirs, int result = 0) { return own(Step::OwnConnect, theirs, result); }
 Step ownDisconnect(const std::string &theirs, int result = 0) { return own(Step::OwnDisconnect, theirs, result); }
 Step peer(const std::string &theirs) { return step(Step::Peer, 0, theirs); }
+// Our own request asked, its answer taken later (notices between), and the look an unsure answer
+// asks for.
+Step ask(bool connect, const std::string &theirs)
+{
+    Step s = step(Step::Ask, 0, theirs);
+    s.yes = connect;
+    return s;
+}
+Step answer(int result)
+{
+    Step s = step(Step::Answer, 0);
+    s.result = result;
+    return s;
+}
+Step look(bool connected)
+{
+    Step s = step(Step::Look, 0);
+    s.yes = connected;
+    return s;
+}
 
 // The record of our client, with its two ports registered and taken, and what its gate was told
 // last of our output.
 struct Rig {
     PeerState gateState = PeerState::None;
     int gateConnections = -1;
+    // The last request asked (ask), whether its answer asked for a look, and at which port.
+    std::uint64_t asked = 0;
+    bool unsure = false;
+    JackGraphRecord::PortId lookAt = 0;
     JackGraphRecord record{"ed:", [this](int port, const std::string &, PeerState state, int connections) {
                                if (port == kOurOut) {
                                    gateState = state;
@@ -107,6 +132,16 @@ struct Rig {
         }
         case Step::Peer:
             record.setPeer(kOurOut, s.name);
+            break;
+        case Step::Ask:
+            asked = record.ownRequestAsked(kOurOut, s.name, s.yes);
+            break;
+        case Step::Answer:
+            lookAt = 0;
+            unsure = record.ownRequestAnswered(asked, s.result, &lookAt);
+            break;
+        case Step::Look:
+            record.lookedAfterDisconnect(asked, s.yes);
             break;
         }
     }
@@ -221,6 +256,70 @@ TEST(JackGraphRecord, ThePeersStateFollowsTheNoticesAndTheGateIsToldIt)
         EXPECT_EQ(rig.record.peerState(kOurOut), row.state);
         EXPECT_EQ(rig.gateState, row.state);
         EXPECT_EQ(rig.gateConnections, row.gateConnections);
+    }
+}
+
+// Our own connect and disconnect count from their answer, before the notices tell them, and the
+// record is right between the answer and the notice (where the window, the gate and the quit read
+// it), not only once the last notice came:
+// - a connect answered "already exists" while the notice of whoever made the connection (a
+//   patchbay, a moment before) is still on its way is made: the peer is Connected at once, and its
+//   notice then counts it once; unless the notices told since the question say otherwise (a cut
+//   of it, the port gone);
+// - a disconnect answered with an error (a server that lets only its patchbay disconnect, or a
+//   connection cut by another client whose notice is on its way) leaves the record unsure: the
+//   owner is asked to look at the port by its id, and what the look finds is taken (still
+//   connected, or cut ahead of its notice). One whose cut was told before the answer needs no look.
+TEST(JackGraphRecord, OurOwnRequestsCountFromTheirAnswerAndAnUnsureAnswerIsLookedAt)
+{
+    const struct {
+        const char *what;
+        std::vector<Step> steps;
+        std::string outputTo;
+        PeerState state;
+        bool lookAsked; // the last answer asked for a look (at the peer's id, 6)
+    } rows[] = {
+        {"a connect answered 'already exists' before the patchbay's notice",
+         {reg(6, "u:sound"), peer("u:sound"), ask(true, "u:sound"), answer(EEXIST)}, "u:sound", PeerState::Connected,
+         false},
+        {"... and that notice after it",
+         {reg(6, "u:sound"), peer("u:sound"), ask(true, "u:sound"), answer(EEXIST), made(6)}, "u:sound",
+         PeerState::Connected, false},
+        {"a connect answered 'already exists' after the patchbay's notice",
+         {reg(6, "u:sound"), peer("u:sound"), ask(true, "u:sound"), made(6), answer(EEXIST)}, "u:sound",
+         PeerState::Connected, false},
+        {"a connect answered 'already exists', a cut of it told before the answer",
+         {reg(6, "u:sound"), peer("u:sound"), made(6), ask(true, "u:sound"), cut(6), answer(EEXIST)}, "",
+         PeerState::Cut, false},
+        {"a connect answered 'already exists', the port gone before the answer",
+         {reg(6, "u:sound"), peer("u:sound"), ask(true, "u:sound"), unreg(6), answer(EEXIST)}, "", PeerState::Gone,
+         false},
+        {"a disconnect refused, the look finds it connected",
+         {reg(6, "u:sound"), peer("u:sound"), made(6), ask(false, "u:sound"), answer(-1), look(true)}, "u:sound",
+         PeerState::Connected, true},
+        {"a disconnect answered with an error, the look finds it cut before the cut's notice",
+         {reg(6, "u:sound"), peer("u:sound"), made(6), ask(false, "u:sound"), answer(-1), look(false)}, "",
+         PeerState::Cut, true},
+        {"... and that notice after it",
+         {reg(6, "u:sound"), peer("u:sound"), made(6), ask(false, "u:sound"), answer(-1), look(false), cut(6)}, "",
+         PeerState::Cut, true},
+        {"a disconnect answered with an error after the cut was told",
+         {reg(6, "u:sound"), peer("u:sound"), made(6), ask(false, "u:sound"), cut(6), answer(-1)}, "", PeerState::Cut,
+         false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        Rig rig;
+        for (const Step &s : row.steps)
+            rig.take(s);
+        EXPECT_EQ(joined(rig.record.connections(kOurOut)), row.outputTo);
+        EXPECT_EQ(rig.record.peerState(kOurOut), row.state);
+        EXPECT_EQ(rig.gateState, row.state);
+        EXPECT_EQ(rig.gateConnections, row.outputTo.empty() ? 0 : 1);
+        EXPECT_EQ(rig.unsure, row.lookAsked);
+        if (row.lookAsked) {
+            EXPECT_EQ(rig.lookAt, 6u);
+        }
     }
 }
 

@@ -1115,6 +1115,88 @@ TEST(JackOutput, NoCopyIsBegunIntoAPortTheCyclesGraphHasNoConnectionOf)
     }
 }
 
+// Two ways the graph the cycles run on can still lead elsewhere while the record's count agrees
+// with it, or seems to have waited long enough:
+// - the output moved from one unit to another of the same name (a click in MIDI setup): the record
+//   counts one connection before and after, and so does the cycles' graph while it still connects
+//   the unit left. A dump handed over right then waits until that graph carries the very
+//   connection to the unit chosen (`peerFound`), kSyncFrames at most, and goes first thing then;
+//   plain messages go on meanwhile.
+// - a dump that met a disagreement and waited most of its bound, then a short loss of the port
+//   (cut and connected again within the cut's grace, the dump held through it): connected again,
+//   the record has the connection and the graph not yet. The bound counts afresh from there: the
+//   wait before the loss is no part of it, so the dump is not begun at once into a graph without
+//   the instrument's connection.
+TEST(JackOutput, ADumpWaitsForTheCyclesGraphToCarryTheVeryConnectionTakenAnew)
+{
+    using Peer = JackMidiOutput::Peer;
+    {
+        SCOPED_TRACE("a switch to another unit, one connection before and after");
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        out.watch(Peer::Connected, 1);
+        cycles.connections = 1;
+        cycles.peerFound = false; // the graph still connects the unit left
+        handPlain(out, kNote + "\x01");
+        handPaced(out, dump('A'), 0);
+        handPlain(out, kNote + "\x02");
+        cycles.cyclesUntil(out, 2048);
+        EXPECT_EQ(cycles.frameOf(kNote + "\x01"), 0) << "the note handed over before the dump was held";
+        EXPECT_EQ(cycles.frameOf(dump('A')), -1) << "begun into the unit left";
+        EXPECT_EQ(cycles.frameOf(kNote + "\x02"), -1) << "the note handed over after the dump passed it";
+        EXPECT_TRUE(told(out).empty());
+        cycles.peerFound = true;
+        cycles.cycle(out);
+        EXPECT_EQ(cycles.frameOf(dump('A')), 2048) << "not first thing once the graph carries the unit chosen";
+        cycles.cyclesUntil(out, 4096);
+        EXPECT_GT(cycles.frameOf(kNote + "\x02"), 2048);
+    }
+    {
+        SCOPED_TRACE("a switch whose connection the graph never shows");
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        out.watch(Peer::Connected, 1);
+        cycles.connections = 1;
+        cycles.peerFound = false;
+        handPaced(out, dump('A'), 0);
+        cycles.cyclesUntil(out, JackMidiOutput::kSyncFrames - 256);
+        EXPECT_EQ(cycles.frameOf(dump('A')), -1) << "begun before its bound";
+        cycles.cyclesUntil(out, JackMidiOutput::kSyncFrames + 512);
+        // The first cycle (of 256 frames) that begins at its bound or after.
+        const std::uint32_t bound = (JackMidiOutput::kSyncFrames + 255) / 256 * 256;
+        EXPECT_EQ(cycles.frameOf(dump('A')), std::int64_t(bound)) << "held past its bound";
+    }
+    {
+        SCOPED_TRACE("a dump held across a short loss");
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        out.watch(Peer::Connected, 2); // the record has a connection the graph does not carry yet
+        cycles.connections = 1;
+        const std::uint64_t a = handPaced(out, dump('A'), 0);
+        const std::uint32_t lost = JackMidiOutput::kSyncFrames - 1024;
+        cycles.cyclesUntil(out, lost);
+        ASSERT_EQ(cycles.frameOf(dump('A')), -1);
+        // Cut, and connected again 2048 frames later (the dump held meanwhile, never withdrawn);
+        // the graph the cycles run on does not carry the connection made again yet.
+        out.watch(Peer::Lost, 1);
+        cycles.cyclesUntil(out, lost + 2048);
+        out.watch(Peer::Connected, 2);
+        const std::uint32_t back = cycles.start();
+        cycles.cyclesUntil(out, back + 4096);
+        EXPECT_EQ(cycles.frameOf(dump('A')), -1) << "begun at once on a graph the record does not describe";
+        EXPECT_EQ(out.pacedStage(a), JackMidiOutput::Stage::Held);
+        cycles.connections = 2;
+        cycles.cycle(out);
+        EXPECT_EQ(cycles.frameOf(dump('A')), std::int64_t(back + 4096)) << "not first thing once they agree";
+        // Should they never agree, the bound counts from the return.
+        out.watch(Peer::Connected, 3);
+        handPaced(out, dump('B'), 0);
+        const std::uint32_t handed = cycles.start();
+        cycles.cyclesUntil(out, handed + JackMidiOutput::kSyncFrames + 2048);
+        EXPECT_GE(cycles.frameOf(dump('B')), std::int64_t(handed + JackMidiOutput::kSyncFrames));
+    }
+}
+
 // A dump whose copy met a late cycle waits between two copies for its next one: its port cut or
 // gone then (as the record says), that copy is never begun; withdrawn then, it counts as not sent
 // (the copies before may have been lost) and nothing is told of it; the quit's wait answers "not

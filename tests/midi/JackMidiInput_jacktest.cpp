@@ -25,6 +25,7 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <map>
+#include <sched.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -36,6 +37,27 @@ constexpr int kRate = 48000;
 bool waitFor(const std::function<bool()> &done, int guardMs = 15000)
 {
     return TestSupport::waitFor(done, guardMs, 5, 1);
+}
+
+// What a server said, its xruns aside (a loaded machine makes hundreds).
+QString serverWords(const QByteArray &log)
+{
+    QStringList kept;
+    for (const QString &line : QString::fromLocal8Bit(log).split(QLatin1Char('\n'))) {
+        if (!line.contains(QLatin1String("XRun")) && !line.contains(QLatin1String("Process error")))
+            kept.append(line);
+    }
+    return kept.join(QLatin1Char('\n')).right(4000);
+}
+
+// The cores this process may run on (a test pinned to some of a larger machine's runs on those).
+unsigned coresOurs()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return std::thread::hardware_concurrency();
+    return unsigned(CPU_COUNT(&set));
 }
 
 // A numbered SysEx message of `size` bytes (8 at least): F0 7D, its number in three bytes, its
@@ -456,16 +478,23 @@ struct CycleTrace {
 };
 
 // A flood of numbered SysEx messages of 20 B to 5 KB split over cycles, into a JackMidiClient on
-// an asynchronous server that is stopped six times for 50 to 400 ms while every core is kept busy:
-// the server then skips cycles of the receiver's and runs one with the last one's frame time
-// again, handing that one's input again. No message may be handed on spliced from pieces of two,
-// twice, or as a bare piece if any of its pieces arrived within 60 ms after such a break, timed
-// where the pieces arrive (in the receiver's process cycle), not when the notice thread, behind
-// the flood, hands them on. Bad messages further from a break are said with the cycles around
-// them.
+// an asynchronous server that is stopped six times for 50 to 400 ms while every core the test may
+// run on is kept busy: the server then skips cycles of the receiver's and runs one with the last
+// one's frame time again, handing that one's input again. No message may be handed on spliced
+// from pieces of two, twice, or as a bare piece if any of its pieces arrived within 60 ms after
+// such a break, timed where the pieces arrive (in the receiver's process cycle), not when the
+// notice thread, behind the flood, hands them on. Bad messages further from a break are said with
+// the cycles around them.
+// That it was a flood over stalls is checked too, however fast the machine carries it: the
+// sender's output filled (the flood outran what the cycles carry), the server stood at each
+// stall, the receiver's cycles broke, messages arrived right after the breaks, and more than
+// 1,000 were handed on whole. A loaded machine carries fewer a second, so the flood goes on after
+// the stalls (the cores no longer kept busy by the test) until that many came, 60 s at most, and
+// what is queued is waited for while it keeps leaving.
 TEST(JackMidiInput, AFloodOverStallsNeverHandsOnASplicedDuplicatedOrBareMessage)
 {
     constexpr double kNearUs = 60000;
+    constexpr long kWhole = 1000;
     for (const int period : {64, 32}) {
         SCOPED_TRACE(period);
         OwnJackServer server(period, {}, false);
@@ -482,12 +511,18 @@ TEST(JackMidiInput, AFloodOverStallsNeverHandsOnASplicedDuplicatedOrBareMessage)
         };
         std::mutex lock;
         std::vector<Handed> handed;
+        // Messages handed on that look whole by their head and size (what ends the flood; the
+        // checks below read every byte).
+        std::atomic<long> wholeSoFar{0};
         std::unique_ptr<JackMidiClient> receiver;
         receiver = JackMidiClient::open(
             "Rir5FloodReceiver", error,
             [&](int, const QByteArray &m) {
                 const std::lock_guard<std::mutex> held(lock);
                 handed.push_back({m, receiver->recordsTaken() - 1});
+                if (m.size() >= 8 && quint8(m[0]) == 0xF0 && quint8(m[1]) == 0x7D
+                    && (int(m[5]) | (int(m[6]) << 7)) == m.size() && quint8(m[m.size() - 1]) == 0xF7)
+                    wholeSoFar.fetch_add(1, std::memory_order_relaxed);
             },
             {}, {}, std::size_t(1) << 20);
         ASSERT_NE(receiver, nullptr) << qPrintable(error);
@@ -508,43 +543,68 @@ TEST(JackMidiInput, AFloodOverStallsNeverHandsOnASplicedDuplicatedOrBareMessage)
             << qPrintable(error);
 
         // Every core busy (as the process cycles' threads compete with on a loaded machine), for
-        // as long as the flood lasts and 20 s at most.
+        // as long as the stalls last and 20 s at most: one thread for each core the test may run
+        // on (a test pinned to two cores of a larger machine keeps those two busy).
         std::atomic<bool> done{false};
+        std::atomic<bool> stalled{false};
         std::vector<std::thread> busy;
         const QDeadlineTimer busyBound(20000);
-        for (unsigned k = 0; k < std::max(2u, std::thread::hardware_concurrency()); ++k)
+        for (unsigned k = 0; k < std::max(2u, coresOurs()); ++k)
             busy.emplace_back([&] {
                 volatile std::uint64_t spin = 0;
-                while (!done.load(std::memory_order_relaxed) && !busyBound.hasExpired())
+                while (!stalled.load(std::memory_order_relaxed) && !busyBound.hasExpired())
                     for (int i = 0; i < 100000; ++i)
                         spin = spin + 1;
             });
-        // Numbered messages as fast as the output takes them, until the stalls are over (bounded
-        // in count too).
+        // Numbered messages as fast as the output takes them, over the stalls and until more than
+        // 1,000 whole ones were handed on (bounded in count and time too).
         std::atomic<std::uint32_t> sent{0};
+        std::atomic<std::uint32_t> full{0}; // sends the output refused, full
         std::thread flood([&] {
             QString e;
             for (std::uint32_t n = 0; n < 400000 && !done.load(); ++n) {
                 const int size = 20 + int((n * 2654435761u) % 4981u);
-                if (!sender->send(0, numbered(n, size), e, 50))
+                if (!sender->send(0, numbered(n, size), e, 50)) {
                     --n; // full: the same one again
-                else
+                    full.fetch_add(1);
+                } else {
                     sent = n + 1;
+                }
             }
         });
         const int stallsMs[] = {50, 400, 120, 250, 80, 300};
+        // Each stall on the server's clock: from when the server stood (every thread of it
+        // stopped) to when it was let go on.
+        std::vector<std::pair<jack_time_t, jack_time_t>> stalls;
         for (int ms : stallsMs) {
             QThread::msleep(300);
             server.pause(true);
+            const jack_time_t stood = jack_get_time();
             QThread::msleep(std::uint32_t(ms));
+            stalls.emplace_back(stood, jack_get_time());
             server.pause(false);
         }
         QThread::msleep(300);
-        done = true;
-        flood.join();
+        stalled = true;
         for (std::thread &t : busy)
             t.join();
-        ASSERT_TRUE(waitFor([&] { return sender->queued(0) == 0; }, 5000)) << "the flood did not leave";
+        waitFor([&] { return wholeSoFar.load() > kWhole + 100; }, 60000);
+        done = true;
+        flood.join();
+        // What the output still holds leaves, however slowly a loaded machine carries it.
+        std::size_t queued = sender->queued(0);
+        for (QDeadlineTimer moving(5000), bound(60000); queued > 0 && !moving.hasExpired() && !bound.hasExpired();) {
+            QThread::msleep(10);
+            if (const std::size_t now = sender->queued(0); now < queued) {
+                queued = now;
+                moving.setRemainingTime(5000);
+            }
+        }
+        ASSERT_EQ(queued, 0u) << "the flood did not leave: " << sent.load() << " sent, " << wholeSoFar.load()
+                              << " handed on, the sender's cycles " << trace->sender.cycleCount.load()
+                              << ", the receiver's " << trace->receiver.cycleCount.load()
+                              << "; the server said (its xruns aside):\n"
+                              << qPrintable(serverWords(server.log()));
         receiver->disconnectAll(0);
         QThread::msleep(100);
         JackMidiClient::tracedForTests = nullptr;
@@ -606,6 +666,16 @@ TEST(JackMidiInput, AFloodOverStallsNeverHandsOnASplicedDuplicatedOrBareMessage)
         QStringList servers;  // near a break, from a cycle handed input of another cycle's
         QStringList farther;  // further from a break
         int whole = 0;
+        int nearBreak = 0; // messages handed on whole with a piece within 60 ms after a break
+        // Whether a piece of the message of the records `first` to `last` arrived between a break
+        // and 60 ms on.
+        const auto nearABreak = [&](std::size_t first, std::size_t last) {
+            const auto b = std::upper_bound(breaks.begin(), breaks.end(), std::size_t(t.record(last).cycle));
+            if (b == breaks.begin())
+                return false;
+            const double breakUs = double(cycles[*(b - 1)].us);
+            return t.arrivedUs(last) >= breakUs && t.arrivedUs(first) - breakUs <= kNearUs;
+        };
         for (const Handed &h : handed) {
             const QByteArray &m = h.message;
             if (m == QByteArray::fromHex("903C40"))
@@ -630,6 +700,7 @@ TEST(JackMidiInput, AFloodOverStallsNeverHandsOnASplicedDuplicatedOrBareMessage)
             } else {
                 seen[n] = {first, std::size_t(h.lastRecord)};
                 ++whole;
+                nearBreak += nearABreak(first, std::size_t(h.lastRecord));
                 continue;
             }
             const std::size_t firstCycle = t.record(first).cycle;
@@ -677,10 +748,24 @@ TEST(JackMidiInput, AFloodOverStallsNeverHandsOnASplicedDuplicatedOrBareMessage)
         std::size_t skipped = 0;
         for (std::size_t br : breaks)
             skipped += cycles[br].step == 1;
-        std::cout << "-p " << period << ": " << sent.load() << " sent, " << whole << " handed on whole, "
-                  << t.repeatsDropped.load() << " repeated events dropped, " << cycleCount << " cycles, "
-                  << skipped << " skipped, " << breaks.size() - skipped << " repeated\n";
-        EXPECT_GT(whole, 1000);
+        // Each stall stood: while the server stood the receiver ran no cycle, but for the one a
+        // cycle begun before may have handed it late on a loaded machine. (What follows a stall
+        // is a break; on a loaded machine breaks come all along.)
+        int stood = 0;
+        for (const auto &[from, to] : stalls)
+            stood += std::count_if(cycles.begin(), cycles.begin() + std::ptrdiff_t(cycleCount),
+                                   [&](const CycleTrace::Cycle &y) { return y.us >= from && y.us <= to; })
+                  <= 1;
+        std::cout << "-p " << period << ": " << sent.load() << " sent, " << full.load() << " refused full, " << whole
+                  << " handed on whole (" << nearBreak << " within 60 ms after a break), " << t.repeatsDropped.load()
+                  << " repeated events dropped, " << cycleCount << " cycles, " << skipped << " skipped, "
+                  << breaks.size() - skipped << " repeated, " << stood << " of " << stalls.size()
+                  << " stalls stood\n";
+        EXPECT_GT(whole, kWhole);
+        EXPECT_GT(full.load(), 0u) << "the output never filled: no flood";
+        EXPECT_EQ(stood, int(stalls.size())) << "the receiver ran cycles while the server was stopped";
+        EXPECT_GE(breaks.size(), stalls.size()) << "the stalls broke too few cycles of the receiver's";
+        EXPECT_GE(nearBreak, int(stalls.size())) << "too few messages arrived right after a break";
         EXPECT_TRUE(ours.isEmpty()) << ours.size() << " within 60 ms after a break:\n"
                                     << qPrintable(ours.join(QLatin1Char('\n')));
         // A cycle of ours that the server handed input of another cycle of the sender's (a late

@@ -7,8 +7,9 @@
 // handed a look for each notice meanwhile. What the record missed comes right once the notices
 // are quiet; another client renaming the editor's port takes nothing from it. A MIDI setup click
 // that moves the output from one unit to another of its name asks the new one only, and a Ctrl+T
-// right after it reaches the new one only. A connection of ours made and cut before any cycle ran
-// on it is no longer waited for.
+// right after it reaches the new one only, as does a dump the client itself is handed right after
+// its output moves. A connection of ours made and cut before any cycle ran on it is no longer
+// waited for.
 #include "support/EventLoopWait.h"
 #include "midi/JackMidiClient.h"
 #include "midi/JackTransport.h"
@@ -702,9 +703,9 @@ struct Unit {
     QString error;
     mutable std::mutex lock;
     QList<QByteArray> received;
-    Unit()
+    explicit Unit(const char *name = "Rir5WaitUnit")
     {
-        client = JackMidiClient::open("Rir5WaitUnit", error, [this](int, const QByteArray &m) {
+        client = JackMidiClient::open(name, error, [this](int, const QByteArray &m) {
             const std::lock_guard<std::mutex> held(lock);
             received << m;
         });
@@ -799,4 +800,61 @@ TEST(MidiJackChurn, AConnectionCutBeforeAnyCycleCarriedItEndsTheWaitForIt)
     std::uint64_t id = 0;
     ASSERT_TRUE(editor->sendPaced(out, dump, 0, id, why)) << qPrintable(why);
     EXPECT_TRUE(waitFor([&] { return unit->got(dump); }, 2000)) << "the dump never reached the unit";
+}
+
+// The client's own gate, with no transport's wait in front of it: the output moved from one unit
+// to another (the connection replaced, one before and one after, as a MIDI setup click makes it)
+// while a cycle of the client that began before is under way, and a paced dump handed over right
+// then. That cycle runs on the graph it began with, which connects the unit left by as many
+// connections as the record counts: the dump waits for a cycle whose graph carries the very
+// connection to the unit chosen (the peer watch's word), reaches that unit, and never the one
+// left. By turns, both ways.
+TEST(MidiJackChurn, ADumpHandedOverRightAfterASwitchBetweenTwoUnitsReachesTheUnitChosenOnly)
+{
+    OwnJackServer server(256);
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    const char *const editorName = "Rir5JackGate";
+    QString error;
+    std::unique_ptr<JackMidiClient> editor = JackMidiClient::open(editorName, error);
+    ASSERT_NE(editor, nullptr) << qPrintable(error);
+    const int out = editor->addPort("outport", JackMidiClient::Direction::Out, error);
+    ASSERT_GE(out, 0) << qPrintable(error);
+    const std::array<std::string, 2> peers = {"Rir5GateUnitA:in", "Rir5GateUnitB:in"};
+    std::array<std::unique_ptr<Unit>, 2> units = {std::make_unique<Unit>("Rir5GateUnitA"),
+                                                  std::make_unique<Unit>("Rir5GateUnitB")};
+    for (int u : {0, 1}) {
+        ASSERT_NE(units[u]->client, nullptr) << qPrintable(units[u]->error);
+        ASSERT_TRUE(waitFor([&] { return editor->portExists(peers[u]); }));
+    }
+    g_countedClient = editor.get();
+    JackMidiClient::tracedForTests = &countAndHold;
+    struct Untrace {
+        ~Untrace()
+        {
+            JackMidiClient::tracedForTests = nullptr;
+            g_countedClient = nullptr;
+            g_holdArmed = false;
+        }
+    } untrace;
+    editor->setPeer(out, peers[0]);
+    ASSERT_TRUE(editor->connectTo(out, peers[0], error)) << qPrintable(error);
+    ASSERT_TRUE(waitFor([&] { return editor->peerSettled(out); }, 2000));
+    for (int turn = 0; turn < 6; ++turn) {
+        const int to = (turn + 1) % 2;
+        const int from = 1 - to;
+        SCOPED_TRACE(peers[to]);
+        const QByteArray dump = QByteArray::fromHex("F07D01") + QByteArray(60, char(turn)) + QByteArray::fromHex("F7");
+        ASSERT_TRUE(whileACycleIsHeld(editorName, [&] {
+            QString why;
+            editor->setPeer(out, peers[to]);
+            EXPECT_TRUE(editor->connectTo(out, peers[to], why, nullptr, peers[from])) << qPrintable(why);
+            EXPECT_EQ(editor->peerState(out), JackMidiClient::PeerState::Connected);
+            EXPECT_EQ(editor->connections(out), std::vector<std::string>{peers[to]});
+            std::uint64_t id = 0;
+            EXPECT_TRUE(editor->sendPaced(out, dump, 0, id, why)) << qPrintable(why);
+        })) << "the editor's cycle was not held";
+        EXPECT_TRUE(waitFor([&] { return units[to]->got(dump); }, 2000)) << "the unit chosen never got the dump";
+        ASSERT_TRUE(cyclesPass(8));
+        EXPECT_FALSE(units[from]->got(dump)) << "the unit left got the dump";
+    }
 }
