@@ -271,8 +271,9 @@ TEST(JackLateClient, OverAServerNotReadADumpIsToldLeftOnlyOnceACopyOfItArrived)
     std::uint64_t id = 0;
     ASSERT_TRUE(client->sendPaced(out, dump, 0, id, error)) << qPrintable(error);
     ASSERT_TRUE(waitFor([&] { return told.load() || late.load(); }, 30000)) << "the dump was never decided";
-    if (told)
+    if (told) {
         EXPECT_GE(arrivedWhenTold.load(), 1) << "told left before any copy of it arrived";
+    }
     waitFor([&] { return receiver.received.load() > 0; }, 2000);
     EXPECT_TRUE(receiver.received.load() > 0 || late.load()) << "told left, never arrived";
 }
