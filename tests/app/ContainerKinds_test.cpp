@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -228,11 +229,16 @@ TEST_F(ContainerKinds, CutShortOrWithAShortPieceTheWholeRecordsArriveAndAreTold)
             } else {
                 EXPECT_EQ(box.notices().size(), 1);
                 const QString told = box.notices().value(0);
-                EXPECT_TRUE(told.contains(QStringLiteral("the 2 whole %1 it holds are loaded").arg(kind.unit)))
-                    << told.toStdString();
-                const QString damage = shape.cutInto >= 0
-                    ? QStringLiteral("it ends without its closing marker")
-                    : QStringLiteral("a piece of %1 bytes before its closing marker").arg(shape.leftover);
+                // The library cannot tell bytes put into its last program from what is left of a
+                // program cut short behind it: that program is loaded, said to be maybe not whole.
+                const bool library = std::string_view(kind.name).starts_with("library") && shape.cutInto < 0;
+                const QString loaded = library
+                    ? QStringLiteral("the one program surely whole is loaded, and its program 2 too, though it may hold those bytes")
+                    : QStringLiteral("the 2 whole %1 it holds are loaded").arg(kind.unit);
+                EXPECT_TRUE(told.contains(loaded)) << told.toStdString();
+                const QString damage = shape.cutInto >= 0 ? QStringLiteral("it ends without its closing marker")
+                    : library ? QStringLiteral("%1 bytes stand behind its program 2 that belong to no whole program").arg(shape.leftover)
+                              : QStringLiteral("a piece of %1 bytes before its closing marker").arg(shape.leftover);
                 EXPECT_TRUE(told.contains(damage)) << told.toStdString();
             }
             if (!kind.store.isEmpty()) {
