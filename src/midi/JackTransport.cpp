@@ -211,6 +211,7 @@ void JackTransport::adopt(Made made, const std::shared_ptr<Link> &link)
         return;
     }
     m_client = std::move(made.client);
+    m_serverStopped = false;
     m_link = link;
     // A new client's record counts its own changes: nothing listed from another holds.
     m_listed = {};
@@ -715,7 +716,7 @@ OutputQueue::Wire::Outcome JackTransport::handPaced(quint64 number, const QByteA
         return OutputQueue::Wire::Outcome::Failed; // decided meanwhile
     HeldPaced &h = it->second;
     if (!m_client || m_outPort < 0 || !m_client->sendPaced(m_outPort, message, pauseMs, h.id, m_error)) {
-        m_sendCause = m_client ? notTakenCause(message) : kStoppedUnder;
+        m_sendCause = m_client ? notTakenCause(message) : noClientCause();
         decidePaced(number, false, m_sendCause);
         return OutputQueue::Wire::Outcome::Failed;
     }
@@ -855,9 +856,31 @@ quint64 JackTransport::lateXruns() const
     return m_client ? m_client->lateXruns() : 0;
 }
 
+QString JackTransport::noClientCause() const
+{
+    if (m_serverStopped)
+        return kStoppedUnder;
+    // The client's failure, as a cause: its first clause, "No JACK server is running." → "no JACK
+    // server is running".
+    QString why = clientFailure();
+    if (why.isEmpty())
+        return QStringLiteral("the JACK server has not answered yet");
+    for (const QLatin1String end : {QLatin1String(": "), QLatin1String(". ")}) {
+        if (const qsizetype at = why.indexOf(end); at > 0)
+            why.truncate(at);
+    }
+    if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    if (why.size() > 1 && why.at(0).isUpper() && why.at(1).isLower())
+        why[0] = why.at(0).toLower();
+    return why;
+}
+
 QString JackTransport::pacedLossCause() const
 {
-    if (!m_client || m_client->serverGone())
+    if (!m_client)
+        return noClientCause();
+    if (m_client->serverGone())
         return kStoppedUnder;
     const Chosen &out = chosen(Port::Output);
     if (out.state == PortState::Closed)
@@ -979,6 +1002,7 @@ void JackTransport::checkConnections()
         return;
     ++looksForTests;
     if (m_client->serverGone()) {
+        m_serverStopped = true;
         serviceStopped(kServerStopped);
         failHeldPaced(kStoppedUnder, true);
         // Said once in the window too: nothing more is tried until the client has closed.
@@ -1193,6 +1217,7 @@ void JackTransport::letGo(Ending ending)
     m_dropQuietly = true;
     m_openedDue = false;
     m_shutDown = true;
+    m_serverStopped = false; // a new start of MIDI: what it finds is said as it finds it
     m_retry.stop();
     m_lookAgain.stop();
     // A MIDI reset keeps a client still in the making for the restart: let go, it would stay

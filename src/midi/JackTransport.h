@@ -357,6 +357,10 @@ private:
     // What a dump held while the output is cut, gone, closed or the server stopped fails with;
     // empty while the output is connected.
     QString pacedLossCause() const;
+    // Why nothing is sent while there is no client: the server stopped under the one there was, or,
+    // none ever made since the start or a reset, what the client's failure says ("no JACK server is
+    // running").
+    QString noClientCause() const;
     // The dumps held that have not begun to leave are withdrawn and fail for `cause`; with
     // `clientGoing`, those under way are decided too (the client that carries them closes): left
     // when the output recorded their last byte written, whether its notice came yet or not, else
@@ -391,6 +395,8 @@ private:
     std::map<quint64, HeldPaced> m_held; // paced dumps handed to the client, not decided yet, by number
     QString m_createError;
     bool m_createFailed = false;
+    // The server stopped under our client, none made since.
+    bool m_serverStopped = false;
     // Bumped when one of our ports is closed or connected anew; read by the client's notice
     // thread as a message arrives, so that what was queued from before is dropped.
     std::array<std::atomic<quint64>, JackMidiClient::kMaxPorts> m_generation{};
