@@ -20,6 +20,7 @@ void JackGraphRecord::registered(PortId id, const std::string &name, bool midi, 
         if (!name.empty())
             m_toldWhileLooking.insert(name);
     }
+    m_toldGone.erase(id);
     // A port registered at that id: whatever was there (its unregistration on its way) went, and
     // nothing told of it holds for this one.
     if (m_slots.count(id) != 0) {
@@ -46,6 +47,7 @@ void JackGraphRecord::unregistered(PortId id)
     ++m_notices;
     if (m_looking)
         m_idsWhileLooking.insert(id);
+    m_toldGone.insert(id);
     if (m_slots.count(id) != 0) {
         dropLocked(id);
     } else {
@@ -182,10 +184,18 @@ bool JackGraphRecord::readAgain(const std::vector<Found> &found,
         return false;
     std::unordered_map<PortId, const Found *> byId;
     std::unordered_map<std::string, PortId> idByName;
+    std::unordered_set<PortId> stillListed;
     for (const Found &f : found) {
+        // At an id told gone: a client's port that is not active (deactivated), not in the graph.
+        if (m_toldGone.count(f.id) != 0) {
+            stillListed.insert(f.id);
+            continue;
+        }
         byId[f.id] = &f;
         idByName[f.name] = f.id;
     }
+    // An id told gone that the read does not find any more: nothing there to keep it for.
+    std::erase_if(m_toldGone, [&](PortId id) { return stillListed.count(id) == 0; });
     // Held but not there, or not as held: gone (what is read at its id is another port).
     std::vector<PortId> stale;
     for (const auto &[id, slot] : m_slots) {
@@ -197,8 +207,11 @@ bool JackGraphRecord::readAgain(const std::vector<Found> &found,
         dropLocked(id);
     bool changed = !stale.empty();
     for (const Found &f : found) {
-        if (m_slots.count(f.id) == 0) {
+        if (byId.count(f.id) != 0 && m_slots.count(f.id) == 0) {
+            // Never told of: a client not active yet, as likely as not (JACK tells its ports as it
+            // activates).
             placeLocked(f.id, f.name, f.source);
+            m_slots.at(f.id).announced = false;
             changed = true;
         }
     }
@@ -399,6 +412,13 @@ bool JackGraphRecord::portExists(const std::string &name) const
 {
     const std::lock_guard<std::mutex> held(m_lock);
     return m_listed.count(name) != 0;
+}
+
+bool JackGraphRecord::announced(const std::string &name) const
+{
+    const std::lock_guard<std::mutex> held(m_lock);
+    const std::optional<PortId> id = listedLocked(name);
+    return id && m_slots.at(*id).announced;
 }
 
 std::uint64_t JackGraphRecord::registrations(const std::string &name) const

@@ -44,6 +44,11 @@
 // The record can be read again from the server (readAgain: once notices have been quiet, off the
 // notices' and the process thread), which it then takes as it is: what drifted comes right, the
 // peer's state too (a port of the peer's name that the read finds connected to ours is the peer).
+// JACK lists the ports of a client that is not active (not yet, or deactivated) though it tells
+// them registered only as the client activates, and gone as it deactivates, and refuses to connect
+// them: a port the read finds at an id whose port was told gone (no registration told since) is
+// not taken, and one the notices never told of is kept as not announced (`announced`), so that a
+// connect it refuses is not taken for the server's refusal.
 //
 // The peer's state (Connected, Cut, Gone) is decided here, in one place, for the owner, for the
 // paced dumps' gate (`Gate`, told under the record's lock at every change) and for the quit.
@@ -58,6 +63,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class JackGraphRecord
@@ -134,6 +140,10 @@ public:
     // The MIDI ports that send (`sources`) or take, "client:port", in the order they came.
     std::vector<std::string> ports(bool sources) const;
     bool portExists(const std::string &name) const;
+    // Whether the port `name` is there as the server told it (registered, or there at the first
+    // look), not only as a read of the graph found it (a client not active yet: JACK refuses to
+    // connect its ports as it refuses a connect it does not allow).
+    bool announced(const std::string &name) const;
     // How many times a port `name` registered (counted for the names that matter, see above).
     std::uint64_t registrations(const std::string &name) const;
     bool connectedTo(int port, const std::string &theirs) const;
@@ -195,6 +205,7 @@ private:
         bool source = false;
         std::uint64_t order = 0;
         std::uint64_t born = 0; // which registration of a port at this id (kept across renames)
+        bool announced = true;  // told (a notice, the first look), not only found by a read
         bool listed = false; // under its name (else another took the name: see the class comment)
     };
     struct Ours {
@@ -264,6 +275,9 @@ private:
     Ours m_ours[kOurs];
     std::unordered_map<PortId, Links> m_early; // told of a port of ours not yet taken, by its id
     std::map<std::uint64_t, Watch> m_watches;  // our own requests under way, by number
+    // Ids whose port was told gone, no registration told there since: what a read finds there is a
+    // client's port that is not active (JACK lists it, and tells it registered as it activates).
+    std::unordered_set<PortId> m_toldGone;
     std::uint64_t m_asked = 0;
     std::uint64_t m_order = 0;
     std::uint64_t m_born = 0;

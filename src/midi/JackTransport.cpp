@@ -354,8 +354,11 @@ bool JackTransport::connectPort(Port p, const std::string &full)
     bool refused = false;
     // Only the editor's own connection is replaced: a listener's stays.
     if (ours < 0 || !m_client->connectTo(ours, full, m_error, &refused, peer(p).full)) {
-        // A port gone meanwhile is no refusal to tell: its notice follows.
-        if (refused && m_client->portExists(full))
+        // JACK answers a connect to a port that is not there (gone meanwhile: its notice follows)
+        // or whose client is not active (not yet, or deactivated: listed, never told registered,
+        // "Cannot connect ports owned by inactive clients" in the server's log) as it answers a
+        // refusal. Neither is one: the port is waited for, and connected once it is told there.
+        if (refused && m_client->portExists(full) && m_client->portAnnounced(full))
             sayRefused(p, full);
         return false;
     }
@@ -422,7 +425,7 @@ void JackTransport::sayRefused(Port p, const std::string &full)
         return;
     said = full;
     qWarning("%s %s", qPrintable(m_error), qPrintable(kConnectInPatchbay));
-    m_refusals.push_back(Refusal{p, full, m_error});
+    m_refusals.push_back(Refusal{p, full, m_error, m_client->registrations(full)});
     if (m_refusals.size() > 1)
         return;
     // One notice for what was refused together (the output and the instrument input at a start),
@@ -433,6 +436,14 @@ void JackTransport::sayRefused(Port p, const std::string &full)
         QStringList missing;
         for (const Refusal &r : m_refusals) {
             const int ours = ourPort(r.port);
+            // Gone since, or another port of its name there now: it was the port's going that the
+            // connect met (said as such), no refusal; a refusal of the next one is said.
+            if (!m_client->portExists(r.full) || m_client->registrations(r.full) != r.registrations) {
+                std::string &said = m_refusalSaid[static_cast<std::size_t>(r.port)];
+                if (said == r.full)
+                    said.clear();
+                continue;
+            }
             if (chosen(r.port).state != PortState::Connected && ours >= 0 && !m_client->connectedTo(ours, r.full))
                 missing << r.words;
         }
@@ -1094,8 +1105,10 @@ void JackTransport::checkConnections()
             if (p == Port::Keyboard && full == peer(Port::Instrument).full)
                 break;
             // A connect that failed to this very port is tried again at the next look only: the
-            // notices of the server (any client coming or going anywhere) bring no request of it.
-            if (failedTo == full && !m_lookingAgain) {
+            // notices of the server (any client coming or going anywhere) bring no request of it,
+            // unless it was told registered since (its client active now).
+            std::uint64_t &failedRegistrations = m_failedRegistrations[static_cast<std::size_t>(p)];
+            if (failedTo == full && failedRegistrations == m_client->registrations(full) && !m_lookingAgain) {
                 failed = true;
                 break;
             }
@@ -1105,6 +1118,7 @@ void JackTransport::checkConnections()
                 seenIn(p, l, full);
             } else {
                 failedTo = full;
+                failedRegistrations = m_client->registrations(full);
                 failed = true; // refused, or a busy server: tried again at the next look
             }
             break;

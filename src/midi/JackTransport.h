@@ -412,8 +412,10 @@ private:
     // Per chosen port, what the server last refused to connect it to (said once).
     std::array<std::string, 3> m_refusalSaid;
     // Per chosen port, the port its last connect failed to, while that one stays listed: tried
-    // again at the next look only (m_lookingAgain), or at once when it is registered anew.
+    // again at the next look only (m_lookingAgain), or at once when it is registered anew (told
+    // registered since: m_failedRegistrations, its count of registrations then).
     std::array<std::string, 3> m_failedTo;
+    std::array<std::uint64_t, 3> m_failedRegistrations{};
     bool m_lookingAgain = false; // a look again of the back-off is under way
     // Bounds the wait of what is held while the output settles (see SettleWaitMs).
     QTimer m_settleBound;
@@ -426,6 +428,7 @@ private:
         Port port;
         std::string full;
         QString words;
+        std::uint64_t registrations; // of `full`, as it was refused
     };
     std::vector<Refusal> m_refusals;
     // Per chosen port, the connections that stayed when the editor let the port go (listeners:
