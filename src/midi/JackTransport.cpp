@@ -518,6 +518,7 @@ bool JackTransport::chooseListed(Port p, const Listing &l, int index)
     // awaited, tried again at the next look and taken once connected from outside.
     chooseAwaited(p, name);
     m_failedTo[static_cast<std::size_t>(p)] = full;
+    m_failedRegistrations[static_cast<std::size_t>(p)] = m_client->registrations(full);
     lookAgainLater(true);
     return true;
 }
