@@ -18,12 +18,14 @@
 // is gone. A port
 // whose connect failed is tried again at the next look: LookAgainMs later, then twice as long at
 // each look that fails again, up to LookAgainMaxMs; a notice of the server brings a try at once
-// only when it concerns that port (registered anew: not listed at a look since the failure) or
-// the client is new (the server restarted). A connect the server
+// only when it concerns that port (registered anew: not listed at a look since the failure, or
+// told registered since) or the client is new (the server restarted). A connect the server
 // refused (one that lets no client connect its own ports: only its patchbay connects) is said
 // once per port and what it was to be connected to: a line on stderr at once, and
 // `connectRefused` (the window) at the next look (LookAgainMs) if the connection is still missing
-// then; a port chosen that way stays the choice, awaited. Our ports connected from outside (a
+// then and the port is the same; a port chosen that way stays the choice, awaited. JACK answers
+// a connect to a port gone meanwhile, or to one whose client is not active (listed, never told
+// registered), as it answers a refusal: neither is said as one. Our ports connected from outside (a
 // patchbay, jack_connect) to the chosen port, or to any while none is chosen, are taken as
 // connections the editor made (`reconnected` asks for the instrument); any other connection is a
 // listener (a monitor, a second synth): it hears what the editor sends, but is never asked as the
