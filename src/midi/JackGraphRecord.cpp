@@ -334,9 +334,6 @@ bool JackGraphRecord::ownRequestAnswered(std::uint64_t asked, int result, PortId
         Ours &o = m_ours[w.port];
         o.reachedName = w.theirs;
         o.reached = w.reached;
-        // Made by ours: a connection of the two cut now was someone else's, ours told next. There
-        // already: a cut now is of the one it found.
-        o.reachedMade = result == 0;
         // There already, and the record had it: the port it listed as asked (renamed since, it
         // is still the one).
         const auto held = w.holder ? m_slots.find(*w.holder) : m_slots.end();

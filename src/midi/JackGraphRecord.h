@@ -221,7 +221,6 @@ private:
         // peer: the name it named and the port it reached.
         std::optional<std::string> reachedName;
         Reach reached;
-        bool reachedMade = false; // answered made (not there already)
     };
     // An own request asked and not yet taken: what was told since of the ports it names.
     struct Watch {
@@ -277,6 +276,8 @@ private:
     std::map<std::uint64_t, Watch> m_watches;  // our own requests under way, by number
     // Ids whose port was told gone, no registration told there since: what a read finds there is a
     // client's port that is not active (JACK lists it, and tells it registered as it activates).
+    // JACK hands freed ids out again, so this stays within its port table; each read keeps only
+    // those it still finds.
     std::unordered_set<PortId> m_toldGone;
     std::uint64_t m_asked = 0;
     std::uint64_t m_order = 0;

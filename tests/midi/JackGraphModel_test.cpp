@@ -500,7 +500,7 @@ private:
 
     // The state of the peer on the server: Connected when a port of its name is connected to ours;
     // else that of the very port taken (Gone once it went or lost its name).
-    JackGraphRecord::PeerState truePeerState(int port, bool) const
+    JackGraphRecord::PeerState truePeerState(int port) const
     {
         using PeerState = JackGraphRecord::PeerState;
         const Peer &p = m_peers[port];
@@ -525,7 +525,7 @@ private:
         using PeerState = JackGraphRecord::PeerState;
         std::string found;
         for (const int port : {kOurOut, kOurIn}) {
-            const PeerState truth = truePeerState(port, read);
+            const PeerState truth = truePeerState(port);
             const PeerState recorded = m_record.peerState(port);
             const bool lost = (truth == PeerState::Cut || truth == PeerState::Gone)
                            && (recorded == PeerState::Cut || recorded == PeerState::Gone);
