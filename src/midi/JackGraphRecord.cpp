@@ -20,6 +20,7 @@ void JackGraphRecord::registered(PortId id, const std::string &name, bool midi, 
         if (!name.empty())
             m_toldWhileLooking.insert(name);
     }
+    m_toldGone.erase(id);
     // A port registered at that id: whatever was there (its unregistration on its way) went, and
     // nothing told of it holds for this one.
     if (m_slots.count(id) != 0) {
@@ -46,6 +47,7 @@ void JackGraphRecord::unregistered(PortId id)
     ++m_notices;
     if (m_looking)
         m_idsWhileLooking.insert(id);
+    m_toldGone.insert(id);
     if (m_slots.count(id) != 0) {
         dropLocked(id);
     } else {
@@ -79,6 +81,18 @@ void JackGraphRecord::renamed(PortId id, const std::string &oldName, const std::
     publishLocked();
 }
 
+void JackGraphRecord::reachTold(Reach &r, PortId other, const Slot *named, const std::string &name, bool connected,
+                                bool reopen)
+{
+    if (connected && r.open
+        && (named == nullptr || named->name == name || (r.heldBorn != 0 && named->born == r.heldBorn))) {
+        r = Reach{true, other, named != nullptr ? named->born : 0, false, r.heldBorn};
+    } else if (!connected && reopen && r.known && r.id == other) {
+        // Cut since: someone else's connection before ours (ours told next), or ours cut already.
+        r.open = true;
+    }
+}
+
 void JackGraphRecord::takeTold(Links &links, PortId other, bool connected)
 {
     Link &l = links[other];
@@ -102,14 +116,25 @@ unsigned JackGraphRecord::connection(PortId a, PortId b, bool connected)
         const int port = oursLocked(mine);
         if (port >= 0) {
             ours |= 1u << port;
-            takeTold(m_ours[port].links, other, connected);
+            Ours &o = m_ours[port];
+            takeTold(o.links, other, connected);
             // Told of a request's two ports: it has its notice (or a later one) now.
             const auto otherSlot = m_slots.find(other);
+            const Slot *named = otherSlot != m_slots.end() ? &otherSlot->second : nullptr;
             for (auto &[number, w] : m_watches) {
-                if (w.port == port
-                    && (w.holder == other || (otherSlot != m_slots.end() && otherSlot->second.name == w.theirs)))
-                    (connected ? w.toldConnect : w.toldDisconnect) = true;
+                if (w.port != port || (w.holder != other && (named == nullptr || named->name != w.theirs)))
+                    continue;
+                (connected ? w.toldConnect : w.toldDisconnect) = true;
+                if (w.connect)
+                    reachTold(w.reached, other, named, w.theirs, connected, true);
             }
+            // The notice of the connection our connect made, still to come as it was answered: the
+            // port it reached. A connection with a port of another name is someone else's (a
+            // listener's).
+            if (o.reachedName)
+                reachTold(o.reached, other, named, *o.reachedName, connected, false);
+            if (!o.peer.empty())
+                reachTold(o.peerPort, other, named, o.peer, connected, false);
             continue;
         }
         const auto slot = m_slots.find(mine);
@@ -159,10 +184,18 @@ bool JackGraphRecord::readAgain(const std::vector<Found> &found,
         return false;
     std::unordered_map<PortId, const Found *> byId;
     std::unordered_map<std::string, PortId> idByName;
+    std::unordered_set<PortId> stillListed;
     for (const Found &f : found) {
+        // At an id told gone: a client's port that is not active (deactivated), not in the graph.
+        if (m_toldGone.count(f.id) != 0) {
+            stillListed.insert(f.id);
+            continue;
+        }
         byId[f.id] = &f;
         idByName[f.name] = f.id;
     }
+    // An id told gone that the read does not find any more: nothing there to keep it for.
+    std::erase_if(m_toldGone, [&](PortId id) { return stillListed.count(id) == 0; });
     // Held but not there, or not as held: gone (what is read at its id is another port).
     std::vector<PortId> stale;
     for (const auto &[id, slot] : m_slots) {
@@ -174,12 +207,16 @@ bool JackGraphRecord::readAgain(const std::vector<Found> &found,
         dropLocked(id);
     bool changed = !stale.empty();
     for (const Found &f : found) {
-        if (m_slots.count(f.id) == 0) {
+        if (byId.count(f.id) != 0 && m_slots.count(f.id) == 0) {
+            // Never told of: a client not active yet, as likely as not (JACK tells its ports as it
+            // activates).
             placeLocked(f.id, f.name, f.source);
+            m_slots.at(f.id).announced = false;
             changed = true;
         }
     }
     // Our connections as read: the server's, our words ahead of their notices included.
+    bool peersRead[kOurs] = {};
     for (const auto &[port, names] : connections) {
         if (port < 0 || port >= kOurs || !m_ours[port].taken)
             continue;
@@ -196,6 +233,25 @@ bool JackGraphRecord::readAgain(const std::vector<Found> &found,
             links = std::move(read);
             changed = true;
         }
+        peersRead[port] = true;
+    }
+    // A port of the peer's name connected to ours, as read, is the peer (the one taken, or one that
+    // took its place unseen, which the owner takes as connected all the same); so is the one there
+    // under its name when the port our connect reached was never told (its notice never came).
+    for (int i = 0; i < kOurs; ++i) {
+        Ours &o = m_ours[i];
+        if (!peersRead[i] || o.peer.empty())
+            continue;
+        const std::optional<PortId> id = listedLocked(o.peer);
+        if (!id)
+            continue;
+        const auto l = o.links.find(*id);
+        const std::uint64_t born = m_slots.at(*id).born;
+        const bool connected = l != o.links.end() && carries(l->second);
+        if ((!connected && o.peerPort.known) || (o.peerPort.known && o.peerPort.id == *id && o.peerPort.born == born))
+            continue;
+        o.peerPort = Reach{true, *id, born, false};
+        changed = true;
     }
     if (changed)
         publishLocked();
@@ -247,11 +303,16 @@ std::string JackGraphRecord::ourName(int port) const
 std::uint64_t JackGraphRecord::ownRequestAsked(int port, const std::string &theirs, bool connect)
 {
     const std::lock_guard<std::mutex> held(m_lock);
+    // A connect asked anew: what an earlier one reached is no more the one to take.
+    if (connect && port >= 0 && port < kOurs)
+        m_ours[port].reachedName.reset();
     Watch w;
     w.port = port;
     w.theirs = theirs;
     w.connect = connect;
     w.holder = listedLocked(theirs);
+    if (w.holder)
+        w.reached.heldBorn = m_slots.at(*w.holder).born;
     m_watches[++m_asked] = std::move(w);
     return m_asked;
 }
@@ -267,6 +328,21 @@ bool JackGraphRecord::ownRequestAnswered(std::uint64_t asked, int result, PortId
     // The port it names as the record has it (unchanged since the question, or nothing is taken
     // from the answer: the notices tell it).
     const std::optional<PortId> there = w.changed ? std::nullopt : w.holder;
+    if (w.connect && (result == 0 || result == EEXIST)) {
+        // The port it reached, for the peer taken with it: the one its connection's notice named,
+        // or the one the record had it connected to already; else the notice still to come tells.
+        Ours &o = m_ours[w.port];
+        o.reachedName = w.theirs;
+        o.reached = w.reached;
+        // There already, and the record had it: the port it listed as asked (renamed since, it
+        // is still the one).
+        const auto held = w.holder ? m_slots.find(*w.holder) : m_slots.end();
+        if (!o.reached.known && result == EEXIST && held != m_slots.end() && held->second.born == w.reached.heldBorn) {
+            const auto l = links.find(*w.holder);
+            if (l != links.end() && l->second.told && l->second.own == Own::None)
+                o.reached = Reach{true, *w.holder, held->second.born, false, w.reached.heldBorn};
+        }
+    }
     bool unsure = false;
     if (there) {
         const auto l = links.find(*there);
@@ -335,6 +411,13 @@ bool JackGraphRecord::portExists(const std::string &name) const
     return m_listed.count(name) != 0;
 }
 
+bool JackGraphRecord::announced(const std::string &name) const
+{
+    const std::lock_guard<std::mutex> held(m_lock);
+    const std::optional<PortId> id = listedLocked(name);
+    return id && m_slots.at(*id).announced;
+}
+
 std::uint64_t JackGraphRecord::registrations(const std::string &name) const
 {
     const std::lock_guard<std::mutex> held(m_lock);
@@ -398,10 +481,16 @@ void JackGraphRecord::setPeer(int port, const std::string &theirs)
     const std::lock_guard<std::mutex> held(m_lock);
     Ours &o = m_ours[port];
     const std::string was = o.peer;
-    const auto n = m_registered.find(theirs);
     o.peer = theirs;
-    o.peerRegistrations = n != m_registered.end() ? n->second : 0;
     o.watched = true;
+    // Taken after our connect: the port it reached. Else the one listed under its name now.
+    if (o.reachedName && *o.reachedName == theirs) {
+        o.peerPort = o.reached;
+    } else {
+        const std::optional<PortId> id = listedLocked(theirs);
+        o.peerPort = Reach{true, id.value_or(0), id ? m_slots.at(*id).born : 0, false};
+    }
+    o.reachedName.reset();
     if (was != theirs)
         pruneCountLocked(was);
     publishLocked();
@@ -431,12 +520,17 @@ JackGraphRecord::PeerState JackGraphRecord::peerStateLocked(int port) const
     const std::optional<PortId> id = listedLocked(o.peer);
     if (m_gone.load(std::memory_order_acquire) || !id)
         return PeerState::Gone;
-    // Another port of its name now: the one taken went (and another came) between two looks.
-    const auto n = m_registered.find(o.peer);
-    if ((n != m_registered.end() ? n->second : 0) != o.peerRegistrations)
-        return PeerState::Gone;
+    // Connected to ours: the peer (the one taken, or one of its name a connect of ours or a patchbay
+    // connected in its place).
     const auto l = o.links.find(*id);
-    return l != o.links.end() && carries(l->second) ? PeerState::Connected : PeerState::Cut;
+    if (l != o.links.end() && carries(l->second))
+        return PeerState::Connected;
+    // Another port of its name now: the one taken went (and another came) between two looks. The
+    // port our connect reached never told as connected (it lost its name before the record read
+    // it): not this one either.
+    if (!o.peerPort.known || o.peerPort.id != *id || o.peerPort.born != m_slots.at(*id).born)
+        return PeerState::Gone;
+    return PeerState::Cut;
 }
 
 int JackGraphRecord::carriedLocked(const Links &links) const
@@ -493,7 +587,11 @@ void JackGraphRecord::placeLocked(PortId id, const std::string &name, bool sourc
         was = at->second.name;
         unlistLocked(id);
     }
-    Slot &s = m_slots[id];
+    const auto [at, made] = m_slots.try_emplace(id);
+    Slot &s = at->second;
+    // A port new at that id: another registration than any held there before.
+    if (made)
+        s.born = ++m_born;
     s.name = name;
     s.source = source;
     s.order = ++m_order;

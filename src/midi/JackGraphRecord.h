@@ -24,8 +24,13 @@
 // connections with ours, exactly. Ports of other types are not kept.
 //
 // How many times a name registered is counted only for the names that matter (ports there, ours,
-// the peers' names): a port of the peer's name that went and came is another port (Gone). Nothing
-// grows with the names a busy server has seen.
+// the peers' names). Nothing grows with the names a busy server has seen.
+//
+// The peer is the very port taken (each port the record holds is one registration of it, kept
+// across its renames): a port of the peer's name that went and came is another port (Gone). Taken
+// after our own connect, it is the port that connect reached, as the notice of the connection it
+// made names it: JACK connects by name, so the connect may reach a port that replaced the one the
+// record held (at the same id, or another) before the record was told of the change.
 //
 // Our own requests: a connection our connect or disconnect made or cut counts as the answer says
 // from then on, ahead of its notice: a notice of the state before it (still on its way) is not
@@ -37,7 +42,13 @@
 // later one, was not made on it.
 //
 // The record can be read again from the server (readAgain: once notices have been quiet, off the
-// notices' and the process thread), which it then takes as it is: what drifted comes right.
+// notices' and the process thread), which it then takes as it is: what drifted comes right, the
+// peer's state too (a port of the peer's name that the read finds connected to ours is the peer).
+// JACK lists the ports of a client that is not active (not yet, or deactivated) though it tells
+// them registered only as the client activates, and gone as it deactivates, and refuses to connect
+// them: a port the read finds at an id whose port was told gone (no registration told since) is
+// not taken, and one the notices never told of is kept as not announced (`announced`), so that a
+// connect it refuses is not taken for the server's refusal.
 //
 // The peer's state (Connected, Cut, Gone) is decided here, in one place, for the owner, for the
 // paced dumps' gate (`Gate`, told under the record's lock at every change) and for the quit.
@@ -52,6 +63,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class JackGraphRecord
@@ -60,7 +72,7 @@ public:
     // Ports of ours at most (JackMidiClient::kMaxPorts).
     static constexpr int kOurs = 4;
     using PortId = std::uint32_t;
-    // Gone: not there, or not the one taken (a port of its name went and came since setPeer);
+    // Gone: not there, or not the one taken (a port of its name went and came since it was taken);
     // Cut: there, but not connected to ours. None: no peer set.
     enum class PeerState : std::uint8_t { None, Connected, Cut, Gone };
     // Told under the record's lock, for each output of ours whose peer was set once, at every change:
@@ -128,6 +140,10 @@ public:
     // The MIDI ports that send (`sources`) or take, "client:port", in the order they came.
     std::vector<std::string> ports(bool sources) const;
     bool portExists(const std::string &name) const;
+    // Whether the port `name` is there as the server told it (registered, or there at the first
+    // look), not only as a read of the graph found it (a client not active yet: JACK refuses to
+    // connect its ports as it refuses a connect it does not allow).
+    bool announced(const std::string &name) const;
     // How many times a port `name` registered (counted for the names that matter, see above).
     std::uint64_t registrations(const std::string &name) const;
     bool connectedTo(int port, const std::string &theirs) const;
@@ -139,7 +155,10 @@ public:
     std::uint64_t portsVersion() const;
 
     // ---- the peers ----
-    // `theirs` empty: none. An output's gate follows the record once a peer was first set.
+    // `theirs` empty: none. An output's gate follows the record once a peer was first set. The port
+    // taken: the one our last connect of `port` to `theirs`, answered made or there already,
+    // reached (as the notice of that connection names it, should it still be on its way), else
+    // the one listed under `theirs` now.
     void setPeer(int port, const std::string &theirs);
     PeerState peerState(int port) const;
     // The peer's name (empty: none).
@@ -166,11 +185,27 @@ private:
         Own own = Own::None;
     };
     static bool carries(const Link &l) { return l.own == Own::Connecting || (l.own == Own::None && l.told); }
+    // The port a connect of ours reached, as the notices of our port's connections tell it: known
+    // (its id, and which registration there: 0, none the record holds), or not yet (its
+    // connection's notice on the way: meanwhile the port listed under its name stands for it). Open:
+    // the next connection told with a port of its name (or at an id the record holds no port at)
+    // is the one.
+    struct Reach {
+        bool known = false;
+        PortId id = 0;
+        std::uint64_t born = 0;
+        bool open = true;
+        // The port the record listed under its name as the connect was asked: renamed since, it is
+        // still the one.
+        std::uint64_t heldBorn = 0;
+    };
     using Links = std::unordered_map<PortId, Link>; // by the other end's id
     struct Slot {
         std::string name;
         bool source = false;
         std::uint64_t order = 0;
+        std::uint64_t born = 0; // which registration of a port at this id (kept across renames)
+        bool announced = true;  // told (a notice, the first look), not only found by a read
         bool listed = false; // under its name (else another took the name: see the class comment)
     };
     struct Ours {
@@ -180,8 +215,12 @@ private:
         bool taken = false;
         bool watched = false; // a peer was set once: the gate follows the record
         std::string peer;
-        std::uint64_t peerRegistrations = 0; // of its name, when it was set
+        Reach peerPort; // the port taken as the peer
         Links links;
+        // Our last connect of this port answered made (or there already), not yet taken as the
+        // peer: the name it named and the port it reached.
+        std::optional<std::string> reachedName;
+        Reach reached;
     };
     // An own request asked and not yet taken: what was told since of the ports it names.
     struct Watch {
@@ -192,6 +231,8 @@ private:
         bool toldConnect = false;     // a connection of the two told since
         bool toldDisconnect = false;  // a disconnection of the two told since
         bool changed = false;         // the port of that name went, was renamed, or another took the name
+        // A connect: the port it reached, as the connections of the two told since say.
+        Reach reached;
         std::optional<PortId> lookAt; // answered unsure: the port looked at
     };
 
@@ -213,6 +254,11 @@ private:
     int oursLocked(PortId id) const;
     bool oursNamedLocked(const std::string &name) const;
     PeerState peerStateLocked(int port) const;
+    // A connection of one of ours with the port at `other` (`named`: the port the record holds
+    // there, if any) told: the port `r` is for, named `name`, found there? `reopen`: a cut of the
+    // one found leaves the next one told to be the one.
+    static void reachTold(Reach &r, PortId other, const Slot *named, const std::string &name, bool connected,
+                          bool reopen);
     int carriedLocked(const Links &links) const;
     void publishLocked();
     static void takeTold(Links &links, PortId other, bool connected);
@@ -228,8 +274,14 @@ private:
     Ours m_ours[kOurs];
     std::unordered_map<PortId, Links> m_early; // told of a port of ours not yet taken, by its id
     std::map<std::uint64_t, Watch> m_watches;  // our own requests under way, by number
+    // Ids whose port was told gone, no registration told there since: what a read finds there is a
+    // client's port that is not active (JACK lists it, and tells it registered as it activates).
+    // JACK hands freed ids out again, so this stays within its port table; each read keeps only
+    // those it still finds.
+    std::unordered_set<PortId> m_toldGone;
     std::uint64_t m_asked = 0;
     std::uint64_t m_order = 0;
+    std::uint64_t m_born = 0;
     std::uint64_t m_version = 0;
     std::uint64_t m_notices = 0;
     std::atomic<bool> m_gone{false};

@@ -734,6 +734,11 @@ bool JackMidiClient::portExists(const std::string &fullName) const
     return !serverGone() && m_graph->portExists(fullName);
 }
 
+bool JackMidiClient::portAnnounced(const std::string &fullName) const
+{
+    return !serverGone() && m_graph->announced(fullName);
+}
+
 std::uint64_t JackMidiClient::registrations(const std::string &fullName) const
 {
     return m_graph->registrations(fullName);

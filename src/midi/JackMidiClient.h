@@ -473,6 +473,10 @@ public:
     std::vector<std::string> ports(Direction direction) const;
     // Whether the port `fullName` is there.
     bool portExists(const std::string &fullName) const;
+    // Whether it is there as the server told it, not only listed (JackGraphRecord::announced: a
+    // client not active yet, whose ports JACK refuses to connect as it refuses a connect it does not
+    // allow).
+    bool portAnnounced(const std::string &fullName) const;
     // How many times the server told a port `fullName` registered since the client opened, for a
     // port there, one of ours or a peer's name (JackGraphRecord): a change means a port of that
     // name went and another came meanwhile.

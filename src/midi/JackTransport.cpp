@@ -211,6 +211,7 @@ void JackTransport::adopt(Made made, const std::shared_ptr<Link> &link)
         return;
     }
     m_client = std::move(made.client);
+    m_serverStopped = false;
     m_link = link;
     // A new client's record counts its own changes: nothing listed from another holds.
     m_listed = {};
@@ -353,8 +354,11 @@ bool JackTransport::connectPort(Port p, const std::string &full)
     bool refused = false;
     // Only the editor's own connection is replaced: a listener's stays.
     if (ours < 0 || !m_client->connectTo(ours, full, m_error, &refused, peer(p).full)) {
-        // A port gone meanwhile is no refusal to tell: its notice follows.
-        if (refused && m_client->portExists(full))
+        // JACK answers a connect to a port that is not there (gone meanwhile: its notice follows)
+        // or whose client is not active (not yet, or deactivated: listed, never told registered,
+        // "Cannot connect ports owned by inactive clients" in the server's log) as it answers a
+        // refusal. Neither is one: the port is waited for, and connected once it is told there.
+        if (refused && m_client->portExists(full) && m_client->portAnnounced(full))
             sayRefused(p, full);
         return false;
     }
@@ -421,7 +425,7 @@ void JackTransport::sayRefused(Port p, const std::string &full)
         return;
     said = full;
     qWarning("%s %s", qPrintable(m_error), qPrintable(kConnectInPatchbay));
-    m_refusals.push_back(Refusal{p, full, m_error});
+    m_refusals.push_back(Refusal{p, full, m_error, m_client->registrations(full)});
     if (m_refusals.size() > 1)
         return;
     // One notice for what was refused together (the output and the instrument input at a start),
@@ -432,6 +436,14 @@ void JackTransport::sayRefused(Port p, const std::string &full)
         QStringList missing;
         for (const Refusal &r : m_refusals) {
             const int ours = ourPort(r.port);
+            // Gone since, or another port of its name there now: it was the port's going that the
+            // connect met (said as such), no refusal; a refusal of the next one is said.
+            if (!m_client->portExists(r.full) || m_client->registrations(r.full) != r.registrations) {
+                std::string &said = m_refusalSaid[static_cast<std::size_t>(r.port)];
+                if (said == r.full)
+                    said.clear();
+                continue;
+            }
             if (chosen(r.port).state != PortState::Connected && ours >= 0 && !m_client->connectedTo(ours, r.full))
                 missing << r.words;
         }
@@ -506,6 +518,7 @@ bool JackTransport::chooseListed(Port p, const Listing &l, int index)
     // awaited, tried again at the next look and taken once connected from outside.
     chooseAwaited(p, name);
     m_failedTo[static_cast<std::size_t>(p)] = full;
+    m_failedRegistrations[static_cast<std::size_t>(p)] = m_client->registrations(full);
     lookAgainLater(true);
     return true;
 }
@@ -715,7 +728,7 @@ OutputQueue::Wire::Outcome JackTransport::handPaced(quint64 number, const QByteA
         return OutputQueue::Wire::Outcome::Failed; // decided meanwhile
     HeldPaced &h = it->second;
     if (!m_client || m_outPort < 0 || !m_client->sendPaced(m_outPort, message, pauseMs, h.id, m_error)) {
-        m_sendCause = m_client ? notTakenCause(message) : kStoppedUnder;
+        m_sendCause = m_client ? notTakenCause(message) : noClientCause();
         decidePaced(number, false, m_sendCause);
         return OutputQueue::Wire::Outcome::Failed;
     }
@@ -855,9 +868,31 @@ quint64 JackTransport::lateXruns() const
     return m_client ? m_client->lateXruns() : 0;
 }
 
+QString JackTransport::noClientCause() const
+{
+    if (m_serverStopped)
+        return kStoppedUnder;
+    // The client's failure, as a cause: its first clause, "No JACK server is running." → "no JACK
+    // server is running".
+    QString why = clientFailure();
+    if (why.isEmpty())
+        return QStringLiteral("the JACK server has not answered yet");
+    for (const QLatin1String end : {QLatin1String(": "), QLatin1String(". ")}) {
+        if (const qsizetype at = why.indexOf(end); at > 0)
+            why.truncate(at);
+    }
+    if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    if (why.size() > 1 && why.at(0).isUpper() && why.at(1).isLower())
+        why[0] = why.at(0).toLower();
+    return why;
+}
+
 QString JackTransport::pacedLossCause() const
 {
-    if (!m_client || m_client->serverGone())
+    if (!m_client)
+        return noClientCause();
+    if (m_client->serverGone())
         return kStoppedUnder;
     const Chosen &out = chosen(Port::Output);
     if (out.state == PortState::Closed)
@@ -979,6 +1014,7 @@ void JackTransport::checkConnections()
         return;
     ++looksForTests;
     if (m_client->serverGone()) {
+        m_serverStopped = true;
         serviceStopped(kServerStopped);
         failHeldPaced(kStoppedUnder, true);
         // Said once in the window too: nothing more is tried until the client has closed.
@@ -1070,8 +1106,10 @@ void JackTransport::checkConnections()
             if (p == Port::Keyboard && full == peer(Port::Instrument).full)
                 break;
             // A connect that failed to this very port is tried again at the next look only: the
-            // notices of the server (any client coming or going anywhere) bring no request of it.
-            if (failedTo == full && !m_lookingAgain) {
+            // notices of the server (any client coming or going anywhere) bring no request of it,
+            // unless it was told registered since (its client active now).
+            std::uint64_t &failedRegistrations = m_failedRegistrations[static_cast<std::size_t>(p)];
+            if (failedTo == full && failedRegistrations == m_client->registrations(full) && !m_lookingAgain) {
                 failed = true;
                 break;
             }
@@ -1081,6 +1119,7 @@ void JackTransport::checkConnections()
                 seenIn(p, l, full);
             } else {
                 failedTo = full;
+                failedRegistrations = m_client->registrations(full);
                 failed = true; // refused, or a busy server: tried again at the next look
             }
             break;
@@ -1193,6 +1232,7 @@ void JackTransport::letGo(Ending ending)
     m_dropQuietly = true;
     m_openedDue = false;
     m_shutDown = true;
+    m_serverStopped = false; // a new start of MIDI: what it finds is said as it finds it
     m_retry.stop();
     m_lookAgain.stop();
     // A MIDI reset keeps a client still in the making for the restart: let go, it would stay

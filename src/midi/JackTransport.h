@@ -18,12 +18,14 @@
 // is gone. A port
 // whose connect failed is tried again at the next look: LookAgainMs later, then twice as long at
 // each look that fails again, up to LookAgainMaxMs; a notice of the server brings a try at once
-// only when it concerns that port (registered anew: not listed at a look since the failure) or
-// the client is new (the server restarted). A connect the server
+// only when it concerns that port (registered anew: not listed at a look since the failure, or
+// told registered since) or the client is new (the server restarted). A connect the server
 // refused (one that lets no client connect its own ports: only its patchbay connects) is said
 // once per port and what it was to be connected to: a line on stderr at once, and
 // `connectRefused` (the window) at the next look (LookAgainMs) if the connection is still missing
-// then; a port chosen that way stays the choice, awaited. Our ports connected from outside (a
+// then and the port is the same; a port chosen that way stays the choice, awaited. JACK answers
+// a connect to a port gone meanwhile, or to one whose client is not active (listed, never told
+// registered), as it answers a refusal: neither is said as one. Our ports connected from outside (a
 // patchbay, jack_connect) to the chosen port, or to any while none is chosen, are taken as
 // connections the editor made (`reconnected` asks for the instrument); any other connection is a
 // listener (a monitor, a second synth): it hears what the editor sends, but is never asked as the
@@ -357,6 +359,10 @@ private:
     // What a dump held while the output is cut, gone, closed or the server stopped fails with;
     // empty while the output is connected.
     QString pacedLossCause() const;
+    // Why nothing is sent while there is no client: the server stopped under the one there was, or,
+    // none ever made since the start or a reset, what the client's failure says ("no JACK server is
+    // running").
+    QString noClientCause() const;
     // The dumps held that have not begun to leave are withdrawn and fail for `cause`; with
     // `clientGoing`, those under way are decided too (the client that carries them closes): left
     // when the output recorded their last byte written, whether its notice came yet or not, else
@@ -391,6 +397,8 @@ private:
     std::map<quint64, HeldPaced> m_held; // paced dumps handed to the client, not decided yet, by number
     QString m_createError;
     bool m_createFailed = false;
+    // The server stopped under our client, none made since.
+    bool m_serverStopped = false;
     // Bumped when one of our ports is closed or connected anew; read by the client's notice
     // thread as a message arrives, so that what was queued from before is dropped.
     std::array<std::atomic<quint64>, JackMidiClient::kMaxPorts> m_generation{};
@@ -406,8 +414,10 @@ private:
     // Per chosen port, what the server last refused to connect it to (said once).
     std::array<std::string, 3> m_refusalSaid;
     // Per chosen port, the port its last connect failed to, while that one stays listed: tried
-    // again at the next look only (m_lookingAgain), or at once when it is registered anew.
+    // again at the next look only (m_lookingAgain), or at once when it is registered anew (told
+    // registered since: m_failedRegistrations, its count of registrations then).
     std::array<std::string, 3> m_failedTo;
+    std::array<std::uint64_t, 3> m_failedRegistrations{};
     bool m_lookingAgain = false; // a look again of the back-off is under way
     // Bounds the wait of what is held while the output settles (see SettleWaitMs).
     QTimer m_settleBound;
@@ -420,6 +430,7 @@ private:
         Port port;
         std::string full;
         QString words;
+        std::uint64_t registrations; // of `full`, as it was refused
     };
     std::vector<Refusal> m_refusals;
     // Per chosen port, the connections that stayed when the editor let the port go (listeners:

@@ -11,9 +11,18 @@
 // - a port that goes has its connections cut, each told, before its unregistration;
 // - our own connect or disconnect is asked on a thread of our own: what the record knew as it
 //   asked, the server's answer, and the notice of the change it made race each other, and a
-//   disconnect answered "not connected" is looked at on the server afterwards.
+//   disconnect answered "not connected" is looked at on the server afterwards;
+// - JACK connects by name: a connect of ours may reach a port that replaced the one the record
+//   holds under that name (gone, and another of its name come, at the same id or another), the
+//   record not told of it yet.
+// As the editor does, a port our connect answered made (or there already) is taken as the peer of
+// our port once the answer is told, and one our disconnect let go is no peer any more.
 // After the last notice and answer, the record must be the server's MIDI ports and the
-// connections of ours, whatever the order.
+// connections of ours, whatever the order, and the peer's state Connected exactly when a port of
+// its name is connected to ours (the port a connect of ours reached, or a patchbay's in its place),
+// after the last notice and after the graph is read again once the notices are quiet. How often the
+// record tells a peer not connected Gone where the very port taken is there (Cut), or the other way
+// round, is counted: the notices alone cannot always tell which port a connect reached.
 #include "midi/JackGraphRecord.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +30,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <optional>
@@ -47,7 +57,31 @@ struct Slot {
     std::string name;
     bool midi = false;
     bool source = false;
+    std::uint64_t serial = 0; // which registration: a port gone and come again is another
 };
+
+// How the editor's connects pick the port's name: mostly names the record lists (as the window
+// chooses from), now and then any name; and whether ports the connects name are replaced under
+// them (gone, and another of the name come) while they are asked.
+struct Mix {
+    int anyNamePercent = 10;
+    int replacePercent = 0;
+};
+
+const char *stateName(JackGraphRecord::PeerState s)
+{
+    switch (s) {
+    case JackGraphRecord::PeerState::None:
+        return "none";
+    case JackGraphRecord::PeerState::Connected:
+        return "connected";
+    case JackGraphRecord::PeerState::Cut:
+        return "cut";
+    case JackGraphRecord::PeerState::Gone:
+        return "gone";
+    }
+    return "?";
+}
 
 struct Notice {
     enum Kind { Reg, Unreg, Rename, Connection } kind = Reg;
@@ -62,8 +96,9 @@ struct Notice {
 class Order
 {
 public:
-    explicit Order(std::uint32_t seed)
+    explicit Order(std::uint32_t seed, Mix mix = {})
         : m_rng(seed)
+        , m_mix(mix)
     {
         m_record.firstLook({});
         const PortId out = registerPort(kOurNames[kOurOut][0], true, true);
@@ -121,8 +156,35 @@ public:
                 break;
             }
         }
-        return differences();
+        return differences() + peerDifferences(false, true);
     }
+
+    // The graph read again once the notices were quiet (as the client's request thread reads it:
+    // the MIDI ports there, and what ours are connected to): the record's differences then.
+    std::string readAgain()
+    {
+        std::vector<JackGraphRecord::Found> found;
+        for (const auto &[id, s] : m_slots) {
+            if (s.inUse && s.midi)
+                found.push_back({id, s.name, s.source});
+        }
+        std::vector<std::pair<int, std::vector<std::string>>> read;
+        for (const int port : {kOurOut, kOurIn}) {
+            std::vector<std::string> names;
+            for (const auto &[from, to] : m_connections) {
+                if (from == m_ours[port] || to == m_ours[port])
+                    names.push_back(m_slots.at(from == m_ours[port] ? to : from).name);
+            }
+            read.emplace_back(port, names);
+        }
+        m_trace << "the graph read again\n";
+        m_record.readAgain(found, read, m_record.notices());
+        return differences() + peerDifferences(true, true);
+    }
+
+    // Where the record tells a peer that is not connected Gone and the server has it Cut, or the
+    // other way round (after the last notice).
+    std::string cutOrGoneApart() const { return peerDifferences(false, false); }
 
     std::string trace() const { return m_trace.str(); }
 
@@ -146,9 +208,10 @@ private:
         PortId id = 1;
         while (m_slots.count(id) != 0 && m_slots[id].inUse)
             ++id;
-        m_slots[id] = Slot{true, name, midi, source};
+        m_slots[id] = Slot{true, name, midi, source, ++m_serial};
         send({Notice::Reg, id});
-        m_trace << "server: " << name << (midi ? "" : " (audio)") << (source ? " sends" : " takes") << " at " << id << "\n";
+        m_trace << "server: " << name << (midi ? "" : " (audio)") << (source ? " sends" : " takes") << " at " << id
+                << " (#" << m_serial << ")\n";
         return id;
     }
     void connect(PortId from, PortId to)
@@ -184,9 +247,33 @@ private:
         return names;
     }
 
+    // The port `id` goes: its connections cut first, each told.
+    void remove(PortId id)
+    {
+        for (const auto &[from, to] : std::set<std::pair<PortId, PortId>>(m_connections)) {
+            if (from == id || to == id)
+                disconnect(from, to);
+        }
+        m_slots[id].inUse = false;
+        m_slots[id].midi = false; // a freed id reads as no MIDI port, under its last name
+        send({Notice::Unreg, id});
+        m_trace << "server: " << m_slots[id].name << " at " << id << " goes\n";
+    }
+
     // One change of the server, by another client or a patchbay.
     void change()
     {
+        // The port a connect of ours names, replaced while it is asked: it goes, and another of its
+        // name comes (at the lowest free id: its own, unless one below was free).
+        if (m_request && m_request->stage <= 1 && chance(m_mix.replacePercent)) {
+            const std::optional<PortId> id = byName(m_request->theirs);
+            if (id && *id != m_ours[0] && *id != m_ours[1]) {
+                const Slot was = m_slots[*id];
+                remove(*id);
+                registerPort(was.name, chance(90), was.source);
+                return;
+            }
+        }
         const int what = pickBelow(100);
         const std::vector<PortId> others = othersInUse(false);
         if (what < 30 || others.empty()) {
@@ -198,16 +285,8 @@ private:
             return;
         }
         if (what < 45) {
-            // A port goes: its connections cut first, each told.
-            const PortId id = others[static_cast<std::size_t>(pickBelow(static_cast<int>(others.size())))];
-            for (const auto &[from, to] : std::set<std::pair<PortId, PortId>>(m_connections)) {
-                if (from == id || to == id)
-                    disconnect(from, to);
-            }
-            m_slots[id].inUse = false;
-            m_slots[id].midi = false; // a freed id reads as no MIDI port, under its last name
-            send({Notice::Unreg, id});
-            m_trace << "server: " << m_slots[id].name << " at " << id << " goes\n";
+            // A port goes.
+            remove(others[static_cast<std::size_t>(pickBelow(static_cast<int>(others.size())))]);
             return;
         }
         if (what < 57) {
@@ -275,6 +354,7 @@ private:
             // Read at that id now.
             m_trace << "told: registered " << n.id << ", read " << s.name << (s.midi ? "" : " (no MIDI)") << "\n";
             m_record.registered(n.id, s.name, s.midi, s.source);
+            m_recordSerial[n.id] = s.inUse && s.midi ? s.serial : 0;
             break;
         case Notice::Unreg:
             m_trace << "told: unregistered " << n.id << "\n";
@@ -298,9 +378,10 @@ private:
         bool connect = true;
         std::uint64_t asked = 0;
         // 0 handed to the request thread, 1 asked, 2 answered by the server, 3 the answer taken,
-        // waiting for the look
+        // waiting for the look, 4 the answer taken, the owner to take the peer
         int stage = 0;
         int result = 0;
+        std::uint64_t reached = 0; // the serial of the port the server connected, or found connected
     };
 
     void startRequest()
@@ -310,7 +391,7 @@ private:
         // A port the record lists (as the window chooses from), now and then any name.
         std::vector<std::string> names = m_record.ports(r.port == kOurIn);
         std::erase_if(names, [](const std::string &n) { return n.rfind("ed:", 0) == 0; });
-        if (names.empty() || chance(10)) {
+        if (names.empty() || chance(m_mix.anyNamePercent)) {
             names.clear();
             for (const std::string &c : kClients)
                 for (const std::string &s : kShortNames)
@@ -322,6 +403,11 @@ private:
         // caller's thread reads the record; the request thread asks later).
         if (m_record.connectedTo(r.port, r.theirs) == r.connect) {
             m_trace << "asks nothing: " << (r.connect ? "connect " : "disconnect ") << r.theirs << "\n";
+            // Connected already: the port the record has it connected to is the peer now.
+            if (r.connect) {
+                const std::optional<PortId> id = m_record.idOf(r.theirs);
+                takePeer(r.port, r.theirs, id ? m_recordSerial[*id] : 0);
+            }
             return;
         }
         m_trace << "to ask: " << (r.connect ? "connect " : "disconnect ") << r.theirs << "\n";
@@ -349,6 +435,8 @@ private:
                 r.result = !fits ? -1 : connected(from, to) ? EEXIST : 0;
                 if (r.result == 0)
                     connect(from, to);
+                if (r.result == 0 || r.result == EEXIST)
+                    r.reached = m_slots[*theirs].serial;
             } else {
                 r.result = fits && connected(from, to) ? 0 : -1;
                 if (r.result == 0)
@@ -366,6 +454,17 @@ private:
                 m_lookAt = lookAt;
                 return;
             }
+            if (!r.connect && m_peers[r.port].name == r.theirs)
+                takePeer(r.port, {}, 0); // let go: no peer
+            if (r.connect && r.result != -1) {
+                r.stage = 4; // the owner takes it as its peer, a moment later
+                return;
+            }
+            m_request.reset();
+            return;
+        }
+        if (r.stage == 4) {
+            takePeer(r.port, r.theirs, r.reached);
             m_request.reset();
             return;
         }
@@ -376,7 +475,65 @@ private:
             at && m_slots[*at].inUse && (r.port == kOurOut ? connected(ours, *at) : connected(*at, ours));
         m_trace << "looked: " << (isConnected ? "connected" : "not connected") << "\n";
         looked(m_record, r.port, r.theirs, r.asked, isConnected);
+        if (m_peers[r.port].name == r.theirs)
+            takePeer(r.port, {}, 0);
         m_request.reset();
+    }
+
+    // ---- the peers ----
+    struct Peer {
+        std::string name;
+        std::uint64_t serial = 0; // of the port taken (0: none there)
+    };
+
+    void takePeer(int port, const std::string &name, std::uint64_t serial)
+    {
+        m_peers[port] = Peer{name, serial};
+        m_record.setPeer(port, name);
+        m_trace << "peer of " << kOurNames[port][0] << ": " << (name.empty() ? "none" : name) << " (#" << serial << ")\n";
+    }
+
+    bool connectedWith(int port, PortId id) const
+    {
+        return port == kOurOut ? connected(m_ours[port], id) : connected(id, m_ours[port]);
+    }
+
+    // The state of the peer on the server: Connected when a port of its name is connected to ours;
+    // else that of the very port taken (Gone once it went or lost its name).
+    JackGraphRecord::PeerState truePeerState(int port) const
+    {
+        using PeerState = JackGraphRecord::PeerState;
+        const Peer &p = m_peers[port];
+        if (p.name.empty())
+            return PeerState::None;
+        // Connected to ours under its name: the peer, whoever connected it (the editor takes a
+        // patchbay's connection to the port it chose as its own).
+        if (const std::optional<PortId> id = byName(p.name); id && connectedWith(port, *id))
+            return PeerState::Connected;
+        for (const auto &[id, s] : m_slots) {
+            if (s.inUse && s.serial == p.serial && p.serial != 0)
+                return s.name == p.name && s.midi ? (connectedWith(port, id) ? PeerState::Connected : PeerState::Cut)
+                                                  : PeerState::Gone;
+        }
+        return PeerState::Gone;
+    }
+
+    // `connected`: where one of the two says Connected (or None) and the other not; else where
+    // one says Cut and the other Gone.
+    std::string peerDifferences(bool read, bool connected) const
+    {
+        using PeerState = JackGraphRecord::PeerState;
+        std::string found;
+        for (const int port : {kOurOut, kOurIn}) {
+            const PeerState truth = truePeerState(port);
+            const PeerState recorded = m_record.peerState(port);
+            const bool lost = (truth == PeerState::Cut || truth == PeerState::Gone)
+                           && (recorded == PeerState::Cut || recorded == PeerState::Gone);
+            if (recorded != truth && lost != connected)
+                found += m_slots.at(m_ours[port]).name + "'s peer " + m_peers[port].name + (read ? " (read again)" : "") +
+                         ": the record says " + stateName(recorded) + ", the server " + stateName(truth) + "\n";
+        }
+        return found;
     }
 
     // ---- the comparison ----
@@ -452,6 +609,10 @@ private:
     static std::string ourName(const JackGraphRecord &record, int port) { return record.ourName(port); }
 
     std::mt19937 m_rng;
+    Mix m_mix;
+    std::uint64_t m_serial = 0;
+    std::map<PortId, std::uint64_t> m_recordSerial; // the registration each id's last notice read
+    Peer m_peers[2];
     std::map<PortId, Slot> m_slots;
     std::set<std::pair<PortId, PortId>> m_connections; // (sending, taking)
     std::deque<Notice> m_notices;
@@ -464,19 +625,39 @@ private:
 
 } // namespace graphmodel
 
-// Seeded random orders, each of 40 changes: after the last notice the record is the server's.
+// Seeded random orders, each of 40 changes: after the last notice the record is the server's, and
+// the peer is Connected exactly when it is; after the graph is read again, too. Orders of each mix:
+// the editor's connects to the names the record lists (now and then any name); the same with the
+// ports they name replaced under them while asked; and to any name, replaced so.
 TEST(JackGraphModel, AfterAnyOrderOfNoticesTheRecordIsTheServers)
 {
     constexpr std::uint32_t kRuns = 10000;
-    int differing = 0;
-    std::string first;
-    for (std::uint32_t seed = 1; seed <= kRuns; ++seed) {
-        graphmodel::Order order(seed);
-        const std::string d = order.play(40);
-        if (d.empty())
-            continue;
-        if (++differing == 1)
-            first = "seed " + std::to_string(seed) + ":\n" + d + "steps:\n" + order.trace();
+    const struct {
+        const char *what;
+        graphmodel::Mix mix;
+    } mixes[] = {
+        {"connects to names the record lists", {10, 0}},
+        {"connects at replaced ids, to names the record lists", {0, 40}},
+        {"connects at replaced ids, to any name", {100, 40}},
+    };
+    for (const auto &m : mixes) {
+        SCOPED_TRACE(m.what);
+        int differing = 0;
+        int differingRead = 0;
+        int cutOrGone = 0;
+        std::string first;
+        for (std::uint32_t seed = 1; seed <= kRuns; ++seed) {
+            graphmodel::Order order(seed, m.mix);
+            const std::string d = order.play(40);
+            cutOrGone += order.cutOrGoneApart().empty() ? 0 : 1;
+            const std::string r = order.readAgain();
+            differing += d.empty() ? 0 : 1;
+            differingRead += r.empty() ? 0 : 1;
+            if ((!d.empty() || !r.empty()) && first.empty())
+                first = "seed " + std::to_string(seed) + ":\n" + d + r + "steps:\n" + order.trace();
+        }
+        EXPECT_EQ(differing, 0) << "of " << kRuns << " orders after the last notice; the first apart:\n" << first;
+        EXPECT_EQ(differingRead, 0) << "of " << kRuns << " orders after the graph read again; the first apart:\n" << first;
+        std::printf("%s: the peer not connected, Cut and Gone apart in %d of %u orders\n", m.what, cutOrGone, kRuns);
     }
-    EXPECT_EQ(differing, 0) << "of " << kRuns << " orders; the first:\n" << first;
 }

@@ -247,6 +247,17 @@ TEST(JackGraphRecord, ThePeersStateFollowsTheNoticesAndTheGateIsToldIt)
         {"a listener beside it", {reg(6, "u:sound"), reg(7, "m:in"), peer("u:sound"), made(6), made(7)}, PeerState::Connected, 2},
         {"a listener's port gone", {reg(6, "u:sound"), reg(7, "m:in"), peer("u:sound"), made(6), made(7), unreg(7)},
          PeerState::Connected, 1},
+        // JACK connects by name: our connect reached the port that replaced the one the record
+        // held (at the same id), the record told of it after the answer.
+        {"our connect reached a port that replaced it at the same id",
+         {reg(6, "u:sound"), ownConnect("u:sound"), peer("u:sound"), unreg(6), reg(6, "u:sound"), made(6)},
+         PeerState::Connected, 1},
+        {"our connect reached a port that replaced it, cut since",
+         {reg(6, "u:sound"), ownConnect("u:sound"), peer("u:sound"), unreg(6), reg(6, "u:sound"), made(6), cut(6)},
+         PeerState::Cut, 0},
+        {"our connect reached a port that replaced it at another id",
+         {reg(6, "u:sound"), ownConnect("u:sound"), peer("u:sound"), unreg(6), reg(7, "u:sound"), made(7)},
+         PeerState::Connected, 1},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -408,6 +419,9 @@ TEST(JackGraphRecord, TheGraphReadAgainPutsADriftRight)
         // Our word ahead of a notice that never came: the server's state stands.
         {"our connect's notice never told", {reg(6, "u:sound"), ownConnect("u:sound")}, {out, in, sound}, {}, true, false,
          "ed:in,u:sound", "", PeerState::Cut},
+        // A client deactivated: JACK told its port gone and lists it still (it is not in the graph).
+        {"a port told gone, still listed", {reg(6, "u:sound"), made(6), cut(6), unreg(6)}, {out, in, sound}, {}, false,
+         false, "ed:in", "", PeerState::Gone},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -424,6 +438,16 @@ TEST(JackGraphRecord, TheGraphReadAgainPutsADriftRight)
         EXPECT_EQ(rig.record.connectionCount(kOurOut), static_cast<int>(rig.record.connections(kOurOut).size()));
         EXPECT_EQ(rig.record.peerState(kOurOut), row.peer);
         EXPECT_EQ(rig.gateState, row.peer);
+    }
+    // A port only a read found (a client not active yet: JACK tells its ports registered as it
+    // activates) is listed, not announced; told registered, it is.
+    {
+        Rig rig;
+        rig.record.readAgain({out, in, sound}, {{kOurOut, {}}, {kOurIn, {}}}, rig.record.notices());
+        EXPECT_TRUE(rig.record.portExists("u:sound"));
+        EXPECT_FALSE(rig.record.announced("u:sound"));
+        rig.take(reg(6, "u:sound"));
+        EXPECT_TRUE(rig.record.announced("u:sound"));
     }
     // A notice taken after the server was asked: what was read may be older than the record.
     Rig rig;

@@ -3,9 +3,11 @@
 // words the loss turned out to be ("has gone" when the port went meanwhile), as the notice says
 // them; and an OUT row of a twin unit clicked while the IN list still waits for the unit that went
 // says, in MIDI setup and in Ctrl+T's failure, which input to choose, and choosing it asks the
-// instrument.
+// instrument; a unit whose client is not active (starting, or deactivated) is no refusal; a unit
+// whose process died is said gone once, and stays gone until it is back.
 #include "JackEditorOnLine.h"
 #include "support/EventLoopWait.h"
+#include "support/JackServer.h"
 #include "support/JackServerCheck.h"
 #include "core/Declaration_Module.h"
 #include "core/QVL_PROGRAM.h"
@@ -27,6 +29,7 @@
 #include "transfer/WinPrgSend_supportModule.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QDeadlineTimer>
 #include <QThread>
 #include <array>
@@ -169,5 +172,82 @@ TEST(MidiJackWords, AnOutputClickedOnATwinWhileTheInputWaitsForTheUnitThatWentSa
     Module_MIDI::REACTIVATE_MIDI(QStringLiteral("RIR5-01:KBD/KNOB"), QString());
     EXPECT_TRUE(waitFor([&] { return N_o_t_e_s::ON_LINE && !editor->isLost(); })) << "not on line with RIR5-01";
     EXPECT_TRUE(units[1].received().contains(QByteArray::fromHex("F07E7F0601F7")));
+    finishEditor();
+}
+
+// The unit switched off and on again, and then off and on again without leaving the server (its
+// client deactivated, then activated): JACK tells its ports gone as the client is not active, and
+// answers a connect to a port of a client not active as it answers a refusal (-1; "Cannot connect
+// ports owned by inactive clients" in the server's log), though its ports are still listed. No
+// refusal: the editor connects once the unit is active again and says the port's going only, never
+// a box that sends the musician to the patchbay.
+TEST(MidiJackWords, APortGoneAndBackIsNoRefusal)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    SimInstrument instrument;
+    auto ports = std::make_unique<SimMidiPorts>(&instrument);
+    ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
+    JackTransport *editor = editorOnLine(QStringLiteral("Rir5JackWordsD"));
+    ASSERT_NE(editor, nullptr);
+    QStringList told;
+    Services::tellUser = [&](const QString &text) { told << text; };
+    ports.reset(); // switched off
+    ASSERT_TRUE(waitFor([&] { return editor->isLost(); }, 5000));
+    // Well past the quiet moment after which the editor reads the graph again, and the look after.
+    const int inactiveMs = 4 * JackMidiClient::kReadAgainQuietMs + 2 * JackTransport::LookAgainMs;
+    // Switched on: its ports first, active a moment later, as a JACK client starts.
+    jack_status_t status{};
+    jack_client_t *unit = jack_client_open("RIR5", JackNoStartServer, &status);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(jack_port_register(unit, "SOUND", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0), nullptr);
+    ASSERT_NE(jack_port_register(unit, "KBD/KNOB", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0), nullptr);
+    for (const char *round : {"a unit starting", "a unit deactivated and active again"}) {
+        SCOPED_TRACE(round);
+        TestSupport::waitFor([] { return false; }, inactiveMs, 20, 1);
+        ASSERT_EQ(jack_activate(unit), 0);
+        EXPECT_TRUE(waitFor([&] { return editor->outputConnectedTo(QStringLiteral("RIR5:SOUND")); }, 5000))
+            << "never connected again";
+        ASSERT_EQ(jack_deactivate(unit), 0);
+        EXPECT_TRUE(waitFor([&] { return editor->isLost(); }, 5000));
+    }
+    TestSupport::waitFor([] { return false; }, inactiveMs, 20, 1);
+    for (const QString &t : told)
+        EXPECT_FALSE(t.contains(QLatin1String("refused"))) << qPrintable(t);
+    jack_client_close(unit);
+    finishEditor();
+}
+
+// The unit's process dies (its client killed): JACK tells its ports gone, and lists a while longer
+// the ports of a client it has not cleaned up yet. The editor says the port gone once and keeps it
+// gone (the quiet read of the graph does not take those ports back as the unit's), so the server
+// stopping a moment later adds no second box.
+TEST(MidiJackWords, AUnitWhoseProcessDiedIsSaidGoneOnceAndStaysGone)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    OwnJackServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+    QProcess unit;
+    unit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    unit.start(QStringLiteral(RIR5_SIM_EXE), {QStringLiteral("--module")});
+    ASSERT_TRUE(unit.waitForStarted());
+    JackTransport *editor = editorOnLine(QStringLiteral("Rir5JackWordsE"));
+    ASSERT_NE(editor, nullptr);
+    QStringList told;
+    Services::tellUser = [&](const QString &text) { told << text; };
+    unit.kill();
+    unit.waitForFinished(5000);
+    ASSERT_TRUE(waitFor([&] { return !told.isEmpty(); }, 5000)) << "the unit's going was never said";
+    // Past the quiet moment after which the editor reads the graph again, and the looks after it.
+    QDeadlineTimer quiet(4 * JackMidiClient::kReadAgainQuietMs + 2 * JackTransport::LookAgainMs);
+    bool stayedLost = true;
+    while (!quiet.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        stayedLost = stayedLost && editor->isLost();
+    }
+    EXPECT_TRUE(stayedLost) << "the dead unit's port taken as back";
+    server.stop();
+    TestSupport::waitFor([] { return false; }, 2 * JackTransport::LookAgainMs, 20, 1);
+    EXPECT_EQ(told.size(), 1) << qPrintable(told.join(QLatin1Char('|')));
+    EXPECT_TRUE(told.first().startsWith(QLatin1String("The MIDI port RIR5:SOUND has gone"))) << qPrintable(told.first());
     finishEditor();
 }

@@ -1,8 +1,15 @@
 // Why the editor is off line, as a stopped transmission names it: the last loss's cause stands
 // until the instrument answers again, and no longer.
+#include "core/Services.h"
+#include "midi/JackTransport.h"
+#include "midi/MIDI_Module.h"
 #include "midi/MidiHooks.h"
+#include "midi/Module_MIDI.h"
 #include "midi/N_o_t_e_s.h"
+#include "sysex/BankReceiveRun.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -26,4 +33,34 @@ TEST(OffLineCause, TheLastLossIsNamedUntilTheInstrumentAnswersAgain)
     N_o_t_e_s::reset();
     MidiHooks::armOnlineIndicator = arm;
     MidiHooks::showOnline = show;
+}
+
+// MIDI › Receive Bank with no JACK server ever started (the machine's MIDI service is JACK, and
+// none runs): the run stops saying so, as the client's failure does, never that the server "has
+// stopped", which would send the musician looking for a server that ran.
+TEST(OffLineCause, AReceiveWithNoJackServerEverStartedSaysNoServerRuns)
+{
+    const QByteArray server = qgetenv("JACK_DEFAULT_SERVER");
+    qputenv("JACK_DEFAULT_SERVER", QByteArrayLiteral("rir5-no-such-server"));
+    {
+        JackTransport transport(QStringLiteral("Rir5NoServer"), nullptr, JackTransport::Opening::Now);
+        ASSERT_FALSE(transport.hasClient());
+        MIDI_Module::setTransport(&transport);
+        Module_MIDI::ConnectServices();
+        BankReceiveRun run;
+        run.ShowREC(2);
+        QElapsedTimer waited;
+        waited.start();
+        while (!run.status().startsWith(QLatin1String("Stopped")) && waited.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_TRUE(run.status().contains(QLatin1String("no JACK server"))) << qPrintable(run.status());
+        EXPECT_FALSE(run.status().contains(QLatin1String("has stopped"))) << qPrintable(run.status());
+        run.Event_Close();
+        MIDI_Module::setTransport(nullptr);
+        Services::resetToDefaults();
+    }
+    if (server.isNull())
+        qunsetenv("JACK_DEFAULT_SERVER");
+    else
+        qputenv("JACK_DEFAULT_SERVER", server);
 }
