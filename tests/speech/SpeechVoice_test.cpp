@@ -122,6 +122,19 @@ protected:
         const Spoken *h = find(text);
         return h && h->ended >= 0;
     }
+    // A new engine whose sound output the server gives a two-second buffer, once that output has
+    // started: the server plays only once it holds its buffer, which then drains.
+    void remakeWithATwoSecondServerBuffer()
+    {
+        engine.reset();
+        qputenv("PULSE_LATENCY_MSEC", "2000");
+        makeEngine(true);
+        qunsetenv("PULSE_LATENCY_MSEC");
+        if (HasFatalFailure())
+            return;
+        runFor(2500);
+    }
+
     void runFor(int ms)
     {
         QElapsedTimer t;
@@ -325,13 +338,8 @@ TEST_F(RealVoice, ATextCutOffIsNeverHeard)
     for (const bool longBuffer : {false, true}) {
         SCOPED_TRACE(longBuffer ? "a 2 s server buffer" : "the server's own buffer");
         if (longBuffer) {
-            engine.reset();
-            qputenv("PULSE_LATENCY_MSEC", "2000");
-            makeEngine(true);
-            qunsetenv("PULSE_LATENCY_MSEC");
+            remakeWithATwoSecondServerBuffer();
             ASSERT_FALSE(HasFatalFailure());
-            // The output's start: the server plays only once it holds its buffer, which then drains.
-            runFor(2500);
         }
         qint64 from = clock.elapsed();
         Module_V_I_M::TalkNow(kCause);
@@ -398,13 +406,8 @@ TEST_F(RealVoice, TheLatestValueIsHeardWithinHalfASecondWithATwoSecondServerBuff
     };
     worstOfKeys("the server's own buffer");
 
-    engine.reset();
-    qputenv("PULSE_LATENCY_MSEC", "2000");
-    makeEngine(true);
-    qunsetenv("PULSE_LATENCY_MSEC");
+    remakeWithATwoSecondServerBuffer();
     ASSERT_FALSE(HasFatalFailure());
-    // The output's start: the server plays only once it holds its buffer, which then drains.
-    runFor(2500);
     const qint64 worst = worstOfKeys("a 2 s server buffer");
     EXPECT_GE(worst, 0);
     EXPECT_LT(worst, 500) << sound.describe();
