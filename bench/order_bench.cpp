@@ -16,6 +16,14 @@
 // them the window said nothing of (knobs_missing_unsaid), against Ctrl+Ts made, arrived and told
 // not sent, and Ctrl+Ts told sent that never arrived (ctrl_t_told_sent_not_arrived: each round's
 // edit buffer its own, so a slot would have been stored for a program the instrument never got).
+// BM_KnobsDuringBank: the time from a knob step or a note made to its arrival at the instrument,
+// with no send running (idle_ms_max) and during a bank send (16 programs, 250 ms apart), among
+// them one made right after a Ctrl+T or a Ctrl+W write (bank_ms_max, after_dump_ms_max); steps_over
+// counts those that took longer than one period + 10 ms more than the longest with no send. The
+// rows `late` run on a server that goes on without a late client, with a client of the bench
+// beside that stalls 1.5 periods every 300 ms or so: the server tells late cycles, and dumps are
+// written again after them (late_cycles). Knob values are checked at the end: the instrument's
+// last NRPN value is the last one made (last_value_kept).
 // `busy` busy loops run beside (pin the whole bench to a few cores with taskset for a loaded
 // machine). RIR5_BENCH_RUNS sets the runs a row makes (24).
 //   build/bin/order_bench [--benchmark_filter=...]
@@ -34,10 +42,13 @@
 #include "midi/MIDI_RT_Module.h"
 #include "midi/Module_MIDI.h"
 #include "midi/N_o_t_e_s.h"
+#include "midi/PacedDump.h"
 #include "params/Ror_2_Module.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -45,8 +56,11 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <jack/jack.h>
+#include <atomic>
+#include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -151,8 +165,8 @@ struct Rig {
     QStringList said;
     QString failure;
 
-    Rig(int period, int busy)
-        : server(period)
+    Rig(int period, int busy, bool synchronous = true)
+        : server(period, {}, synchronous)
     {
         if (!server.start()) {
             failure = QStringLiteral("no JACK server of its own: ") + server.failure();
@@ -421,6 +435,259 @@ BENCHMARK(BM_BurstsAcrossCuts)
     ->Args({1024, 4})
     ->Args({4096, 4})
     ->Iterations(runsPerRow())
+    ->Unit(benchmark::kSecond);
+
+// A client of the bench's own whose process cycle stalls `stallUs` every `everyMs` or so: on a
+// server that goes on without a late client, the server tells late cycles.
+struct Staller {
+    jack_client_t *client = nullptr;
+    std::atomic<bool> on{false};
+    int stallUs = 0;
+    jack_nframes_t every = 0;
+    jack_nframes_t counted = 0;
+    Staller(int period, int everyMs)
+        : stallUs(period * 1500000 / 48000)
+        , every(jack_nframes_t(everyMs) * 48)
+    {
+        jack_status_t status{};
+        client = jack_client_open("Rir5OrderBenchStaller", JackNoStartServer, &status);
+        if (client == nullptr)
+            return;
+        jack_set_process_callback(
+            client,
+            [](jack_nframes_t frames, void *arg) {
+                auto *self = static_cast<Staller *>(arg);
+                self->counted += frames;
+                if (self->on.load(std::memory_order_relaxed) && self->counted >= self->every) {
+                    self->counted = 0;
+                    usleep(useconds_t(self->stallUs));
+                }
+                return 0;
+            },
+            this);
+        jack_activate(client);
+    }
+    ~Staller()
+    {
+        if (client != nullptr)
+            jack_client_close(client);
+    }
+    Staller(const Staller &) = delete;
+    Staller &operator=(const Staller &) = delete;
+};
+
+// When each knob step (its data entry LSB, by value) and each note (by key) arrived.
+struct Arrivals {
+    QElapsedTimer clock;
+    QHash<int, qint64> knobAt, noteAt;
+    int lastKnob = -1;
+    void take(const QByteArray &m)
+    {
+        if (m.size() != 3)
+            return;
+        const int status = quint8(m.at(0)) & 0xF0;
+        if (status == 0xB0 && m.at(1) == 0x26) {
+            knobAt.insert(int(m.at(2)), clock.nsecsElapsed());
+            lastKnob = int(m.at(2));
+        } else if (status == 0x90 && m.at(2) != 0) {
+            noteAt.insert(int(m.at(1)), clock.nsecsElapsed());
+        }
+    }
+};
+
+// Steps made in one phase: knob values and note keys 1..n, each with when it was made; the
+// arrival of each, less when it was made, in ms (-1: never arrived).
+struct Steps {
+    std::vector<std::pair<int, qint64>> knobs, notes;
+    std::vector<bool> afterDump; // by knob
+    int next = 1;
+    void knob(Arrivals &a, bool rightAfterDump = false)
+    {
+        const int v = next++;
+        knobs.emplace_back(v, a.clock.nsecsElapsed());
+        afterDump.push_back(rightAfterDump);
+        MIDI_Module::Send_NRPN(kKnobNrpn, v);
+    }
+    void note(Arrivals &a)
+    {
+        const int key = next++;
+        notes.emplace_back(key, a.clock.nsecsElapsed());
+        MIDI_Module::Send_CC(0x90, key, 100);
+        MIDI_Module::Send_CC(0x80, key, 0);
+    }
+    static double ms(qint64 ns) { return double(ns) / 1e6; }
+    // Each step's time to arrive, in ms; -1 for one that never did.
+    std::vector<double> took(const Arrivals &a, std::vector<bool> *afterDumpOut = nullptr) const
+    {
+        std::vector<double> t;
+        for (std::size_t i = 0; i < knobs.size(); ++i) {
+            const auto &[v, at] = knobs[i];
+            t.push_back(a.knobAt.contains(v) ? ms(a.knobAt.value(v) - at) : -1);
+            if (afterDumpOut)
+                afterDumpOut->push_back(afterDump[i]);
+        }
+        for (const auto &[k, at] : notes) {
+            t.push_back(a.noteAt.contains(k) ? ms(a.noteAt.value(k) - at) : -1);
+            if (afterDumpOut)
+                afterDumpOut->push_back(false);
+        }
+        return t;
+    }
+};
+
+void BM_KnobsDuringBank(benchmark::State &state)
+{
+    const int period = int(state.range(0));
+    const bool late = state.range(1) != 0;
+    Rig rig(period, 0, !late);
+    if (!rig.failure.isEmpty()) {
+        state.SkipWithError(qPrintable(rig.failure));
+        return;
+    }
+    std::unique_ptr<Staller> staller;
+    if (late) {
+        staller = std::make_unique<Staller>(period, 300);
+        if (staller->client == nullptr) {
+            state.SkipWithError("no staller client");
+            return;
+        }
+    }
+    Arrivals arrivals;
+    arrivals.clock.start();
+    const QMetaObject::Connection heard =
+        QObject::connect(&rig.instrument, &SimInstrument::arrived, [&arrivals](const QByteArray &m) { arrivals.take(m); });
+    const std::uint64_t lateBefore = rig.editor->lateCycles();
+    const double periodMs = period * 1000.0 / 48000;
+    QRandomGenerator *random = QRandomGenerator::global();
+    double idleMax = 0, bankMax = 0, afterDumpMax = 0;
+    int steps = 0, missing = 0, over = 0, lastKept = 0, banks = 0, programsFailed = 0;
+    std::vector<double> bankTook;
+    std::vector<bool> bankAfterDump;
+    QVL_PROGRAM program;
+    program.Initialize_Zero();
+    program.SetNameA(QByteArray("Bank"));
+    const QByteArray dump = ZZZZZ::Format_T5_PROGRAM(program, 1, 0);
+    for (auto _ : state) {
+        if (staller)
+            staller->on = true;
+        // With no send running: 12 knob steps and 4 notes, 20 to 50 ms apart.
+        arrivals.knobAt.clear();
+        arrivals.noteAt.clear();
+        Steps idle;
+        for (int i = 0; i < 16; ++i) {
+            if (i % 4 == 3)
+                idle.note(arrivals);
+            else
+                idle.knob(arrivals);
+            spin(20 + int(random->bounded(31)));
+        }
+        spin(int(periodMs * 3) + 300);
+        for (double t : idle.took(arrivals)) {
+            ++steps;
+            if (t < 0)
+                ++missing;
+            else
+                idleMax = std::max(idleMax, t);
+        }
+        // During a bank: the programs handed over one after the other, 250 ms apart, as the bank
+        // transmission does; knob steps and notes 20 to 50 ms apart, a Ctrl+T then a knob step
+        // and a Ctrl+W then a knob step among them.
+        arrivals.knobAt.clear();
+        arrivals.noteAt.clear();
+        Steps during;
+        during.next = 1;
+        PacedDump sender;
+        int sent = 0;
+        bool bankDone = false;
+        const std::function<void()> sendNext = [&] {
+            if (sent == 16) {
+                bankDone = true;
+                return;
+            }
+            ++sent;
+            if (!sender.send(dump, 250))
+                bankDone = true;
+        };
+        QObject::connect(&sender, &PacedDump::left, &sender, [&] { sendNext(); });
+        QObject::connect(&sender, &PacedDump::failed, &sender, [&](const QString &) {
+            ++programsFailed;
+            sendNext();
+        });
+        sendNext();
+        int made = 0;
+        while (!bankDone) {
+            ++made;
+            if (made % 25 == 8) {
+                int v = 0;
+                make('T', v);
+                during.knob(arrivals, true);
+            } else if (made % 25 == 20) {
+                int v = 0;
+                make('W', v);
+                during.knob(arrivals, true);
+            } else if (made % 4 == 3) {
+                during.note(arrivals);
+            } else {
+                during.knob(arrivals);
+            }
+            spin(20 + int(random->bounded(31)));
+            if (during.next > 120)
+                break;
+        }
+        waitFor([&] { return bankDone; }, 20000);
+        spin(int(periodMs * 3) + 500);
+        ++banks;
+        const int lastMade = during.knobs.empty() ? -1 : during.knobs.back().first;
+        lastKept += arrivals.lastKnob == lastMade ? 1 : 0;
+        std::vector<bool> afterDump;
+        const std::vector<double> took = during.took(arrivals, &afterDump);
+        for (std::size_t i = 0; i < took.size(); ++i) {
+            ++steps;
+            if (took[i] < 0) {
+                ++missing;
+                continue;
+            }
+            bankTook.push_back(took[i]);
+            bankAfterDump.push_back(afterDump[i]);
+            if (afterDump[i])
+                afterDumpMax = std::max(afterDumpMax, took[i]);
+            else
+                bankMax = std::max(bankMax, took[i]);
+        }
+        if (staller)
+            staller->on = false;
+        spin(300);
+    }
+    QObject::disconnect(heard);
+    for (double t : bankTook)
+        over += t > idleMax + periodMs + 10 ? 1 : 0;
+    state.counters["banks"] = banks;
+    state.counters["steps"] = steps;
+    state.counters["missing"] = missing;
+    state.counters["idle_ms_max"] = idleMax;
+    state.counters["bank_ms_max"] = bankMax;
+    state.counters["after_dump_ms_max"] = afterDumpMax;
+    state.counters["steps_over"] = over;
+    state.counters["last_value_kept"] = lastKept;
+    state.counters["programs_failed"] = programsFailed;
+    state.counters["late_cycles"] = double(rig.editor->lateCycles() - lateBefore);
+    state.counters["said"] = rig.said.size();
+}
+// RIR5_BENCH_BANKS sets the banks a row sends (4).
+int banksPerRow()
+{
+    const int asked = qEnvironmentVariableIntValue("RIR5_BENCH_BANKS");
+    return asked > 0 ? asked : 4;
+}
+BENCHMARK(BM_KnobsDuringBank)
+    ->ArgNames({"period", "late"})
+    ->Args({256, 0})
+    ->Args({1024, 0})
+    ->Args({4096, 0})
+    ->Args({256, 1})
+    ->Args({1024, 1})
+    ->Args({4096, 1})
+    ->Iterations(banksPerRow())
     ->Unit(benchmark::kSecond);
 
 } // namespace
