@@ -17,13 +17,16 @@
 // not sent, and Ctrl+Ts told sent that never arrived (ctrl_t_told_sent_not_arrived: each round's
 // edit buffer its own, so a slot would have been stored for a program the instrument never got).
 // BM_KnobsDuringBank: the time from a knob step or a note made to its arrival at the instrument,
-// with no send running (idle_ms_max) and during a bank send (16 programs, 250 ms apart), among
-// them one made right after a Ctrl+T or a Ctrl+W write (bank_ms_max, after_dump_ms_max); steps_over
+// with no send running (idle_ms_max), during a bank send (16 programs, 250 ms apart: bank_ms_max)
+// and right after a Ctrl+T or a Ctrl+W write (after_dump_ms_max); steps_over
 // counts those that took longer than one period + 10 ms more than the longest with no send. The
 // rows `late` run on a server that goes on without a late client, with a client of the bench
 // beside that stalls 1.5 periods every 300 ms or so: the server tells late cycles, and dumps are
 // written again after them (late_cycles). Knob values are checked at the end: the instrument's
 // last NRPN value is the last one made (last_value_kept).
+// BM_KnobsAcrossCuts and BM_KnobsAcrossAPause: knob steps made as the instrument's connection is
+// cut and made again, or as the server is paused: whether the instrument ends on the value the
+// screen shows (or the window says it may not), and NRPNs torn on the way.
 // `busy` busy loops run beside (pin the whole bench to a few cores with taskset for a loaded
 // machine). RIR5_BENCH_RUNS sets the runs a row makes (24).
 //   build/bin/order_bench [--benchmark_filter=...]
@@ -590,8 +593,7 @@ void BM_KnobsDuringBank(benchmark::State &state)
                 idleMax = std::max(idleMax, t);
         }
         // During a bank: the programs handed over one after the other, 250 ms apart, as the bank
-        // transmission does; knob steps and notes 20 to 50 ms apart, a Ctrl+T then a knob step
-        // and a Ctrl+W then a knob step among them.
+        // transmission does; knob steps and notes 20 to 50 ms apart.
         arrivals.knobAt.clear();
         arrivals.noteAt.clear();
         Steps during;
@@ -617,15 +619,7 @@ void BM_KnobsDuringBank(benchmark::State &state)
         int made = 0;
         while (!bankDone) {
             ++made;
-            if (made % 25 == 8) {
-                int v = 0;
-                make('T', v);
-                during.knob(arrivals, true);
-            } else if (made % 25 == 20) {
-                int v = 0;
-                make('W', v);
-                during.knob(arrivals, true);
-            } else if (made % 4 == 3) {
+            if (made % 4 == 3) {
                 during.note(arrivals);
             } else {
                 during.knob(arrivals);
@@ -635,6 +629,17 @@ void BM_KnobsDuringBank(benchmark::State &state)
                 break;
         }
         waitFor([&] { return bankDone; }, 20000);
+        // With no bank: a Ctrl+T or a Ctrl+W write, a knob step right after it, and a note and a
+        // knob step 20 to 50 ms later, eight times, 300 ms apart.
+        for (int i = 0; i < 8; ++i) {
+            int v = 0;
+            make(i % 2 == 0 ? 'T' : 'W', v);
+            during.knob(arrivals, true);
+            spin(20 + int(random->bounded(31)));
+            during.note(arrivals);
+            during.knob(arrivals, true);
+            spin(300);
+        }
         spin(int(periodMs * 3) + 500);
         ++banks;
         const int lastMade = during.knobs.empty() ? -1 : during.knobs.back().first;
@@ -688,6 +693,149 @@ BENCHMARK(BM_KnobsDuringBank)
     ->Args({1024, 1})
     ->Args({4096, 1})
     ->Iterations(banksPerRow())
+    ->Unit(benchmark::kSecond);
+
+// What the instrument ends on for the knob's NRPN (the value of its last whole NRPN, -1: none),
+// and how many NRPNs arrived torn (a parameter number's first control change not followed by the
+// other three of the same message).
+struct NrpnHeard {
+    int last = -1;
+    int torn = 0;
+};
+NrpnHeard nrpnHeard(const QList<QByteArray> &received)
+{
+    NrpnHeard h;
+    QList<int> ccs; // the control numbers in order, and their values after each
+    QList<int> values;
+    for (const QByteArray &m : received) {
+        if (m.size() == 3 && (quint8(m.at(0)) & 0xF0) == 0xB0) {
+            ccs << int(m.at(1));
+            values << int(m.at(2));
+        }
+    }
+    for (qsizetype i = 0; i < ccs.size(); ++i) {
+        if (ccs.at(i) != 99)
+            continue;
+        const bool whole = i + 3 < ccs.size() && ccs.at(i + 1) == 98 && ccs.at(i + 2) == 6 && ccs.at(i + 3) == 38;
+        if (!whole) {
+            ++h.torn;
+            continue;
+        }
+        if (values.at(i) * 128 + values.at(i + 1) == kKnobNrpn)
+            h.last = values.at(i + 2) * 128 + values.at(i + 3);
+    }
+    return h;
+}
+
+// Knob steps across cuts: four knob steps 0 to 5 ms apart, the instrument's connection cut by a
+// patchbay 0 to 30 ms after them and connected again `reconnect` ms later. Counted over the rounds:
+// rounds where the instrument did not end on the last value made (the screen's) once it was back
+// (value_differs) and those of them the window said nothing of (value_differs_unsaid), and NRPNs
+// that arrived torn.
+void BM_KnobsAcrossCuts(benchmark::State &state)
+{
+    Rig rig(int(state.range(0)), 0);
+    if (!rig.failure.isEmpty()) {
+        state.SkipWithError(qPrintable(rig.failure));
+        return;
+    }
+    const Patchbay bay(rig);
+    if (bay.client == nullptr) {
+        state.SkipWithError("no patchbay client");
+        return;
+    }
+    const int reconnectMs = int(state.range(1));
+    QRandomGenerator *random = QRandomGenerator::global();
+    int rounds = 0, differs = 0, differsUnsaid = 0, torn = 0, value = 0;
+    for (auto _ : state) {
+        spin(200);
+        rig.instrument.clearReceived();
+        const qsizetype saidBefore = rig.said.size();
+        int last = 0;
+        for (int i = 0; i < 4; ++i) {
+            last = (value++ % 1000) + 1;
+            MIDI_Module::Send_NRPN(kKnobNrpn, last);
+            QThread::msleep(random->bounded(6));
+        }
+        QThread::msleep(random->bounded(31));
+        jack_disconnect(bay.client, bay.ours.c_str(), "RIR5:SOUND");
+        spin(reconnectMs);
+        jack_connect(bay.client, bay.ours.c_str(), "RIR5:SOUND");
+        waitFor([&] { return !rig.editor->isLost(); }, 5000);
+        waitFor([] { return N_o_t_e_s::ON_LINE; }, 5000);
+        spin(300);
+        const NrpnHeard h = nrpnHeard(rig.instrument.received());
+        ++rounds;
+        torn += h.torn;
+        if (h.last != last) {
+            ++differs;
+            if (rig.said.size() == saidBefore)
+                ++differsUnsaid;
+        }
+    }
+    state.counters["rounds"] = rounds;
+    state.counters["value_differs"] = differs;
+    state.counters["value_differs_unsaid"] = differsUnsaid;
+    state.counters["torn_nrpns"] = torn;
+    state.counters["said"] = rig.said.size();
+}
+BENCHMARK(BM_KnobsAcrossCuts)
+    ->ArgNames({"period", "reconnect_ms"})
+    ->Args({1024, 40})
+    ->Args({4096, 40})
+    ->Args({1024, 600})
+    ->Args({4096, 600})
+    ->Iterations(runsPerRow())
+    ->Unit(benchmark::kSecond);
+
+// Knob steps across a paused server: on a server that goes on without a late client (and one that
+// waits for it), the server paused for 2 s (SIGSTOP, SIGCONT) while knob steps are made every 50 ms
+// or so. Counted: rounds where the instrument did not end on the last value made (value_differs),
+// those the window said nothing of, and NRPNs that arrived torn.
+void BM_KnobsAcrossAPause(benchmark::State &state)
+{
+    Rig rig(int(state.range(0)), 0, state.range(1) != 0);
+    if (!rig.failure.isEmpty()) {
+        state.SkipWithError(qPrintable(rig.failure));
+        return;
+    }
+    QRandomGenerator *random = QRandomGenerator::global();
+    int rounds = 0, differs = 0, differsUnsaid = 0, torn = 0, value = 0;
+    for (auto _ : state) {
+        spin(300);
+        rig.instrument.clearReceived();
+        const qsizetype saidBefore = rig.said.size();
+        int last = 0;
+        rig.server.pause(true);
+        QElapsedTimer paused;
+        paused.start();
+        while (paused.elapsed() < 2000) {
+            last = (value++ % 1000) + 1;
+            MIDI_Module::Send_NRPN(kKnobNrpn, last);
+            spin(30 + int(random->bounded(41)));
+        }
+        rig.server.pause(false);
+        spin(1500);
+        const NrpnHeard h = nrpnHeard(rig.instrument.received());
+        ++rounds;
+        torn += h.torn;
+        if (h.last != last) {
+            ++differs;
+            if (rig.said.size() == saidBefore)
+                ++differsUnsaid;
+        }
+    }
+    state.counters["rounds"] = rounds;
+    state.counters["value_differs"] = differs;
+    state.counters["value_differs_unsaid"] = differsUnsaid;
+    state.counters["torn_nrpns"] = torn;
+    state.counters["said"] = rig.said.size();
+}
+BENCHMARK(BM_KnobsAcrossAPause)
+    ->ArgNames({"period", "synchronous"})
+    ->Args({1024, 0})
+    ->Args({1024, 1})
+    ->Iterations(runsPerRow())
     ->Unit(benchmark::kSecond);
 
 } // namespace
