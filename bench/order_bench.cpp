@@ -479,31 +479,39 @@ struct Staller {
     Staller &operator=(const Staller &) = delete;
 };
 
-// When each knob step (its data entry LSB, by value) and each note (by key) arrived.
+// When each knob step (by its NRPN's value) and each note (by key) arrived.
 struct Arrivals {
     QElapsedTimer clock;
     QHash<int, qint64> knobAt, noteAt;
     int lastKnob = -1;
+    int dataMsb = 0;
     void take(const QByteArray &m)
     {
         if (m.size() != 3)
             return;
         const int status = quint8(m.at(0)) & 0xF0;
-        if (status == 0xB0 && m.at(1) == 0x26) {
-            knobAt.insert(int(m.at(2)), clock.nsecsElapsed());
-            lastKnob = int(m.at(2));
+        if (status == 0xB0 && m.at(1) == 0x06) {
+            dataMsb = int(m.at(2));
+        } else if (status == 0xB0 && m.at(1) == 0x26) {
+            const int value = dataMsb * 128 + int(m.at(2));
+            if (!knobAt.contains(value))
+                knobAt.insert(value, clock.nsecsElapsed());
+            lastKnob = value;
         } else if (status == 0x90 && m.at(2) != 0) {
-            noteAt.insert(int(m.at(1)), clock.nsecsElapsed());
+            if (!noteAt.contains(int(m.at(1))))
+                noteAt.insert(int(m.at(1)), clock.nsecsElapsed());
         }
     }
 };
 
-// Steps made in one phase: knob values and note keys 1..n, each with when it was made; the
-// arrival of each, less when it was made, in ms (-1: never arrived).
+// Steps made in one phase: knob values (each its own, from `first`) and note keys (20 to 119),
+// each with when it was made; the arrival of each, less when it was made, in ms (-1: never arrived).
 struct Steps {
     std::vector<std::pair<int, qint64>> knobs, notes;
     std::vector<bool> afterDump; // by knob
-    int next = 1;
+    int next;
+    int nextKey = 20;
+    explicit Steps(int first) : next(first) {}
     void knob(Arrivals &a, bool rightAfterDump = false)
     {
         const int v = next++;
@@ -513,7 +521,8 @@ struct Steps {
     }
     void note(Arrivals &a)
     {
-        const int key = next++;
+        const int key = nextKey;
+        nextKey = nextKey == 119 ? 20 : nextKey + 1;
         notes.emplace_back(key, a.clock.nsecsElapsed());
         MIDI_Module::Send_CC(0x90, key, 100);
         MIDI_Module::Send_CC(0x80, key, 0);
@@ -576,7 +585,7 @@ void BM_KnobsDuringBank(benchmark::State &state)
         // With no send running: 12 knob steps and 4 notes, 20 to 50 ms apart.
         arrivals.knobAt.clear();
         arrivals.noteAt.clear();
-        Steps idle;
+        Steps idle(1000 + 1000 * (banks % 8));
         for (int i = 0; i < 16; ++i) {
             if (i % 4 == 3)
                 idle.note(arrivals);
@@ -596,8 +605,7 @@ void BM_KnobsDuringBank(benchmark::State &state)
         // transmission does; knob steps and notes 20 to 50 ms apart.
         arrivals.knobAt.clear();
         arrivals.noteAt.clear();
-        Steps during;
-        during.next = 1;
+        Steps during(9000 + 1000 * (banks % 7));
         PacedDump sender;
         int sent = 0;
         bool bankDone = false;
@@ -625,7 +633,7 @@ void BM_KnobsDuringBank(benchmark::State &state)
                 during.knob(arrivals);
             }
             spin(20 + int(random->bounded(31)));
-            if (during.next > 120)
+            if (during.notes.size() >= 90)
                 break;
         }
         waitFor([&] { return bankDone; }, 20000);
