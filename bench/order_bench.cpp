@@ -21,7 +21,7 @@
 // and right after a Ctrl+T or a Ctrl+W write (after_dump_ms_max); steps_over
 // counts those that took longer than one period + 10 ms more than the longest with no send. The
 // rows `late` run on a server that goes on without a late client, with a client of the bench
-// beside that stalls 1.5 periods every 300 ms or so: the server tells late cycles, and dumps are
+// beside that stalls 1.5 periods every 1.5 s or so: the server tells late cycles, and dumps are
 // written again after them (late_cycles). Knob values are checked at the end: the instrument's
 // last NRPN value is the last one made (last_value_kept).
 // BM_KnobsAcrossCuts and BM_KnobsAcrossAPause: knob steps made as the instrument's connection is
@@ -558,7 +558,7 @@ void BM_KnobsDuringBank(benchmark::State &state)
     }
     std::unique_ptr<Staller> staller;
     if (late) {
-        staller = std::make_unique<Staller>(period, 300);
+        staller = std::make_unique<Staller>(period, 1500);
         if (staller->client == nullptr) {
             state.SkipWithError("no staller client");
             return;

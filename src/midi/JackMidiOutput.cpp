@@ -860,8 +860,9 @@ void JackMidiOutput::dumpDecided(std::uint64_t id)
 
 JackMidiOutput::Step JackMidiOutput::repeatStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t &earliest)
 {
-    // Never inside an NRPN whose first parts are written.
-    if (!m_anyDue || !reaches() || m_clientMayBeLate || m_groupParts > 0)
+    // Never inside an NRPN whose first parts are written. While a receiver may be late they go all
+    // the same (a few bytes), and again once that wait has ended.
+    if (!m_anyDue || !reaches() || m_groupParts > 0)
         return Step::Empty;
     for (std::size_t i = 0; i < kRepeatSlots; ++i) {
         Repeat &r = m_repeats[i];
@@ -878,6 +879,8 @@ JackMidiOutput::Step JackMidiOutput::repeatStep(Sink &sink, std::uint32_t cycleS
         }
         r.due = false;
         r.writtenAt = cycleStart;
+        r.whileLate = m_clientMayBeLate;
+        m_anyWhileLate = m_anyWhileLate || r.whileLate;
         // The receiver's NRPN selected is the one written last.
         if (r.size >= 9 && (r.bytes[1] == kNrpnMsb || r.bytes[1] == kRpnMsb)) {
             const unsigned channel = r.bytes[0] & 0x0F;

@@ -85,7 +85,7 @@
 // value is written again once the port carries a connection again. One written in a cycle that a
 // late cycle counted within `lookBackFrames` and two cycles after may have been lost with it: it is
 // written again (kMostLateRepeats times at most for one value), and one written while a receiver
-// may be late, once that wait has ended. A dump written whole carries every parameter, so what was
+// may be late (a repeat too), once that wait has ended. A dump written whole carries every parameter, so what was
 // written before it is never written again after it. Performance messages lost so are counted
 // (takeUnreached). The four control changes of an NRPN or RPN (99, 98, 6, 38) go in one cycle, so
 // that a cycle lost never tears one: the first waits for the others one cycle at most.

@@ -1471,23 +1471,29 @@ TEST(JackOutput, AParameterWrittenWhereItReachesNoOneIsWrittenAgainOnceThePortRe
 }
 
 // A parameter written in a cycle a late cycle counted for may have been lost with it: it is written
-// again (a note is not). One written before a dump that follows it is never written after that
-// dump, which carries every parameter: the dump's copy comes alone.
+// again (a note is not), and one written while a receiver may be late, once that wait has ended.
+// One written before a dump that follows it is never written after that dump, which carries every
+// parameter: the dump's copy comes alone.
 TEST(JackOutput, AParameterWrittenJustBeforeALateCycleIsWrittenAgainButNeverAfterADumpThatFollowedIt)
 {
+    using Wait = std::pair<std::uint32_t, std::uint32_t>;
     const struct {
         const char *what;
         bool dumpAfter;
+        std::vector<std::uint32_t> lateAt;
+        std::vector<Wait> waits;
         const char *written;
     } cases[] = {
-        {"alone", false, "N20=5@0 n60@0 N20=5@256"},
-        {"a dump right after it", true, "N20=5@0 n60@0 T@0 T@512"},
+        {"alone", false, {256}, {}, "N20=5@0 n60@0 N20=5@256"},
+        {"a dump right after it", true, {256}, {}, "N20=5@0 n60@0 T@0 T@512"},
+        {"while a receiver may be late", false, {}, {{0, 1024}}, "N20=5@0 n60@0 N20=5@1024"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         JackMidiOutput out;
         CycleRecorder cycles;
-        cycles.lateAt = {256};
+        cycles.lateAt = c.lateAt;
+        cycles.clientLate = c.waits;
         handNrpn(out, 20, 5);
         handPlain(out, QByteArray::fromHex("903C40"));
         if (c.dumpAfter)
