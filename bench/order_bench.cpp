@@ -508,7 +508,7 @@ struct Arrivals {
 // each with when it was made; the arrival of each, less when it was made, in ms (-1: never arrived).
 struct Steps {
     std::vector<std::pair<int, qint64>> knobs, notes;
-    std::vector<bool> afterDump; // by knob
+    std::vector<bool> afterDump, noteAfterDump; // by knob, by note
     int next;
     int nextKey = 20;
     explicit Steps(int first) : next(first) {}
@@ -519,8 +519,9 @@ struct Steps {
         afterDump.push_back(rightAfterDump);
         MIDI_Module::Send_NRPN(kKnobNrpn, v);
     }
-    void note(Arrivals &a)
+    void note(Arrivals &a, bool rightAfterDump = false)
     {
+        noteAfterDump.push_back(rightAfterDump);
         const int key = nextKey;
         nextKey = nextKey == 119 ? 20 : nextKey + 1;
         notes.emplace_back(key, a.clock.nsecsElapsed());
@@ -538,10 +539,11 @@ struct Steps {
             if (afterDumpOut)
                 afterDumpOut->push_back(afterDump[i]);
         }
-        for (const auto &[k, at] : notes) {
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            const auto &[k, at] = notes[i];
             t.push_back(a.noteAt.contains(k) ? ms(a.noteAt.value(k) - at) : -1);
             if (afterDumpOut)
-                afterDumpOut->push_back(false);
+                afterDumpOut->push_back(noteAfterDump[i]);
         }
         return t;
     }
@@ -644,7 +646,7 @@ void BM_KnobsDuringBank(benchmark::State &state)
             make(i % 2 == 0 ? 'T' : 'W', v);
             during.knob(arrivals, true);
             spin(20 + int(random->bounded(31)));
-            during.note(arrivals);
+            during.note(arrivals, true);
             during.knob(arrivals, true);
             spin(300);
         }
