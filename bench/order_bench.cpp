@@ -740,8 +740,8 @@ NrpnHeard nrpnHeard(const QList<QByteArray> &received)
 // Knob steps across cuts: four knob steps 0 to 5 ms apart, the instrument's connection cut by a
 // patchbay 0 to 30 ms after them and connected again `reconnect` ms later. Counted over the rounds:
 // rounds where the instrument did not end on the last value made (the screen's) once it was back
-// (value_differs) and those of them the window said nothing of (value_differs_unsaid), and NRPNs
-// that arrived torn.
+// (value_differs) and those of them the window said nothing of (value_differs_unsaid), NRPNs that
+// arrived torn, and knob steps the MIDI layer refused at once (refused_at_once).
 void BM_KnobsAcrossCuts(benchmark::State &state)
 {
     Rig rig(int(state.range(0)), 0);
@@ -756,7 +756,7 @@ void BM_KnobsAcrossCuts(benchmark::State &state)
     }
     const int reconnectMs = int(state.range(1));
     QRandomGenerator *random = QRandomGenerator::global();
-    int rounds = 0, differs = 0, differsUnsaid = 0, torn = 0, value = 0;
+    int rounds = 0, differs = 0, differsUnsaid = 0, torn = 0, value = 0, refused = 0;
     for (auto _ : state) {
         spin(200);
         rig.instrument.clearReceived();
@@ -764,7 +764,7 @@ void BM_KnobsAcrossCuts(benchmark::State &state)
         int last = 0;
         for (int i = 0; i < 4; ++i) {
             last = (value++ % 1000) + 1;
-            MIDI_Module::Send_NRPN(kKnobNrpn, last);
+            refused += MIDI_Module::Send_NRPN(kKnobNrpn, last) ? 0 : 1;
             QThread::msleep(random->bounded(6));
         }
         QThread::msleep(random->bounded(31));
@@ -781,12 +781,19 @@ void BM_KnobsAcrossCuts(benchmark::State &state)
             ++differs;
             if (rig.said.size() == saidBefore)
                 ++differsUnsaid;
+            if (qEnvironmentVariableIsSet("RIR5_BENCH_TRACE")) {
+                QStringList got;
+                for (const QByteArray &m : rig.instrument.received())
+                    got << QString::fromLatin1(m.left(3).toHex());
+                qInfo("made up to %d, the instrument ends on %d: %s", last, h.last, qPrintable(got.join(u' ')));
+            }
         }
     }
     state.counters["rounds"] = rounds;
     state.counters["value_differs"] = differs;
     state.counters["value_differs_unsaid"] = differsUnsaid;
     state.counters["torn_nrpns"] = torn;
+    state.counters["refused_at_once"] = refused;
     state.counters["said"] = rig.said.size();
 }
 BENCHMARK(BM_KnobsAcrossCuts)
