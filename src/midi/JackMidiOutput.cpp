@@ -283,12 +283,6 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
     m_connections = connections;
     m_peerFound = peerFound;
     m_frames = frames;
-    // Whether the port reaches its peer, and for how many cycles (two: surely; see reaches()).
-    const auto peer = static_cast<Peer>(m_gate.load(std::memory_order_acquire) >> 32);
-    if (m_connections != 0 && peer != Peer::Lost && m_peerFound)
-        m_reachCycles = std::min(m_reachCycles + 1, 2);
-    else
-        m_reachCycles = 0;
     // The parameters written shortly before a late cycle may have been lost with it, and those
     // written while a receiver may have been late, once that wait has ended: written again.
     if (lateNew || (m_anyWhileLate && !clientMayBeLate)) {
@@ -412,7 +406,7 @@ JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t cycleSt
         ++m_plainTaken;
         if (m_heard.sort == Sort::Param || m_heard.sort == Sort::Part)
             wrotePart(data, piece, cycleStart);
-        else if (m_reachCycles == 0)
+        else if (!reaches())
             m_unreached.fetch_add(1, std::memory_order_acq_rel);
         m_heard = Heard{};
         return Step::Wrote;
@@ -777,9 +771,8 @@ void JackMidiOutput::wrotePart(const unsigned char *bytes, std::size_t size, std
 
 bool JackMidiOutput::reaches() const
 {
-    // A connection the graph has carried for one cycle only may be one that the cycle's look saw a
-    // moment before the server's cycle carried it: what goes then is written again too.
-    return m_reachCycles >= 2;
+    const auto peer = static_cast<Peer>(m_gate.load(std::memory_order_acquire) >> 32);
+    return m_connections != 0 && peer != Peer::Lost;
 }
 
 bool JackMidiOutput::repeatNeeded(const Repeat &r, std::uint32_t cycleStart) const
@@ -811,7 +804,7 @@ void JackMidiOutput::record(std::uint32_t key, const unsigned char *bytes, std::
 {
     Repeat *r = repeatSlot(key, cycleStart);
     if (r == nullptr || size > sizeof r->bytes) {
-        if (m_reachCycles == 0)
+        if (!reaches())
             m_unreached.fetch_add(1, std::memory_order_acq_rel);
         return;
     }

@@ -81,9 +81,8 @@
 //
 // The record of parameters (the cycle's own, a fixed table: the cycle never allocates) also makes
 // good the knob steps that went nowhere. A parameter written into a port that the graph the cycle
-// runs on gives no connection (or that the record says is cut or gone, or whose graph does not yet
-// carry the peer taken anew), or in the first cycle it has one again, may have reached no one: its
-// latest value is written again once the port has reached its peer for two cycles. One written in a cycle that a
+// runs on gives no connection (or that the record says is cut or gone) reached no one: its latest
+// value is written again once the port carries a connection again. One written in a cycle that a
 // late cycle counted within `lookBackFrames` and two cycles after may have been lost with it: it is
 // written again (kMostLateRepeats times at most for one value), and one written while a receiver
 // may be late (a repeat too), once that wait has ended. A dump written whole carries every parameter, so what was
@@ -347,7 +346,6 @@ private:
     bool reaches() const;
     std::unique_ptr<Repeat[]> m_repeats;
     bool m_anyDue = false;
-    int m_reachCycles = 2;                // cycles the port has reached its peer (2: surely), up to 2
     bool m_anyWhileLate = false;
     std::uint32_t m_frames = 0;           // this cycle's
     std::uint64_t m_passing = 0;          // the dump the plain message looked at passes (0: none)

@@ -891,8 +891,7 @@ TEST(JackOutput, WhatIsHandedOverIsWrittenInItsOrderAndKnobsPassADumpsPauseAndAD
         {"a knob during a bank's pause goes before the next dump", "B1:1 c4 B2:2048 k1 c12", "B1 k1 B2"},
         {"Ctrl+T made during a bank's pause waits for that dump, a knob after it for both",
          "B1:1 c4 B2:2048 T1 k1 c16", "B1 B2 T1 k1"},
-        {"a knob waits behind Ctrl+T held for its port, and follows it (again once the connection held a cycle)",
-         "lost T1 k1 c4 connected c8", "T1 k1 k1"},
+        {"a knob waits behind Ctrl+T held for its port, and follows it", "lost T1 k1 c4 connected c8", "T1 k1"},
         {"a request is out of a knob's way once written whole", "r1 k1 c4", "r1@0 k1@0", true},
         {"the inquiry passes Ctrl+T", "T1 q c8", "q T1"},
     };
@@ -1430,9 +1429,8 @@ TEST(JackOutput, AKnobStepMadeAfterADumpWrittenGoesOnAndIsWrittenAgainAfterEachL
 
 // A parameter written into a port that reaches no one (the graph the cycle runs on gives it no
 // connection, or the owner's record says the port is lost while a listener stays) is written again,
-// its latest value once, as soon as the port has reached its peer again for two cycles (a look at
-// the graph may see a connection a cycle before the server's cycle carries it); a note so lost is
-// counted, not written again.
+// its latest value once, as soon as the port reaches its peer again; a note so lost is counted, not
+// written again.
 TEST(JackOutput, AParameterWrittenWhereItReachesNoOneIsWrittenAgainOnceThePortReachesItsPeer)
 {
     const struct {
@@ -1467,8 +1465,7 @@ TEST(JackOutput, AParameterWrittenWhereItReachesNoOneIsWrittenAgainOnceThePortRe
         EXPECT_EQ(written.mid(0, 4).join(u' ').toStdString(), "N20=5@256 N20=6@256 cc7=100@256 n60@256");
         QStringList again = written.mid(4);
         again.sort();
-        EXPECT_EQ(again.join(u' ').toStdString(), "N20=6@1280 cc7=100@1280")
-            << "once the connection has held for two cycles";
+        EXPECT_EQ(again.join(u' ').toStdString(), "N20=6@1024 cc7=100@1024");
         EXPECT_EQ(out.takeUnreached(), 0u);
     }
 }
