@@ -46,6 +46,13 @@ constexpr PacedState slotState(std::uint64_t w)
 
 const QString kStopped = QStringLiteral("The JACK server has stopped.");
 
+// A parameter of the record: a control change (1), an NRPN (2) or an RPN (3), its channel and number.
+constexpr std::uint32_t paramKey(std::uint32_t type, std::uint32_t channel, std::uint32_t number)
+{
+    return (type << 18) | (channel << 14) | (number & 0x3FFF);
+}
+constexpr unsigned kNrpnMsb = 99, kNrpnLsb = 98, kRpnMsb = 101, kRpnLsb = 100, kDataMsb = 6, kDataLsb = 38;
+
 } // namespace
 
 JackMidiOutput::JackMidiOutput(const std::atomic<bool> *gone, std::uint32_t settleFrames,
@@ -57,6 +64,7 @@ JackMidiOutput::JackMidiOutput(const std::atomic<bool> *gone, std::uint32_t sett
     , m_lookBackFrames(lookBackFrames)
     , m_quietFrames(std::max(quietFrames, lookBackFrames))
     , m_giveUpFrames(giveUpFrames)
+    , m_repeats(std::make_unique<Repeat[]>(kRepeatSlots))
 {
 }
 
@@ -265,7 +273,8 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
     m_recentAt = (m_recentAt + 1) % kLookBackCycles;
     m_recent[m_recentAt] = Recent{cycleStart, m_late};
     m_recentCount = std::min(m_recentCount + 1, kLookBackCycles);
-    if (lateCycles != m_late) {
+    const bool lateNew = lateCycles != m_late;
+    if (lateNew) {
         m_anyLate = true;
         m_lastLateAt = cycleStart;
     }
@@ -273,6 +282,31 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
     m_clientMayBeLate = clientMayBeLate;
     m_connections = connections;
     m_peerFound = peerFound;
+    m_frames = frames;
+    // The parameters written shortly before a late cycle may have been lost with it, and those
+    // written while a receiver may have been late, once that wait has ended: written again.
+    if (lateNew || (m_anyWhileLate && !clientMayBeLate)) {
+        const bool waitOver = m_anyWhileLate && !clientMayBeLate;
+        const std::int32_t window = std::int32_t(m_lookBackFrames + 2 * frames);
+        for (std::size_t i = 0; i < kRepeatSlots; ++i) {
+            Repeat &r = m_repeats[i];
+            if (r.key == 0)
+                continue;
+            if (waitOver && r.whileLate) {
+                r.whileLate = false;
+                r.due = true;
+            }
+            // Never one written before a dump that followed it (see copyWritten).
+            if (lateNew && !r.due && r.before == 0 && r.lateRepeats < kMostLateRepeats
+                && static_cast<std::int32_t>(cycleStart - r.writtenAt) <= window) {
+                ++r.lateRepeats;
+                r.due = true;
+            }
+            m_anyDue = m_anyDue || r.due;
+        }
+        if (waitOver)
+            m_anyWhileLate = false;
+    }
     if (m_settling)
         ++m_settlingCycles;
     if (m_hasLeft && static_cast<std::int32_t>(cycleStart - m_lastLeft) >= kForgetFrames)
@@ -291,9 +325,12 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
     if (m_underway == Underway::Paced && pacedStep(sink, cycleStart, frames, earliest) != Step::Wrote)
         return noticeDue();
     for (;;) {
-        // Plain messages handed over before the paced dump, or while it waits for its pause, go
-        // before it; then the dump when it is due; then the plain ones handed over after it, once
-        // it is out of their way (see "The order").
+        // The parameters due again first (they were handed over before anything still queued);
+        // then plain messages handed over before the paced dump, or while it waits for its pause,
+        // or after its copy was written whole; then the dump when it is due; then the plain ones
+        // handed over after it, once it is out of their way (see "The order").
+        if (repeatStep(sink, cycleStart, earliest) == Step::Full)
+            break;
         const Step plain = plainStep(sink, cycleStart, frames, earliest);
         if (plain == Step::Wrote)
             continue;
@@ -322,10 +359,33 @@ JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t cycleSt
             if (readSpace(m_plain) < sizeof header)
                 return Step::Empty;
             copyOut(m_plain, 0, reinterpret_cast<char *>(&header), sizeof header);
-            if (!plainMayGo(header.id, header.pinned, cycleStart, frames, earliest))
+            const Heard heard = hear(header.size);
+            if (!plainMayGo(header.id, header.pinned, heard, cycleStart, frames, earliest))
                 return Step::Empty;
+            // An NRPN's first part goes with the others in one cycle: it waits a cycle at most for
+            // them to be handed over, and for a cycle with room for all.
+            if (heard.groupHead) {
+                const int parts = partsBehind(header.size);
+                if (parts < 0 && !m_groupWaited) {
+                    m_groupWaited = true;
+                    return Step::Empty;
+                }
+                if (sink.room() < kGroupRoom)
+                    return Step::Full;
+                m_groupWaited = false;
+                m_groupParts = std::uint8_t(std::max(parts, 0));
+            } else if (heard.sort == Sort::Part && m_groupParts > 0) {
+                --m_groupParts;
+            } else {
+                m_groupParts = 0;
+            }
+            // A short message is never split.
+            if (header.size <= 3 && sink.room() < header.size)
+                return Step::Full;
             freeRead(m_plain, sizeof header);
             m_plainLeft = header.size;
+            m_heard = heard;
+            m_heardPassing = m_passing;
         }
         const std::size_t room = sink.room();
         if (room == 0)
@@ -339,16 +399,23 @@ JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t cycleSt
         m_plainLeft -= piece;
         if (m_plainLeft > 0) {
             m_underway = Underway::Plain;
+            m_heard = Heard{};
             return Step::Full; // the rest in the next cycle
         }
         m_underway = Underway::None;
         ++m_plainTaken;
+        if (m_heard.sort == Sort::Param || m_heard.sort == Sort::Part)
+            wrotePart(data, piece, cycleStart);
+        else if (!reaches())
+            m_unreached.fetch_add(1, std::memory_order_acq_rel);
+        m_heard = Heard{};
         return Step::Wrote;
     }
 }
 
 void JackMidiOutput::skipPaced()
 {
+    dumpDecided(m_pacedId);
     freeRead(m_paced, m_pacedSize);
     m_pacedLeft = 0;
     m_pacedLoaded = false;
@@ -359,6 +426,7 @@ void JackMidiOutput::skipPaced()
 
 void JackMidiOutput::settlePaced(std::uint64_t state)
 {
+    dumpDecided(m_pacedId);
     freeRead(m_paced, m_pacedSize);
     m_slots[m_pacedId % kPacedSlots].store(slotWord(m_pacedId, static_cast<PacedState>(state)),
                                           std::memory_order_release);
@@ -391,16 +459,14 @@ bool JackMidiOutput::loadPaced()
     return true;
 }
 
-bool JackMidiOutput::plainMayGo(std::uint64_t after, std::uint64_t pinned, std::uint32_t cycleStart,
-                                std::uint32_t frames, std::uint32_t earliest)
+bool JackMidiOutput::plainMayGo(std::uint64_t after, std::uint64_t pinned, const Heard &heard,
+                                std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest)
 {
+    m_passing = 0;
     for (;;) {
         // Every dump handed over before it is out of its way (decided, or a request written whole).
         if (after <= m_passed)
             return true;
-        // One of pause 0 before it is not: it never passes that one.
-        if (pinned > m_passed)
-            return false;
         // Dumps of a pause before it, the front one not out of its way: it passes them only while
         // that one waits for its pause (those behind it have not begun theirs).
         if (!loadPaced())
@@ -410,6 +476,22 @@ bool JackMidiOutput::plainMayGo(std::uint64_t after, std::uint64_t pinned, std::
             skipPaced();
             continue;
         }
+        // The last dump handed over before it is written whole and not decided (settling, or
+        // between two copies): a note goes on, and a knob step the record keeps for that dump's
+        // next copies; anything else waits until it is decided.
+        if (after == m_pacedId && (m_settling || (m_copies > 0 && !m_claimed))) {
+            if (heard.sort == Sort::Performance)
+                return true;
+            if ((heard.sort == Sort::Param || heard.sort == Sort::Part)
+                && repeatSlot(heard.key, cycleStart) != nullptr) {
+                m_passing = m_pacedId;
+                return true;
+            }
+            return false;
+        }
+        // One of pause 0 before it is not out of its way: it never passes that one.
+        if (pinned > m_passed)
+            return false;
         const bool begun = m_claimed || m_copies > 0 || m_settling;
         bool momentCome = !m_hasLeft;
         if (!begun && m_hasLeft) {
@@ -530,11 +612,286 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
         m_settlingCycles = 0;
         m_settledAt = cycleStart + frames + m_settleFrames;
         slot.store(slotWord(m_pacedId, Written), std::memory_order_release);
+        if (m_pacedSize >= kSentAgainFromBytes)
+            copyWritten(m_pacedId);
         // A request is never written again: written whole, it is out of the way of what follows.
         if (m_pacedSize < kSentAgainFromBytes)
             m_passed = std::max(m_passed, m_pacedId);
         return Step::Wrote;
     }
+}
+
+// ---- the record of parameters ----
+
+JackMidiOutput::Heard JackMidiOutput::hear(std::size_t size) const
+{
+    Heard h;
+    if (size == 0 || size > 3 || readSpace(m_plain) < sizeof(OutHeader) + size)
+        return h;
+    unsigned char b[3]{};
+    copyOut(m_plain, sizeof(OutHeader), reinterpret_cast<char *>(b), size);
+    const unsigned status = b[0];
+    if (status >= 0xF8) { // real time: clock, start, stop
+        if (size == 1)
+            h.sort = Sort::Performance;
+        return h;
+    }
+    if (status < 0x80 || status >= 0xF0)
+        return h;
+    const unsigned channel = status & 0x0F;
+    switch (status & 0xF0) {
+    case 0x80: // notes, key pressure, pitch bend
+    case 0x90:
+    case 0xA0:
+    case 0xE0:
+        if (size == 3)
+            h.sort = Sort::Performance;
+        return h;
+    case 0xD0: // channel pressure
+        if (size == 2)
+            h.sort = Sort::Performance;
+        return h;
+    case 0xB0:
+        break;
+    default: // a program change
+        return h;
+    }
+    if (size != 3)
+        return h;
+    const unsigned cc = b[1];
+    const unsigned value = b[2];
+    if (cc >= 120) { // channel mode messages: all notes off and the like
+        h.sort = Sort::Performance;
+        return h;
+    }
+    switch (cc) {
+    case 0: // bank select, which a program change completes
+    case 32:
+    case 96: // data increment and decrement: relative steps, never repeated
+    case 97:
+        return h;
+    case kNrpnMsb:
+    case kRpnMsb: {
+        // The number: this MSB and the LSB handed over right behind it, else the one selected.
+        unsigned lsb = m_selLsb[channel];
+        OutHeader next{};
+        const std::size_t at = sizeof(OutHeader) + size;
+        if (readSpace(m_plain) >= at + sizeof next + 3) {
+            copyOut(m_plain, at, reinterpret_cast<char *>(&next), sizeof next);
+            unsigned char n[3]{};
+            if (next.size == 3) {
+                copyOut(m_plain, at + sizeof next, reinterpret_cast<char *>(n), 3);
+                if (n[0] == status && n[1] == cc - 1)
+                    lsb = n[2];
+            }
+        }
+        h.sort = Sort::Part;
+        h.groupHead = true;
+        h.key = paramKey(cc == kRpnMsb ? 3 : 2, channel, (value << 7) | lsb);
+        return h;
+    }
+    case kNrpnLsb:
+    case kRpnLsb:
+        h.sort = Sort::Part;
+        h.key = paramKey(cc == kRpnLsb ? 3 : 2, channel, (unsigned(m_selMsb[channel]) << 7) | value);
+        return h;
+    case kDataMsb:
+    case kDataLsb:
+        h.sort = Sort::Part;
+        h.key = paramKey(m_selRpn[channel] ? 3 : 2, channel,
+                         (unsigned(m_selMsb[channel]) << 7) | m_selLsb[channel]);
+        return h;
+    default:
+        h.sort = Sort::Param;
+        h.key = paramKey(1, channel, cc);
+        return h;
+    }
+}
+
+int JackMidiOutput::partsBehind(std::size_t size) const
+{
+    unsigned char head[3]{};
+    copyOut(m_plain, sizeof(OutHeader), reinterpret_cast<char *>(head), 3);
+    const unsigned selectLsb = head[1] == kRpnMsb ? kRpnLsb : kNrpnLsb;
+    const unsigned order[3] = {selectLsb, kDataMsb, kDataLsb};
+    std::size_t at = sizeof(OutHeader) + size;
+    int parts = 0;
+    while (parts < 3) {
+        OutHeader next{};
+        if (readSpace(m_plain) < at + sizeof next)
+            return -1; // not handed over yet
+        copyOut(m_plain, at, reinterpret_cast<char *>(&next), sizeof next);
+        if (next.size != 3)
+            break;
+        unsigned char n[3]{};
+        copyOut(m_plain, at + sizeof next, reinterpret_cast<char *>(n), 3);
+        if (n[0] != head[0] || n[1] != order[parts])
+            break;
+        ++parts;
+        at += sizeof next + 3;
+    }
+    return parts;
+}
+
+void JackMidiOutput::wrotePart(const unsigned char *bytes, std::size_t size, std::uint32_t cycleStart)
+{
+    if (m_heard.sort == Sort::Param) {
+        record(m_heard.key, bytes, size, cycleStart);
+        return;
+    }
+    const unsigned status = bytes[0];
+    const unsigned channel = status & 0x0F;
+    const unsigned cc = bytes[1];
+    const unsigned value = bytes[2];
+    switch (cc) {
+    case kNrpnMsb:
+    case kRpnMsb:
+        m_selMsb[channel] = std::uint8_t(value);
+        m_selRpn[channel] = cc == kRpnMsb;
+        return;
+    case kNrpnLsb:
+    case kRpnLsb:
+        m_selLsb[channel] = std::uint8_t(value);
+        m_selRpn[channel] = cc == kRpnLsb;
+        return;
+    case kDataMsb:
+        m_dataMsb[channel] = std::uint8_t(value);
+        break;
+    default:
+        break;
+    }
+    // The whole message of the parameter: its number selected, then its value.
+    const unsigned selMsb = m_selRpn[channel] ? kRpnMsb : kNrpnMsb;
+    const unsigned char whole[12] = {std::uint8_t(status), std::uint8_t(selMsb),     m_selMsb[channel],
+                                     std::uint8_t(status), std::uint8_t(selMsb - 1), m_selLsb[channel],
+                                     std::uint8_t(status), std::uint8_t(kDataMsb),   m_dataMsb[channel],
+                                     std::uint8_t(status), std::uint8_t(kDataLsb),   std::uint8_t(value)};
+    record(m_heard.key, whole, cc == kDataMsb ? 9 : 12, cycleStart);
+}
+
+bool JackMidiOutput::reaches() const
+{
+    const auto peer = static_cast<Peer>(m_gate.load(std::memory_order_acquire) >> 32);
+    return m_connections != 0 && peer != Peer::Lost;
+}
+
+bool JackMidiOutput::repeatNeeded(const Repeat &r, std::uint32_t cycleStart) const
+{
+    if (r.key == 0)
+        return false;
+    if (r.due || r.whileLate || r.passed != 0 || r.before != 0)
+        return true;
+    return static_cast<std::int32_t>(cycleStart - r.writtenAt) <= std::int32_t(m_lookBackFrames + 2 * m_frames);
+}
+
+JackMidiOutput::Repeat *JackMidiOutput::repeatSlot(std::uint32_t key, std::uint32_t cycleStart)
+{
+    if (key == 0)
+        return nullptr;
+    const std::size_t home = (std::size_t(key) * 2654435761u) % kRepeatSlots;
+    Repeat *free = nullptr;
+    for (std::size_t k = 0; k < kRepeatProbe; ++k) {
+        Repeat &r = m_repeats[(home + k) % kRepeatSlots];
+        if (r.key == key)
+            return &r;
+        if (free == nullptr && !repeatNeeded(r, cycleStart))
+            free = &r;
+    }
+    return free;
+}
+
+void JackMidiOutput::record(std::uint32_t key, const unsigned char *bytes, std::size_t size, std::uint32_t cycleStart)
+{
+    Repeat *r = repeatSlot(key, cycleStart);
+    if (r == nullptr || size > sizeof r->bytes) {
+        if (!reaches())
+            m_unreached.fetch_add(1, std::memory_order_acq_rel);
+        return;
+    }
+    if (r->key != key)
+        *r = Repeat{};
+    r->key = key;
+    r->size = std::uint8_t(size);
+    std::memcpy(r->bytes, bytes, size);
+    r->writtenAt = cycleStart;
+    r->lateRepeats = 0;
+    r->before = 0;
+    // Written into a port that reaches no one: again once it does.
+    r->due = !reaches();
+    m_anyDue = m_anyDue || r->due;
+    r->whileLate = !r->due && m_clientMayBeLate;
+    m_anyWhileLate = m_anyWhileLate || r->whileLate;
+    if (m_heardPassing != 0)
+        r->passed = m_heardPassing;
+}
+
+void JackMidiOutput::copyWritten(std::uint64_t id)
+{
+    for (std::size_t i = 0; i < kRepeatSlots; ++i) {
+        Repeat &r = m_repeats[i];
+        if (r.key == 0)
+            continue;
+        if (r.passed == id) {
+            // It passed this dump: again after each copy.
+            r.due = true;
+            m_anyDue = true;
+        } else {
+            // Written before this dump, which carries every parameter: never after it, and
+            // forgotten once it has left.
+            r.before = id;
+            r.due = false;
+            r.whileLate = false;
+        }
+    }
+}
+
+void JackMidiOutput::dumpDecided(std::uint64_t id)
+{
+    for (std::size_t i = 0; i < kRepeatSlots; ++i) {
+        Repeat &r = m_repeats[i];
+        if (r.key == 0)
+            continue;
+        if (r.before == id)
+            r = Repeat{};
+        else if (r.passed == id)
+            r.passed = 0;
+    }
+}
+
+JackMidiOutput::Step JackMidiOutput::repeatStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t &earliest)
+{
+    // Never inside an NRPN whose first parts are written. While a receiver may be late they go all
+    // the same (a few bytes), and again once that wait has ended.
+    if (!m_anyDue || !reaches() || m_groupParts > 0)
+        return Step::Empty;
+    for (std::size_t i = 0; i < kRepeatSlots; ++i) {
+        Repeat &r = m_repeats[i];
+        if (r.key == 0 || !r.due)
+            continue;
+        if (sink.room() < kGroupRoom)
+            return Step::Full;
+        // Each control change an event of its own, as it was handed over.
+        for (std::size_t at = 0; at < r.size; at += 3) {
+            unsigned char *data = sink.reserve(earliest, 3);
+            if (data == nullptr)
+                return Step::Full;
+            std::memcpy(data, r.bytes + at, 3);
+        }
+        r.due = false;
+        r.writtenAt = cycleStart;
+        r.whileLate = m_clientMayBeLate;
+        m_anyWhileLate = m_anyWhileLate || r.whileLate;
+        // The receiver's NRPN selected is the one written last.
+        if (r.size >= 9 && (r.bytes[1] == kNrpnMsb || r.bytes[1] == kRpnMsb)) {
+            const unsigned channel = r.bytes[0] & 0x0F;
+            m_selRpn[channel] = r.bytes[1] == kRpnMsb;
+            m_selMsb[channel] = r.bytes[2];
+            m_selLsb[channel] = r.bytes[5];
+            m_dataMsb[channel] = r.bytes[8];
+        }
+    }
+    m_anyDue = false;
+    return Step::Empty;
 }
 
 bool JackMidiOutput::quiet(std::uint32_t cycleStart) const

@@ -68,9 +68,27 @@
 // over after a dump waits for it, and so does every plain message behind it, unless it is free (a
 // question, sent with `free`) or the dump waits for its pause: not begun, a pause of more than 0,
 // its moment not come by where the message would go (and no dump of pause 0 handed over between
-// them). Once a dump has begun, a plain message handed over after it waits until it is decided
-// (left, ran late, withdrawn): a late cycle's copy never arrives after it, undoing the musician's
-// later change; a request, never written again, is passed as soon as it is written whole.
+// them). While a copy of a dump is being written (over several cycles) nothing goes inside it. Once
+// a copy is written whole, a note or another performance message (pitch bend, pressure, a channel
+// mode message) and a knob step (a control change of an absolute value, an NRPN or RPN) handed
+// over after it goes on at once, whether the dump then settles, waits between two copies or is
+// written again: the parameter's latest value is kept in the output's record of parameters, and
+// written again right after each later copy of that dump (values are absolute: a repeat is
+// harmless), so that a copy never lands after the musician's later change and undoes it. Anything
+// else (a program change, a bank select, a SysEx message, a relative step), and a knob step the
+// record has no room for, waits until the dump is decided (left, ran late, withdrawn); a request,
+// never written again, is passed as soon as it is written whole.
+//
+// The record of parameters (the cycle's own, a fixed table: the cycle never allocates) also makes
+// good the knob steps that went nowhere. A parameter written into a port that the graph the cycle
+// runs on gives no connection (or that the record says is cut or gone) reached no one: its latest
+// value is written again once the port carries a connection again. One written in a cycle that a
+// late cycle counted within `lookBackFrames` and two cycles after may have been lost with it: it is
+// written again (kMostLateRepeats times at most for one value), and one written while a receiver
+// may be late (a repeat too), once that wait has ended. A dump written whole carries every parameter, so what was
+// written before it is never written again after it. Performance messages lost so are counted
+// (takeUnreached). The four control changes of an NRPN or RPN (99, 98, 6, 38) go in one cycle, so
+// that a cycle lost never tears one: the first waits for the others one cycle at most.
 //
 // The cycle writes through a Sink: the JACK port buffer in the client, a recorder in tests.
 #include <QByteArray>
@@ -82,6 +100,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class JackMidiOutput
@@ -194,14 +213,26 @@ public:
     // Whether a dump went between two copies since the last call (its owner decides it when its
     // port is lost).
     bool takeBetween() { return m_betweens.exchange(0, std::memory_order_acq_rel) != 0; }
+    // Performance messages (notes and the like) and other messages that are not parameters
+    // written since the last call into a port that reached no one (see "The record of parameters").
+    std::uint64_t takeUnreached() { return m_unreached.exchange(0, std::memory_order_acq_rel); }
+
+    // The record of parameters (see the class comment): its size, how far a slot is looked for,
+    // and how often one value is written again after late cycles.
+    static constexpr std::size_t kRepeatSlots = 1024;
+    static constexpr std::size_t kRepeatProbe = 16;
+    static constexpr int kMostLateRepeats = 4;
+    // The room an NRPN's four control changes need in a cycle's buffer (events and bytes).
+    static constexpr std::size_t kGroupRoom = 64;
 
 private:
     enum class Step { Wrote, Empty, Full };
     Step plainStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t &earliest);
     // Whether the next plain message, handed over after the paced dump `after` and the dump of
     // pause 0 `pinned`, may be written now at `earliest` (see "The order").
-    bool plainMayGo(std::uint64_t after, std::uint64_t pinned, std::uint32_t cycleStart, std::uint32_t frames,
-                    std::uint32_t earliest);
+    struct Heard;
+    bool plainMayGo(std::uint64_t after, std::uint64_t pinned, const Heard &heard, std::uint32_t cycleStart,
+                    std::uint32_t frames, std::uint32_t earliest);
     // The paced dump at the front of its queue, its header read (false: none).
     bool loadPaced();
     Step pacedStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t &earliest);
@@ -275,6 +306,59 @@ private:
     // Whether no late cycle was counted for quietFrames before the cycle from `cycleStart`, and no
     // receiver may be late in it.
     bool quiet(std::uint32_t cycleStart) const;
+    // ---- the record of parameters (see the class comment) ----
+    // What a plain message is to the order and the record.
+    enum class Sort : std::uint8_t { Performance, Param, Part, Other };
+    struct Heard {
+        Sort sort = Sort::Other;
+        std::uint32_t key = 0; // Param or Part: the parameter (0: none)
+        bool groupHead = false; // Part: the first control change of an NRPN or RPN
+    };
+    // What the plain message at the front of the queue (`size` bytes after its header) is.
+    Heard hear(std::size_t size) const;
+    struct Repeat {
+        std::uint32_t key = 0; // 0: a free slot
+        std::uint8_t size = 0;
+        std::uint8_t lateRepeats = 0;
+        bool due = false;        // to be written again at the first chance
+        bool whileLate = false;  // written while a receiver may be late: due once that wait ends
+        std::uint64_t passed = 0; // the dump written whole it passed: written again after its copies
+        std::uint64_t before = 0; // the dump written whole after it: never written again once that left
+        std::uint32_t writtenAt = 0; // the start of the cycle it was last written in
+        unsigned char bytes[12]{};
+    };
+    // The slot of `key`, or a slot free for it (nullptr: none within kRepeatProbe).
+    Repeat *repeatSlot(std::uint32_t key, std::uint32_t cycleStart);
+    bool repeatNeeded(const Repeat &r, std::uint32_t cycleStart) const;
+    // The parts of an NRPN or RPN handed over right behind its first (of `size` bytes): how many
+    // (up to 3), or -1 when the queue ends before a message that is none of them.
+    int partsBehind(std::size_t size) const;
+    // The cycle wrote a parameter's message (`bytes`): the NRPN selected, and the record.
+    void wrotePart(const unsigned char *bytes, std::size_t size, std::uint32_t cycleStart);
+    // Keeps what the cycle just wrote of parameter `key`.
+    void record(std::uint32_t key, const unsigned char *bytes, std::size_t size, std::uint32_t cycleStart);
+    // The record's part of a dump's copy written whole, and of a dump decided.
+    void copyWritten(std::uint64_t id);
+    void dumpDecided(std::uint64_t id);
+    // Writes the parameters due again (Wrote, Empty, Full as the steps say).
+    Step repeatStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t &earliest);
+    // Whether what the cycle writes reaches a port (see the class comment).
+    bool reaches() const;
+    std::unique_ptr<Repeat[]> m_repeats;
+    bool m_anyDue = false;
+    bool m_anyWhileLate = false;
+    std::uint32_t m_frames = 0;           // this cycle's
+    std::uint64_t m_passing = 0;          // the dump the plain message looked at passes (0: none)
+    std::uint64_t m_heardPassing = 0;     // the dump the plain message being written passes
+    Heard m_heard{};                      // what the plain message being written is
+    bool m_groupWaited = false;           // an NRPN's first part waited a cycle for the others
+    std::uint8_t m_groupParts = 0;        // parts of an NRPN still to come after its first
+    // Each channel's NRPN or RPN as the cycle wrote its parts: the number selected, whether it is
+    // an RPN, and its value's MSB.
+    std::array<std::uint8_t, 16> m_selMsb{}, m_selLsb{}, m_dataMsb{};
+    std::array<bool, 16> m_selRpn{};
+    std::atomic<std::uint64_t> m_unreached{0};
+
     int m_connections = -1;            // the port's, on the graph this cycle runs on
     bool m_peerFound = true;           // that graph carries the connection to the peer taken anew
     bool m_unsynced = false;           // the graph and the record disagree, since m_unsyncedAt

@@ -14,10 +14,12 @@
 //   turned after Ctrl+T arrives after the edit buffer, whatever waits before the dump; a knob
 //   turned before it arrives before it.
 // - A dump that has begun to leave is waited for until it is decided: left for good, or failed.
-//   Over JACK a dump that met a late cycle is written again (a late cycle's copy); what was handed
-//   over after it waits for its last copy, so that an earlier dump's copy never arrives after the
-//   musician's later change and undoes it. A request of a few bytes, never written again, is
-//   passed as soon as it is written whole.
+//   Over JACK a dump that met a late cycle is written again (a late cycle's copy); the process
+//   cycle lets a knob step or a note handed over after it go on once a copy is written whole, and
+//   writes the knob's latest value again after each later copy, so that an earlier dump's copy
+//   never arrives after the musician's later change and undoes it (JackMidiOutput); anything else
+//   waits for its last copy. A request of a few bytes, never written again, is passed as soon as
+//   it is written whole.
 // - A plain message handed over free (the device inquiry, which changes nothing at the instrument)
 //   passes any dump, and any plain message held behind one.
 //

@@ -776,8 +776,8 @@ TEST(JackOutput, APacedDumpKeepsItsPauseAfterTheFrameThePreviousDumpLeftAt)
 
 // Plain messages (notes played through) are never held behind a dump waiting for its moment and
 // never count for the pause; one handed over after a dump of pause 0 (Ctrl+T) leaves once that dump
-// is decided (settled: a late cycle's copy of it never comes after the note); a dump under way over
-// several cycles is never split by them.
+// is written whole (never for its settling); a dump under way over several cycles is never split by
+// them.
 TEST(JackOutput, APlainMessageLeavesInTheNextCycleUnlessADumpHandedOverBeforeItHoldsIt)
 {
     {
@@ -785,14 +785,14 @@ TEST(JackOutput, APlainMessageLeavesInTheNextCycleUnlessADumpHandedOverBeforeItH
         CycleRecorder cycles; // 256 frames a cycle
         handPaced(out, dump('A'), 0);
         cycles.cycle(out); // A at 0
-        handPlain(out, kNote + "\x01");
-        cycles.cycle(out); // A settles: the first note waits for it
+        handPlain(out, QByteArray::fromHex("903D40"));
+        cycles.cycle(out); // A settles: the first note goes on at 256
         handPaced(out, dump('B'), 2000);
-        cycles.cycle(out); // A settled: the first note at 512, B held for its moment
-        handPlain(out, kNote + "\x02");
+        cycles.cycle(out); // B held for its moment
+        handPlain(out, QByteArray::fromHex("903E40"));
         cycles.cyclesUntil(out, 4096);
-        EXPECT_EQ(cycles.frameOf(kNote + "\x01"), 512) << "the note handed over after A, once A settled";
-        EXPECT_EQ(cycles.frameOf(kNote + "\x02"), 768) << "the note handed over while B was held for its moment";
+        EXPECT_EQ(cycles.frameOf(QByteArray::fromHex("903D40")), 256) << "the note handed over after A, once A was written whole";
+        EXPECT_EQ(cycles.frameOf(QByteArray::fromHex("903E40")), 768) << "the note handed over while B was held for its moment";
         EXPECT_EQ(cycles.frameOf(dump('B')), 2000) << "B's pause counts from A, not from the notes";
     }
     {
@@ -805,7 +805,7 @@ TEST(JackOutput, APlainMessageLeavesInTheNextCycleUnlessADumpHandedOverBeforeItH
         cycles.cyclesUntil(out, 2048);
         EXPECT_TRUE(cycles.stream() == big + kNote)
             << "the note went inside the dump, at byte " << cycles.stream().indexOf(kNote) << " of " << big.size();
-        EXPECT_EQ(cycles.frameOf(kNote), 1024) << "the note once the dump, its last piece at 512, settled";
+        EXPECT_EQ(cycles.frameOf(kNote), 512) << "the note right after the dump's last piece, at 512";
     }
 }
 
@@ -813,7 +813,8 @@ namespace {
 
 // Runs a hand-over order through an output's cycles (256 frames each, no room limit) and lists
 // what the cycles wrote, in order, each by its name ("name@frame" where `withFrames`):
-//   k1, k2 …    a knob step (plain)           q        the device inquiry (free)
+//   k1, k2 …    a knob step (a control change)   n1 …   a note        p1 …   a program change
+//   q           the device inquiry (free)
 //   T1, W1 …    Ctrl+T, a Ctrl+W write (dumps of pause 0)
 //   r1          a request (pause 0, a few bytes: never written again)
 //   B1:2048     a bank's dump, its pause in frames
@@ -842,10 +843,13 @@ QString writtenInOrder(const QString &script, bool withFrames)
             names.insert(inquiry, t);
             QString error;
             EXPECT_TRUE(out.send(inquiry, error, 0, true)) << qPrintable(error);
-        } else if (c == QLatin1Char('k')) {
-            const QByteArray note = QByteArray::fromHex("90") + char(tag++) + char(0x40);
-            names.insert(note, t);
-            handPlain(out, note);
+        } else if (c == QLatin1Char('k') || c == QLatin1Char('n') || c == QLatin1Char('p')) {
+            // A knob step each on a controller of its own (so each is told apart when written again).
+            const QByteArray m = c == QLatin1Char('k')   ? QByteArray::fromHex("B0") + char(tag++ & 0x3F) + char(0x40)
+                                 : c == QLatin1Char('n') ? QByteArray::fromHex("90") + char(tag++) + char(0x40)
+                                                         : QByteArray::fromHex("C0") + char(tag++);
+            names.insert(m, t);
+            handPlain(out, m);
         } else {
             const QStringList parts = t.split(QLatin1Char(':'));
             const QByteArray m = dump(char(tag++), c == QLatin1Char('r') ? 6 : 40);
@@ -863,10 +867,11 @@ QString writtenInOrder(const QString &script, bool withFrames)
 
 } // namespace
 
-// The cycle keeps the order handed over, to the frame: a knob passes a dump only while it waits for
-// its pause; one handed over after Ctrl+T or a Ctrl+W write comes after it, and after a late
-// cycle's copy of it too, so that the earlier edit buffer never undoes the knob at the instrument.
-TEST(JackOutput, WhatIsHandedOverIsWrittenInItsOrderAndKnobsPassOnlyADumpsPause)
+// The cycle keeps the order handed over, to the frame: a knob or a note passes a dump while it waits
+// for its pause, and once it is written whole; one handed over after Ctrl+T or a Ctrl+W write comes
+// after it, and a knob step is written again after a late cycle's copy of it, so that the earlier
+// edit buffer never undoes the knob at the instrument. A program change waits for the copies.
+TEST(JackOutput, WhatIsHandedOverIsWrittenInItsOrderAndKnobsPassADumpsPauseAndADumpWritten)
 {
     const struct {
         const char *what;
@@ -877,8 +882,12 @@ TEST(JackOutput, WhatIsHandedOverIsWrittenInItsOrderAndKnobsPassOnlyADumpsPause)
         {"a knob after Ctrl+T comes after the edit buffer", "T1 k1 c8", "T1 k1"},
         {"a knob before Ctrl+T, handed over in the same cycle, comes before it", "k1 T1 c8", "k1 T1"},
         {"Ctrl+T, a knob, a Ctrl+W write: the knob between them", "T1 k1 W1 c12", "T1 k1 W1"},
-        {"a late cycle's copy of Ctrl+T comes before a knob made after the first copy", "T1 c late c k1 c12",
-         "T1 T1 k1"},
+        {"a knob made after Ctrl+T's first copy goes on, and again after a late cycle's copy", "T1 c late c k1 c12",
+         "T1 k1 T1 k1"},
+        {"a note made after Ctrl+T's first copy goes on, once", "T1 c late c n1 c12", "T1 n1 T1"},
+        {"a program change made after Ctrl+T's first copy waits for its copies", "T1 c late c p1 c12", "T1 T1 p1"},
+        {"a knob made as a bank's dump settles goes in the next cycle", "B1:1 c4 B2:2048 c5 k1 c12",
+         "B1@0 B2@2048 k1@2304", true},
         {"a knob during a bank's pause goes before the next dump", "B1:1 c4 B2:2048 k1 c12", "B1 k1 B2"},
         {"Ctrl+T made during a bank's pause waits for that dump, a knob after it for both",
          "B1:1 c4 B2:2048 T1 k1 c16", "B1 B2 T1 k1"},
@@ -1409,4 +1418,204 @@ TEST(JackOutput, ARequestThatMeetsALateCycleIsNotAskedTwice)
     cycles.cyclesUntil(out, 4096);
     EXPECT_EQ(cycles.framesOf(request), std::vector<std::int64_t>{0});
     EXPECT_EQ(told(out), std::vector<std::uint64_t>{r});
+}
+
+namespace {
+
+// An NRPN as the editor hands it over: four control changes, each a message of its own.
+void handNrpn(JackMidiOutput &out, int number, int value)
+{
+    for (const auto &[cc, v] : {std::pair{99, number / 128}, {98, number % 128}, {6, value / 128}, {38, value % 128}})
+        handPlain(out, QByteArray::fromHex("B0") + char(cc) + char(v));
+}
+
+// What the cycles wrote, each event by what it is and its frame: "N20=5@512" an NRPN whose four
+// control changes went in one cycle (256 frames), "cc7=100@0" a control change, "n60@0" a note,
+// "T@0" a dump by its tag.
+QStringList rendered(const CycleRecorder &cycles)
+{
+    QStringList out;
+    const std::vector<CycleRecorder::Event> &ev = cycles.events;
+    const auto cc = [&ev](std::size_t i, int number) {
+        const QByteArray &b = ev[i].bytes;
+        return b.size() == 3 && (quint8(b[0]) & 0xF0) == 0xB0 && b[1] == char(number);
+    };
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+        const QByteArray &b = ev[i].bytes;
+        const qint64 frame = ev[i].frame;
+        if (cc(i, 99) && i + 3 < ev.size() && cc(i + 1, 98) && cc(i + 2, 6) && cc(i + 3, 38)
+            && ev[i].frame / 256 == ev[i + 3].frame / 256) {
+            out << QStringLiteral("N%1=%2@%3")
+                       .arg(int(b[2]) * 128 + int(ev[i + 1].bytes[2]))
+                       .arg(int(ev[i + 2].bytes[2]) * 128 + int(ev[i + 3].bytes[2]))
+                       .arg(frame);
+            i += 3;
+        } else if (b.size() == 3 && (quint8(b[0]) & 0xF0) == 0xB0) {
+            out << QStringLiteral("cc%1=%2@%3").arg(int(b[1])).arg(int(b[2])).arg(frame);
+        } else if (b.size() == 3 && (quint8(b[0]) & 0xF0) == 0x90) {
+            out << QStringLiteral("n%1@%2").arg(int(b[1])).arg(frame);
+        } else if (b.size() > 2 && quint8(b[0]) == 0xF0) {
+            out << QStringLiteral("%1@%2").arg(QChar::fromLatin1(b[1])).arg(frame);
+        } else {
+            out << QStringLiteral("?@%1").arg(frame);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A knob step or a note handed over after a dump waits only while that dump's bytes are written:
+// once it is written whole it goes on, whether the dump settles or waits for a copy a late cycle
+// asks for. The knob's latest value is written again after each later copy of the dump (so the
+// earlier edit buffer never undoes it); a note is not. A knob made while a copy's pieces are being
+// written waits for its last piece.
+TEST(JackOutput, AKnobStepMadeAfterADumpWrittenGoesOnAndIsWrittenAgainAfterEachLaterCopy)
+{
+    {
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        cycles.lateAt = {256};
+        const std::uint64_t t = handPaced(out, dump('T'), 0);
+        cycles.cycle(out);
+        cycles.cycle(out); // the late cycle told: T is written again once it settles
+        handNrpn(out, 20, 5);
+        handNrpn(out, 20, 6);
+        handPlain(out, QByteArray::fromHex("B00764"));
+        handPlain(out, QByteArray::fromHex("903C40"));
+        cycles.cyclesUntil(out, 4096);
+        QStringList written = rendered(cycles);
+        ASSERT_EQ(written.size(), 8) << qPrintable(written.join(u' '));
+        EXPECT_EQ(written.mid(0, 6).join(u' ').toStdString(), "T@0 N20=5@512 N20=6@512 cc7=100@512 n60@512 T@512")
+            << qPrintable(written.join(u' '));
+        QStringList again = written.mid(6);
+        again.sort();
+        EXPECT_EQ(again.join(u' ').toStdString(), "N20=6@512 cc7=100@512")
+            << "after T's copy: the latest value of each knob once, no note";
+        EXPECT_EQ(told(out), std::vector<std::uint64_t>{t});
+    }
+    {
+        JackMidiOutput out;
+        CycleRecorder cycles(100); // a dump of 250 bytes goes in three pieces
+        cycles.lateAt = {256};
+        const QByteArray big = dump('D', 250);
+        handPaced(out, big, 0);
+        cycles.cyclesUntil(out, 1280); // the first copy at 0 to 512, the second begun at 1024
+        handPlain(out, QByteArray::fromHex("B00764"));
+        cycles.cyclesUntil(out, 4096);
+        EXPECT_TRUE(cycles.stream() == big + big + QByteArray::fromHex("B00764"))
+            << "the knob went inside a copy, at byte " << cycles.stream().indexOf(QByteArray::fromHex("B00764"));
+        EXPECT_EQ(cycles.frameOf(QByteArray::fromHex("B00764")), 1536) << "right after the second copy's last piece";
+    }
+}
+
+// A parameter written into a port that reaches no one (the graph the cycle runs on gives it no
+// connection, or the owner's record says the port is lost while a listener stays) is written again,
+// its latest value once, as soon as the port reaches its peer again; a note so lost is counted, not
+// written again.
+TEST(JackOutput, AParameterWrittenWhereItReachesNoOneIsWrittenAgainOnceThePortReachesItsPeer)
+{
+    const struct {
+        const char *what;
+        int connectionsWhileLost;
+        bool recordSaysLost;
+    } cases[] = {
+        {"no connection on the cycle's graph", 0, false},
+        {"the record says the port is cut, a listener stays connected", 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        out.watch(JackMidiOutput::Peer::Connected, 1);
+        cycles.connections = 1;
+        cycles.cycle(out);
+        cycles.connections = c.connectionsWhileLost;
+        if (c.recordSaysLost)
+            out.watch(JackMidiOutput::Peer::Lost, 1);
+        handNrpn(out, 20, 5);
+        handNrpn(out, 20, 6);
+        handPlain(out, QByteArray::fromHex("B00764"));
+        handPlain(out, QByteArray::fromHex("903C40"));
+        cycles.cyclesUntil(out, 1024);
+        EXPECT_EQ(out.takeUnreached(), 1u) << "the note";
+        out.watch(JackMidiOutput::Peer::Connected, 1);
+        cycles.connections = 1;
+        cycles.cyclesUntil(out, 4096);
+        QStringList written = rendered(cycles);
+        ASSERT_EQ(written.size(), 6) << qPrintable(written.join(u' '));
+        EXPECT_EQ(written.mid(0, 4).join(u' ').toStdString(), "N20=5@256 N20=6@256 cc7=100@256 n60@256");
+        QStringList again = written.mid(4);
+        again.sort();
+        EXPECT_EQ(again.join(u' ').toStdString(), "N20=6@1024 cc7=100@1024");
+        EXPECT_EQ(out.takeUnreached(), 0u);
+    }
+}
+
+// A parameter written in a cycle a late cycle counted for may have been lost with it: it is written
+// again (a note is not), and one written while a receiver may be late, once that wait has ended.
+// One written before a dump that follows it is never written after that dump, which carries every
+// parameter: the dump's copy comes alone.
+TEST(JackOutput, AParameterWrittenJustBeforeALateCycleIsWrittenAgainButNeverAfterADumpThatFollowedIt)
+{
+    using Wait = std::pair<std::uint32_t, std::uint32_t>;
+    const struct {
+        const char *what;
+        bool dumpAfter;
+        std::vector<std::uint32_t> lateAt;
+        std::vector<Wait> waits;
+        const char *written;
+    } cases[] = {
+        {"alone", false, {256}, {}, "N20=5@0 n60@0 N20=5@256"},
+        {"a dump right after it", true, {256}, {}, "N20=5@0 n60@0 T@0 T@512"},
+        {"while a receiver may be late", false, {}, {{0, 1024}}, "N20=5@0 n60@0 N20=5@1024"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        cycles.lateAt = c.lateAt;
+        cycles.clientLate = c.waits;
+        handNrpn(out, 20, 5);
+        handPlain(out, QByteArray::fromHex("903C40"));
+        if (c.dumpAfter)
+            handPaced(out, dump('T'), 0);
+        cycles.cyclesUntil(out, 4096);
+        EXPECT_EQ(rendered(cycles).join(u' ').toStdString(), std::string(c.written));
+    }
+}
+
+// The four control changes of an NRPN go in one cycle, so that a cycle lost never tears one: the
+// first waits for a cycle with room for all, and one cycle at most for the others to be handed over.
+TEST(JackOutput, AnNrpnsFourControlChangesGoInOneCycle)
+{
+    {
+        JackMidiOutput out;
+        CycleRecorder cycles(70); // room for 70 bytes a cycle
+        QByteArray sysex(60, char(0x11));
+        sysex[0] = char(0xF0);
+        sysex[59] = char(0xF7);
+        handPlain(out, sysex);
+        handNrpn(out, 20, 5);
+        cycles.cyclesUntil(out, 1024);
+        EXPECT_EQ(rendered(cycles).join(u' ').toStdString(), "\x11@0 N20=5@256") << "room for all of it";
+    }
+    {
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        handPlain(out, QByteArray::fromHex("B06300"));
+        handPlain(out, QByteArray::fromHex("B06214"));
+        cycles.cycle(out);
+        handPlain(out, QByteArray::fromHex("B00600"));
+        handPlain(out, QByteArray::fromHex("B02605"));
+        cycles.cyclesUntil(out, 1024);
+        EXPECT_EQ(rendered(cycles).join(u' ').toStdString(), "N20=5@256") << "handed over across a cycle";
+    }
+    {
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        handPlain(out, QByteArray::fromHex("B06300"));
+        cycles.cyclesUntil(out, 1024);
+        EXPECT_EQ(rendered(cycles).join(u' ').toStdString(), "cc99=0@256") << "a number's first part alone";
+    }
 }
