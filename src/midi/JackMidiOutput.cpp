@@ -283,11 +283,26 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
     m_connections = connections;
     m_peerFound = peerFound;
     m_frames = frames;
+    const std::int32_t window = std::int32_t(m_lookBackFrames + 2 * frames);
+    // A receiver takes what a cycle wrote in a cycle of its own, which may run on the graph after
+    // a cut: the parameters written shortly before the port stopped reaching its peer may have
+    // gone nowhere. Written again once it reaches its peer again (never one written before a dump
+    // that followed it).
+    const bool reachesNow = reaches();
+    if (m_reached && !reachesNow) {
+        for (std::size_t i = 0; i < kRepeatSlots; ++i) {
+            Repeat &r = m_repeats[i];
+            if (r.key != 0 && !r.due && r.before == 0 && static_cast<std::int32_t>(cycleStart - r.writtenAt) <= window) {
+                r.due = true;
+                m_anyDue = true;
+            }
+        }
+    }
+    m_reached = reachesNow;
     // The parameters written shortly before a late cycle may have been lost with it, and those
     // written while a receiver may have been late, once that wait has ended: written again.
     if (lateNew || (m_anyWhileLate && !clientMayBeLate)) {
         const bool waitOver = m_anyWhileLate && !clientMayBeLate;
-        const std::int32_t window = std::int32_t(m_lookBackFrames + 2 * frames);
         for (std::size_t i = 0; i < kRepeatSlots; ++i) {
             Repeat &r = m_repeats[i];
             if (r.key == 0)

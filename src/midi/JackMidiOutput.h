@@ -82,7 +82,9 @@
 // The record of parameters (the cycle's own, a fixed table: the cycle never allocates) also makes
 // good the knob steps that went nowhere. A parameter written into a port that the graph the cycle
 // runs on gives no connection (or that the record says is cut or gone) reached no one: its latest
-// value is written again once the port carries a connection again. One written in a cycle that a
+// value is written again once the port carries a connection again, and so is one written shortly
+// before the port stopped reaching it (a receiver takes a cycle's events in a cycle of its own,
+// which may run on the graph after the cut). One written in a cycle that a
 // late cycle counted within `lookBackFrames` and two cycles after may have been lost with it: it is
 // written again (kMostLateRepeats times at most for one value), and one written while a receiver
 // may be late (a repeat too), once that wait has ended. A dump written whole carries every parameter, so what was
@@ -347,6 +349,7 @@ private:
     std::unique_ptr<Repeat[]> m_repeats;
     bool m_anyDue = false;
     bool m_anyWhileLate = false;
+    bool m_reached = false;               // the last cycle's port reached its peer
     std::uint32_t m_frames = 0;           // this cycle's
     std::uint64_t m_passing = 0;          // the dump the plain message looked at passes (0: none)
     std::uint64_t m_heardPassing = 0;     // the dump the plain message being written passes

@@ -1552,6 +1552,36 @@ TEST(JackOutput, AParameterWrittenWhereItReachesNoOneIsWrittenAgainOnceThePortRe
     }
 }
 
+// A receiver takes what a cycle wrote in a cycle of its own, which may run on the graph after a cut:
+// a parameter written in the cycle before the port stopped reaching its peer is written again once
+// it reaches it again (a note is not); one written long before the cut is not.
+TEST(JackOutput, AParameterWrittenRightBeforeACutIsWrittenAgainOnceThePortReachesItsPeer)
+{
+    const struct {
+        const char *what;
+        std::uint32_t cutAt;
+        const char *written;
+    } cases[] = {
+        {"cut in the cycle after", 256, "N20=5@0 n60@0 N20=5@1024"},
+        {"cut long after", 2048, "N20=5@0 n60@0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        out.watch(JackMidiOutput::Peer::Connected, 1);
+        cycles.connections = 1;
+        handNrpn(out, 20, 5);
+        handPlain(out, QByteArray::fromHex("903C40"));
+        cycles.cyclesUntil(out, c.cutAt);
+        cycles.connections = 0;
+        cycles.cyclesUntil(out, c.cutAt + 768);
+        cycles.connections = 1;
+        cycles.cyclesUntil(out, c.cutAt + 4096);
+        EXPECT_EQ(rendered(cycles).join(u' ').toStdString(), std::string(c.written));
+    }
+}
+
 // A parameter written in a cycle a late cycle counted for may have been lost with it: it is written
 // again (a note is not), and one written while a receiver may be late, once that wait has ended.
 // One written before a dump that follows it is never written after that dump, which carries every
