@@ -283,7 +283,6 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
     m_connections = connections;
     m_peerFound = peerFound;
     m_frames = frames;
-    const std::int32_t window = std::int32_t(m_lookBackFrames + 2 * frames);
     // A receiver takes what a cycle wrote in a cycle of its own, which may run on the graph after
     // a cut: the parameters written shortly before the port stopped reaching its peer may have
     // gone nowhere. Written again once it reaches its peer again (never one written before a dump
@@ -292,7 +291,7 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
     if (m_reached && !reachesNow) {
         for (std::size_t i = 0; i < kRepeatSlots; ++i) {
             Repeat &r = m_repeats[i];
-            if (r.key != 0 && !r.due && r.before == 0 && static_cast<std::int32_t>(cycleStart - r.writtenAt) <= window) {
+            if (r.key != 0 && !r.due && r.before == 0 && writtenLately(r, cycleStart)) {
                 r.due = true;
                 m_anyDue = true;
             }
@@ -312,8 +311,7 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
                 r.due = true;
             }
             // Never one written before a dump that followed it (see copyWritten).
-            if (lateNew && !r.due && r.before == 0 && r.lateRepeats < kMostLateRepeats
-                && static_cast<std::int32_t>(cycleStart - r.writtenAt) <= window) {
+            if (lateNew && !r.due && r.before == 0 && r.lateRepeats < kMostLateRepeats && writtenLately(r, cycleStart)) {
                 ++r.lateRepeats;
                 r.due = true;
             }
@@ -796,6 +794,11 @@ bool JackMidiOutput::repeatNeeded(const Repeat &r, std::uint32_t cycleStart) con
         return false;
     if (r.due || r.whileLate || r.passed != 0 || r.before != 0)
         return true;
+    return writtenLately(r, cycleStart);
+}
+
+bool JackMidiOutput::writtenLately(const Repeat &r, std::uint32_t cycleStart) const
+{
     return static_cast<std::int32_t>(cycleStart - r.writtenAt) <= std::int32_t(m_lookBackFrames + 2 * m_frames);
 }
 

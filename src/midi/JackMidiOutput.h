@@ -332,6 +332,9 @@ private:
     // The slot of `key`, or a slot free for it (nullptr: none within kRepeatProbe).
     Repeat *repeatSlot(std::uint32_t key, std::uint32_t cycleStart);
     bool repeatNeeded(const Repeat &r, std::uint32_t cycleStart) const;
+    // Written within the look back and two cycles before the cycle from `cycleStart`: a late cycle
+    // or a cut then may have taken it.
+    bool writtenLately(const Repeat &r, std::uint32_t cycleStart) const;
     // The parts of an NRPN or RPN handed over right behind its first (of `size` bytes): how many
     // (up to 3), or -1 when the queue ends before a message that is none of them.
     int partsBehind(std::size_t size) const;
