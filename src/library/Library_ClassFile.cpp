@@ -321,21 +321,20 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
     // than they are (one of those programs is cut short), so those behind them are one on.
     const auto numberOf = [&](qint64 k) { return k + 1 + (place.doubtful > 0 && k >= piece + place.doubtful ? 1 : 0); };
     // A piece among the items (or behind the last) that shows no program cut short
-    // (`pieceShowsProgram`): bytes put into the program before it (behind its name), into the one after it (before
-    // its name) or between them, or what is left of a program that lost a stretch through its
-    // name. The bytes do not tell which, so neither of the two is said to be surely whole, and
+    // (`pieceShowsProgram`): bytes put into the program before it (behind its name), into the one
+    // after it (before its name) or between them, or what is left of a program that lost a
+    // stretch through its name. The bytes do not tell which, so neither of the two is said to be surely whole, and
     // no program is said to be cut short. Both are loaded (one that holds bytes put in is
     // otherwise whole, and the damaged file is kept aside as it was), and the notice names them.
     const bool pieceShowsNoProgram = place.doubtful == 0 && c.closed && c.dropped > 0 && count > 0
                                      && !pieceShowsProgram(text.constData() + c.start + piece * ItemSize, c.dropped);
+    const bool closeDamaged = namesBehindDamagedClose(text, c) >= 0;
+    QStringList damage;
     if (pieceShowsNoProgram) {
         if (piece > 0)
             read.besidePiece << numberOf(piece - 1);
         if (piece < count)
             read.besidePiece << numberOf(piece);
-    }
-    QStringList damage;
-    if (pieceShowsNoProgram) {
         const QString where = piece == 0       ? QStringLiteral("before its program 1")
                               : piece == count ? QStringLiteral("behind its program %1").arg(read.besidePiece.first())
                                                : QStringLiteral("between its programs %1 and %2")
@@ -359,7 +358,7 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
                       .arg(read.leftOut[1]);
     } else if (piece < count) {
         damage << QStringLiteral("a piece of %1 bytes before its program %2 is no whole program").arg(c.dropped).arg(piece + 1);
-    } else if (namesBehindDamagedClose(text, c) >= 0) {
+    } else if (closeDamaged) {
         damage << QStringLiteral("its closing marker is damaged");
     } else if (!c.whole()) {
         damage << ZUV_FileL_Module::damageOf(c, QStringLiteral("program"));
@@ -367,7 +366,7 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
     // A piece counts as a program cut short, except the start of a closing marker cut off or a
     // damaged one, and the programs left out beside it (the notice names them).
     read.pieceLeftOut = place.doubtful == 0 && c.dropped > 0 && !pieceShowsNoProgram
-                        && (c.closed || !closeMarker().startsWith(text.right(c.dropped))) && namesBehindDamagedClose(text, c) < 0;
+                        && (c.closed || !closeMarker().startsWith(text.right(c.dropped))) && !closeDamaged;
     // The items taken, by where they stand in the text.
     QList<qsizetype> places;
     QList<qint64> numbers;
