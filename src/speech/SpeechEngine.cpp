@@ -155,8 +155,7 @@ void SpeechEngine::next()
 
 void SpeechEngine::begin(const Waiting &w)
 {
-    m_current = w.text;
-    m_currentWaiting = w;
+    m_current = w;
     // Texts cut off one after the other before they begin never run into the begin bound: a
     // voice unheard that long is lost all the same.
     if (!m_unheardSince.isValid())
@@ -165,7 +164,7 @@ void SpeechEngine::begin(const Waiting &w)
         tellLoss(QStringLiteral("the sound output does not answer"));
     m_phase = Phase::Asked;
     m_watch.start(kBeginBoundMs);
-    m_voice->say(m_current);
+    m_voice->say(m_current.text);
 }
 
 void SpeechEngine::voiceState(SpeechVoice::State state, const QString &failure)
@@ -175,12 +174,12 @@ void SpeechEngine::voiceState(SpeechVoice::State state, const QString &failure)
         if (m_phase != Phase::Asked)
             return;
         m_phase = Phase::Speaking;
-        m_watch.start(speakBoundMs(m_current));
+        m_watch.start(speakBoundMs(m_current.text));
         // Heard again: a later loss of the voice is told anew.
         m_retryMs = 0;
         m_lossTold = false;
         m_unheardSince.invalidate();
-        emit started(m_current);
+        emit started(m_current.text);
         break;
     case SpeechVoice::State::Quiet:
         // A quiet before the text has begun is the tail of the one before (the voice tells its
@@ -214,14 +213,14 @@ void SpeechEngine::unheard(const QString &failure)
         // Not begun: it waits again where it stood (unless a newer value of its control has
         // come meanwhile), and the voice is asked again after a pause that grows to
         // kRetryLastMs while it stays unheard.
-        const void *control = m_currentWaiting.control;
+        const void *control = m_current.control;
         bool newer = false;
         if (control) {
             for (const Waiting &w : std::as_const(m_values))
                 newer = newer || w.control == control;
         }
         if (!newer) {
-            (control ? m_values : m_texts).prepend(m_currentWaiting);
+            (control ? m_values : m_texts).prepend(m_current);
             bound();
         }
         m_watch.stop();
@@ -250,7 +249,7 @@ void SpeechEngine::finish(bool whole, int restMs)
     m_watch.stop();
     m_phase = Phase::Resting;
     m_rest.start(restMs);
-    emit ended(m_current, whole);
+    emit ended(m_current.text, whole);
 }
 
 void SpeechEngine::overdue()

@@ -101,8 +101,7 @@ private:
     bool m_tried = false;
     bool m_closed = false;
     Phase m_phase = Phase::Quiet;
-    QString m_current;
-    Waiting m_currentWaiting{}; // the text in hand as it waited (its control, whether first)
+    Waiting m_current{}; // the text in hand as it waited (its control, whether first)
     int m_retryMs = 0;
     bool m_lossTold = false;
     QElapsedTimer m_unheardSince; // since the first text asked for and not yet heard
