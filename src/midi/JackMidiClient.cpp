@@ -419,8 +419,9 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_server = JackServerSettings::ofDefaultServer();
     const jack_nframes_t period = jack_get_buffer_size(client);
     self->m_longestPeriod.store(period, std::memory_order_relaxed);
-    self->m_clientWaitFrames.store(self->framesOf(self->lateClientWaitMs()), std::memory_order_relaxed);
-    self->m_lateCount = LateCount(self->framesOf(self->lateClientWaitMs()));
+    const std::uint32_t clientWait = self->framesOf(self->lateClientWaitMs());
+    self->m_clientWaitFrames.store(clientWait, std::memory_order_relaxed);
+    self->m_lateCount = LateCount(clientWait);
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
     jack_set_buffer_size_callback(client, &JackMidiClient::periodChanged, self.get());
     self->m_xrunKind = XrunKind(jack_get_xrun_delayed_usecs(client), self->m_server.known && self->m_server.synchronous,
