@@ -492,12 +492,18 @@ bool JackMidiOutput::plainMayGo(std::uint64_t after, std::uint64_t pinned, const
         // The last dump handed over before it is written whole and not decided (settling, or
         // between two copies): a note goes on, and a knob step the record keeps for that dump's
         // next copies; anything else waits until it is decided.
-        if (after == m_pacedId && (m_settling || (m_copies > 0 && !m_claimed))) {
+        // The same for the dumps handed over behind one that waits for its next copy (a late
+        // cycle met the copy written): none of them has begun, and they would wait for that
+        // copy. A knob step passing them is written again after each copy of every dump it
+        // passed, each carrying every parameter. A request among them keeps what follows waiting
+        // (its answer tells the instrument as it was when it was asked).
+        const bool passesFront = after == m_pacedId && (m_settling || (m_copies > 0 && !m_claimed));
+        if (passesFront || (after > m_pacedId && awaitsCopy() && noRequestBehindFront(after))) {
             if (heard.sort == Sort::Performance)
                 return true;
             if ((heard.sort == Sort::Param || heard.sort == Sort::Part)
                 && repeatSlot(heard.key, cycleStart) != nullptr) {
-                m_passing = m_pacedId;
+                m_passing = after;
                 return true;
             }
             return false;
@@ -513,6 +519,34 @@ bool JackMidiOutput::plainMayGo(std::uint64_t after, std::uint64_t pinned, const
         }
         return OutputQueue::passes(begun, int(m_pause), momentCome);
     }
+}
+
+bool JackMidiOutput::awaitsCopy() const
+{
+    if (m_pacedSize < kSentAgainFromBytes)
+        return false;
+    if (m_copies > 0 && !m_claimed && !m_settling)
+        return true; // between two copies
+    // Written whole and settling, a late cycle (or a late receiver) already met this copy: it
+    // goes between two copies as it settles.
+    return m_settling && (m_late != m_lateAtFirst || m_firstWhileLate);
+}
+
+bool JackMidiOutput::noRequestBehindFront(std::uint64_t through) const
+{
+    if (through - m_pacedId > kPassedBehindFront)
+        return false;
+    std::size_t at = m_pacedSize; // the front's bytes stay in the queue, its header read
+    for (std::uint64_t id = m_pacedId + 1; id <= through; ++id) {
+        OutHeader next{};
+        if (readSpace(m_paced) < at + sizeof next)
+            return false; // not seen yet (never so: each was handed over before the message)
+        copyOut(m_paced, at, reinterpret_cast<char *>(&next), sizeof next);
+        if (next.size < kSentAgainFromBytes)
+            return false;
+        at += sizeof next + next.size;
+    }
+    return true;
 }
 
 // The paced dump at the front of its queue (or the rest of the one under way): Wrote when its last
@@ -849,8 +883,9 @@ void JackMidiOutput::copyWritten(std::uint64_t id)
         Repeat &r = m_repeats[i];
         if (r.key == 0)
             continue;
-        if (r.passed == id) {
-            // It passed this dump: again after each copy.
+        if (r.passed != 0 && id <= r.passed) {
+            // It passed this dump (and maybe those behind it, not begun then): again after each
+            // copy.
             r.due = true;
             m_anyDue = true;
         } else {

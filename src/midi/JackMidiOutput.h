@@ -74,7 +74,11 @@
 // over after it goes on at once, whether the dump then settles, waits between two copies or is
 // written again: the parameter's latest value is kept in the output's record of parameters, and
 // written again right after each later copy of that dump (values are absolute: a repeat is
-// harmless), so that a copy never lands after the musician's later change and undoes it. Anything
+// harmless), so that a copy never lands after the musician's later change and undoes it. Such a
+// message also passes the dumps handed over behind a dump whose copy a late cycle met (none of
+// them has begun, and they would wait for its next copy), a knob step then written again after
+// each copy of each dump it passed; not a request among them (never written again, its answer
+// tells the instrument as it was), nor more than kPassedBehindFront of them. Anything
 // else (a program change, a bank select, a SysEx message, a relative step), and a knob step the
 // record has no room for, waits until the dump is decided (left, ran late, withdrawn); a request,
 // never written again, is passed as soon as it is written whole.
@@ -237,6 +241,12 @@ private:
                     std::uint32_t frames, std::uint32_t earliest);
     // The paced dump at the front of its queue, its header read (false: none).
     bool loadPaced();
+    // The dump at the front was written whole and waits for (or will wait for) its next copy.
+    bool awaitsCopy() const;
+    // No request (a paced message never written again) is handed over behind the front dump
+    // through the dump `through` (kPassedBehindFront of them at most are looked at).
+    bool noRequestBehindFront(std::uint64_t through) const;
+    static constexpr std::uint64_t kPassedBehindFront = 8;
     Step pacedStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t &earliest);
     void skipPaced();
     // The dump at the front is done: its bytes go, its word says `state`, and it is told.
@@ -324,7 +334,7 @@ private:
         std::uint8_t lateRepeats = 0;
         bool due = false;        // to be written again at the first chance
         bool whileLate = false;  // written while a receiver may be late: due once that wait ends
-        std::uint64_t passed = 0; // the dump written whole it passed: written again after its copies
+        std::uint64_t passed = 0; // the last dump it passed: written again after each copy of it and of those before
         std::uint64_t before = 0; // the dump written whole after it: never written again once that left
         std::uint32_t writtenAt = 0; // the start of the cycle it was last written in
         unsigned char bytes[12]{};

@@ -1509,6 +1509,36 @@ TEST(JackOutput, AKnobStepMadeAfterADumpWrittenGoesOnAndIsWrittenAgainAfterEachL
     }
 }
 
+// Dumps handed over behind one whose copy a late cycle met have not begun and would wait for its
+// next copy: a knob step and a note made after them go on at once, the knob step written again
+// after each copy of each dump it passed (the last value written is the musician's). A request
+// among them keeps what follows waiting: its answer tells the instrument as it was asked.
+TEST(JackOutput, AKnobStepPassesTheDumpsWaitingBehindOneToBeCopiedButNeverARequest)
+{
+    const struct {
+        const char *what;
+        QByteArray behind; // handed over behind A, before the knob and the note
+        const char *written;
+    } cases[] = {
+        {"Ctrl+T behind a dump to be copied", dump('T'), "A@0 N20=5@512 n60@512 A@512 N20=5@512 T@1024 N20=5@1024"},
+        {"a request behind it", QByteArray::fromHex("F0520102F7"), "A@0 A@512 R@1024 N20=5@1024 n60@1024"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        cycles.lateAt = {256};
+        handPaced(out, dump('A'), 0);
+        cycles.cycle(out);
+        cycles.cycle(out); // the late cycle told: A goes between two copies as it settles
+        handPaced(out, c.behind, 0);
+        handNrpn(out, 20, 5);
+        handPlain(out, QByteArray::fromHex("903C40"));
+        cycles.cyclesUntil(out, 4096);
+        EXPECT_EQ(rendered(cycles).join(u' ').toStdString(), std::string(c.written));
+    }
+}
+
 // A parameter written into a port that reaches no one (the graph the cycle runs on gives it no
 // connection, or the owner's record says the port is lost while a listener stays) is written again,
 // its latest value once, as soon as the port reaches its peer again; a note so lost is counted, not
