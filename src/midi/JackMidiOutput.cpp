@@ -527,9 +527,9 @@ bool JackMidiOutput::awaitsCopy() const
         return false;
     if (m_copies > 0 && !m_claimed && !m_settling)
         return true; // between two copies
-    // Written whole and settling, a late cycle (or a late receiver) already met this copy: it
-    // goes between two copies as it settles.
-    return m_settling && (m_late != m_lateAtFirst || m_firstWhileLate);
+    // Written whole and settling, a copy written again after a late cycle, or one a late cycle
+    // (or a late receiver) already met: it may go between two copies again as it settles.
+    return m_settling && (m_copies > 1 || m_late != m_lateAtFirst || m_firstWhileLate);
 }
 
 bool JackMidiOutput::noRequestBehindFront(std::uint64_t through) const

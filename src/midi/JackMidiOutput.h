@@ -75,7 +75,7 @@
 // written again: the parameter's latest value is kept in the output's record of parameters, and
 // written again right after each later copy of that dump (values are absolute: a repeat is
 // harmless), so that a copy never lands after the musician's later change and undoes it. Such a
-// message also passes the dumps handed over behind a dump whose copy a late cycle met (none of
+// message also passes the dumps handed over behind a dump that a late cycle met (none of
 // them has begun, and they would wait for its next copy), a knob step then written again after
 // each copy of each dump it passed; not a request among them (never written again, its answer
 // tells the instrument as it was), nor more than kPassedBehindFront of them. Anything
@@ -241,7 +241,8 @@ private:
                     std::uint32_t frames, std::uint32_t earliest);
     // The paced dump at the front of its queue, its header read (false: none).
     bool loadPaced();
-    // The dump at the front was written whole and waits for (or will wait for) its next copy.
+    // The dump at the front was written whole and a late cycle met it: it waits for its next
+    // copy, or settles a copy written again (or one a late cycle met).
     bool awaitsCopy() const;
     // No request (a paced message never written again) is handed over behind the front dump
     // through the dump `through` (kPassedBehindFront of them at most are looked at).

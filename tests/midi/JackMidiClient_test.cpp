@@ -1523,6 +1523,18 @@ TEST(JackOutput, AKnobStepPassesTheDumpsWaitingBehindOneToBeCopiedButNeverAReque
         {"Ctrl+T behind a dump to be copied", dump('T'), "A@0 N20=5@512 n60@512 A@512 N20=5@512 T@1024 N20=5@1024"},
         {"a request behind it", QByteArray::fromHex("F0520102F7"), "A@0 A@512 R@1024 N20=5@1024 n60@1024"},
     };
+    const struct {
+        const char *what;
+        std::vector<std::uint32_t> lateAt;
+        std::uint32_t handAt;
+        const char *written;
+    } settling[] = {
+        // T handed over as the copy written at 512 settles: it met no late cycle, but the dump
+        // was written again after one.
+        {"a copy written again settles", {256}, 768, "A@0 A@512 N20=5@768 n60@768 T@1024 N20=5@1024"},
+        // T handed over as A settles, no late cycle met: the order made is the order heard.
+        {"no late cycle", {}, 256, "A@0 T@512 N20=5@512 n60@512"},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         JackMidiOutput out;
@@ -1532,6 +1544,19 @@ TEST(JackOutput, AKnobStepPassesTheDumpsWaitingBehindOneToBeCopiedButNeverAReque
         cycles.cycle(out);
         cycles.cycle(out); // the late cycle told: A goes between two copies as it settles
         handPaced(out, c.behind, 0);
+        handNrpn(out, 20, 5);
+        handPlain(out, QByteArray::fromHex("903C40"));
+        cycles.cyclesUntil(out, 4096);
+        EXPECT_EQ(rendered(cycles).join(u' ').toStdString(), std::string(c.written));
+    }
+    for (const auto &c : settling) {
+        SCOPED_TRACE(c.what);
+        JackMidiOutput out;
+        CycleRecorder cycles;
+        cycles.lateAt = c.lateAt;
+        handPaced(out, dump('A'), 0);
+        cycles.cyclesUntil(out, c.handAt);
+        handPaced(out, dump('T'), 0);
         handNrpn(out, 20, 5);
         handPlain(out, QByteArray::fromHex("903C40"));
         cycles.cyclesUntil(out, 4096);
