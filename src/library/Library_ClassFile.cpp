@@ -158,11 +158,25 @@ bool programInRanges(const char *item)
 // must be in range, else the ranges tell nothing of these programs.
 enum class WholeOne { Unknown, Earlier, Later };
 
+WholeOne wholeOneByRanges(const char *earlier, const char *later, qint64 gone)
+{
+    using namespace ProgramLayout;
+    if (!inRanges(earlier, 0, NameStart - 1) || !inRanges(later, NameStart, SeqEnd))
+        return WholeOne::Unknown;
+    const bool earlierWhole = inRanges(earlier, Category + 1, SeqEnd);
+    const bool laterWhole = inRanges(later, 0, NameStart - 1);
+    if (earlierWhole && !inRanges(later, int(gone) - 1, NameStart - 1))
+        return WholeOne::Earlier;
+    if (laterWhole && !earlierWhole)
+        return WholeOne::Later;
+    return WholeOne::Unknown;
+}
+
 // Of the places `alike` of a piece `dropped` bytes long among `count` items (those where the
 // items look most like programs by their names), the ones where every item read keeps the ranges
-// of its parameters. The first item behind the piece is checked from the place of the last byte
-// a program cut short there lost (`gone` - 1, at most NameStart): a stretch lost across it and the
-// program before leaves that program's bytes in its front.
+// of its parameters. The first item behind the piece is checked from the place of the last of the
+// bytes gone there (RecordSize - `dropped` of them; NameStart at most): a stretch lost across it
+// and the program before leaves that program's bytes in its front.
 QList<qint64> placesInRanges(const char *items, qint64 count, qint64 dropped, const QList<qint64> &alike)
 {
     constexpr qint64 size = ProgramLayout::RecordSize;
@@ -181,20 +195,6 @@ QList<qint64> placesInRanges(const char *items, qint64 count, qint64 dropped, co
             places << place;
     }
     return places;
-}
-
-WholeOne wholeOneByRanges(const char *earlier, const char *later, qint64 gone)
-{
-    using namespace ProgramLayout;
-    if (!inRanges(earlier, 0, NameStart - 1) || !inRanges(later, NameStart, SeqEnd))
-        return WholeOne::Unknown;
-    const bool earlierWhole = inRanges(earlier, Category + 1, SeqEnd);
-    const bool laterWhole = inRanges(later, 0, NameStart - 1);
-    if (earlierWhole && !inRanges(later, int(gone) - 1, NameStart - 1))
-        return WholeOne::Earlier;
-    if (laterWhole && !earlierWhole)
-        return WholeOne::Later;
-    return WholeOne::Unknown;
 }
 
 } // namespace
@@ -387,12 +387,12 @@ Library_Class::PiecePlace Library_Class::itemsBehindPiece(const QByteArray &text
     // pieces of two programs. Where none does (programs of any bytes), or more, the names alone
     // decide, as below.
     if (alike > 2 || lastBest != best + 1) {
-        const QList<qint64> inRanges = placesInRanges(items, count, c.dropped, alikePlaces);
-        if (inRanges.size() == 1)
-            return {inRanges.first(), 0};
-        if (inRanges.size() == 2 && inRanges.last() == inRanges.first() + 1) {
-            best = inRanges.first();
-            lastBest = inRanges.last();
+        const QList<qint64> places = placesInRanges(items, count, c.dropped, alikePlaces);
+        if (places.size() == 1)
+            return {places.first(), 0};
+        if (places.size() == 2 && places.last() == places.first() + 1) {
+            best = places.first();
+            lastBest = places.last();
             alike = 2;
         }
     }
