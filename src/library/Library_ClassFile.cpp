@@ -16,17 +16,16 @@
 #include "core/DataStore.h"
 #include "core/ProgramLayout.h"
 #include "library/NewLibrary_Module.h"
+#include "library/ProgramRanges.h"
 #include "sysex/File_Manager.h"
 #include "core/T5_FileTypes.h"
 #include "sysex/ZUV_FileL_Module.h"
 #include "core/ZZZZZ.h"
-#include "params/CatalogueRows.h"
 
 #include <QDateTime>
 #include <QStringList>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 
@@ -76,67 +75,8 @@ qint64 likeness(const char *item)
 
 constexpr qint64 kProgramLike = ProgramLayout::NameLength + 1; // a whole name and a category byte
 
-// The values each byte of a program's voice and sequencer part (0..SeqEnd) can hold, as the
-// catalogue's rows give them; a byte without a row holds any value. A two-byte value (cutoff,
-// filter state) bounds the high byte behind it; a byte with rows in both LFO layouts takes the
-// wider range. Read from the rows themselves: the store is read before the catalogue is built.
-struct ByteRange
-{
-    int min = 0;
-    int max = 255;
-};
-using ProgramRanges = std::array<ByteRange, ProgramLayout::SeqEnd + 1>;
-
-const ProgramRanges &programRanges()
-{
-    static const ProgramRanges table = [] {
-        ProgramRanges t;
-        std::array<bool, ProgramLayout::SeqEnd + 1> bounded{};
-        const auto bound = [&](qint64 n, qint64 min, qint64 max) {
-            if (max > 255) {
-                ++n;
-                min = 0;
-                max >>= 8;
-            }
-            if (n < 0 || n >= qint64(t.size()))
-                return;
-            const auto at = size_t(n);
-            const int lo = int(std::clamp<qint64>(min, 0, 255));
-            const int hi = int(std::clamp<qint64>(max, 0, 255));
-            t[at] = bounded[at] ? ByteRange{std::min(t[at].min, lo), std::max(t[at].max, hi)} : ByteRange{lo, hi};
-            bounded[at] = true;
-        };
-        using namespace CatalogueRows;
-        for (const std::span<const ParRow> &rows : {Osc, Glide, XMod, Filter, Overdrive, LfoKeyboard, LfoModule, Arp,
-                                                    Effect, Reverb, Clock, Modulation, Envelope, Unison, Lcd, Misc}) {
-            for (const ParRow &row : rows)
-                bound(row.no, row.min, row.max);
-        }
-        for (const SeqRow &block : Sequencer) {
-            for (qint64 k = 0; k < block.count; ++k)
-                bound(block.first + k, block.min, block.max);
-        }
-        return t;
-    }();
-    return table;
-}
-
-// Whether the bytes from..to (within 0..SeqEnd) of a program hold values their parameters can take.
-bool inRanges(const char *item, int from, int to)
-{
-    const ProgramRanges &ranges = programRanges();
-    for (int n = from; n <= to; ++n) {
-        const int value = static_cast<unsigned char>(item[n]);
-        if (value < ranges[size_t(n)].min || value > ranges[size_t(n)].max)
-            return false;
-    }
-    return true;
-}
-
-bool programInRanges(const char *item)
-{
-    return inRanges(item, 0, ProgramLayout::SeqEnd);
-}
+using ProgramRanges::inRanges;
+using ProgramRanges::programInRanges;
 
 // Two programs whose names stand whole with `gone` bytes (at most NameStart) gone between them:
 // `earlier` read from the start (whole when the later one lost them, before its name) and `later`

@@ -8,6 +8,8 @@
 #include "library/LibraryOps.h"
 #include "library/LibraryServices.h"
 #include "core/T5_FileTypes.h"
+#include "library/ProgramRanges.h"
+#include "params/QvLVirCont.h"
 #include "params/Ror_2_Module.h"
 #include "support/TestSupport.h"
 
@@ -931,6 +933,42 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
             countsTrue(box.notices().first());
         }
     }
+}
+
+// The ranges a damaged store is read by come from the catalogue's rows, before the catalogue is
+// built: each byte a built parameter stands on (NRPN above 0) gets the range the built catalogue
+// gives it, the high byte of a two-byte value what the value's range leaves it; the name, the
+// category, the sequencer's on and length bytes and the bytes of no parameter hold any value.
+TEST_F(LibraryFile, ProgramRangesAreTheBuiltCataloguesRanges)
+{
+    Ror_2_Module::Load_P12_Parameters();
+    int bounded = 0;
+    for (int n = 0; n <= ProgramLayout::SeqEnd; ++n) {
+        SCOPED_TRACE(n);
+        const QvLVirCont *d = Ror_2_Module::Par(n);
+        ASSERT_NE(d, nullptr);
+        const ProgramRanges::Range r = ProgramRanges::of(n);
+        const QvLVirCont *low = n > 0 ? Ror_2_Module::Par(n - 1) : nullptr;
+        if (low && low->NRPN > 0 && low->Max > 255) {
+            EXPECT_EQ(r.min, 0);
+            EXPECT_EQ(r.max, low->Max >> 8);
+        } else if (d->NRPN > 0 && d->Max > 255) {
+            EXPECT_EQ(r.min, 0); // the low byte of a two-byte value
+            EXPECT_EQ(r.max, 255);
+        } else if (d->NRPN > 0 && n != ProgramLayout::SeqOn && n != ProgramLayout::SeqLength) {
+            EXPECT_EQ(r.min, d->Min);
+            EXPECT_EQ(r.max, d->Max);
+        } else {
+            EXPECT_EQ(r.min, 0);
+            EXPECT_EQ(r.max, 255);
+        }
+        bounded += r.min > 0 || r.max < 255;
+    }
+    EXPECT_GT(bounded, 400);
+    // Beyond the sequencer part every byte holds any value.
+    const QByteArray high(4096, char(0xFF));
+    EXPECT_FALSE(ProgramRanges::programInRanges(high.constData()));
+    EXPECT_TRUE(ProgramRanges::inRanges(high.constData(), ProgramLayout::SeqEnd + 1, 4095));
 }
 
 // One stretch of 1 to 159 bytes gone between the names of two programs of a file of 40, over
