@@ -218,8 +218,9 @@ private:
     // on end at the closing marker), where the items read that way look most like programs; the
     // count of whole items when the piece stands last, or there is none. `doubtful` items from
     // `piece` on are read neither way: read from the start and from behind the piece they are
-    // as much programs as each other, and which reading is whole the bytes do not show (those
-    // behind them are read from behind the piece).
+    // as much programs as each other, and which reading is whole the bytes do not show, neither
+    // by their names nor by the ranges of their parameters (those behind them are read from
+    // behind the piece).
     struct PiecePlace
     {
         qint64 piece = 0;

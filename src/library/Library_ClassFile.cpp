@@ -16,6 +16,7 @@
 #include "core/DataStore.h"
 #include "core/ProgramLayout.h"
 #include "library/NewLibrary_Module.h"
+#include "library/ProgramRanges.h"
 #include "sysex/File_Manager.h"
 #include "core/T5_FileTypes.h"
 #include "sysex/ZUV_FileL_Module.h"
@@ -73,6 +74,68 @@ qint64 likeness(const char *item)
 }
 
 constexpr qint64 kProgramLike = ProgramLayout::NameLength + 1; // a whole name and a category byte
+
+using ProgramRanges::inRanges;
+using ProgramRanges::programInRanges;
+
+// Two programs whose names stand whole with `gone` bytes (at most NameStart) gone between them:
+// `earlier` read from the start (whole when the later one lost them, before its name) and `later`
+// read from behind the piece (whole when the earlier one lost them, behind its category byte, or
+// when a stretch across the two lost them). The two readings share the `gone` bytes between them
+// (the back of `earlier`, the front of `later`), and which of the two they belong to is what the
+// ranges of the parameters can tell, where they can:
+// - the earlier program is whole only if the later one lost bytes of its own alone: then
+//   `later`'s first `gone` bytes are the earlier one's last, and any bytes up to its name that it
+//   kept stand that many places on. One parameter out of range there, at `gone` - 1 or further on,
+//   shows that: a stretch across the two leaves the later one's bytes from there on in place
+//   (its first `gone` - 1 bytes at most are the earlier one's), the earlier one's bytes from 910
+//   on hold any value, and one lost by the earlier one alone leaves `later` whole.
+// - the later program is whole only if the earlier one lost bytes of its own alone: then
+//   `earlier`'s bytes behind its category byte stand that many places early. One parameter out of
+//   range among those up to SeqEnd shows that: the earlier one keeps all of them in place when the
+//   later one lost any byte (both of the stretch across them, and of a loss of its own).
+// The bytes every reading shares (the earlier one up to its name, the later one from its name on)
+// must be in range, else the ranges tell nothing of these programs.
+enum class WholeOne { Unknown, Earlier, Later };
+
+WholeOne wholeOneByRanges(const char *earlier, const char *later, qint64 gone)
+{
+    using namespace ProgramLayout;
+    if (!inRanges(earlier, 0, NameStart - 1) || !inRanges(later, NameStart, SeqEnd))
+        return WholeOne::Unknown;
+    const bool earlierWhole = inRanges(earlier, Category + 1, SeqEnd);
+    const bool laterWhole = inRanges(later, 0, NameStart - 1);
+    if (earlierWhole && !inRanges(later, int(gone) - 1, NameStart - 1))
+        return WholeOne::Earlier;
+    if (laterWhole && !earlierWhole)
+        return WholeOne::Later;
+    return WholeOne::Unknown;
+}
+
+// Of the places `alike` of a piece `dropped` bytes long among `count` items (those where the
+// items look most like programs by their names), the ones where every item read keeps the ranges
+// of its parameters. The first item behind the piece is checked from the place of the last of the
+// bytes gone there (RecordSize - `dropped` of them; NameStart at most): a stretch lost across it
+// and the program before leaves that program's bytes in its front.
+QList<qint64> placesInRanges(const char *items, qint64 count, qint64 dropped, const QList<qint64> &alike)
+{
+    constexpr qint64 size = ProgramLayout::RecordSize;
+    const int foreign = int(std::min<qint64>(size - dropped, ProgramLayout::NameStart + 1)) - 1;
+    qint64 fromStart = 0; // items 0..fromStart-1, read from the start, keep their ranges
+    while (fromStart < count && programInRanges(items + fromStart * size))
+        ++fromStart;
+    qint64 behind = count; // items behind..count-1, read from behind the piece, keep theirs
+    while (behind > 0 && programInRanges(items + dropped + (behind - 1) * size))
+        --behind;
+    QList<qint64> places;
+    for (const qint64 place : alike) {
+        const bool firstBehind = place == count
+                                 || (behind <= place + 1 && inRanges(items + dropped + place * size, foreign, ProgramLayout::SeqEnd));
+        if (place <= fromStart && firstBehind)
+            places << place;
+    }
+    return places;
+}
 
 } // namespace
 
@@ -239,6 +302,7 @@ Library_Class::PiecePlace Library_Class::itemsBehindPiece(const QByteArray &text
         behind += likeness(item);
     }
     qint64 best = count, lastBest = count, bestPoints = -1, alike = 0;
+    QList<qint64> alikePlaces;
     for (qint64 k = 0, points = behind; k <= count; ++k) {
         if (k > 0)
             points += likeness(items + (k - 1) * ItemSize) - likeness(items + c.dropped + (k - 1) * ItemSize);
@@ -248,13 +312,30 @@ Library_Class::PiecePlace Library_Class::itemsBehindPiece(const QByteArray &text
             best = lastBest = k;
             bestPoints = points;
             alike = 1;
+            alikePlaces = {k};
         } else if (points == bestPoints) {
             lastBest = k;
             ++alike;
+            alikePlaces << k;
         }
     }
     if (lastBest == best)
         return {best, 0};
+    // More places look alike by the names than the two beside one stretch between two names
+    // (bytes of a program's sequence can read as a name): where only one place, or two side by
+    // side, read every item in the ranges of its parameters, the others read some item made of
+    // pieces of two programs. Where none does (programs of any bytes), or more, the names alone
+    // decide, as below.
+    if (alike > 2 || lastBest != best + 1) {
+        const QList<qint64> places = placesInRanges(items, count, c.dropped, alikePlaces);
+        if (places.size() == 1)
+            return {places.first(), 0};
+        if (places.size() == 2 && places.last() == places.first() + 1) {
+            best = places.first();
+            lastBest = places.last();
+            alike = 2;
+        }
+    }
     // Places that look alike: the items between the first and the last of them are read one
     // way at one place and the other way at another, and each reading is as much a program as
     // the other. Two side by side: item `best` read from the start and read from behind the
@@ -263,15 +344,33 @@ Library_Class::PiecePlace Library_Class::itemsBehindPiece(const QByteArray &text
     // its name). The front of a program holds at most NameStart bytes, its back NameEnd + 1 ..
     // ItemSize - 1; when only the back can hold what is gone, the program before is the one cut
     // short and the one after is whole. When either could (up to NameStart bytes gone), the
-    // bytes cannot tell which one is whole: each reading is a program with the other one's
-    // bytes where its own are gone. Neither is read, nor any item whose reading the places that
-    // look alike do not agree on.
+    // names cannot tell which one is whole: each reading is a program with the other one's
+    // bytes where its own are gone, and only the ranges of the parameters may tell. Where
+    // nothing tells, neither is read, nor any item whose reading the places that look alike do
+    // not agree on.
     if (alike == 2 && lastBest == best + 1) {
         const qint64 gone = ItemSize - c.dropped;
         const bool backHolds = gone <= ItemSize - (ProgramLayout::NameEnd + 1);
         const bool frontHolds = gone <= ProgramLayout::NameStart;
         if (backHolds && !frontHolds)
             return {best, 0};
+        // Either could have lost them: the ranges of the parameters may tell (wholeOneByRanges),
+        // trusted only where every other program of the file keeps them (a file of programs
+        // holding any bytes says nothing by its ranges).
+        if (frontHolds) {
+            const char *earlier = items + best * ItemSize;
+            const char *later = items + c.dropped + best * ItemSize;
+            bool othersInRange = true;
+            for (qint64 k = 0; k < count && othersInRange; ++k) {
+                if (k != best)
+                    othersInRange = programInRanges(items + (k > best ? c.dropped : 0) + k * ItemSize);
+            }
+            const WholeOne whole = othersInRange ? wholeOneByRanges(earlier, later, gone) : WholeOne::Unknown;
+            if (whole == WholeOne::Earlier)
+                return {best + 1, 0};
+            if (whole == WholeOne::Later)
+                return {best, 0};
+        }
     }
     return {best, lastBest - best};
 }

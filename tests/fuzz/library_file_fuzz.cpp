@@ -14,6 +14,9 @@
 // the file in the compact form (FuzzSupport.h), or the choices of the library made.
 #include "fuzz/support/FuzzSupport.h"
 
+#include "core/ProgramFactory.h"
+#include "params/Ror_2_Module.h"
+
 #include "library/LibraryServices.h"
 #include "library/Library_Class.h"
 #include "library/NewLibrary_Module.h"
@@ -294,8 +297,12 @@ void madeLibrary(const uint8_t *data, size_t size)
 // a stretch through its name is told as a program cut short. One exception to the first rule: up
 // to 159 bytes gone between two programs' names (from the front of the later one, before its
 // name, or from the back of the earlier one, behind it) leave bytes that could be either one's,
-// so the one beside the damaged one may be left out as well. The same bytes as a file the user
-// loads give the same programs.
+// so the one beside the damaged one may be left out as well. Half the time every program keeps
+// the ranges of its parameters (the catalogue's), as the instrument's do, and then the reader may
+// keep that one; sometimes the stretch runs across two programs (the back of one and the front
+// of the next, at most 159 bytes, their names whole): each of the two is left out or loaded as it
+// was made, and every other is loaded. The same bytes as a file the user loads give the same
+// programs.
 QString describeDifference(const Library_Class &a, const Library_Class &b);
 
 bool nameByte(char c)
@@ -323,20 +330,46 @@ void oneStretch(const uint8_t *data, size_t size)
     const int damaged = draw.below(n);
     const bool putIn = draw.chance(2);
     qsizetype from = 0, length = 0;
+    int before = 0;   // bytes put in before this program (n: behind the last)
+    qsizetype at = 0; // where in it
+    QByteArray bytes; // the bytes put in
+    if (putIn) {
+        before = draw.below(n + 1);
+        // Where in it: at its start (between two programs), or before its name or behind its
+        // category byte (not inside its name: which program is found there is no one's to say).
+        at = before < n && draw.chance(2) ? draw.below(int(kItem)) : 0;
+        if (at > kNameAt && at <= kCategoryByte)
+            at = kCategoryByte + 1;
+        bytes = draw.bytes(1 + draw.below(int(kItem) - 1));
+        if (bytes.isEmpty())
+            bytes = QByteArray(1, '\0');
+    } else {
+        from = draw.below(int(kItem));
+        length = 1 + draw.below(int(kItem - from));
+    }
+    // Drawn last, so an input that ends before them keeps its meaning (programs of any bytes, a
+    // stretch inside one program). Programs whose parameters keep their ranges, as the
+    // instrument's do: the reader may then tell from the ranges which of two programs lost a
+    // stretch between their names. A stretch across two programs, their names whole (the back of
+    // the one before, the front of this one, at most 159 bytes in all).
+    const bool inRange = !draw.chance(4);
+    const bool across = !putIn && damaged > 0 && !draw.chance(6);
+    const int acrossBefore = 1 + draw.below(kNameAt - 1);
+    const int acrossAfter = 1 + draw.below(kNameAt - acrossBefore);
+    if (inRange) {
+        for (QByteArray &item : programs) {
+            const QByteArray name = item.mid(kNameAt, kNameBytes + 1);
+            ProgramFactory::clampToCatalogue(item);
+            item.replace(kNameAt, kNameBytes + 1, name);
+            if (item.startsWith(kClose))
+                item[0] = '\0';
+        }
+    }
     QByteArray items = programs.join();
     QList<qsizetype> names; // where the programs' names stand in the damaged bytes
     int neighbour = -1;     // the program that may be left out
     int putInto = -1; // the program bytes were put into
     if (putIn) {
-        const int before = draw.below(n + 1); // put in before this program (n: behind the last)
-        // Where in it: at its start (between two programs), or before its name or behind its
-        // category byte (not inside its name: which program is found there is no one's to say).
-        qsizetype at = before < n && draw.chance(2) ? draw.below(int(kItem)) : 0;
-        if (at > kNameAt && at <= kCategoryByte)
-            at = kCategoryByte + 1;
-        QByteArray bytes = draw.bytes(1 + draw.below(int(kItem) - 1));
-        if (bytes.isEmpty())
-            bytes = QByteArray(1, '\0');
         items.insert(before * kItem + at, bytes);
         for (int k = 0; k < n; ++k)
             names << k * kItem + kNameAt + (k > before || (k == before && at <= kNameAt) ? bytes.size() : 0);
@@ -344,9 +377,14 @@ void oneStretch(const uint8_t *data, size_t size)
             putInto = before;
         from = before * kItem + at;
         length = bytes.size();
+    } else if (across) {
+        // From the program before: `from` counts from its start.
+        from = kItem - acrossBefore;
+        length = acrossBefore + acrossAfter;
+        items.remove(damaged * kItem - acrossBefore, length);
+        for (int k = 0; k < n; ++k)
+            names << k * kItem + kNameAt - (k >= damaged ? length : 0);
     } else {
-        from = draw.below(int(kItem));
-        length = 1 + draw.below(int(kItem - from));
         items.remove(damaged * kItem + from, length);
         const bool nameWhole = from + length <= kNameAt || from >= kNameAt + kNameBytes;
         for (int k = 0; k < n; ++k) {
@@ -387,12 +425,13 @@ void oneStretch(const uint8_t *data, size_t size)
         }
         return made;
     };
-    const QString describe = QStringLiteral("%1 programs, %2 %3 bytes at %4 of program %5")
+    const QString describe = QStringLiteral("%1 programs%2, %3 %4 bytes at %5 of program %6")
                                  .arg(n)
-                                 .arg(putIn ? QStringLiteral("put in") : QStringLiteral("lost"))
+                                 .arg(inRange ? QStringLiteral(" in range") : QString())
+                                 .arg(putIn ? QStringLiteral("put in") : across ? QStringLiteral("across two,") : QStringLiteral("lost"))
                                  .arg(length)
                                  .arg(from)
-                                 .arg(putIn ? putInto : damaged);
+                                 .arg(putIn ? putInto : across ? damaged - 1 : damaged);
     // The notice: programs counted apart from those surely whole, beside a piece that shows no
     // program (one of them may hold bytes put in).
     const QString notice = Fuzz::notices().join(u'|');
@@ -421,6 +460,23 @@ void oneStretch(const uint8_t *data, size_t size)
     }
     if (!difference.isEmpty() && neighbour >= 0 && neighbour < n && differenceFrom(wanted(neighbour), library, false).isEmpty())
         difference.clear();
+    if (across) {
+        // Each of the two the stretch touched may be left out, or loaded only as it was made;
+        // every other program is loaded, and nothing else.
+        difference.clear();
+        QList<QByteArray> left = programs;
+        for (int c = 0; c < kCategories; ++c) {
+            const QByteArray read = library.DATAS(c);
+            for (qsizetype i = 0; (i + 1) * kItem <= read.size(); ++i) {
+                if (!left.removeOne(read.mid(i * kItem, kItem)))
+                    difference = QStringLiteral("category %1 holds a program not made, or one twice").arg(c);
+            }
+        }
+        for (const QByteArray &program : std::as_const(left)) {
+            if (program != programs[damaged - 1] && program != programs[damaged])
+                difference = QStringLiteral("a program the stretch did not touch is not loaded");
+        }
+    }
     Fuzz::check(difference.isEmpty(), "one damaged stretch cost a program it did not touch, or gave one not made",
                 describe + QStringLiteral(": ") + difference);
     Fuzz::check(madeUp <= apart, "a program holding bytes put in was counted whole", describe + QStringLiteral(": ") + notice);
@@ -542,15 +598,16 @@ void loadAsStore(const QByteArray &bytes)
 void Fuzz::targetSetUp()
 {
     LibraryServices::install();
+    Ror_2_Module::Load_P12_Parameters(); // the ranges programs are brought into
 }
 
-// The choices of `n` programs for oneStretch: each a record of one zero byte repeated, a name
-// of 20 letters, category 2 + k.
-QByteArray stretchPrograms(int n)
+// The choices of `n` programs for oneStretch: each a record of one byte repeated (`fill`), a
+// name of 20 letters, category 2 + k.
+QByteArray stretchPrograms(int n, char fill = 0)
 {
     QByteArray out;
     for (int k = 0; k < n; ++k) {
-        out += QByteArray::fromHex("00" "00" "00"); // pattern of one byte: 0; no texts
+        out += QByteArray::fromHex("00") + fill + QByteArray::fromHex("00"); // pattern of one byte; no texts
         for (int i = 0; i < 20; ++i)
             out += char('A' - 0x20 + (k * 7 + i) % 26);
         out += QByteArray::fromHex("00") + char(2 + k);
@@ -595,6 +652,10 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
         // last.
         {QStringLiteral("stretch-front"), QByteArray::fromHex("03" "0002") + stretchPrograms(4) + QByteArray::fromHex("0002" "07" "0000" "0031")},
         {QStringLiteral("stretch-back"), QByteArray::fromHex("03" "0002") + stretchPrograms(4) + QByteArray::fromHex("0001" "07" "07d0" "0063")},
+        // 50 bytes lost at the front of the third of four programs of 0xC8 brought into their
+        // ranges: the ranges show that the third lost them, not the second.
+        {QStringLiteral("stretch-front-in-range"), QByteArray::fromHex("03" "0002") + stretchPrograms(4, char(0xC8))
+                                                       + QByteArray::fromHex("0002" "07" "0000" "0031" "07" "00")},
         {QStringLiteral("stretch-put-in"), QByteArray::fromHex("03" "0002") + stretchPrograms(4) + QByteArray::fromHex("0000" "00" "0003" "014c") + QByteArray(333, '\x07')},
     };
 }

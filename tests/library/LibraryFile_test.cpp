@@ -4,9 +4,13 @@
 
 #include "core/App.h"
 #include "core/Miscellenous.h"
+#include "core/ProgramFactory.h"
 #include "library/LibraryOps.h"
 #include "library/LibraryServices.h"
 #include "core/T5_FileTypes.h"
+#include "library/ProgramRanges.h"
+#include "params/QvLVirCont.h"
+#include "params/Ror_2_Module.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -14,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +64,24 @@ ino_t fileId(const QString &path)
 {
     struct stat st{};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Programs as the instrument and the editor make them, every parameter in its range (the
+// catalogue must be built): the factory's, with nothing from byte 910 on; the same with data
+// there (bytes the editor carries without reading them); or random bytes brought into the
+// ranges. Named `name`, in `category`.
+enum class InRange { Factory, FactoryWithData, Random };
+
+QByteArray inRangeProgram(InRange kind, int index, const QByteArray &name, int category)
+{
+    QByteArray program = kind == InRange::Random ? TestSupport::randomRecord(quint32(1000 + index))
+                                                 : ProgramFactory::factoryProgram(index);
+    if (kind == InRange::FactoryWithData)
+        program.replace(910, 4096 - 910, TestSupport::randomRecord(quint32(2000 + index)).mid(910));
+    ProgramFactory::clampToCatalogue(program);
+    program.replace(159, 20, name.leftJustified(20, ' ', true));
+    program[179] = char(category);
+    return program;
 }
 
 } // namespace
@@ -709,11 +733,16 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
 {
     constexpr int kPrograms = 40;
     const auto categoryOf = [](int k) { return 1 + k / 3; };
-    QList<QByteArray> programs;
-    QByteArray items;
+    // Programs of random bytes, and programs whose parameters keep their ranges (a stretch lost
+    // between two names may then show which of the two lost it).
+    Ror_2_Module::Load_P12_Parameters();
+    enum Programs { AnyBytes, Factory, FactoryWithData };
+    std::array<QList<QByteArray>, 3> made;
     for (int k = 0; k < kPrograms; ++k) {
-        programs << record("Program " + QByteArray::number(k + 1), categoryOf(k), quint32(100 + k));
-        items += programs.last();
+        const QByteArray name = "Program " + QByteArray::number(k + 1);
+        made[AnyBytes] << record(name, categoryOf(k), quint32(100 + k));
+        made[Factory] << inRangeProgram(InRange::Factory, k, name, categoryOf(k));
+        made[FactoryWithData] << inRangeProgram(InRange::FactoryWithData, k, name, categoryOf(k));
     }
     struct Case
     {
@@ -726,6 +755,7 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         int leftOut = -1;     // with the damaged one, this neighbour is not loaded: which is whole cannot be told
         QList<int> beside {}; // the programs (1-based, as the notice numbers them) beside a piece that shows no
                               // program: loaded, and named as maybe holding its bytes
+        Programs programs = AnyBytes;
     };
     const Case cases[] = {
         {"program 2 without its first byte", 1, 0, 1, 0, -1, 0},
@@ -756,10 +786,32 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         {"program 20 cut at 2,000 bytes, program 19 out of range", 19, 2000, 2096, 0, 18},
         {"program 20 cut at 4,000 bytes, program 21 out of range", 19, 4000, 96, 0, 20, 20},
         {"the closing marker damaged", -1, 5, 0},
+        // Programs in their ranges: a stretch gone between two names is pinned to one of them
+        // where the bytes it leaves out of range can come from that one's loss alone.
+        {"in range: program 20 without bytes 50-149", 19, 50, 100, 0, -1, -1, {}, Factory},
+        {"in range: program 20 without bytes 100-158", 19, 100, 59, 0, -1, -1, {}, Factory},
+        {"in range: program 40 without bytes 1-157", 39, 1, 157, 0, -1, -1, {}, Factory},
+        {"in range: program 2 without its first 158 bytes (a tempo of 0)", 1, 0, 158, 0, -1, -1, {}, Factory},
+        {"in range, data from 910 on: program 20 without its first 50 bytes", 19, 0, 50, 0, -1, -1, {}, FactoryWithData},
+        {"in range, data from 910 on: program 20 without 60 bytes behind its category byte", 19, 180, 60, 0, -1, -1, {},
+         FactoryWithData},
+        {"in range, data from 910 on: program 2 without its first 8 bytes", 1, 0, 8, 0, -1, -1, {}, FactoryWithData},
+        // Where they cannot tell, both stay out: the later one's first bytes may be the earlier
+        // one's zeros, or the stretch may run across the two.
+        {"in range: program 20 without its first 50 bytes", 19, 0, 50, 0, -1, 18, {}, Factory},
+        {"in range: program 20 without 100 bytes behind its name", 19, 2000, 100, 0, -1, 20, {}, Factory},
+        {"in range: program 20 without its first 155 bytes (notes of a sequence read as names)", 19, 0, 155, 0, -1, 18, {},
+         Factory},
+        {"in range, data from 910 on: program 19's last byte and program 20's first 49", 18, 4095, 50, 0, -1, 19, {},
+         FactoryWithData},
+        {"in range, data from 910 on: program 19's last 30 bytes and program 20's first 20", 18, 4066, 50, 0, -1, 19, {},
+         FactoryWithData},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QDir(App::path_Preferences()).removeRecursively();
+        const QList<QByteArray> &programs = made[c.programs];
+        const QByteArray items = programs.join();
         QByteArray damaged = items;
         if (c.badCategory >= 0)
             damaged[c.badCategory * 4096 + 179] = char(0xEE);
@@ -804,6 +856,7 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
             EXPECT_TRUE(notice.contains(loaded)) << qPrintable(notice);
             EXPECT_EQ(notice.contains(QStringLiteral("1 cut short is not")), cut && c.leftOut < 0 && c.beside.isEmpty())
                 << qPrintable(notice);
+            EXPECT_EQ(notice.contains(QStringLiteral("cannot be told")), c.leftOut >= 0) << qPrintable(notice);
             if (!c.beside.isEmpty()) {
                 // Bytes put in, or what is left of a program that lost its name: both are said,
                 // and the programs beside the piece are counted apart.
@@ -878,6 +931,138 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
             wanted[4].prepend(before);
             holdsWanted("loaded as a file");
             countsTrue(box.notices().first());
+        }
+    }
+}
+
+// The ranges a damaged store is read by come from the catalogue's rows, before the catalogue is
+// built: each byte a built parameter stands on (NRPN above 0) gets the range the built catalogue
+// gives it, the high byte of a two-byte value what the value's range leaves it; the name, the
+// category, the sequencer's on and length bytes and the bytes of no parameter hold any value.
+TEST_F(LibraryFile, ProgramRangesAreTheBuiltCataloguesRanges)
+{
+    Ror_2_Module::Load_P12_Parameters();
+    int bounded = 0;
+    for (int n = 0; n <= ProgramLayout::SeqEnd; ++n) {
+        SCOPED_TRACE(n);
+        const QvLVirCont *d = Ror_2_Module::Par(n);
+        ASSERT_NE(d, nullptr);
+        const ProgramRanges::Range r = ProgramRanges::of(n);
+        const QvLVirCont *low = n > 0 ? Ror_2_Module::Par(n - 1) : nullptr;
+        if (low && low->NRPN > 0 && low->Max > 255) {
+            EXPECT_EQ(r.min, 0);
+            EXPECT_EQ(r.max, low->Max >> 8);
+        } else if (d->NRPN > 0 && d->Max > 255) {
+            EXPECT_EQ(r.min, 0); // the low byte of a two-byte value
+            EXPECT_EQ(r.max, 255);
+        } else if (d->NRPN > 0 && n != ProgramLayout::SeqOn && n != ProgramLayout::SeqLength) {
+            EXPECT_EQ(r.min, d->Min);
+            EXPECT_EQ(r.max, d->Max);
+        } else {
+            EXPECT_EQ(r.min, 0);
+            EXPECT_EQ(r.max, 255);
+        }
+        bounded += r.min > 0 || r.max < 255;
+    }
+    EXPECT_GT(bounded, 400);
+    // Beyond the sequencer part every byte holds any value.
+    const QByteArray high(4096, char(0xFF));
+    EXPECT_FALSE(ProgramRanges::programInRanges(high.constData()));
+    EXPECT_TRUE(ProgramRanges::inRanges(high.constData(), ProgramLayout::SeqEnd + 1, 4095));
+}
+
+// One stretch of 1 to 159 bytes gone between the names of two programs of a file of 40, over
+// lengths from 1 to 159 and many places (the front of the later one, inside it before its name, behind the
+// earlier one's category byte, in its tail, across the two), in libraries of programs that keep
+// their parameters' ranges: no program is ever loaded that the file did not hold byte for byte,
+// every program the stretch did not touch is loaded but for the one beside it where the bytes
+// cannot tell which of the two lost the stretch, and the notice counts what was loaded. How often
+// every untouched one is kept is written out, for each kind of stretch.
+TEST_F(LibraryFile, AStretchGoneBetweenTwoNamesInventsNoProgram)
+{
+    constexpr int kPrograms = 40;
+    Ror_2_Module::Load_P12_Parameters();
+    const std::pair<const char *, InRange> kinds[] = {{"factory programs", InRange::Factory},
+                                                       {"factory programs with data from byte 910 on", InRange::FactoryWithData},
+                                                       {"random bytes in range", InRange::Random}};
+    const int damagedPrograms[] = {1, 19, 39}; // 0-based: programs 2, 20 and 40
+    const int lengths[] = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 111, 144, 154, 155, 156, 157, 158, 159};
+    // A stretch of `gone` bytes: where it starts, from the start of the damaged program (negative:
+    // in the program before), or nothing where the kind does not fit the length.
+    const std::pair<const char *, std::function<std::optional<int>(int)>> stretches[] = {
+        {"its front", [](int) { return 0; }},
+        {"inside its front", [](int gone) { return gone < 158 ? std::optional((159 - gone) / 2) : std::nullopt; }},
+        {"ending before its name", [](int gone) { return gone < 159 ? std::optional(159 - gone) : std::nullopt; }},
+        {"right behind the category byte before", [](int) { return 180 - 4096; }},
+        {"in the sequence before", [](int gone) { return 600 - 4096 + gone % 7; }},
+        {"in the tail before", [](int gone) { return 2000 - 4096 + gone; }},
+        {"the last bytes before", [](int gone) { return -gone; }},
+        {"one byte before and the rest of its front", [](int gone) { return gone > 1 ? std::optional(-1) : std::nullopt; }},
+        {"across the two, half and half", [](int gone) { return gone > 1 ? std::optional(-gone / 2) : std::nullopt; }},
+        {"all but one byte before", [](int gone) { return gone > 1 ? std::optional(1 - gone) : std::nullopt; }},
+    };
+    for (const auto &[kindName, kind] : kinds) {
+        QList<QByteArray> programs;
+        for (int k = 0; k < kPrograms; ++k)
+            programs << inRangeProgram(kind, k, "Program " + QByteArray::number(k + 1), 1 + k / 3);
+        const QByteArray items = programs.join();
+        for (const auto &[stretchName, startOf] : stretches) {
+            int cases = 0, kept = 0;
+            for (const int d : damagedPrograms) {
+                for (const int gone : lengths) {
+                    const std::optional<int> start = startOf(gone);
+                    if (!start)
+                        continue;
+                    const qsizetype from = d * 4096 + *start;
+                    QByteArray damaged = items;
+                    damaged.remove(from, gone);
+                    // The programs the stretch touched.
+                    QList<int> touched;
+                    for (int k = 0; k < kPrograms; ++k) {
+                        if (from < (k + 1) * 4096 && from + gone > k * 4096)
+                            touched << k;
+                    }
+                    const QString what = QStringLiteral("%1, %2 bytes gone at %3 of program %4 (%5)")
+                                             .arg(QString::fromLatin1(kindName))
+                                             .arg(gone)
+                                             .arg(*start)
+                                             .arg(d + 1)
+                                             .arg(QString::fromLatin1(stretchName));
+                    Library_Class read;
+                    ZUV_FileL_Module::Loaded loaded;
+                    ASSERT_TRUE(read.file_Load(kOpen + damaged + kClose + defaultRecords(), &loaded))
+                        << qPrintable(what) << ": " << qPrintable(loaded.damage);
+                    QList<int> found;
+                    qint64 records = 0;
+                    for (int n = 0; n < Library_Class::Categories; ++n) {
+                        for (qint64 i = 0; i < read.getCatSize(n); ++i, ++records) {
+                            const qsizetype k = programs.indexOf(read.getItem(i, n));
+                            ASSERT_GE(k, 0) << qPrintable(what) << ": a program the file did not hold, named "
+                                            << read.get_Name(n, i).toStdString();
+                            ASSERT_FALSE(found.contains(k)) << qPrintable(what);
+                            found << int(k);
+                        }
+                    }
+                    EXPECT_EQ(loaded.records, records) << qPrintable(what);
+                    // Untouched and not loaded: only the one beside the damage, and only while the
+                    // notice says which of the two lost the bytes cannot be told.
+                    QList<int> missing;
+                    for (int k = 0; k < kPrograms; ++k) {
+                        if (!touched.contains(k) && !found.contains(k))
+                            missing << k;
+                    }
+                    ++cases;
+                    if (missing.isEmpty()) {
+                        ++kept;
+                        continue;
+                    }
+                    ASSERT_EQ(missing.size(), 1) << qPrintable(what);
+                    EXPECT_TRUE(missing[0] == touched.first() - 1 || missing[0] == touched.last() + 1) << qPrintable(what);
+                    EXPECT_TRUE(loaded.damage.contains(QStringLiteral("cannot be told"))) << qPrintable(what);
+                }
+            }
+            std::cout << kindName << ", " << stretchName << ": every program the stretch did not touch loaded in " << kept
+                      << " of " << cases << " cases\n";
         }
     }
 }
