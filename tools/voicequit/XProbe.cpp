@@ -8,6 +8,9 @@
 //   rir5-xprobe keys <window> <gapMs> <key>... each key (e.g. ctrl+slash, ctrl+g, Down) pressed
 //                                              and released, <gapMs> apart
 //   rir5-xprobe talk <window> <gapMs> <seconds> Down and Up in turns of eight, <gapMs> apart
+//   rir5-xprobe answer <pid> <window>          Return pressed in each other shown top-level window
+//                                              of process <pid> (a notice over <window>)
+//   rir5-xprobe click <window> <x> <y>         the first button clicked there
 //   rir5-xprobe shot <window> <file.ppm>       what the window shows, as a picture
 //   rir5-xprobe ping <window> <everyMs> <seconds>
 //        one line per ping: "<sent, ms of the system clock> <answered after, ms>" (-1: never
@@ -63,33 +66,36 @@ long windowPid(Display *d, Window w)
     return pid;
 }
 
-// Without a window manager the editor's top-level windows are children of the root.
+// Without a window manager the editor's top-level windows are children of the root: those of
+// process `pid` that are shown, the largest first.
+std::vector<Window> shownWindows(Display *d, long pid)
+{
+    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    std::vector<std::pair<long, Window>> found;
+    if (XQueryTree(d, root, &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n; ++i) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && windowPid(d, children[i]) == pid)
+                found.emplace_back(-long(a.width) * a.height, children[i]);
+        }
+        if (children)
+            XFree(children);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<Window> windows;
+    for (const auto &f : found)
+        windows.push_back(f.second);
+    return windows;
+}
+
 Window findWindow(Display *d, long pid, long waitMs)
 {
     const long long until = nowMs(CLOCK_MONOTONIC) + waitMs;
     do {
-        Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-        unsigned int n = 0;
-        Window best = 0;
-        long bestArea = 0;
-        if (XQueryTree(d, root, &root, &parent, &children, &n)) {
-            for (unsigned int i = 0; i < n; ++i) {
-                XWindowAttributes a{};
-                if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable)
-                    continue;
-                if (windowPid(d, children[i]) != pid)
-                    continue;
-                const long area = long(a.width) * a.height;
-                if (area > bestArea) {
-                    bestArea = area;
-                    best = children[i];
-                }
-            }
-            if (children)
-                XFree(children);
-        }
-        if (best)
-            return best;
+        const std::vector<Window> shown = shownWindows(d, pid);
+        if (!shown.empty())
+            return shown.front();
         sleepMs(50);
     } while (nowMs(CLOCK_MONOTONIC) < until);
     return 0;
@@ -97,14 +103,36 @@ Window findWindow(Display *d, long pid, long waitMs)
 
 using FakeKey = int (*)(Display *, unsigned int, int, unsigned long);
 
-FakeKey fakeKey()
+using FakeMotion = int (*)(Display *, int, int, int, unsigned long);
+
+void *xtest(const char *name)
 {
-    void *lib = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!lib) {
-        std::fprintf(stderr, "rir5-xprobe: no libXtst.so.6 (%s)\n", dlerror());
+    static void *lib = dlopen("libXtst.so.6", RTLD_NOW);
+    void *f = lib ? dlsym(lib, name) : nullptr;
+    if (!f) {
+        std::fprintf(stderr, "rir5-xprobe: no %s in libXtst.so.6\n", name);
         std::exit(2);
     }
-    return reinterpret_cast<FakeKey>(dlsym(lib, "XTestFakeKeyEvent"));
+    return f;
+}
+
+FakeKey fakeKey()
+{
+    return reinterpret_cast<FakeKey>(xtest("XTestFakeKeyEvent"));
+}
+
+int click(Display *d, Window w, int x, int y)
+{
+    const auto motion = reinterpret_cast<FakeMotion>(xtest("XTestFakeMotionEvent"));
+    const auto button = reinterpret_cast<FakeKey>(xtest("XTestFakeButtonEvent"));
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rootX, &rootY, &child);
+    motion(d, DefaultScreen(d), rootX, rootY, CurrentTime);
+    button(d, 1, True, CurrentTime);
+    button(d, 1, False, CurrentTime);
+    XSync(d, False);
+    return 0;
 }
 
 // "ctrl+shift+x": the modifiers held around the last key.
@@ -152,6 +180,24 @@ int keys(Display *d, Window w, long gap, int count, char **specs)
     return 0;
 }
 
+// A notice (a modal box) takes the keys from the main window: answered as a user would.
+int answer(Display *d, long pid, Window main)
+{
+    const FakeKey fake = fakeKey();
+    for (Window w : shownWindows(d, pid)) {
+        if (w == main)
+            continue;
+        focus(d, w);
+        sleepMs(50);
+        pressKey(d, fake, "Return");
+        sleepMs(50);
+        std::printf("answered 0x%lx\n", (unsigned long)w);
+    }
+    focus(d, main);
+    XSync(d, False);
+    return 0;
+}
+
 int talk(Display *d, Window w, long gap, long seconds)
 {
     const FakeKey fake = fakeKey();
@@ -171,7 +217,7 @@ int talk(Display *d, Window w, long gap, long seconds)
 int ping(Display *d, Window w, long every, long seconds)
 {
     const Window root = DefaultRootWindow(d);
-    XSelectInput(d, root, SubstructureNotifyMask);
+    XSelectInput(d, root, StructureNotifyMask | SubstructureNotifyMask);
     const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
     const Atom pingAtom = XInternAtom(d, "_NET_WM_PING", False);
     std::map<unsigned long, std::pair<long long, long long>> sent; // number -> wall ms, monotonic ms
@@ -259,7 +305,7 @@ int main(int argc, char **argv)
 {
     if (argc < 3) {
         std::fprintf(stderr, "usage: rir5-xprobe window <pid> [waitMs] | keys <window> <gapMs> <key>... |"
-                             " talk <window> <gapMs> <seconds> | shot <window> <file.ppm> | ping <window> <everyMs> <seconds>\n");
+                             " talk <window> <gapMs> <seconds> | click <window> <x> <y> | answer <pid> <window> | shot <window> <file.ppm> | ping <window> <everyMs> <seconds>\n");
         return 2;
     }
     Display *d = XOpenDisplay(nullptr);
@@ -275,11 +321,15 @@ int main(int argc, char **argv)
         std::printf("0x%lx\n", (unsigned long)w);
         return 0;
     }
+    if (what == "answer" && argc >= 4)
+        return answer(d, std::atol(argv[2]), Window(std::strtoul(argv[3], nullptr, 0)));
     const Window w = Window(std::strtoul(argv[2], nullptr, 0));
     if (what == "keys" && argc >= 4)
         return keys(d, w, std::atol(argv[3]), argc - 4, argv + 4);
     if (what == "talk" && argc >= 5)
         return talk(d, w, std::atol(argv[3]), std::atol(argv[4]));
+    if (what == "click" && argc >= 5)
+        return click(d, w, std::atoi(argv[3]), std::atoi(argv[4]));
     if (what == "shot" && argc >= 4)
         return shot(d, w, argv[3]);
     if (what == "ping" && argc >= 5)

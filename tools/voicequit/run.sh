@@ -9,6 +9,8 @@
 #   tools/voicequit/run.sh quits [N]   N runs (60): the editor started, made to speak, ended by
 #                                      SIGTERM (its quit, as a logout) while it speaks; each run's
 #                                      end told (exit code, an abort or assertion on stderr)
+#   tools/voicequit/run.sh losses [N]  N starts (60), each with five losses of the sound server
+#                                      while it speaks (ended, started again 3 s later), then the quit
 #   tools/voicequit/run.sh holds       one run: the GUI thread's answers to the window manager's
 #                                      ping every 20 ms while it speaks, the sound server working,
 #                                      stuck (SIGSTOP, 10 s), going on, gone, and started again;
@@ -19,9 +21,9 @@
 # the JACK server (voicequit-<pid>). SPEECH_KEYS: the keys typed once the window is up (ctrl+slash
 # ctrl+g). The run's folder is kept when KEEP=1 (each run's stderr, the first run's window as
 # run-1.ppm).
-set -euo pipefail
+set -uo pipefail
 cd "$(dirname "$0")/../.."
-BUILD_DIR=${BUILD_DIR:-build}
+BUILD_DIR=$(cd "${BUILD_DIR:-build}" && pwd) || exit 2
 EDITOR=$BUILD_DIR/bin/rir5-editor
 SIM=$(find "$BUILD_DIR" -name rir5-sim -type f -perm -u+x | head -1)
 PROBE=${PROBE:-$BUILD_DIR/bin/rir5-xprobe}
@@ -117,14 +119,26 @@ start_editor() {
   local n=$1
   mkdir -p "$HOME_DIR" "$WORK/xdg-run"
   chmod 700 "$WORK/xdg-run"
-  XDG_CONFIG_HOME=$HOME_DIR XDG_RUNTIME_DIR=$WORK/xdg-run QT_QPA_PLATFORM=xcb \
-    taskset -c "$CORES" "$EDITOR" >"$WORK/editor-$n.out" 2>"$WORK/editor-$n.err" &
+  # A crash leaves its core in the run's folder (backtrace() reads it).
+  (cd "$WORK" && ulimit -c unlimited && XDG_CONFIG_HOME=$HOME_DIR XDG_RUNTIME_DIR=$WORK/xdg-run QT_QPA_PLATFORM=xcb \
+    exec taskset -c "$CORES" "$EDITOR" >"$WORK/editor-$n.out" 2>"$WORK/editor-$n.err") &
   EDITOR_PID=$!
-  WINDOW=$("$PROBE" window "$EDITOR_PID" 60000) || { echo "run $n: no main window" >&2; return 1; }
-  # The start settles (its first requests to the instrument, its notices) before the keys.
+  "$PROBE" window "$EDITOR_PID" 60000 >/dev/null || { echo "run $n: no window" >&2; return 1; }
+  # The start settles (the splash gone, its first requests to the instrument) before the keys.
   sleep 2
+  WINDOW=$("$PROBE" window "$EDITOR_PID" 10000) || { echo "run $n: no main window" >&2; return 1; }
   # shellcheck disable=SC2086
   "$PROBE" keys "$WINDOW" 150 ${SPEECH_KEYS:-ctrl+slash ctrl+g}
+}
+
+# The crash's threads, from its core (kept as core-N, the backtraces in editor-N.bt).
+backtrace() {
+  local core
+  core=$(ls -t "$WORK"/core* 2>/dev/null | grep -v 'core-[0-9]' | head -1)
+  [ -n "$core" ] || return 0
+  mv "$core" "$WORK/core-$1"
+  gdb -q -batch -ex "thread apply all bt 12" "$EDITOR" "$WORK/core-$1" >"$WORK/editor-$1.bt" 2>&1
+  echo "run $1: backtraces in $WORK/editor-$1.bt"
 }
 
 # Waits (at most 30 s) for the editor's end; RESULT says how it ended.
@@ -138,7 +152,7 @@ end_editor() {
   wait "$EDITOR_PID" || code=$?
   EDITOR_PID=
   if [ -n "${RESULT:-}" ]; then :
-  elif [ "$code" -gt 128 ]; then RESULT="ended by signal $((code - 128))"
+  elif [ "$code" -gt 128 ]; then RESULT="ended by signal $((code - 128))"; backtrace "$n"
   elif grep -qiE "assertion|abort|core dumped|terminate called" "$WORK/editor-$n.err"; then RESULT="exit $code, stderr says: $(grep -iE -m1 "assertion|abort|core dumped|terminate called" "$WORK/editor-$n.err")"
   elif [ "$code" -ne 0 ]; then RESULT="exit $code"
   else RESULT=ok
@@ -167,6 +181,40 @@ quits() {
   echo "quits: $RUNS runs, $crashes ended badly, $spoke speaking at the quit (load: $LOAD busy loops on cores $CORES)"
 }
 
+# The voice's loss told in a notice takes the keys: the notice answered (Return) and the speech
+# view's list given the keys again (a click on its first row).
+answer_notices() {
+  if "$PROBE" answer "$EDITOR_PID" "$WINDOW" | tee -a "$WORK/answered" | grep -q answered; then
+    sleep 0.3
+    "$PROBE" click "$WINDOW" 100 380
+  fi
+}
+
+# N starts; in each, five times: the sound server ended while the editor speaks, started again
+# 3 s later, the editor speaking on; then the quit.
+losses() {
+  local n k bad=0
+  for ((n = 1; n <= RUNS; n++)); do
+    RESULT=
+    start_editor "$n" || { echo "run $n: not started"; bad=$((bad + 1)); kill -KILL "$EDITOR_PID" 2>/dev/null; wait "$EDITOR_PID" 2>/dev/null; EDITOR_PID=; continue; }
+    for ((k = 1; k <= 5; k++)); do
+      kill -0 "$EDITOR_PID" 2>/dev/null || break
+      "$PROBE" talk "$WINDOW" 60 3
+      stop_pulse
+      "$PROBE" talk "$WINDOW" 60 3
+      start_pulse
+      sleep 1
+      answer_notices
+    done
+    "$PROBE" talk "$WINDOW" 60 3
+    kill -TERM "$EDITOR_PID" 2>/dev/null
+    end_editor "$n"
+    [ "$RESULT" = ok ] || bad=$((bad + 1))
+    echo "run $n: $RESULT"
+  done
+  echo "losses: $RUNS runs of 5 server losses each, $bad ended badly (load: $LOAD busy loops on cores $CORES)"
+}
+
 holds() {
   local n=1 marks=$WORK/marks pings=$WORK/pings
   start_editor "$n" || exit 1
@@ -174,6 +222,8 @@ holds() {
   local pinger=$!
   "$PROBE" talk "$WINDOW" 60 100 &
   local talker=$!
+  (while kill -0 "$talker" 2>/dev/null; do answer_notices; sleep 1; done) &
+  local answerer=$!
   echo "working $(ms)" >"$marks"; sleep 30
   echo "stuck $(ms)" >>"$marks"; kill -STOP "$PULSE_PID"; sleep 10
   echo "going-on $(ms)" >>"$marks"; kill -CONT "$PULSE_PID"; sleep 15
@@ -181,11 +231,13 @@ holds() {
   echo "started-again $(ms)" >>"$marks"; start_pulse; sleep 20
   local heard=no; sounding 1 && heard=yes
   echo "end $(ms)" >>"$marks"
+  "$PROBE" shot "$WINDOW" "$WORK/holds-end.ppm" || true
   wait "$talker" 2>/dev/null || true
+  wait "$answerer" 2>/dev/null || true
   kill -TERM "$EDITOR_PID"
   end_editor "$n"
   wait "$pinger" || true
-  echo "the editor's end: $RESULT; heard after the server was started again: $heard"
+  echo "the editor's end: $RESULT; heard after the server was started again: $heard; notices answered: $(grep -c answered "$WORK/answered" 2>/dev/null || echo 0)"
   awk 'NR == FNR { name[NR] = $1; at[NR] = $2; n = NR; next }
        $1 == "max" { print "all: " $0; next }
        { for (i = n - 1; i >= 1; --i) if ($1 >= at[i]) { if ($1 < at[i + 1]) { c[i]++; if ($2 < 0) u[i]++; else if ($2 > m[i]) m[i] = $2; if ($2 > 20) over20[i]++; if ($2 > 100) over100[i]++ } break } }
@@ -201,5 +253,6 @@ echo "display $DISPLAY, sound server $PULSE_SERVER, JACK server $JACK_SERVER, ru
 case "$MODE" in
   quits) quits ;;
   holds) holds ;;
+  losses) losses ;;
   *) echo "unknown mode $MODE" >&2; exit 2 ;;
-esac
+esac; exit
