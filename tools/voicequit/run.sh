@@ -10,7 +10,8 @@
 #                                      SIGTERM (its quit, as a logout) while it speaks; each run's
 #                                      end told (exit code, an abort or assertion on stderr)
 #   tools/voicequit/run.sh losses [N]  N starts (60), each with five losses of the sound server
-#                                      while it speaks (ended, started again 3 s later), then the quit
+#                                      while it speaks (ended, started again GONE_S (3) s later),
+#                                      each time listened to once the editor speaks on; the quit
 #   tools/voicequit/run.sh holds       one run: the GUI thread's answers to the window manager's
 #                                      ping every 20 ms while it speaks, the sound server working,
 #                                      stuck (SIGSTOP, 10 s), going on, gone, and started again;
@@ -191,28 +192,34 @@ answer_notices() {
 }
 
 # N starts; in each, five times: the sound server ended while the editor speaks, started again
-# 3 s later, the editor speaking on; then the quit.
+# GONE_S (3) seconds later, the editor speaking on; then the quit. The last 2 s of each round
+# are listened to: "heard k/5" counts the rounds after which the voice came back.
 losses() {
-  local n k bad=0
+  local n k bad=0 heard
   for ((n = 1; n <= RUNS; n++)); do
     RESULT=
+    heard=0
     start_editor "$n" || { echo "run $n: not started"; bad=$((bad + 1)); kill -KILL "$EDITOR_PID" 2>/dev/null; wait "$EDITOR_PID" 2>/dev/null; EDITOR_PID=; continue; }
     for ((k = 1; k <= 5; k++)); do
       kill -0 "$EDITOR_PID" 2>/dev/null || break
       "$PROBE" talk "$WINDOW" 60 3
       stop_pulse
-      "$PROBE" talk "$WINDOW" 60 3
+      "$PROBE" talk "$WINDOW" 60 "${GONE_S:-3}"
       start_pulse
       sleep 1
       answer_notices
+      "$PROBE" talk "$WINDOW" 60 5 &
+      sleep 3
+      sounding 2 && heard=$((heard + 1))
+      wait $!
     done
     "$PROBE" talk "$WINDOW" 60 3
     kill -TERM "$EDITOR_PID" 2>/dev/null
     end_editor "$n"
     [ "$RESULT" = ok ] || bad=$((bad + 1))
-    echo "run $n: $RESULT"
+    echo "run $n: heard $heard/5 after the server came back; $RESULT"
   done
-  echo "losses: $RUNS runs of 5 server losses each, $bad ended badly (load: $LOAD busy loops on cores $CORES)"
+  echo "losses (gone ${GONE_S:-3} s): $RUNS runs of 5 server losses each, $bad ended badly (load: $LOAD busy loops on cores $CORES)"
 }
 
 holds() {
@@ -237,7 +244,7 @@ holds() {
   kill -TERM "$EDITOR_PID"
   end_editor "$n"
   wait "$pinger" || true
-  echo "the editor's end: $RESULT; heard after the server was started again: $heard; notices answered: $(grep -c answered "$WORK/answered" 2>/dev/null || echo 0)"
+  echo "the editor's end: $RESULT; heard after the server was started again: $heard; notices answered: $(cat "$WORK/answered" 2>/dev/null | grep -c answered)"
   awk 'NR == FNR { name[NR] = $1; at[NR] = $2; n = NR; next }
        $1 == "max" { print "all: " $0; next }
        { for (i = n - 1; i >= 1; --i) if ($1 >= at[i]) { if ($1 < at[i + 1]) { c[i]++; if ($2 < 0) u[i]++; else if ($2 > m[i]) m[i] = $2; if ($2 > 20) over20[i]++; if ($2 > 100) over100[i]++ } break } }
