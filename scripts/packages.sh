@@ -7,8 +7,9 @@
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-speech-dev qt6-declarative-dev qt6-speech-flite-plugin
-  # the offline voice, spoken by the editor itself into a Qt Multimedia sound output
-  flite1-dev qt6-multimedia-dev
+  # the offline voice, spoken by the editor itself into a sound output of its own (the sound
+  # server's client library)
+  flite1-dev libpulse-dev
   # a sound server for the speech tests (each starts its own, with a null sink)
   pulseaudio
   libjack-jackd2-dev jackd2 librtmidi-dev libasound2-dev libgtest-dev libbenchmark-dev

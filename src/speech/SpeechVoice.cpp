@@ -1,15 +1,14 @@
 #include "speech/SpeechVoice.h"
 
 #ifdef RIR5_HAVE_FLITE
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QIODevice>
-#include <QMediaDevices>
+#include "speech/SoundOutput.h"
+
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 #include <utility>
 #include <cstring>
 
@@ -26,12 +25,13 @@ namespace {
 #ifdef RIR5_HAVE_FLITE
 
 // The offline voice (flite, its 16 kHz US English voice) makes each text's samples and one
-// Qt Multimedia sound output plays them, both on the voice's own thread: the sound server can
-// hold a call into it for many seconds (stopped, gone, slow), and the window must not wait for
-// it. The output is opened at the first text and stays open between texts, fed on a short
-// clock: only a little is written ahead of what is heard (kLeadMs, whatever the server would
-// buffer), so a text begins, and one cut off ends, within about that much. When the output
-// fails (the server gone or killed) it is let go, and the next text opens a new one.
+// sound output of our own (SoundOutput) plays them, both on the voice's own thread: the sound
+// server can be stopped, gone or slow, and the window must not wait for it. The output (its own
+// connection to the server, run by this thread alone, never waiting) is opened at the first text
+// and stays open between texts, fed on a short clock: only a little is written ahead of what is
+// heard (kLeadMs, whatever the server would buffer), so a text begins, and one cut off ends,
+// within about that much. When the output fails (the server gone, killed or restarted), or its
+// server does not answer within kConnectMs, it is let go, and the next text opens a new one.
 constexpr int kSampleRate = 16000;
 constexpr qint64 kBytesPerSecond = kSampleRate * 2;
 // Asked of the sound server for the output's buffer.
@@ -43,8 +43,8 @@ constexpr int kTickMs = 10;
 // The heard position still for this many ticks while samples wait in the output: it plays only
 // once it holds more (at its start, or after it ran dry), so more silence is written.
 constexpr int kStillTicks = 5;
-// Left, once the output is closed at the voice's end, for the server's answers to the close.
-constexpr int kSettleMs = 100;
+// How long a server may take to connect and open the output.
+constexpr int kConnectMs = 1500;
 
 constexpr qint64 bytesOfMs(qint64 ms)
 {
@@ -68,13 +68,9 @@ public:
     }
     ~VoiceWorker() override
     {
-        // The voice's end (the quit): the output closed here, and a moment left for the sound
-        // server's answers to its close to come in, so that none is still being handled by the
-        // sound system's own thread when the process's end tears that system down.
-        const bool open = m_sink != nullptr;
+        // The voice's end (the quit): the output and its connection closed here, on the thread
+        // that ran them; nothing of the sound system's is left running.
         closeOutput();
-        if (open)
-            QThread::msleep(kSettleMs);
     }
 
     void say(const QString &text, quint64 number)
@@ -129,32 +125,19 @@ signals:
 private:
     bool current(quint64 number) const { return number == m_latest->load(); }
 
+    // Opens the output, or keeps the one open (false, with `why`, when it cannot even begin).
+    // Its connection is made on the feeding clock; the text waits meanwhile.
     bool openOutput(QString *why)
     {
-        if (m_sink && m_io)
+        if (m_out)
             return true;
-        closeOutput();
-        const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-        if (output.isNull()) {
-            *why = QStringLiteral("there is no sound output");
-            return false;
-        }
-        QAudioFormat format;
-        format.setSampleFormat(QAudioFormat::Int16);
-        format.setSampleRate(kSampleRate);
-        format.setChannelCount(1);
-        m_sink = new QAudioSink(output, format, this);
-        m_sink->setBufferSize(int(bytesOfMs(kBufferMs)));
-        m_io = m_sink->start();
-        if (!m_io || m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
-            *why = QStringLiteral("the sound output could not be opened");
+        m_out = std::make_unique<SoundOutput>(kSampleRate, int(bytesOfMs(kBufferMs)));
+        if (m_out->poll() == SoundOutput::State::Failed) {
+            *why = m_out->failure();
             closeOutput();
             return false;
         }
-        connect(m_sink, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-            if (state == QAudio::StoppedState && m_sink && m_sink->error() != QAudio::NoError)
-                lost();
-        });
+        m_opening.start();
         m_written = 0;
         m_lastHeard = -1;
         m_still = 0;
@@ -165,48 +148,45 @@ private:
     void closeOutput()
     {
         m_clock.stop();
-        m_io = nullptr;
-        if (m_sink) {
-            m_sink->disconnect(this);
-            // Stopped before it is deleted: deleted while it plays, the output dies in the sound
-            // server's thread.
-            m_sink->stop();
-            delete m_sink;
-            m_sink = nullptr;
-        }
+        m_out.reset();
     }
 
-    // The output failed (its server gone, killed or restarted): let go; the text sounding is
-    // lost and the next one opens a new output.
-    void lost()
+    // The output failed (its server gone, killed, restarted, or not answering): let go; the text
+    // in hand is lost, said as `why`, and the next one opens a new output.
+    void lost(const QString &why)
     {
         const quint64 number = m_number;
         const bool speaking = !m_samples.isEmpty() || m_endAt >= 0;
         stop();
-        // Deleted once its own signal has returned; meanwhile the next text opens a new one.
-        m_clock.stop();
-        m_io = nullptr;
-        QTimer::singleShot(0, this, [this] {
-            if (!m_io)
-                closeOutput();
-        });
+        closeOutput();
         if (speaking && current(number))
-            emit told(number, int(SpeechVoice::State::Unheard), QStringLiteral("the sound output failed"));
+            emit told(number, int(SpeechVoice::State::Unheard), why);
     }
 
     // Keeps kLeadMs written ahead of what is heard: the text's samples, else silence; tells
     // when the text begins to be heard and when its end has been heard.
     void feed()
     {
-        if (!m_sink || !m_io)
+        if (!m_out)
             return;
-        const qint64 heard = m_sink->processedUSecs() * kBytesPerSecond / 1000000;
+        switch (m_out->poll()) {
+        case SoundOutput::State::Failed:
+            lost(m_out->wasReady() ? QStringLiteral("the sound output failed") : m_out->failure());
+            return;
+        case SoundOutput::State::Connecting:
+            if (m_opening.elapsed() > kConnectMs)
+                lost(QStringLiteral("the sound server did not answer"));
+            return;
+        case SoundOutput::State::Ready:
+            break;
+        }
+        const qint64 heard = m_out->heardUSecs() * kBytesPerSecond / 1000000;
         m_still = heard == m_lastHeard ? m_still + 1 : 0;
         m_lastHeard = heard;
         qint64 want = bytesOfMs(kLeadMs) - (m_written - heard);
         if (m_still >= kStillTicks)
             want = qMax(want, bytesOfMs(4 * kTickMs));
-        want = qMin<qint64>(want, m_sink->bytesFree()) / 2 * 2;
+        want = qMin<qint64>(want, m_out->writable()) / 2 * 2;
         if (want > 0) {
             QByteArray chunk(want, '\0');
             const qint64 left = m_samples.size() - m_at;
@@ -216,7 +196,7 @@ private:
                 if (m_at == 0)
                     m_beginAt = m_written;
             }
-            const qint64 wrote = m_io->write(chunk) / 2 * 2;
+            const qint64 wrote = m_out->write(chunk.constData(), want);
             if (wrote > 0) {
                 const qint64 taken = qMin(n, wrote);
                 m_at += taken;
@@ -244,8 +224,8 @@ private:
     }
 
     std::shared_ptr<std::atomic<quint64>> m_latest;
-    QAudioSink *m_sink = nullptr;
-    QIODevice *m_io = nullptr;
+    std::unique_ptr<SoundOutput> m_out;
+    QElapsedTimer m_opening; // since the output was opened
     QTimer m_clock; // a child, so that it moves to the voice's thread with its worker
     qint64 m_written = 0;   // bytes written into the output since it was opened
     qint64 m_lastHeard = -1;
@@ -260,10 +240,8 @@ private:
     bool m_begun = false;
 };
 
-// The voice's thread: one for the process, started with a voice and ended when it is let go.
-// One thread object throughout, because Qt Multimedia's own objects (its connection to the sound
-// server, its device list) belong to the thread that first used them: a voice made again (tests)
-// runs on the same thread object, started anew.
+// The voice's thread: one for the process, started with a voice and ended when it is let go; a
+// voice made again (tests) runs on the same thread object, started anew.
 QThread &voiceThread()
 {
     static QThread *thread = [] {

@@ -2,7 +2,7 @@
 // The voice the speech engine drives: one text at a time, told to begin (say) or to end early
 // (stop), and telling when it speaks, when it is quiet again, when it failed on a text and when
 // it cannot speak at all for now. The platform's voice is the offline voice ("flite") spoken into
-// a Qt Multimedia sound output when both are built in, else the platform's text-to-speech
+// a sound output of its own (SoundOutput) when both are built in, else the platform's text-to-speech
 // module; tests drive the engine with a stand-in.
 //
 // stop() may come at any time: a text being made or not yet sounding is dropped as one that

@@ -1,4 +1,4 @@
-// Speech with the real voice: the offline voice ("flite") playing through Qt Multimedia into a
+// Speech with the real voice: the offline voice ("flite") playing through its own sound output into a
 // PulseAudio null sink that the test starts, driven as the editor drives it (TalkNow, the speech
 // timer, the engine). Heard: when each text begins and ends, and whether the voice got to its
 // end, as the engine tells it, and the sound itself, recorded from the null sink's monitor.
@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
 #ifndef RIR5_HAVE_FLITE
-        FAIL() << "built without the offline voice (scripts/packages.sh installs flite1-dev and qt6-multimedia-dev)";
+        FAIL() << "built without the offline voice (scripts/packages.sh installs flite1-dev and libpulse-dev)";
 #endif
         ASSERT_TRUE(sinkFailure().isEmpty()) << sinkFailure().toStdString();
         clock.start();
@@ -452,35 +452,43 @@ TEST_F(RealVoice, AStuckSoundServerNeverHoldsTheWindow)
     EXPECT_GE(sound.soundMs(from, clock.elapsed()), 500) << sound.describe(from);
 }
 
-// The sound server killed and started again: the texts given while it was gone are heard a few
-// seconds after it is back, with no new text; the loss was told once; the window never held.
+// The sound server killed and started again, after 2 s and after 6 s away (longer than a sound
+// system that connects again by itself gives it): the texts given while it was gone are heard a
+// few seconds after it is back, with no new text; each loss was told once; the window never held.
 TEST_F(RealVoice, TheVoiceComesBackWithItsSoundServer)
 {
     HoldProbe probe(clock);
-    sink().stop();
-    probe.skip();
-    // One moment's two texts: both wait, in order.
-    Module_V_I_M::TalkNow(kStatus);
-    Module_V_I_M::TalkNow(kGroup);
-    runFor(2000);
-    EXPECT_EQ(voiceLost, 1);
-    EXPECT_EQ(find(kStatus), nullptr) << said();
+    int round = 0;
+    for (const int awayMs : {2000, 6000}) {
+        SCOPED_TRACE(awayMs);
+        ++round;
+        if (round > 1)
+            heard.clear();
+        sink().stop();
+        probe.skip();
+        // One moment's two texts: both wait, in order.
+        Module_V_I_M::TalkNow(kStatus);
+        Module_V_I_M::TalkNow(kGroup);
+        runFor(awayMs);
+        EXPECT_EQ(voiceLost, round);
+        EXPECT_EQ(find(kStatus), nullptr) << said();
 
-    QString why;
-    ASSERT_TRUE(sink().start(&why)) << why.toStdString();
-    ASSERT_TRUE(sound.start(PulseNullSink::sinkName(), &why)) << why.toStdString();
-    probe.skip();
-    const qint64 backAt = clock.elapsed();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return hasEnded(kStatus) && hasEnded(kGroup); }, 20000)) << said();
-    runFor(300);
-    const qint64 heardAt = sound.firstSound(backAt);
-    std::cout << "the voice was heard " << heardAt - backAt << " ms after its server came back; the window's "
-              << "longest hold " << probe.longestMs() << " ms\n";
-    ASSERT_GE(heardAt, 0) << sound.describe(backAt);
-    EXPECT_LT(heardAt - backAt, 8000) << sound.describe(backAt);
-    EXPECT_GE(sound.soundMs(backAt, clock.elapsed()), 1500) << sound.describe(backAt);
-    EXPECT_TRUE(find(kStatus)->whole && find(kGroup)->whole) << said();
-    EXPECT_EQ(voiceLost, 1);
+        QString why;
+        ASSERT_TRUE(sink().start(&why)) << why.toStdString();
+        ASSERT_TRUE(sound.start(PulseNullSink::sinkName(), &why)) << why.toStdString();
+        probe.skip();
+        const qint64 backAt = clock.elapsed();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return hasEnded(kStatus) && hasEnded(kGroup); }, 20000)) << said();
+        runFor(300);
+        const qint64 heardAt = sound.firstSound(backAt);
+        std::cout << "away " << awayMs << " ms: the voice was heard " << heardAt - backAt
+                  << " ms after its server came back; the window's longest hold " << probe.longestMs() << " ms\n";
+        ASSERT_GE(heardAt, 0) << sound.describe(backAt);
+        EXPECT_LT(heardAt - backAt, 8000) << sound.describe(backAt);
+        EXPECT_GE(sound.soundMs(backAt, clock.elapsed()), 1500) << sound.describe(backAt);
+        EXPECT_TRUE(find(kStatus)->whole && find(kGroup)->whole) << said();
+        EXPECT_EQ(voiceLost, round);
+    }
     EXPECT_LT(probe.longestMs(), 250);
 }
 
