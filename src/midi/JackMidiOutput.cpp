@@ -329,8 +329,9 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
     std::uint32_t earliest = 0; // the offset of the last event written: a port's events go in order
     const std::uint64_t doneBefore = m_pacedDone.load(std::memory_order_relaxed);
     m_betweenNews = false;
+    m_unreachedNews = false;
     const auto noticeDue = [this, doneBefore] {
-        return m_betweenNews || m_pacedDone.load(std::memory_order_relaxed) != doneBefore;
+        return m_betweenNews || m_unreachedNews || m_pacedDone.load(std::memory_order_relaxed) != doneBefore;
     };
     // A message under way goes on first, and nothing goes inside it.
     if (m_underway == Underway::Plain && plainStep(sink, cycleStart, frames, earliest) != Step::Wrote)
@@ -420,7 +421,7 @@ JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t cycleSt
         if (m_heard.sort == Sort::Param || m_heard.sort == Sort::Part)
             wrotePart(data, piece, cycleStart);
         else if (!reaches())
-            m_unreached.fetch_add(1, std::memory_order_acq_rel);
+            countUnreached(data, piece, m_heard.sort);
         m_heard = Heard{};
         return Step::Wrote;
     }
@@ -788,6 +789,24 @@ bool JackMidiOutput::reaches() const
     return m_connections != 0 && peer != Peer::Lost;
 }
 
+void JackMidiOutput::countUnreached(const unsigned char *bytes, std::size_t size, Sort sort)
+{
+    std::uint64_t add = std::uint64_t(1) << 32; // another message
+    if (sort == Sort::Performance && size > 0) {
+        const unsigned status = bytes[0];
+        const unsigned kind = status & 0xF0;
+        if (status == 0xF8 || status == 0xFE)
+            return; // a clock tick, active sensing
+        const bool noteOn = kind == 0x90 && size == 3 && bytes[2] != 0;
+        if (kind == 0x80 || (kind == 0x90 && !noteOn))
+            return; // a release
+        if (noteOn)
+            add = 1;
+    }
+    m_unreached.fetch_add(add, std::memory_order_acq_rel);
+    m_unreachedNews = true;
+}
+
 bool JackMidiOutput::repeatNeeded(const Repeat &r, std::uint32_t cycleStart) const
 {
     if (r.key == 0)
@@ -823,7 +842,7 @@ void JackMidiOutput::record(std::uint32_t key, const unsigned char *bytes, std::
     Repeat *r = repeatSlot(key, cycleStart);
     if (r == nullptr || size > sizeof r->bytes) {
         if (!reaches())
-            m_unreached.fetch_add(1, std::memory_order_acq_rel);
+            countUnreached(bytes, size, Sort::Param);
         return;
     }
     if (r->key != key)

@@ -645,7 +645,8 @@ public:
         const bool clientMayBeLate = std::any_of(clientLate.begin(), clientLate.end(), [this](const auto &w) {
             return w.first <= m_start && m_start < w.second;
         });
-        out.carry(*this, m_start, m_frames, std::uint64_t(late), connections, peerFound, clientMayBeLate);
+        news = out.carry(*this, m_start, m_frames, std::uint64_t(late), connections, peerFound, clientMayBeLate)
+            || news;
         m_start += m_frames;
     }
     // Cycles until the cycle's start has reached `frame`.
@@ -707,6 +708,8 @@ public:
     // Where the owner says a receiver may be late (a wait for a late client), from and until the
     // frames of the cycles' starts.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> clientLate;
+    // A cycle said it left news for the owner's notice thread (carry's answer); the test clears it.
+    bool news = false;
 
 private:
     std::size_t m_roomPerCycle;
@@ -1538,7 +1541,7 @@ TEST(JackOutput, AParameterWrittenWhereItReachesNoOneIsWrittenAgainOnceThePortRe
         handPlain(out, QByteArray::fromHex("B00764"));
         handPlain(out, QByteArray::fromHex("903C40"));
         cycles.cyclesUntil(out, 1024);
-        EXPECT_EQ(out.takeUnreached(), 1u) << "the note";
+        EXPECT_EQ(out.takeUnreached().notes, 1u) << "the note";
         out.watch(JackMidiOutput::Peer::Connected, 1);
         cycles.connections = 1;
         cycles.cyclesUntil(out, 4096);
@@ -1548,7 +1551,54 @@ TEST(JackOutput, AParameterWrittenWhereItReachesNoOneIsWrittenAgainOnceThePortRe
         QStringList again = written.mid(4);
         again.sort();
         EXPECT_EQ(again.join(u' ').toStdString(), "N20=6@1024 cc7=100@1024");
-        EXPECT_EQ(out.takeUnreached(), 0u);
+        EXPECT_FALSE(out.takeUnreached().any());
+    }
+}
+
+// What is never written again and went where it reached no one is counted for the owner to say,
+// each message once: a note played as a note, the other messages apart; a note's release, a clock
+// tick and a knob step (written again instead) not at all. The cycle that counted one tells the
+// owner's notice thread to look; one that wrote where the port reaches its peer counts nothing.
+TEST(JackOutput, WhatReachedNoOneIsCountedOnceNotesApart)
+{
+    const struct {
+        const char *what;
+        const char *hex;
+        std::uint32_t notes;
+        std::uint32_t others;
+    } cases[] = {
+        {"a note", "903C40", 1, 0},
+        {"a note's release", "803C40", 0, 0},
+        {"a release as a note of velocity 0", "903C00", 0, 0},
+        {"a clock tick", "F8", 0, 0},
+        {"a pitch bend", "E00040", 0, 1},
+        {"all notes off", "B07B00", 0, 1},
+        {"a program change", "C005", 0, 1},
+        {"a SysEx message", "F07E7F0601F7", 0, 1},
+        {"a knob step", "B00764", 0, 0},
+    };
+    for (const int connections : {0, 1}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (connections == 0 ? ", no connection" : ", connected"));
+            JackMidiOutput out;
+            CycleRecorder cycles;
+            out.watch(JackMidiOutput::Peer::Connected, connections);
+            cycles.connections = connections;
+            cycles.cycle(out);
+            cycles.news = false;
+            handPlain(out, QByteArray::fromHex(c.hex));
+            handPlain(out, QByteArray::fromHex(c.hex));
+            cycles.cyclesUntil(out, 1024);
+            const bool counted = connections == 0 && c.notes + c.others > 0;
+            EXPECT_EQ(cycles.news, counted) << "the owner's notice thread told to look";
+            EXPECT_EQ(out.unreachedWaiting(), counted);
+            const JackMidiOutput::Unreached first = out.takeUnreached();
+            EXPECT_EQ(first.notes, connections == 0 ? 2 * c.notes : 0u);
+            EXPECT_EQ(first.others, connections == 0 ? 2 * c.others : 0u);
+            EXPECT_FALSE(out.takeUnreached().any()) << "taken twice";
+            cycles.cyclesUntil(out, 2048);
+            EXPECT_FALSE(out.takeUnreached().any()) << "counted again in a later cycle";
+        }
     }
 }
 
