@@ -522,11 +522,19 @@ void MidiTransport::refreshLost()
             return;
     }
     // Over before its words were said (a cut mended within CutSayMs): what it took from the
-    // output's order is said on its own.
-    if (m_heldWithLoss && m_lossUnsaid) {
+    // output's order, and what the output wrote meanwhile where it reached no one, is said on its
+    // own, in one line.
+    if (m_lossUnsaid) {
+        QString why;
+        if (m_heldWithLoss)
+            why = heldLostWords(m_heldLostCause);
         m_heldWithLoss = false;
-        const QString why = heldLostWords(m_heldLostCause);
-        QMetaObject::invokeMethod(this, [this, why] { emit outputLost(why); }, Qt::QueuedConnection);
+        const Unreached unreached = takeAllUnreached();
+        if (unreached.any())
+            why = why.isEmpty() ? unreachedWords(unreached, causeOfLoss(m_lost))
+                                : why + QLatin1Char(' ') + unreachedWords(unreached, QString());
+        if (!why.isEmpty())
+            QMetaObject::invokeMethod(this, [this, why] { emit outputLost(why); }, Qt::QueuedConnection);
     }
     clearLost();
 }
@@ -555,7 +563,9 @@ void MidiTransport::lose(const QString &why, int sayAfterMs)
             return;
         m_lossUnsaid = false;
         m_heldWithLoss = false; // what it took from the output's order is said with it
-        emit connectionLost(why);
+        // And what the output wrote meanwhile where it reached no one, in the same line.
+        const Unreached unreached = takeAllUnreached();
+        emit connectionLost(unreached.any() ? why + QLatin1Char(' ') + unreachedWords(unreached, QString()) : why);
     };
     if (sayAfterMs > 0) {
         // Off line at once (nothing is written into the instrument's memory meanwhile), the words
@@ -567,6 +577,70 @@ void MidiTransport::lose(const QString &why, int sayAfterMs)
         QTimer::singleShot(sayAfterMs, this, say);
     } else
         QMetaObject::invokeMethod(this, say, Qt::QueuedConnection);
+}
+
+MidiTransport::Unreached MidiTransport::takeAllUnreached()
+{
+    const Unreached now = takeUnreached();
+    Unreached all = std::exchange(m_unreached, Unreached{});
+    all.notes += now.notes;
+    all.others += now.others;
+    return all;
+}
+
+void MidiTransport::outputUnreached()
+{
+    const Unreached now = takeUnreached();
+    m_unreached.notes += now.notes;
+    m_unreached.others += now.others;
+    if (!m_unreached.any() || m_unreachedDue)
+        return;
+    // A moment for the loss they belong to to be taken (its notice may follow this one), and for
+    // more of them to come: one line for all.
+    m_unreachedDue = true;
+    QTimer::singleShot(UnreachedSayMs, this, [this] { sayUnreached(); });
+}
+
+void MidiTransport::sayUnreached()
+{
+    m_unreachedDue = false;
+    // A loss whose words are still to come says them (or, over before them, refreshLost does).
+    if (isLost() && m_lossUnsaid) {
+        if (m_unreached.any()) {
+            m_unreachedDue = true;
+            QTimer::singleShot(UnreachedSayMs, this, [this] { sayUnreached(); });
+        }
+        return;
+    }
+    const Unreached unreached = takeAllUnreached();
+    if (!unreached.any() || m_dropQuietly)
+        return;
+    QString cause;
+    if (isLost())
+        cause = causeOfLoss(m_lost);
+    else if (const QString &out = chosen(Port::Output).name; !out.isEmpty())
+        cause = QStringLiteral("the MIDI port %1 was not connected for a moment").arg(out);
+    else
+        cause = QStringLiteral("the MIDI output was not connected for a moment");
+    emit outputLost(unreachedWords(unreached, cause));
+}
+
+QString MidiTransport::unreachedWords(const Unreached &u, const QString &cause)
+{
+    const QString notes = u.notes == 1 ? QStringLiteral("1 note") : QStringLiteral("%1 notes").arg(u.notes);
+    const QString other = u.notes > 0 ? QStringLiteral("other ") : QString();
+    const QString others = u.others == 1 ? QStringLiteral("1 %1MIDI message").arg(other)
+                                         : QStringLiteral("%1 %2MIDI messages").arg(u.others).arg(other);
+    QString what;
+    if (u.notes > 0 && u.others > 0)
+        what = notes + QStringLiteral(" played and ") + others + QStringLiteral(" sent");
+    else if (u.notes > 0)
+        what = notes + QStringLiteral(" played");
+    else
+        what = others + QStringLiteral(" sent");
+    if (cause.isEmpty())
+        return what + QStringLiteral(" meanwhile reached nothing.");
+    return what + QStringLiteral(" reached nothing: ") + cause + QLatin1Char('.');
 }
 
 void MidiTransport::loseForGood(const QString &why)
