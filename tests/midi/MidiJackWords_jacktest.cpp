@@ -319,8 +319,8 @@ TEST(MidiJackWords, NotesPlayedAsTheOutputIsCutAreNamedWithTheCutOnce)
 
     EXPECT_TRUE(waitFor([&] { return !told.isEmpty(); }, 5000)) << "the cut was never said";
     TestSupport::waitFor([] { return false; }, 4 * MidiTransport::UnreachedSayMs, 20, 1);
-    EXPECT_EQ(told, QStringList{QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE. "
-                                               "5 notes played meanwhile reached nothing.")});
+    EXPECT_EQ(told.join(QLatin1Char('|')).toStdString(),
+              "The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE. 5 notes played meanwhile reached nothing.");
     for (const QByteArray &m : instrument.received())
         EXPECT_FALSE(m.startsWith(char(0x90))) << "a note said lost reached the instrument: " << m.toHex().constData();
 
