@@ -420,8 +420,8 @@ JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t cycleSt
         ++m_plainTaken;
         if (m_heard.sort == Sort::Param || m_heard.sort == Sort::Part)
             wrotePart(data, piece, cycleStart);
-        else if (!reaches())
-            countUnreached(data, piece, m_heard.sort);
+        else
+            wroteOther(data, piece, m_heard.sort);
         m_heard = Heard{};
         return Step::Wrote;
     }
@@ -789,21 +789,40 @@ bool JackMidiOutput::reaches() const
     return m_connections != 0 && peer != Peer::Lost;
 }
 
-void JackMidiOutput::countUnreached(const unsigned char *bytes, std::size_t size, Sort sort)
+void JackMidiOutput::wroteOther(const unsigned char *bytes, std::size_t size, Sort sort)
 {
-    std::uint64_t add = std::uint64_t(1) << 32; // another message
+    const bool reached = reaches();
+    int counted = kOthersShift;
     if (sort == Sort::Performance && size > 0) {
         const unsigned status = bytes[0];
-        const unsigned kind = status & 0xF0;
-        if (status == 0xF8 || status == 0xFE)
-            return; // a clock tick, active sensing
-        const bool noteOn = kind == 0x90 && size == 3 && bytes[2] != 0;
-        if (kind == 0x80 || (kind == 0x90 && !noteOn))
-            return; // a release
-        if (noteOn)
-            add = 1;
+        if (status >= 0xF8) {
+            if (status == 0xF8 || status == 0xFE)
+                return; // a clock tick, active sensing
+        } else if (size == 3) {
+            const unsigned kind = status & 0xF0;
+            const unsigned channel = status & 0x0F;
+            const unsigned key = bytes[1] & 0x7F;
+            std::uint64_t &word = m_sounding[channel * 2 + (key >> 6)];
+            const std::uint64_t bit = std::uint64_t(1) << (key & 63);
+            if (kind == 0x90 && bytes[2] != 0) { // a note played
+                word = reached ? (word | bit) : (word & ~bit);
+                counted = kNotesShift;
+            } else if (kind == 0x80 || kind == 0x90) { // a note released
+                const bool sounding = (word & bit) != 0;
+                word &= ~bit;
+                if (!sounding)
+                    return;
+                counted = kReleasedShift;
+            } else if (kind == 0xB0 && (bytes[1] == 120 || bytes[1] == 123) && reached) {
+                // All sound off, all notes off.
+                m_sounding[channel * 2] = 0;
+                m_sounding[channel * 2 + 1] = 0;
+            }
+        }
     }
-    m_unreached.fetch_add(add, std::memory_order_acq_rel);
+    if (reached)
+        return;
+    m_unreached.fetch_add(std::uint64_t(1) << counted, std::memory_order_acq_rel);
     m_unreachedNews = true;
 }
 
@@ -842,7 +861,7 @@ void JackMidiOutput::record(std::uint32_t key, const unsigned char *bytes, std::
     Repeat *r = repeatSlot(key, cycleStart);
     if (r == nullptr || size > sizeof r->bytes) {
         if (!reaches())
-            countUnreached(bytes, size, Sort::Param);
+            wroteOther(bytes, size, Sort::Param);
         return;
     }
     if (r->key != key)

@@ -93,12 +93,14 @@
 //
 // What is not a parameter is never written again (a note played twice is no harmless repeat): written into a
 // port that reached no one, it is counted for the owner to say (takeUnreached; the cycle returns true so that
-// the owner's notice thread looks): the notes played (a note-on) apart from the other messages (pressure, pitch
-// bend, a channel mode message, a program change, a SysEx message, a relative step, a knob step the record had
-// no room for). A note's release is not counted (it ends a note counted with it, or one that reached the
-// receiver before the cut), nor a clock tick or active sensing (nothing later depends on one). What was written
-// shortly before a late cycle is not counted: a late cycle seldom loses what a receiver had taken, and a count
-// of everything within the look back of each would tell losses that mostly did not happen.
+// the owner's notice thread looks): the notes played (a note-on); the releases of notes whose note-on the port
+// carried to its peer (those may still sound there; the cycle keeps which notes it carried, per channel and
+// key, until their release or an all-notes-off carried); and the other messages (pressure, pitch bend, a
+// channel mode message, a program change, a SysEx message, a relative step, a knob step the record had no
+// room for). The release of a note that reached no one itself is not counted (the note never sounded), nor a
+// clock tick or active sensing (nothing later depends on one). What was written shortly before a late cycle is
+// not counted: a late cycle seldom loses what a receiver had taken, and a count of everything within the look
+// back of each would tell losses that mostly did not happen.
 //
 // The cycle writes through a Sink: the JACK port buffer in the client, a recorder in tests.
 #include <QByteArray>
@@ -228,14 +230,16 @@ public:
     // (see the class comment): the notes played, and the other messages. Any thread; each counted
     // once, by whichever call takes it.
     struct Unreached {
-        std::uint32_t notes = 0;
+        std::uint32_t notes = 0;    // played
+        std::uint32_t released = 0; // released, their notes carried before: they may still sound
         std::uint32_t others = 0;
-        bool any() const { return notes != 0 || others != 0; }
+        bool any() const { return notes != 0 || released != 0 || others != 0; }
     };
     Unreached takeUnreached()
     {
-        const std::uint64_t both = m_unreached.exchange(0, std::memory_order_acq_rel);
-        return Unreached{std::uint32_t(both), std::uint32_t(both >> 32)};
+        const std::uint64_t all = m_unreached.exchange(0, std::memory_order_acq_rel);
+        const auto part = [all](int shift) { return std::uint32_t((all >> shift) & kUnreachedMask); };
+        return Unreached{part(kNotesShift), part(kReleasedShift), part(kOthersShift)};
     }
     // Whether takeUnreached has something.
     bool unreachedWaiting() const { return m_unreached.load(std::memory_order_acquire) != 0; }
@@ -370,9 +374,10 @@ private:
     Step repeatStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t &earliest);
     // Whether what the cycle writes reaches a port (see the class comment).
     bool reaches() const;
-    // The message the cycle just wrote (`bytes`, whole; `sort` as heard) reached no one: counted
-    // (see the class comment).
-    void countUnreached(const unsigned char *bytes, std::size_t size, Sort sort);
+    // The cycle just wrote a message that is no parameter (`bytes`, whole; `sort` as heard), or one
+    // the record had no room for: the notes carried kept, and what reached no one counted (see the
+    // class comment).
+    void wroteOther(const unsigned char *bytes, std::size_t size, Sort sort);
     std::unique_ptr<Repeat[]> m_repeats;
     bool m_anyDue = false;
     bool m_anyWhileLate = false;
@@ -387,9 +392,15 @@ private:
     // an RPN, and its value's MSB.
     std::array<std::uint8_t, 16> m_selMsb{}, m_selLsb{}, m_dataMsb{};
     std::array<bool, 16> m_selRpn{};
-    // What reached no one (Unreached): the notes in the low half, the other messages in the high.
+    // What reached no one (Unreached): three counts of 21 bits in one word, taken together.
+    static constexpr int kNotesShift = 0;
+    static constexpr int kReleasedShift = 21;
+    static constexpr int kOthersShift = 42;
+    static constexpr std::uint64_t kUnreachedMask = (std::uint64_t(1) << 21) - 1;
     std::atomic<std::uint64_t> m_unreached{0};
     bool m_unreachedNews = false; // this cycle counted some
+    // The notes the port carried to its peer and not released since: a bit per channel and key.
+    std::array<std::uint64_t, 32> m_sounding{};
 
     int m_connections = -1;            // the port's, on the graph this cycle runs on
     bool m_peerFound = true;           // that graph carries the connection to the peer taken anew

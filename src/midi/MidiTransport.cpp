@@ -581,18 +581,14 @@ void MidiTransport::lose(const QString &why, int sayAfterMs)
 
 MidiTransport::Unreached MidiTransport::takeAllUnreached()
 {
-    const Unreached now = takeUnreached();
     Unreached all = std::exchange(m_unreached, Unreached{});
-    all.notes += now.notes;
-    all.others += now.others;
+    all += takeUnreached();
     return all;
 }
 
 void MidiTransport::outputUnreached()
 {
-    const Unreached now = takeUnreached();
-    m_unreached.notes += now.notes;
-    m_unreached.others += now.others;
+    m_unreached += takeUnreached();
     if (!m_unreached.any() || m_unreachedDue)
         return;
     // A moment for the loss they belong to to be taken (its notice may follow this one), and for
@@ -627,20 +623,31 @@ void MidiTransport::sayUnreached()
 
 QString MidiTransport::unreachedWords(const Unreached &u, const QString &cause)
 {
-    const QString notes = u.notes == 1 ? QStringLiteral("1 note") : QStringLiteral("%1 notes").arg(u.notes);
-    const QString other = u.notes > 0 ? QStringLiteral("other ") : QString();
-    const QString others = u.others == 1 ? QStringLiteral("1 %1MIDI message").arg(other)
-                                         : QStringLiteral("%1 %2MIDI messages").arg(u.others).arg(other);
-    QString what;
-    if (u.notes > 0 && u.others > 0)
-        what = notes + QStringLiteral(" played and ") + others + QStringLiteral(" sent");
-    else if (u.notes > 0)
-        what = notes + QStringLiteral(" played");
-    else
-        what = others + QStringLiteral(" sent");
+    const auto count = [](quint64 n, const char *one, const char *many) {
+        return n == 1 ? QStringLiteral("1 ") + QLatin1String(one) : QStringLiteral("%1 %2").arg(n).arg(QLatin1String(many));
+    };
+    QStringList went;
+    if (u.notes > 0)
+        went << count(u.notes, "note played", "notes played");
+    if (u.others > 0)
+        went << (u.notes > 0 ? count(u.others, "other MIDI message sent", "other MIDI messages sent")
+                             : count(u.others, "MIDI message sent", "MIDI messages sent"));
+    QString words;
+    if (!went.isEmpty())
+        words = went.join(QStringLiteral(" and ")) + QStringLiteral(" meanwhile reached nothing.");
+    if (u.released > 0) {
+        if (!words.isEmpty())
+            words += QLatin1Char(' ');
+        words += count(u.released, "note released", "notes released")
+               + (u.released == 1 ? QStringLiteral(" meanwhile reached nothing: it may still sound.")
+                                  : QStringLiteral(" meanwhile reached nothing: they may still sound."));
+    }
     if (cause.isEmpty())
-        return what + QStringLiteral(" meanwhile reached nothing.");
-    return what + QStringLiteral(" reached nothing: ") + cause + QLatin1Char('.');
+        return words;
+    QString said = cause;
+    if (!said.isEmpty())
+        said[0] = said.at(0).toUpper();
+    return said + QStringLiteral(": ") + words;
 }
 
 void MidiTransport::loseForGood(const QString &why)

@@ -253,7 +253,8 @@ signals:
     // were not sent: `why` says so in one line, with the cause, once for what went together
     // (heldLostWords). Where a loss of the output's port took them it is said as that loss:
     // its connectionLost line, or this one when the loss ended before its words were said (a cut
-    // mended within a moment), which also says the plain messages refused meanwhile.
+    // mended within a moment), which also says the plain messages refused meanwhile. Notes the
+    // output wrote where they reached no one are said the same way (outputUnreached).
     void outputLost(const QString &why);
     // The paced message `number` (sendPaced) left the editor whole.
     void pacedLeft(quint64 number);
@@ -441,9 +442,17 @@ protected:
     // again (over JACK, those handed over as the port's connection was cut, before the editor took
     // the cut: JackMidiOutput's count). Knob steps are not among them: those are written again.
     struct Unreached {
-        quint64 notes = 0;
+        quint64 notes = 0;    // played
+        quint64 released = 0; // released, their notes having reached the instrument: still sounding
         quint64 others = 0;
-        bool any() const { return notes != 0 || others != 0; }
+        bool any() const { return notes != 0 || released != 0 || others != 0; }
+        Unreached &operator+=(const Unreached &u)
+        {
+            notes += u.notes;
+            released += u.released;
+            others += u.others;
+            return *this;
+        }
     };
     // What the output counted so far, taken (each once). A transport whose output never writes
     // where it reaches no one: nothing.
@@ -453,8 +462,10 @@ protected:
     // the outputLost line of a loss over before its words), else on their own (outputLost)
     // UnreachedSayMs later, what came meanwhile with them.
     void outputUnreached();
-    // "5 notes played meanwhile reached nothing." (no `cause`), "5 notes played and 2 other MIDI
-    // messages sent reached nothing: <cause>." (a `cause`).
+    // "5 notes played and 2 other MIDI messages sent meanwhile reached nothing. 1 note released
+    // meanwhile reached nothing: it may still sound." After a `cause` ("the MIDI port RIR5:SOUND was
+    // not connected for a moment") when one is given: "The MIDI port RIR5:SOUND was not connected
+    // for a moment: 5 notes played meanwhile reached nothing."
     static QString unreachedWords(const Unreached &u, const QString &cause);
 
     // Whether the service is there for the loss to end (a transport whose service stopped says no

@@ -46,11 +46,11 @@ public:
         refreshLost();
     }
     static constexpr int kCutSayMs = 100;
-    // The output counted `notes` and `others` that reached no one, and its notice comes.
-    void wroteUnreached(quint64 notes, quint64 others)
+    // The output counted `u` (notes played, released, other messages) that reached no one, and
+    // its notice comes.
+    void wroteUnreached(const Unreached &u)
     {
-        m_counted.notes += notes;
-        m_counted.others += others;
+        m_counted += u;
         outputUnreached();
     }
 
@@ -211,25 +211,28 @@ TEST(LossWords, NotesThatReachedNoOneAreSaidOnceWithTheCutTheyBelongTo)
         "Some MIDI messages (knob moves, notes) were not sent: the MIDI port RIR5:SOUND was disconnected.");
     const struct {
         const char *what;
-        const char *steps; // c the output cut, m mended, k a knob step refused, w a moment passes,
-                           // n the output's count of 5 notes, o of 2 other messages
+        const char *steps; // c the output cut, m mended, k a knob step refused, w a moment passes;
+                           // the output's count: n of 5 notes, o of 2 other messages, r of a release
         QStringList connectionLost;
         QStringList outputLost;
     } cases[] = {
         {"counted, then the cut taken", "ncw", {cut + QStringLiteral(" 5 notes played meanwhile reached nothing.")}, {}},
         {"the cut taken, then counted in two notices", "cnow",
          {cut + QStringLiteral(" 5 notes played and 2 other MIDI messages sent meanwhile reached nothing.")}, {}},
+        {"a note released", "cr",
+         {cut + QStringLiteral(" 1 note released meanwhile reached nothing: it may still sound.")}, {}},
         {"a cut mended before its words", "cnm",
-         {}, {QStringLiteral("5 notes played reached nothing: the MIDI port RIR5:SOUND was disconnected.")}},
+         {}, {QStringLiteral("The MIDI port RIR5:SOUND was disconnected: 5 notes played meanwhile reached nothing.")}},
         {"a cut mended before its words, a knob step refused meanwhile", "cknm",
          {}, {held + QStringLiteral(" 5 notes played meanwhile reached nothing.")}},
-        {"no cut said at all", "nw",
-         {}, {QStringLiteral("5 notes played reached nothing: the MIDI port RIR5:SOUND was not connected for a moment.")}},
+        {"no cut said at all", "nrw",
+         {}, {QStringLiteral("The MIDI port RIR5:SOUND was not connected for a moment: 5 notes played meanwhile reached "
+                             "nothing. 1 note released meanwhile reached nothing: it may still sound.")}},
         {"other messages alone, in two notices", "oow",
-         {}, {QStringLiteral("4 MIDI messages sent reached nothing: the MIDI port RIR5:SOUND was not connected for a "
-                             "moment.")}},
+         {}, {QStringLiteral("The MIDI port RIR5:SOUND was not connected for a moment: 4 MIDI messages sent meanwhile "
+                             "reached nothing.")}},
         {"counted after the cut's words", "cwo",
-         {cut}, {QStringLiteral("2 MIDI messages sent reached nothing: the MIDI port RIR5:SOUND was disconnected.")}},
+         {cut}, {QStringLiteral("The MIDI port RIR5:SOUND was disconnected: 2 MIDI messages sent meanwhile reached nothing.")}},
         {"nothing counted", "cw", {cut}, {}},
     };
     for (const auto &c : cases) {
@@ -249,8 +252,9 @@ TEST(LossWords, NotesThatReachedNoOneAreSaidOnceWithTheCutTheyBelongTo)
             case 'm': t.mendOutput(); break;
             case 'k': EXPECT_FALSE(t.send(QByteArray::fromHex("B02605"))); break;
             case 'w': turnFor(PortStates::kCutSayMs + MidiTransport::UnreachedSayMs + 20); break;
-            case 'n': t.wroteUnreached(5, 0); break;
-            case 'o': t.wroteUnreached(0, 2); break;
+            case 'n': t.wroteUnreached({5, 0, 0}); break;
+            case 'o': t.wroteUnreached({0, 0, 2}); break;
+            case 'r': t.wroteUnreached({0, 1, 0}); break;
             }
         }
         const qsizetype lines = c.connectionLost.size() + c.outputLost.size();
@@ -259,7 +263,7 @@ TEST(LossWords, NotesThatReachedNoOneAreSaidOnceWithTheCutTheyBelongTo)
         while (lost.size() + output.size() < lines && guard.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         // Nothing more counted: nothing more said.
-        t.wroteUnreached(0, 0);
+        t.wroteUnreached({});
         turnFor(MidiTransport::UnreachedSayMs + 50);
         EXPECT_EQ(lost, c.connectionLost);
         EXPECT_EQ(output, c.outputLost);

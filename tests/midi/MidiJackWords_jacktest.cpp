@@ -262,9 +262,10 @@ std::atomic<bool> g_connectionNoticesHeld{false};
 } // namespace
 
 // The instrument's port cut from outside (a patchbay) while the window has not taken the cut yet
-// (the server's notice held, as on a busy machine): notes played then are written into a port that
-// reaches no one. The cut's words name them, in the same box, once; connected again, nothing more
-// is said of them, and a note played then reaches the instrument.
+// (the server's notice held, as on a busy machine): notes played then, and the release of one held
+// since before the cut, are written into a port that reaches no one. The cut's words name them, in
+// the same box, once; connected again, nothing more is said of them, and a note played then
+// reaches the instrument.
 TEST(MidiJackWords, NotesPlayedAsTheOutputIsCutAreNamedWithTheCutOnce)
 {
     ASSERT_NO_FATAL_FAILURE(requireServer());
@@ -281,6 +282,10 @@ TEST(MidiJackWords, NotesPlayedAsTheOutputIsCutAreNamedWithTheCutOnce)
     const QByteArray ours = editor->jackClientName().toLatin1() + ":outport";
     jack_port_t *outport = jack_port_by_name(patchbay, ours.constData());
     ASSERT_NE(outport, nullptr);
+    // A key held as the cut comes.
+    const QByteArray key = QByteArray::fromHex("903064");
+    ASSERT_TRUE(editor->send(key));
+    ASSERT_TRUE(waitFor([&] { return instrument.received().contains(key); }, 5000));
 
     struct Held {
         Held()
@@ -307,9 +312,10 @@ TEST(MidiJackWords, NotesPlayedAsTheOutputIsCutAreNamedWithTheCutOnce)
     QThread::msleep(100);
     ASSERT_FALSE(editor->isLost());
     instrument.clearReceived();
-    for (int key = 60; key < 65; ++key) {
-        EXPECT_TRUE(editor->send(QByteArray::fromHex("90") + char(key) + char(100)));
-        EXPECT_TRUE(editor->send(QByteArray::fromHex("80") + char(key) + char(0)));
+    EXPECT_TRUE(editor->send(QByteArray::fromHex("803000")));
+    for (int k = 60; k < 65; ++k) {
+        EXPECT_TRUE(editor->send(QByteArray::fromHex("90") + char(k) + char(100)));
+        EXPECT_TRUE(editor->send(QByteArray::fromHex("80") + char(k) + char(0)));
     }
     guard = QDeadlineTimer(5000);
     while (editor->queuedBytes() != 0 && !guard.hasExpired())
@@ -320,9 +326,11 @@ TEST(MidiJackWords, NotesPlayedAsTheOutputIsCutAreNamedWithTheCutOnce)
     EXPECT_TRUE(waitFor([&] { return !told.isEmpty(); }, 5000)) << "the cut was never said";
     TestSupport::waitFor([] { return false; }, 4 * MidiTransport::UnreachedSayMs, 20, 1);
     EXPECT_EQ(told.join(QLatin1Char('|')).toStdString(),
-              "The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE. 5 notes played meanwhile reached nothing.");
+              "The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE. 5 notes played meanwhile reached nothing. "
+              "1 note released meanwhile reached nothing: it may still sound.");
     for (const QByteArray &m : instrument.received())
-        EXPECT_FALSE(m.startsWith(char(0x90))) << "a note said lost reached the instrument: " << m.toHex().constData();
+        EXPECT_FALSE(m.startsWith(char(0x90)) || m.startsWith(char(0x80)))
+            << "a note said lost reached the instrument: " << m.toHex().constData();
 
     // Connected again from outside: on line, nothing more said of the notes, and a note reaches.
     ASSERT_EQ(jack_connect(patchbay, ours.constData(), "RIR5:SOUND"), 0);
