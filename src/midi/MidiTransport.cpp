@@ -639,8 +639,7 @@ QString MidiTransport::unreachedWords(const Unreached &u, const QString &cause)
         if (!words.isEmpty())
             words += QLatin1Char(' ');
         words += count(u.released, "note released", "notes released")
-               + (u.released == 1 ? QStringLiteral(" meanwhile reached nothing: it may still sound.")
-                                  : QStringLiteral(" meanwhile reached nothing: they may still sound."));
+               + QStringLiteral(" meanwhile reached nothing and may still sound.");
     }
     if (cause.isEmpty())
         return words;

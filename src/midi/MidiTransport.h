@@ -463,7 +463,7 @@ protected:
     // UnreachedSayMs later, what came meanwhile with them.
     void outputUnreached();
     // "5 notes played and 2 other MIDI messages sent meanwhile reached nothing. 1 note released
-    // meanwhile reached nothing: it may still sound." After a `cause` ("the MIDI port RIR5:SOUND was
+    // meanwhile reached nothing and may still sound." After a `cause` ("the MIDI port RIR5:SOUND was
     // not connected for a moment") when one is given: "The MIDI port RIR5:SOUND was not connected
     // for a moment: 5 notes played meanwhile reached nothing."
     static QString unreachedWords(const Unreached &u, const QString &cause);

@@ -220,14 +220,14 @@ TEST(LossWords, NotesThatReachedNoOneAreSaidOnceWithTheCutTheyBelongTo)
         {"the cut taken, then counted in two notices", "cnow",
          {cut + QStringLiteral(" 5 notes played and 2 other MIDI messages sent meanwhile reached nothing.")}, {}},
         {"a note released", "cr",
-         {cut + QStringLiteral(" 1 note released meanwhile reached nothing: it may still sound.")}, {}},
+         {cut + QStringLiteral(" 1 note released meanwhile reached nothing and may still sound.")}, {}},
         {"a cut mended before its words", "cnm",
          {}, {QStringLiteral("The MIDI port RIR5:SOUND was disconnected: 5 notes played meanwhile reached nothing.")}},
         {"a cut mended before its words, a knob step refused meanwhile", "cknm",
          {}, {held + QStringLiteral(" 5 notes played meanwhile reached nothing.")}},
         {"no cut said at all", "nrw",
          {}, {QStringLiteral("The MIDI port RIR5:SOUND was not connected for a moment: 5 notes played meanwhile reached "
-                             "nothing. 1 note released meanwhile reached nothing: it may still sound.")}},
+                             "nothing. 1 note released meanwhile reached nothing and may still sound.")}},
         {"other messages alone, in two notices", "oow",
          {}, {QStringLiteral("The MIDI port RIR5:SOUND was not connected for a moment: 4 MIDI messages sent meanwhile "
                              "reached nothing.")}},

@@ -327,7 +327,7 @@ TEST(MidiJackWords, NotesPlayedAsTheOutputIsCutAreNamedWithTheCutOnce)
     TestSupport::waitFor([] { return false; }, 4 * MidiTransport::UnreachedSayMs, 20, 1);
     EXPECT_EQ(told.join(QLatin1Char('|')).toStdString(),
               "The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE. 5 notes played meanwhile reached nothing. "
-              "1 note released meanwhile reached nothing: it may still sound.");
+              "1 note released meanwhile reached nothing and may still sound.");
     for (const QByteArray &m : instrument.received())
         EXPECT_FALSE(m.startsWith(char(0x90)) || m.startsWith(char(0x80)))
             << "a note said lost reached the instrument: " << m.toHex().constData();
