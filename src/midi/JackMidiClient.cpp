@@ -388,7 +388,8 @@ struct JackMidiClient::Requests {
 
 std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QString &error, Receive receive,
                                                      Notice notice, InputLost inputLost, std::size_t largestSysex,
-                                                     PacedLeft pacedLeft, PacedLate pacedLate)
+                                                     PacedLeft pacedLeft, PacedLate pacedLate,
+                                                     OutputUnreached unreached)
 {
     takeLibraryOutput();
     jack_status_t status{};
@@ -405,6 +406,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_inputLost = std::move(inputLost);
     self->m_pacedLeft = std::move(pacedLeft);
     self->m_pacedLate = std::move(pacedLate);
+    self->m_outputUnreached = std::move(unreached);
     self->m_largestSysex = largestSysex;
     self->m_wake = std::make_unique<Wake>();
     self->m_partial.resize(kMaxPorts);
@@ -1038,6 +1040,12 @@ JackMidiOutput::Stage JackMidiClient::pacedStage(int port, std::uint64_t id) con
     return out != nullptr ? out->pacedStage(id) : JackMidiOutput::Stage::Unknown;
 }
 
+JackMidiOutput::Unreached JackMidiClient::takeUnreached(int port)
+{
+    JackMidiOutput *out = output(port);
+    return out != nullptr ? out->takeUnreached() : JackMidiOutput::Unreached{};
+}
+
 bool JackMidiClient::waitPacedLeft(int port, std::uint64_t id, int waitMs)
 {
     JackMidiOutput *out = output(port);
@@ -1398,6 +1406,9 @@ void JackMidiClient::tellPacedLeft()
                     if (m_pacedLate && !m_stop.load())
                         m_pacedLate(port, id);
                 });
+        // Taken by the owner (it says them with the loss they belong to, if one comes).
+        if (out != nullptr && out->unreachedWaiting() && m_outputUnreached && !m_stop.load())
+            m_outputUnreached(port);
     }
 }
 

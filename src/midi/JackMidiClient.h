@@ -131,6 +131,10 @@ public:
     // On the notice thread: every copy of the paced dump `id` on our output `port` met a late cycle
     // as it left: it may not have arrived, and is not written again.
     using PacedLate = std::function<void(int port, std::uint64_t id)>;
+    // On the notice thread: our output `port` wrote messages that reached no one and are not written
+    // again (notes and the like: JackMidiOutput::takeUnreached); takeUnreached(port) has them. Told
+    // after each cycle that counted some, until they are taken.
+    using OutputUnreached = std::function<void(int port)>;
 
     // Room of each output queue, and the largest message it takes (JackMidiOutput).
     static constexpr std::size_t kQueueBytes = JackMidiOutput::kQueueBytes;
@@ -455,7 +459,8 @@ public:
     static std::unique_ptr<JackMidiClient> open(const std::string &name, QString &error, Receive receive = {},
                                                 Notice notice = {}, InputLost inputLost = {},
                                                 std::size_t largestSysex = MidiBytes::MaxSysexSize,
-                                                PacedLeft pacedLeft = {}, PacedLate pacedLate = {});
+                                                PacedLeft pacedLeft = {}, PacedLate pacedLate = {},
+                                                OutputUnreached unreached = {});
     ~JackMidiClient();
     JackMidiClient(const JackMidiClient &) = delete;
     JackMidiClient &operator=(const JackMidiClient &) = delete;
@@ -532,6 +537,8 @@ public:
     bool withdrawPaced(int port, std::uint64_t id);
     // JackMidiOutput::pacedStage and waitPacedLeft on our output `port`.
     JackMidiOutput::Stage pacedStage(int port, std::uint64_t id) const;
+    // JackMidiOutput::takeUnreached on our output `port` (any thread; nothing for another port).
+    JackMidiOutput::Unreached takeUnreached(int port);
     bool waitPacedLeft(int port, std::uint64_t id, int waitMs);
     // JackMidiOutput::pacedOffset.
     static std::int64_t pacedOffset(std::uint32_t cycleStart, std::uint32_t frames, std::uint32_t earliest,
@@ -657,7 +664,7 @@ private:
     JackMidiOutput *output(int port) const;
     // A pause in the server's frames.
     std::uint32_t framesOf(int ms) const;
-    // Tells the paced dumps that left (notice thread).
+    // Tells the paced dumps that left, and the messages that reached no one (notice thread).
     void tellPacedLeft();
     static int periodChanged(unsigned int frames, void *self);
     static int xrun(void *self);
@@ -758,6 +765,7 @@ private:
     InputLost m_inputLost;
     PacedLeft m_pacedLeft;
     PacedLate m_pacedLate;
+    OutputUnreached m_outputUnreached;
     struct Wake;
     std::unique_ptr<Wake> m_wake;
     // The notice thread's own, per port: a SysEx message still arriving; whether what comes

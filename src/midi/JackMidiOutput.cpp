@@ -329,8 +329,9 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
     std::uint32_t earliest = 0; // the offset of the last event written: a port's events go in order
     const std::uint64_t doneBefore = m_pacedDone.load(std::memory_order_relaxed);
     m_betweenNews = false;
+    m_unreachedNews = false;
     const auto noticeDue = [this, doneBefore] {
-        return m_betweenNews || m_pacedDone.load(std::memory_order_relaxed) != doneBefore;
+        return m_betweenNews || m_unreachedNews || m_pacedDone.load(std::memory_order_relaxed) != doneBefore;
     };
     // A message under way goes on first, and nothing goes inside it.
     if (m_underway == Underway::Plain && plainStep(sink, cycleStart, frames, earliest) != Step::Wrote)
@@ -419,8 +420,8 @@ JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t cycleSt
         ++m_plainTaken;
         if (m_heard.sort == Sort::Param || m_heard.sort == Sort::Part)
             wrotePart(data, piece, cycleStart);
-        else if (!reaches())
-            m_unreached.fetch_add(1, std::memory_order_acq_rel);
+        else
+            wroteOther(data, piece, m_heard.sort);
         m_heard = Heard{};
         return Step::Wrote;
     }
@@ -822,6 +823,43 @@ bool JackMidiOutput::reaches() const
     return m_connections != 0 && peer != Peer::Lost;
 }
 
+void JackMidiOutput::wroteOther(const unsigned char *bytes, std::size_t size, Sort sort)
+{
+    const bool reached = reaches();
+    int counted = kOthersShift;
+    if (sort == Sort::Performance && size > 0) {
+        const unsigned status = bytes[0];
+        if (status >= 0xF8) {
+            if (status == 0xF8 || status == 0xFE)
+                return; // a clock tick, active sensing
+        } else if (size == 3) {
+            const unsigned kind = status & 0xF0;
+            const unsigned channel = status & 0x0F;
+            const unsigned key = bytes[1] & 0x7F;
+            std::uint64_t &word = m_sounding[channel * 2 + (key >> 6)];
+            const std::uint64_t bit = std::uint64_t(1) << (key & 63);
+            if (kind == 0x90 && bytes[2] != 0) { // a note played
+                word = reached ? (word | bit) : (word & ~bit);
+                counted = kNotesShift;
+            } else if (kind == 0x80 || kind == 0x90) { // a note released
+                const bool sounding = (word & bit) != 0;
+                word &= ~bit;
+                if (!sounding)
+                    return;
+                counted = kReleasedShift;
+            } else if (kind == 0xB0 && (bytes[1] == 120 || bytes[1] == 123) && reached) {
+                // All sound off, all notes off.
+                m_sounding[channel * 2] = 0;
+                m_sounding[channel * 2 + 1] = 0;
+            }
+        }
+    }
+    if (reached)
+        return;
+    m_unreached.fetch_add(std::uint64_t(1) << counted, std::memory_order_acq_rel);
+    m_unreachedNews = true;
+}
+
 bool JackMidiOutput::repeatNeeded(const Repeat &r, std::uint32_t cycleStart) const
 {
     if (r.key == 0)
@@ -857,7 +895,7 @@ void JackMidiOutput::record(std::uint32_t key, const unsigned char *bytes, std::
     Repeat *r = repeatSlot(key, cycleStart);
     if (r == nullptr || size > sizeof r->bytes) {
         if (!reaches())
-            m_unreached.fetch_add(1, std::memory_order_acq_rel);
+            wroteOther(bytes, size, Sort::Param);
         return;
     }
     if (r->key != key)

@@ -92,9 +92,19 @@
 // late cycle counted within `lookBackFrames` and two cycles after may have been lost with it: it is
 // written again (kMostLateRepeats times at most for one value), and one written while a receiver
 // may be late (a repeat too), once that wait has ended. A dump written whole carries every parameter, so what was
-// written before it is never written again after it. Performance messages lost so are counted
-// (takeUnreached). The four control changes of an NRPN or RPN (99, 98, 6, 38) go in one cycle, so
-// that a cycle lost never tears one: the first waits for the others one cycle at most.
+// written before it is never written again after it. The four control changes of an NRPN or RPN (99, 98, 6, 38)
+// go in one cycle, so that a cycle lost never tears one: the first waits for the others one cycle at most.
+//
+// What is not a parameter is never written again (a note played twice is no harmless repeat): written into a
+// port that reached no one, it is counted for the owner to say (takeUnreached; the cycle returns true so that
+// the owner's notice thread looks): the notes played (a note-on); the releases of notes whose note-on the port
+// carried to its peer (those may still sound there; the cycle keeps which notes it carried, per channel and
+// key, until their release or an all-notes-off carried); and the other messages (pressure, pitch bend, a
+// channel mode message, a program change, a SysEx message, a relative step, a knob step the record had no
+// room for). The release of a note that reached no one itself is not counted (the note never sounded), nor a
+// clock tick or active sensing (nothing later depends on one). What was written shortly before a late cycle is
+// not counted: a late cycle seldom loses what a receiver had taken, and a count of everything within the look
+// back of each would tell losses that mostly did not happen.
 //
 // The cycle writes through a Sink: the JACK port buffer in the client, a recorder in tests.
 #include <QByteArray>
@@ -188,7 +198,8 @@ public:
     // `connections`: how many the port has on the graph the cycle runs on (-1: not known);
     // `peerFound`: that graph carries the connection to the port the owner took as connected anew
     // (a switch from one port to another keeps the count). True when the cycle is done with a
-    // paced dump (it left, ran late or was withdrawn): takeLeft() has news.
+    // paced dump (it left, ran late or was withdrawn): takeLeft() has news; or when it counted a
+    // message that reached no one: takeUnreached() has news.
     // `clientMayBeLate`: the server may still wait for a late client (a receiver may miss what the
     // cycle writes; see the class comment).
     bool carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles = 0,
@@ -219,9 +230,23 @@ public:
     // Whether a dump went between two copies since the last call (its owner decides it when its
     // port is lost).
     bool takeBetween() { return m_betweens.exchange(0, std::memory_order_acq_rel) != 0; }
-    // Performance messages (notes and the like) and other messages that are not parameters
-    // written since the last call into a port that reached no one (see "The record of parameters").
-    std::uint64_t takeUnreached() { return m_unreached.exchange(0, std::memory_order_acq_rel); }
+    // What was written since the last call into a port that reached no one and is not written again
+    // (see the class comment): the notes played, and the other messages. Any thread; each counted
+    // once, by whichever call takes it.
+    struct Unreached {
+        std::uint32_t notes = 0;    // played
+        std::uint32_t released = 0; // released, their notes carried before: they may still sound
+        std::uint32_t others = 0;
+        bool any() const { return notes != 0 || released != 0 || others != 0; }
+    };
+    Unreached takeUnreached()
+    {
+        const std::uint64_t all = m_unreached.exchange(0, std::memory_order_acq_rel);
+        const auto part = [all](int shift) { return std::uint32_t((all >> shift) & kUnreachedMask); };
+        return Unreached{part(kNotesShift), part(kReleasedShift), part(kOthersShift)};
+    }
+    // Whether takeUnreached has something.
+    bool unreachedWaiting() const { return m_unreached.load(std::memory_order_acquire) != 0; }
 
     // The record of parameters (see the class comment): its size, how far a slot is looked for,
     // and how often one value is written again after late cycles.
@@ -360,6 +385,10 @@ private:
     Step repeatStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t &earliest);
     // Whether what the cycle writes reaches a port (see the class comment).
     bool reaches() const;
+    // The cycle just wrote a message that is no parameter (`bytes`, whole; `sort` as heard), or one
+    // the record had no room for: the notes carried kept, and what reached no one counted (see the
+    // class comment).
+    void wroteOther(const unsigned char *bytes, std::size_t size, Sort sort);
     std::unique_ptr<Repeat[]> m_repeats;
     bool m_anyDue = false;
     bool m_anyWhileLate = false;
@@ -374,7 +403,15 @@ private:
     // an RPN, and its value's MSB.
     std::array<std::uint8_t, 16> m_selMsb{}, m_selLsb{}, m_dataMsb{};
     std::array<bool, 16> m_selRpn{};
+    // What reached no one (Unreached): three counts of 21 bits in one word, taken together.
+    static constexpr int kNotesShift = 0;
+    static constexpr int kReleasedShift = 21;
+    static constexpr int kOthersShift = 42;
+    static constexpr std::uint64_t kUnreachedMask = (std::uint64_t(1) << 21) - 1;
     std::atomic<std::uint64_t> m_unreached{0};
+    bool m_unreachedNews = false; // this cycle counted some
+    // The notes the port carried to its peer and not released since: a bit per channel and key.
+    std::array<std::uint64_t, 32> m_sounding{};
 
     int m_connections = -1;            // the port's, on the graph this cycle runs on
     bool m_peerFound = true;           // that graph carries the connection to the peer taken anew

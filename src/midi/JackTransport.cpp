@@ -100,8 +100,21 @@ JackTransport::Made JackTransport::make(const std::string &name, const std::shar
             QMetaObject::invokeMethod(self, [self, link, port, id] { self->pacedLeftNotice(link, port, id, false); },
                                       Qt::QueuedConnection);
     };
+    // Notes and the like written where they reached no one: taken and said from the event loop
+    // (one look at a time waits there, as for the notices).
+    auto unreached = [link](int port) {
+        const std::lock_guard<std::mutex> held(link->lock);
+        JackTransport *self = link->self;
+        if (self == nullptr || link->unreachedPosted.exchange(true, std::memory_order_acq_rel))
+            return;
+        QMetaObject::invokeMethod(self, [self, link, port] {
+            link->unreachedPosted.store(false, std::memory_order_release);
+            if (link == self->m_link && port == self->m_outPort)
+                self->outputUnreached();
+        }, Qt::QueuedConnection);
+    };
     made.client = JackMidiClient::open(name, made.error, receive, notice, inputLost, MidiBytes::MaxSysexSize,
-                                       pacedLeft, pacedLate);
+                                       pacedLeft, pacedLate, unreached);
     if (!made.client)
         return made;
     made.instrumentPort = made.client->addPort(InstrumentPortName, JackMidiClient::Direction::In, made.error);
@@ -845,6 +858,14 @@ void JackTransport::giveUpPaced(quint64 number)
 bool JackTransport::sendsWaiting() const
 {
     return heldPlainInOrder() > 0 || (m_client && m_outPort >= 0 && m_client->plainQueued(m_outPort) > 0);
+}
+
+MidiTransport::Unreached JackTransport::takeUnreached()
+{
+    if (!m_client || m_outPort < 0)
+        return {};
+    const JackMidiOutput::Unreached u = m_client->takeUnreached(m_outPort);
+    return Unreached{u.notes, u.released, u.others};
 }
 
 quint64 JackTransport::lateCycles() const

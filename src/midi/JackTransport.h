@@ -229,6 +229,8 @@ protected:
     void holding() override;
     // Decided on the client's record instead (settlePacedOnLoss, failHeldPaced).
     void failPacedHold(const QString &cause) override { (void)cause; }
+    // The client's output's count (JackMidiClient::takeUnreached), told by its notice thread.
+    Unreached takeUnreached() override;
 
 private:
     // What a client's threads reach the transport through: cut (null) once the transport has let
@@ -239,6 +241,8 @@ private:
         // A look is posted to the event loop and has not begun: the notices that come meanwhile
         // post none (the look reads the record as it is then, whatever came before it).
         std::atomic<bool> lookPosted{false};
+        // The same for the output's count of what reached no one (outputUnreached).
+        std::atomic<bool> unreachedPosted{false};
     };
     struct Made {
         std::unique_ptr<JackMidiClient> client;

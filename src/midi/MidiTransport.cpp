@@ -522,11 +522,19 @@ void MidiTransport::refreshLost()
             return;
     }
     // Over before its words were said (a cut mended within CutSayMs): what it took from the
-    // output's order is said on its own.
-    if (m_heldWithLoss && m_lossUnsaid) {
+    // output's order, and what the output wrote meanwhile where it reached no one, is said on its
+    // own, in one line.
+    if (m_lossUnsaid) {
+        QString why;
+        if (m_heldWithLoss)
+            why = heldLostWords(m_heldLostCause);
         m_heldWithLoss = false;
-        const QString why = heldLostWords(m_heldLostCause);
-        QMetaObject::invokeMethod(this, [this, why] { emit outputLost(why); }, Qt::QueuedConnection);
+        const Unreached unreached = takeAllUnreached();
+        if (unreached.any())
+            why = why.isEmpty() ? unreachedWords(unreached, causeOfLoss(m_lost))
+                                : why + QLatin1Char(' ') + unreachedWords(unreached, QString());
+        if (!why.isEmpty())
+            QMetaObject::invokeMethod(this, [this, why] { emit outputLost(why); }, Qt::QueuedConnection);
     }
     clearLost();
 }
@@ -555,7 +563,9 @@ void MidiTransport::lose(const QString &why, int sayAfterMs)
             return;
         m_lossUnsaid = false;
         m_heldWithLoss = false; // what it took from the output's order is said with it
-        emit connectionLost(why);
+        // And what the output wrote meanwhile where it reached no one, in the same line.
+        const Unreached unreached = takeAllUnreached();
+        emit connectionLost(unreached.any() ? why + QLatin1Char(' ') + unreachedWords(unreached, QString()) : why);
     };
     if (sayAfterMs > 0) {
         // Off line at once (nothing is written into the instrument's memory meanwhile), the words
@@ -567,6 +577,76 @@ void MidiTransport::lose(const QString &why, int sayAfterMs)
         QTimer::singleShot(sayAfterMs, this, say);
     } else
         QMetaObject::invokeMethod(this, say, Qt::QueuedConnection);
+}
+
+MidiTransport::Unreached MidiTransport::takeAllUnreached()
+{
+    Unreached all = std::exchange(m_unreached, Unreached{});
+    all += takeUnreached();
+    return all;
+}
+
+void MidiTransport::outputUnreached()
+{
+    m_unreached += takeUnreached();
+    if (!m_unreached.any() || m_unreachedDue)
+        return;
+    // A moment for the loss they belong to to be taken (its notice may follow this one), and for
+    // more of them to come: one line for all.
+    m_unreachedDue = true;
+    QTimer::singleShot(UnreachedSayMs, this, [this] { sayUnreached(); });
+}
+
+void MidiTransport::sayUnreached()
+{
+    m_unreachedDue = false;
+    // A loss whose words are still to come says them (or, over before them, refreshLost does).
+    if (isLost() && m_lossUnsaid) {
+        if (m_unreached.any()) {
+            m_unreachedDue = true;
+            QTimer::singleShot(UnreachedSayMs, this, [this] { sayUnreached(); });
+        }
+        return;
+    }
+    const Unreached unreached = takeAllUnreached();
+    if (!unreached.any() || m_dropQuietly)
+        return;
+    QString cause;
+    if (isLost())
+        cause = causeOfLoss(m_lost);
+    else if (const QString &out = chosen(Port::Output).name; !out.isEmpty())
+        cause = QStringLiteral("the MIDI port %1 was not connected for a moment").arg(out);
+    else
+        cause = QStringLiteral("the MIDI output was not connected for a moment");
+    emit outputLost(unreachedWords(unreached, cause));
+}
+
+QString MidiTransport::unreachedWords(const Unreached &u, const QString &cause)
+{
+    const auto count = [](quint64 n, const char *one, const char *many) {
+        return n == 1 ? QStringLiteral("1 ") + QLatin1String(one) : QStringLiteral("%1 %2").arg(n).arg(QLatin1String(many));
+    };
+    QStringList went;
+    if (u.notes > 0)
+        went << count(u.notes, "note played", "notes played");
+    if (u.others > 0)
+        went << (u.notes > 0 ? count(u.others, "other MIDI message sent", "other MIDI messages sent")
+                             : count(u.others, "MIDI message sent", "MIDI messages sent"));
+    QString words;
+    if (!went.isEmpty())
+        words = went.join(QStringLiteral(" and ")) + QStringLiteral(" meanwhile reached nothing.");
+    if (u.released > 0) {
+        if (!words.isEmpty())
+            words += QLatin1Char(' ');
+        words += count(u.released, "note released", "notes released")
+               + QStringLiteral(" meanwhile reached nothing and may still sound.");
+    }
+    if (cause.isEmpty())
+        return words;
+    QString said = cause;
+    if (!said.isEmpty())
+        said[0] = said.at(0).toUpper();
+    return said + QStringLiteral(": ") + words;
 }
 
 void MidiTransport::loseForGood(const QString &why)

@@ -162,6 +162,10 @@ public:
     // copy meets none, and told failed when the server has not run on time for some seconds
     // (`JackTransport`).
     static constexpr int PacedGiveUpMs = 2000;
+    // Notes the output wrote where they reached no one (over JACK, as its port's connection was
+    // cut, before the editor took the cut) are said with that cut, or on their own this long after
+    // they were counted when no cut takes them (see outputUnreached).
+    static constexpr int UnreachedSayMs = 100;
     virtual quint64 sendPaced(const QByteArray &message, int pauseMs);
     // Withdraws the paced message `number` at once (Stop, a window closed, the quit): false when
     // it had not begun to leave (it never leaves, and nothing more is told of it), true when it
@@ -249,7 +253,8 @@ signals:
     // were not sent: `why` says so in one line, with the cause, once for what went together
     // (heldLostWords). Where a loss of the output's port took them it is said as that loss:
     // its connectionLost line, or this one when the loss ended before its words were said (a cut
-    // mended within a moment), which also says the plain messages refused meanwhile.
+    // mended within a moment), which also says the plain messages refused meanwhile. Notes the
+    // output wrote where they reached no one are said the same way (outputUnreached).
     void outputLost(const QString &why);
     // The paced message `number` (sendPaced) left the editor whole.
     void pacedLeft(quint64 number);
@@ -432,6 +437,37 @@ protected:
     static QString outputClosedCause() { return QStringLiteral("the MIDI output was closed"); }
     static QString portGoneCause(const QString &port) { return QStringLiteral("the MIDI port %1 has gone").arg(port); }
     static QString portCutCause(const QString &port) { return QStringLiteral("the MIDI port %1 was disconnected").arg(port); }
+    // ---- what the output wrote where it reached no one ----
+    // Notes and other messages the output wrote into a port that reached no one, never written
+    // again (over JACK, those handed over as the port's connection was cut, before the editor took
+    // the cut: JackMidiOutput's count). Knob steps are not among them: those are written again.
+    struct Unreached {
+        quint64 notes = 0;    // played
+        quint64 released = 0; // released, their notes having reached the instrument: still sounding
+        quint64 others = 0;
+        bool any() const { return notes != 0 || released != 0 || others != 0; }
+        Unreached &operator+=(const Unreached &u)
+        {
+            notes += u.notes;
+            released += u.released;
+            others += u.others;
+            return *this;
+        }
+    };
+    // What the output counted so far, taken (each once). A transport whose output never writes
+    // where it reaches no one: nothing.
+    virtual Unreached takeUnreached() { return {}; }
+    // The output has counted some (a notice of the transport): they are said once, in plain words,
+    // with the loss they belong to while its words are still to come (its connectionLost line, or
+    // the outputLost line of a loss over before its words), else on their own (outputLost)
+    // UnreachedSayMs later, what came meanwhile with them.
+    void outputUnreached();
+    // "5 notes played and 2 other MIDI messages sent meanwhile reached nothing. 1 note released
+    // meanwhile reached nothing and may still sound." After a `cause` ("the MIDI port RIR5:SOUND was
+    // not connected for a moment") when one is given: "The MIDI port RIR5:SOUND was not connected
+    // for a moment: 5 notes played meanwhile reached nothing."
+    static QString unreachedWords(const Unreached &u, const QString &cause);
+
     // Whether the service is there for the loss to end (a transport whose service stopped says no
     // until it has a client again).
     virtual bool serviceThere() const { return true; }
@@ -525,6 +561,13 @@ private:
     bool m_heldWithLoss = false;
     QString m_heldLostCause;
     bool m_refusedSaid = false;
+    // What reached no one, taken from the output and not said yet; its words on their way.
+    Unreached m_unreached;
+    bool m_unreachedDue = false;
+    // Everything that reached no one so far, taken (m_unreached and the output's count).
+    Unreached takeAllUnreached();
+    // The words of what reached no one, on their own, when no loss takes them (outputUnreached).
+    void sayUnreached();
     QHash<quint64, bool> m_pacedTelling; // released, its notice on the way: whether it left
     quint64 m_pacedReleasing = 0;       // the one being sent now (releasePaced)
 };

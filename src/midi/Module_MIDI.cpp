@@ -144,7 +144,8 @@ MidiTransport *newTransport()
             Services::tellUser(why);
     });
     // Knob moves or notes held in their turn that never went out (their output cut, closed, or
-    // refusing them): said in the window, since the instrument did not get what the panel shows.
+    // refusing them), or notes written where they reached no one: said in the window, since the
+    // instrument did not get what the panel shows.
     QObject::connect(t, &MidiTransport::outputLost, t, [](const QString &why) {
         if (Services::tellUser)
             Services::tellUser(why);

@@ -645,7 +645,8 @@ public:
         const bool clientMayBeLate = std::any_of(clientLate.begin(), clientLate.end(), [this](const auto &w) {
             return w.first <= m_start && m_start < w.second;
         });
-        out.carry(*this, m_start, m_frames, std::uint64_t(late), connections, peerFound, clientMayBeLate);
+        news = out.carry(*this, m_start, m_frames, std::uint64_t(late), connections, peerFound, clientMayBeLate)
+            || news;
         m_start += m_frames;
     }
     // Cycles until the cycle's start has reached `frame`.
@@ -707,6 +708,8 @@ public:
     // Where the owner says a receiver may be late (a wait for a late client), from and until the
     // frames of the cycles' starts.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> clientLate;
+    // A cycle said it left news for the owner's notice thread (carry's answer); the test clears it.
+    bool news = false;
 
 private:
     std::size_t m_roomPerCycle;
@@ -1593,7 +1596,7 @@ TEST(JackOutput, AParameterWrittenWhereItReachesNoOneIsWrittenAgainOnceThePortRe
         handPlain(out, QByteArray::fromHex("B00764"));
         handPlain(out, QByteArray::fromHex("903C40"));
         cycles.cyclesUntil(out, 1024);
-        EXPECT_EQ(out.takeUnreached(), 1u) << "the note";
+        EXPECT_EQ(out.takeUnreached().notes, 1u) << "the note";
         out.watch(JackMidiOutput::Peer::Connected, 1);
         cycles.connections = 1;
         cycles.cyclesUntil(out, 4096);
@@ -1603,7 +1606,66 @@ TEST(JackOutput, AParameterWrittenWhereItReachesNoOneIsWrittenAgainOnceThePortRe
         QStringList again = written.mid(4);
         again.sort();
         EXPECT_EQ(again.join(u' ').toStdString(), "N20=6@1024 cc7=100@1024");
-        EXPECT_EQ(out.takeUnreached(), 0u);
+        EXPECT_FALSE(out.takeUnreached().any());
+    }
+}
+
+// What is never written again and went where it reached no one is counted for the owner to say,
+// each message once: the notes played, the releases of notes the port carried before (they may
+// still sound), the other messages apart; the release of a note that reached no one itself, a
+// clock tick and a knob step (written again instead) not at all. The cycle that counted one tells
+// the owner's notice thread to look; where the port reaches its peer nothing is counted.
+TEST(JackOutput, WhatReachedNoOneIsCountedOnceNotesApart)
+{
+    const struct {
+        const char *what;
+        const char *carried; // handed over while the port reaches its peer
+        const char *lost;    // then handed over while it reaches no one
+        std::uint32_t notes, released, others;
+    } cases[] = {
+        {"notes played", "", "903C40 903E40", 2, 0, 0},
+        {"a note played and released", "", "903C40 803C40", 1, 0, 0},
+        {"a note carried, then released", "903C40", "803C40", 0, 1, 0},
+        {"a note carried, then released as a note of velocity 0", "903C40", "903C00", 0, 1, 0},
+        {"a note carried, then released twice", "903C40", "803C40 803C40", 0, 1, 0},
+        {"a note carried and all notes off carried, then released", "903C40 B07B00", "803C40", 0, 0, 0},
+        {"a note carried and released, then released again", "903C40 803C40", "803C40", 0, 0, 0},
+        {"a note of another channel carried", "913C40", "903C00", 0, 0, 0},
+        {"clock ticks", "", "F8 F8", 0, 0, 0},
+        {"a pitch bend", "", "E00040", 0, 0, 1},
+        {"all notes off", "", "B07B00", 0, 0, 1},
+        {"a program change", "", "C005", 0, 0, 1},
+        {"a SysEx message", "", "F07E7F0601F7", 0, 0, 1},
+        {"a knob step", "", "B00764", 0, 0, 0},
+    };
+    for (const bool reachesNoOne : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reachesNoOne ? "" : ", the port reaching its peer throughout"));
+            JackMidiOutput out;
+            CycleRecorder cycles;
+            out.watch(JackMidiOutput::Peer::Connected, 1);
+            cycles.connections = 1;
+            for (const QByteArray &m : QByteArray(c.carried).split(' '))
+                if (!m.isEmpty())
+                    handPlain(out, QByteArray::fromHex(m));
+            cycles.cyclesUntil(out, 512);
+            EXPECT_FALSE(out.unreachedWaiting());
+            cycles.connections = reachesNoOne ? 0 : 1;
+            cycles.news = false;
+            for (const QByteArray &m : QByteArray(c.lost).split(' '))
+                handPlain(out, QByteArray::fromHex(m));
+            cycles.cyclesUntil(out, 1024);
+            const bool counted = reachesNoOne && c.notes + c.released + c.others > 0;
+            EXPECT_EQ(cycles.news, counted) << "the owner's notice thread told to look";
+            EXPECT_EQ(out.unreachedWaiting(), counted);
+            const JackMidiOutput::Unreached first = out.takeUnreached();
+            EXPECT_EQ(first.notes, reachesNoOne ? c.notes : 0u);
+            EXPECT_EQ(first.released, reachesNoOne ? c.released : 0u);
+            EXPECT_EQ(first.others, reachesNoOne ? c.others : 0u);
+            EXPECT_FALSE(out.takeUnreached().any()) << "taken twice";
+            cycles.cyclesUntil(out, 2048);
+            EXPECT_FALSE(out.takeUnreached().any()) << "counted again in a later cycle";
+        }
     }
 }
 

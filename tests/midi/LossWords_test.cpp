@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -45,7 +46,28 @@ public:
         refreshLost();
     }
     static constexpr int kCutSayMs = 100;
+    // The output counted `u` (notes played, released, other messages) that reached no one, and
+    // its notice comes.
+    void wroteUnreached(const Unreached &u)
+    {
+        m_counted += u;
+        outputUnreached();
+    }
+
+protected:
+    Unreached takeUnreached() override { return std::exchange(m_counted, Unreached{}); }
+
+private:
+    Unreached m_counted;
 };
+
+void turnFor(int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
 
 
 // The instrument switched off: JACK tells its ports' connections cut, then its ports gone, and the
@@ -174,6 +196,77 @@ TEST(LossWords, KnobStepsACutTookAreSaidOnceEvenWhenItIsMendedBeforeItsWords)
         EXPECT_EQ(said, c.outputLost);
         EXPECT_EQ(lost, c.connectionLost);
         EXPECT_TRUE(t.sent().isEmpty()) << "a knob step the cut took was sent after all";
+    }
+}
+
+// Notes the output wrote as its port was cut, before the editor took the cut (they reached no
+// one and are never written again), are said once: in the cut's own line while its words are still
+// to come, whichever notice comes first; in the line of a cut mended before its words, with what
+// the cut took from the output's order; on their own when no cut is said at all, or when they are
+// counted after the cut's words. Nothing counted, nothing said; never said twice.
+TEST(LossWords, NotesThatReachedNoOneAreSaidOnceWithTheCutTheyBelongTo)
+{
+    const QString cut = QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.");
+    const QString held = QStringLiteral(
+        "Some MIDI messages (knob moves, notes) were not sent: the MIDI port RIR5:SOUND was disconnected.");
+    const struct {
+        const char *what;
+        const char *steps; // c the output cut, m mended, k a knob step refused, w a moment passes;
+                           // the output's count: n of 5 notes, o of 2 other messages, r of a release
+        QStringList connectionLost;
+        QStringList outputLost;
+    } cases[] = {
+        {"counted, then the cut taken", "ncw", {cut + QStringLiteral(" 5 notes played meanwhile reached nothing.")}, {}},
+        {"the cut taken, then counted in two notices", "cnow",
+         {cut + QStringLiteral(" 5 notes played and 2 other MIDI messages sent meanwhile reached nothing.")}, {}},
+        {"a note released", "cr",
+         {cut + QStringLiteral(" 1 note released meanwhile reached nothing and may still sound.")}, {}},
+        {"a cut mended before its words", "cnm",
+         {}, {QStringLiteral("The MIDI port RIR5:SOUND was disconnected: 5 notes played meanwhile reached nothing.")}},
+        {"a cut mended before its words, a knob step refused meanwhile", "cknm",
+         {}, {held + QStringLiteral(" 5 notes played meanwhile reached nothing.")}},
+        {"no cut said at all", "nrw",
+         {}, {QStringLiteral("The MIDI port RIR5:SOUND was not connected for a moment: 5 notes played meanwhile reached "
+                             "nothing. 1 note released meanwhile reached nothing and may still sound.")}},
+        {"other messages alone, in two notices", "oow",
+         {}, {QStringLiteral("The MIDI port RIR5:SOUND was not connected for a moment: 4 MIDI messages sent meanwhile "
+                             "reached nothing.")}},
+        {"counted after the cut's words", "cwo",
+         {cut}, {QStringLiteral("The MIDI port RIR5:SOUND was disconnected: 2 MIDI messages sent meanwhile reached nothing.")}},
+        {"nothing counted", "cw", {cut}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PortStates t;
+        t.setDestinations({QStringLiteral("RIR5:SOUND")});
+        t.destinations();
+        ASSERT_TRUE(t.openOutputAt(0));
+        QStringList lost;
+        QStringList output;
+        QObject::connect(&t, &MidiTransport::connectionLost, &t, [&](const QString &why) { lost << why; });
+        QObject::connect(&t, &MidiTransport::outputLost, &t, [&](const QString &why) { output << why; });
+        t.connectBoth(QStringLiteral("RIR5:SOUND"), QStringLiteral("RIR5:KBD/KNOB"));
+        for (const char *step = c.steps; *step != '\0'; ++step) {
+            switch (*step) {
+            case 'c': t.look({PortStates::Step::CutOutput}); break;
+            case 'm': t.mendOutput(); break;
+            case 'k': EXPECT_FALSE(t.send(QByteArray::fromHex("B02605"))); break;
+            case 'w': turnFor(PortStates::kCutSayMs + MidiTransport::UnreachedSayMs + 20); break;
+            case 'n': t.wroteUnreached({5, 0, 0}); break;
+            case 'o': t.wroteUnreached({0, 0, 2}); break;
+            case 'r': t.wroteUnreached({0, 1, 0}); break;
+            }
+        }
+        const qsizetype lines = c.connectionLost.size() + c.outputLost.size();
+        QElapsedTimer guard;
+        guard.start();
+        while (lost.size() + output.size() < lines && guard.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Nothing more counted: nothing more said.
+        t.wroteUnreached({});
+        turnFor(MidiTransport::UnreachedSayMs + 50);
+        EXPECT_EQ(lost, c.connectionLost);
+        EXPECT_EQ(output, c.outputLost);
     }
 }
 

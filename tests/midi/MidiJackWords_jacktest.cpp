@@ -33,6 +33,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <jack/jack.h>
@@ -249,5 +250,97 @@ TEST(MidiJackWords, AUnitWhoseProcessDiedIsSaidGoneOnceAndStaysGone)
     TestSupport::waitFor([] { return false; }, 2 * JackTransport::LookAgainMs, 20, 1);
     EXPECT_EQ(told.size(), 1) << qPrintable(told.join(QLatin1Char('|')));
     EXPECT_TRUE(told.first().startsWith(QLatin1String("The MIDI port RIR5:SOUND has gone"))) << qPrintable(told.first());
+    finishEditor();
+}
+
+namespace {
+
+// The JACK library's notice thread of every client here held as the server tells a connection made
+// or cut, before the client's record takes it (as a busy machine holds it), while `held`.
+std::atomic<bool> g_connectionNoticesHeld{false};
+
+} // namespace
+
+// The instrument's port cut from outside (a patchbay) while the window has not taken the cut yet
+// (the server's notice held, as on a busy machine): notes played then, and the release of one held
+// since before the cut, are written into a port that reaches no one. The cut's words name them, in
+// the same box, once; connected again, nothing more is said of them, and a note played then
+// reaches the instrument.
+TEST(MidiJackWords, NotesPlayedAsTheOutputIsCutAreNamedWithTheCutOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    SimInstrument instrument;
+    auto ports = std::make_unique<SimMidiPorts>(&instrument);
+    ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
+    JackTransport *editor = editorOnLine(QStringLiteral("Rir5JackWordsN"));
+    ASSERT_NE(editor, nullptr);
+    QStringList told;
+    Services::tellUser = [&](const QString &text) { told << text; };
+    jack_status_t status{};
+    jack_client_t *patchbay = jack_client_open("Rir5WordsPatchbayN", JackNoStartServer, &status);
+    ASSERT_NE(patchbay, nullptr);
+    const QByteArray ours = editor->jackClientName().toLatin1() + ":outport";
+    jack_port_t *outport = jack_port_by_name(patchbay, ours.constData());
+    ASSERT_NE(outport, nullptr);
+    // A key held as the cut comes.
+    const QByteArray key = QByteArray::fromHex("903064");
+    ASSERT_TRUE(editor->send(key));
+    ASSERT_TRUE(waitFor([&] { return instrument.received().contains(key); }, 5000));
+
+    struct Held {
+        Held()
+        {
+            g_connectionNoticesHeld = true;
+            JackMidiClient::beforeConnectionNoticeForTests = [] {
+                while (g_connectionNoticesHeld.load())
+                    QThread::msleep(1);
+            };
+        }
+        ~Held() { letGo(); }
+        static void letGo()
+        {
+            g_connectionNoticesHeld = false;
+            JackMidiClient::beforeConnectionNoticeForTests = nullptr;
+        }
+    } held;
+    ASSERT_EQ(jack_disconnect(patchbay, ours.constData(), "RIR5:SOUND"), 0);
+    // The cycles run on the graph without the connection (a few periods more for good measure);
+    // the editor's record still has it, and the window has not looked.
+    QDeadlineTimer guard(5000);
+    while (jack_port_connected(outport) != 0 && !guard.hasExpired())
+        QThread::msleep(1);
+    QThread::msleep(100);
+    ASSERT_FALSE(editor->isLost());
+    instrument.clearReceived();
+    EXPECT_TRUE(editor->send(QByteArray::fromHex("803000")));
+    for (int k = 60; k < 65; ++k) {
+        EXPECT_TRUE(editor->send(QByteArray::fromHex("90") + char(k) + char(100)));
+        EXPECT_TRUE(editor->send(QByteArray::fromHex("80") + char(k) + char(0)));
+    }
+    guard = QDeadlineTimer(5000);
+    while (editor->queuedBytes() != 0 && !guard.hasExpired())
+        QThread::msleep(1);
+    EXPECT_EQ(editor->queuedBytes(), 0u) << "no cycle took the notes";
+    held.letGo();
+
+    EXPECT_TRUE(waitFor([&] { return !told.isEmpty(); }, 5000)) << "the cut was never said";
+    TestSupport::waitFor([] { return false; }, 4 * MidiTransport::UnreachedSayMs, 20, 1);
+    EXPECT_EQ(told.join(QLatin1Char('|')).toStdString(),
+              "The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE. 5 notes played meanwhile reached nothing. "
+              "1 note released meanwhile reached nothing and may still sound.");
+    for (const QByteArray &m : instrument.received())
+        EXPECT_FALSE(m.startsWith(char(0x90)) || m.startsWith(char(0x80)))
+            << "a note said lost reached the instrument: " << m.toHex().constData();
+
+    // Connected again from outside: on line, nothing more said of the notes, and a note reaches.
+    ASSERT_EQ(jack_connect(patchbay, ours.constData(), "RIR5:SOUND"), 0);
+    EXPECT_TRUE(waitFor([&] { return N_o_t_e_s::ON_LINE && !editor->isLost(); })) << "not on line again";
+    instrument.clearReceived();
+    EXPECT_TRUE(editor->send(QByteArray::fromHex("903C64")));
+    EXPECT_TRUE(waitFor([&] { return instrument.received().contains(QByteArray::fromHex("903C64")); }, 5000))
+        << "a note played once connected again did not reach the instrument";
+    TestSupport::waitFor([] { return false; }, 4 * MidiTransport::UnreachedSayMs, 20, 1);
+    EXPECT_EQ(told.size(), 1) << qPrintable(told.join(QLatin1Char('|')));
+    jack_client_close(patchbay);
     finishEditor();
 }
