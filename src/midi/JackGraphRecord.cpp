@@ -84,9 +84,13 @@ void JackGraphRecord::renamed(PortId id, const std::string &oldName, const std::
 void JackGraphRecord::reachTold(Reach &r, PortId other, const Slot *named, const std::string &name, bool connected,
                                 bool reopen)
 {
-    if (connected && r.open
-        && (named == nullptr || named->name == name || (r.heldBorn != 0 && named->born == r.heldBorn))) {
-        r = Reach{true, other, named != nullptr ? named->born : 0, false, r.heldBorn};
+    const bool fitsName = named == nullptr || named->name == name || (r.heldBorn != 0 && named->born == r.heldBorn);
+    if (connected && r.open && (!r.atId || other == r.id) && (fitsName || r.anyName)) {
+        r.known = true;
+        r.id = other;
+        r.born = named != nullptr ? named->born : 0;
+        r.open = false;
+        r.named = fitsName;
     } else if (!connected && reopen && r.known && r.id == other) {
         // Cut since: someone else's connection before ours (ours told next), or ours cut already.
         r.open = true;
@@ -117,12 +121,33 @@ unsigned JackGraphRecord::connection(PortId a, PortId b, bool connected)
         if (port >= 0) {
             ours |= 1u << port;
             Ours &o = m_ours[port];
-            takeTold(o.links, other, connected);
-            // Told of a request's two ports: it has its notice (or a later one) now.
             const auto otherSlot = m_slots.find(other);
             const Slot *named = otherSlot != m_slots.end() ? &otherSlot->second : nullptr;
+            // Connected before this notice (so before the requests watched were asked, when it is
+            // the first told since): the port there is the one a connect answered "there already"
+            // reached.
+            const auto before = o.links.find(other);
+            const bool wasConnected = before != o.links.end() && before->second.told && before->second.own == Own::None;
+            takeTold(o.links, other, connected);
+            // Told of a request's two ports: it has its notice (or a later one) now.
             for (auto &[number, w] : m_watches) {
-                if (w.port != port || (w.holder != other && (named == nullptr || named->name != w.theirs)))
+                if (w.port != port)
+                    continue;
+                // Whichever id the answer's look-up finds the name at: what was told with it.
+                if (w.connect) {
+                    const auto [at, made] = w.reachedAt.try_emplace(other);
+                    if (made) {
+                        at->second = Reach{false, other, 0, true, w.reached.heldBorn, true};
+                        at->second.anyName = true;
+                        if (wasConnected && named != nullptr
+                            && (named->name == w.theirs || named->born == w.reached.heldBorn))
+                            at->second = Reach{true, other, named->born, false, w.reached.heldBorn, true};
+                    }
+                    // Whatever its name in the record (a rename of it may be on its way): the answer
+                    // weighs it.
+                    reachTold(at->second, other, named, w.theirs, connected, true);
+                }
+                if (w.holder != other && (named == nullptr || named->name != w.theirs))
                     continue;
                 (connected ? w.toldConnect : w.toldDisconnect) = true;
                 if (w.connect)
@@ -132,9 +157,9 @@ unsigned JackGraphRecord::connection(PortId a, PortId b, bool connected)
             // port it reached. A connection with a port of another name is someone else's (a
             // listener's).
             if (o.reachedName)
-                reachTold(o.reached, other, named, *o.reachedName, connected, false);
+                reachTold(o.reached, other, named, *o.reachedName, connected, o.reached.reopens);
             if (!o.peer.empty())
-                reachTold(o.peerPort, other, named, o.peer, connected, false);
+                reachTold(o.peerPort, other, named, o.peer, connected, o.peerPort.reopens);
             continue;
         }
         const auto slot = m_slots.find(mine);
@@ -317,7 +342,7 @@ std::uint64_t JackGraphRecord::ownRequestAsked(int port, const std::string &thei
     return m_asked;
 }
 
-bool JackGraphRecord::ownRequestAnswered(std::uint64_t asked, int result, PortId *lookAt)
+bool JackGraphRecord::ownRequestAnswered(std::uint64_t asked, int result, PortId *lookAt, std::optional<PortId> reachedAt)
 {
     const std::lock_guard<std::mutex> held(m_lock);
     const auto at = m_watches.find(asked);
@@ -334,10 +359,36 @@ bool JackGraphRecord::ownRequestAnswered(std::uint64_t asked, int result, PortId
         Ours &o = m_ours[w.port];
         o.reachedName = w.theirs;
         o.reached = w.reached;
+        if (reachedAt) {
+            // Found at that id right after the answer: the port there as the notice of our port's
+            // connection with it names it (told since the question, else the next one told).
+            const auto told = w.reachedAt.find(*reachedAt);
+            const auto slot = m_slots.find(*reachedAt);
+            o.reached = Reach{false, *reachedAt, 0, true, w.reached.heldBorn, true};
+            if (told != w.reachedAt.end()) {
+                // One told under another name is the one only if it has the name now (its rename
+                // told since); else another port was there then, and the next one told is.
+                const Reach &r = told->second;
+                if (!r.known || r.named
+                    || (slot != m_slots.end() && slot->second.born == r.born && slot->second.name == w.theirs)) {
+                    o.reached = r;
+                    o.reached.anyName = false;
+                }
+            } else if (result == EEXIST && slot != m_slots.end()) {
+                // There already, and the record had it so: the port it holds there.
+                const auto l = links.find(*reachedAt);
+                if (l != links.end() && l->second.told && l->second.own == Own::None)
+                    o.reached = Reach{true, *reachedAt, slot->second.born, false, 0, true};
+            }
+            // Not told yet: a connection told with that id from now on may be one made before ours
+            // (its notices behind), so one cut is not the one.
+            o.reached.reopens = !o.reached.known;
+        }
         // There already, and the record had it: the port it listed as asked (renamed since, it
         // is still the one).
         const auto held = w.holder ? m_slots.find(*w.holder) : m_slots.end();
-        if (!o.reached.known && result == EEXIST && held != m_slots.end() && held->second.born == w.reached.heldBorn) {
+        if (!reachedAt && !o.reached.known && result == EEXIST && held != m_slots.end()
+            && held->second.born == w.reached.heldBorn) {
             const auto l = links.find(*w.holder);
             if (l != links.end() && l->second.told && l->second.own == Own::None)
                 o.reached = Reach{true, *w.holder, held->second.born, false, w.reached.heldBorn};

@@ -28,9 +28,15 @@
 //
 // The peer is the very port taken (each port the record holds is one registration of it, kept
 // across its renames): a port of the peer's name that went and came is another port (Gone). Taken
-// after our own connect, it is the port that connect reached, as the notice of the connection it
-// made names it: JACK connects by name, so the connect may reach a port that replaced the one the
-// record held (at the same id, or another) before the record was told of the change.
+// after our own connect, it is the port that connect reached: JACK connects by name, so the connect
+// may reach a port that replaced the one the record held (at the same id, or another) before the
+// record was told of the change. The client looks the name up right after the answer and hands in
+// the id found (`reachedAt`); the registration there is the one the notice of our port's connection
+// with that id names (told since the question, or still on its way). Without that id, a connection
+// told with a port of the name stands for it. What stays open: a port at that id replaced between
+// the answer and the look-up (the look-up then finds the newcomer), and, the id being all JACK tells
+// of a port, a port replaced at the very same id while the notices lag behind, a patchbay's
+// connection told of either one.
 //
 // Our own requests: a connection our connect or disconnect made or cut counts as the answer says
 // from then on, ahead of its notice: a notice of the state before it (still on its way) is not
@@ -131,8 +137,11 @@ public:
     // The request `asked` was answered `result` (0, or EEXIST, or another error). True when the
     // answer leaves it unsure (a disconnect refused, or of a connection cut meanwhile): the owner
     // looks whether our port is connected to the port at `*lookAt` now and tells
-    // lookedAfterDisconnect, which ends the watch; otherwise it ends here.
-    bool ownRequestAnswered(std::uint64_t asked, int result, PortId *lookAt = nullptr);
+    // lookedAfterDisconnect, which ends the watch; otherwise it ends here. `reachedAt`: for a
+    // connect answered made or there already, the id of the port its name was found at right after
+    // the answer (none: not found, or not looked up).
+    bool ownRequestAnswered(std::uint64_t asked, int result, PortId *lookAt = nullptr,
+                            std::optional<PortId> reachedAt = std::nullopt);
     // What that look found.
     void lookedAfterDisconnect(std::uint64_t asked, bool connected);
 
@@ -189,7 +198,8 @@ private:
     // (its id, and which registration there: 0, none the record holds), or not yet (its
     // connection's notice on the way: meanwhile the port listed under its name stands for it). Open:
     // the next connection told with a port of its name (or at an id the record holds no port at)
-    // is the one.
+    // is the one; `atId`: the next connection told with the port at `id` (the id the client found
+    // the name at after the answer), whatever its name in the record.
     struct Reach {
         bool known = false;
         PortId id = 0;
@@ -198,6 +208,12 @@ private:
         // The port the record listed under its name as the connect was asked: renamed since, it is
         // still the one.
         std::uint64_t heldBorn = 0;
+        bool atId = false;
+        // Known after the answer: a cut of it leaves the next one told to be the one (it may have
+        // been a connection made before ours, whose notices were behind).
+        bool reopens = false;
+        bool named = true;    // known: told under the name looked for (else the port it is held for)
+        bool anyName = false; // whatever name the record has for the port at `id` (the answer weighs it)
     };
     using Links = std::unordered_map<PortId, Link>; // by the other end's id
     struct Slot {
@@ -231,8 +247,10 @@ private:
         bool toldConnect = false;     // a connection of the two told since
         bool toldDisconnect = false;  // a disconnection of the two told since
         bool changed = false;         // the port of that name went, was renamed, or another took the name
-        // A connect: the port it reached, as the connections of the two told since say.
+        // A connect: the port it reached, as the connections of the two told since say; and as the
+        // connections of our port with each id told since say (for the id the answer's look-up finds).
         Reach reached;
+        std::unordered_map<PortId, Reach> reachedAt;
         std::optional<PortId> lookAt; // answered unsure: the port looked at
     };
 

@@ -929,8 +929,16 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
             const char *to = out ? other.c_str() : ours.c_str();
             const std::uint64_t asked = m_graph->ownRequestAsked(port, other, connect);
             const int r = connect ? jack_connect(c, from, to) : jack_disconnect(c, from, to);
+            // JACK connects by name: the port it reached is the one under that name now (unless
+            // another took its place in the moment since the answer), told to the record by its id.
+            std::optional<JackGraphRecord::PortId> reached;
+            if (connect && (r == 0 || r == EEXIST)) {
+                askingTheGraph(this);
+                if (const jack_port_t *theirs = jack_port_by_name(c, other.c_str()))
+                    reached = jack_uuid_to_index(jack_port_uuid(theirs));
+            }
             JackGraphRecord::PortId at = 0;
-            if (m_graph->ownRequestAnswered(asked, r, &at))
+            if (m_graph->ownRequestAnswered(asked, r, &at, reached))
                 looks.push_back([this, port, asked, at] { lookAfterRefusedDisconnect(port, asked, at); });
             return r;
         };
