@@ -383,7 +383,6 @@ private:
             m_trace << "told: registered " << n.id << ", read " << s.name << (s.midi ? "" : " (no MIDI)") << "\n";
             m_record.registered(n.id, s.name, s.midi, s.source);
             m_toldSerial[n.id] = n.serial;
-            m_recordSerial[n.id] = s.inUse && s.midi ? s.serial : 0;
             break;
         case Notice::Unreg:
             m_trace << "told: unregistered " << n.id << "\n";
@@ -436,7 +435,8 @@ private:
         // caller's thread reads the record; the request thread asks later).
         if (m_record.connectedTo(r.port, r.theirs) == r.connect) {
             m_trace << "asks nothing: " << (r.connect ? "connect " : "disconnect ") << r.theirs << "\n";
-            // Connected already: the port the record has it connected to is the peer now.
+            // Connected already: the port the record has it connected to is the peer now (the
+            // registration its last notice at that id told of, whatever port that notice read).
             if (r.connect) {
                 const std::optional<PortId> id = m_record.idOf(r.theirs);
                 takePeer(r.port, r.theirs, id ? m_toldSerial[*id] : 0);
@@ -655,7 +655,6 @@ private:
     std::mt19937 m_rng;
     Mix m_mix;
     std::uint64_t m_serial = 0;
-    std::map<PortId, std::uint64_t> m_recordSerial; // the registration each id's last notice read
     std::map<PortId, std::uint64_t> m_toldSerial;   // the registration each id's last notice told of
     Peer m_peers[2];
     std::map<PortId, Slot> m_slots;
