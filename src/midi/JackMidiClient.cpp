@@ -901,6 +901,18 @@ void JackMidiClient::lookAfterRefusedDisconnect(int port, std::uint64_t asked, J
     m_graph->lookedAfterDisconnect(asked, connected);
 }
 
+void JackMidiClient::lookUpReached(std::uint64_t asked, const std::string &theirs)
+{
+    // On the request thread, after the answer was told. JACK connects by name: the port the
+    // connect reached is the one under that name now, unless another took its place in the moment
+    // since the answer; the record has it by its id.
+    askingTheGraph(this);
+    const jack_port_t *port = jack_port_by_name(clientOf(m_client), theirs.c_str());
+    m_graph->reachedFound(asked, port != nullptr ? std::optional<JackGraphRecord::PortId>(
+                                                       jack_uuid_to_index(jack_port_uuid(port)))
+                                                 : std::nullopt);
+}
+
 bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &error, bool *refused,
                                const std::string &replaces)
 {
@@ -929,17 +941,11 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
             const char *to = out ? other.c_str() : ours.c_str();
             const std::uint64_t asked = m_graph->ownRequestAsked(port, other, connect);
             const int r = connect ? jack_connect(c, from, to) : jack_disconnect(c, from, to);
-            // JACK connects by name: the port it reached is the one under that name now (unless
-            // another took its place in the moment since the answer), told to the record by its id.
-            std::optional<JackGraphRecord::PortId> reached;
-            if (connect && (r == 0 || r == EEXIST)) {
-                askingTheGraph(this);
-                if (const jack_port_t *theirs = jack_port_by_name(c, other.c_str()))
-                    reached = jack_uuid_to_index(jack_port_uuid(theirs));
-            }
             JackGraphRecord::PortId at = 0;
-            if (m_graph->ownRequestAnswered(asked, r, &at, reached))
+            if (m_graph->ownRequestAnswered(asked, r, &at))
                 looks.push_back([this, port, asked, at] { lookAfterRefusedDisconnect(port, asked, at); });
+            if (connect && (r == 0 || r == EEXIST))
+                looks.push_back([this, asked, other] { lookUpReached(asked, other); });
             return r;
         };
         if (replacing)

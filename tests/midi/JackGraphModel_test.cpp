@@ -14,8 +14,9 @@
 //   disconnect answered "not connected" is looked at on the server afterwards;
 // - JACK connects by name: a connect of ours may reach a port that replaced the one the record
 //   holds under that name (gone, and another of its name come, at the same id or another), the
-//   record not told of it yet; the request thread looks the name up as the answer comes and has
-//   the id it is at (nothing more: JACK tells a port by its id alone).
+//   record not told of it yet; the request thread looks the name up as the answer comes and hands
+//   in the id it is at (nothing more: JACK tells a port by its id alone) once the answer is told,
+//   before or after the owner takes the peer.
 // As the editor does, a port our connect answered made (or there already) is taken as the peer of
 // our port once the answer is told, and one our disconnect let go is no peer any more.
 // After the last notice and answer, the record must be the server's MIDI ports and the
@@ -406,13 +407,16 @@ private:
         bool connect = true;
         std::uint64_t asked = 0;
         // 0 handed to the request thread, 1 asked, 2 answered by the server, 3 the answer taken,
-        // waiting for the look, 4 the answer taken, the owner to take the peer
+        // waiting for the look, 4 the answer taken: the request thread hands in its look-up and the
+        // owner takes the peer, in either order
         int stage = 0;
         int result = 0;
         std::uint64_t reached = 0; // the serial of the port the server connected, or found connected
         // The id the request thread finds the name at right after the answer (the server as it
         // answers): all JACK tells of a port, not which registration it is.
         std::optional<PortId> reachedAt;
+        bool lookUpDue = false;
+        bool peerDue = false;
         std::map<PortId, std::uint64_t> toldAsked; // the registrations told at each id as it was asked
     };
 
@@ -485,7 +489,7 @@ private:
         if (r.stage == 2) {
             m_trace << "answer taken\n";
             std::optional<PortId> lookAt;
-            if (answered(m_record, r.port, r.theirs, r.connect, r.result, r.asked, r.reachedAt, lookAt)) {
+            if (answered(m_record, r.port, r.theirs, r.connect, r.result, r.asked, lookAt)) {
                 r.stage = 3;
                 m_lookAt = lookAt;
                 return;
@@ -493,16 +497,26 @@ private:
             if (!r.connect && m_peers[r.port].name == r.theirs)
                 takePeer(r.port, {}, 0); // let go: no peer
             if (r.connect && r.result != -1) {
-                r.stage = 4; // the owner takes it as its peer, a moment later
+                r.stage = 4;
+                r.lookUpDue = true;
+                r.peerDue = true;
                 return;
             }
             m_request.reset();
             return;
         }
         if (r.stage == 4) {
-            takePeer(r.port, r.theirs, r.reached, r.reachedAt,
-                     r.reachedAt && r.toldAsked.count(*r.reachedAt) != 0 ? r.toldAsked.at(*r.reachedAt) : 0);
-            m_request.reset();
+            if (r.lookUpDue && (!r.peerDue || chance(50))) {
+                m_trace << "looked up: at " << (r.reachedAt ? std::to_string(*r.reachedAt) : "none") << "\n";
+                m_record.reachedFound(r.asked, r.reachedAt);
+                r.lookUpDue = false;
+            } else {
+                takePeer(r.port, r.theirs, r.reached, r.reachedAt,
+                         r.reachedAt && r.toldAsked.count(*r.reachedAt) != 0 ? r.toldAsked.at(*r.reachedAt) : 0);
+                r.peerDue = false;
+            }
+            if (!r.lookUpDue && !r.peerDue)
+                m_request.reset();
             return;
         }
         // The look after a disconnect answered "not connected": the server as it is now.
@@ -639,10 +653,10 @@ private:
         return record.ownRequestAsked(port, theirs, connect);
     }
     static bool answered(JackGraphRecord &record, int, const std::string &, bool, int result, std::uint64_t asked,
-                         std::optional<PortId> reachedAt, std::optional<PortId> &lookAt)
+                         std::optional<PortId> &lookAt)
     {
         PortId at = 0;
-        const bool unsure = record.ownRequestAnswered(asked, result, &at, reachedAt);
+        const bool unsure = record.ownRequestAnswered(asked, result, &at);
         lookAt = unsure ? std::optional<PortId>(at) : std::nullopt;
         return unsure;
     }
