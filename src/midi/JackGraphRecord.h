@@ -168,8 +168,9 @@ public:
     // ---- the peers ----
     // `theirs` empty: none. An output's gate follows the record once a peer was first set. The port
     // taken: the one our last connect of `port` to `theirs`, answered made or there already,
-    // reached (as the notice of that connection names it, should it still be on its way), else
-    // the one listed under `theirs` now.
+    // reached (as the notice of that connection names it, should it still be on its way; at the id
+    // the client's look-up found, should that come before or after this), else the one listed
+    // under `theirs` now.
     void setPeer(int port, const std::string &theirs);
     PeerState peerState(int port) const;
     // The peer's name (empty: none).
