@@ -77,6 +77,7 @@ void JackGraphRecord::renamed(PortId id, const std::string &oldName, const std::
     // Our own word on a connection with it was not about this port: ours was told before any
     // later change of it.
     forgetLinksLocked(id, true);
+    settleProvisionalLocked(id, at->second.born, &newName);
     placeLocked(id, newName, at->second.source);
     publishLocked();
 }
@@ -84,13 +85,33 @@ void JackGraphRecord::renamed(PortId id, const std::string &oldName, const std::
 void JackGraphRecord::reachTold(Reach &r, PortId other, const Slot *named, const std::string &name, bool connected,
                                 bool reopen)
 {
-    if (connected && r.open
-        && (named == nullptr || named->name == name || (r.heldBorn != 0 && named->born == r.heldBorn))) {
-        r = Reach{true, other, named != nullptr ? named->born : 0, false, r.heldBorn};
+    const bool fitsName = named == nullptr || named->name == name || (r.heldBorn != 0 && named->born == r.heldBorn);
+    if (connected && r.open && (!r.atId || other == r.id) && (fitsName || r.anyName)) {
+        r.known = true;
+        r.id = other;
+        r.born = named != nullptr ? named->born : 0;
+        r.open = false;
+        r.named = fitsName;
     } else if (!connected && reopen && r.known && r.id == other) {
         // Cut since: someone else's connection before ours (ours told next), or ours cut already.
         r.open = true;
     }
+}
+
+void JackGraphRecord::reachToldAt(std::unordered_map<PortId, Reach> &toldAt, PortId other, const Slot *named,
+                                  const std::string &name, std::uint64_t heldBorn, bool connected, bool wasConnected)
+{
+    const auto [at, made] = toldAt.try_emplace(other);
+    Reach &r = at->second;
+    if (made) {
+        r = Reach{false, other, 0, true, heldBorn, true};
+        // Connected before the connect was asked: the port there then (answered "there already").
+        if (wasConnected && named != nullptr && (named->name == name || named->born == heldBorn))
+            r = Reach{true, other, named->born, false, heldBorn, true};
+        // Whatever its name in the record (a rename of it may be on its way): the look-up weighs it.
+        r.anyName = true;
+    }
+    reachTold(r, other, named, name, connected, true);
 }
 
 void JackGraphRecord::takeTold(Links &links, PortId other, bool connected)
@@ -117,12 +138,21 @@ unsigned JackGraphRecord::connection(PortId a, PortId b, bool connected)
         if (port >= 0) {
             ours |= 1u << port;
             Ours &o = m_ours[port];
-            takeTold(o.links, other, connected);
-            // Told of a request's two ports: it has its notice (or a later one) now.
             const auto otherSlot = m_slots.find(other);
             const Slot *named = otherSlot != m_slots.end() ? &otherSlot->second : nullptr;
+            // Connected before this notice (so before the requests watched were asked, when it is
+            // the first told since): the port there is the one a connect answered "there already"
+            // reached.
+            const auto before = o.links.find(other);
+            const bool wasConnected = before != o.links.end() && before->second.told && before->second.own == Own::None;
+            takeTold(o.links, other, connected);
+            // Told of a request's two ports: it has its notice (or a later one) now.
             for (auto &[number, w] : m_watches) {
-                if (w.port != port || (w.holder != other && (named == nullptr || named->name != w.theirs)))
+                if (w.port != port)
+                    continue;
+                if (w.connect)
+                    reachToldAt(w.toldAt, other, named, w.theirs, w.reached.heldBorn, connected, wasConnected);
+                if (w.holder != other && (named == nullptr || named->name != w.theirs))
                     continue;
                 (connected ? w.toldConnect : w.toldDisconnect) = true;
                 if (w.connect)
@@ -131,6 +161,8 @@ unsigned JackGraphRecord::connection(PortId a, PortId b, bool connected)
             // The notice of the connection our connect made, still to come as it was answered: the
             // port it reached. A connection with a port of another name is someone else's (a
             // listener's).
+            if (o.lookUp != 0)
+                reachToldAt(o.toldAt, other, named, o.lookUpName, o.lookUpHeldBorn, connected, wasConnected);
             if (o.reachedName)
                 reachTold(o.reached, other, named, *o.reachedName, connected, false);
             if (!o.peer.empty())
@@ -251,6 +283,7 @@ bool JackGraphRecord::readAgain(const std::vector<Found> &found,
         if ((!connected && o.peerPort.known) || (o.peerPort.known && o.peerPort.id == *id && o.peerPort.born == born))
             continue;
         o.peerPort = Reach{true, *id, born, false};
+        o.peerFrom = 0; // read: a look-up still to come has nothing to add
         changed = true;
     }
     if (changed)
@@ -304,8 +337,11 @@ std::uint64_t JackGraphRecord::ownRequestAsked(int port, const std::string &thei
 {
     const std::lock_guard<std::mutex> held(m_lock);
     // A connect asked anew: what an earlier one reached is no more the one to take.
-    if (connect && port >= 0 && port < kOurs)
+    if (connect && port >= 0 && port < kOurs) {
         m_ours[port].reachedName.reset();
+        m_ours[port].lookUp = 0;
+        m_ours[port].toldAt.clear();
+    }
     Watch w;
     w.port = port;
     w.theirs = theirs;
@@ -334,10 +370,18 @@ bool JackGraphRecord::ownRequestAnswered(std::uint64_t asked, int result, PortId
         Ours &o = m_ours[w.port];
         o.reachedName = w.theirs;
         o.reached = w.reached;
+        o.reachedFrom = asked;
+        // The client's look-up tells which port that was (reachedFound).
+        o.lookUp = asked;
+        o.toldAt = std::move(w.toldAt);
+        o.lookUpName = w.theirs;
+        o.lookUpHeldBorn = w.reached.heldBorn;
+        o.lookUpResult = result;
         // There already, and the record had it: the port it listed as asked (renamed since, it
         // is still the one).
         const auto held = w.holder ? m_slots.find(*w.holder) : m_slots.end();
-        if (!o.reached.known && result == EEXIST && held != m_slots.end() && held->second.born == w.reached.heldBorn) {
+        if (!o.reached.known && result == EEXIST && held != m_slots.end()
+            && held->second.born == w.reached.heldBorn) {
             const auto l = links.find(*w.holder);
             if (l != links.end() && l->second.told && l->second.own == Own::None)
                 o.reached = Reach{true, *w.holder, held->second.born, false, w.reached.heldBorn};
@@ -372,6 +416,47 @@ bool JackGraphRecord::ownRequestAnswered(std::uint64_t asked, int result, PortId
     }
     publishLocked();
     return unsure;
+}
+
+void JackGraphRecord::reachedFound(std::uint64_t asked, std::optional<PortId> at)
+{
+    const std::lock_guard<std::mutex> held(m_lock);
+    for (Ours &o : m_ours) {
+        if (o.lookUp != asked || asked == 0)
+            continue;
+        if (at) {
+            // The port at that id as the notice of our port's connection with it names it (told
+            // since the question, else the next one told).
+            Reach r{false, *at, 0, true, o.lookUpHeldBorn, true};
+            const auto told = o.toldAt.find(*at);
+            const auto slot = m_slots.find(*at);
+            if (told != o.toldAt.end()) {
+                // One told under another name is the one if it has the name now (its rename told
+                // since), or may be while it is still there (its rename on its way, or its going and
+                // ours told next); gone, another port was there then, and the next one told is.
+                const Reach &t = told->second;
+                const bool stillThere = slot != m_slots.end() && slot->second.born == t.born;
+                if (!t.known || t.named || stillThere) {
+                    r = t;
+                    r.anyName = false;
+                    r.provisional = t.known && !t.named && slot->second.name != o.lookUpName;
+                }
+            } else if (o.lookUpResult == EEXIST && slot != m_slots.end()) {
+                // There already, and the record had it so: the port it holds there.
+                const auto l = o.links.find(*at);
+                if (l != o.links.end() && l->second.told && l->second.own == Own::None)
+                    r = Reach{true, *at, slot->second.born, false, 0, true};
+            }
+            if (o.reachedName && o.reachedFrom == asked)
+                o.reached = r;
+            if (o.peerFrom == asked && o.peer == o.lookUpName)
+                o.peerPort = r;
+        }
+        o.lookUp = 0;
+        o.toldAt.clear();
+        publishLocked();
+        return;
+    }
 }
 
 void JackGraphRecord::lookedAfterDisconnect(std::uint64_t asked, bool connected)
@@ -484,8 +569,10 @@ void JackGraphRecord::setPeer(int port, const std::string &theirs)
     o.peer = theirs;
     o.watched = true;
     // Taken after our connect: the port it reached. Else the one listed under its name now.
+    o.peerFrom = 0;
     if (o.reachedName && *o.reachedName == theirs) {
         o.peerPort = o.reached;
+        o.peerFrom = o.reachedFrom;
     } else {
         const std::optional<PortId> id = listedLocked(theirs);
         o.peerPort = Reach{true, id.value_or(0), id ? m_slots.at(*id).born : 0, false};
@@ -567,11 +654,29 @@ JackGraphRecord::Size JackGraphRecord::size() const
 
 // ---- keeping it ------------------------------------------------------------------------------
 
+void JackGraphRecord::settleProvisionalLocked(PortId id, std::uint64_t born, const std::string *renamedTo)
+{
+    const auto settle = [&](Reach &r, const std::string &name) {
+        if (!r.provisional || !r.known || r.id != id || r.born != born)
+            return;
+        if (renamedTo == nullptr)
+            r = Reach{false, id, 0, true, r.heldBorn, true};
+        else if (*renamedTo == name)
+            r.provisional = false;
+    };
+    for (Ours &o : m_ours) {
+        if (o.reachedName)
+            settle(o.reached, *o.reachedName);
+        settle(o.peerPort, o.peer);
+    }
+}
+
 void JackGraphRecord::dropLocked(PortId id)
 {
     const auto at = m_slots.find(id);
     if (at == m_slots.end())
         return;
+    settleProvisionalLocked(id, at->second.born, nullptr);
     const std::string name = at->second.name;
     unlistLocked(id);
     m_slots.erase(id);

@@ -28,9 +28,16 @@
 //
 // The peer is the very port taken (each port the record holds is one registration of it, kept
 // across its renames): a port of the peer's name that went and came is another port (Gone). Taken
-// after our own connect, it is the port that connect reached, as the notice of the connection it
-// made names it: JACK connects by name, so the connect may reach a port that replaced the one the
-// record held (at the same id, or another) before the record was told of the change.
+// after our own connect, it is the port that connect reached: JACK connects by name, so the connect
+// may reach a port that replaced the one the record held (at the same id, or another) before the
+// record was told of the change. The client looks the name up right after the answer (once the
+// answer is told: a question about the graph can wait for a change pending) and hands in the id
+// found (`reachedFound`); the registration there is the one the notice of our port's connection
+// with that id names (told since the question, or still on its way). Until then, or without that
+// id, a connection told with a port of the name stands for it. What stays open: a port at that id
+// replaced between the answer and the look-up (the look-up then finds the newcomer), and, the id
+// being all JACK tells of a port, a port replaced at the very same id while the notices lag
+// behind, a patchbay's connection told of either one.
 //
 // Our own requests: a connection our connect or disconnect made or cut counts as the answer says
 // from then on, ahead of its notice: a notice of the state before it (still on its way) is not
@@ -133,6 +140,10 @@ public:
     // looks whether our port is connected to the port at `*lookAt` now and tells
     // lookedAfterDisconnect, which ends the watch; otherwise it ends here.
     bool ownRequestAnswered(std::uint64_t asked, int result, PortId *lookAt = nullptr);
+    // The connect `asked`, answered made or there already, found its name at the port `at` (by its
+    // id; none: not there any more) as the client looked right after the answer: the port it
+    // reached, for the peer taken with that answer (before this or after).
+    void reachedFound(std::uint64_t asked, std::optional<PortId> at);
     // What that look found.
     void lookedAfterDisconnect(std::uint64_t asked, bool connected);
 
@@ -157,8 +168,9 @@ public:
     // ---- the peers ----
     // `theirs` empty: none. An output's gate follows the record once a peer was first set. The port
     // taken: the one our last connect of `port` to `theirs`, answered made or there already,
-    // reached (as the notice of that connection names it, should it still be on its way), else
-    // the one listed under `theirs` now.
+    // reached (as the notice of that connection names it, should it still be on its way; at the id
+    // the client's look-up found, should that come before or after this), else the one listed
+    // under `theirs` now.
     void setPeer(int port, const std::string &theirs);
     PeerState peerState(int port) const;
     // The peer's name (empty: none).
@@ -189,7 +201,8 @@ private:
     // (its id, and which registration there: 0, none the record holds), or not yet (its
     // connection's notice on the way: meanwhile the port listed under its name stands for it). Open:
     // the next connection told with a port of its name (or at an id the record holds no port at)
-    // is the one.
+    // is the one; `atId`: the next connection told with the port at `id` (the id the client found
+    // the name at after the answer), whatever its name in the record.
     struct Reach {
         bool known = false;
         PortId id = 0;
@@ -198,6 +211,12 @@ private:
         // The port the record listed under its name as the connect was asked: renamed since, it is
         // still the one.
         std::uint64_t heldBorn = 0;
+        bool atId = false;
+        bool named = true;    // known: told under the name looked for (else the port it is held for)
+        bool anyName = false; // whatever name the record has for the port at `id` (the answer weighs it)
+        // Known from a connection told under another name, the port still there: the one if its
+        // rename to the name comes, else (the port goes) the next one told at `id` is.
+        bool provisional = false;
     };
     using Links = std::unordered_map<PortId, Link>; // by the other end's id
     struct Slot {
@@ -221,6 +240,15 @@ private:
         // peer: the name it named and the port it reached.
         std::optional<std::string> reachedName;
         Reach reached;
+        std::uint64_t reachedFrom = 0; // the connect `reached` comes from
+        std::uint64_t peerFrom = 0;    // the connect `peerPort` was taken from (0: none)
+        // That connect's look-up still to come: what our port's connections told with each id since
+        // it was asked (its name, and the port the record listed under it then).
+        std::uint64_t lookUp = 0;
+        std::unordered_map<PortId, Reach> toldAt;
+        std::string lookUpName;
+        std::uint64_t lookUpHeldBorn = 0;
+        int lookUpResult = 0;
     };
     // An own request asked and not yet taken: what was told since of the ports it names.
     struct Watch {
@@ -231,13 +259,18 @@ private:
         bool toldConnect = false;     // a connection of the two told since
         bool toldDisconnect = false;  // a disconnection of the two told since
         bool changed = false;         // the port of that name went, was renamed, or another took the name
-        // A connect: the port it reached, as the connections of the two told since say.
+        // A connect: the port it reached, as the connections of the two told since say; and as the
+        // connections of our port with each id told since say (for the id the look-up finds).
         Reach reached;
+        std::unordered_map<PortId, Reach> toldAt;
         std::optional<PortId> lookAt; // answered unsure: the port looked at
     };
 
     // The port at `id` goes (its port left, or the id was taken again), with its connections.
     void dropLocked(PortId id);
+    // A provisional reach of the port at `id` (of registration `born`): confirmed by its rename to
+    // the reach's name (`renamedTo`), else dropped as it goes.
+    void settleProvisionalLocked(PortId id, std::uint64_t born, const std::string *renamedTo);
     // The port at `id` is named `name` now (a new one there, or renamed): listed under it, last.
     void placeLocked(PortId id, const std::string &name, bool source);
     void listLocked(PortId id);
@@ -259,6 +292,10 @@ private:
     // one found leaves the next one told to be the one.
     static void reachTold(Reach &r, PortId other, const Slot *named, const std::string &name, bool connected,
                           bool reopen);
+    // The same for each id (`toldAt`), whatever the name the record has there; `wasConnected`: the
+    // record had our port connected to `other` before this notice.
+    static void reachToldAt(std::unordered_map<PortId, Reach> &toldAt, PortId other, const Slot *named,
+                            const std::string &name, std::uint64_t heldBorn, bool connected, bool wasConnected);
     int carriedLocked(const Links &links) const;
     void publishLocked();
     static void takeTold(Links &links, PortId other, bool connected);

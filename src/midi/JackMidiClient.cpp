@@ -903,6 +903,18 @@ void JackMidiClient::lookAfterRefusedDisconnect(int port, std::uint64_t asked, J
     m_graph->lookedAfterDisconnect(asked, connected);
 }
 
+void JackMidiClient::lookUpReached(std::uint64_t asked, const std::string &theirs)
+{
+    // On the request thread, after the answer was told. JACK connects by name: the port the
+    // connect reached is the one under that name now, unless another took its place in the moment
+    // since the answer; the record has it by its id.
+    askingTheGraph(this);
+    const jack_port_t *port = jack_port_by_name(clientOf(m_client), theirs.c_str());
+    m_graph->reachedFound(asked, port != nullptr ? std::optional<JackGraphRecord::PortId>(
+                                                       jack_uuid_to_index(jack_port_uuid(port)))
+                                                 : std::nullopt);
+}
+
 bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &error, bool *refused,
                                const std::string &replaces)
 {
@@ -934,6 +946,8 @@ bool JackMidiClient::connectTo(int port, const std::string &theirs, QString &err
             JackGraphRecord::PortId at = 0;
             if (m_graph->ownRequestAnswered(asked, r, &at))
                 looks.push_back([this, port, asked, at] { lookAfterRefusedDisconnect(port, asked, at); });
+            if (connect && (r == 0 || r == EEXIST))
+                looks.push_back([this, asked, other] { lookUpReached(asked, other); });
             return r;
         };
         if (replacing)

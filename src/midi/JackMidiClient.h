@@ -684,6 +684,9 @@ private:
     // A disconnect of ours (`asked`: JackGraphRecord::ownRequestAsked) left unsure by its answer:
     // whether our `port` is connected to the port at `at` now, into the record (request thread).
     void lookAfterRefusedDisconnect(int port, std::uint64_t asked, JackGraphRecord::PortId at);
+    // A connect of ours (`asked`) answered made or there already: the id of the port `theirs` is
+    // at now, the port it reached, into the record (request thread, once the answer is told).
+    void lookUpReached(std::uint64_t asked, const std::string &theirs);
     // The record's word for our output `port` (under the record's lock): its gate is told, a peer
     // taken as connected anew is handed to the peer watch (peerSettled), and the watch's wait ends
     // as the record leaves Connected.

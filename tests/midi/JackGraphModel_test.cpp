@@ -14,15 +14,19 @@
 //   disconnect answered "not connected" is looked at on the server afterwards;
 // - JACK connects by name: a connect of ours may reach a port that replaced the one the record
 //   holds under that name (gone, and another of its name come, at the same id or another), the
-//   record not told of it yet.
+//   record not told of it yet; the request thread looks the name up as the answer comes and hands
+//   in the id it is at (nothing more: JACK tells a port by its id alone) once the answer is told,
+//   before or after the owner takes the peer.
 // As the editor does, a port our connect answered made (or there already) is taken as the peer of
 // our port once the answer is told, and one our disconnect let go is no peer any more.
 // After the last notice and answer, the record must be the server's MIDI ports and the
 // connections of ours, whatever the order, and the peer's state Connected exactly when a port of
 // its name is connected to ours (the port a connect of ours reached, or a patchbay's in its place),
-// after the last notice and after the graph is read again once the notices are quiet. How often the
-// record tells a peer not connected Gone where the very port taken is there (Cut), or the other way
-// round, is counted: the notices alone cannot always tell which port a connect reached.
+// after the last notice and after the graph is read again once the notices are quiet. A peer not
+// connected must be told Cut (the very port taken is there) or Gone right, wherever the id our
+// connect reached tells which port it was; where another port of the peer's name held that id
+// while the notices lagged, the id cannot always tell, and how often the record is wrong there is
+// printed.
 #include "midi/JackGraphRecord.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +93,7 @@ struct Notice {
     PortId other = 0; // Connection: the taking end
     bool connected = false;
     std::string oldName = {}; // Rename
+    std::uint64_t serial = 0; // Reg: the registration it tells of (the model's own, never handed in)
 };
 
 // One run: the server, the notices on their way to our client, our own request under way, and
@@ -183,10 +188,29 @@ public:
     }
 
     // Where the record tells a peer that is not connected Gone and the server has it Cut, or the
-    // other way round (after the last notice).
-    std::string cutOrGoneApart() const { return peerDifferences(false, false); }
+    // other way round (after the last notice); `whereTheIdTells`: only for a peer no other port of
+    // its name held the id of (see below).
+    std::string cutOrGoneApart(bool whereTheIdTells = false) const
+    {
+        return peerDifferences(false, false, whereTheIdTells);
+    }
 
     std::string trace() const { return m_trace.str(); }
+
+    // Whether the peer of a port of ours was taken after our connect, and another port that had its
+    // name held the very id that connect reached, there as the record was last told of that id
+    // before the connect was asked, or come there after. JACK tells a port by its id alone: the
+    // notices and the answer's look-up can then be the same whether our connect reached the one or
+    // the other (the one connected, cut, gone, the other come at its id and connected by a
+    // patchbay, before our connect or after it).
+    bool anotherHeldTheReachedId(int port) const
+    {
+        const Peer &p = m_peers[port];
+        return p.at && std::any_of(m_registrations.begin(), m_registrations.end(), [&](const Registration &r) {
+                   return r.id == *p.at && r.serial != p.serial && r.serial >= p.toldAsked && r.names.count(p.name) != 0;
+               });
+    }
+    bool anotherHeldAReachedId() const { return anotherHeldTheReachedId(kOurOut) || anotherHeldTheReachedId(kOurIn); }
 
 private:
     // ---- the server ----
@@ -209,7 +233,8 @@ private:
         while (m_slots.count(id) != 0 && m_slots[id].inUse)
             ++id;
         m_slots[id] = Slot{true, name, midi, source, ++m_serial};
-        send({Notice::Reg, id});
+        m_registrations.push_back({m_serial, id, {name}});
+        send({Notice::Reg, id, 0, false, {}, m_serial});
         m_trace << "server: " << name << (midi ? "" : " (audio)") << (source ? " sends" : " takes") << " at " << id
                 << " (#" << m_serial << ")\n";
         return id;
@@ -339,6 +364,10 @@ private:
             return;
         const std::string was = m_slots[id].name;
         m_slots[id].name = to;
+        for (Registration &r : m_registrations) {
+            if (r.serial == m_slots[id].serial)
+                r.names.insert(to);
+        }
         send({Notice::Rename, id, 0, false, was});
         m_trace << "server: " << was << " at " << id << " renamed " << to << "\n";
     }
@@ -354,7 +383,7 @@ private:
             // Read at that id now.
             m_trace << "told: registered " << n.id << ", read " << s.name << (s.midi ? "" : " (no MIDI)") << "\n";
             m_record.registered(n.id, s.name, s.midi, s.source);
-            m_recordSerial[n.id] = s.inUse && s.midi ? s.serial : 0;
+            m_toldSerial[n.id] = n.serial;
             break;
         case Notice::Unreg:
             m_trace << "told: unregistered " << n.id << "\n";
@@ -378,10 +407,17 @@ private:
         bool connect = true;
         std::uint64_t asked = 0;
         // 0 handed to the request thread, 1 asked, 2 answered by the server, 3 the answer taken,
-        // waiting for the look, 4 the answer taken, the owner to take the peer
+        // waiting for the look, 4 the answer taken: the request thread hands in its look-up and the
+        // owner takes the peer, in either order
         int stage = 0;
         int result = 0;
         std::uint64_t reached = 0; // the serial of the port the server connected, or found connected
+        // The id the request thread finds the name at right after the answer (the server as it
+        // answers): all JACK tells of a port, not which registration it is.
+        std::optional<PortId> reachedAt;
+        bool lookUpDue = false;
+        bool peerDue = false;
+        std::map<PortId, std::uint64_t> toldAsked; // the registrations told at each id as it was asked
     };
 
     void startRequest()
@@ -403,10 +439,11 @@ private:
         // caller's thread reads the record; the request thread asks later).
         if (m_record.connectedTo(r.port, r.theirs) == r.connect) {
             m_trace << "asks nothing: " << (r.connect ? "connect " : "disconnect ") << r.theirs << "\n";
-            // Connected already: the port the record has it connected to is the peer now.
+            // Connected already: the port the record has it connected to is the peer now (the
+            // registration its last notice at that id told of, whatever port that notice read).
             if (r.connect) {
                 const std::optional<PortId> id = m_record.idOf(r.theirs);
-                takePeer(r.port, r.theirs, id ? m_recordSerial[*id] : 0);
+                takePeer(r.port, r.theirs, id ? m_toldSerial[*id] : 0);
             }
             return;
         }
@@ -419,6 +456,7 @@ private:
         Request &r = *m_request;
         if (r.stage == 0) {
             r.asked = ask(m_record, r.port, r.theirs, r.connect);
+            r.toldAsked = m_toldSerial;
             m_trace << "asks\n";
             r.stage = 1;
             return;
@@ -435,8 +473,10 @@ private:
                 r.result = !fits ? -1 : connected(from, to) ? EEXIST : 0;
                 if (r.result == 0)
                     connect(from, to);
-                if (r.result == 0 || r.result == EEXIST)
+                if (r.result == 0 || r.result == EEXIST) {
                     r.reached = m_slots[*theirs].serial;
+                    r.reachedAt = *theirs;
+                }
             } else {
                 r.result = fits && connected(from, to) ? 0 : -1;
                 if (r.result == 0)
@@ -457,15 +497,26 @@ private:
             if (!r.connect && m_peers[r.port].name == r.theirs)
                 takePeer(r.port, {}, 0); // let go: no peer
             if (r.connect && r.result != -1) {
-                r.stage = 4; // the owner takes it as its peer, a moment later
+                r.stage = 4;
+                r.lookUpDue = true;
+                r.peerDue = true;
                 return;
             }
             m_request.reset();
             return;
         }
         if (r.stage == 4) {
-            takePeer(r.port, r.theirs, r.reached);
-            m_request.reset();
+            if (r.lookUpDue && (!r.peerDue || chance(50))) {
+                m_trace << "looked up: at " << (r.reachedAt ? std::to_string(*r.reachedAt) : "none") << "\n";
+                m_record.reachedFound(r.asked, r.reachedAt);
+                r.lookUpDue = false;
+            } else {
+                takePeer(r.port, r.theirs, r.reached, r.reachedAt,
+                         r.reachedAt && r.toldAsked.count(*r.reachedAt) != 0 ? r.toldAsked.at(*r.reachedAt) : 0);
+                r.peerDue = false;
+            }
+            if (!r.lookUpDue && !r.peerDue)
+                m_request.reset();
             return;
         }
         // The look after a disconnect answered "not connected": the server as it is now.
@@ -484,11 +535,16 @@ private:
     struct Peer {
         std::string name;
         std::uint64_t serial = 0; // of the port taken (0: none there)
+        // Taken after our connect: the id it reached, and the last registration told there as it
+        // was asked.
+        std::optional<PortId> at;
+        std::uint64_t toldAsked = 0;
     };
 
-    void takePeer(int port, const std::string &name, std::uint64_t serial)
+    void takePeer(int port, const std::string &name, std::uint64_t serial, std::optional<PortId> at = std::nullopt,
+                  std::uint64_t toldAsked = 0)
     {
-        m_peers[port] = Peer{name, serial};
+        m_peers[port] = Peer{name, serial, at, toldAsked};
         m_record.setPeer(port, name);
         m_trace << "peer of " << kOurNames[port][0] << ": " << (name.empty() ? "none" : name) << " (#" << serial << ")\n";
     }
@@ -520,11 +576,13 @@ private:
 
     // `connected`: where one of the two says Connected (or None) and the other not; else where
     // one says Cut and the other Gone.
-    std::string peerDifferences(bool read, bool connected) const
+    std::string peerDifferences(bool read, bool connected, bool whereTheIdTells = false) const
     {
         using PeerState = JackGraphRecord::PeerState;
         std::string found;
         for (const int port : {kOurOut, kOurIn}) {
+            if (whereTheIdTells && anotherHeldTheReachedId(port))
+                continue;
             const PeerState truth = truePeerState(port);
             const PeerState recorded = m_record.peerState(port);
             const bool lost = (truth == PeerState::Cut || truth == PeerState::Gone)
@@ -611,9 +669,15 @@ private:
     std::mt19937 m_rng;
     Mix m_mix;
     std::uint64_t m_serial = 0;
-    std::map<PortId, std::uint64_t> m_recordSerial; // the registration each id's last notice read
+    std::map<PortId, std::uint64_t> m_toldSerial;   // the registration each id's last notice told of
     Peer m_peers[2];
     std::map<PortId, Slot> m_slots;
+    struct Registration {
+        std::uint64_t serial;
+        PortId id;
+        std::set<std::string> names; // every name it had
+    };
+    std::vector<Registration> m_registrations; // every port the server registered, in order
     std::set<std::pair<PortId, PortId>> m_connections; // (sending, taking)
     std::deque<Notice> m_notices;
     PortId m_ours[2] = {0, 0};
@@ -626,7 +690,8 @@ private:
 } // namespace graphmodel
 
 // Seeded random orders, each of 40 changes: after the last notice the record is the server's, and
-// the peer is Connected exactly when it is; after the graph is read again, too. Orders of each mix:
+// the peer is Connected exactly when it is; after the graph is read again, too; and a peer not
+// connected is Cut or Gone as on the server wherever the id our connect reached tells. Orders of each mix:
 // the editor's connects to the names the record lists (now and then any name); the same with the
 // ports they name replaced under them while asked; and to any name, replaced so.
 TEST(JackGraphModel, AfterAnyOrderOfNoticesTheRecordIsTheServers)
@@ -645,11 +710,20 @@ TEST(JackGraphModel, AfterAnyOrderOfNoticesTheRecordIsTheServers)
         int differing = 0;
         int differingRead = 0;
         int cutOrGone = 0;
+        int cutOrGoneWhereTheIdTells = 0;
+        int idHeldByAnother = 0;
         std::string first;
+        std::string firstCutOrGone;
         for (std::uint32_t seed = 1; seed <= kRuns; ++seed) {
             graphmodel::Order order(seed, m.mix);
             const std::string d = order.play(40);
-            cutOrGone += order.cutOrGoneApart().empty() ? 0 : 1;
+            const std::string apart = order.cutOrGoneApart();
+            const std::string apartWhereTheIdTells = order.cutOrGoneApart(true);
+            cutOrGone += apart.empty() ? 0 : 1;
+            cutOrGoneWhereTheIdTells += apartWhereTheIdTells.empty() ? 0 : 1;
+            idHeldByAnother += order.anotherHeldAReachedId() ? 1 : 0;
+            if (!apartWhereTheIdTells.empty() && firstCutOrGone.empty())
+                firstCutOrGone = "seed " + std::to_string(seed) + ":\n" + apartWhereTheIdTells + "steps:\n" + order.trace();
             const std::string r = order.readAgain();
             differing += d.empty() ? 0 : 1;
             differingRead += r.empty() ? 0 : 1;
@@ -658,6 +732,13 @@ TEST(JackGraphModel, AfterAnyOrderOfNoticesTheRecordIsTheServers)
         }
         EXPECT_EQ(differing, 0) << "of " << kRuns << " orders after the last notice; the first apart:\n" << first;
         EXPECT_EQ(differingRead, 0) << "of " << kRuns << " orders after the graph read again; the first apart:\n" << first;
-        std::printf("%s: the peer not connected, Cut and Gone apart in %d of %u orders\n", m.what, cutOrGone, kRuns);
+        // The peer not connected: Cut and Gone told apart right wherever the id our connect reached
+        // tells which port it was.
+        EXPECT_EQ(cutOrGoneWhereTheIdTells, 0)
+            << "of " << kRuns << " orders, the peer not connected, Cut and Gone apart; the first:\n" << firstCutOrGone;
+        std::printf("%s: the peer not connected, Cut and Gone apart in %d of %u orders: %d where the id our connect "
+                    "reached tells, %d among the %d where another port of the peer's name held it\n",
+                    m.what, cutOrGone, kRuns, cutOrGoneWhereTheIdTells, cutOrGone - cutOrGoneWhereTheIdTells,
+                    idHeldByAnother);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ constexpr int kOurIn = 1;
 
 // One notice or one event of ours, in the order the record takes them.
 struct Step {
-    enum Kind { Reg, Unreg, Rename, Made, Cut, OwnConnect, OwnDisconnect, Peer, Ask, Answer, Look };
+    enum Kind { Reg, Unreg, Rename, Made, Cut, OwnConnect, OwnDisconnect, Peer, Ask, Answer, Look, Found };
     Kind kind = Reg;
     JackGraphRecord::PortId id = 0; // Reg, Unreg, Rename; Made / Cut: the other end (with our output)
     std::string name;               // Reg: as read on the notice ("" gone already); Rename: new; Own*, Ask, Peer: theirs
@@ -30,6 +31,7 @@ struct Step {
     std::string oldName = {};       // Rename
     int result = 0;                 // Own*, Answer: the server's answer
     bool yes = false;               // Ask: a connect (else a disconnect); Look: found connected
+    std::optional<JackGraphRecord::PortId> reachedAt = {}; // Found: where the name was found after the answer
 };
 
 Step step(Step::Kind kind, JackGraphRecord::PortId id, const std::string &name = {})
@@ -76,6 +78,13 @@ Step answer(int result)
 {
     Step s = step(Step::Answer, 0);
     s.result = result;
+    return s;
+}
+// The id the request thread found a connect's name at right after the answer.
+Step found(JackGraphRecord::PortId at)
+{
+    Step s = step(Step::Found, 0);
+    s.reachedAt = at;
     return s;
 }
 Step look(bool connected)
@@ -139,6 +148,9 @@ struct Rig {
         case Step::Answer:
             lookAt = 0;
             unsure = record.ownRequestAnswered(asked, s.result, &lookAt);
+            break;
+        case Step::Found:
+            record.reachedFound(asked, s.reachedAt);
             break;
         case Step::Look:
             record.lookedAfterDisconnect(asked, s.yes);
@@ -331,6 +343,56 @@ TEST(JackGraphRecord, OurOwnRequestsCountFromTheirAnswerAndAnUnsureAnswerIsLooke
         if (row.lookAsked) {
             EXPECT_EQ(rig.lookAt, 6u);
         }
+    }
+}
+
+// JACK connects by name, and the record may hold that name at a port the server has renamed or
+// replaced, the notices still on their way: the port our connect reached is the one at the id the
+// request thread found the name at right after the answer, as the notice of our port's connection
+// with that id names it; a connection told there under another name is another port's unless that
+// port has the name by the answer (its rename told meanwhile). The peer taken with the answer is
+// that port: cut later, it is Cut, not Gone.
+TEST(JackGraphRecord, ThePortOurConnectReachedIsTheOneAtTheIdFoundAfterTheAnswer)
+{
+    const struct {
+        const char *what;
+        std::vector<Step> steps;
+        PeerState state;
+    } rows[] = {
+        {"the record's port of that name renamed on the server, a patchbay's connection of it told first",
+         {reg(6, "u:b"), ask(true, "u:b"), made(6), answer(0), found(7), rename(6, "u:b", "u:z"), reg(7, "u:b"), made(7),
+          peer("u:b"), cut(7)},
+         PeerState::Cut},
+        {"... the port reached still connected",
+         {reg(6, "u:b"), ask(true, "u:b"), made(6), answer(0), found(7), rename(6, "u:b", "u:z"), reg(7, "u:b"), made(7),
+          peer("u:b")},
+         PeerState::Connected},
+        {"reached there already, its connection told under the name it had before its rename",
+         {reg(4, "u:z"), reg(5, "c:a"), ask(true, "u:z"), made(5), unreg(4), rename(5, "c:a", "u:z"),
+          answer(EEXIST), found(5), peer("u:z"), cut(5)},
+         PeerState::Cut},
+        {"reached there already, the record had it connected, cut before the answer",
+         {reg(3, "c:a"), made(3), ask(true, "c:a"), cut(3), answer(EEXIST), found(3), peer("c:a")}, PeerState::Cut},
+        {"another port at that id connected before ours, gone, ours told after it",
+         {reg(4, "u:b"), reg(7, "u:z"), ask(true, "u:z"), made(4), answer(0), found(4), peer("u:z"), cut(4), unreg(4),
+          unreg(7), reg(4, "u:z"), made(4), cut(4)},
+         PeerState::Cut},
+        {"... the peer taken before the look-up came",
+         {reg(6, "u:b"), ask(true, "u:b"), made(6), answer(0), peer("u:b"), rename(6, "u:b", "u:z"), found(7),
+          reg(7, "u:b"), made(7), cut(7)},
+         PeerState::Cut},
+        {"the port reached gone since",
+         {reg(6, "u:b"), ask(true, "u:b"), made(6), answer(0), found(7), rename(6, "u:b", "u:z"), reg(7, "u:b"), made(7),
+          peer("u:b"), cut(7), unreg(7)},
+         PeerState::Gone},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        Rig rig;
+        for (const Step &s : row.steps)
+            rig.take(s);
+        EXPECT_EQ(rig.record.peerState(kOurOut), row.state);
+        EXPECT_EQ(rig.gateState, row.state);
     }
 }
 
