@@ -413,7 +413,7 @@ JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t cycleSt
         m_plainLeft -= piece;
         if (m_plainLeft > 0) {
             m_underway = Underway::Plain;
-            m_heard = Heard{};
+            m_heard = Heard{Sort::Other, 0, false, m_heard.sysEx};
             return Step::Full; // the rest in the next cycle
         }
         m_underway = Underway::None;
@@ -421,7 +421,7 @@ JackMidiOutput::Step JackMidiOutput::plainStep(Sink &sink, std::uint32_t cycleSt
         if (m_heard.sort == Sort::Param || m_heard.sort == Sort::Part)
             wrotePart(data, piece, cycleStart);
         else
-            wroteOther(data, piece, m_heard.sort);
+            wroteOther(data, piece, m_heard);
         m_heard = Heard{};
         return Step::Wrote;
     }
@@ -674,6 +674,7 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
 JackMidiOutput::Heard JackMidiOutput::hear(std::size_t size) const
 {
     Heard h;
+    h.sysEx = size > 3;
     if (size == 0 || size > 3 || readSpace(m_plain) < sizeof(OutHeader) + size)
         return h;
     unsigned char b[3]{};
@@ -823,8 +824,14 @@ bool JackMidiOutput::reaches() const
     return m_connections != 0 && peer != Peer::Lost;
 }
 
-void JackMidiOutput::wroteOther(const unsigned char *bytes, std::size_t size, Sort sort)
+void JackMidiOutput::wroteOther(const unsigned char *bytes, std::size_t size, const Heard &heard)
 {
+    // A SysEx message written alone is the editor's own (a question, whose sender asks again
+    // when no answer comes, or an OS update's packet, which that update checks itself): not a
+    // step of the musician's to tell of.
+    if (heard.sysEx)
+        return;
+    const Sort sort = heard.sort;
     const bool reached = reaches();
     int counted = kOthersShift;
     if (sort == Sort::Performance && size > 0) {
@@ -895,7 +902,7 @@ void JackMidiOutput::record(std::uint32_t key, const unsigned char *bytes, std::
     Repeat *r = repeatSlot(key, cycleStart);
     if (r == nullptr || size > sizeof r->bytes) {
         if (!reaches())
-            wroteOther(bytes, size, Sort::Param);
+            wroteOther(bytes, size, Heard{Sort::Param});
         return;
     }
     if (r->key != key)

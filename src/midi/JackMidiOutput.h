@@ -100,9 +100,11 @@
 // the owner's notice thread looks): the notes played (a note-on); the releases of notes whose note-on the port
 // carried to its peer (those may still sound there; the cycle keeps which notes it carried, per channel and
 // key, until their release or an all-notes-off carried); and the other messages (pressure, pitch bend, a
-// channel mode message, a program change, a SysEx message, a relative step, a knob step the record had no
-// room for). The release of a note that reached no one itself is not counted (the note never sounded), nor a
-// clock tick or active sensing (nothing later depends on one). What was written shortly before a late cycle is
+// channel mode message, a program change, a relative step, a knob step the record had no room for). The
+// release of a note that reached no one itself is not counted (the note never sounded), nor a clock tick or
+// active sensing (nothing later depends on one), nor a SysEx message written alone (the editor's own: a
+// question, asked again by its sender when no answer comes, or an OS update's packet, which that update
+// checks itself). What was written shortly before a late cycle is
 // not counted: a late cycle seldom loses what a receiver had taken, and a count of everything within the look
 // back of each would tell losses that mostly did not happen.
 //
@@ -351,6 +353,7 @@ private:
         Sort sort = Sort::Other;
         std::uint32_t key = 0; // Param or Part: the parameter (0: none)
         bool groupHead = false; // Part: the first control change of an NRPN or RPN
+        bool sysEx = false;     // longer than three bytes: a SysEx message
     };
     // What the plain message at the front of the queue (`size` bytes after its header) is.
     Heard hear(std::size_t size) const;
@@ -385,10 +388,10 @@ private:
     Step repeatStep(Sink &sink, std::uint32_t cycleStart, std::uint32_t &earliest);
     // Whether what the cycle writes reaches a port (see the class comment).
     bool reaches() const;
-    // The cycle just wrote a message that is no parameter (`bytes`, whole; `sort` as heard), or one
-    // the record had no room for: the notes carried kept, and what reached no one counted (see the
-    // class comment).
-    void wroteOther(const unsigned char *bytes, std::size_t size, Sort sort);
+    // The cycle just wrote a message that is no parameter (`bytes`, whole, as `heard`), or one the
+    // record had no room for: the notes carried kept, and what reached no one counted, SysEx
+    // messages aside (see the class comment).
+    void wroteOther(const unsigned char *bytes, std::size_t size, const Heard &heard);
     std::unique_ptr<Repeat[]> m_repeats;
     bool m_anyDue = false;
     bool m_anyWhileLate = false;

@@ -1635,7 +1635,7 @@ TEST(JackOutput, WhatReachedNoOneIsCountedOnceNotesApart)
         {"a pitch bend", "", "E00040", 0, 0, 1},
         {"all notes off", "", "B07B00", 0, 0, 1},
         {"a program change", "", "C005", 0, 0, 1},
-        {"a SysEx message", "", "F07E7F0601F7", 0, 0, 1},
+        {"a SysEx message (the editor's own question)", "", "F07E7F0601F7", 0, 0, 0},
         {"a knob step", "", "B00764", 0, 0, 0},
     };
     for (const bool reachesNoOne : {true, false}) {
