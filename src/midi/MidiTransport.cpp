@@ -644,8 +644,7 @@ QString MidiTransport::unreachedWords(const Unreached &u, const QString &cause)
     if (cause.isEmpty())
         return words;
     QString said = cause;
-    if (!said.isEmpty())
-        said[0] = said.at(0).toUpper();
+    said[0] = said.at(0).toUpper();
     return said + QStringLiteral(": ") + words;
 }
 
