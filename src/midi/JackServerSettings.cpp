@@ -115,6 +115,17 @@ std::vector<std::string> words(const std::string &bytes)
     return out;
 }
 
+// The name a server started with no -n takes: the JACK_DEFAULT_SERVER of the environment process
+// `pid` began with (even empty), else "default", as jackd reads it.
+std::string unnamedServerName(const std::string &procDir, long pid)
+{
+    const std::string key = "JACK_DEFAULT_SERVER=";
+    for (const std::string &w : words(readFile(procDir + "/" + std::to_string(pid) + "/environ")))
+        if (w.rfind(key, 0) == 0)
+            return w.substr(key.size());
+    return "default";
+}
+
 // Where jackdbus process `pid` keeps its settings: its $XDG_CONFIG_HOME, else ~/.config of its
 // $HOME or of its user.
 std::string jackdbusConfigDir(const std::string &procDir, long pid)
@@ -154,11 +165,12 @@ std::int64_t JackServerSettings::clientTimeoutUsecs(std::uint32_t frames, std::u
     return given > 0 && usecs > 2 * period ? usecs : 2 * period;
 }
 
-JackServerSettings JackServerSettings::fromCommandLine(const std::vector<std::string> &args, const std::string &serverName)
+JackServerSettings JackServerSettings::fromCommandLine(const std::vector<std::string> &args, const std::string &serverName,
+                                                       const std::string &unnamed)
 {
     JackServerSettings unknown;
     JackServerSettings s;
-    std::string name = "default";
+    std::string name = unnamed;
     bool driver = false;
     // One option (by its short name) and its value.
     const auto take = [&](char option, const std::string &value) {
@@ -301,7 +313,7 @@ JackServerSettings JackServerSettings::ofServer(const std::string &serverName, u
     // Whatever the program is named (a copy of jackd under another name, `exec -a`), a line jackd
     // takes is read as jackd reads it.
     const std::vector<std::string> args = words(readFile(procDir + "/" + std::to_string(pid) + "/cmdline"));
-    const JackServerSettings s = fromCommandLine(args, serverName);
+    const JackServerSettings s = fromCommandLine(args, serverName, unnamedServerName(procDir, pid));
     if (s.known || args.size() != 2 || args[1] != "auto")
         return s;
     // jackdbus ("jackdbus auto") starts the server with the settings it keeps, which it saves as
@@ -323,5 +335,7 @@ JackServerSettings JackServerSettings::ofServer(const std::string &serverName, u
 JackServerSettings JackServerSettings::ofDefaultServer()
 {
     const char *named = std::getenv("JACK_DEFAULT_SERVER");
-    return ofServer(named != nullptr && *named != '\0' ? named : "default", unsigned(::getuid()));
+    const char *registryDir = registryDirForTests.load();
+    return ofServer(named != nullptr && *named != '\0' ? named : "default", unsigned(::getuid()),
+                    registryDir != nullptr ? registryDir : "/dev/shm");
 }

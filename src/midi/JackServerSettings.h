@@ -16,11 +16,13 @@
 // of the machine's servers (/dev/shm/jack-shm-registry, only read) names the process of this user's
 // server of that name, and that process's command line (/proc/<pid>/cmdline) says how it was
 // started: read as jackd reads it (every spelling its option parser takes, whatever the program
-// is named), or, for jackdbus, the settings it keeps for its user ($XDG_CONFIG_HOME/jack/conf.xml).
+// is named; a server given no name takes the JACK_DEFAULT_SERVER of the environment it began
+// with), or, for jackdbus, the settings it keeps for its user ($XDG_CONFIG_HOME/jack/conf.xml).
 // Where that cannot be read (no registry entry, a command line jackd would not take, another
 // program's server, settings changed since the server started) nothing is known, and the client
 // takes the safe side: not known to wait for a late client, and a long time-out
 // (kUnknownTimeoutMs), so that no dump is taken as arrived while a receiver may still be late.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,8 +47,10 @@ struct JackServerSettings {
     std::int64_t clientTimeoutUsecs(std::uint32_t frames, std::uint32_t rate) const;
 
     // From a command line (`args`, the program first) for the server named `serverName`: known
-    // when jackd would take every option before its driver and the line names that server.
-    static JackServerSettings fromCommandLine(const std::vector<std::string> &args, const std::string &serverName);
+    // when jackd would take every option before its driver and the line names that server (with
+    // no -n, the server is `unnamed`: the JACK_DEFAULT_SERVER jackd was started with, if any).
+    static JackServerSettings fromCommandLine(const std::vector<std::string> &args, const std::string &serverName,
+                                              const std::string &unnamed = "default");
     // From jackdbus's settings file (`xml`, its text) for the server named `serverName`.
     static JackServerSettings fromJackdbusSettings(const std::string &xml, const std::string &serverName);
     // The process JACK's registry (`registry`) gives for user `uid`'s server `serverName`, or 0.
@@ -58,4 +62,8 @@ struct JackServerSettings {
                                        const std::string &procDir = "/proc", const std::string &configDir = {});
     // The server a client of this process opens on (JACK_DEFAULT_SERVER, else "default").
     static JackServerSettings ofDefaultServer();
+
+    // Tests: the folder ofDefaultServer reads JACK's registry from (null: /dev/shm); an empty one
+    // stands for a server that cannot be read (one with no entry there, as another build's).
+    static inline std::atomic<const char *> registryDirForTests{nullptr};
 };

@@ -146,9 +146,14 @@ TEST(JackLateClient, TheClientReadsHowItsServerTreatsALateClientHoweverItWasStar
         {"a copy as mixserver, --time 5000", "mixserver", true, false, {QStringLiteral("--time"), QStringLiteral("5000")}, true,
          5000 + kMargin},
         {"a copy shown as audio-engine, -S realtime", "audio-engine", true, true, {QStringLiteral("-S")}, true, 11 + kMargin},
-        {"a server named by its environment, -t 1000", "mixserver", false, false, {QStringLiteral("-t"), QStringLiteral("1000")},
+        {"a server named by its environment, -S -t 1000", "mixserver", false, true,
+         {QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("1000")}, true, 1000 + kMargin},
+        {"a server not read, -S -t 1000", "mixserver", true, true, {QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("1000")},
          false, JackServerSettings::kUnknownTimeoutMs + kMargin},
     };
+    QTemporaryDir noRegistry;
+    ASSERT_TRUE(noRegistry.isValid());
+    const QByteArray noRegistryPath = noRegistry.path().toLocal8Bit();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<OwnJackServer> own;
@@ -161,7 +166,9 @@ TEST(JackLateClient, TheClientReadsHowItsServerTreatsALateClientHoweverItWasStar
             ASSERT_TRUE(other->failure().isEmpty()) << qPrintable(other->failure());
         }
         QString error;
+        JackServerSettings::registryDirForTests = c.known ? nullptr : noRegistryPath.constData();
         const std::unique_ptr<JackMidiClient> client = JackMidiClient::open("Rir5LateClient", error);
+        JackServerSettings::registryDirForTests = nullptr;
         ASSERT_NE(client, nullptr) << qPrintable(error);
         EXPECT_EQ(client->serverSettings().known, c.known);
         EXPECT_EQ(client->serverSettings().synchronous, c.known && c.synchronous);
@@ -236,13 +243,20 @@ struct StalledReceiver : JackOnePort {
 } // namespace
 
 // A receiver held up 1 s on a server that goes on without a late client for 1.5 s (its time-out)
-// and tells nothing meanwhile, whose command line does not say which server it is: the client
-// cannot read its time-out. A dump written 700 ms into the stall (past 500 ms, jackd's default
+// and tells nothing meanwhile, which the client cannot read (no entry in the registry it reads): it
+// does not know the time-out. A dump written 700 ms into the stall (past 500 ms, jackd's default
 // time-out, the safe side's old guess) is not told left until a copy of it has arrived.
 TEST(JackLateClient, OverAServerNotReadADumpIsToldLeftOnlyOnceACopyOfItArrived)
 {
     ServerStartedAs server(QStringLiteral("mixserver"), {QStringLiteral("-t"), QStringLiteral("1500")}, false);
     ASSERT_TRUE(server.failure().isEmpty()) << qPrintable(server.failure());
+    QTemporaryDir noRegistry;
+    ASSERT_TRUE(noRegistry.isValid());
+    const QByteArray noRegistryPath = noRegistry.path().toLocal8Bit();
+    JackServerSettings::registryDirForTests = noRegistryPath.constData();
+    struct Read {
+        ~Read() { JackServerSettings::registryDirForTests = nullptr; }
+    } readAgain;
     StalledReceiver receiver;
     ASSERT_TRUE(receiver.open());
     std::atomic<bool> told{false};

@@ -227,6 +227,15 @@ TEST(JackServerSettings, TheRegistryNamesTheServersProcessWhoseCommandLineOrSett
     ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("proc/44/cmdline")),
                           commandLine({"mixer", "-nstudio", "--time", "5000", "-d", "dummy"})));
     ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("proc/45/cmdline")), commandLine({"/usr/bin/jackdbus", "auto"})));
+    // Servers given no -n: named by the JACK_DEFAULT_SERVER they were started with.
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("proc/46/cmdline")), commandLine({"jackd", "-S", "-t", "3000", "-d", "dummy"})));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("proc/46/environ")),
+                          commandLine({"HOME=/home/u", "JACK_DEFAULT_SERVER=studio", "LANG=C"})));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("proc/47/cmdline")), commandLine({"jackd", "-S", "-d", "dummy"})));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("proc/47/environ")), commandLine({"JACK_DEFAULT_SERVER=other"})));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("proc/48/cmdline")), commandLine({"jackd", "-S", "-d", "dummy"})));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("proc/49/cmdline")), commandLine({"jackd", "-n", "studio", "-d", "dummy"})));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("proc/49/environ")), commandLine({"JACK_DEFAULT_SERVER=other"})));
     ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("config/jack/conf.xml")),
                           "<jack>\n <engine>\n  <option name=\"name\">studio</option>\n  <option name=\"sync\">true</option>\n"
                           "  <option name=\"client-timeout\">5000</option>\n </engine>\n</jack>\n"));
@@ -252,6 +261,10 @@ TEST(JackServerSettings, TheRegistryNamesTheServersProcessWhoseCommandLineOrSett
         {"jackdbus, its settings saved since", registry({{45, "jack-7:studio:"}}), started + 60, false, false, kUnknown},
         {"another user's of that name", registry({{42, "jack-8:studio:"}}), started, false, false, kUnknown},
         {"its process gone", registry({{43, "jack-7:studio:"}}), started, false, false, kUnknown},
+        {"named only in the environment it began with", registry({{46, "jack-7:studio:"}}), started, true, true, 3000000},
+        {"its environment names another server", registry({{47, "jack-7:studio:"}}), started, false, false, kUnknown},
+        {"no -n and no environment read: the default one", registry({{48, "jack-7:studio:"}}), started, false, false, kUnknown},
+        {"-n over the environment", registry({{49, "jack-7:studio:"}}), started, true, false, kTwoPeriods},
         {"not a registry", QByteArray(2136, 'x'), started, false, false, kUnknown},
         {"a header that does not fit", registry({{42, "jack-7:studio:"}}, 5000), started, false, false, kUnknown},
     };
