@@ -116,12 +116,17 @@ WholeOne wholeOneByRanges(const char *earlier, const char *later, qint64 gone)
     return WholeOne::Unknown;
 }
 
-// Whether the front of a program read whole behind a piece (its bytes before its name, which a
-// stretch lost across it and the program before leaves that program's bytes in) holds a value out
-// of range, which the program's own front would not.
-bool laterFrontForeign(const char *later)
+// Two programs whose names stand whole with more than NameStart bytes gone between them (at most
+// what the earlier one's back holds): `earlier` read from the start, `later` read from behind the
+// piece. Whether `later` holds a value out of range in its front (before its name), which a
+// stretch lost across the two leaves the earlier one's bytes in: where it lost only its back, the
+// later one is read as it is. The bytes either way has in place (the earlier one up to its name,
+// the later one from its name on) must be in range, else the ranges tell nothing of these
+// programs.
+bool laterFrontForeign(const char *earlier, const char *later)
 {
-    return !inRanges(later, 0, ProgramLayout::NameStart - 1);
+    using namespace ProgramLayout;
+    return inRanges(earlier, 0, NameStart - 1) && inRanges(later, NameStart, SeqEnd) && !inRanges(later, 0, NameStart - 1);
 }
 
 // Of the places `alike` of a piece `dropped` bytes long among `count` items (those where the
@@ -382,7 +387,7 @@ Library_Class::PiecePlace Library_Class::itemsBehindPiece(const QByteArray &text
             // NameStart that the later one lost from its front with them (a stretch across the
             // two: read whole, the later one holds the earlier one's bytes in its front). A byte
             // of that front out of range shows the second; the later one is then left out too.
-            if (laterFrontForeign(later) && othersInRange())
+            if (laterFrontForeign(earlier, later) && othersInRange())
                 return {best, 1, true};
             return {best, 0};
         }
