@@ -196,6 +196,8 @@ private:
         bool pieceLeftOut = false; // a piece of an item (one cut short) was not read
         QList<qint64> leftOut;     // the first and last of the programs (1-based, in file order) left
                                    // out beside a piece: one of them is cut short, which one is not known
+        bool firstLeftOutCut = false; // of two left out, the first is surely cut short, and the second
+                                      // may be whole or may have lost its front to the same stretch
         QList<qint64> outOfRange;  // items (1-based, in file order) whose category the library lacks
         QList<qint64> besidePiece; // the programs (1-based, in file order) beside a piece that shows no
                                    // program: it was put into one of them (or between them), or is
@@ -220,11 +222,13 @@ private:
     // `piece` on are read neither way: read from the start and from behind the piece they are
     // as much programs as each other, and which reading is whole the bytes do not show, neither
     // by their names nor by the ranges of their parameters (those behind them are read from
-    // behind the piece).
+    // behind the piece). `firstCut`: the one left out is the program behind a piece that surely
+    // lost bytes of its own, and read whole it may hold that one's bytes in its front.
     struct PiecePlace
     {
         qint64 piece = 0;
         qint64 doubtful = 0;
+        bool firstCut = false;
     };
     static PiecePlace itemsBehindPiece(const QByteArray &text, const ZUV_FileL_Module::Container &c);
     // Whether a piece of `size` bytes (shorter than an item) holds a program's name and category

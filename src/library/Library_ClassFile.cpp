@@ -95,7 +95,11 @@ using ProgramRanges::programInRanges;
 //   range among those up to SeqEnd shows that: the earlier one keeps all of them in place when the
 //   later one lost any byte (both of the stretch across them, and of a loss of its own).
 // The bytes every reading shares (the earlier one up to its name, the later one from its name on)
-// must be in range, else the ranges tell nothing of these programs.
+// must be in range, else the ranges tell nothing of these programs. Nothing else in the bytes tells
+// the readings apart: both hold the same names and category bytes in place, a name has no form
+// beyond its bytes, a record no length or mark of its own, and byte 0 and the bytes from 910 on
+// hold any value. So a loss the earlier one's bytes from 910 on took, or one whose bytes the
+// other one's fill in range (the zeros a program carries there, read as its front), stays untold.
 enum class WholeOne { Unknown, Earlier, Later };
 
 WholeOne wholeOneByRanges(const char *earlier, const char *later, qint64 gone)
@@ -110,6 +114,19 @@ WholeOne wholeOneByRanges(const char *earlier, const char *later, qint64 gone)
     if (laterWhole && !earlierWhole)
         return WholeOne::Later;
     return WholeOne::Unknown;
+}
+
+// Two programs whose names stand whole with more than NameStart bytes gone between them (at most
+// what the earlier one's back holds): `earlier` read from the start, `later` read from behind the
+// piece. Whether `later` holds a value out of range in its front (before its name), which a
+// stretch lost across the two leaves the earlier one's bytes in: where it lost only its back, the
+// later one is read as it is. The bytes either way has in place (the earlier one up to its name,
+// the later one from its name on) must be in range, else the ranges tell nothing of these
+// programs.
+bool laterFrontForeign(const char *earlier, const char *later)
+{
+    using namespace ProgramLayout;
+    return inRanges(earlier, 0, NameStart - 1) && inRanges(later, NameStart, SeqEnd) && !inRanges(later, 0, NameStart - 1);
 }
 
 // Of the places `alike` of a piece `dropped` bytes long among `count` items (those where the
@@ -343,29 +360,40 @@ Library_Class::PiecePlace Library_Class::itemsBehindPiece(const QByteArray &text
     // back of the program before (behind its name) or in the front of the one after (before
     // its name). The front of a program holds at most NameStart bytes, its back NameEnd + 1 ..
     // ItemSize - 1; when only the back can hold what is gone, the program before is the one cut
-    // short and the one after is whole. When either could (up to NameStart bytes gone), the
-    // names cannot tell which one is whole: each reading is a program with the other one's
-    // bytes where its own are gone, and only the ranges of the parameters may tell. Where
-    // nothing tells, neither is read, nor any item whose reading the places that look alike do
-    // not agree on.
+    // short, and the one after is whole unless it lost its front with it (a stretch across the
+    // two, which only the ranges of its front may show). When either could (up to NameStart
+    // bytes gone), the names cannot tell which one is whole: each reading is a program with the
+    // other one's bytes where its own are gone, and only the ranges of the parameters may tell.
+    // Where nothing tells, neither is read, nor any item whose reading the places that look alike
+    // do not agree on.
     if (alike == 2 && lastBest == best + 1) {
         const qint64 gone = ItemSize - c.dropped;
         const bool backHolds = gone <= ItemSize - (ProgramLayout::NameEnd + 1);
         const bool frontHolds = gone <= ProgramLayout::NameStart;
-        if (backHolds && !frontHolds)
-            return {best, 0};
-        // Either could have lost them: the ranges of the parameters may tell (wholeOneByRanges),
-        // trusted only where every other program of the file keeps them (a file of programs
-        // holding any bytes says nothing by its ranges).
-        if (frontHolds) {
-            const char *earlier = items + best * ItemSize;
-            const char *later = items + c.dropped + best * ItemSize;
-            bool othersInRange = true;
-            for (qint64 k = 0; k < count && othersInRange; ++k) {
-                if (k != best)
-                    othersInRange = programInRanges(items + (k > best ? c.dropped : 0) + k * ItemSize);
+        const char *earlier = items + best * ItemSize;
+        const char *later = items + c.dropped + best * ItemSize;
+        // The ranges of the parameters are trusted only where every other program of the file
+        // keeps them (a file of programs holding any bytes says nothing by its ranges).
+        const auto othersInRange = [&] {
+            for (qint64 k = 0; k < count; ++k) {
+                if (k != best && !programInRanges(items + (k > best ? c.dropped : 0) + k * ItemSize))
+                    return false;
             }
-            const WholeOne whole = othersInRange ? wholeOneByRanges(earlier, later, gone) : WholeOne::Unknown;
+            return true;
+        };
+        if (backHolds && !frontHolds) {
+            // More than a front holds is gone: the earlier program lost them, all of them (a tail
+            // cut, or a stretch inside its back: the later one is whole), or all but up to
+            // NameStart that the later one lost from its front with them (a stretch across the
+            // two: read whole, the later one holds the earlier one's bytes in its front). A byte
+            // of that front out of range shows the second; the later one is then left out too.
+            if (laterFrontForeign(earlier, later) && othersInRange())
+                return {best, 1, true};
+            return {best, 0};
+        }
+        // Either could have lost them: the ranges of the parameters may tell (wholeOneByRanges).
+        if (frontHolds) {
+            const WholeOne whole = othersInRange() ? wholeOneByRanges(earlier, later, gone) : WholeOne::Unknown;
             if (whole == WholeOne::Earlier)
                 return {best + 1, 0};
             if (whole == WholeOne::Later)
@@ -446,6 +474,14 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
                                  "left of a program cut short there")
                       .arg(c.dropped)
                       .arg(where, into);
+    } else if (place.firstCut) {
+        read.leftOut = {piece + 1, piece + 2};
+        read.firstLeftOutCut = true;
+        damage << QStringLiteral("%1 bytes are gone from its program %2, and whether some of them were its program %3's "
+                                 "cannot be told")
+                      .arg(ItemSize - c.dropped)
+                      .arg(read.leftOut[0])
+                      .arg(read.leftOut[1]);
     } else if (place.doubtful > 0) {
         read.leftOut = {piece + 1, piece + place.doubtful + 1};
         damage << (place.doubtful == 1 ? QStringLiteral("%1 bytes are gone from its program %2 or its program %3, and which one "
@@ -660,7 +696,11 @@ QString Library_Class::loadedClause(const ItemsRead &read) const
         clause += QStringLiteral(", and 1 cut short is not");
     if (!read.besidePiece.isEmpty() && surely > 0)
         clause += QStringLiteral(", and %1 too, though %2").arg(beside, mayHold);
-    if (!read.leftOut.isEmpty())
+    if (read.firstLeftOutCut)
+        clause += QStringLiteral(", and its programs %1 and %2 are not (%1 is cut short, %2 may be whole)")
+                      .arg(read.leftOut[0])
+                      .arg(read.leftOut[1]);
+    else if (!read.leftOut.isEmpty())
         clause += read.leftOut[1] == read.leftOut[0] + 1
                       ? QStringLiteral(", and its programs %1 and %2 are not (one of them is whole)").arg(read.leftOut[0]).arg(read.leftOut[1])
                       : QStringLiteral(", and its programs %1 to %2 are not (all but one of them are whole)")

@@ -297,12 +297,16 @@ void madeLibrary(const uint8_t *data, size_t size)
 // a stretch through its name is told as a program cut short. One exception to the first rule: up
 // to 159 bytes gone between two programs' names (from the front of the later one, before its
 // name, or from the back of the earlier one, behind it) leave bytes that could be either one's,
-// so the one beside the damaged one may be left out as well. Half the time every program keeps
-// the ranges of its parameters (the catalogue's), as the instrument's do, and then the reader may
-// keep that one; sometimes the stretch runs across two programs (the back of one and the front
-// of the next, at most 159 bytes, their names whole): each of the two is left out or loaded as it
-// was made, and every other is loaded. The same bytes as a file the user loads give the same
-// programs.
+// so the one beside the damaged one may be left out as well; so may the one behind more bytes
+// gone behind a name, where its front breaks the ranges of its parameters (a stretch across the
+// two would leave the earlier one's bytes there). Half the time every program keeps the ranges of
+// its parameters (the catalogue's), as the instrument's do, and then the reader may keep that one;
+// sometimes the stretch runs across two programs (the back of one and the front of the next,
+// their names whole; at most 159 bytes, or the back of the one before from anywhere behind its
+// category byte and up to 159 of the next): each of the two is left out or loaded as it was made,
+// and every other is loaded; with more than 159 gone the later one may be loaded with the earlier
+// one's bytes in its front where each of them keeps its range, as nothing tells them from its own.
+// The same bytes as a file the user loads give the same programs.
 QString describeDifference(const Library_Class &a, const Library_Class &b);
 
 bool nameByte(char c)
@@ -351,11 +355,18 @@ void oneStretch(const uint8_t *data, size_t size)
     // stretch inside one program). Programs whose parameters keep their ranges, as the
     // instrument's do: the reader may then tell from the ranges which of two programs lost a
     // stretch between their names. A stretch across two programs, their names whole (the back of
-    // the one before, the front of this one, at most 159 bytes in all).
+    // the one before, the front of this one, at most 159 bytes in all, or more of the back).
     const bool inRange = !draw.chance(4);
     const bool across = !putIn && damaged > 0 && !draw.chance(6);
-    const int acrossBefore = 1 + draw.below(kNameAt - 1);
-    const int acrossAfter = 1 + draw.below(kNameAt - acrossBefore);
+    int acrossBefore = 1 + draw.below(kNameAt - 1);
+    int acrossAfter = 1 + draw.below(kNameAt - acrossBefore);
+    // Sometimes more than a front's bytes across two: the back of the one before from anywhere
+    // behind its category byte, and up to the whole front of this one.
+    const bool longAcross = across && !draw.chance(5);
+    if (longAcross) {
+        acrossBefore = 1 + draw.below(int(kItem) - kCategoryByte - 1);
+        acrossAfter = 1 + draw.below(kNameAt);
+    }
     if (inRange) {
         for (QByteArray &item : programs) {
             const QByteArray name = item.mid(kNameAt, kNameBytes + 1);
@@ -394,6 +405,14 @@ void oneStretch(const uint8_t *data, size_t size)
         }
         if (nameWhole && length <= kNameAt)
             neighbour = from < kNameAt ? damaged - 1 : damaged + 1;
+        // More behind a name: the program after it, whose front breaks the catalogue's ranges,
+        // may hold this one's bytes there (a stretch across the two leaves them in it).
+        if (from > kCategoryByte && length > kNameAt && damaged + 1 < n) {
+            QByteArray next = programs[damaged + 1];
+            ProgramFactory::clampToCatalogue(next);
+            if (next.left(kNameAt) != programs[damaged + 1].left(kNameAt))
+                neighbour = damaged + 1;
+        }
     }
     // Only the programs' names look like names; no text of the closing marker among the items.
     if (items.contains(kClose))
@@ -462,14 +481,31 @@ void oneStretch(const uint8_t *data, size_t size)
         difference.clear();
     if (across) {
         // Each of the two the stretch touched may be left out, or loaded only as it was made;
-        // every other program is loaded, and nothing else.
+        // every other program is loaded, and nothing else. One exception: with more than a
+        // front's bytes gone, the later one read whole holds the earlier one's bytes in its front,
+        // which nothing tells from its own while each of them keeps its range (programs of any
+        // bytes have no ranges to keep); such a front is loaded, and no other.
         difference.clear();
         QList<QByteArray> left = programs;
+        QByteArray spliced = programs[damaged - 1].mid(kItem - acrossBefore - acrossAfter, acrossAfter)
+                             + programs[damaged].mid(acrossAfter);
+        if (inRange) {
+            QByteArray clamped = spliced;
+            ProgramFactory::clampToCatalogue(clamped);
+            if (clamped.left(kNameAt) != spliced.left(kNameAt))
+                spliced.clear(); // a front out of range shows the splice
+        }
         for (int c = 0; c < kCategories; ++c) {
             const QByteArray read = library.DATAS(c);
             for (qsizetype i = 0; (i + 1) * kItem <= read.size(); ++i) {
-                if (!left.removeOne(read.mid(i * kItem, kItem)))
-                    difference = QStringLiteral("category %1 holds a program not made, or one twice").arg(c);
+                const QByteArray item = read.mid(i * kItem, kItem);
+                if (left.removeOne(item))
+                    continue;
+                if (longAcross && !spliced.isEmpty() && item == spliced && left.contains(programs[damaged])) {
+                    left.removeOne(programs[damaged]);
+                    continue;
+                }
+                difference = QStringLiteral("category %1 holds a program not made, or one twice").arg(c);
             }
         }
         for (const QByteArray &program : std::as_const(left)) {
@@ -656,6 +692,11 @@ QList<Fuzz::Seed> Fuzz::targetSeeds()
         // ranges: the ranges show that the third lost them, not the second.
         {QStringLiteral("stretch-front-in-range"), QByteArray::fromHex("03" "0002") + stretchPrograms(4, char(0xC8))
                                                        + QByteArray::fromHex("0002" "07" "0000" "0031" "07" "00")},
+        // 350 bytes lost across the second and third of them: the last 300 of the second and the
+        // first 50 of the third, which read whole holds the second one's 0xC8 (out of range) there.
+        {QStringLiteral("stretch-long-across-in-range"), QByteArray::fromHex("03" "0002") + stretchPrograms(4, char(0xC8))
+                                                             + QByteArray::fromHex("0002" "07" "0000" "0031" "07" "07" "0000"
+                                                                                   "0000" "07" "012b" "0031")},
         {QStringLiteral("stretch-put-in"), QByteArray::fromHex("03" "0002") + stretchPrograms(4) + QByteArray::fromHex("0000" "00" "0003" "014c") + QByteArray(333, '\x07')},
     };
 }

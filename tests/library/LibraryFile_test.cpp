@@ -806,6 +806,17 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
          FactoryWithData},
         {"in range, data from 910 on: program 19's last 30 bytes and program 20's first 20", 18, 4066, 50, 0, -1, 19, {},
          FactoryWithData},
+        // More than a front holds gone behind a name: a tail cut, or a stretch inside the earlier
+        // one's back, keeps the later one; a stretch across the two that leaves the earlier one's
+        // bytes out of range in the later one's front costs both, and the notice names them.
+        {"in range, data from 910 on: program 19 cut at 2,000 bytes", 18, 2000, 2096, 0, -1, -1, {}, FactoryWithData},
+        {"in range: program 19 without 500 bytes behind its category byte", 18, 180, 500, 0, -1, -1, {}, Factory},
+        {"in range, data from 910 on: program 19's last 300 bytes and program 20's first 50", 18, 3796, 350, 0, -1, 19, {},
+         FactoryWithData},
+        {"in range, data from 910 on: program 39's last 500 bytes and program 40's first 2", 38, 3596, 502, 0, -1, 39, {},
+         FactoryWithData},
+        {"in range: program 19's last 1,000 bytes and program 20's first 158 (a tempo of 0)", 18, 3096, 1158, 0, -1, 19, {},
+         Factory},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -881,7 +892,19 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
                                                       .arg(c.beside[0])))
                     << qPrintable(notice);
             }
-            if (c.leftOut >= 0) {
+            if (c.leftOut >= 0 && c.lost > 159) {
+                // The earlier one surely lost bytes; the later one may be whole.
+                EXPECT_TRUE(notice.contains(QStringLiteral("%1 bytes are gone from its program %2, and whether some of them were "
+                                                           "its program %3's cannot be told")
+                                                .arg(c.lost)
+                                                .arg(c.program + 1)
+                                                .arg(c.leftOut + 1)))
+                    << qPrintable(notice);
+                EXPECT_TRUE(notice.contains(QStringLiteral("its programs %1 and %2 are not (%1 is cut short, %2 may be whole)")
+                                                .arg(c.program + 1)
+                                                .arg(c.leftOut + 1)))
+                    << qPrintable(notice);
+            } else if (c.leftOut >= 0) {
                 const int first = std::min(c.program, c.leftOut) + 1;
                 EXPECT_TRUE(notice.contains(QStringLiteral("%1 bytes are gone from its program %2 or its program %3")
                                                 .arg(c.lost)
@@ -1063,6 +1086,117 @@ TEST_F(LibraryFile, AStretchGoneBetweenTwoNamesInventsNoProgram)
             }
             std::cout << kindName << ", " << stretchName << ": every program the stretch did not touch loaded in " << kept
                       << " of " << cases << " cases\n";
+        }
+    }
+}
+
+// More than 159 bytes gone behind one program's name and before the next one's: the earlier
+// program lost them all (a tail cut, or a stretch inside its back), or the back of the earlier one
+// and up to 159 bytes of the later one's front went together. The later one read whole is then
+// the later program itself, or a program whose front is the earlier one's bytes. Over lengths and
+// shares, in libraries of programs that keep their parameters' ranges: a program the file did not
+// hold is never loaded where one of its front bytes breaks its range, every program a tail cut did
+// not touch is loaded, and every other program is loaded but the later one, which the notice then
+// names. How often the later one is kept, and how often a stretch across the two left a front
+// whose bytes all keep their ranges (which nothing in the bytes can tell from the later program's
+// own), is written out for each kind of stretch.
+TEST_F(LibraryFile, MoreThanAFrontGoneBehindANameKeepsNoSpliceTheRangesShow)
+{
+    constexpr int kPrograms = 40;
+    Ror_2_Module::Load_P12_Parameters();
+    const std::pair<const char *, InRange> kinds[] = {{"factory programs", InRange::Factory},
+                                                       {"factory programs with data from byte 910 on", InRange::FactoryWithData},
+                                                       {"random bytes in range", InRange::Random}};
+    const int laterPrograms[] = {1, 19, 39}; // 0-based: the later of the two is program 2, 20 or 40
+    const int lengths[] = {160, 161, 200, 333, 512, 1000, 2000, 3000, 3900};
+    // A stretch of `gone` bytes: where it starts, counted back from the later program's start, and
+    // how many of them are the later one's (nothing where the kind does not fit the length).
+    struct Stretch
+    {
+        const char *what;
+        std::function<std::optional<int>(int)> back; // bytes from its start to the later program's
+        int laterShare;
+    };
+    const Stretch stretches[] = {
+        {"the earlier one's tail", [](int gone) { return gone; }, 0},
+        {"right behind the earlier one's category byte", [](int) { return std::optional(4096 - 180); }, 0},
+        {"inside the earlier one's back", [](int gone) { return gone <= 2000 ? std::optional(2000 + gone) : std::nullopt; }, 0},
+        {"across, the later one's first byte", [](int gone) { return gone - 1; }, 1},
+        {"across, the later one's first 2 bytes", [](int gone) { return gone - 2; }, 2},
+        {"across, the later one's first 50 bytes", [](int gone) { return gone - 50; }, 50},
+        {"across, all but the last byte of the later one's front", [](int gone) { return gone - 158; }, 158},
+        {"across, the later one's whole front", [](int gone) { return gone - 159; }, 159},
+    };
+    for (const auto &[kindName, kind] : kinds) {
+        QList<QByteArray> programs;
+        for (int k = 0; k < kPrograms; ++k)
+            programs << inRangeProgram(kind, k, "Program " + QByteArray::number(k + 1), 1 + k / 3);
+        const QByteArray items = programs.join();
+        for (const Stretch &stretch : stretches) {
+            int cases = 0, kept = 0, splicedKept = 0;
+            for (const int later : laterPrograms) {
+                for (const int gone : lengths) {
+                    const std::optional<int> back = stretch.back(gone);
+                    if (!back || gone - stretch.laterShare > 4096 - 180)
+                        continue;
+                    const qsizetype from = later * 4096 - *back;
+                    QByteArray damaged = items;
+                    damaged.remove(from, gone);
+                    const QString what = QStringLiteral("%1, %2 bytes gone %3 bytes before program %4 (%5)")
+                                             .arg(QString::fromLatin1(kindName))
+                                             .arg(gone)
+                                             .arg(*back)
+                                             .arg(later + 1)
+                                             .arg(QString::fromLatin1(stretch.what));
+                    Library_Class read;
+                    ZUV_FileL_Module::Loaded loaded;
+                    ASSERT_TRUE(read.file_Load(kOpen + damaged + kClose + defaultRecords(), &loaded))
+                        << qPrintable(what) << ": " << qPrintable(loaded.damage);
+                    QList<int> found;
+                    qint64 records = 0;
+                    bool spliced = false;
+                    for (int n = 0; n < Library_Class::Categories; ++n) {
+                        for (qint64 i = 0; i < read.getCatSize(n); ++i, ++records) {
+                            const QByteArray item = read.getItem(i, n);
+                            const qsizetype k = programs.indexOf(item);
+                            if (k < 0) {
+                                // The later program's place read with the earlier one's bytes in
+                                // its front: kept only where every one of them keeps its range.
+                                ASSERT_GT(stretch.laterShare, 0) << qPrintable(what);
+                                ASSERT_EQ(item.mid(stretch.laterShare), programs[later].mid(stretch.laterShare))
+                                    << qPrintable(what) << ": a program the file did not hold, named "
+                                    << read.get_Name(n, i).toStdString();
+                                EXPECT_TRUE(ProgramRanges::inRanges(item.constData(), 0, ProgramLayout::NameStart - 1))
+                                    << qPrintable(what) << ": a splice whose front breaks the ranges is loaded";
+                                spliced = true;
+                                continue;
+                            }
+                            ASSERT_FALSE(found.contains(k)) << qPrintable(what);
+                            found << int(k);
+                        }
+                    }
+                    EXPECT_EQ(loaded.records, records) << qPrintable(what);
+                    for (int k = 0; k < kPrograms; ++k) {
+                        if (k != later - 1 && k != later) {
+                            EXPECT_TRUE(found.contains(k)) << qPrintable(what) << ": program " << k + 1 << " is not loaded";
+                        }
+                    }
+                    EXPECT_FALSE(found.contains(later - 1)) << qPrintable(what);
+                    ++cases;
+                    splicedKept += spliced;
+                    if (found.contains(later)) {
+                        ++kept;
+                    } else if (!spliced) {
+                        // Left out: a tail cut keeps it, and the notice names it.
+                        EXPECT_GT(stretch.laterShare, 0) << qPrintable(what) << ": a tail cut cost the program behind it";
+                        EXPECT_TRUE(loaded.damage.contains(QStringLiteral("whether some of them were its program %1's cannot be told")
+                                                               .arg(later + 1)))
+                            << qPrintable(what) << ": " << qPrintable(loaded.damage);
+                    }
+                }
+            }
+            std::cout << kindName << ", " << stretch.what << ": the later program loaded whole in " << kept << " of "
+                      << cases << " cases, with the earlier one's bytes in its front in " << splicedKept << "\n";
         }
     }
 }
