@@ -107,8 +107,8 @@
 // checks itself). Written while the record says the peer is lost but the graph still gives the port other
 // connections (a listener of another client), it reached that listener and not the peer: counted the same,
 // and marked so (Unreached::heardElsewhere), since "reached nothing" would not be true. What was written
-// shortly before a late cycle is not counted: a late cycle seldom loses what a receiver had taken, and a count of everything within the look
-// back of each would tell losses that mostly did not happen.
+// shortly before a late cycle is not counted: a late cycle seldom loses what a receiver had taken, and a
+// count of everything within the look back of each would tell losses that mostly did not happen.
 //
 // The cycle writes through a Sink: the JACK port buffer in the client, a recorder in tests.
 #include <QByteArray>
