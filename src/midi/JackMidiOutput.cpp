@@ -863,7 +863,14 @@ void JackMidiOutput::wroteOther(const unsigned char *bytes, std::size_t size, co
     }
     if (reached)
         return;
-    m_unreached.fetch_add(std::uint64_t(1) << counted, std::memory_order_acq_rel);
+    // Not reached by the peer, but by the port's other connections when the graph has some (the
+    // record says the peer lost): said as not reaching the instrument, not as reaching nothing.
+    // Count and mark change in one step: the owner takes both together.
+    const std::uint64_t elsewhere = m_connections > 0 ? kHeardElsewhere : 0;
+    std::uint64_t was = m_unreached.load(std::memory_order_acquire);
+    while (!m_unreached.compare_exchange_weak(was, (was + (std::uint64_t(1) << counted)) | elsewhere,
+                                              std::memory_order_acq_rel, std::memory_order_acquire)) {
+    }
     m_unreachedNews = true;
 }
 

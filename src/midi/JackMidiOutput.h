@@ -104,9 +104,11 @@
 // release of a note that reached no one itself is not counted (the note never sounded), nor a clock tick or
 // active sensing (nothing later depends on one), nor a SysEx message written alone (the editor's own: a
 // question, asked again by its sender when no answer comes, or an OS update's packet, which that update
-// checks itself). What was written shortly before a late cycle is
-// not counted: a late cycle seldom loses what a receiver had taken, and a count of everything within the look
-// back of each would tell losses that mostly did not happen.
+// checks itself). Written while the record says the peer is lost but the graph still gives the port other
+// connections (a listener of another client), it reached that listener and not the peer: counted the same,
+// and marked so (Unreached::heardElsewhere), since "reached nothing" would not be true. What was written
+// shortly before a late cycle is not counted: a late cycle seldom loses what a receiver had taken, and a
+// count of everything within the look back of each would tell losses that mostly did not happen.
 //
 // The cycle writes through a Sink: the JACK port buffer in the client, a recorder in tests.
 #include <QByteArray>
@@ -239,13 +241,16 @@ public:
         std::uint32_t notes = 0;    // played
         std::uint32_t released = 0; // released, their notes carried before: they may still sound
         std::uint32_t others = 0;
+        // Some were written while the port had connections on the cycle's graph, the record saying
+        // its peer lost: another port connected to ours (a listener) had them, the peer did not.
+        bool heardElsewhere = false;
         bool any() const { return notes != 0 || released != 0 || others != 0; }
     };
     Unreached takeUnreached()
     {
         const std::uint64_t all = m_unreached.exchange(0, std::memory_order_acq_rel);
         const auto part = [all](int shift) { return std::uint32_t((all >> shift) & kUnreachedMask); };
-        return Unreached{part(kNotesShift), part(kReleasedShift), part(kOthersShift)};
+        return Unreached{part(kNotesShift), part(kReleasedShift), part(kOthersShift), (all & kHeardElsewhere) != 0};
     }
     // Whether takeUnreached has something.
     bool unreachedWaiting() const { return m_unreached.load(std::memory_order_acquire) != 0; }
@@ -406,11 +411,13 @@ private:
     // an RPN, and its value's MSB.
     std::array<std::uint8_t, 16> m_selMsb{}, m_selLsb{}, m_dataMsb{};
     std::array<bool, 16> m_selRpn{};
-    // What reached no one (Unreached): three counts of 21 bits in one word, taken together.
+    // What reached no one (Unreached): three counts of 21 bits in one word, and the top bit for
+    // heardElsewhere, taken together.
     static constexpr int kNotesShift = 0;
     static constexpr int kReleasedShift = 21;
     static constexpr int kOthersShift = 42;
     static constexpr std::uint64_t kUnreachedMask = (std::uint64_t(1) << 21) - 1;
+    static constexpr std::uint64_t kHeardElsewhere = std::uint64_t(1) << 63;
     std::atomic<std::uint64_t> m_unreached{0};
     bool m_unreachedNews = false; // this cycle counted some
     // The notes the port carried to its peer and not released since: a bit per channel and key.

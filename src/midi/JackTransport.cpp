@@ -865,7 +865,7 @@ MidiTransport::Unreached JackTransport::takeUnreached()
     if (!m_client || m_outPort < 0)
         return {};
     const JackMidiOutput::Unreached u = m_client->takeUnreached(m_outPort);
-    return Unreached{u.notes, u.released, u.others};
+    return Unreached{u.notes, u.released, u.others, u.heardElsewhere};
 }
 
 quint64 JackTransport::lateCycles() const

@@ -26,6 +26,7 @@ std::function<void(int, int)> selectBankProgram;
 std::function<void()> armOnlineIndicator;
 std::function<void()> showOnline;
 std::function<void(const QString &)> statusWindow;
+std::function<bool(const QString &, const QString &)> addToNotice;
 std::function<void()> showMidiSetup;
 std::function<void(const QString &)> talkNow;
 std::function<void(const QString &)> talkCont;
@@ -56,6 +57,7 @@ void resetAll()
     armOnlineIndicator = [] {};
     showOnline = [] {};
     statusWindow = [](const QString &) {};
+    addToNotice = [](const QString &, const QString &) { return false; };
     showMidiSetup = [] {};
     talkNow = [](const QString &text) {
         if (Services::talkNow)

@@ -51,6 +51,10 @@ extern std::function<void()> showOnline;
 // The small status window: sets its text, restarts its 1 s close timer and shows it.
 extern std::function<void(const QString &text)> statusWindow;
 
+// The message box open now that shows `said` (as Services::tellUser showed it) takes `more` after
+// it: its text grows, no box of its own is shown. False when no box showing `said` is open.
+extern std::function<bool(const QString &said, const QString &more)> addToNotice;
+
 // Shows the MIDI setup window (wired by the midi ui library).
 extern std::function<void()> showMidiSetup;
 

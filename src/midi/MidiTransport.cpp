@@ -349,8 +349,10 @@ void MidiTransport::sayOthersOfItsName(Port p, const Listing &l)
     m_restateDue = true;
     QMetaObject::invokeMethod(this, [this, why, serial = m_lossSerial] {
         m_restateDue = false;
-        if (m_lossSerial == serial)
-            emit connectionLost(why);
+        if (m_lossSerial != serial)
+            return;
+        m_lostSaid = why;
+        emit connectionLost(why);
     }, Qt::QueuedConnection);
 }
 
@@ -565,7 +567,8 @@ void MidiTransport::lose(const QString &why, int sayAfterMs)
         m_heldWithLoss = false; // what it took from the output's order is said with it
         // And what the output wrote meanwhile where it reached no one, in the same line.
         const Unreached unreached = takeAllUnreached();
-        emit connectionLost(unreached.any() ? why + QLatin1Char(' ') + unreachedWords(unreached, QString()) : why);
+        m_lostSaid = unreached.any() ? why + QLatin1Char(' ') + unreachedWords(unreached, QString()) : why;
+        emit connectionLost(m_lostSaid);
     };
     if (sayAfterMs > 0) {
         // Off line at once (nothing is written into the instrument's memory meanwhile), the words
@@ -611,6 +614,12 @@ void MidiTransport::sayUnreached()
     const Unreached unreached = takeAllUnreached();
     if (!unreached.any() || m_dropQuietly)
         return;
+    // Counted after the standing loss's words were said (notes still queued as it was taken, written
+    // by a later cycle): they join those words, one notice for the one loss.
+    if (isLost() && !m_lostSaid.isEmpty()) {
+        emit lossWordsGrew(m_lostSaid, unreachedWords(unreached, QString()));
+        return;
+    }
     QString cause;
     if (isLost())
         cause = causeOfLoss(m_lost);
@@ -632,15 +641,22 @@ QString MidiTransport::unreachedWords(const Unreached &u, const QString &cause)
     if (u.others > 0)
         went << (u.notes > 0 ? count(u.others, "other MIDI message sent", "other MIDI messages sent")
                              : count(u.others, "MIDI message sent", "MIDI messages sent"));
+    // A listener connected to the output had some: true of them all is that the RIR-5 did not.
+    const QString fate = u.heardElsewhere ? QStringLiteral(" meanwhile did not reach the RIR-5")
+                                          : QStringLiteral(" meanwhile reached nothing");
     QString words;
     if (!went.isEmpty())
-        words = went.join(QStringLiteral(" and ")) + QStringLiteral(" meanwhile reached nothing.");
+        words = went.join(QStringLiteral(" and ")) + fate + QLatin1Char('.');
     if (u.released > 0) {
         if (!words.isEmpty())
             words += QLatin1Char(' ');
-        words += count(u.released, "note released", "notes released")
-               + QStringLiteral(" meanwhile reached nothing and may still sound.");
+        words += count(u.released, "note released", "notes released") + fate + QStringLiteral(" and may still sound.");
     }
+    return withCause(cause, words);
+}
+
+QString MidiTransport::withCause(const QString &cause, const QString &words)
+{
     if (cause.isEmpty())
         return words;
     QString said = cause;

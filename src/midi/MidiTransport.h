@@ -222,6 +222,9 @@ public:
     // The cause a loss's line names before what it means ("The MIDI port RIR5:SOUND has gone: the
     // RIR-5 is OFF-LINE…" → "the MIDI port RIR5:SOUND has gone").
     static QString causeOfLoss(QString why);
+    // `words` after their `cause` ("the MIDI port RIR5:SOUND has gone") on one line: "The MIDI port
+    // RIR5:SOUND has gone: 5 notes played meanwhile reached nothing."; `words` alone without one.
+    static QString withCause(const QString &cause, const QString &words);
     // The standing loss's words are still to come (a cut over JACK is said a moment after it was
     // taken, as what it turned out to be): lostWhy may change meanwhile.
     bool lossUnsaid() const { return m_lossUnsaid; }
@@ -249,6 +252,12 @@ signals:
     // patchbay, once per port and what it was to be connected to. A connection made from outside
     // is taken as the editor's own.
     void connectRefused(const QString &why);
+    // More words of the loss that stands, whose line (`said`, as connectionLost said it, or said it
+    // again) was said already: what the output wrote where it did not reach the instrument, counted
+    // after that line ("5 notes played meanwhile reached nothing."). They belong to the same loss:
+    // shown with that line (the notice that shows it grows), never as a notice of their own.
+    // withCause(causeOfLoss(said), more) says them on their own line.
+    void lossWordsGrew(const QString &said, const QString &more);
     // Plain messages held in their turn (behind a paced message, or while the output settled)
     // were not sent: `why` says so in one line, with the cause, once for what went together
     // (heldLostWords). Where a loss of the output's port took them it is said as that loss:
@@ -445,12 +454,16 @@ protected:
         quint64 notes = 0;    // played
         quint64 released = 0; // released, their notes having reached the instrument: still sounding
         quint64 others = 0;
+        // Some went to another port connected to the output (a listener) while the instrument's
+        // was lost: they did not reach the instrument, but did not reach nothing either.
+        bool heardElsewhere = false;
         bool any() const { return notes != 0 || released != 0 || others != 0; }
         Unreached &operator+=(const Unreached &u)
         {
             notes += u.notes;
             released += u.released;
             others += u.others;
+            heardElsewhere = heardElsewhere || u.heardElsewhere;
             return *this;
         }
     };
@@ -459,13 +472,15 @@ protected:
     virtual Unreached takeUnreached() { return {}; }
     // The output has counted some (a notice of the transport): they are said once, in plain words,
     // with the loss they belong to while its words are still to come (its connectionLost line, or
-    // the outputLost line of a loss over before its words), else on their own (outputLost)
-    // UnreachedSayMs later, what came meanwhile with them.
+    // the outputLost line of a loss over before its words); else UnreachedSayMs later, with what
+    // came meanwhile: after the words of the loss that stands were said, joined to them
+    // (lossWordsGrew: one notice for one loss), or on their own (outputLost) when none stands.
     void outputUnreached();
     // "5 notes played and 2 other MIDI messages sent meanwhile reached nothing. 1 note released
     // meanwhile reached nothing and may still sound." After a `cause` ("the MIDI port RIR5:SOUND was
     // not connected for a moment") when one is given: "The MIDI port RIR5:SOUND was not connected
-    // for a moment: 5 notes played meanwhile reached nothing."
+    // for a moment: 5 notes played meanwhile reached nothing." Some heard by a listener
+    // (heardElsewhere): "… meanwhile did not reach the RIR-5."
     static QString unreachedWords(const Unreached &u, const QString &cause);
 
     // Whether the service is there for the loss to end (a transport whose service stopped says no
@@ -482,6 +497,7 @@ protected:
     void clearLost()
     {
         m_lost.clear();
+        m_lostSaid.clear();
         m_lossUnsaid = false;
         m_lossBy = -1;
         ++m_lossSerial;
@@ -543,6 +559,7 @@ private:
     void tellReconnected();
 
     QString m_lost;
+    QString m_lostSaid;        // the standing loss's line as said (connectionLost), once said
     quint64 m_lossSerial = 0; // bumped as a loss ends: what it had still to say is not said
     bool m_lossUnsaid = false; // the standing loss's words are still to be said
     int m_lossBy = -1;         // the chosen port (a Port) whose loss stands; -1: the service's

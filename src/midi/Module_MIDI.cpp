@@ -7,6 +7,7 @@
 #include "midi/MIDI_RT_Module.h"
 #include "midi/MidiAsks.h"
 #include "midi/MidiController.h"
+#include "midi/MidiHooks.h"
 #include "midi/N_o_t_e_s.h"
 #include "midi/JackTransport.h"
 #include "midi/RtMidiTransport.h"
@@ -149,6 +150,14 @@ MidiTransport *newTransport()
     QObject::connect(t, &MidiTransport::outputLost, t, [](const QString &why) {
         if (Services::tellUser)
             Services::tellUser(why);
+    });
+    // Notes written where they did not reach the instrument, counted after the loss they belong to
+    // was said: they join its words in its box while that is open (the musician reads them there),
+    // else MIDI setup's status line says them. Never a second box for the one loss.
+    QObject::connect(t, &MidiTransport::lossWordsGrew, t, [](const QString &said, const QString &more) {
+        if (MidiHooks::addToNotice && MidiHooks::addToNotice(said, more))
+            return;
+        controller().setStatusText(MidiTransport::withCause(MidiTransport::causeOfLoss(said), more));
     });
     // A connect the service refused (a JACK server where only the patchbay connects): said once,
     // with where the ports can be connected; a connection made there is taken as the editor's.

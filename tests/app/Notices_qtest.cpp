@@ -8,6 +8,8 @@
 #include "core/Declaration_Module.h"
 #include "core/Services.h"
 #include "library/NewLibrary_Module.h"
+#include "midi/MidiController.h"
+#include "midi/Module_MIDI.h"
 #include "midi/N_o_t_e_s.h"
 #include "phantom/FileH.h"
 #include "support/TestSupport.h"
@@ -213,6 +215,42 @@ private slots:
         QCOMPARE(boxesMeanwhile, 0);
         QCOMPARE(timeOutNotices, 0);
         QVERIFY(!ZUV_MIDI_Module::WRITE_ADD_toLIB);
+    }
+
+    // Notes counted after the loss was said (the output wrote them as its port went) belong to that
+    // loss: its open notice takes them after its words, and no second box comes. Counted once that
+    // notice was answered, they go to MIDI setup's status line, still no box.
+    void aCountAfterTheLossWasSaidJoinsItsOpenNotice()
+    {
+        const QString gone = QStringLiteral("The MIDI port RIR-5 In has gone");
+        const QString lost = gone + QStringLiteral(": the RIR-5 is OFF-LINE and nothing more is sent.");
+        const QString more = QStringLiteral("5 notes played meanwhile reached nothing.");
+        QString shown;
+        int boxes = -1;
+        bool answered = false;
+        whenReady(scope.get(), [gone] { return boxSaying(gone) != nullptr; }, [&] {
+            emit loop->lossWordsGrew(lost, more);
+            QMessageBox *notice = boxSaying(gone);
+            shown = notice->text();
+            boxes = visibleBoxes();
+            QTest::keyClick(notice, Qt::Key_Return);
+            answered = true;
+        });
+        loop->setLost(lost);
+        QTRY_VERIFY(answered);
+        QCOMPARE(boxes, 1);
+        QCOMPARE(shown, lost + QLatin1Char(' ') + more);
+        QTRY_COMPARE(visibleBoxes(), 0);
+
+        int later = 0; // boxes that came all the same, answered
+        whenReady(scope.get(), [] { return visibleBoxes() > 0; }, [&later] {
+            ++later;
+            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+        });
+        emit loop->lossWordsGrew(lost, more);
+        QTest::qWait(50);
+        QCOMPARE(later, 0);
+        QCOMPARE(Module_MIDI::controller().statusText(), gone + QStringLiteral(": ") + more);
     }
 
     // The port goes during a bank transmission and during a send: the loss notice stands beside

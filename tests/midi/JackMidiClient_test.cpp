@@ -1570,7 +1570,7 @@ TEST(JackOutput, AKnobStepPassesTheDumpsWaitingBehindOneToBeCopiedButNeverAReque
 // A parameter written into a port that reaches no one (the graph the cycle runs on gives it no
 // connection, or the owner's record says the port is lost while a listener stays) is written again,
 // its latest value once, as soon as the port reaches its peer again; a note so lost is counted, not
-// written again.
+// written again, and marked as heard by the listener where one had it.
 TEST(JackOutput, AParameterWrittenWhereItReachesNoOneIsWrittenAgainOnceThePortReachesItsPeer)
 {
     const struct {
@@ -1580,6 +1580,7 @@ TEST(JackOutput, AParameterWrittenWhereItReachesNoOneIsWrittenAgainOnceThePortRe
     } cases[] = {
         {"no connection on the cycle's graph", 0, false},
         {"the record says the port is cut, a listener stays connected", 1, true},
+        {"the record says the port is cut, nothing connected", 0, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1596,7 +1597,9 @@ TEST(JackOutput, AParameterWrittenWhereItReachesNoOneIsWrittenAgainOnceThePortRe
         handPlain(out, QByteArray::fromHex("B00764"));
         handPlain(out, QByteArray::fromHex("903C40"));
         cycles.cyclesUntil(out, 1024);
-        EXPECT_EQ(out.takeUnreached().notes, 1u) << "the note";
+        const JackMidiOutput::Unreached lost = out.takeUnreached();
+        EXPECT_EQ(lost.notes, 1u) << "the note";
+        EXPECT_EQ(lost.heardElsewhere, c.connectionsWhileLost > 0) << "the listener had it";
         out.watch(JackMidiOutput::Peer::Connected, 1);
         cycles.connections = 1;
         cycles.cyclesUntil(out, 4096);

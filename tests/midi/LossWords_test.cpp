@@ -202,19 +202,25 @@ TEST(LossWords, KnobStepsACutTookAreSaidOnceEvenWhenItIsMendedBeforeItsWords)
 // Notes the output wrote as its port was cut, before the editor took the cut (they reached no
 // one and are never written again), are said once: in the cut's own line while its words are still
 // to come, whichever notice comes first; in the line of a cut mended before its words, with what
-// the cut took from the output's order; on their own when no cut is said at all, or when they are
-// counted after the cut's words. Nothing counted, nothing said; never said twice.
+// the cut took from the output's order; on their own when no cut is said at all. Counted after the
+// words of the loss that stands (a note still queued as the port went, written by a later cycle),
+// they join those words (the notice that shows them grows), never a notice of their own. A listener
+// connected to the output had them: they did not reach the RIR-5, but did not reach nothing.
+// Nothing counted, nothing said; never said twice.
 TEST(LossWords, NotesThatReachedNoOneAreSaidOnceWithTheCutTheyBelongTo)
 {
     const QString cut = QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.");
+    const QString gone = QStringLiteral("The MIDI port RIR5:SOUND has gone: the RIR-5 is OFF-LINE and nothing more is sent.");
     const QString held = QStringLiteral(
         "Some MIDI messages (knob moves, notes) were not sent: the MIDI port RIR5:SOUND was disconnected.");
     const struct {
         const char *what;
-        const char *steps; // c the output cut, m mended, k a knob step refused, w a moment passes;
-                           // the output's count: n of 5 notes, o of 2 other messages, r of a release
+        const char *steps; // c the output cut, g gone, m mended, k a knob step refused, w a moment
+                           // passes; the output's count: n of 5 notes, o of 2 other messages, r of a
+                           // release, l of 5 notes a listener had
         QStringList connectionLost;
         QStringList outputLost;
+        QStringList joined = {}; // the line said, grown by what joined it (lossWordsGrew)
     } cases[] = {
         {"counted, then the cut taken", "ncw", {cut + QStringLiteral(" 5 notes played meanwhile reached nothing.")}, {}},
         {"the cut taken, then counted in two notices", "cnow",
@@ -232,7 +238,20 @@ TEST(LossWords, NotesThatReachedNoOneAreSaidOnceWithTheCutTheyBelongTo)
          {}, {QStringLiteral("The MIDI port RIR5:SOUND was not connected for a moment: 4 MIDI messages sent meanwhile "
                              "reached nothing.")}},
         {"counted after the cut's words", "cwo",
-         {cut}, {QStringLiteral("The MIDI port RIR5:SOUND was disconnected: 2 MIDI messages sent meanwhile reached nothing.")}},
+         {cut}, {}, {cut + QStringLiteral(" 2 MIDI messages sent meanwhile reached nothing.")}},
+        {"the port gone, said at once, a release counted after", "gr",
+         {gone}, {}, {gone + QStringLiteral(" 1 note released meanwhile reached nothing and may still sound.")}},
+        {"the port gone, counted with its words and after them", "ngwo",
+         {gone + QStringLiteral(" 5 notes played meanwhile reached nothing.")}, {},
+         {gone + QStringLiteral(" 5 notes played meanwhile reached nothing. 2 MIDI messages sent meanwhile reached "
+                                "nothing.")}},
+        {"a listener had them, with the cut", "lcw",
+         {cut + QStringLiteral(" 5 notes played meanwhile did not reach the RIR-5.")}, {}},
+        {"a listener had some, and a release", "lnrw",
+         {}, {QStringLiteral("The MIDI port RIR5:SOUND was not connected for a moment: 10 notes played meanwhile did not "
+                             "reach the RIR-5. 1 note released meanwhile did not reach the RIR-5 and may still sound.")}},
+        {"a listener had them, counted after the cut's words", "cwl",
+         {cut}, {}, {cut + QStringLiteral(" 5 notes played meanwhile did not reach the RIR-5.")}},
         {"nothing counted", "cw", {cut}, {}},
     };
     for (const auto &c : cases) {
@@ -243,30 +262,44 @@ TEST(LossWords, NotesThatReachedNoOneAreSaidOnceWithTheCutTheyBelongTo)
         ASSERT_TRUE(t.openOutputAt(0));
         QStringList lost;
         QStringList output;
+        QStringList joined;
         QObject::connect(&t, &MidiTransport::connectionLost, &t, [&](const QString &why) { lost << why; });
         QObject::connect(&t, &MidiTransport::outputLost, &t, [&](const QString &why) { output << why; });
+        // As the open box of the line said grows: its words, then each that joins them.
+        QObject::connect(&t, &MidiTransport::lossWordsGrew, &t, [&](const QString &said, const QString &more) {
+            if (joined.isEmpty())
+                joined << said;
+            EXPECT_TRUE(joined.back().startsWith(said)) << "joins a line never said: " << qPrintable(said);
+            joined.back() += QLatin1Char(' ') + more;
+        });
         t.connectBoth(QStringLiteral("RIR5:SOUND"), QStringLiteral("RIR5:KBD/KNOB"));
         for (const char *step = c.steps; *step != '\0'; ++step) {
             switch (*step) {
             case 'c': t.look({PortStates::Step::CutOutput}); break;
+            case 'g':
+                t.look({PortStates::Step::OutputGone});
+                QCoreApplication::sendPostedEvents(); // said at once
+                break;
             case 'm': t.mendOutput(); break;
             case 'k': EXPECT_FALSE(t.send(QByteArray::fromHex("B02605"))); break;
             case 'w': turnFor(PortStates::kCutSayMs + MidiTransport::UnreachedSayMs + 20); break;
             case 'n': t.wroteUnreached({5, 0, 0}); break;
             case 'o': t.wroteUnreached({0, 0, 2}); break;
             case 'r': t.wroteUnreached({0, 1, 0}); break;
+            case 'l': t.wroteUnreached({5, 0, 0, true}); break;
             }
         }
-        const qsizetype lines = c.connectionLost.size() + c.outputLost.size();
+        const qsizetype lines = c.connectionLost.size() + c.outputLost.size() + c.joined.size();
         QElapsedTimer guard;
         guard.start();
-        while (lost.size() + output.size() < lines && guard.elapsed() < 2000)
+        while (lost.size() + output.size() + joined.size() < lines && guard.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         // Nothing more counted: nothing more said.
         t.wroteUnreached({});
         turnFor(MidiTransport::UnreachedSayMs + 50);
         EXPECT_EQ(lost, c.connectionLost);
         EXPECT_EQ(output, c.outputLost);
+        EXPECT_EQ(joined, c.joined);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_RT_Module.h"
 #include "midi/MidiController.h"
+#include "midi/MidiHooks.h"
 #include "midi/Module_MIDI.h"
 #include "midi/N_o_t_e_s.h"
 #include "params/Ror_2_Module.h"
@@ -343,4 +344,120 @@ TEST(MidiJackWords, NotesPlayedAsTheOutputIsCutAreNamedWithTheCutOnce)
     EXPECT_EQ(told.size(), 1) << qPrintable(told.join(QLatin1Char('|')));
     jack_client_close(patchbay);
     finishEditor();
+}
+
+// Notes still queued as the instrument's port is cut (the cycles stood, as a paused server stands
+// them) are written by a cycle after the cut's words were said, into a port that no longer reaches
+// the instrument. Their count comes after the box: it joins the cut's open box (its text grows), no
+// second box. With another client's port still connected to ours (a listener), that listener had
+// them: they are said as not reaching the RIR-5, not as reaching nothing.
+TEST(MidiJackWords, NotesCountedAfterTheCutWasSaidJoinItsBoxAndAreWordedAsTheyWent)
+{
+    const QString cut = QStringLiteral("The MIDI port RIR5:SOUND was disconnected: the RIR-5 is OFF-LINE.");
+    const struct {
+        const char *what;
+        bool listener;
+        QString shown; // the box's text at the end
+    } cases[] = {
+        {"nothing else connected", false,
+         cut + QStringLiteral(" 5 notes played meanwhile reached nothing. 1 note released meanwhile reached nothing "
+                              "and may still sound.")},
+        {"a listener stays connected", true,
+         cut + QStringLiteral(" 5 notes played meanwhile did not reach the RIR-5. 1 note released meanwhile did not "
+                              "reach the RIR-5 and may still sound.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnJackServer server;
+        ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+        struct GoesOn {
+            OwnJackServer &server;
+            ~GoesOn() { server.pause(false); }
+        } goesOn{server};
+        SimInstrument instrument;
+        auto ports = std::make_unique<SimMidiPorts>(&instrument);
+        ASSERT_TRUE(ports->isOpen()) << qPrintable(ports->error());
+        JackTransport *editor = editorOnLine(QStringLiteral("Rir5JackWordsL"));
+        ASSERT_NE(editor, nullptr);
+        // The boxes opened, and what each shows (grown by what joined it, as the window's box grows).
+        QStringList told;
+        QStringList shown;
+        Services::tellUser = [&](const QString &text) {
+            told << text;
+            shown << text;
+        };
+        MidiHooks::addToNotice = [&](const QString &said, const QString &more) {
+            const qsizetype box = told.lastIndexOf(said);
+            if (box < 0)
+                return false;
+            shown[box] += QLatin1Char(' ') + more;
+            return true;
+        };
+        jack_status_t status{};
+        jack_client_t *patchbay = jack_client_open("Rir5WordsPatchbayL", JackNoStartServer, &status);
+        ASSERT_NE(patchbay, nullptr);
+        const QByteArray ours = editor->jackClientName().toLatin1() + ":outport";
+        jack_port_t *outport = jack_port_by_name(patchbay, ours.constData());
+        ASSERT_NE(outport, nullptr);
+        jack_client_t *listener = jack_client_open("Rir5Listener", JackNoStartServer, &status);
+        ASSERT_NE(listener, nullptr);
+        ASSERT_NE(jack_port_register(listener, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0), nullptr);
+        ASSERT_EQ(jack_activate(listener), 0);
+        if (c.listener) {
+            ASSERT_EQ(jack_connect(patchbay, ours.constData(), "Rir5Listener:in"), 0);
+        }
+        // A key held as the cut comes.
+        const QByteArray key = QByteArray::fromHex("903064");
+        ASSERT_TRUE(editor->send(key));
+        ASSERT_TRUE(waitFor([&] { return instrument.received().contains(key); }, 5000));
+        TestSupport::waitFor([] { return false; }, 200, 20, 1); // the listener's connection taken
+        ASSERT_FALSE(editor->isLost());
+
+        g_connectionNoticesHeld = true;
+        JackMidiClient::beforeConnectionNoticeForTests = [] {
+            while (g_connectionNoticesHeld.load())
+                QThread::msleep(1);
+        };
+        struct LetGo {
+            ~LetGo()
+            {
+                g_connectionNoticesHeld = false;
+                JackMidiClient::beforeConnectionNoticeForTests = nullptr;
+            }
+        } letGo;
+        ASSERT_EQ(jack_disconnect(patchbay, ours.constData(), "RIR5:SOUND"), 0);
+        const int remaining = c.listener ? 1 : 0;
+        QDeadlineTimer guard(5000);
+        while (jack_port_connected(outport) != remaining && !guard.hasExpired())
+            QThread::msleep(1);
+        QThread::msleep(50); // the cycles run on the graph without the connection
+        // The cycles stand; the key's release and five notes wait for them.
+        server.pause(true);
+        EXPECT_TRUE(editor->send(QByteArray::fromHex("803000")));
+        for (int k = 60; k < 65; ++k) {
+            EXPECT_TRUE(editor->send(QByteArray::fromHex("90") + char(k) + char(100)));
+            EXPECT_TRUE(editor->send(QByteArray::fromHex("80") + char(k) + char(0)));
+        }
+        EXPECT_GT(editor->queuedBytes(), 0u);
+        g_connectionNoticesHeld = false;
+        // The cut is said before any cycle wrote the notes.
+        EXPECT_TRUE(waitFor([&] { return !told.isEmpty(); }, 5000)) << "the cut was never said";
+        EXPECT_EQ(told.join(QLatin1Char('|')).toStdString(), cut.toStdString());
+        server.pause(false);
+        guard = QDeadlineTimer(5000);
+        while (editor->queuedBytes() != 0 && !guard.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(editor->queuedBytes(), 0u) << "no cycle took the notes";
+        waitFor([&] { return shown.value(0) != cut; }, 5000);
+        TestSupport::waitFor([] { return false; }, 4 * MidiTransport::UnreachedSayMs, 20, 1);
+        EXPECT_EQ(told.size(), 1) << "a second box: " << qPrintable(told.join(QLatin1Char('|')));
+        EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), c.shown.toStdString());
+        for (const QByteArray &m : instrument.received())
+            EXPECT_FALSE(m.startsWith(char(0x90)) && m != key) << "a note said lost reached the instrument";
+        jack_client_close(listener);
+        jack_client_close(patchbay);
+        finishEditor();
+        MidiHooks::addToNotice = [](const QString &, const QString &) { return false; };
+        ports.reset();
+    }
 }
