@@ -84,6 +84,20 @@ QByteArray inRangeProgram(InRange kind, int index, const QByteArray &name, int c
     return program;
 }
 
+// The kinds of in-range programs the sweeps below build their libraries of, by name.
+const std::pair<const char *, InRange> kInRangeKinds[] = {{"factory programs", InRange::Factory},
+                                                          {"factory programs with data from byte 910 on", InRange::FactoryWithData},
+                                                          {"random bytes in range", InRange::Random}};
+
+// `count` in-range programs of `kind`, named "Program 1", "Program 2", … in categories 1, 1, 1, 2, …
+QList<QByteArray> inRangePrograms(InRange kind, int count)
+{
+    QList<QByteArray> programs;
+    for (int k = 0; k < count; ++k)
+        programs << inRangeProgram(kind, k, "Program " + QByteArray::number(k + 1), 1 + k / 3);
+    return programs;
+}
+
 } // namespace
 
 class LibraryFile : public LibraryFixture
@@ -1005,9 +1019,6 @@ TEST_F(LibraryFile, AStretchGoneBetweenTwoNamesInventsNoProgram)
 {
     constexpr int kPrograms = 40;
     Ror_2_Module::Load_P12_Parameters();
-    const std::pair<const char *, InRange> kinds[] = {{"factory programs", InRange::Factory},
-                                                       {"factory programs with data from byte 910 on", InRange::FactoryWithData},
-                                                       {"random bytes in range", InRange::Random}};
     const int damagedPrograms[] = {1, 19, 39}; // 0-based: programs 2, 20 and 40
     const int lengths[] = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 111, 144, 154, 155, 156, 157, 158, 159};
     // A stretch of `gone` bytes: where it starts, from the start of the damaged program (negative:
@@ -1024,10 +1035,8 @@ TEST_F(LibraryFile, AStretchGoneBetweenTwoNamesInventsNoProgram)
         {"across the two, half and half", [](int gone) { return gone > 1 ? std::optional(-gone / 2) : std::nullopt; }},
         {"all but one byte before", [](int gone) { return gone > 1 ? std::optional(1 - gone) : std::nullopt; }},
     };
-    for (const auto &[kindName, kind] : kinds) {
-        QList<QByteArray> programs;
-        for (int k = 0; k < kPrograms; ++k)
-            programs << inRangeProgram(kind, k, "Program " + QByteArray::number(k + 1), 1 + k / 3);
+    for (const auto &[kindName, kind] : kInRangeKinds) {
+        const QList<QByteArray> programs = inRangePrograms(kind, kPrograms);
         const QByteArray items = programs.join();
         for (const auto &[stretchName, startOf] : stretches) {
             int cases = 0, kept = 0;
@@ -1104,9 +1113,6 @@ TEST_F(LibraryFile, MoreThanAFrontGoneBehindANameKeepsNoSpliceTheRangesShow)
 {
     constexpr int kPrograms = 40;
     Ror_2_Module::Load_P12_Parameters();
-    const std::pair<const char *, InRange> kinds[] = {{"factory programs", InRange::Factory},
-                                                       {"factory programs with data from byte 910 on", InRange::FactoryWithData},
-                                                       {"random bytes in range", InRange::Random}};
     const int laterPrograms[] = {1, 19, 39}; // 0-based: the later of the two is program 2, 20 or 40
     const int lengths[] = {160, 161, 200, 333, 512, 1000, 2000, 3000, 3900};
     // A stretch of `gone` bytes: where it starts, counted back from the later program's start, and
@@ -1127,10 +1133,8 @@ TEST_F(LibraryFile, MoreThanAFrontGoneBehindANameKeepsNoSpliceTheRangesShow)
         {"across, all but the last byte of the later one's front", [](int gone) { return gone - 158; }, 158},
         {"across, the later one's whole front", [](int gone) { return gone - 159; }, 159},
     };
-    for (const auto &[kindName, kind] : kinds) {
-        QList<QByteArray> programs;
-        for (int k = 0; k < kPrograms; ++k)
-            programs << inRangeProgram(kind, k, "Program " + QByteArray::number(k + 1), 1 + k / 3);
+    for (const auto &[kindName, kind] : kInRangeKinds) {
+        const QList<QByteArray> programs = inRangePrograms(kind, kPrograms);
         const QByteArray items = programs.join();
         for (const Stretch &stretch : stretches) {
             int cases = 0, kept = 0, splicedKept = 0;
