@@ -99,7 +99,12 @@ void SpeechEngine::cut()
 {
     switch (m_phase) {
     case Phase::Asked:
-        // Being made, or written but not yet heard: dropped as one that sounds.
+        // Being made, or written but not yet heard: dropped as one that sounds. Cut off before
+        // a working voice would have begun it, it tells nothing of the voice: the texts unheard
+        // in a row are counted again from the next.
+        if (m_askedSince.elapsed() < kBeginChanceMs)
+            m_unheardSince.invalidate();
+        [[fallthrough]];
     case Phase::Speaking:
         m_phase = Phase::Stopping;
         m_watch.start(kStopBoundMs);
@@ -156,13 +161,14 @@ void SpeechEngine::next()
 void SpeechEngine::begin(const Waiting &w)
 {
     m_current = w;
-    // Texts cut off one after the other before they begin never run into the begin bound: a
-    // voice unheard that long is lost all the same.
+    // Texts cut off one after the other before they begin, each given its chance, never run into
+    // the begin bound: a voice unheard that long is lost all the same.
     if (!m_unheardSince.isValid())
         m_unheardSince.start();
     else if (m_unheardSince.elapsed() > kBeginBoundMs)
         tellLoss(QStringLiteral("the sound output does not answer"));
     m_phase = Phase::Asked;
+    m_askedSince.start();
     m_watch.start(kBeginBoundMs);
     m_voice->say(m_current.text);
 }

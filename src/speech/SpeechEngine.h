@@ -40,6 +40,9 @@ public:
     static constexpr int kQuietMs = 100;
     // How long a voice may take to begin a text, and to go quiet once told to stop.
     static constexpr int kBeginBoundMs = 3000;
+    // Longer than a working voice takes to begin a text: a text cut off sooner tells nothing of
+    // whether the voice can be heard (keys held down cut every text before it sounds).
+    static constexpr int kBeginChanceMs = 1000;
     static constexpr int kStopBoundMs = 2000;
     // The pause before a text the voice could not make heard is asked for again: the first, and
     // the longest it grows to while the voice stays unheard.
@@ -104,7 +107,10 @@ private:
     Waiting m_current{}; // the text in hand as it waited (its control, whether first)
     int m_retryMs = 0;
     bool m_lossTold = false;
-    QElapsedTimer m_unheardSince; // since the first text asked for and not yet heard
+    // Since the first text asked for and not yet heard, of texts in a row each given its chance
+    // to begin (kBeginChanceMs); the text in hand since it was asked for.
+    QElapsedTimer m_unheardSince;
+    QElapsedTimer m_askedSince;
     QList<Waiting> m_values;
     QList<Waiting> m_texts;
     int m_lost = 0;

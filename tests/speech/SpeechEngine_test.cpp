@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kBeginMs = 10;  // from say() to speaking
 constexpr int kStopMs = 5;    // from stop() to quiet
 constexpr int kPerCharMs = 3; // a text's length
 
@@ -26,6 +25,8 @@ struct VoiceLog
     bool destroyed = false;
     // The sound output is gone: every text asked for is told unheard.
     bool outputGone = false;
+    // From say() to speaking (a voice whose output keeps some sound ahead begins later).
+    int beginMs = 10;
 };
 
 class FakeVoice : public SpeechVoice
@@ -46,7 +47,7 @@ public:
             misuse(QStringLiteral("asked for \"%1\" while busy").arg(text));
         m_text = text;
         m_phase = Phase::Asked;
-        m_timer.start(kBeginMs);
+        m_timer.start(m_log.beginMs);
     }
     void stop() override
     {
@@ -389,6 +390,37 @@ TEST_F(SpeechEngineTest, AnUnheardVoiceIsToldOnceAndSpeaksAgainWhenHeard)
     engine.say(QStringLiteral("Group Oscillators"), true);
     runFor(3 * SpeechEngine::kRetryFirstMs);
     EXPECT_EQ(told, 2);
+    EXPECT_EQ(log.misuses, 0) << log.misuseWhat.join(QStringLiteral("; ")).toStdString();
+}
+
+// Keys held down: each row's text cuts off the one before every 50 ms, before a working voice
+// that begins 150 ms after it is asked has begun it. For longer than the begin bound no text
+// sounds, and that is not the voice's loss: nothing is told, and the last text is read once the
+// keys stop. A voice that never begins is still told lost when texts that each had their chance
+// to begin (cut off 1.2 s after they were asked) go unheard that long in a row.
+TEST_F(SpeechEngineTest, TextsCutOffBeforeTheyCouldBeginAreNoLossOfTheVoice)
+{
+    int told = 0;
+    QObject::connect(&engine, &SpeechEngine::voiceLost, [&] { ++told; });
+    log.beginMs = 150;
+    const int steps = (SpeechEngine::kBeginBoundMs + 1000) / 50;
+    for (int step = 0; step < steps; ++step) {
+        engine.say(QStringLiteral("Cutoff Equal %1").arg(step), true);
+        runFor(50);
+    }
+    const QString last = QStringLiteral("Cutoff Equal %1").arg(steps - 1);
+    waitHeard(1);
+    EXPECT_EQ(told, 0);
+    ASSERT_FALSE(heard.isEmpty());
+    EXPECT_EQ(heard.last(), (Heard{last, true}));
+    EXPECT_EQ(log.begun, QStringList{last});
+
+    heard.clear();
+    for (int step = 0; step < 4; ++step) {
+        engine.say(QStringLiteral("never begins: Cutoff Equal %1").arg(step), true);
+        runFor(1200);
+    }
+    EXPECT_EQ(told, 1);
     EXPECT_EQ(log.misuses, 0) << log.misuseWhat.join(QStringLiteral("; ")).toStdString();
 }
 
