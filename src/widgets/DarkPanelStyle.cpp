@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
 #include <QPolygonF>
@@ -69,11 +70,13 @@ QPalette palette()
 
 namespace {
 
-// Fusion with two pictures of our own. The double arrow of a menu bar or tool bar too narrow
-// for its entries: Fusion reads that one from image files, which wakes every image format
-// plugin while the main window's menu bar is made. And a check box's square: Fusion frames it
-// in a shade darker than the window, which on a dark face leaves a black square without an
-// edge; here it is the field's dark with a light frame and a light tick.
+// Fusion with pictures of our own. The double arrow of a menu bar or tool bar too narrow for
+// its entries: Fusion reads that one from image files, which wakes every image format plugin
+// while the main window's menu bar is made. A message box's sign: Fusion looks it up in the
+// desktop's icon theme, whose files are read from disk as the first notice of a session opens
+// (the window waiting on them, a notice of a loss among the musician's keys). And a check box's
+// square: Fusion frames it in a shade darker than the window, which on a dark face leaves a
+// black square without an edge; here it is the field's dark with a light frame and a light tick.
 class PanelStyle : public QProxyStyle
 {
 public:
@@ -93,7 +96,20 @@ public:
     {
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
             return extensionArrows(which == SP_ToolBarVerticalExtensionButton);
+        if (which >= SP_MessageBoxInformation && which <= SP_MessageBoxQuestion)
+            return messageSign(which);
         return QProxyStyle::standardIcon(which, option, widget);
+    }
+
+    // The buttons of a dialog's button row carry their words alone. Fusion asks the desktop's
+    // icon theme for a picture of each (reading the theme's files from disk the first time a
+    // notice opens, while the window waits), and most themes here have none.
+    int styleHint(StyleHint which, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override
+    {
+        if (which == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(which, option, widget, returned);
     }
 
 private:
@@ -140,6 +156,86 @@ private:
             icon.addPixmap(pixmap);
         }
         return icon;
+    }
+
+    // A message box's sign, drawn here rather than looked up in the icon theme: information (an
+    // i in a blue disc), warning (an ! in an amber triangle), critical (an x in a red disc) and
+    // question (a ? in a blue disc). Each is drawn once, at the first box that shows it.
+    static QIcon messageSign(StandardPixmap which)
+    {
+        static QIcon signs[SP_MessageBoxQuestion - SP_MessageBoxInformation + 1];
+        QIcon &icon = signs[which - SP_MessageBoxInformation];
+        if (!icon.isNull())
+            return icon;
+        constexpr int kSide = 32; // QMessageBox's sign size at scale 1
+        for (const int side : {16, kSide}) {
+            for (const qreal scale : {1.0, 2.0}) {
+                QPixmap pixmap(int(side * scale), int(side * scale));
+                pixmap.setDevicePixelRatio(scale);
+                pixmap.fill(Qt::transparent);
+                QPainter g(&pixmap);
+                g.setRenderHint(QPainter::Antialiasing);
+                g.scale(side / 32.0, side / 32.0);
+                drawSign(g, which);
+                g.end();
+                icon.addPixmap(pixmap);
+            }
+        }
+        return icon;
+    }
+
+    // One sign on a 32 × 32 square.
+    static void drawSign(QPainter &g, StandardPixmap which)
+    {
+        const QColor kInformationFace(70, 130, 200);
+        const QColor kWarningFace(kHighlight);
+        const QColor kCriticalFace(190, 55, 45);
+        const QColor mark = which == SP_MessageBoxWarning ? kHighlightedText : kBrightText;
+        g.setPen(Qt::NoPen);
+        if (which == SP_MessageBoxWarning) {
+            QPainterPath triangle;
+            triangle.moveTo(16, 2.5);
+            triangle.lineTo(30.5, 28.5);
+            triangle.lineTo(1.5, 28.5);
+            triangle.closeSubpath();
+            g.setBrush(kWarningFace);
+            g.setPen(QPen(kWarningFace, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            g.drawPath(triangle);
+            g.setPen(QPen(mark, 3.4, Qt::SolidLine, Qt::RoundCap));
+            g.drawLine(QPointF(16, 11), QPointF(16, 19.5));
+            g.setPen(Qt::NoPen);
+            g.setBrush(mark);
+            g.drawEllipse(QPointF(16, 24.5), 2.0, 2.0);
+            return;
+        }
+        g.setBrush(which == SP_MessageBoxCritical ? kCriticalFace : kInformationFace);
+        g.drawEllipse(QRectF(1.5, 1.5, 29, 29));
+        switch (which) {
+        case SP_MessageBoxInformation:
+            g.setBrush(mark);
+            g.drawEllipse(QPointF(16, 9), 2.2, 2.2);
+            g.setPen(QPen(mark, 3.6, Qt::SolidLine, Qt::RoundCap));
+            g.drawLine(QPointF(16, 14.5), QPointF(16, 24));
+            break;
+        case SP_MessageBoxCritical:
+            g.setPen(QPen(mark, 3.4, Qt::SolidLine, Qt::RoundCap));
+            g.drawLine(QPointF(10.5, 10.5), QPointF(21.5, 21.5));
+            g.drawLine(QPointF(21.5, 10.5), QPointF(10.5, 21.5));
+            break;
+        default: { // the question
+            QPainterPath hook;
+            hook.moveTo(11, 12.5);
+            hook.cubicTo(11, 6.5, 21, 6.0, 21, 11.5);
+            hook.cubicTo(21, 15.5, 16, 15.5, 16, 19.5);
+            g.setBrush(Qt::NoBrush);
+            g.setPen(QPen(mark, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            g.drawPath(hook);
+            g.setPen(Qt::NoPen);
+            g.setBrush(mark);
+            g.drawEllipse(QPointF(16, 24.5), 2.0, 2.0);
+            break;
+        }
+        }
     }
 };
 

@@ -37,7 +37,10 @@
 
 #include "core/App.h"
 #include "support/QtTestMain.h"
+#include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QTemporaryDir>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QStyleOptionButton>
@@ -426,6 +429,70 @@ private slots:
         QCOMPARE(questions.ask(QStringLiteral("Replace the bank?"), true, true, true), 1);
         save(askShot, QStringLiteral("question_box"));
         QVERIFY2(darkShare(askShot) > 0.6, qPrintable(QString::number(darkShare(askShot))));
+    }
+
+    // A notice's sign is the style's own drawing, never the desktop's icon theme (whose files are
+    // read from disk while the window waits), and its button carries its word alone: over a theme
+    // whose every picture is magenta, no box shows magenta, and each shows its sign.
+    void aBoxDrawsItsOwnSign()
+    {
+        QTemporaryDir themes;
+        QVERIFY(themes.isValid());
+        const QString theme = themes.path() + QStringLiteral("/magenta");
+        QVERIFY(QDir().mkpath(theme + QStringLiteral("/32x32")));
+        QFile index(theme + QStringLiteral("/index.theme"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=magenta\nDirectories=32x32\n\n[32x32]\nSize=32\nType=Fixed\n");
+        index.close();
+        QImage magenta(32, 32, QImage::Format_ARGB32);
+        magenta.fill(Qt::magenta);
+        for (const char *name : {"dialog-information", "dialog-warning", "dialog-error", "dialog-question",
+                                 "dialog-ok", "dialog-ok-apply", "dialog-cancel", "dialog-yes", "dialog-no"})
+            QVERIFY(magenta.save(theme + QStringLiteral("/32x32/%1.png").arg(QLatin1String(name))));
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString themeName = QIcon::themeName();
+        QIcon::setThemeSearchPaths({themes.path()});
+        QIcon::setThemeName(QStringLiteral("magenta"));
+        // The theme is there to be found.
+        QVERIFY(!QIcon::fromTheme(QStringLiteral("dialog-information")).isNull());
+
+        const struct {
+            QMessageBox::Icon sign;
+            const char *name;
+        } boxes[] = {
+            {QMessageBox::Information, "information"},
+            {QMessageBox::Warning, "warning"},
+            {QMessageBox::Critical, "critical"},
+            {QMessageBox::Question, "question"},
+        };
+        QStringList faults;
+        for (const auto &b : boxes) {
+            QMessageBox box(b.sign, QString(), QStringLiteral("The MIDI port RIR5:SOUND has gone."),
+                            QMessageBox::Ok | QMessageBox::Cancel, w);
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            const QImage sign = box.iconPixmap().toImage();
+            int magentaPixels = 0, drawn = 0;
+            for (int y = 0; y < sign.height(); ++y) {
+                for (int x = 0; x < sign.width(); ++x) {
+                    const QColor c = sign.pixelColor(x, y);
+                    magentaPixels += near(c, Qt::magenta) ? 1 : 0;
+                    drawn += c.alpha() > 200 ? 1 : 0;
+                }
+            }
+            if (magentaPixels != 0 || drawn < sign.width() * sign.height() / 3)
+                faults << QStringLiteral("%1: %2 magenta, %3 drawn of %4").arg(QLatin1String(b.name)).arg(magentaPixels)
+                              .arg(drawn).arg(sign.width() * sign.height());
+            for (QMessageBox::StandardButton button : {QMessageBox::Ok, QMessageBox::Cancel}) {
+                if (!box.button(button)->icon().isNull())
+                    faults << QStringLiteral("%1: a button with a picture").arg(QLatin1String(b.name));
+            }
+            save(box.grab().toImage(), QStringLiteral("box_%1").arg(QLatin1String(b.name)));
+            box.close();
+        }
+        QIcon::setThemeName(themeName);
+        QIcon::setThemeSearchPaths(searchPaths);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The open dialog is Qt's own, in the dark palette.
