@@ -202,6 +202,9 @@ private:
         QList<qint64> besidePiece; // the programs (1-based, in file order) beside a piece that shows no
                                    // program: it was put into one of them (or between them), or is
                                    // what is left of a program cut short; loaded, not counted surely whole
+        qint64 frontDoubtful = 0;  // the program (1-based, in file order) right behind one cut short,
+                                   // loaded but not counted surely whole: its first bytes may be that
+                                   // one's (0: none)
     };
     // What becomes of an item whose category byte names no category of the library.
     enum class OutOfRange {
@@ -224,11 +227,15 @@ private:
     // by their names nor by the ranges of their parameters (those behind them are read from
     // behind the piece). `firstCut`: the one left out is the program behind a piece that surely
     // lost bytes of its own, and read whole it may hold that one's bytes in its front.
+    // `frontDoubtful`: the program behind the piece (item `piece`) is read, but its front may be
+    // the piece's program's bytes (more was lost than a front holds, and whether the stretch
+    // reached into its front nothing in the bytes tells).
     struct PiecePlace
     {
         qint64 piece = 0;
         qint64 doubtful = 0;
         bool firstCut = false;
+        bool frontDoubtful = false;
     };
     static PiecePlace itemsBehindPiece(const QByteArray &text, const ZUV_FileL_Module::Container &c);
     // Whether a piece of `size` bytes (shorter than an item) holds a program's name and category

@@ -387,9 +387,10 @@ Library_Class::PiecePlace Library_Class::itemsBehindPiece(const QByteArray &text
             // NameStart that the later one lost from its front with them (a stretch across the
             // two: read whole, the later one holds the earlier one's bytes in its front). A byte
             // of that front out of range shows the second; the later one is then left out too.
+            // Otherwise it is read (a tail cut must not cost it), but not as surely whole.
             if (laterFrontForeign(earlier, later) && othersInRange())
                 return {best, 1, true};
-            return {best, 0};
+            return {best, 0, false, true};
         }
         // Either could have lost them: the ranges of the parameters may tell (wholeOneByRanges).
         if (frontHolds) {
@@ -493,6 +494,8 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
                       .arg(read.leftOut[1]);
     } else if (piece < count) {
         damage << QStringLiteral("a piece of %1 bytes before its program %2 is no whole program").arg(c.dropped).arg(piece + 1);
+        if (place.frontDoubtful)
+            read.frontDoubtful = numberOf(piece);
     } else if (closeDamaged) {
         damage << QStringLiteral("its closing marker is damaged");
     } else if (!c.whole()) {
@@ -668,8 +671,9 @@ QString Library_Class::loadedClause(const ItemsRead &read) const
         return read.pieceLeftOut ? ZUV_FileL_Module::wholeRecordsLoaded(0, QStringLiteral("program"), QStringLiteral("programs"))
                                  : QStringLiteral("it holds no program");
     // With two left out, one of them is whole: the count is of those surely whole. Those beside
-    // a piece that shows no program are counted apart: one of them may hold the piece's bytes.
-    const qint64 surely = read.records - read.besidePiece.size();
+    // a piece that shows no program are counted apart: one of them may hold the piece's bytes. So
+    // is the one behind a program cut short whose first bytes may be that one's.
+    const qint64 surely = read.records - read.besidePiece.size() - (read.frontDoubtful > 0 ? 1 : 0);
     const QString beside = read.besidePiece.isEmpty()     ? QString()
                            : read.besidePiece.size() == 1 ? QStringLiteral("its program %1").arg(read.besidePiece.first())
                                                           : QStringLiteral("its programs %1 and %2")
@@ -677,8 +681,14 @@ QString Library_Class::loadedClause(const ItemsRead &read) const
                                                                 .arg(read.besidePiece.last());
     const QString mayHold = read.besidePiece.size() == 1 ? QStringLiteral("it may hold those bytes")
                                                          : QStringLiteral("one of them may hold those bytes");
+    const QString frontMay = QStringLiteral("its first bytes may belong to the one cut short before it");
     QString clause;
-    if (read.besidePiece.isEmpty())
+    if (read.frontDoubtful > 0 && surely == 0)
+        clause = QStringLiteral("its program %1 is loaded, though %2").arg(read.frontDoubtful).arg(frontMay);
+    else if (read.frontDoubtful > 0)
+        clause = surely == 1 ? QStringLiteral("the one program surely whole is loaded")
+                             : QStringLiteral("the %1 programs surely whole are loaded").arg(surely);
+    else if (read.besidePiece.isEmpty())
         clause = read.leftOut.isEmpty()
                      ? ZUV_FileL_Module::wholeRecordsLoaded(read.records, QStringLiteral("program"), QStringLiteral("programs"))
                      : QStringLiteral("the %1 programs surely whole are loaded").arg(read.records);
@@ -694,6 +704,8 @@ QString Library_Class::loadedClause(const ItemsRead &read) const
         clause += QStringLiteral(", those %1 in category 0 (\"%2\")").arg(read.outOfRange.size()).arg(Cat_Label[0]);
     if (read.pieceLeftOut)
         clause += QStringLiteral(", and 1 cut short is not");
+    if (read.frontDoubtful > 0 && surely > 0)
+        clause += QStringLiteral("; its program %1 is loaded as well, though %2").arg(read.frontDoubtful).arg(frontMay);
     if (!read.besidePiece.isEmpty() && surely > 0)
         clause += QStringLiteral(", and %1 too, though %2").arg(beside, mayHold);
     if (read.firstLeftOutCut)

@@ -305,7 +305,9 @@ void madeLibrary(const uint8_t *data, size_t size)
 // their names whole; at most 159 bytes, or the back of the one before from anywhere behind its
 // category byte and up to 159 of the next): each of the two is left out or loaded as it was made,
 // and every other is loaded; with more than 159 gone the later one may be loaded with the earlier
-// one's bytes in its front where each of them keeps its range, as nothing tells them from its own.
+// one's bytes in its front where each of them keeps its range, as nothing tells them from its own,
+// and then only as one the notice counts apart ("its first bytes may belong to the one cut short
+// before it").
 // The same bytes as a file the user loads give the same programs.
 QString describeDifference(const Library_Class &a, const Library_Class &b);
 
@@ -454,9 +456,12 @@ void oneStretch(const uint8_t *data, size_t size)
     // The notice: programs counted apart from those surely whole, beside a piece that shows no
     // program (one of them may hold bytes put in).
     const QString notice = Fuzz::notices().join(u'|');
-    const qint64 apart = notice.contains(QStringLiteral("one of them may hold those bytes")) ? 2
-                         : notice.contains(QStringLiteral("it may hold those bytes"))      ? 1
-                                                                                           : 0;
+    // So is the program behind one that lost more than a front's bytes behind its name: its
+    // first bytes may be that one's.
+    const qint64 apart = notice.contains(QStringLiteral("one of them may hold those bytes"))                          ? 2
+                         : notice.contains(QStringLiteral("it may hold those bytes"))                                 ? 1
+                         : notice.contains(QStringLiteral("its first bytes may belong to the one cut short before it")) ? 1
+                                                                                                                      : 0;
     // Bytes put into a program: it may be loaded holding some of them (in its place, as the one
     // item that is none of the programs made), and only as one counted apart.
     qint64 madeUp = 0;
@@ -479,6 +484,7 @@ void oneStretch(const uint8_t *data, size_t size)
     }
     if (!difference.isEmpty() && neighbour >= 0 && neighbour < n && differenceFrom(wanted(neighbour), library, false).isEmpty())
         difference.clear();
+    bool splicedLoaded = false; // a program read from the two programs' pieces was loaded
     if (across) {
         // Each of the two the stretch touched may be left out, or loaded only as it was made;
         // every other program is loaded, and nothing else. One exception: with more than a
@@ -503,6 +509,7 @@ void oneStretch(const uint8_t *data, size_t size)
                     continue;
                 if (longAcross && !spliced.isEmpty() && item == spliced && left.contains(programs[damaged])) {
                     left.removeOne(programs[damaged]);
+                    splicedLoaded = item != programs[damaged];
                     continue;
                 }
                 difference = QStringLiteral("category %1 holds a program not made, or one twice").arg(c);
@@ -516,6 +523,8 @@ void oneStretch(const uint8_t *data, size_t size)
     Fuzz::check(difference.isEmpty(), "one damaged stretch cost a program it did not touch, or gave one not made",
                 describe + QStringLiteral(": ") + difference);
     Fuzz::check(madeUp <= apart, "a program holding bytes put in was counted whole", describe + QStringLiteral(": ") + notice);
+    Fuzz::check(!splicedLoaded || apart >= 1, "a program read from two programs' pieces was counted whole",
+                describe + QStringLiteral(": ") + notice);
     // Neither bytes put in nor a program that lost a stretch through its name is told as cut short.
     const bool nameLost = !putIn && length < kItem && from < kNameAt + kNameBytes && from + length > kNameAt;
     if (putIn || nameLost)

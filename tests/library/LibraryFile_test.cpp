@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <algorithm>
 #include <array>
@@ -642,7 +643,8 @@ TEST_F(LibraryFile, AStoreDamagedAtAProgramKeepsEveryOtherProgram)
          "the 12 programs surely whole are loaded, and its program 1 too, though it may hold those bytes"},
         {"program 6 cut short behind its name", {}, 0, 5, 2000, false,
          "a piece of 3096 bytes before its program 6 is no whole program",
-         "the 13 whole programs it holds are loaded, and 1 cut short is not"},
+         "the 12 programs surely whole are loaded, and 1 cut short is not; its program 6 is loaded as well, though its "
+         "first bytes may belong to the one cut short before it"},
         {"the last program cut short behind its name", {}, 0, 13, 2000, false,
          "a piece of 3096 bytes before its closing marker is no whole program",
          "the 13 whole programs it holds are loaded, and 1 cut short is not"},
@@ -873,12 +875,23 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
                 EXPECT_TRUE(lib().DATAS(n) == wanted[n])
                     << when << ", category " << n << " holds: " << names(n).join(u',').toStdString();
         };
+        // More than a front's bytes gone behind a program's name, a program behind it and not left
+        // out: that one is loaded (a tail cut costs no other program), but counted apart, as its
+        // first bytes may be the cut one's (a stretch across the two, which nothing tells apart).
+        const bool frontDoubtful = cut && c.from >= 180 && c.lost > 159 && c.program + 1 < kPrograms && c.leftOut < 0
+                                   && c.beside.isEmpty();
         // The notice's count of what was loaded and what was not.
         const auto countsTrue = [&](const QString &notice) {
-            const QString loaded = c.leftOut >= 0 || !c.beside.isEmpty()
-                                       ? QStringLiteral("the %1 programs surely whole are loaded").arg(whole - c.beside.size())
+            const QString loaded = c.leftOut >= 0 || !c.beside.isEmpty() || frontDoubtful
+                                       ? QStringLiteral("the %1 programs surely whole are loaded")
+                                             .arg(whole - c.beside.size() - (frontDoubtful ? 1 : 0))
                                        : QStringLiteral("the %1 whole programs it holds are loaded").arg(whole);
             EXPECT_TRUE(notice.contains(loaded)) << qPrintable(notice);
+            EXPECT_EQ(notice.contains(QStringLiteral("; its program %1 is loaded as well, though its first bytes may belong "
+                                                     "to the one cut short before it")
+                                          .arg(c.program + 1)),
+                      frontDoubtful)
+                << qPrintable(notice);
             EXPECT_EQ(notice.contains(QStringLiteral("1 cut short is not")), cut && c.leftOut < 0 && c.beside.isEmpty())
                 << qPrintable(notice);
             EXPECT_EQ(notice.contains(QStringLiteral("cannot be told")), c.leftOut >= 0) << qPrintable(notice);
@@ -1062,8 +1075,14 @@ TEST_F(LibraryFile, AStretchGoneBetweenTwoNamesInventsNoProgram)
                                              .arg(QString::fromLatin1(stretchName));
                     Library_Class read;
                     ZUV_FileL_Module::Loaded loaded;
-                    ASSERT_TRUE(read.file_Load(kOpen + damaged + kClose + defaultRecords(), &loaded))
-                        << qPrintable(what) << ": " << qPrintable(loaded.damage);
+                    const QByteArray file = kOpen + damaged + kClose + defaultRecords();
+                    ASSERT_TRUE(read.file_Load(file, &loaded)) << qPrintable(what) << ": " << qPrintable(loaded.damage);
+                    // What the notice says of them: the later one, loaded, is never counted surely whole.
+                    box.clear();
+                    Library_Class told;
+                    ASSERT_TRUE(told.file_LoadTold(file)) << qPrintable(what);
+                    ASSERT_EQ(box.notices().size(), 1) << qPrintable(what);
+                    const QString notice = box.notices().first();
                     QList<int> found;
                     qint64 records = 0;
                     for (int n = 0; n < Library_Class::Categories; ++n) {
@@ -1154,8 +1173,14 @@ TEST_F(LibraryFile, MoreThanAFrontGoneBehindANameKeepsNoSpliceTheRangesShow)
                                              .arg(QString::fromLatin1(stretch.what));
                     Library_Class read;
                     ZUV_FileL_Module::Loaded loaded;
-                    ASSERT_TRUE(read.file_Load(kOpen + damaged + kClose + defaultRecords(), &loaded))
-                        << qPrintable(what) << ": " << qPrintable(loaded.damage);
+                    const QByteArray file = kOpen + damaged + kClose + defaultRecords();
+                    ASSERT_TRUE(read.file_Load(file, &loaded)) << qPrintable(what) << ": " << qPrintable(loaded.damage);
+                    // What the notice says of them: the later one, loaded, is never counted surely whole.
+                    box.clear();
+                    Library_Class told;
+                    ASSERT_TRUE(told.file_LoadTold(file)) << qPrintable(what);
+                    ASSERT_EQ(box.notices().size(), 1) << qPrintable(what);
+                    const QString notice = box.notices().first();
                     QList<int> found;
                     qint64 records = 0;
                     bool spliced = false;
@@ -1186,6 +1211,16 @@ TEST_F(LibraryFile, MoreThanAFrontGoneBehindANameKeepsNoSpliceTheRangesShow)
                         }
                     }
                     EXPECT_FALSE(found.contains(later - 1)) << qPrintable(what);
+                    if (found.contains(later) || spliced) {
+                        // Counted apart: "its program N is loaded as well, though its first bytes may
+                        // belong to the one cut short before it" (or, where the stretch took the
+                        // earlier one's name, "though it may hold those bytes").
+                        const QRegularExpressionMatch surely =
+                            QRegularExpression(QStringLiteral("the (\\d+) (programs surely whole are|whole programs it holds are) loaded"))
+                                .match(notice);
+                        ASSERT_TRUE(surely.hasMatch()) << qPrintable(what) << ": " << qPrintable(notice);
+                        EXPECT_LT(surely.captured(1).toLongLong(), records) << qPrintable(what) << ": " << qPrintable(notice);
+                    }
                     ++cases;
                     splicedKept += spliced;
                     if (found.contains(later)) {
