@@ -202,6 +202,9 @@ private:
         QList<qint64> besidePiece; // the programs (1-based, in file order) beside a piece that shows no
                                    // program: it was put into one of them (or between them), or is
                                    // what is left of a program cut short; loaded, not counted surely whole
+        QList<qint64> bothLoaded;  // two programs (1-based, in file order) one of which lost bytes that
+                                   // read whole holds some of the other one's, which one not known:
+                                   // both loaded, not counted surely whole
         qint64 frontDoubtful = 0;  // the program (1-based, in file order) right behind one cut short,
                                    // loaded but not counted surely whole: its first bytes may be that
                                    // one's (0: none)

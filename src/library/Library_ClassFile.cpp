@@ -457,6 +457,14 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
     const bool pieceShowsNoProgram = place.doubtful == 0 && c.closed && c.dropped > 0 && count > 0
                                      && !pieceShowsProgram(text.constData() + c.start + piece * ItemSize, c.dropped);
     const bool closeDamaged = namesBehindDamagedClose(text, c) >= 0;
+    // One item read two ways, from the start and from behind the piece, each as much a program as
+    // the other, with no more bytes gone between their names than a front holds: one of the two
+    // programs it stands for lost them, and read whole holds as many of the other one's where its
+    // own are gone; which one, nothing tells. Both readings are loaded (the one the stretch did
+    // not touch is so kept byte for byte), and the notice counts them apart from those surely
+    // whole. They share the bytes gone between their names: the first one takes a copy of its
+    // own. (With more gone, two such readings would be mostly the same bytes: neither is loaded.)
+    const bool bothReadings = place.doubtful == 1 && !place.firstCut && ItemSize - c.dropped <= ProgramLayout::NameStart;
     QStringList damage;
     if (pieceShowsNoProgram) {
         if (piece > 0)
@@ -483,6 +491,12 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
                       .arg(ItemSize - c.dropped)
                       .arg(read.leftOut[0])
                       .arg(read.leftOut[1]);
+    } else if (bothReadings) {
+        read.bothLoaded = {piece + 1, piece + 2};
+        damage << QStringLiteral("%1 bytes are gone from its program %2 or its program %3, and which one cannot be told")
+                      .arg(ItemSize - c.dropped)
+                      .arg(read.bothLoaded[0])
+                      .arg(read.bothLoaded[1]);
     } else if (place.doubtful > 0) {
         read.leftOut = {piece + 1, piece + place.doubtful + 1};
         damage << (place.doubtful == 1 ? QStringLiteral("%1 bytes are gone from its program %2 or its program %3, and which one "
@@ -505,14 +519,23 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
     // damaged one, and the programs left out beside it (the notice names them).
     read.pieceLeftOut = place.doubtful == 0 && c.dropped > 0 && !pieceShowsNoProgram
                         && (c.closed || !closeMarker().startsWith(text.right(c.dropped))) && !closeDamaged;
-    // The items taken, by where they stand in the text.
+    // The items taken, by where they stand in the text; `copied`: those that take a copy of
+    // their own.
     QList<qsizetype> places;
     QList<qint64> numbers;
+    QList<bool> copied;
     for (qint64 k = 0; k < count; ++k) {
-        if (k >= piece && k < piece + place.doubtful)
+        if (k >= piece && k < piece + place.doubtful) {
+            if (bothReadings) {
+                places << c.start + k * ItemSize << c.start + k * ItemSize + c.dropped;
+                numbers << k + 1 << k + 2;
+                copied << true << false;
+            }
             continue;
+        }
         places << c.start + k * ItemSize + (k >= piece ? c.dropped : 0);
         numbers << numberOf(k);
+        copied << false;
     }
     const auto categoryAt = [&](qsizetype at) {
         return qint64(static_cast<unsigned char>(text.at(at + ProgramLayout::Category)));
@@ -546,18 +569,21 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
     // own, as a copy of the array would be: no two records ever share a place, which a repack
     // of the bytes counts on. An item out of range gets a block of its own, its category byte 0.
     const QByteArray bytes = holdsBytes(text.constData(), text.size()) ? QByteArray(text.constData(), text.size()) : text;
-    const qint64 shared = places.size() - read.outOfRange.size();
+    qint64 shared = 0;
+    for (qsizetype i = 0; i < places.size(); ++i)
+        shared += !copied[i] && validCategory(categoryAt(places[i])) ? 1 : 0;
     if (shared > 0)
         m_sources[bytes.constData()] = Source{bytes, shared, shared};
-    for (const qsizetype at : std::as_const(places)) {
-        const char *item = bytes.constData() + at;
-        const qint64 category = categoryAt(at);
-        if (validCategory(category)) {
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        const char *item = bytes.constData() + places[i];
+        const qint64 category = categoryAt(places[i]);
+        if (validCategory(category) && !copied[i]) {
             m_cats[category].append(Record{item, QByteArray()});
         } else {
             QByteArray own(item, ItemSize);
-            own[ProgramLayout::Category] = 0;
-            m_cats[0].append(Record{nullptr, own});
+            if (!validCategory(category))
+                own[ProgramLayout::Category] = 0;
+            m_cats[validCategory(category) ? category : 0].append(Record{nullptr, own});
         }
     }
     read.records = places.size();
@@ -673,7 +699,7 @@ QString Library_Class::loadedClause(const ItemsRead &read) const
     // With two left out, one of them is whole: the count is of those surely whole. Those beside
     // a piece that shows no program are counted apart: one of them may hold the piece's bytes. So
     // is the one behind a program cut short whose first bytes may be that one's.
-    const qint64 surely = read.records - read.besidePiece.size() - (read.frontDoubtful > 0 ? 1 : 0);
+    const qint64 surely = read.records - read.besidePiece.size() - (read.frontDoubtful > 0 ? 1 : 0) - read.bothLoaded.size();
     const QString beside = read.besidePiece.isEmpty()     ? QString()
                            : read.besidePiece.size() == 1 ? QStringLiteral("its program %1").arg(read.besidePiece.first())
                                                           : QStringLiteral("its programs %1 and %2")
@@ -682,8 +708,14 @@ QString Library_Class::loadedClause(const ItemsRead &read) const
     const QString mayHold = read.besidePiece.size() == 1 ? QStringLiteral("it may hold those bytes")
                                                          : QStringLiteral("one of them may hold those bytes");
     const QString frontMay = QStringLiteral("its first bytes may belong to the one cut short before it");
+    const QString oneHolds = QStringLiteral("one of them holds bytes of the other");
     QString clause;
-    if (read.frontDoubtful > 0 && surely == 0)
+    if (!read.bothLoaded.isEmpty() && surely == 0)
+        clause = QStringLiteral("its programs %1 and %2 are loaded, though %3").arg(read.bothLoaded[0]).arg(read.bothLoaded[1]).arg(oneHolds);
+    else if (!read.bothLoaded.isEmpty())
+        clause = surely == 1 ? QStringLiteral("the one program surely whole is loaded")
+                             : QStringLiteral("the %1 programs surely whole are loaded").arg(surely);
+    else if (read.frontDoubtful > 0 && surely == 0)
         clause = QStringLiteral("its program %1 is loaded, though %2").arg(read.frontDoubtful).arg(frontMay);
     else if (read.frontDoubtful > 0)
         clause = surely == 1 ? QStringLiteral("the one program surely whole is loaded")
@@ -704,6 +736,8 @@ QString Library_Class::loadedClause(const ItemsRead &read) const
         clause += QStringLiteral(", those %1 in category 0 (\"%2\")").arg(read.outOfRange.size()).arg(Cat_Label[0]);
     if (read.pieceLeftOut)
         clause += QStringLiteral(", and 1 cut short is not");
+    if (!read.bothLoaded.isEmpty() && surely > 0)
+        clause += QStringLiteral(", and its programs %1 and %2 too, though %3").arg(read.bothLoaded[0]).arg(read.bothLoaded[1]).arg(oneHolds);
     if (read.frontDoubtful > 0 && surely > 0)
         clause += QStringLiteral("; its program %1 is loaded as well, though %2").arg(read.frontDoubtful).arg(frontMay);
     if (!read.besidePiece.isEmpty() && surely > 0)

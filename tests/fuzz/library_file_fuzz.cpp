@@ -297,14 +297,17 @@ void madeLibrary(const uint8_t *data, size_t size)
 // a stretch through its name is told as a program cut short. One exception to the first rule: up
 // to 159 bytes gone between two programs' names (from the front of the later one, before its
 // name, or from the back of the earlier one, behind it) leave bytes that could be either one's,
-// so the one beside the damaged one may be left out as well; so may the one behind more bytes
-// gone behind a name, where its front breaks the ranges of its parameters (a stretch across the
-// two would leave the earlier one's bytes there). Half the time every program keeps the ranges of
+// so both may be loaded as they read (the one beside the damaged one as it was made, the damaged
+// one holding some of its bytes), and then only as two the notice counts apart ("though one of
+// them holds bytes of the other"); the one behind more bytes gone behind a name may be left out,
+// where its front breaks the ranges of its parameters (a stretch across the two would leave the
+// earlier one's bytes there). Half the time every program keeps the ranges of
 // its parameters (the catalogue's), as the instrument's do, and then the reader may keep that one;
 // sometimes the stretch runs across two programs (the back of one and the front of the next,
 // their names whole; at most 159 bytes, or the back of the one before from anywhere behind its
-// category byte and up to 159 of the next): each of the two is left out or loaded as it was made,
-// and every other is loaded; with more than 159 gone the later one may be loaded with the earlier
+// category byte and up to 159 of the next): each of the two is left out or loaded as it was made
+// (up to 159 gone, both may be loaded as they read, counted apart as above), and every other is
+// loaded; with more than 159 gone the later one may be loaded with the earlier
 // one's bytes in its front where each of them keeps its range, as nothing tells them from its own,
 // and then only as one the notice counts apart ("its first bytes may belong to the one cut short
 // before it").
@@ -458,30 +461,46 @@ void oneStretch(const uint8_t *data, size_t size)
     const QString notice = Fuzz::notices().join(u'|');
     // So is the program behind one that lost more than a front's bytes behind its name: its
     // first bytes may be that one's.
+    // And two programs read both ways, one of which lost bytes between their names: which one
+    // is not told.
     const qint64 apart = notice.contains(QStringLiteral("one of them may hold those bytes"))                          ? 2
+                         : notice.contains(QStringLiteral("one of them holds bytes of the other"))                    ? 2
                          : notice.contains(QStringLiteral("it may hold those bytes"))                                 ? 1
                          : notice.contains(QStringLiteral("its first bytes may belong to the one cut short before it")) ? 1
                                                                                                                       : 0;
     // Bytes put into a program: it may be loaded holding some of them (in its place, as the one
     // item that is none of the programs made), and only as one counted apart.
-    qint64 madeUp = 0;
     QString difference = differenceFrom(wanted(-1), library, false);
-    if (!difference.isEmpty() && putInto >= 0) {
-        const uchar category = uchar(programs[putInto].at(kCategoryByte));
+    // Every program but the damaged one, and in `program`'s category one item more that is none
+    // of the others: 1 when the library holds that and the item is not `program` as made (the
+    // difference then cleared).
+    const auto oneNotMade = [&](int program) {
+        qint64 notMade = 0;
+        const uchar category = uchar(programs[program].at(kCategoryByte));
         const Made rest = wanted(-1);
         const QByteArray others = rest.items[category].join();
         const QByteArray read = library.DATAS(category);
         for (qsizetype i = 0; (i + 1) * kItem <= read.size() && difference.size() > 0; ++i) {
             const QByteArray item = read.mid(i * kItem, kItem);
-            const bool itsOwn = item == programs[putInto]; // the bytes put in happened to be its own
+            const bool itsOwn = item == programs[program]; // the bytes it holds happened to be its own
             if ((!itsOwn && programs.contains(item)) || QByteArray(read).remove(i * kItem, kItem) != others)
                 continue;
             Made with = rest;
             with.items[category].insert(i, item);
             difference = differenceFrom(with, library, false);
-            madeUp = difference.isEmpty() && !itsOwn ? 1 : 0;
+            notMade = difference.isEmpty() && !itsOwn ? 1 : 0;
         }
-    }
+        return notMade;
+    };
+    qint64 madeUp = 0;
+    if (!difference.isEmpty() && putInto >= 0)
+        madeUp = oneNotMade(putInto);
+    // Up to 159 bytes gone between two names, which of the two lost them not told by the ranges:
+    // both are loaded as they read (the neighbour as it was made, the damaged one holding some of
+    // its bytes), and only as two the notice counts apart.
+    qint64 readBothWays = 0;
+    if (!difference.isEmpty() && !putIn && !across && neighbour >= 0 && neighbour < n && length <= kNameAt)
+        readBothWays = oneNotMade(damaged);
     if (!difference.isEmpty() && neighbour >= 0 && neighbour < n && differenceFrom(wanted(neighbour), library, false).isEmpty())
         difference.clear();
     bool splicedLoaded = false; // a program read from the two programs' pieces was loaded
@@ -492,6 +511,7 @@ void oneStretch(const uint8_t *data, size_t size)
         // which nothing tells from its own while each of them keeps its range (programs of any
         // bytes have no ranges to keep); such a front is loaded, and no other.
         difference.clear();
+        int notMade = 0; // programs read both ways, each holding bytes of the other
         QList<QByteArray> left = programs;
         QByteArray spliced = programs[damaged - 1].mid(kItem - acrossBefore - acrossAfter, acrossAfter)
                              + programs[damaged].mid(acrossAfter);
@@ -512,6 +532,11 @@ void oneStretch(const uint8_t *data, size_t size)
                     splicedLoaded = item != programs[damaged];
                     continue;
                 }
+                if (length <= kNameAt && apart == 2 && notMade < 2
+                    && notice.contains(QStringLiteral("one of them holds bytes of the other"))) {
+                    ++notMade;
+                    continue;
+                }
                 difference = QStringLiteral("category %1 holds a program not made, or one twice").arg(c);
             }
         }
@@ -521,10 +546,11 @@ void oneStretch(const uint8_t *data, size_t size)
         }
     }
     Fuzz::check(difference.isEmpty(), "one damaged stretch cost a program it did not touch, or gave one not made",
-                describe + QStringLiteral(": ") + difference);
+                describe + QStringLiteral(": ") + difference + QStringLiteral("; told: ") + notice);
     Fuzz::check(madeUp <= apart, "a program holding bytes put in was counted whole", describe + QStringLiteral(": ") + notice);
     Fuzz::check(!splicedLoaded || apart >= 1, "a program read from two programs' pieces was counted whole",
                 describe + QStringLiteral(": ") + notice);
+    Fuzz::check(readBothWays == 0 || apart == 2, "a program read both ways was counted whole", describe + QStringLiteral(": ") + notice);
     // Neither bytes put in nor a program that lost a stretch through its name is told as cut short.
     const bool nameLost = !putIn && length < kItem && from < kNameAt + kNameBytes && from + length > kNameAt;
     if (putIn || nameLost)

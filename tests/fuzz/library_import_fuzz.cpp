@@ -141,13 +141,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     NewLibrary_Module::resetLibrary();
     Library_Class &library = NewLibrary_Module::PLIB();
     library.Current_Cat = data[0] / 3 % Library_Class::Categories;
+    Fuzz::clearNotices();
     Fuzz::box().clear();
     Fuzz::box().push(answer);
     LibraryImport::Import_Data(content);
 
     const qint64 added = itemCount(library);
-    // At most one item per 4096 bytes of the file, whatever road it took.
-    Fuzz::check(added <= content.size() / Library_Class::ItemSize, "more items than the file can hold");
+    // At most one item per 4096 bytes of the file, whatever road it took; a library file with up
+    // to a front's bytes (159) gone between two programs' names, which of the two lost them not
+    // told, gives both, as they read (one of them holding bytes of the other): one more there.
+    const bool readBothWays = Fuzz::notices().join(u'|').contains(QStringLiteral("one of them holds bytes of the other"));
+    Fuzz::check(added <= (content.size() + (readBothWays ? 159 : 0)) / Library_Class::ItemSize,
+                "more items than the file can hold");
     const bool asked = !Fuzz::box().questions().isEmpty();
     if (asked && answer == QuestionBox::Cancel)
         Fuzz::check(added == 0, "items were added after Cancel");

@@ -737,8 +737,9 @@ TEST_F(LibraryFile, AStoreDamagedAtAProgramKeepsEveryOtherProgram)
 // counts what was loaded and says "cut short" only when a program was. Where the bytes that are
 // gone could be either of two programs' (up to 159 bytes gone between one program's name and
 // the next one's: from the front of the later one, before its name, or from the back of the
-// earlier one), the bytes cannot tell which of the two is whole: neither is loaded, and the
-// notice names both. A piece that shows no program (no name where a program cut short keeps it:
+// earlier one), the bytes cannot tell which of the two is whole: both are loaded as they read
+// (the one the stretch did not touch byte for byte, the other holding some of its bytes), and the
+// notice counts them apart from those surely whole. A piece that shows no program (no name where a program cut short keeps it:
 // bytes put into a program or between two, or what is left of one that lost a stretch through
 // its name) costs no program: the programs beside it are loaded, but the notice counts them
 // apart from those surely whole, says one of them may hold the piece's bytes, and says no
@@ -768,7 +769,8 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         int lost;             // bytes lost there
         int putIn = 0;        // bytes put in there
         int badCategory = -1; // a program whose category byte is set to 0xEE
-        int leftOut = -1;     // with the damaged one, this neighbour is not loaded: which is whole cannot be told
+        int leftOut = -1;     // which of the damaged one and this neighbour is whole cannot be told: up to 159
+                              // bytes gone, both loaded as they read, counted apart; more, both left out
         QList<int> beside {}; // the programs (1-based, as the notice numbers them) beside a piece that shows no
                               // program: loaded, and named as maybe holding its bytes
         Programs programs = AnyBytes;
@@ -812,8 +814,8 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         {"in range, data from 910 on: program 20 without 60 bytes behind its category byte", 19, 180, 60, 0, -1, -1, {},
          FactoryWithData},
         {"in range, data from 910 on: program 2 without its first 8 bytes", 1, 0, 8, 0, -1, -1, {}, FactoryWithData},
-        // Where they cannot tell, both stay out: the later one's first bytes may be the earlier
-        // one's zeros, or the stretch may run across the two.
+        // Where they cannot tell, both are loaded, counted apart: the later one's first bytes may
+        // be the earlier one's zeros, or the stretch may run across the two.
         {"in range: program 20 without its first 50 bytes", 19, 0, 50, 0, -1, 18, {}, Factory},
         {"in range: program 20 without 100 bytes behind its name", 19, 2000, 100, 0, -1, 20, {}, Factory},
         {"in range: program 20 without its first 155 bytes (notes of a sequence read as names)", 19, 0, 155, 0, -1, 18, {},
@@ -855,12 +857,21 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         // (put in before its name), or from its start (behind its category byte). It holds some
         // of them: it may be loaded only as one of the programs the notice counts apart.
         const bool cut = c.program >= 0 && c.lost > 0;
+        // Up to 159 bytes gone between two names, which of the two lost them not told: both are
+        // loaded, the neighbour as it was and the damaged one read whole where its name stands
+        // (holding some of the neighbour's bytes), and counted apart.
+        const bool both = c.leftOut >= 0 && c.lost <= 159;
         QList<QByteArray> wanted(Library_Class::Categories);
         qint64 whole = 0;
         for (int k = 0; k < kPrograms; ++k) {
-            if ((cut && k == c.program) || k == c.leftOut)
+            if ((cut && k == c.program && !both) || (k == c.leftOut && !both))
                 continue;
             QByteArray program = programs[k];
+            const int earlier = std::min(c.program, c.leftOut);
+            if (both && k == earlier)
+                program = damaged.mid(k * 4096, 4096); // read from its start
+            else if (both && k == earlier + 1)
+                program = damaged.mid(k * 4096 - c.lost, 4096); // read where its name stands
             if (c.putIn > 0 && k == c.program && c.from > 0) {
                 program = damaged.mid(k * 4096 + (c.from < 159 ? c.putIn : 0), 4096);
                 EXPECT_NE(program, programs[k]);
@@ -884,7 +895,7 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         const auto countsTrue = [&](const QString &notice) {
             const QString loaded = c.leftOut >= 0 || !c.beside.isEmpty() || frontDoubtful
                                        ? QStringLiteral("the %1 programs surely whole are loaded")
-                                             .arg(whole - c.beside.size() - (frontDoubtful ? 1 : 0))
+                                             .arg(whole - c.beside.size() - (frontDoubtful ? 1 : 0) - (both ? 2 : 0))
                                        : QStringLiteral("the %1 whole programs it holds are loaded").arg(whole);
             EXPECT_TRUE(notice.contains(loaded)) << qPrintable(notice);
             EXPECT_EQ(notice.contains(QStringLiteral("; its program %1 is loaded as well, though its first bytes may belong "
@@ -938,8 +949,12 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
                                                 .arg(first)
                                                 .arg(first + 1)))
                     << qPrintable(notice);
-                EXPECT_TRUE(notice.contains(QStringLiteral("its programs %1 and %2 are not").arg(first).arg(first + 1)))
+                EXPECT_TRUE(notice.contains(QStringLiteral("and its programs %1 and %2 too, though one of them holds bytes "
+                                                           "of the other")
+                                                .arg(first)
+                                                .arg(first + 1)))
                     << qPrintable(notice);
+                EXPECT_FALSE(notice.contains(QStringLiteral(" are not"))) << qPrintable(notice);
             }
             if (c.program < 0) {
                 EXPECT_TRUE(notice.contains(QStringLiteral("(its closing marker is damaged)"))
@@ -969,7 +984,7 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         box.clear();
         const bool taken = lib().file_LoadTold(store);
         ASSERT_EQ(box.notices().size(), 1);
-        if (c.badCategory >= 0 && c.badCategory != c.leftOut) {
+        if (c.badCategory >= 0 && (c.badCategory != c.leftOut || both)) {
             EXPECT_FALSE(taken);
             EXPECT_TRUE(box.notices().first().contains(QStringLiteral("could not be loaded: its program")))
                 << qPrintable(box.notices().first());
@@ -1024,10 +1039,11 @@ TEST_F(LibraryFile, ProgramRangesAreTheBuiltCataloguesRanges)
 // One stretch of 1 to 159 bytes gone between the names of two programs of a file of 40, over
 // lengths from 1 to 159 and many places (the front of the later one, inside it before its name, behind the
 // earlier one's category byte, in its tail, across the two), in libraries of programs that keep
-// their parameters' ranges: no program is ever loaded that the file did not hold byte for byte,
-// every program the stretch did not touch is loaded but for the one beside it where the bytes
-// cannot tell which of the two lost the stretch, and the notice counts what was loaded. How often
-// every untouched one is kept is written out, for each kind of stretch.
+// their parameters' ranges: no program is loaded that the file did not hold byte for byte, but
+// where the bytes cannot tell which of two lost the stretch: both are then loaded as they read
+// (one holding bytes of the other), and the notice counts them apart from those surely whole.
+// Every program the stretch did not touch is loaded byte for byte (written out for each kind of
+// stretch).
 TEST_F(LibraryFile, AStretchGoneBetweenTwoNamesInventsNoProgram)
 {
     constexpr int kPrograms = 40;
@@ -1077,7 +1093,7 @@ TEST_F(LibraryFile, AStretchGoneBetweenTwoNamesInventsNoProgram)
                     ZUV_FileL_Module::Loaded loaded;
                     const QByteArray file = kOpen + damaged + kClose + defaultRecords();
                     ASSERT_TRUE(read.file_Load(file, &loaded)) << qPrintable(what) << ": " << qPrintable(loaded.damage);
-                    // What the notice says of them: the later one, loaded, is never counted surely whole.
+                    // What the notice says of what was loaded.
                     box.clear();
                     Library_Class told;
                     ASSERT_TRUE(told.file_LoadTold(file)) << qPrintable(what);
@@ -1085,31 +1101,38 @@ TEST_F(LibraryFile, AStretchGoneBetweenTwoNamesInventsNoProgram)
                     const QString notice = box.notices().first();
                     QList<int> found;
                     qint64 records = 0;
+                    int notHeld = 0;
                     for (int n = 0; n < Library_Class::Categories; ++n) {
                         for (qint64 i = 0; i < read.getCatSize(n); ++i, ++records) {
                             const qsizetype k = programs.indexOf(read.getItem(i, n));
-                            ASSERT_GE(k, 0) << qPrintable(what) << ": a program the file did not hold, named "
-                                            << read.get_Name(n, i).toStdString();
+                            if (k < 0) {
+                                // One of two programs read both ways, holding bytes of the other.
+                                ++notHeld;
+                                continue;
+                            }
                             ASSERT_FALSE(found.contains(k)) << qPrintable(what);
                             found << int(k);
                         }
                     }
                     EXPECT_EQ(loaded.records, records) << qPrintable(what);
-                    // Untouched and not loaded: only the one beside the damage, and only while the
-                    // notice says which of the two lost the bytes cannot be told.
+                    // A program the file did not hold: only as one of the two the notice counts
+                    // apart, where which of them lost the bytes cannot be told.
+                    EXPECT_LE(notHeld, 2) << qPrintable(what);
+                    if (notHeld > 0) {
+                        EXPECT_TRUE(notice.contains(QStringLiteral("though one of them holds bytes of the other")))
+                            << qPrintable(what) << ": " << qPrintable(notice);
+                        EXPECT_TRUE(loaded.damage.contains(QStringLiteral("cannot be told"))) << qPrintable(what);
+                    }
+                    // Every program the stretch did not touch is loaded byte for byte.
                     QList<int> missing;
                     for (int k = 0; k < kPrograms; ++k) {
                         if (!touched.contains(k) && !found.contains(k))
                             missing << k;
                     }
                     ++cases;
-                    if (missing.isEmpty()) {
-                        ++kept;
-                        continue;
-                    }
-                    ASSERT_EQ(missing.size(), 1) << qPrintable(what);
-                    EXPECT_TRUE(missing[0] == touched.first() - 1 || missing[0] == touched.last() + 1) << qPrintable(what);
-                    EXPECT_TRUE(loaded.damage.contains(QStringLiteral("cannot be told"))) << qPrintable(what);
+                    kept += missing.isEmpty() ? 1 : 0;
+                    EXPECT_TRUE(missing.isEmpty()) << qPrintable(what) << ": program " << missing.value(0) + 1
+                                                   << " is not loaded: " << qPrintable(notice);
                 }
             }
             std::cout << kindName << ", " << stretchName << ": every program the stretch did not touch loaded in " << kept
