@@ -15,6 +15,9 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <functional>
+#include <initializer_list>
+
 namespace DarkPanelStyle {
 
 namespace {
@@ -138,13 +141,7 @@ private:
     static QIcon extensionArrows(bool down)
     {
         constexpr int kSide = 16;
-        QIcon icon;
-        for (const qreal scale : {1.0, 2.0}) {
-            QPixmap pixmap(int(kSide * scale), int(kSide * scale));
-            pixmap.setDevicePixelRatio(scale);
-            pixmap.fill(Qt::transparent);
-            QPainter g(&pixmap);
-            g.setRenderHint(QPainter::Antialiasing);
+        return drawnIcon(kSide, {kSide}, [down](QPainter &g) {
             g.setPen(QPen(kText, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             if (down) {
                 g.translate(kSide, 0);
@@ -152,10 +149,7 @@ private:
             }
             for (const qreal x : {4.0, 9.0})
                 g.drawPolyline(QPolygonF({QPointF(x, 4.5), QPointF(x + 3.5, 8.0), QPointF(x, 11.5)}));
-            g.end();
-            icon.addPixmap(pixmap);
-        }
-        return icon;
+        });
     }
 
     // A message box's sign, drawn here rather than looked up in the icon theme: information (an
@@ -165,18 +159,25 @@ private:
     {
         static QIcon signs[SP_MessageBoxQuestion - SP_MessageBoxInformation + 1];
         QIcon &icon = signs[which - SP_MessageBoxInformation];
-        if (!icon.isNull())
-            return icon;
-        constexpr int kSide = 32; // QMessageBox's sign size at scale 1
-        for (const int side : {16, kSide}) {
+        if (icon.isNull())
+            icon = drawnIcon(32, {16, 32}, [which](QPainter &g) { drawSign(g, which); }); // 32: QMessageBox's size
+        return icon;
+    }
+
+    // An icon of pictures `sides` wide (at scales 1 and 2), each drawn by `draw` on a square
+    // `design` wide, antialiased on a transparent ground.
+    static QIcon drawnIcon(int design, std::initializer_list<int> sides, const std::function<void(QPainter &)> &draw)
+    {
+        QIcon icon;
+        for (const int side : sides) {
             for (const qreal scale : {1.0, 2.0}) {
                 QPixmap pixmap(int(side * scale), int(side * scale));
                 pixmap.setDevicePixelRatio(scale);
                 pixmap.fill(Qt::transparent);
                 QPainter g(&pixmap);
                 g.setRenderHint(QPainter::Antialiasing);
-                g.scale(side / 32.0, side / 32.0);
-                drawSign(g, which);
+                g.scale(qreal(side) / design, qreal(side) / design);
+                draw(g);
                 g.end();
                 icon.addPixmap(pixmap);
             }

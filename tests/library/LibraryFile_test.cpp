@@ -119,6 +119,17 @@ protected:
         LibraryFixture::TearDown();
     }
     QByteArray m_oldConfig;
+    // The bytes `file` read as a library file the user loads, into `read` (what was loaded in
+    // `loaded`), and the one notice reading them so again gives.
+    QString readDamaged(Library_Class &read, const QByteArray &file, ZUV_FileL_Module::Loaded &loaded)
+    {
+        EXPECT_TRUE(read.file_Load(file, &loaded)) << qPrintable(loaded.damage);
+        box.clear();
+        Library_Class told;
+        EXPECT_TRUE(told.file_LoadTold(file));
+        EXPECT_EQ(box.notices().size(), 1);
+        return box.notices().value(0);
+    }
     static void removeAutoSave()
     {
         QFile::remove(autoSavePath());
@@ -1089,16 +1100,11 @@ TEST_F(LibraryFile, AStretchGoneBetweenTwoNamesInventsNoProgram)
                                              .arg(*start)
                                              .arg(d + 1)
                                              .arg(QString::fromLatin1(stretchName));
+                    SCOPED_TRACE(qPrintable(what));
                     Library_Class read;
                     ZUV_FileL_Module::Loaded loaded;
-                    const QByteArray file = kOpen + damaged + kClose + defaultRecords();
-                    ASSERT_TRUE(read.file_Load(file, &loaded)) << qPrintable(what) << ": " << qPrintable(loaded.damage);
-                    // What the notice says of what was loaded.
-                    box.clear();
-                    Library_Class told;
-                    ASSERT_TRUE(told.file_LoadTold(file)) << qPrintable(what);
-                    ASSERT_EQ(box.notices().size(), 1) << qPrintable(what);
-                    const QString notice = box.notices().first();
+                    const QString notice = readDamaged(read, kOpen + damaged + kClose + defaultRecords(), loaded);
+                    ASSERT_FALSE(HasFailure());
                     QList<int> found;
                     qint64 records = 0;
                     int notHeld = 0;
@@ -1194,16 +1200,11 @@ TEST_F(LibraryFile, MoreThanAFrontGoneBehindANameKeepsNoSpliceTheRangesShow)
                                              .arg(*back)
                                              .arg(later + 1)
                                              .arg(QString::fromLatin1(stretch.what));
+                    SCOPED_TRACE(qPrintable(what));
                     Library_Class read;
                     ZUV_FileL_Module::Loaded loaded;
-                    const QByteArray file = kOpen + damaged + kClose + defaultRecords();
-                    ASSERT_TRUE(read.file_Load(file, &loaded)) << qPrintable(what) << ": " << qPrintable(loaded.damage);
-                    // What the notice says of them: the later one, loaded, is never counted surely whole.
-                    box.clear();
-                    Library_Class told;
-                    ASSERT_TRUE(told.file_LoadTold(file)) << qPrintable(what);
-                    ASSERT_EQ(box.notices().size(), 1) << qPrintable(what);
-                    const QString notice = box.notices().first();
+                    const QString notice = readDamaged(read, kOpen + damaged + kClose + defaultRecords(), loaded);
+                    ASSERT_FALSE(HasFailure());
                     QList<int> found;
                     qint64 records = 0;
                     bool spliced = false;
