@@ -301,16 +301,15 @@ void madeLibrary(const uint8_t *data, size_t size)
 // one holding some of its bytes), and then only as two the notice counts apart ("though one of
 // them holds bytes of the other"); the one behind more bytes gone behind a name may be left out,
 // where its front breaks the ranges of its parameters (a stretch across the two would leave the
-// earlier one's bytes there). Half the time every program keeps the ranges of
-// its parameters (the catalogue's), as the instrument's do, and then the reader may keep that one;
+// earlier one's bytes there). Half the time every program keeps the ranges of its parameters
+// (the catalogue's), as the instrument's do, and then the reader may keep that one;
 // sometimes the stretch runs across two programs (the back of one and the front of the next,
 // their names whole; at most 159 bytes, or the back of the one before from anywhere behind its
 // category byte and up to 159 of the next): each of the two is left out or loaded as it was made
 // (up to 159 gone, both may be loaded as they read, counted apart as above), and every other is
-// loaded; with more than 159 gone the later one may be loaded with the earlier
-// one's bytes in its front where each of them keeps its range, as nothing tells them from its own,
-// and then only as one the notice counts apart ("its first bytes may belong to the one cut short
-// before it").
+// loaded; with more than 159 gone the later one may be loaded with the earlier one's bytes in its
+// front where each of them keeps its range, as nothing tells them from its own, and then only as
+// one the notice counts apart ("its first bytes may belong to the one cut short before it").
 // The same bytes as a file the user loads give the same programs.
 QString describeDifference(const Library_Class &a, const Library_Class &b);
 
@@ -457,12 +456,10 @@ void oneStretch(const uint8_t *data, size_t size)
                                  .arg(from)
                                  .arg(putIn ? putInto : across ? damaged - 1 : damaged);
     // The notice: programs counted apart from those surely whole, beside a piece that shows no
-    // program (one of them may hold bytes put in).
+    // program (one of them may hold bytes put in), read both ways where one of two lost bytes
+    // between their names and which one is not told, and the program behind one that lost more
+    // than a front's bytes behind its name (its first bytes may be that one's).
     const QString notice = Fuzz::notices().join(u'|');
-    // So is the program behind one that lost more than a front's bytes behind its name: its
-    // first bytes may be that one's.
-    // And two programs read both ways, one of which lost bytes between their names: which one
-    // is not told.
     const qint64 apart = notice.contains(QStringLiteral("one of them may hold those bytes"))                          ? 2
                          : notice.contains(QStringLiteral("one of them holds bytes of the other"))                    ? 2
                          : notice.contains(QStringLiteral("it may hold those bytes"))                                 ? 1
@@ -532,8 +529,7 @@ void oneStretch(const uint8_t *data, size_t size)
                     splicedLoaded = item != programs[damaged];
                     continue;
                 }
-                if (length <= kNameAt && apart == 2 && notMade < 2
-                    && notice.contains(QStringLiteral("one of them holds bytes of the other"))) {
+                if (length <= kNameAt && notMade < 2 && notice.contains(QStringLiteral("one of them holds bytes of the other"))) {
                     ++notMade;
                     continue;
                 }

@@ -120,15 +120,18 @@ protected:
     }
     QByteArray m_oldConfig;
     // The bytes `file` read as a library file the user loads, into `read` (what was loaded in
-    // `loaded`), and the one notice reading them so again gives.
-    QString readDamaged(Library_Class &read, const QByteArray &file, ZUV_FileL_Module::Loaded &loaded)
+    // `loaded`), and in `notice` the one notice reading them so again gives; false where either
+    // reading refused them or no single notice came.
+    bool readDamaged(Library_Class &read, const QByteArray &file, ZUV_FileL_Module::Loaded &loaded, QString &notice)
     {
-        EXPECT_TRUE(read.file_Load(file, &loaded)) << qPrintable(loaded.damage);
+        if (!read.file_Load(file, &loaded))
+            return false;
         box.clear();
         Library_Class told;
-        EXPECT_TRUE(told.file_LoadTold(file));
-        EXPECT_EQ(box.notices().size(), 1);
-        return box.notices().value(0);
+        if (!told.file_LoadTold(file) || box.notices().size() != 1)
+            return false;
+        notice = box.notices().first();
+        return true;
     }
     static void removeAutoSave()
     {
@@ -750,9 +753,9 @@ TEST_F(LibraryFile, AStoreDamagedAtAProgramKeepsEveryOtherProgram)
 // the next one's: from the front of the later one, before its name, or from the back of the
 // earlier one), the bytes cannot tell which of the two is whole: both are loaded as they read
 // (the one the stretch did not touch byte for byte, the other holding some of its bytes), and the
-// notice counts them apart from those surely whole. A piece that shows no program (no name where a program cut short keeps it:
-// bytes put into a program or between two, or what is left of one that lost a stretch through
-// its name) costs no program: the programs beside it are loaded, but the notice counts them
+// notice counts them apart from those surely whole. A piece that shows no program (no name where
+// a program cut short keeps it: bytes put into a program or between two, or what is left of one
+// that lost a stretch through its name) costs no program: the programs beside it are loaded, but the notice counts them
 // apart from those surely whole, says one of them may hold the piece's bytes, and says no
 // program was cut short. A closing marker that is damaged costs no program and no name. The same
 // bytes as a library file the user loads give the same programs and the same count, or (a
@@ -875,7 +878,7 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         QList<QByteArray> wanted(Library_Class::Categories);
         qint64 whole = 0;
         for (int k = 0; k < kPrograms; ++k) {
-            if ((cut && k == c.program && !both) || (k == c.leftOut && !both))
+            if (!both && ((cut && k == c.program) || k == c.leftOut))
                 continue;
             QByteArray program = programs[k];
             const int earlier = std::min(c.program, c.leftOut);
@@ -1103,8 +1106,9 @@ TEST_F(LibraryFile, AStretchGoneBetweenTwoNamesInventsNoProgram)
                     SCOPED_TRACE(qPrintable(what));
                     Library_Class read;
                     ZUV_FileL_Module::Loaded loaded;
-                    const QString notice = readDamaged(read, kOpen + damaged + kClose + defaultRecords(), loaded);
-                    ASSERT_FALSE(HasFailure());
+                    QString notice;
+                    ASSERT_TRUE(readDamaged(read, kOpen + damaged + kClose + defaultRecords(), loaded, notice))
+                        << qPrintable(loaded.damage) << " | " << box.notices().join(u'|').toStdString();
                     QList<int> found;
                     qint64 records = 0;
                     int notHeld = 0;
@@ -1203,8 +1207,9 @@ TEST_F(LibraryFile, MoreThanAFrontGoneBehindANameKeepsNoSpliceTheRangesShow)
                     SCOPED_TRACE(qPrintable(what));
                     Library_Class read;
                     ZUV_FileL_Module::Loaded loaded;
-                    const QString notice = readDamaged(read, kOpen + damaged + kClose + defaultRecords(), loaded);
-                    ASSERT_FALSE(HasFailure());
+                    QString notice;
+                    ASSERT_TRUE(readDamaged(read, kOpen + damaged + kClose + defaultRecords(), loaded, notice))
+                        << qPrintable(loaded.damage) << " | " << box.notices().join(u'|').toStdString();
                     QList<int> found;
                     qint64 records = 0;
                     bool spliced = false;
