@@ -239,6 +239,38 @@ private slots:
         P3_FunctionsModule::hooks().installEditorMenus = [this] { w->installEditorMenus(); };
     }
 
+    // In speech mode the program editor stays shown beneath the full-window views: a view on top
+    // paints every pixel of itself, so a repaint of the window (a notice closing over it, the
+    // window coming back to the front) paints nothing of the editor it covers.
+    void speechViewsCoverTheEditorWithoutItsPaint()
+    {
+        P3_FunctionsModule::hooks().speechOn = [] { return true; };
+        P3_FunctionsModule::hooks().installEditorMenus = [] {};
+        struct PaintCount : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } beneath;
+        for (QWidget *part : w->VOC()->findChildren<QWidget *>())
+            part->installEventFilter(&beneath);
+        w->VOC()->installEventFilter(&beneath);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (int view : {kGlobals, kBanks, kEditor}) {
+            P3_FunctionsModule::OrganizeEdit(view);
+            QVERIFY(w->VOC()->isVisible());
+            QCoreApplication::processEvents();
+            beneath.paints = 0;
+            w->content()->repaint();
+            QVERIFY2(beneath.paints == 0, qPrintable(QStringLiteral("view %1: %2 parts of the editor painted beneath it")
+                                                         .arg(view).arg(beneath.paints)));
+        }
+        P3_FunctionsModule::hooks().installEditorMenus = [this] { w->installEditorMenus(); };
+    }
+
     void resizeHidesTheIntroAndSequencerOpensAtLayerZero()
     {
         w->IntroPanel()->setGeometry(0, 0, 500, 500);

@@ -57,6 +57,8 @@ Glob_Con::Glob_Con(QWidget *parent)
     g_pane = this;
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Its background tiles every pixel: in speech mode the program editor it covers paints nothing.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_stat = new QLabel(QStringLiteral("---"), this);
     m_stat->setObjectName(QStringLiteral("Stat"));
     m_stat->setGeometry(StatRect);

@@ -53,6 +53,8 @@ VBANK_class::VBANK_class(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("V_BANK"));
     // The view takes no focus of its own; Tab moves between its controls.
     setFocusPolicy(Qt::NoFocus);
+    // It fills every pixel of itself over the program editor it covers, which then paints nothing.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // Focus given to the view goes to its bank list, the head of its keyboard chain.
     m_background = QColor(0xFF, 0xFF, 0xFF);
     resize(kWidth, kHeight);

@@ -44,6 +44,8 @@ VEDIT_Class::VEDIT_Class(QWidget *parent)
 {
     setGeometry(kDefaultPlace, kDefaultPlace, DesignWidth, DesignHeight);
     setFocusPolicy(Qt::NoFocus);
+    // It fills every pixel of itself over the program editor it covers, which then paints nothing.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     CreateControls();
 }
 
