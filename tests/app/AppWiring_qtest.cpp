@@ -32,6 +32,7 @@
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_MIDI_Module.h"
 #include "widgets/PopupMenu.h"
+#include "support/PaintSpy.h"
 #include "support/QtTestMain.h"
 
 #include <QApplication>
@@ -342,20 +343,9 @@ private slots:
         QTRY_VERIFY(manager->isVisible());
         QWidget *list = manager->PrgGrid()->viewport();
         QTest::qWait(50);
-        int paints = 0;
-        struct Counter : QObject {
-            int *n;
-            explicit Counter(int *count) : n(count) {}
-            bool eventFilter(QObject *, QEvent *e) override
-            {
-                if (e->type() == QEvent::Paint)
-                    ++*n;
-                return false;
-            }
-        } counter(&paints);
-        list->installEventFilter(&counter);
+        TestSupport::PaintSpy counter(list);
         Services::updateProgramBanks(int((Program_Module::Cur_SBn + 5) % 32));
-        QTRY_VERIFY(paints > 0);
+        QTRY_VERIFY(counter.paints > 0);
         list->removeEventFilter(&counter);
         manager->close();
     }

@@ -7,6 +7,7 @@
 #include "editor/SectionMenu.h"
 #include "editor/Section_Class.h"
 #include "widgets/PopupMenu.h"
+#include "support/PaintSpy.h"
 #include "support/QtTestMain.h"
 
 #include <QPaintEvent>
@@ -22,25 +23,6 @@ QPoint inside(qint64 parameter, int dx, int dy)
 {
     return QPoint(int(par(parameter).Left) + dx, int(par(parameter).Top) + dy);
 }
-
-// Records the region of every paint event a widget gets.
-class PaintSpy : public QObject
-{
-public:
-    explicit PaintSpy(QWidget *w) { w->installEventFilter(this); }
-    QRegion painted;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent *>(e)->region();
-            ++paints;
-        }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -223,7 +205,7 @@ private slots:
     {
         auto lfo = showSection(12);
         QCoreApplication::processEvents();
-        PaintSpy spy(lfo.get());
+        TestSupport::PaintSpy spy(lfo.get());
         receive(58, 40);
         QCoreApplication::processEvents();
         const QvLVirCont &rate = par(58);
@@ -234,7 +216,7 @@ private slots:
         QCOMPARE(spy.painted.boundingRect(), lfo->rect());
         auto sequencer = showSection(18);
         QCoreApplication::processEvents();
-        PaintSpy quiet(sequencer.get());
+        TestSupport::PaintSpy quiet(sequencer.get());
         sequencer->Param_SetValue(58, 1);
         QCoreApplication::processEvents();
         QCOMPARE(quiet.paints, 0);

@@ -14,6 +14,7 @@
 #include "siminstrument/SimInstrument.h"
 #include "support/TestSupport.h"
 #include "widgets/PopupMenu.h"
+#include "support/PaintSpy.h"
 #include "support/QtTestMain.h"
 
 #include <QCheckBox>
@@ -225,19 +226,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const QImage before = pane()->grab().toImage();
         QRect covered;
-        QRegion painted;
+        TestSupport::PaintSpy log;
         int changedWhileOpen = 0;
-        struct PaintLog : QObject
-        {
-            QRegion *painted = nullptr;
-            bool eventFilter(QObject *, QEvent *e) override
-            {
-                if (e->type() == QEvent::Paint)
-                    *painted += static_cast<QPaintEvent *>(e)->region();
-                return false;
-            }
-        } log;
-        log.painted = &painted;
         QTimer::singleShot(0, this, [&] {
             QWidget *popup = nullptr;
             QTest::qWaitFor([&popup] { return (popup = QApplication::activePopupWidget()) != nullptr; });
@@ -258,7 +248,7 @@ private slots:
                 for (int x = 0; x < qMin(screen.width(), before.width()); ++x)
                     if (!covered.contains(x, y) && screen.pixel(x, y) != before.pixel(x, y))
                         changedWhileOpen += 1;
-            pane()->installEventFilter(&log);
+            log.watch(pane());
             QTest::keyClick(popup, Qt::Key_Escape);
         });
         // The pointer where the strip is pressed: the pop-up opens there.
@@ -267,7 +257,7 @@ private slots:
         QTest::mouseClick(pane(), Qt::LeftButton, {}, at);
         QVERIFY(!covered.isEmpty());
         QCOMPARE(changedWhileOpen, 0);
-        QTRY_VERIFY2(QRegion(covered).subtracted(painted).isEmpty(),
+        QTRY_VERIFY2(QRegion(covered).subtracted(log.painted).isEmpty(),
                      qPrintable(QStringLiteral("%1 x %2 at (%3, %4) not drawn again")
                                     .arg(covered.width()).arg(covered.height()).arg(covered.x()).arg(covered.y())));
         pane()->removeEventFilter(&log);

@@ -11,6 +11,7 @@
 #include "generator/ui/MorpherCont.h"
 #include "generator/ui/SndMutCont.h"
 #include "widgets/ScrollCont.h"
+#include "support/PaintSpy.h"
 #include "support/QtTestMain.h"
 
 namespace {
@@ -246,18 +247,9 @@ private slots:
     {
         P3_FunctionsModule::hooks().speechOn = [] { return true; };
         P3_FunctionsModule::hooks().installEditorMenus = [] {};
-        struct PaintCount : QObject
-        {
-            int paints = 0;
-            bool eventFilter(QObject *, QEvent *e) override
-            {
-                paints += e->type() == QEvent::Paint;
-                return false;
-            }
-        } beneath;
+        TestSupport::PaintSpy beneath(w->VOC());
         for (QWidget *part : w->VOC()->findChildren<QWidget *>())
-            part->installEventFilter(&beneath);
-        w->VOC()->installEventFilter(&beneath);
+            beneath.watch(part);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         for (int view : {kGlobals, kBanks, kEditor}) {
             P3_FunctionsModule::OrganizeEdit(view);

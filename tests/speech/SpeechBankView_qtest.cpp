@@ -41,6 +41,7 @@
 #include "core/ZZZZZ.h"
 #include "widgets/ArrowButton.h"
 #include "widgets/LedCheckClassLb.h"
+#include "support/PaintSpy.h"
 #include "support/QtTestMain.h"
 
 #include <QDir>
@@ -64,19 +65,6 @@ void fillLibrary(int category, int count)
         NewLibrary_Module::PLIB().AddItem(block, category);
     }
 }
-
-// Counts the paint events a widget receives.
-struct PaintCounter : QObject
-{
-    explicit PaintCounter(QWidget *target) { target->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-    int count = 0;
-};
 
 // The program dumps sent, each as its first six bytes and the program's name.
 QStringList sentDumps(const LoopbackTransport &loop)
@@ -431,7 +419,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         BankListViews::hosts().browserVisible = [] { return true; };
         BankListViews::hosts().bankGrid = [&grid](int bank) { return bank == 3 ? &grid : nullptr; };
-        PaintCounter paints(grid.viewport());
+        TestSupport::PaintSpy paints(grid.viewport());
         QList<int> redrawn;
         Services::updateProgramBanks = [&redrawn](int bank) {
             redrawn << bank;
@@ -446,10 +434,10 @@ private slots:
         QTRY_COMPARE(Declaration_Module::RA5_PROG(3, 9).trimName(), QStringLiteral("Keep 9"));
         QVERIFY(redrawn.isEmpty());
         QTest::qWait(20);
-        paints.count = 0;
+        paints.paints = 0;
         box.push(QuestionBox::No);
         Menus::choose(w, *newBank);
-        QTRY_VERIFY(paints.count > 0);
+        QTRY_VERIFY(paints.paints > 0);
         const QString q = QStringLiteral("Would you like to save changes to the  RIR-5  Bank?");
         QCOMPARE(box.questions(), (QStringList{q, q}));
         for (int s = 0; s < 16; ++s)

@@ -36,6 +36,7 @@
 #include "widgets/MChannelClass.h"
 #include "widgets/PopupMenu.h"
 #include "widgets/QvLBut.h"
+#include "support/PaintSpy.h"
 #include "support/QtTestMain.h"
 
 #include <QPointer>
@@ -111,19 +112,6 @@ QByteArray programWith(const QByteArray &base, std::initializer_list<std::pair<i
         data[n] = char(v);
     return data;
 }
-
-// Counts the paint events a widget receives.
-struct RowPaintCounter : QObject
-{
-    explicit RowPaintCounter(QWidget *target) { target->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-    int count = 0;
-};
 
 } // namespace
 
@@ -373,7 +361,7 @@ private slots:
                                       : static_cast<SpeechParList &>(*pane()->PAR_LIST());
         // From here on only the event itself brings values: no request is answered.
         sim->setAnswer(SimInstrument::Answer::Silent);
-        RowPaintCounter paints(list.viewport());
+        TestSupport::PaintSpy paints(list.viewport());
         const QString before = list.Cell(int(list.Par_to_List(focusedItem)));
 
         if (event == QStringLiteral("program: edit-buffer dump")) {
@@ -434,7 +422,7 @@ private slots:
             compareRows(list, programPaneRow);
         else
             compareRows(list, globalPaneRow);
-        QTRY_VERIFY(paints.count > 0);
+        QTRY_VERIFY(paints.paints > 0);
         if (!event.contains(QStringLiteral("channel")) && !event.contains(QStringLiteral("value list")))
             QVERIFY2(list.Cell(int(list.Par_to_List(focusedItem))) != before, "the event changed nothing");
         if (program)
@@ -453,13 +441,13 @@ private slots:
         QByteArray renamed = sim->program(b, 4);
         renamed.replace(159, 20, QByteArray("Fresh From The Wire "));
         QVERIFY(sim->setProgram(b, 4, renamed));
-        RowPaintCounter paints(bank->PrgGrid()->viewport());
+        TestSupport::PaintSpy paints(bank->PrgGrid()->viewport());
         // The receive window closes itself when its run ends.
         QPointer<M_REC> receive = M_REC::ShowREC(b);
         QVERIFY(receive);
         QTRY_COMPARE(Declaration_Module::RA5_PROG(b, 4).nameText(), QStringLiteral("Fresh From The Wire "));
         QTRY_COMPARE(Declaration_Module::RA5_PROG(b, 15).Data(), sim->program(b, 15));
-        QTRY_VERIFY(paints.count > 0);
+        QTRY_VERIFY(paints.paints > 0);
         if (receive)
             receive->close();
         w->activateWindow();
