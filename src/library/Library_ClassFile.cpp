@@ -709,27 +709,26 @@ QString Library_Class::loadedClause(const ItemsRead &read) const
                                                          : QStringLiteral("one of them may hold those bytes");
     const QString frontMay = QStringLiteral("its first bytes may belong to the one cut short before it");
     const QString oneHolds = QStringLiteral("one of them holds bytes of the other");
+    const QString surelyWhole = surely == 1 ? QStringLiteral("the one program surely whole is loaded")
+                                            : QStringLiteral("the %1 programs surely whole are loaded").arg(surely);
     QString clause;
     if (!read.bothLoaded.isEmpty() && surely == 0)
         clause = QStringLiteral("its programs %1 and %2 are loaded, though %3").arg(read.bothLoaded[0]).arg(read.bothLoaded[1]).arg(oneHolds);
     else if (!read.bothLoaded.isEmpty())
-        clause = surely == 1 ? QStringLiteral("the one program surely whole is loaded")
-                             : QStringLiteral("the %1 programs surely whole are loaded").arg(surely);
+        clause = surelyWhole;
     else if (read.frontDoubtful > 0 && surely == 0)
         clause = QStringLiteral("its program %1 is loaded, though %2").arg(read.frontDoubtful).arg(frontMay);
     else if (read.frontDoubtful > 0)
-        clause = surely == 1 ? QStringLiteral("the one program surely whole is loaded")
-                             : QStringLiteral("the %1 programs surely whole are loaded").arg(surely);
+        clause = surelyWhole;
     else if (read.besidePiece.isEmpty())
         clause = read.leftOut.isEmpty()
                      ? ZUV_FileL_Module::wholeRecordsLoaded(read.records, QStringLiteral("program"), QStringLiteral("programs"))
-                     : QStringLiteral("the %1 programs surely whole are loaded").arg(read.records);
+                     : surelyWhole;
     else if (surely == 0)
         clause = QStringLiteral("%1 %2 loaded, though %3")
                      .arg(beside, read.besidePiece.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"), mayHold);
     else
-        clause = surely == 1 ? QStringLiteral("the one program surely whole is loaded")
-                             : QStringLiteral("the %1 programs surely whole are loaded").arg(surely);
+        clause = surelyWhole;
     if (read.outOfRange.size() == 1)
         clause += QStringLiteral(", program %1 in category 0 (\"%2\")").arg(read.outOfRange.first()).arg(Cat_Label[0]);
     else if (read.outOfRange.size() > 1)
