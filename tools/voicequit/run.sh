@@ -16,6 +16,8 @@
 #                                      ping every 20 ms while it speaks, the sound server working,
 #                                      stuck (SIGSTOP, 10 s), going on, gone, and started again;
 #                                      the longest answer per state
+#   tools/voicequit/run.sh stuckstart  one run: speech switched on while the sound server is stuck
+#                                      (34 s), then going on; the pings' longest answer per state
 #
 # LOAD=n busy loops (4) pinned with the editor to CORES (6,7); LOAD=0 for none. BUILD_DIR (build)
 # holds rir5-editor and rir5-sim; PROBE the probe (BUILD_DIR/bin/rir5-xprobe). JACK_SERVER names
@@ -245,11 +247,46 @@ holds() {
   end_editor "$n"
   wait "$pinger" || true
   echo "the editor's end: $RESULT; heard after the server was started again: $heard; notices answered: $(cat "$WORK/answered" 2>/dev/null | grep -c answered)"
+  per_state "$marks" "$pings"
+}
+
+# The pings (sent at, answered after; -1 unanswered) counted per state of the marks (name, from).
+per_state() {
   awk 'NR == FNR { name[NR] = $1; at[NR] = $2; n = NR; next }
        $1 == "max" { print "all: " $0; next }
        { for (i = n - 1; i >= 1; --i) if ($1 >= at[i]) { if ($1 < at[i + 1]) { c[i]++; if ($2 < 0) u[i]++; else if ($2 > m[i]) m[i] = $2; if ($2 > 20) over20[i]++; if ($2 > 100) over100[i]++ } break } }
        END { for (i = 1; i < n; ++i) printf "%-14s pings %5d  longest %4d ms  over 20 ms %3d  over 100 ms %3d  unanswered %d\n", name[i], c[i], m[i], over20[i], over100[i], u[i] }' \
-    "$marks" "$pings"
+    "$1" "$2"
+}
+
+# Speech switched on while the sound server is stuck (stopped 1 s before Ctrl+/ and Ctrl+G, for
+# 34 s), then going on: the longest ping answer per state, and whether the voice is heard after.
+stuckstart() {
+  local n=1 marks=$WORK/marks pings=$WORK/pings
+  SPEECH_KEYS=Shift_L start_editor "$n" || exit 1
+  # The pings go to the main window once the start is over (they end before the quit below).
+  sleep 3
+  WINDOW=$("$PROBE" window "$EDITOR_PID" 10000) || exit 1
+  "$PROBE" ping "$WINDOW" 20 44 >"$pings" &
+  local pinger=$!
+  echo "stuck $(ms)" >"$marks"; kill -STOP "$PULSE_PID"; sleep 1
+  echo "speech-on $(ms)" >>"$marks"
+  "$PROBE" keys "$WINDOW" 150 ctrl+slash ctrl+g
+  "$PROBE" talk "$WINDOW" 60 45 &
+  local talker=$!
+  (while kill -0 "$talker" 2>/dev/null; do answer_notices; sleep 1; done) &
+  local answerer=$!
+  sleep 34
+  echo "going-on $(ms)" >>"$marks"; kill -CONT "$PULSE_PID"; sleep 9
+  local heard=no; sounding 1 && heard=yes
+  echo "end $(ms)" >>"$marks"
+  wait "$talker" 2>/dev/null || true
+  wait "$answerer" 2>/dev/null || true
+  wait "$pinger" || true
+  kill -TERM "$EDITOR_PID"
+  end_editor "$n"
+  echo "the editor's end: $RESULT; heard after the server went on: $heard; notices answered: $(cat "$WORK/answered" 2>/dev/null | grep -c answered)"
+  per_state "$marks" "$pings"
 }
 
 start_x
@@ -260,6 +297,7 @@ echo "display $DISPLAY, sound server $PULSE_SERVER, JACK server $JACK_SERVER, ru
 case "$MODE" in
   quits) quits ;;
   holds) holds ;;
+  stuckstart) stuckstart ;;
   losses) losses ;;
   *) echo "unknown mode $MODE" >&2; exit 2 ;;
 esac; exit
