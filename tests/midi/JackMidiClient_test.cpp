@@ -18,6 +18,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 #include <thread>
@@ -666,7 +667,10 @@ public:
         m_room -= size;
         m_lastOffset = offset;
         events.push_back({m_start + offset, QByteArray(int(size), char(0))});
-        return reinterpret_cast<unsigned char *>(events.back().bytes.data());
+        unsigned char *bytes = reinterpret_cast<unsigned char *>(events.back().bytes.data());
+        if (afterEvent)
+            afterEvent(events.size());
+        return bytes;
     }
     // The frame of the first event whose bytes begin with `head`; -1 when none has.
     std::int64_t frameOf(const QByteArray &head) const
@@ -710,6 +714,9 @@ public:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> clientLate;
     // A cycle said it left news for the owner's notice thread (carry's answer); the test clears it.
     bool news = false;
+    // Called as each event is reserved, with the count of events so far: what another thread (the
+    // owner's) does while a cycle writes.
+    std::function<void(std::size_t)> afterEvent;
 
 private:
     std::size_t m_roomPerCycle;
@@ -1768,4 +1775,52 @@ TEST(JackOutput, AnNrpnsFourControlChangesGoInOneCycle)
         cycles.cyclesUntil(out, 1024);
         EXPECT_EQ(rendered(cycles).join(u' ').toStdString(), "cc99=0@256") << "a number's first part alone";
     }
+}
+
+// A knob step made while the dump at the front waits between two copies (a late cycle met its
+// copy; the next one waits for its pause, or for the server to run on time) goes in the next
+// cycle, before that copy, and its latest value is written again right after the copy.
+TEST(JackOutput, AKnobStepMadeWhileTheFrontDumpIsBetweenTwoCopiesGoesBeforeTheNextCopy)
+{
+    const struct {
+        const char *what;
+        std::uint32_t pause, quiet, knobAt;
+        const char *written;
+    } cases[] = {
+        {"a bank's dump, its next copy due after its pause", 2000, 0, 1024, "A@0 N20=5@1024 A@2000 N20=5@2000"},
+        {"Ctrl+T, its next copy due once the server runs on time", 0, 1000, 768, "A@0 N20=5@768 A@1280 N20=5@1280"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        JackMidiOutput out(nullptr, 1, 0, c.quiet);
+        CycleRecorder cycles;
+        cycles.lateAt = {256};
+        const std::uint64_t a = handPaced(out, dump('A'), c.pause);
+        cycles.cyclesUntil(out, c.knobAt);
+        ASSERT_EQ(out.pacedStage(a), JackMidiOutput::Stage::Between);
+        handNrpn(out, 20, 5);
+        cycles.cyclesUntil(out, 4096);
+        EXPECT_EQ(rendered(cycles).join(u' ').toStdString(), std::string(c.written));
+        EXPECT_EQ(told(out), std::vector<std::uint64_t>{a});
+    }
+}
+
+// A parameter due again is never written inside an NRPN whose first control change is written,
+// even when it becomes due in that very cycle (the owner's record says the port reaches its peer
+// again while the cycle writes): it follows the NRPN's four control changes.
+TEST(JackOutput, AParameterDueAgainIsNeverWrittenInsideAnNrpn)
+{
+    JackMidiOutput out;
+    CycleRecorder cycles;
+    out.watch(JackMidiOutput::Peer::Lost, 1);
+    cycles.connections = 1; // a listener stays connected
+    handNrpn(out, 20, 5);
+    cycles.cycle(out); // written where the peer is lost: due again once it is back
+    handNrpn(out, 21, 7);
+    cycles.afterEvent = [&out](std::size_t events) {
+        if (events == 5) // the first control change of the second NRPN
+            out.watch(JackMidiOutput::Peer::Connected, 1);
+    };
+    cycles.cyclesUntil(out, 1024);
+    EXPECT_EQ(rendered(cycles).join(u' ').toStdString(), "N20=5@0 N21=7@256 N20=5@256");
 }
