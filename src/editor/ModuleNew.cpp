@@ -11,6 +11,7 @@
 #include "params/QvLVirCont.h"
 #include "params/Ror_2_Module.h"
 #include "params/ui/Ror_2_Module_Menus.h"
+#include "sysex/ZUV_MIDI_Module.h"
 
 namespace ModuleNew {
 
@@ -71,8 +72,11 @@ void SendParamChange(qint64 callType, qint64 number, qint64 displayKind, qint64 
         v = control->clampToRange(v);
     // The instrument hears the change first; the program, and with it the envelope graph's
     // redraw, follow.
-    if (!Declarations::GONOT && nrpn >= 0)
+    if (!Declarations::GONOT && nrpn >= 0) {
         MIDI_Module::Send_NRPN(int(nrpn), int(v));
+        // An edit-buffer answer still to come must not undo it.
+        ZUV_MIDI_Module::parameterSent(int(number), int(nrpn), int(v));
+    }
     Declaration_Module::EVL_EDIT.SetParamChange(int(number), int(v));
 }
 

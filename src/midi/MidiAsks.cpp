@@ -163,6 +163,8 @@ void askAgain(Watch &w)
     SysexHooks::onlineTest();
     Services::sendSysexTold(request, {});
     g_repeating = false;
+    if (w.kind->answer == 0x03)
+        ZUV_MIDI_Module::editBufferAskedAgain(); // its answer, too, must not undo a later knob step
 }
 
 void say(const Watch &w)

@@ -68,6 +68,19 @@ void globalDump(const QByteArray &message)
     Services::talkNow(QStringLiteral("Global Settings received"));
 }
 
+// The answer to an edit-buffer request was made before the instrument took what the panel sent
+// after the request: those parameters are put back over it (the instrument holds them), and sent
+// again, which changes nothing there but makes sure the two agree. Before the follow-ups, so a
+// program written, saved or copied from the answer holds them too.
+void keepStepsSinceRequest(QVL_PROGRAM &edit)
+{
+    for (const ZUV_MIDI_Module::KeptStep &step : ZUV_MIDI_Module::editBufferAnswered()) {
+        edit.SetParamChange(step.number, step.value);
+        if (step.nrpn >= 0)
+            Services::sendNRPN(step.nrpn, step.value);
+    }
+}
+
 } // namespace
 
 void setBankReceiveRun(BankReceiveRun *run)
@@ -167,6 +180,7 @@ void Panel_Dump(const QByteArray &message)
     QVL_PROGRAM &edit = Declaration_Module::EVL_EDIT;
     if (!edit.SetData(record))
         return;
+    keepStepsSinceRequest(edit);
     Services::talkNow(QStringLiteral("Received ") + edit.nameText() + QStringLiteral(" program"));
 
     using namespace ZUV_MIDI_Module;

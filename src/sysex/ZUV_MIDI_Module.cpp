@@ -3,6 +3,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/Miscellenous.h"
+#include "core/PacedTimer.h"
 #include "core/Services.h"
 #include "params/ModelSelect.h"
 #include "params/RIR_5_Module.h"
@@ -10,6 +11,9 @@
 #include "core/ZZZZZ.h"
 
 #include <QTimer>
+#include <algorithm>
+#include <deque>
+#include <map>
 
 namespace ZUV_MIDI_Module {
 
@@ -44,6 +48,72 @@ constexpr int kPlayListAt = 4;
 constexpr int kPlayListBytes = 320;
 constexpr int kPlayListMinLength = kPlayListAt + kPlayListBytes + 1; // 325
 constexpr int kPlayLists = 4;
+
+// Edit-buffer requests waiting for their answer, oldest first, and the parameters the panel sent
+// since the oldest left. One serial orders both: a step belongs to every request whose serial is
+// lower than its own.
+struct RequestOut {
+    quint64 id = 0;     // one request asked once (an ask again has its own)
+    quint64 serial = 0;
+    qint64 since = 0;   // handed over, then left: its answer's time counts from here
+};
+struct Sent {
+    int nrpn = -1;
+    int value = 0;
+    quint64 serial = 0;
+};
+std::deque<RequestOut> g_requestsOut;
+std::map<int, Sent> g_sentSince; // by parameter number: its latest value
+quint64 g_serial = 0;
+quint64 g_nextRequestId = 0;
+
+// Steps made before the oldest request waiting are in every answer still to come.
+void dropStepsBeforeOldest()
+{
+    if (g_requestsOut.empty()) {
+        g_sentSince.clear();
+        return;
+    }
+    const quint64 oldest = g_requestsOut.front().serial;
+    std::erase_if(g_sentSince, [oldest](const auto &entry) { return entry.second.serial < oldest; });
+}
+
+// Requests whose answer is over its time no longer wait: a dump after that is the instrument's own.
+void dropExpired()
+{
+    const qint64 now = PacedTimer::now();
+    std::erase_if(g_requestsOut, [now](const RequestOut &r) { return now - r.since > EditAnswerWaitMs; });
+    dropStepsBeforeOldest();
+}
+
+quint64 requestOut()
+{
+    dropExpired();
+    if (int(g_requestsOut.size()) >= MostEditRequestsOut)
+        g_requestsOut.pop_front();
+    RequestOut r;
+    r.id = ++g_nextRequestId;
+    r.serial = ++g_serial;
+    r.since = PacedTimer::now();
+    g_requestsOut.push_back(r);
+    dropStepsBeforeOldest();
+    return r.id;
+}
+
+// What the output told of request `id`: its answer's time counts from when it left; one that did
+// not leave gets no answer.
+void requestTold(quint64 id, bool left)
+{
+    const auto r = std::find_if(g_requestsOut.begin(), g_requestsOut.end(),
+                                [id](const RequestOut &x) { return x.id == id; });
+    if (r == g_requestsOut.end())
+        return;
+    if (left)
+        r->since = PacedTimer::now();
+    else
+        g_requestsOut.erase(r);
+    dropStepsBeforeOldest();
+}
 
 QByteArray header()
 {
@@ -87,9 +157,18 @@ QByteArray send(int type, int bank, int prog, bool mayBeSwallowed, const Service
     default:
         return {};
     }
-    ZZZZZ::Send_Sysex(m, told);
-    if (type == ReqEditBuffer)
-        ++g_editBufferRequests;
+    if (type != ReqEditBuffer) {
+        ZZZZZ::Send_Sysex(m, told);
+        return m;
+    }
+    // Waiting from the hand-over on: what the panel sends after it leaves after it.
+    const quint64 id = requestOut();
+    ZZZZZ::Send_Sysex(m, [id, told](bool left, const QString &cause) {
+        requestTold(id, left);
+        if (told)
+            told(left, cause);
+    });
+    ++g_editBufferRequests;
     return m;
 }
 
@@ -126,6 +205,52 @@ QByteArray Dump_Request(int type, int bank, int prog, const Services::SysexTold 
 quint64 editBufferRequestsSent()
 {
     return g_editBufferRequests;
+}
+
+void parameterSent(int number, int nrpn, int value)
+{
+    dropExpired();
+    if (g_requestsOut.empty())
+        return; // no answer to come: nothing to keep
+    g_sentSince[number] = Sent{nrpn, value, ++g_serial};
+}
+
+void editBufferAskedAgain()
+{
+    requestOut();
+}
+
+std::vector<KeptStep> editBufferAnswered()
+{
+    dropExpired();
+    if (g_requestsOut.empty())
+        return {};
+    const quint64 asked = g_requestsOut.front().serial;
+    g_requestsOut.pop_front();
+    std::vector<std::pair<quint64, KeptStep>> after;
+    for (const auto &[number, sent] : g_sentSince) {
+        if (sent.serial > asked)
+            after.push_back({sent.serial, KeptStep{number, sent.nrpn, sent.value}});
+    }
+    std::sort(after.begin(), after.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    dropStepsBeforeOldest();
+    std::vector<KeptStep> kept;
+    kept.reserve(after.size());
+    for (const auto &a : after)
+        kept.push_back(a.second);
+    return kept;
+}
+
+int editBufferRequestsOut()
+{
+    dropExpired();
+    return int(g_requestsOut.size());
+}
+
+void forgetEditBufferRequests()
+{
+    g_requestsOut.clear();
+    g_sentSince.clear();
 }
 
 void req_DUMP_toLIB() { requestFor(WRITE_ADD_toLIB); }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QTimer;
 
@@ -36,6 +37,38 @@ QByteArray Dump_Request(int type, int bank, int prog,
 // asks for the edit buffer a moment after it came to the front takes the count then and leaves
 // its request out when a command's own request went out in between.
 quint64 editBufferRequestsSent();
+
+// ---- knob steps made while the edit buffer is asked for ----
+// The instrument makes its answer to an edit-buffer request as the request reaches it and applies
+// what was sent after the request only after that: the answer holds the values from before the
+// musician's later steps. So every parameter the panel sends while a request waits for its answer
+// is kept (its latest value), and put back over the answer when it comes (Panel_Dump), in the
+// order sent; the answer brings every other parameter. Requests are answered in the order they
+// left; each waits EditAnswerWaitMs at most after it left (an answer later than that, or a dump
+// while none waits, is the instrument's own and taken whole), and at most MostEditRequestsOut
+// wait at once (the oldest goes first). What is kept is one value per parameter: it never grows
+// beyond the catalogue, and goes once no request waits.
+inline constexpr int EditAnswerWaitMs = 5000;
+inline constexpr int MostEditRequestsOut = 8;
+
+// The panel sent parameter `number` as NRPN `nrpn` with `value` (ModuleNew::SendParamChange).
+void parameterSent(int number, int nrpn, int value);
+// An edit-buffer request asked again by the MIDI layer (its answer missing): one more answer may
+// come, made when it reaches the instrument.
+void editBufferAskedAgain();
+// A parameter sent after the request an answer belongs to.
+struct KeptStep {
+    int number;
+    int nrpn;
+    int value;
+};
+// An edit-buffer dump came: it answers the oldest request still waiting. The parameters sent after
+// that request was handed over, in the order sent; empty when no request waits.
+std::vector<KeptStep> editBufferAnswered();
+// Requests waiting for their answer now (tests and the MIDI layer's look).
+int editBufferRequestsOut();
+// Nothing waits any more (a test's fresh start).
+void forgetEditBufferRequests();
 
 // Each sets its flag, requests the edit buffer and (re)starts the 1000 ms time-out once the
 // request has left. One that could not leave has no time-out: its flag goes off, the user is told
