@@ -218,28 +218,42 @@ private slots:
     }
 
     // Notes counted after the loss was said (the output wrote them as its port went) belong to that
-    // loss: its open notice takes them after its words, and no second box comes. Counted once that
-    // notice was answered, they go to MIDI setup's status line, still no box.
+    // loss: its open notice takes them after its words, each count that comes while it is open, and
+    // no second box comes nor does MIDI setup's status line say them. Counted once that notice was
+    // answered, they go to MIDI setup's status line, still no box.
+    void aCountAfterTheLossWasSaidJoinsItsOpenNotice_data()
+    {
+        QTest::addColumn<QStringList>("counts");
+        QTest::newRow("one count") << QStringList{QStringLiteral("5 notes played meanwhile reached nothing.")};
+        QTest::newRow("two counts") << QStringList{QStringLiteral("5 notes played meanwhile reached nothing."),
+                                                   QStringLiteral("1 note released meanwhile reached nothing and may still sound.")};
+    }
     void aCountAfterTheLossWasSaidJoinsItsOpenNotice()
     {
+        QFETCH(QStringList, counts);
         const QString gone = QStringLiteral("The MIDI port RIR-5 In has gone");
         const QString lost = gone + QStringLiteral(": the RIR-5 is OFF-LINE and nothing more is sent.");
-        const QString more = QStringLiteral("5 notes played meanwhile reached nothing.");
-        QString shown;
+        const QString more = counts.first();
+        Module_MIDI::controller().setStatusText(QString()); // what an earlier row left there
+        QString shown, statusMeanwhile;
         int boxes = -1;
         bool answered = false;
         whenReady(scope.get(), [gone] { return boxSaying(gone) != nullptr; }, [&] {
-            emit loop->lossWordsGrew(lost, more);
+            for (const QString &count : counts)
+                emit loop->lossWordsGrew(lost, count);
             QMessageBox *notice = boxSaying(gone);
             shown = notice->text();
             boxes = visibleBoxes();
+            statusMeanwhile = Module_MIDI::controller().statusText();
             QTest::keyClick(notice, Qt::Key_Return);
             answered = true;
         });
         loop->setLost(lost);
         QTRY_VERIFY(answered);
         QCOMPARE(boxes, 1);
-        QCOMPARE(shown, lost + QLatin1Char(' ') + more);
+        QCOMPARE(shown, lost + QLatin1Char(' ') + counts.join(QLatin1Char(' ')));
+        for (const QString &count : counts)
+            QVERIFY2(!statusMeanwhile.contains(count), qPrintable(statusMeanwhile));
         QTRY_COMPARE(visibleBoxes(), 0);
 
         int later = 0; // boxes that came all the same, answered
