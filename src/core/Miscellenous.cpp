@@ -2,6 +2,7 @@
 
 #include "core/DataStore.h"
 #include "core/Services.h"
+#include "core/ZZZZZ.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -92,6 +93,9 @@ QStringList WriteStores()
         {Services::writeViewSettings, {QStringLiteral("rir5rf.ini")}},
         {Services::killMidi, {QStringLiteral("vudazidiz5.ini")}},
     };
+    // A question of a run that goes on while it asks (a bank receive's time-out) is closed as
+    // Cancel first: the quit never waits behind it, and nothing acts on its answer afterwards.
+    ZZZZZ::closeOwnedQuestions();
     // The sends end first: what the instrument got is in the bank memory before it is written.
     if (Services::endSends)
         Services::endSends();

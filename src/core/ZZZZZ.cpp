@@ -57,6 +57,23 @@ int MOKBox(const QString &text, bool showCancel, bool showOk, bool showNo)
     return answer;
 }
 
+int MOKBox(QObject *owner, const QString &text, bool showCancel, bool showOk, bool showNo)
+{
+    const int answer = questionBox()->askFor(owner, text, showCancel, showOk, showNo);
+    Declaration_Module::OKSelect = answer;
+    return answer;
+}
+
+void closeQuestionOf(const QObject *owner)
+{
+    questionBox()->closeQuestionOf(owner);
+}
+
+void closeOwnedQuestions()
+{
+    questionBox()->closeOwnedQuestions();
+}
+
 void Notice(const QString &text)
 {
     questionBox()->notify(text);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QObject;
 class QuestionBox;
 
 namespace ZZZZZ {
@@ -21,6 +22,12 @@ QuestionBox *questionBox();
 // Asks `text` with the chosen buttons and returns the pressed index (0 Cancel, 1 OK, 2 NO); the
 // answer is also left in Declaration_Module::OKSelect for callers that read it from there.
 int MOKBox(const QString &text, bool showCancel, bool showOk, bool showNo);
+// The same question asked by `owner` (QuestionBox::askFor): closed with the mildest answer shown
+// by closeQuestionOf(owner), closeOwnedQuestions() (the quit) or the owner's destruction. The
+// box's event loop runs meanwhile: the caller checks that it still exists before acting on it.
+int MOKBox(QObject *owner, const QString &text, bool showCancel, bool showOk, bool showNo);
+void closeQuestionOf(const QObject *owner);
+void closeOwnedQuestions();
 // A plain message with one OK button.
 void Notice(const QString &text);
 

@@ -5,6 +5,7 @@
 #include "sysex/Program_Module_Receive.h"
 #include "sysex/SysexHooks.h"
 #include "sysex/ZUV_MIDI_Module.h"
+#include "core/QuestionBox.h"
 #include "core/ZZZZZ.h"
 
 #include <QPointer>
@@ -36,6 +37,7 @@ BankReceiveRun::~BankReceiveRun()
 {
     if (m_open)
         Event_Close();
+    closeQuestion(); // a question of a run already ended is closed with it too
     if (Program_Module::bankReceiveRun() == this)
         Program_Module::setBankReceiveRun(nullptr);
 }
@@ -140,14 +142,32 @@ void BankReceiveRun::Timer1_Action()
 void BankReceiveRun::TimerREC_Action()
 {
     m_timerRec.stop();
-    if (!m_open)
+    // One question at a time: a time-out while it is open asks nothing more.
+    if (!m_open || m_asking)
         return;
-    const int answer = ZZZZZ::MOKBox(QStringLiteral("Data not received or received incomplete - request again?"),
+    const QPointer<BankReceiveRun> self(this);
+    m_asking = true;
+    m_questionOutdated = false;
+    const int answer = ZZZZZ::MOKBox(this, QStringLiteral("Data not received or received incomplete - request again?"),
                                      true, true, false);
-    // A dump that still came while the question was open has moved the run on: nothing to repeat.
-    const bool runMovedOn = m_timer1.isActive() || m_timerRec.isActive();
-    if (answer == 1 && m_open && !runMovedOn)
+    // The question's event loop ran: the run may have gone with its window (the question closed
+    // with it), and then nothing is left to act on.
+    if (!self)
+        return;
+    m_asking = false;
+    // A dump that came while the question was open has moved the run on and closed it, as did the
+    // run's end: an answer that crossed either repeats nothing.
+    const bool runMovedOn = m_questionOutdated || m_timer1.isActive() || m_timerRec.isActive();
+    if (answer == QuestionBox::Ok && m_open && !runMovedOn)
         sendPending();
+}
+
+void BankReceiveRun::closeQuestion()
+{
+    if (!m_asking)
+        return;
+    m_questionOutdated = true;
+    ZZZZZ::closeQuestionOf(this);
 }
 
 void BankReceiveRun::setPause(int value)
@@ -176,6 +196,7 @@ void BankReceiveRun::Event_Close()
     m_timer1.stop();
     m_timerRec.stop();
     m_type = 0;
+    closeQuestion();
     if (!wasOpen)
         return; // closing twice (the window's close and its destruction) ends nothing of a newer run
     Program_Module::Receive_ON = false;
@@ -185,6 +206,12 @@ void BankReceiveRun::Event_Close()
 
 void BankReceiveRun::programStored(int bank, int prog, const QString &trimmedName)
 {
+    // Only the answer to the request under way moves the run on. Another (the first answer to a
+    // request asked again, come after the second) is kept in its slot and changes nothing here.
+    if (bank != m_fireHH || prog != m_fireLL)
+        return;
+    // The question about it, if open, is answered by the instrument.
+    closeQuestion();
     m_progress = prog + 1;
     m_status = QStringLiteral("Receiving Program ") + Declaration_Module::FormatBankSmall(bank) + QStringLiteral(" : ")
                + QString::number(prog + 1) + QStringLiteral(" ") + trimmedName;

@@ -36,6 +36,9 @@ public:
     // Next request after the pause; stops the time-out of the request just answered.
     void Fire_Req(int type, int bank, int prog);
     void Timer1_Action();
+    // The time-out: asks whether to request again, unless its question is open already. The
+    // question belongs to the run: a dump that moves the run on closes it, and so does the run's
+    // end or destruction; an answer that comes after either repeats nothing.
     void TimerREC_Action();
     // Pause setting 1..100 (the slider): label 10·v mS, pause 10·v + 1 ms.
     void setPause(int value);
@@ -44,8 +47,11 @@ public:
     // Ends the run: flag off, type 0, timers stopped; emits closed() once.
     void Event_Close();
 
-    // Called by the program-dump handler after it stored program `prog` of `bank`.
+    // Called by the program-dump handler after it stored program `prog` of `bank`: the answer to
+    // the request under way moves the run on (any other changes nothing here).
     void programStored(int bank, int prog, const QString &trimmedName);
+    // Whether the run's question is open.
+    bool asking() const { return m_asking; }
 
     bool isOpen() const { return m_open; }
     qint64 type() const { return m_type; }
@@ -68,6 +74,7 @@ private:
     void setHeadingByType();
     void setStatus(const QString &text);
     void sendPending();
+    void closeQuestion();
 
     bool m_open = false;
     qint64 m_type = 0;
@@ -80,6 +87,8 @@ private:
     int m_fireReq = 0;
     int m_fireHH = 0;
     int m_fireLL = 0;
+    bool m_asking = false;           // the time-out's question is open
+    bool m_questionOutdated = false; // it was closed by the run (moved on or ended), not answered
     quint64 m_requests = 0; // counts the requests handed over: only the last one's notice counts
     PacedTimer m_timer1;
     QTimer m_timerRec;

@@ -5,8 +5,11 @@
 #include "support/SlowPacingClock.h"
 #include "sysex/BankReceiveRun.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -15,7 +18,20 @@ class FakeInstrument
 public:
     int answerUntil = 1 << 30; // requests after this many are not answered
     int answered = 0;
+    // The first answers to the requests for these programs come this late (past the time-out).
+    QList<int> lateFor;
+    int lateMs = 0;
     QList<QByteArray> requests;
+
+    static QByteArray record(int bank, int prog)
+    {
+        QByteArray r(4096, char(bank * 16 + prog));
+        for (int i = 159; i < 179; ++i)
+            r[i] = ' ';
+        r[159] = 'P';
+        r[160] = char('A' + prog);
+        return r;
+    }
 
     void receive(const QByteArray &m)
     {
@@ -27,13 +43,9 @@ public:
         ++answered;
         const int bank = m[4];
         const int prog = m[5];
-        QByteArray record(4096, char(bank * 16 + prog));
-        for (int i = 159; i < 179; ++i)
-            record[i] = ' ';
-        record[159] = 'P';
-        record[160] = char('A' + prog);
-        const QByteArray dump = ZZZZZ::Format_T5_PROGRAM_Data(record, bank, prog);
-        QTimer::singleShot(0, [dump] { Program_Module::MIDIExclRec(dump); });
+        const QByteArray dump = ZZZZZ::Format_T5_PROGRAM_Data(record(bank, prog), bank, prog);
+        // Late once: a request asked again is answered at once.
+        QTimer::singleShot(lateFor.removeOne(prog) ? lateMs : 0, [dump] { Program_Module::MIDIExclRec(dump); });
     }
 };
 
@@ -162,6 +174,7 @@ TEST_F(BankReceive, RunsOfSeveralBanksChainAndEnd)
         run.ShowREC(c.type);
         bool closed = false;
         auto conn = QObject::connect(&run, &BankReceiveRun::closed, [&] { closed = true; });
+        run.Fire_Req(ZUV_MIDI_Module::ReqProgram, c.bank, c.prog); // the case's slot is the one asked for
         run.programStored(c.bank, c.prog, QStringLiteral("X"));
         EXPECT_EQ(closed, c.closes) << c.type << " " << c.bank << " " << c.prog;
         if (!c.closes) {
@@ -275,4 +288,206 @@ TEST_F(BankReceive, LateDumpDuringTheQuestionIsNotAskedForAgain)
     EXPECT_EQ(run.pendingProgram(), 1);
     run.Event_Close();
     ZZZZZ::setQuestionBox(&box);
+}
+
+// The time-out's question belongs to its run. The box holds each question open, its event loop
+// running as the dialog's does, until it is answered or closed.
+class BankReceiveQuestion : public BankReceive
+{
+protected:
+    void SetUp() override
+    {
+        BankReceive::SetUp();
+        box.hold(true);
+    }
+    // Runs the event loop until `done` holds or the limit passes; then, so that the loop can end,
+    // every question still open is answered Cancel (a question left open is a fault the test
+    // names on its own).
+    bool spin(const std::function<bool()> &done, int limitMs = 15000)
+    {
+        QEventLoop loop;
+        QTimer poll;
+        QElapsedTimer since;
+        since.start();
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!done() && since.elapsed() < limitMs)
+                return;
+            poll.stop();
+            while (box.answerOpen(QuestionBox::Cancel)) {
+            }
+            loop.quit();
+        });
+        poll.start(2);
+        loop.exec();
+        return done();
+    }
+    void wait(int ms)
+    {
+        spin([] { return false; }, ms);
+    }
+    // Runs `step` from inside the event loop of the question once it is open.
+    void atTheQuestion(const std::function<void()> &step)
+    {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [this, poll, step] {
+            if (box.openCount() == 0)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            step();
+        });
+        poll->start(5);
+    }
+    static constexpr int kLateMs = 1500; // past the 1200 ms time-out
+    const QString question = QStringLiteral("Data not received or received incomplete - request again?");
+};
+
+TEST_F(BankReceiveQuestion, LateAnswersCloseTheirQuestionAndNeverStackOne)
+{
+    // Programs 2 and 3 answer late: each time-out asks once, the answer closes the question and
+    // the run goes on; no request is repeated and every program is stored.
+    instrument.lateFor = {2, 3};
+    instrument.lateMs = kLateMs;
+    bool closed = false;
+    QObject::connect(&run, &BankReceiveRun::closed, [&] { closed = true; });
+    run.ShowREC(4);
+    EXPECT_TRUE(spin([&] { return closed; }));
+    EXPECT_EQ(box.mostOpenAtOnce(), 1);
+    EXPECT_EQ(box.questions(), QStringList({question, question}));
+    EXPECT_EQ(box.closedUnanswered(), 2);
+    EXPECT_EQ(instrument.requests.size(), 16);
+    for (int p = 0; p < 16; ++p)
+        EXPECT_EQ(Declaration_Module::RA5_PROG(4, p).Data(), FakeInstrument::record(4, p)) << "program " << p;
+}
+
+TEST_F(BankReceiveQuestion, OkThenTheFirstAnswerLateAsksNothingTwice)
+{
+    // OK asks again and that answer comes at once; the first answer to the same request comes
+    // while the run is further on and moves nothing: each program is asked for once, 5 twice.
+    run.setPause(10); // about 100 ms a program: the late answer finds the run under way
+    instrument.lateFor = {5};
+    instrument.lateMs = kLateMs + 300;
+    atTheQuestion([this] { box.answerOpen(QuestionBox::Ok); });
+    bool closed = false;
+    QObject::connect(&run, &BankReceiveRun::closed, [&] { closed = true; });
+    run.ShowREC(3);
+    EXPECT_TRUE(spin([&] { return closed; }));
+    wait(300);
+    ASSERT_EQ(instrument.requests.size(), 17);
+    EXPECT_EQ(instrument.requests[6], instrument.requests[5]);
+    for (int p = 0; p < 16; ++p)
+        EXPECT_EQ(Declaration_Module::RA5_PROG(3, p).Data(), FakeInstrument::record(3, p)) << "program " << p;
+    EXPECT_EQ(box.mostOpenAtOnce(), 1);
+}
+
+TEST_F(BankReceiveQuestion, TheQuestionEndsWithItsRun)
+{
+    // The run ended (its Close, its window's destruction) while its question is open: the
+    // question closes with it, and nothing is asked of the instrument after.
+    enum End { Closed, Destroyed };
+    for (const End end : {Closed, Destroyed}) {
+        SCOPED_TRACE(end == Closed ? "closed" : "destroyed");
+        box.clear();
+        auto *receive = new BankReceiveRun;
+        instrument.answerUntil = instrument.answered + 3; // programs 0..2, then silence
+        const qsizetype before = sent.size();
+        qsizetype atEnd = -1;
+        int openAfterEnd = -1;
+        atTheQuestion([&] {
+            atEnd = sent.size();
+            if (end == Closed)
+                receive->Event_Close();
+            else
+                delete receive;
+            // Closed, not yet unwound: the question's loop ends once this step returns.
+            QTimer::singleShot(0, [&] { openAfterEnd = box.openCount(); });
+        });
+        receive->ShowREC(7);
+        spin([&] { return openAfterEnd >= 0; });
+        EXPECT_EQ(openAfterEnd, 0) << "the question outlived its run";
+        EXPECT_EQ(box.closedUnanswered(), 1);
+        EXPECT_EQ(atEnd - before, 4); // programs 0..3 asked for
+        wait(1300);                   // a time-out's worth: nothing more goes out
+        EXPECT_EQ(sent.size(), atEnd);
+        EXPECT_FALSE(Program_Module::Receive_ON);
+        if (end == Closed)
+            delete receive;
+    }
+}
+
+namespace {
+// A box that cannot close its questions: while one is open the run ends (or goes), and then
+// the question is answered OK, as a musician's Return after the window closed.
+class AnswerAfterTheEndBox : public QuestionBox
+{
+public:
+    std::function<void()> whileOpen;
+    int ask(const QString &, bool, bool, bool) override
+    {
+        whileOpen();
+        return Ok;
+    }
+    void notify(const QString &) override {}
+};
+} // namespace
+
+TEST_F(BankReceiveQuestion, AnOkAfterTheRunEndedAsksNothing)
+{
+    // The run lives in memory of the test's own: when it goes, that memory is filled with other
+    // bytes at once, as a freed block taken again would be, so acting on it afterwards crashes.
+    alignas(BankReceiveRun) unsigned char place[sizeof(BankReceiveRun)];
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "closed");
+        AnswerAfterTheEndBox late;
+        ZZZZZ::setQuestionBox(&late);
+        auto *receive = new (place) BankReceiveRun;
+        late.whileOpen = [&] {
+            if (!destroyed) {
+                receive->Event_Close();
+                return;
+            }
+            receive->~BankReceiveRun();
+            std::memset(place, 0xA5, sizeof place);
+        };
+        instrument.answerUntil = 0;
+        receive->ShowREC(8);
+        sent.clear();
+        receive->TimerREC_Action();
+        EXPECT_TRUE(sent.isEmpty()) << "a request after the run ended";
+        if (!destroyed)
+            receive->~BankReceiveRun();
+        ZZZZZ::setQuestionBox(&box);
+    }
+}
+
+TEST_F(BankReceiveQuestion, TheQuitClosesTheQuestionThenStoresWhatArrived)
+{
+    // Five programs arrive, then the instrument is silent and the question opens; the quit (every
+    // quit writes its stores through WriteStores) closes it as Cancel before the bank store is
+    // written, and that store holds the five programs received.
+    instrument.answerUntil = 5;
+    int closedAtStore = -1;
+    QByteArray stored;
+    Services::saveAllData = [&] {
+        closedAtStore = box.closedUnanswered();
+        stored = Declaration_Module::AllBankBytes();
+        return true;
+    };
+    int openAfterQuit = -1;
+    atTheQuestion([&] {
+        Miscellenous::WriteStores();
+        QTimer::singleShot(0, [&] { openAfterQuit = box.openCount(); });
+    });
+    run.ShowREC(9);
+    spin([&] { return openAfterQuit >= 0; });
+    EXPECT_EQ(openAfterQuit, 0) << "the question stayed open after the quit";
+    EXPECT_EQ(closedAtStore, 1) << "the bank store was written behind the open question";
+    const qsizetype first = qsizetype(9) * 16 * 4096;
+    for (int p = 0; p < 5; ++p)
+        EXPECT_EQ(stored.mid(first + p * 4096, 4096), FakeInstrument::record(9, p)) << "program " << p;
+    // Closed as Cancel: the request is not repeated.
+    const qsizetype atQuit = sent.size();
+    wait(300);
+    EXPECT_EQ(sent.size(), atQuit);
+    run.Event_Close();
 }

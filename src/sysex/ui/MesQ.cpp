@@ -1,5 +1,7 @@
 #include "sysex/ui/MesQ.h"
 
+#include "core/QuestionBox.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -62,10 +64,17 @@ int MesQ::ask(const QString &text, bool showCancel, bool showOk, bool showNo)
     cmdOK[2]->setVisible(showNo);
     cmdOK[1]->setDefault(showOk);
     m_answer = -1;
+    m_mildest = QuestionBox::mildest(showCancel, showNo);
     exec();
     if (m_answer < 0) // only when the application is ending: take the mildest answer shown
-        m_answer = showCancel ? 0 : (showNo ? 2 : 1);
+        m_answer = m_mildest;
     return m_answer;
+}
+
+void MesQ::closeUnanswered()
+{
+    if (m_answer < 0 && isVisible())
+        press(m_mildest);
 }
 
 void MesQ::keyPressEvent(QKeyEvent *event)

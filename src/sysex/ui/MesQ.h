@@ -16,6 +16,9 @@ public:
 
     // Shows `text` with the chosen buttons modally; returns the pressed index (0, 1 or 2).
     int ask(const QString &text, bool showCancel, bool showOk, bool showNo);
+    // Closes the open question as if its mildest button shown had been pressed (its asker has
+    // gone or moved on, or the editor quits).
+    void closeUnanswered();
 
     QLabel *Label = nullptr;
     std::array<QPushButton *, 3> cmdOK{};
@@ -27,4 +30,5 @@ protected:
 private:
     void press(int index);
     int m_answer = -1;
+    int m_mildest = 0;
 };
