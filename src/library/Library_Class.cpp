@@ -201,7 +201,12 @@ QString Library_Class::get_Name(qint64 category, qint64 index) const
         return {};
     // Read only: a list paints every name it shows through here, and a paint changes nothing
     // in the store (no record gets a block of its own, no bytes move).
-    QByteArray name(itemData(category, index) + ProgramLayout::NameStart, ProgramLayout::NameLength);
+    return nameText(itemData(category, index) + ProgramLayout::NameStart);
+}
+
+QString Library_Class::nameText(const char *at)
+{
+    QByteArray name(at, ProgramLayout::NameLength);
     std::replace_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < kNameBlankBelow; },
                     kBlank);
     return QString::fromLatin1(name);

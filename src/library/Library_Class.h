@@ -188,26 +188,47 @@ private:
     };
     using Sources = std::map<const char *, Source>; // by the first byte of their bytes
 
-    // What a read of a file's items found.
+    // A program a notice names, as the library shows it: its name (as a list row shows it, the
+    // blanks around it cut) and the category it is in; one that was not loaded by the name and
+    // category its bytes give (`category` -1 where it names none of the library's, or where
+    // the notice names no category).
+    struct Named
+    {
+        QString name;
+        qint64 category = -1;
+    };
+    // What a read of a file's items found. The programs are named as the library holds them
+    // once loaded (the notice says them after the names are taken, `damageClause`).
     struct ItemsRead
     {
         qint64 records = 0;        // whole items added
         QString damage;            // what is wrong with the file's items, as a clause; empty: nothing
+        // What is damaged, for `damageClause`: one of these, and how many bytes (gone, or of the
+        // piece that shows no program, or of the piece that is no whole program).
+        enum class Damage { None, PieceShowsNoProgram, FirstCut, BothReadings, LeftOut, PieceBefore, CloseDamaged, Container };
+        Damage kind = Damage::None;
+        qint64 bytes = 0;
+        QString containerDamage;   // Damage::Container: the container's own words
         bool pieceLeftOut = false; // a piece of an item (one cut short) was not read
-        QList<qint64> leftOut;     // the first and last of the programs (1-based, in file order) left
-                                   // out beside a piece: one of them is cut short, which one is not known
+        std::optional<Named> pieceName; // the name and category the piece cut short shows, if it shows them
+        qint64 leftOutCount = 0;   // programs left out beside a piece: one of them is cut short, which one is not known
+        QList<Named> leftOut;      // those programs, where each has a name (two read from the start and
+                                   // from behind the piece); empty where they cannot be named
         bool firstLeftOutCut = false; // of two left out, the first is surely cut short, and the second
                                       // may be whole or may have lost its front to the same stretch
-        QList<qint64> outOfRange;  // items (1-based, in file order) whose category the library lacks
-        QList<qint64> besidePiece; // the programs (1-based, in file order) beside a piece that shows no
-                                   // program: it was put into one of them (or between them), or is
-                                   // what is left of a program cut short; loaded, not counted surely whole
-        QList<qint64> bothLoaded;  // two programs (1-based, in file order) one of which lost bytes that
-                                   // read whole holds some of the other one's, which one not known:
-                                   // both loaded, not counted surely whole
-        qint64 frontDoubtful = 0;  // the program (1-based, in file order) right behind one cut short,
-                                   // loaded but not counted surely whole: its first bytes may be that
-                                   // one's (0: none)
+        std::optional<Named> before, after; // the programs loaded right before and behind the piece (and
+                                            // the programs left out beside it)
+        QList<Named> outOfRange;   // items whose category the library lacks (named without a category:
+                                   // all are in category 0)
+        qint64 outOfRangeByte = 0; // the category byte of the last of them
+        QList<Named> besidePiece;  // the programs beside a piece that shows no program: it was put
+                                   // into one of them (or between them), or is what is left of a
+                                   // program cut short; loaded, not counted surely whole
+        QList<Named> bothLoaded;   // two programs one of which lost bytes that read whole holds some of
+                                   // the other one's, which one not known: both loaded, not counted
+                                   // surely whole
+        std::optional<Named> frontDoubtful; // the program right behind one cut short, loaded but not
+                                            // counted surely whole: its first bytes may be that one's
     };
     // What becomes of an item whose category byte names no category of the library.
     enum class OutOfRange {
@@ -244,7 +265,9 @@ private:
     // Whether a piece of `size` bytes (shorter than an item) holds a program's name and category
     // byte where a program that lost the rest keeps them: at their place (the bytes gone lie behind
     // its category byte) or as many bytes early as are gone (they lay before its name).
-    static bool pieceShowsProgram(const char *piece, qsizetype size);
+    static bool pieceShowsProgram(const char *piece, qsizetype size) { return pieceNameAt(piece, size) >= 0; }
+    // Where in the piece that name stands; -1 where it shows none.
+    static qsizetype pieceNameAt(const char *piece, qsizetype size);
     // A container without its closing marker whose names stand whole right behind its last whole
     // item (the marker damaged, no item cut): where the names start, else -1.
     static qsizetype namesBehindDamagedClose(const QByteArray &text, const ZUV_FileL_Module::Container &c);
@@ -254,6 +277,16 @@ private:
     // that shows no program counted apart), where those out of range went, and that a program
     // cut short was not.
     QString loadedClause(const ItemsRead &read) const;
+    // What is damaged, as a clause for a notice, the programs named as the library shows them
+    // (their category by the name it has once the file's names are taken); empty: nothing.
+    QString damageClause(const ItemsRead &read) const;
+    // "\"Lib 003\" and \"Lib 034\" in Tuned Perc": the programs grouped by category as they
+    // come, at most five named (then how many others).
+    QString namedPrograms(const QList<Named> &programs, const QString &conjunction = QStringLiteral("and")) const;
+    // Where programs left out or cut short stood: "between … and …", "before …", "behind …".
+    QString standing(const ItemsRead &read) const;
+    // The 20 name bytes at `name` as a list row shows them (bytes below 20 as blanks).
+    static QString nameText(const char *name);
     bool validItem(qint64 category, qint64 index) const;
     static bool addToBuffer(QList<QVL_PROGRAM> &buffer, const QVL_PROGRAM &program);
     void file_Load_LibCaps();

@@ -36,18 +36,10 @@ constexpr qsizetype kMinLibraryFile = 100;  // the writer's smallest file is far
 // Records gathered for the store go into blocks of this many (a megabyte).
 constexpr qint64 kGatherRecords = 256;
 
-// Item numbers for a notice: "3", "3 and 9", "3, 9 and 12", at most five of them, then how
-// many others.
-QString numberList(const QList<qint64> &numbers)
+// "1 byte", "2 bytes": a count of bytes for a notice.
+QString bytesText(qint64 n)
 {
-    constexpr qsizetype kNamed = 5;
-    QStringList named;
-    for (qsizetype i = 0; i < numbers.size() && i < kNamed; ++i)
-        named << QString::number(numbers[i]);
-    if (numbers.size() > kNamed)
-        return named.join(QStringLiteral(", ")) + QStringLiteral(" and %1 others").arg(numbers.size() - kNamed);
-    const QString last = named.takeLast();
-    return named.isEmpty() ? last : named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return n == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(n);
 }
 
 bool nameByte(char c)
@@ -404,7 +396,7 @@ Library_Class::PiecePlace Library_Class::itemsBehindPiece(const QByteArray &text
     return {best, lastBest - best};
 }
 
-bool Library_Class::pieceShowsProgram(const char *piece, qsizetype size)
+qsizetype Library_Class::pieceNameAt(const char *piece, qsizetype size)
 {
     // A program cut short keeps its name where the bytes it lost leave it: at its place when
     // they lay behind its category byte, that many bytes early when they lay before its name.
@@ -414,8 +406,11 @@ bool Library_Class::pieceShowsProgram(const char *piece, qsizetype size)
     const auto programAt = [&](qsizetype nameAt) {
         return nameAt >= 0 && nameAt + ProgramLayout::NameLength < size && nameLikeness(piece + nameAt) == kProgramLike;
     };
-    return programAt(ProgramLayout::NameStart)
-           || (gone <= ProgramLayout::NameStart && programAt(ProgramLayout::NameStart - gone));
+    if (programAt(ProgramLayout::NameStart))
+        return ProgramLayout::NameStart;
+    if (gone <= ProgramLayout::NameStart && programAt(ProgramLayout::NameStart - gone))
+        return ProgramLayout::NameStart - gone;
+    return -1;
 }
 
 qsizetype Library_Class::namesBehindDamagedClose(const QByteArray &text, const ZUV_FileL_Module::Container &c)
@@ -465,60 +460,70 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
     // whole. They share the bytes gone between their names: the first one takes a copy of its
     // own. (With more gone, two such readings would be mostly the same bytes: neither is loaded.)
     const bool bothReadings = place.doubtful == 1 && !place.firstCut && ItemSize - c.dropped <= ProgramLayout::NameStart;
-    QStringList damage;
-    if (pieceShowsNoProgram) {
+    // The programs the notice names, as the library shows them: loaded (one whose category byte
+    // names no category of the library in category 0), or, for one left out, as its bytes read.
+    const auto categoryByte = [&](qsizetype at) {
+        return qint64(static_cast<unsigned char>(text.at(at + ProgramLayout::Category)));
+    };
+    const auto namedAt = [&](qsizetype at, bool loaded) {
+        const qint64 category = categoryByte(at);
+        return Named{nameText(text.constData() + at + ProgramLayout::NameStart).trimmed(),
+                     validCategory(category) ? category : loaded ? 0 : -1};
+    };
+    const auto fromStart = [&](qint64 k, bool loaded = true) { return namedAt(c.start + k * ItemSize, loaded); };
+    const auto fromBehind = [&](qint64 k, bool loaded = true) { return namedAt(c.start + k * ItemSize + c.dropped, loaded); };
+    using Damage = ItemsRead::Damage;
+    if (c.dropped > 0 && count > 0) {
+        // The programs loaded beside the piece and the programs left out there.
         if (piece > 0)
-            read.besidePiece << numberOf(piece - 1);
-        if (piece < count)
-            read.besidePiece << numberOf(piece);
-        const QString where = piece == 0       ? QStringLiteral("before its program 1")
-                              : piece == count ? QStringLiteral("behind its program %1").arg(read.besidePiece.first())
-                                               : QStringLiteral("between its programs %1 and %2")
-                                                     .arg(read.besidePiece.first())
-                                                     .arg(read.besidePiece.last());
-        const QString into = piece == 0       ? QStringLiteral("into program 1 or before it")
-                             : piece == count ? QStringLiteral("into program %1 or behind it").arg(read.besidePiece.first())
-                                              : QStringLiteral("into one of those two or between them");
-        damage << QStringLiteral("%1 bytes stand %2 that belong to no whole program: they were put %3, or are what is "
-                                 "left of a program cut short there")
-                      .arg(c.dropped)
-                      .arg(where, into);
-    } else if (place.firstCut) {
-        read.leftOut = {piece + 1, piece + 2};
-        read.firstLeftOutCut = true;
-        damage << QStringLiteral("%1 bytes are gone from its program %2, and whether some of them were its program %3's "
-                                 "cannot be told")
-                      .arg(ItemSize - c.dropped)
-                      .arg(read.leftOut[0])
-                      .arg(read.leftOut[1]);
+            read.before = fromStart(piece - 1);
+        if (piece + place.doubtful < count)
+            read.after = fromBehind(piece + place.doubtful);
+    }
+    if (pieceShowsNoProgram) {
+        read.kind = Damage::PieceShowsNoProgram;
+        read.bytes = c.dropped;
+        for (const std::optional<Named> &beside : {read.before, read.after}) {
+            if (beside)
+                read.besidePiece << *beside;
+        }
+    } else if (place.firstCut || (place.doubtful > 0 && !bothReadings)) {
+        read.kind = place.firstCut ? Damage::FirstCut : Damage::LeftOut;
+        read.bytes = ItemSize - c.dropped;
+        read.leftOutCount = place.doubtful + 1;
+        read.firstLeftOutCut = place.firstCut;
+        // Two left out are the item read from the start and read from behind the piece, each
+        // holding a name; of more, which name is whose the readings do not agree on.
+        if (place.doubtful == 1)
+            read.leftOut = {fromStart(piece, false), fromBehind(piece, false)};
     } else if (bothReadings) {
-        read.bothLoaded = {piece + 1, piece + 2};
-        damage << QStringLiteral("%1 bytes are gone from its program %2 or its program %3, and which one cannot be told")
-                      .arg(ItemSize - c.dropped)
-                      .arg(read.bothLoaded[0])
-                      .arg(read.bothLoaded[1]);
-    } else if (place.doubtful > 0) {
-        read.leftOut = {piece + 1, piece + place.doubtful + 1};
-        damage << (place.doubtful == 1 ? QStringLiteral("%1 bytes are gone from its program %2 or its program %3, and which one "
-                                                        "cannot be told")
-                                       : QStringLiteral("%1 bytes are gone from one of its programs %2 to %3, and which one "
-                                                        "cannot be told"))
-                      .arg(ItemSize - c.dropped)
-                      .arg(read.leftOut[0])
-                      .arg(read.leftOut[1]);
+        read.kind = Damage::BothReadings;
+        read.bytes = ItemSize - c.dropped;
+        read.bothLoaded = {fromStart(piece), fromBehind(piece)};
     } else if (piece < count) {
-        damage << QStringLiteral("a piece of %1 bytes before its program %2 is no whole program").arg(c.dropped).arg(piece + 1);
+        read.kind = Damage::PieceBefore;
+        read.bytes = c.dropped;
         if (place.frontDoubtful)
-            read.frontDoubtful = numberOf(piece);
+            read.frontDoubtful = fromBehind(piece);
     } else if (closeDamaged) {
-        damage << QStringLiteral("its closing marker is damaged");
+        read.kind = Damage::CloseDamaged;
     } else if (!c.whole()) {
-        damage << ZUV_FileL_Module::damageOf(c, QStringLiteral("program"));
+        read.kind = Damage::Container;
+        read.containerDamage = ZUV_FileL_Module::damageOf(c, QStringLiteral("program"));
     }
     // A piece counts as a program cut short, except the start of a closing marker cut off or a
     // damaged one, and the programs left out beside it (the notice names them).
     read.pieceLeftOut = place.doubtful == 0 && c.dropped > 0 && !pieceShowsNoProgram
                         && (c.closed || !closeMarker().startsWith(text.right(c.dropped))) && !closeDamaged;
+    if (read.pieceLeftOut) {
+        // What the piece shows of the program cut short: its name and category, where they stand.
+        const qsizetype at = c.start + (c.closed ? piece * ItemSize : c.length);
+        const qsizetype nameAt = pieceNameAt(text.constData() + at, c.dropped);
+        if (nameAt >= 0) {
+            const qint64 category = qint64(static_cast<unsigned char>(text.at(at + nameAt + ProgramLayout::NameLength)));
+            read.pieceName = Named{nameText(text.constData() + at + nameAt).trimmed(), validCategory(category) ? category : -1};
+        }
+    }
     // The items taken, by where they stand in the text; `copied`: those that take a copy of
     // their own.
     QList<qsizetype> places;
@@ -537,15 +542,13 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
         numbers << numberOf(k);
         copied << false;
     }
-    const auto categoryAt = [&](qsizetype at) {
-        return qint64(static_cast<unsigned char>(text.at(at + ProgramLayout::Category)));
-    };
-    qint64 outOfRangeByte = 0;
+    const auto categoryAt = categoryByte;
     for (qsizetype i = 0; i < places.size(); ++i) {
         const qint64 category = categoryAt(places[i]);
         if (validCategory(category))
             continue;
         if (outOfRange == OutOfRange::Refuse) {
+            // Refused, nothing loaded: the program is named by its place in the file.
             read = ItemsRead{};
             read.damage = QStringLiteral("its program %1 is in category %2, and the library's categories go from 0 to %3")
                               .arg(numbers[i])
@@ -553,16 +556,9 @@ bool Library_Class::loadItems(const QByteArray &text, const ZUV_FileL_Module::Co
                               .arg(Categories - 1);
             return false;
         }
-        read.outOfRange << numbers[i];
-        outOfRangeByte = category;
+        read.outOfRange << Named{nameText(text.constData() + places[i] + ProgramLayout::NameStart).trimmed()};
+        read.outOfRangeByte = category;
     }
-    if (read.outOfRange.size() == 1)
-        damage << QStringLiteral("its program %1 names category %2, one the library does not have")
-                      .arg(read.outOfRange.first())
-                      .arg(outOfRangeByte);
-    else if (read.outOfRange.size() > 1)
-        damage << QStringLiteral("its programs %1 name categories the library does not have").arg(numberList(read.outOfRange));
-    read.damage = damage.join(QStringLiteral(", and "));
     // Each item stays where it is in the text: the records share the text's bytes (a share of
     // the array, not a copy), which the library lets go once too few records are left in it.
     // Bytes the library already holds (the same array loaded again) are taken as a copy of their
@@ -610,8 +606,9 @@ bool Library_Class::loadFile(const QByteArray &text, ItemsRead &read)
     if (!loadItems(text, c, OutOfRange::Refuse, read))
         return false;
     if (read.records == 0)
-        return refuse(read.damage + QStringLiteral(", and no program in it can be shown whole"));
+        return refuse(damageClause(read) + QStringLiteral(", and no program in it can be shown whole"));
     takeNames(text, namesFrom(text, c));
+    read.damage = damageClause(read); // the categories by the names the library now has
     return true;
 }
 
@@ -691,6 +688,110 @@ bool Library_Class::file_LoadTold(const QByteArray &text)
     return true;
 }
 
+QString Library_Class::namedPrograms(const QList<Named> &programs, const QString &conjunction) const
+{
+    // Programs side by side in one category share it: "A" and "B" in Pad and "C" in Lead. A
+    // category is named as the bank manager shows it; category 0 as the other notices name it,
+    // and one with no name by its number.
+    constexpr qsizetype kNamed = 5;
+    const qsizetype named = std::min(programs.size(), kNamed);
+    const bool others = programs.size() > named;
+    const auto join = [&](const QStringList &parts) {
+        return parts.size() < 2 || others
+                   ? parts.join(QStringLiteral(", "))
+                   : parts.first(parts.size() - 1).join(QStringLiteral(", ")) + u' ' + conjunction + u' ' + parts.last();
+    };
+    const auto categoryText = [this](qint64 category) {
+        if (category == 0)
+            return QStringLiteral("category 0 (\"%1\")").arg(Cat_Label[0]);
+        return Cat_Label[category].isEmpty() ? QStringLiteral("category %1").arg(category) : Cat_Label[category];
+    };
+    QStringList groups;
+    for (qsizetype i = 0; i < named;) {
+        QStringList names;
+        const qint64 category = programs[i].category;
+        for (; i < named && programs[i].category == category; ++i)
+            names << u'"' + programs[i].name + u'"';
+        groups << join(names) + (validCategory(category) ? QStringLiteral(" in ") + categoryText(category) : QString());
+    }
+    if (others)
+        return join(groups) + QStringLiteral(" and %1 others").arg(programs.size() - named);
+    return join(groups);
+}
+
+QString Library_Class::standing(const ItemsRead &read) const
+{
+    if (read.before && read.after)
+        return QStringLiteral("between ") + namedPrograms({*read.before, *read.after});
+    if (read.after)
+        return QStringLiteral("before ") + namedPrograms({*read.after});
+    if (read.before)
+        return QStringLiteral("behind ") + namedPrograms({*read.before});
+    return {};
+}
+
+QString Library_Class::damageClause(const ItemsRead &read) const
+{
+    using Damage = ItemsRead::Damage;
+    const bool one = read.bytes == 1;
+    const QString bytes = bytesText(read.bytes);
+    const QString gone = bytes + (one ? QStringLiteral(" is gone from ") : QStringLiteral(" are gone from "));
+    QStringList damage;
+    switch (read.kind) {
+    case Damage::PieceShowsNoProgram: {
+        const bool two = read.besidePiece.size() == 2;
+        const bool first = !read.before;
+        const QString beside = namedPrograms(read.besidePiece);
+        const QString name = u'"' + read.besidePiece.first().name + u'"';
+        const QString where = two     ? QStringLiteral("between ") + beside
+                              : first ? QStringLiteral("before %1 (its first program)").arg(beside)
+                                      : QStringLiteral("behind %1 (its last program)").arg(beside);
+        const QString into = two     ? QStringLiteral("into one of those two or between them")
+                             : first ? QStringLiteral("into %1 or before it").arg(name)
+                                     : QStringLiteral("into %1 or behind it").arg(name);
+        damage << (one ? QStringLiteral("%1 stands %2 that belongs to no whole program: it was put %3, or is what is left of a "
+                                        "program cut short there")
+                       : QStringLiteral("%1 stand %2 that belong to no whole program: they were put %3, or are what is left of "
+                                        "a program cut short there"))
+                          .arg(bytes, where, into);
+        break;
+    }
+    case Damage::FirstCut:
+        damage << QStringLiteral("%1%2, and whether %3 the program behind it, %4, cannot be told")
+                      .arg(gone, namedPrograms({read.leftOut[0]}),
+                           one ? QStringLiteral("it was that of") : QStringLiteral("some of them were those of"),
+                           namedPrograms({read.leftOut[1]}));
+        break;
+    case Damage::BothReadings:
+    case Damage::LeftOut: {
+        const QList<Named> &two = read.kind == Damage::BothReadings ? read.bothLoaded : read.leftOut;
+        const QString where = standing(read);
+        const QString which = !two.isEmpty()    ? namedPrograms(two, QStringLiteral("or"))
+                              : where.isEmpty() ? QStringLiteral("one of its %1 programs").arg(read.leftOutCount)
+                                                : QStringLiteral("one of the %1 programs that stood %2").arg(read.leftOutCount).arg(where);
+        damage << QStringLiteral("%1%2, and which one cannot be told").arg(gone, which);
+        break;
+    }
+    case Damage::PieceBefore:
+        damage << QStringLiteral("a piece of %1 before %2 is no whole program").arg(bytes, namedPrograms({*read.after}));
+        break;
+    case Damage::CloseDamaged:
+        damage << QStringLiteral("its closing marker is damaged");
+        break;
+    case Damage::Container:
+        damage << read.containerDamage;
+        break;
+    case Damage::None:
+        break;
+    }
+    if (read.outOfRange.size() == 1)
+        damage << QStringLiteral("its program %1 names category %2, one the library does not have")
+                      .arg(namedPrograms(read.outOfRange), QString::number(read.outOfRangeByte));
+    else if (read.outOfRange.size() > 1)
+        damage << QStringLiteral("its programs %1 name categories the library does not have").arg(namedPrograms(read.outOfRange));
+    return damage.join(QStringLiteral(", and "));
+}
+
 QString Library_Class::loadedClause(const ItemsRead &read) const
 {
     if (read.records == 0)
@@ -699,29 +800,28 @@ QString Library_Class::loadedClause(const ItemsRead &read) const
     // With two left out, one of them is whole: the count is of those surely whole. Those beside
     // a piece that shows no program are counted apart: one of them may hold the piece's bytes. So
     // is the one behind a program cut short whose first bytes may be that one's.
-    const qint64 surely = read.records - read.besidePiece.size() - (read.frontDoubtful > 0 ? 1 : 0) - read.bothLoaded.size();
-    const QString beside = read.besidePiece.isEmpty()     ? QString()
-                           : read.besidePiece.size() == 1 ? QStringLiteral("its program %1").arg(read.besidePiece.first())
-                                                          : QStringLiteral("its programs %1 and %2")
-                                                                .arg(read.besidePiece.first())
-                                                                .arg(read.besidePiece.last());
-    const QString mayHold = read.besidePiece.size() == 1 ? QStringLiteral("it may hold those bytes")
-                                                         : QStringLiteral("one of them may hold those bytes");
+    const qint64 surely = read.records - read.besidePiece.size() - (read.frontDoubtful ? 1 : 0) - read.bothLoaded.size();
+    const QString beside = namedPrograms(read.besidePiece);
+    const QString thoseBytes = read.bytes == 1 ? QStringLiteral("that byte") : QStringLiteral("those bytes");
+    const QString mayHold = read.besidePiece.size() == 1 ? QStringLiteral("it may hold ") + thoseBytes
+                                                         : QStringLiteral("one of them may hold ") + thoseBytes;
     const QString frontMay = QStringLiteral("its first bytes may belong to the one cut short before it");
     const QString oneHolds = QStringLiteral("one of them holds bytes of the other");
     const QString surelyWhole = surely == 1 ? QStringLiteral("the one program surely whole is loaded")
                                             : QStringLiteral("the %1 programs surely whole are loaded").arg(surely);
+    const QString both = namedPrograms(read.bothLoaded);
+    const QString front = read.frontDoubtful ? namedPrograms({*read.frontDoubtful}) : QString();
     QString clause;
     if (!read.bothLoaded.isEmpty() && surely == 0)
-        clause = QStringLiteral("its programs %1 and %2 are loaded, though %3").arg(read.bothLoaded[0]).arg(read.bothLoaded[1]).arg(oneHolds);
+        clause = QStringLiteral("%1 are loaded, though %2").arg(both, oneHolds);
     else if (!read.bothLoaded.isEmpty())
         clause = surelyWhole;
-    else if (read.frontDoubtful > 0 && surely == 0)
-        clause = QStringLiteral("its program %1 is loaded, though %2").arg(read.frontDoubtful).arg(frontMay);
-    else if (read.frontDoubtful > 0)
+    else if (read.frontDoubtful && surely == 0)
+        clause = QStringLiteral("%1 is loaded, though %2").arg(front, frontMay);
+    else if (read.frontDoubtful)
         clause = surelyWhole;
     else if (read.besidePiece.isEmpty())
-        clause = read.leftOut.isEmpty()
+        clause = read.leftOutCount == 0
                      ? ZUV_FileL_Module::wholeRecordsLoaded(read.records, QStringLiteral("program"), QStringLiteral("programs"))
                      : surelyWhole;
     else if (surely == 0)
@@ -730,27 +830,35 @@ QString Library_Class::loadedClause(const ItemsRead &read) const
     else
         clause = surelyWhole;
     if (read.outOfRange.size() == 1)
-        clause += QStringLiteral(", program %1 in category 0 (\"%2\")").arg(read.outOfRange.first()).arg(Cat_Label[0]);
+        clause += QStringLiteral(", program %1 in category 0 (\"%2\")").arg(namedPrograms(read.outOfRange), Cat_Label[0]);
     else if (read.outOfRange.size() > 1)
         clause += QStringLiteral(", those %1 in category 0 (\"%2\")").arg(read.outOfRange.size()).arg(Cat_Label[0]);
-    if (read.pieceLeftOut)
-        clause += QStringLiteral(", and 1 cut short is not");
+    if (read.pieceLeftOut) {
+        // The program cut short is missing from the library: what the piece shows of it, and
+        // where it stood.
+        const QString where = standing(read);
+        const QString what = read.pieceName ? namedPrograms({*read.pieceName}) + (where.isEmpty() ? QString() : QStringLiteral(", which stood ") + where + u',')
+                                            : where.isEmpty() ? QStringLiteral("it") : QStringLiteral("the program that stood ") + where;
+        clause += QStringLiteral(", and 1 cut short is not: %1 could not be read and is missing").arg(what);
+    }
     if (!read.bothLoaded.isEmpty() && surely > 0)
-        clause += QStringLiteral(", and its programs %1 and %2 too, though %3").arg(read.bothLoaded[0]).arg(read.bothLoaded[1]).arg(oneHolds);
-    if (read.frontDoubtful > 0 && surely > 0)
-        clause += QStringLiteral("; its program %1 is loaded as well, though %2").arg(read.frontDoubtful).arg(frontMay);
+        clause += QStringLiteral(", and %1 too, though %2").arg(both, oneHolds);
+    if (read.frontDoubtful && surely > 0)
+        clause += QStringLiteral("; %1 is loaded as well, though %2").arg(front, frontMay);
     if (!read.besidePiece.isEmpty() && surely > 0)
         clause += QStringLiteral(", and %1 too, though %2").arg(beside, mayHold);
-    if (read.firstLeftOutCut)
-        clause += QStringLiteral(", and its programs %1 and %2 are not (%1 is cut short, %2 may be whole)")
-                      .arg(read.leftOut[0])
-                      .arg(read.leftOut[1]);
-    else if (!read.leftOut.isEmpty())
-        clause += read.leftOut[1] == read.leftOut[0] + 1
-                      ? QStringLiteral(", and its programs %1 and %2 are not (one of them is whole)").arg(read.leftOut[0]).arg(read.leftOut[1])
-                      : QStringLiteral(", and its programs %1 to %2 are not (all but one of them are whole)")
-                            .arg(read.leftOut[0])
-                            .arg(read.leftOut[1]);
+    if (read.leftOutCount > 0) {
+        // Not loaded: missing from the library, named where they have names, else by where
+        // they stood.
+        const QString where = standing(read);
+        const QString which = !read.leftOut.isEmpty() ? namedPrograms(read.leftOut)
+                              : where.isEmpty()       ? QStringLiteral("%1 of its programs").arg(read.leftOutCount)
+                                                      : QStringLiteral("the %1 programs that stood %2").arg(read.leftOutCount).arg(where);
+        const QString whole = read.firstLeftOutCut     ? QStringLiteral("the first is cut short, the second may be whole")
+                              : read.leftOutCount == 2 ? QStringLiteral("one of them is whole")
+                                                       : QStringLiteral("all but one of them are whole");
+        clause += QStringLiteral(", and %1 are missing (%2)").arg(which, whole);
+    }
     return clause;
 }
 
@@ -800,6 +908,7 @@ void Library_Class::PreLoad_Lib()
     loadItems(r.bytes, c, OutOfRange::NotAssigned, read);
     takeNames(r.bytes, namesFrom(r.bytes, c));
     const qint64 firstLost = keepWholeNames();
+    read.damage = damageClause(read); // the categories by the names the library starts with
     if (read.damage.isEmpty() && read.outOfRange.isEmpty() && firstLost < 0)
         return;
     // Damaged: what could be read of it is in, and the file as it was stays beside for the user

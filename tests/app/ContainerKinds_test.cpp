@@ -232,12 +232,15 @@ TEST_F(ContainerKinds, CutShortOrWithAShortPieceTheWholeRecordsArriveAndAreTold)
                 // The library cannot tell bytes put into its last program from what is left of a
                 // program cut short behind it: that program is loaded, said to be maybe not whole.
                 const bool library = std::string_view(kind.name).starts_with("library") && shape.cutInto < 0;
+                // The program is named as the library shows it: its name, and its category (2).
+                const QString second = QStringLiteral("\"%1\" in Lead").arg(QString::fromLatin1(records[1].mid(159, 20)));
                 const QString loaded = library
-                    ? QStringLiteral("the one program surely whole is loaded, and its program 2 too, though it may hold those bytes")
+                    ? QStringLiteral("the one program surely whole is loaded, and %1 too, though it may hold those bytes").arg(second)
                     : QStringLiteral("the 2 whole %1 it holds are loaded").arg(kind.unit);
                 EXPECT_TRUE(told.contains(loaded)) << told.toStdString();
                 const QString damage = shape.cutInto >= 0 ? QStringLiteral("it ends without its closing marker")
-                    : library ? QStringLiteral("%1 bytes stand behind its program 2 that belong to no whole program").arg(shape.leftover)
+                    : library ? QStringLiteral("%1 bytes stand behind %2 (its last program) that belong to no whole program")
+                                    .arg(QString::number(shape.leftover), second)
                               : QStringLiteral("a piece of %1 bytes before its closing marker").arg(shape.leftover);
                 EXPECT_TRUE(told.contains(damage)) << told.toStdString();
             }

@@ -460,9 +460,10 @@ void oneStretch(const uint8_t *data, size_t size)
     // between their names and which one is not told, and the program behind one that lost more
     // than a front's bytes behind its name (its first bytes may be that one's).
     const QString notice = Fuzz::notices().join(u'|');
-    const qint64 apart = notice.contains(QStringLiteral("one of them may hold those bytes"))                          ? 2
+    // ("those bytes", or "that byte" for one.)
+    const qint64 apart = notice.contains(QStringLiteral("one of them may hold th"))                                   ? 2
                          : notice.contains(QStringLiteral("one of them holds bytes of the other"))                    ? 2
-                         : notice.contains(QStringLiteral("it may hold those bytes"))                                 ? 1
+                         : notice.contains(QStringLiteral("it may hold th"))                                          ? 1
                          : notice.contains(QStringLiteral("its first bytes may belong to the one cut short before it")) ? 1
                                                                                                                       : 0;
     // Bytes put into a program: it may be loaded holding some of them (in its place, as the one
@@ -550,7 +551,10 @@ void oneStretch(const uint8_t *data, size_t size)
     // Neither bytes put in nor a program that lost a stretch through its name is told as cut short.
     const bool nameLost = !putIn && length < kItem && from < kNameAt + kNameBytes && from + length > kNameAt;
     if (putIn || nameLost)
-        Fuzz::check(!notice.contains(QStringLiteral("cut short is not")) && notice.contains(QStringLiteral("belong to no whole program")),
+        Fuzz::check(!notice.contains(QStringLiteral("cut short is not"))
+                        && (notice.contains(QStringLiteral("belong to no whole program"))
+                            || (notice.contains(QStringLiteral("1 byte stands"))
+                                && notice.contains(QStringLiteral("belongs to no whole program")))),
                     "bytes put in, or a program that lost its name, told as one cut short, or not told",
                     describe + QStringLiteral(": ") + notice);
     // The notice counts what was loaded: those surely whole, and those counted apart.

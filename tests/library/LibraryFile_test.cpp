@@ -3,6 +3,7 @@
 #include "LibraryFixture.h"
 
 #include "core/App.h"
+#include "core/CategoryNames.h"
 #include "core/Miscellenous.h"
 #include "core/ProgramFactory.h"
 #include "library/LibraryOps.h"
@@ -83,6 +84,42 @@ QByteArray inRangeProgram(InRange kind, int index, const QByteArray &name, int c
     program.replace(159, 20, name.leftJustified(20, ' ', true));
     program[179] = char(category);
     return program;
+}
+
+// A program as a damaged library's notice names it: its name, and the category it is in as the
+// bank manager shows it (the default names here; category 0 as the notices name it, an unnamed
+// one by its number; none: no category).
+struct Shown
+{
+    QByteArray name;
+    int category = -1;
+};
+
+QString categoryShown(int category)
+{
+    return category == 0    ? QStringLiteral("category 0 (\"- Not Assigned -\")")
+           : category < 16 ? CategoryNames::fixedName(category)
+                           : QStringLiteral("category %1").arg(category);
+}
+
+// "A" in Pad; "A" and "B" in Pad; "A" in Pad and "B" in Lead.
+QString named(const QList<Shown> &programs, const QString &conjunction = QStringLiteral("and"))
+{
+    QStringList groups;
+    for (qsizetype i = 0; i < programs.size();) {
+        QStringList names;
+        const int category = programs[i].category;
+        for (; i < programs.size() && programs[i].category == category; ++i)
+            names << u'"' + QString::fromLatin1(programs[i].name) + u'"';
+        groups << names.join(u' ' + conjunction + u' ') + (category >= 0 ? QStringLiteral(" in ") + categoryShown(category) : QString());
+    }
+    return groups.join(u' ' + conjunction + u' ');
+}
+
+// "1 byte is gone from", "2 bytes are gone from".
+QString goneFrom(int bytes)
+{
+    return bytes == 1 ? QStringLiteral("1 byte is gone from ") : QStringLiteral("%1 bytes are gone from ").arg(bytes);
 }
 
 // The kinds of in-range programs the sweeps below build their libraries of, by name.
@@ -643,33 +680,38 @@ TEST_F(LibraryFile, AStoreDamagedAtAProgramKeepsEveryOtherProgram)
     };
     const Case cases[] = {
         {"the first program's category byte 0xEE", {0}, 0xEE, -1, 0, false,
-         "its program 1 names category 238, one the library does not have",
-         "the 14 whole programs it holds are loaded, program 1 " + notAssigned},
+         "its program \"P1\" names category 238, one the library does not have",
+         "the 14 whole programs it holds are loaded, program \"P1\" " + notAssigned},
         {"program 11's category byte 0xEE", {10}, 0xEE, -1, 0, false,
-         "its program 11 names category 238, one the library does not have",
-         "the 14 whole programs it holds are loaded, program 11 " + notAssigned},
+         "its program \"P11\" names category 238, one the library does not have",
+         "the 14 whole programs it holds are loaded, program \"P11\" " + notAssigned},
         {"the last program's category byte 31", {13}, 31, -1, 0, false,
-         "its program 14 names category 31, one the library does not have",
-         "the 14 whole programs it holds are loaded, program 14 " + notAssigned},
+         "its program \"P14\" names category 31, one the library does not have",
+         "the 14 whole programs it holds are loaded, program \"P14\" " + notAssigned},
+        // The first program cut short: the programs are named as the library shows them, not
+        // by their place in the file (the first whole one is P2).
         {"the first program cut short at its start", {}, 0, 0, 0, false,
-         "3096 bytes stand before its program 1 that belong to no whole program: they were put into program 1 or "
-         "before it, or are what is left of a program cut short there",
-         "the 12 programs surely whole are loaded, and its program 1 too, though it may hold those bytes"},
+         "3096 bytes stand before \"P2\" in Pad (its first program) that belong to no whole program: they were put "
+         "into \"P2\" or before it, or are what is left of a program cut short there",
+         "the 12 programs surely whole are loaded, and \"P2\" in Pad too, though it may hold those bytes"},
         {"program 6 cut short behind its name", {}, 0, 5, 2000, false,
-         "a piece of 3096 bytes before its program 6 is no whole program",
-         "the 12 programs surely whole are loaded, and 1 cut short is not; its program 6 is loaded as well, though its "
-         "first bytes may belong to the one cut short before it"},
+         "a piece of 3096 bytes before \"P7\" in Keys is no whole program",
+         "the 12 programs surely whole are loaded, and 1 cut short is not: \"P6\" in Keys, which stood between "
+         "\"P5\" in Bass and \"P7\" in Keys, could not be read and is missing; \"P7\" in Keys is loaded as well, "
+         "though its first bytes may belong to the one cut short before it"},
         {"the last program cut short behind its name", {}, 0, 13, 2000, false,
          "a piece of 3096 bytes before its closing marker is no whole program",
-         "the 13 whole programs it holds are loaded, and 1 cut short is not"},
+         "the 13 whole programs it holds are loaded, and 1 cut short is not: \"P14\" in category 30, which stood "
+         "behind \"P13\" in category 20, could not be read and is missing"},
         {"programs 3 and 9 out of range, program 12 cut short inside its name", {2, 8}, 0xFF, 11, 165, false,
-         "3096 bytes stand between its programs 11 and 12 that belong to no whole program: they were put into one of "
-         "those two or between them, or are what is left of a program cut short there, and its programs 3 and 9 name "
-         "categories the library does not have",
+         "3096 bytes stand between \"P11\" in Arp and \"P13\" in category 20 that belong to no whole program: they "
+         "were put into one of those two or between them, or are what is left of a program cut short there, and its "
+         "programs \"P3\" and \"P9\" name categories the library does not have",
          "the 11 programs surely whole are loaded, those 2 " + notAssigned
-             + ", and its programs 11 and 12 too, though one of them may hold those bytes"},
+             + ", and \"P11\" in Arp and \"P13\" in category 20 too, though one of them may hold those bytes"},
         {"programs 1 to 7 out of range", {0, 1, 2, 3, 4, 5, 6}, 0x80, -1, 0, false,
-         "its programs 1, 2, 3, 4, 5 and 2 others name categories the library does not have",
+         "its programs \"P1\", \"P2\", \"P3\", \"P4\", \"P5\" and 2 others name categories the library does not "
+         "have",
          "the 14 whole programs it holds are loaded, those 7 " + notAssigned},
         {"a header that is no library", {}, 0, -1, 0, true, QString(), QString()},
     };
@@ -785,8 +827,8 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         int badCategory = -1; // a program whose category byte is set to 0xEE
         int leftOut = -1;     // which of the damaged one and this neighbour is whole cannot be told: up to 159
                               // bytes gone, both loaded as they read, counted apart; more, both left out
-        QList<int> beside {}; // the programs (1-based, as the notice numbers them) beside a piece that shows no
-                              // program: loaded, and named as maybe holding its bytes
+        QList<int> beside {}; // the programs (0-based, as made) beside a piece that shows no program: loaded,
+                              // and named as maybe holding its bytes
         Programs programs = AnyBytes;
     };
     const Case cases[] = {
@@ -796,23 +838,24 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         {"program 20 without bytes 0-157", 19, 0, 158, 0, -1, 18},
         {"program 20 without bytes 50-149", 19, 50, 100, 0, -1, 18},
         {"the first program without its first 50 bytes", 0, 0, 50},
-        {"program 20 without its first 1,000 bytes", 19, 0, 1000, 0, -1, -1, {19, 20}},
-        {"program 20 without 1,000 bytes through its name", 19, 100, 1000, 0, -1, -1, {19, 20}},
+        {"program 20 without its first 1,000 bytes", 19, 0, 1000, 0, -1, -1, {18, 20}},
+        {"program 20 without 1,000 bytes through its name", 19, 100, 1000, 0, -1, -1, {18, 20}},
         {"program 20 without 1,000 bytes behind its name", 19, 2000, 1000},
         {"program 20 without 100 bytes behind its name", 19, 2000, 100, 0, -1, 20},
         {"program 20 cut behind its category", 19, 180, 3916},
         {"program 20 cut at 4,000 bytes", 19, 4000, 96, 0, -1, 20},
         {"the last program cut at 2,000 bytes", 39, 2000, 2096},
-        {"333 bytes put in between programs 20 and 21", 20, 0, 0, 333, -1, -1, {20, 21}},
-        {"333 bytes put into program 20 near its front", 19, 50, 0, 333, -1, -1, {19, 20}},
-        {"333 bytes put into program 20 right behind its category byte", 19, 180, 0, 333, -1, -1, {20, 21}},
-        {"333 bytes put into program 20's tail", 19, 2000, 0, 333, -1, -1, {20, 21}},
-        {"3,000 bytes put into program 20's tail", 19, 400, 0, 3000, -1, -1, {20, 21}},
-        {"333 bytes put in before the first program", 0, 0, 0, 333, -1, -1, {1}},
-        {"333 bytes put into the first program near its front", 0, 10, 0, 333, -1, -1, {1}},
-        {"333 bytes put into the last program's tail", 39, 3000, 0, 333, -1, -1, {40}},
-        {"333 bytes put in behind the last program", 40, 0, 0, 333, -1, -1, {40}},
-        {"333 bytes put into program 20's tail, program 21 out of range", 19, 2000, 0, 333, 20, -1, {20, 21}},
+        {"333 bytes put in between programs 20 and 21", 20, 0, 0, 333, -1, -1, {19, 20}},
+        {"333 bytes put into program 20 near its front", 19, 50, 0, 333, -1, -1, {18, 19}},
+        {"333 bytes put into program 20 right behind its category byte", 19, 180, 0, 333, -1, -1, {19, 20}},
+        {"333 bytes put into program 20's tail", 19, 2000, 0, 333, -1, -1, {19, 20}},
+        {"3,000 bytes put into program 20's tail", 19, 400, 0, 3000, -1, -1, {19, 20}},
+        {"333 bytes put in before the first program", 0, 0, 0, 333, -1, -1, {0}},
+        {"333 bytes put into the first program near its front", 0, 10, 0, 333, -1, -1, {0}},
+        {"333 bytes put into the last program's tail", 39, 3000, 0, 333, -1, -1, {39}},
+        {"333 bytes put in behind the last program", 40, 0, 0, 333, -1, -1, {39}},
+        {"1 byte put into program 20's tail", 19, 2000, 0, 1, -1, -1, {19, 20}},
+        {"333 bytes put into program 20's tail, program 21 out of range", 19, 2000, 0, 333, 20, -1, {19, 20}},
         {"program 20 cut at 180 bytes, program 21 out of range", 19, 180, 3916, 0, 20},
         {"program 20 cut at 3,000 bytes, program 21 out of range", 19, 3000, 1096, 0, 20},
         {"program 20 cut at 2,000 bytes, program 19 out of range", 19, 2000, 2096, 0, 18},
@@ -889,7 +932,7 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
             if (c.putIn > 0 && k == c.program && c.from > 0) {
                 program = damaged.mid(k * 4096 + (c.from < 159 ? c.putIn : 0), 4096);
                 EXPECT_NE(program, programs[k]);
-                EXPECT_TRUE(c.beside.contains(k + 1)) << "program " << k + 1 << " holds bytes put in";
+                EXPECT_TRUE(c.beside.contains(k)) << "program " << k + 1 << " holds bytes put in";
             }
             program[179] = char(k == c.badCategory ? 0 : categoryOf(k));
             wanted[k == c.badCategory ? 0 : categoryOf(k)] += program;
@@ -905,6 +948,9 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
         // first bytes may be the cut one's (a stretch across the two, which nothing tells apart).
         const bool frontDoubtful = cut && c.from >= 180 && c.lost > 159 && c.program + 1 < kPrograms && c.leftOut < 0
                                    && c.beside.isEmpty();
+        // The programs as the notice names them: as the library shows them once loaded (one out of
+        // range in category 0), or, left out, by the name and category their bytes give.
+        const auto shown = [&](int k) { return Shown{"Program " + QByteArray::number(k + 1), k == c.badCategory ? 0 : categoryOf(k)}; };
         // The notice's count of what was loaded and what was not.
         const auto countsTrue = [&](const QString &notice) {
             const QString loaded = c.leftOut >= 0 || !c.beside.isEmpty() || frontDoubtful
@@ -912,9 +958,9 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
                                              .arg(whole - c.beside.size() - (frontDoubtful ? 1 : 0) - (both ? 2 : 0))
                                        : QStringLiteral("the %1 whole programs it holds are loaded").arg(whole);
             EXPECT_TRUE(notice.contains(loaded)) << qPrintable(notice);
-            EXPECT_EQ(notice.contains(QStringLiteral("; its program %1 is loaded as well, though its first bytes may belong "
-                                                     "to the one cut short before it")
-                                          .arg(c.program + 1)),
+            EXPECT_EQ(notice.contains(QStringLiteral("; %1 is loaded as well, though its first bytes may belong to the one cut "
+                                                     "short before it")
+                                          .arg(named({shown(c.program + 1)}))),
                       frontDoubtful)
                 << qPrintable(notice);
             EXPECT_EQ(notice.contains(QStringLiteral("1 cut short is not")), cut && c.leftOut < 0 && c.beside.isEmpty())
@@ -925,50 +971,46 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
                 // and the programs beside the piece are counted apart.
                 const int bytes = c.putIn > 0 ? c.putIn : 4096 - c.lost;
                 const bool two = c.beside.size() == 2;
-                const QString where = two ? QStringLiteral("between its programs %1 and %2").arg(c.beside[0]).arg(c.beside[1])
-                                      : c.beside[0] == 1 ? QStringLiteral("before its program 1")
-                                                         : QStringLiteral("behind its program %1").arg(c.beside[0]);
+                QList<Shown> beside;
+                for (const int k : c.beside)
+                    beside << shown(k);
+                const QString first = u'"' + QString::fromLatin1(beside[0].name) + u'"';
+                const QString where = two ? QStringLiteral("between ") + named(beside)
+                                      : c.beside[0] == 0 ? QStringLiteral("before %1 (its first program)").arg(named(beside))
+                                                         : QStringLiteral("behind %1 (its last program)").arg(named(beside));
                 const QString into = two ? QStringLiteral("into one of those two or between them")
-                                     : c.beside[0] == 1 ? QStringLiteral("into program 1 or before it")
-                                                        : QStringLiteral("into program %1 or behind it").arg(c.beside[0]);
-                EXPECT_TRUE(notice.contains(QStringLiteral("%1 bytes stand %2 that belong to no whole program: they were put "
-                                                           "%3, or are what is left of a program cut short there")
-                                                .arg(bytes)
-                                                .arg(where, into)))
+                                     : c.beside[0] == 0 ? QStringLiteral("into %1 or before it").arg(first)
+                                                        : QStringLiteral("into %1 or behind it").arg(first);
+                EXPECT_TRUE(notice.contains(
+                    (bytes == 1 ? QStringLiteral("%1 byte stands %2 that belongs to no whole program: it was put %3, or is what "
+                                                 "is left of a program cut short there")
+                                : QStringLiteral("%1 bytes stand %2 that belong to no whole program: they were put %3, or are "
+                                                 "what is left of a program cut short there"))
+                        .arg(QString::number(bytes), where, into)))
                     << qPrintable(notice);
-                EXPECT_TRUE(notice.contains(two ? QStringLiteral("and its programs %1 and %2 too, though one of them may hold "
-                                                                 "those bytes")
-                                                      .arg(c.beside[0])
-                                                      .arg(c.beside[1])
-                                                : QStringLiteral("and its program %1 too, though it may hold those bytes")
-                                                      .arg(c.beside[0])))
+                const QString thoseBytes = bytes == 1 ? QStringLiteral("that byte") : QStringLiteral("those bytes");
+                EXPECT_TRUE(notice.contains(two ? QStringLiteral("and %1 too, though one of them may hold %2").arg(named(beside), thoseBytes)
+                                                : QStringLiteral("and %1 too, though it may hold %2").arg(named(beside), thoseBytes)))
                     << qPrintable(notice);
             }
             if (c.leftOut >= 0 && c.lost > 159) {
-                // The earlier one surely lost bytes; the later one may be whole.
-                EXPECT_TRUE(notice.contains(QStringLiteral("%1 bytes are gone from its program %2, and whether some of them were "
-                                                           "its program %3's cannot be told")
-                                                .arg(c.lost)
-                                                .arg(c.program + 1)
-                                                .arg(c.leftOut + 1)))
+                // The earlier one surely lost bytes; the later one may be whole. Both are missing.
+                EXPECT_TRUE(notice.contains(QStringLiteral("%1%2, and whether some of them were those of the program behind it, "
+                                                           "%3, cannot be told")
+                                                .arg(goneFrom(c.lost), named({shown(c.program)}), named({shown(c.leftOut)}))))
                     << qPrintable(notice);
-                EXPECT_TRUE(notice.contains(QStringLiteral("its programs %1 and %2 are not (%1 is cut short, %2 may be whole)")
-                                                .arg(c.program + 1)
-                                                .arg(c.leftOut + 1)))
+                EXPECT_TRUE(notice.contains(QStringLiteral("and %1 are missing (the first is cut short, the second may be whole)")
+                                                .arg(named({shown(c.program), shown(c.leftOut)}))))
                     << qPrintable(notice);
             } else if (c.leftOut >= 0) {
-                const int first = std::min(c.program, c.leftOut) + 1;
-                EXPECT_TRUE(notice.contains(QStringLiteral("%1 bytes are gone from its program %2 or its program %3")
-                                                .arg(c.lost)
-                                                .arg(first)
-                                                .arg(first + 1)))
+                const int first = std::min(c.program, c.leftOut);
+                EXPECT_TRUE(notice.contains(goneFrom(c.lost) + named({shown(first), shown(first + 1)}, QStringLiteral("or"))
+                                            + QStringLiteral(", and which one cannot be told")))
                     << qPrintable(notice);
-                EXPECT_TRUE(notice.contains(QStringLiteral("and its programs %1 and %2 too, though one of them holds bytes "
-                                                           "of the other")
-                                                .arg(first)
-                                                .arg(first + 1)))
+                EXPECT_TRUE(notice.contains(QStringLiteral("and %1 too, though one of them holds bytes of the other")
+                                                .arg(named({shown(first), shown(first + 1)}))))
                     << qPrintable(notice);
-                EXPECT_FALSE(notice.contains(QStringLiteral(" are not"))) << qPrintable(notice);
+                EXPECT_FALSE(notice.contains(QStringLiteral(" missing"))) << qPrintable(notice);
             }
             if (c.program < 0) {
                 EXPECT_TRUE(notice.contains(QStringLiteral("(its closing marker is damaged)"))
@@ -1257,8 +1299,9 @@ TEST_F(LibraryFile, MoreThanAFrontGoneBehindANameKeepsNoSpliceTheRangesShow)
                     } else if (!spliced) {
                         // Left out: a tail cut keeps it, and the notice names it.
                         EXPECT_GT(stretch.laterShare, 0) << qPrintable(what) << ": a tail cut cost the program behind it";
-                        EXPECT_TRUE(loaded.damage.contains(QStringLiteral("whether some of them were its program %1's cannot be told")
-                                                               .arg(later + 1)))
+                        EXPECT_TRUE(loaded.damage.contains(
+                            QStringLiteral("whether some of them were those of the program behind it, %1, cannot be told")
+                                .arg(named({{"Program " + QByteArray::number(later + 1), 1 + later / 3}}))))
                             << qPrintable(what) << ": " << qPrintable(loaded.damage);
                     }
                 }
@@ -1285,13 +1328,22 @@ TEST_F(LibraryFile, BytesPutInBesideEveryProgramLeaveNoneSurelyWhole)
     };
     const Case cases[] = {
         {"one program, bytes behind it", one + put,
-         "This library file is damaged: 333 bytes stand behind its program 1 that belong to no whole program: they were "
-         "put into program 1 or behind it, or are what is left of a program cut short there; its program 1 is loaded, "
-         "though it may hold those bytes."},
+         "This library file is damaged: 333 bytes stand behind \"One\" in Lead (its last program) that belong to no whole "
+         "program: they were put into \"One\" or behind it, or are what is left of a program cut short there; \"One\" "
+         "in Lead is loaded, though it may hold those bytes."},
         {"two programs, bytes between them", one + put + two,
-         "This library file is damaged: 333 bytes stand between its programs 1 and 2 that belong to no whole program: "
-         "they were put into one of those two or between them, or are what is left of a program cut short there; its "
-         "programs 1 and 2 are loaded, though one of them may hold those bytes."},
+         "This library file is damaged: 333 bytes stand between \"One\" in Lead and \"Two\" in Bass that belong to no "
+         "whole program: they were put into one of those two or between them, or are what is left of a program cut "
+         "short there; \"One\" in Lead and \"Two\" in Bass are loaded, though one of them may hold those bytes."},
+        // One byte is one byte.
+        {"one program, 1 byte behind it", one + put.left(1),
+         "This library file is damaged: 1 byte stands behind \"One\" in Lead (its last program) that belongs to no whole "
+         "program: it was put into \"One\" or behind it, or is what is left of a program cut short there; \"One\" in "
+         "Lead is loaded, though it may hold that byte."},
+        {"one program, 1 byte before it", put.left(1) + one,
+         "This library file is damaged: 1 byte stands before \"One\" in Lead (its first program) that belongs to no "
+         "whole program: it was put into \"One\" or before it, or is what is left of a program cut short there; "
+         "\"One\" in Lead is loaded, though it may hold that byte."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
