@@ -1056,6 +1056,149 @@ TEST_F(LibraryFile, OneDamagedStretchCostsOnlyItsOwnProgram)
     }
 }
 
+// A damaged store's notice names each program it doubts or lost as the bank manager shows it:
+// by its name and the category it is in, under the name the library gives that category (the
+// store's own name for it at start; the musician's, kept over a file's, when the same bytes are
+// loaded as a file), never by its place in the file, which no list shows and which shifts behind
+// a program cut short. The program found by that name in that category is the one the notice
+// doubts; a program named as missing is in no category; the one cut short is said to be missing,
+// with the programs it stood between.
+TEST_F(LibraryFile, TheNoticeNamesEachDoubtfulOrMissingProgramAsTheLibraryShowsIt)
+{
+    Ror_2_Module::Load_P12_Parameters();
+    constexpr int kPrograms = 40;
+    // Rows 1-3 of category 14 are the file's programs 19-21; the store names category 14 "Mallets".
+    const auto nameOf = [](int k) {
+        return k == 18 ? QByteArray("Lib 003") : k == 19 ? QByteArray("Lib 034") : k == 20 ? QByteArray("Lib 050")
+                                                                                    : "Prog " + QByteArray::number(k + 1);
+    };
+    const auto categoryOf = [](int k) { return k < 6 ? 1 : k < 12 ? 3 : k < 18 ? 5 : k < 21 ? 14 : 15; };
+    QList<QByteArray> anyBytes, inRange;
+    for (int k = 0; k < kPrograms; ++k) {
+        anyBytes << record(nameOf(k), categoryOf(k), quint32(300 + k));
+        inRange << inRangeProgram(InRange::FactoryWithData, k, nameOf(k), categoryOf(k));
+    }
+    const QByteArray names = defaultRecords().replace("CATEGORY14Tuned Perc", "CATEGORY14Mallets");
+    // A program as the notice names it: the name and category a pattern captures (by number).
+    struct Named
+    {
+        int name;
+        int category;
+    };
+    struct Case
+    {
+        const char *what;
+        bool inRange;
+        int program, from, lost, putIn; // the stretch: lost (or put in) at byte `from` of `program`
+        const char *pattern;            // what names the programs
+        QList<Named> found;             // programs the library holds: those the stretch left doubtful
+        QList<int> doubtful;            // which of them, as read (0-based: made; 18 and 19 as read both ways)
+        QList<Named> missing;           // programs in no category: those the stretch cost
+        QList<Named> neighbours {};     // where the missing one stood: the programs loaded beside it
+    };
+    const Case cases[] = {
+        {"Lib 034 without its first 50 bytes: both loaded", false, 19, 0, 50, 0,
+         R"re(, and "([^"]+)" and "([^"]+)" in ([^,;.]+) too, though one of them holds bytes of the other)re",
+         {{1, 3}, {2, 3}}, {-18, -19}, {}},
+        {"333 bytes put in between Lib 003 and Lib 034: both loaded", false, 19, 0, 0, 333,
+         R"re(, and "([^"]+)" and "([^"]+)" in ([^,;.]+) too, though one of them may hold those bytes)re",
+         {{1, 3}, {2, 3}}, {18, 19}, {}},
+        {"Lib 003 cut short behind its name: missing, Lib 034 loaded but doubted", false, 18, 2000, 1000, 0,
+         R"re(, and 1 cut short is not: "([^"]+)" in ([^,;.]+), which stood between "([^"]+)" in ([^,;.]+) and "([^"]+)" in )re"
+         R"re(([^,;.]+), could not be read and is missing; "([^"]+)" in ([^,;.]+) is loaded as well, though its first bytes)re",
+         {{7, 8}}, {19}, {{1, 2}}, {{3, 4}, {5, 6}}},
+        {"Lib 003's last 300 bytes and Lib 034's first 50: both missing", true, 18, 3796, 350, 0,
+         R"re(, and "([^"]+)" and "([^"]+)" in ([^,;.]+) are missing \(the first is cut short, the second may be whole\))re",
+         {}, {}, {{1, 3}, {2, 3}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<QByteArray> &programs = c.inRange ? inRange : anyBytes;
+        QByteArray damaged = programs.join();
+        damaged.remove(c.program * 4096 + c.from, c.lost);
+        damaged.insert(c.program * 4096 + c.from, QByteArray(c.putIn, '\x5A'));
+        const QByteArray store = kOpen + damaged + kClose + names;
+        // The doubtful programs as read: as made, or (negative) one of two read both ways, the
+        // earlier from its start, the later where its name stands.
+        const auto asRead = [&](int d) {
+            return d >= 0 ? programs[d] : d == -18 ? damaged.mid(18 * 4096, 4096) : damaged.mid(19 * 4096 - c.lost, 4096);
+        };
+        // The program a notice names, found in the library: in the category shown under that
+        // name, the one row of that name; empty where there is none.
+        const auto programNamed = [&](const QString &name, const QString &category) {
+            QByteArray found;
+            int rows = 0;
+            for (int n = 0; n < Library_Class::Categories; ++n) {
+                if (lib().Cat_Label[n] != category)
+                    continue;
+                for (qint64 i = 0; i < lib().getCatSize(n); ++i) {
+                    if (lib().get_Name(n, i).trimmed() == name) {
+                        found = lib().getItem(i, n);
+                        ++rows;
+                    }
+                }
+            }
+            EXPECT_LE(rows, 1) << qPrintable(name) << " in " << qPrintable(category);
+            return found;
+        };
+        const auto inNoCategory = [&](const QString &name) {
+            for (int n = 0; n < Library_Class::Categories; ++n) {
+                for (qint64 i = 0; i < lib().getCatSize(n); ++i) {
+                    if (lib().get_Name(n, i).trimmed() == name)
+                        return false;
+                }
+            }
+            return true;
+        };
+        const auto namesAsShown = [&](const QString &notice, const char *when) {
+            SCOPED_TRACE(when);
+            const QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8(c.pattern)).match(notice);
+            ASSERT_TRUE(m.hasMatch()) << qPrintable(notice);
+            QList<QByteArray> wanted;
+            for (const int d : c.doubtful)
+                wanted << asRead(d);
+            for (const Named &p : c.found) {
+                const QByteArray found = programNamed(m.captured(p.name), m.captured(p.category));
+                EXPECT_TRUE(wanted.removeOne(found)) << qPrintable(m.captured(p.name)) << " in " << qPrintable(m.captured(p.category))
+                                                     << " is not a program the notice doubts: " << qPrintable(notice);
+            }
+            EXPECT_TRUE(wanted.isEmpty()) << qPrintable(notice);
+            for (const Named &p : c.missing) {
+                EXPECT_TRUE(inNoCategory(m.captured(p.name))) << qPrintable(m.captured(p.name)) << ": " << qPrintable(notice);
+                EXPECT_TRUE(m.captured(p.name) == QString::fromLatin1(nameOf(c.program))
+                            || m.captured(p.name) == QString::fromLatin1(nameOf(c.program + 1)))
+                    << qPrintable(notice);
+                EXPECT_EQ(m.captured(p.category), lib().Cat_Label[14]) << qPrintable(notice);
+            }
+            // The programs the missing one stood between: its neighbours as made, in the library.
+            for (qsizetype i = 0; i < c.neighbours.size(); ++i) {
+                const int k = i == 0 ? c.program - 1 : c.program + 1;
+                EXPECT_EQ(programNamed(m.captured(c.neighbours[i].name), m.captured(c.neighbours[i].category)), programs[k])
+                    << qPrintable(notice);
+            }
+        };
+
+        QDir(App::path_Preferences()).removeRecursively();
+        writeFile(autoSavePath(), store);
+        box.clear();
+        NewLibrary_Module::makeLibrary();
+        ASSERT_EQ(box.notices().size(), 1);
+        EXPECT_EQ(lib().Cat_Label[14], QStringLiteral("Mallets"));
+        namesAsShown(box.notices().first(), "the store at start");
+
+        // The same bytes loaded as a file where the musician named category 14 and keeps a
+        // program there: the file's name for it is not taken, and the rows move on by one.
+        NewLibrary_Module::resetLibrary();
+        lib().Cat_Label[14] = QStringLiteral("Vibes");
+        add("Kept", 14, 7);
+        box.clear();
+        ASSERT_TRUE(lib().file_LoadTold(store));
+        ASSERT_EQ(box.notices().size(), 1);
+        EXPECT_TRUE(box.notices().first().contains(QStringLiteral(" in Vibes"))) << qPrintable(box.notices().first());
+        namesAsShown(box.notices().first(), "loaded as a file");
+    }
+}
+
 // The ranges a damaged store is read by come from the catalogue's rows, before the catalogue is
 // built: each byte a built parameter stands on (NRPN above 0) gets the range the built catalogue
 // gives it, the high byte of a two-byte value what the value's range leaves it; the name, the
