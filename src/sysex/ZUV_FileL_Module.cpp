@@ -128,7 +128,8 @@ QString damageOf(const Container &c, const QString &record)
         return {};
     if (!c.closed)
         return QStringLiteral("it ends without its closing marker");
-    return QStringLiteral("a piece of %1 bytes before its closing marker is no whole %2").arg(c.dropped).arg(record);
+    return QStringLiteral("a piece of %1 before its closing marker is no whole %2")
+        .arg(c.dropped == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(c.dropped), record);
 }
 
 QString wholeRecordsLoaded(qsizetype n, const QString &singular, const QString &plural)

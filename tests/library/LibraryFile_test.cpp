@@ -1500,6 +1500,26 @@ TEST_F(LibraryFile, BytesPutInBesideEveryProgramLeaveNoneSurelyWhole)
     }
 }
 
+// A piece of one byte is told as one byte, as the store at start and as a file the user loads.
+TEST_F(LibraryFile, APieceOfOneByteIsToldAsOneByte)
+{
+    const QByteArray store = kOpen + QByteArray(1, 'x') + kClose + defaultRecords();
+    writeFile(autoSavePath(), store);
+    box.clear();
+    NewLibrary_Module::makeLibrary();
+    ASSERT_EQ(box.notices().size(), 1);
+    EXPECT_EQ(box.notices().first(), QStringLiteral("The saved library (zedave.ini) is damaged (a piece of 1 byte before its "
+                                                    "closing marker is no whole program). A copy was kept as "
+                                                    "\"zedave.ini.bad\"; no whole program could be read from it."));
+    box.clear();
+    EXPECT_FALSE(lib().file_LoadTold(store));
+    ASSERT_EQ(box.notices().size(), 1);
+    EXPECT_TRUE(box.notices().first().startsWith(QStringLiteral("This library file could not be loaded: a piece of 1 byte "
+                                                               "before its closing marker is no whole program, and it holds "
+                                                               "no whole program")))
+        << qPrintable(box.notices().first());
+}
+
 // The same damaged store found at two starts (brought back by a sync tool or a backup) is kept
 // aside once: the second start names the copy made at the first, and makes no other, whatever
 // number that copy has.
