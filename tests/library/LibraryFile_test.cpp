@@ -1500,6 +1500,42 @@ TEST_F(LibraryFile, BytesPutInBesideEveryProgramLeaveNoneSurelyWhole)
     }
 }
 
+// Where more places look alike by the names than two side by side (here programs 4 to 6 carry
+// name-like bytes where the others' names fall when read around the piece), the programs the
+// readings disagree on are left out, and their names are not known: the notice counts them and
+// says where they stood, by the programs loaded beside them, and that they are missing.
+TEST_F(LibraryFile, ProgramsLeftOutWithoutNamesAreCountedAndPlaced)
+{
+    constexpr int kKept = 2000; // of program 5, cut behind its category byte
+    QByteArray items;
+    for (int k = 0; k < 10; ++k) {
+        QByteArray r = record("Prog " + QByteArray::number(k + 1), 1 + k / 4, quint32(50 + k));
+        for (const int at : {159 + kKept, 4255 - kKept}) {
+            if (k < 3 || k > 5)
+                continue;
+            for (int i = 0; i < 20; ++i)
+                r[at + i] = char('a' + (k + i) % 26);
+            r[at + 20] = char(1);
+        }
+        items += r;
+    }
+    items.remove(4 * 4096 + 600, 4096 - kKept);
+    box.clear();
+    ASSERT_TRUE(lib().file_LoadTold(kOpen + items + kClose + defaultRecords()));
+    ASSERT_EQ(box.notices().size(), 1);
+    EXPECT_EQ(box.notices().first(),
+              QStringLiteral("This library file is damaged: 2096 bytes are gone from one of the 4 programs that stood between "
+                             "\"Prog 3\" in Pad and \"Prog 8\" in Lead, and which one cannot be told; the 6 programs surely "
+                             "whole are loaded, and the 4 programs that stood between \"Prog 3\" in Pad and \"Prog 8\" in "
+                             "Lead are missing (all but one of them are whole)."))
+        << qPrintable(box.notices().first());
+    // The programs it stood between are where it says, side by side with the gap; the others
+    // are nowhere.
+    EXPECT_EQ(names(1), (QStringList{"Prog 1", "Prog 2", "Prog 3"})) << qPrintable(names(1).join(u','));
+    EXPECT_EQ(names(2), (QStringList{"Prog 8"})) << qPrintable(names(2).join(u','));
+    EXPECT_EQ(names(3), (QStringList{"Prog 9", "Prog 10"})) << qPrintable(names(3).join(u','));
+}
+
 // A piece of one byte is told as one byte, as the store at start and as a file the user loads.
 TEST_F(LibraryFile, APieceOfOneByteIsToldAsOneByte)
 {
