@@ -3974,3 +3974,96 @@ TEST(MidiJackSetup, OnceTwoUnitsOfOneNameWereSeenARowChoosesThatVeryUnitOrNothin
     Services::resetToDefaults();
     N_o_t_e_s::reset();
 }
+
+// ---- refusals the server did not make ------------------------------------------------------
+
+// Where only the patchbay connects, a connect the server refused is said in the window at the next
+// look, once. Not one that met something other than the server's rule, though JACK answers it
+// alike: a connect to a port whose client is not active, while it stays so through that look; one
+// to a port that went and came back (registered anew: the unit restarted) before that look. The
+// server's refusal of the port as it then is (active, there) is said once, at a later look.
+TEST(MidiJackPatchbay, ARefusalThatMetAnInactiveClientOrAPortGoneAndBackIsNotSaidTheServersOwnIs)
+{
+    ASSERT_NO_FATAL_FAILURE(requireServer());
+    constexpr int kLookMs = 2000;
+    const struct {
+        const char *what;
+        bool inactive; // else: the port the patchbay connected gone and back, twice
+    } rows[] = {
+        {"a connect refused to a port whose client stays inactive through the next look", true},
+        {"a connect refused to a port gone and back before that look", false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        OwnJackServer server(256, {QStringLiteral("-a"), QStringLiteral("A")});
+        ASSERT_TRUE(server.start()) << qPrintable(server.failure());
+        JackTransport::lookAgainFirstMsForTests = kLookMs;
+        g_warnings.clear();
+        struct Restore {
+            QtMessageHandler handler;
+            ~Restore()
+            {
+                JackTransport::lookAgainFirstMsForTests = 0;
+                qInstallMessageHandler(handler);
+            }
+        } restore{qInstallMessageHandler(keepWarnings)};
+        JackTransport editor(QStringLiteral("Rir5JackNotRefused"));
+        ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
+        QStringList said;
+        QObject::connect(&editor, &MidiTransport::connectRefused, &editor, [&said](const QString &why) { said << why; });
+        // The unit, after the editor.
+        jack_status_t status{};
+        struct Unit {
+            jack_client_t *c;
+            ~Unit()
+            {
+                if (c != nullptr)
+                    jack_client_close(c);
+            }
+        } unit{jack_client_open("RIR5", static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), &status)};
+        ASSERT_NE(unit.c, nullptr);
+        jack_port_t *port = jack_port_register(unit.c, "SOUND", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        ASSERT_NE(port, nullptr);
+        const auto refused = [] { return !g_warnings.filter(QStringLiteral("JACK refused to connect")).isEmpty(); };
+        if (r.inactive) {
+            // Awaited, and found as the editor reads the graph again (its client not active, the
+            // server never told it): JACK refuses the connect.
+            editor.awaitOutput(QStringLiteral("RIR5:SOUND"));
+            const int before = JackTransport::connectRequestsForTests.load();
+            ASSERT_TRUE(waitFor([&] { return JackTransport::connectRequestsForTests.load() > before; }, 10000))
+                << "the inactive client's port was never tried";
+            spin(kLookMs + 800); // through the look that would say it
+            EXPECT_TRUE(said.isEmpty()) << "said while the client was inactive: " << qPrintable(said.join(u'\n'));
+            ASSERT_EQ(jack_activate(unit.c), 0);
+        } else {
+            // Connected in the patchbay, then chosen: the editor's port.
+            ASSERT_EQ(jack_activate(unit.c), 0);
+            {
+                const Patchbay patchbay("Rir5NotRefusedPatchbay");
+                ASSERT_NE(patchbay.c, nullptr);
+                ASSERT_EQ(patchbay.connect(QStringLiteral("Rir5JackNotRefused:outport"), QStringLiteral("RIR5:SOUND")), 0);
+            }
+            ASSERT_TRUE(waitFor([&] { return editor.outputConnectedTo(QStringLiteral("RIR5:SOUND")); }));
+            ASSERT_TRUE(waitFor([&] { return editor.destinations().contains(QStringLiteral("RIR5:SOUND")); }));
+            ASSERT_TRUE(editor.openOutput(QStringLiteral("RIR5:SOUND")));
+            ASSERT_FALSE(refused());
+            const auto goneAndBack = [&] {
+                ASSERT_EQ(jack_port_unregister(unit.c, port), 0);
+                port = jack_port_register(unit.c, "SOUND", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+                ASSERT_NE(port, nullptr);
+            };
+            // The unit restarted: the editor's connect to its port back is refused.
+            ASSERT_NO_FATAL_FAILURE(goneAndBack());
+            ASSERT_TRUE(waitFor(refused)) << "never refused";
+            // Restarted again, well before the look.
+            ASSERT_NO_FATAL_FAILURE(goneAndBack());
+            spin(kLookMs + 800); // through the look that would say it
+            EXPECT_TRUE(said.isEmpty()) << "said at the look after the port came back: " << qPrintable(said.join(u'\n'));
+        }
+        EXPECT_TRUE(waitFor([&] { return !said.isEmpty(); }, 10 * kLookMs)) << "the server's own refusal never said";
+        spin(500);
+        ASSERT_EQ(said.size(), 1) << qPrintable(said.join(u'\n'));
+        EXPECT_TRUE(said.first().startsWith(QStringLiteral("JACK refused to connect Rir5JackNotRefused:outport to RIR5:SOUND.")))
+            << qPrintable(said.first());
+    }
+}
