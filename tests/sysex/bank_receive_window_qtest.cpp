@@ -13,15 +13,71 @@
 #include "sysex/ScriptedQuestionBox.h"
 #include "sysex/SysexHooks.h"
 #include "core/ZZZZZ.h"
+#include "sysex/ui/DialogQuestionBox.h"
 #include "sysex/ui/M_REC.h"
+#include "sysex/ui/MesQ.h"
 #include "support/QtTestMain.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QtTest>
+
+namespace {
+
+// Watches the editor's question dialogs from inside whatever event loop runs (a question's own
+// included): how many are open at once, how many were asked, and runs `each` every few ms.
+class QuestionWatch
+{
+public:
+    QuestionWatch()
+    {
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            const QList<MesQ *> now = open();
+            mostOpen = qMax(mostOpen, int(now.size()));
+            for (MesQ *q : now) {
+                if (!m_seen.contains(q)) {
+                    m_seen.append(q);
+                    ++asked;
+                }
+            }
+            each();
+        });
+        m_tick.start(5);
+    }
+    static QList<MesQ *> open()
+    {
+        QList<MesQ *> shown;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *q = qobject_cast<MesQ *>(top); q && q->isVisible())
+                shown.append(q);
+        }
+        return shown;
+    }
+    // Presses Return on the open question on top, as a musician would.
+    void returnOnOpen()
+    {
+        const QList<MesQ *> now = open();
+        if (now.isEmpty())
+            return;
+        ++returned;
+        QTest::keyClick(now.last(), Qt::Key_Return);
+    }
+
+    std::function<void()> each = [] {};
+    int mostOpen = 0;
+    int asked = 0;
+    int returned = 0;
+
+private:
+    QTimer m_tick;
+    QList<QPointer<MesQ>> m_seen;
+};
+
+} // namespace
 
 class BankReceiveWindow : public QObject
 {
@@ -199,6 +255,86 @@ private slots:
                        + QStringLiteral("/bank_receive_window_stopped_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
         w->close();
         QTRY_VERIFY(w.isNull());
+    }
+
+    // The time-out's question in the editor's own dialog, against an instrument that answers
+    // the first two requests 1.5 s late (past the 1200 ms time-out): each late answer closes the
+    // question it answers, so one is open at most, and the bank is received whole. Once the
+    // window has closed, Return goes to whatever question is still up (none should be).
+    void lateAnswersCloseTheQuestionTheyAnswer()
+    {
+        DialogQuestionBox dialogBox;
+        ZZZZZ::setQuestionBox(&dialogBox);
+        sim->setAnswer(SimInstrument::Answer::Late, 1500);
+        QuestionWatch watch;
+        QPointer<M_REC> w = M_REC::ShowREC(5);
+        watch.each = [&] {
+            if (w && w->PBar->value() >= 2)
+                sim->setAnswer(SimInstrument::Answer::Normal);
+            if (!w)
+                watch.returnOnOpen(); // a question left over by the closed window
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull() && watch.open().isEmpty(), 20000);
+        QCOMPARE(watch.mostOpen, 1);
+        QCOMPARE(watch.asked, 2);
+        QCOMPARE(watch.returned, 0);
+        QCOMPARE(sent.size(), 16); // nothing asked twice
+        for (int p = 0; p < 16; ++p)
+            QCOMPARE(Declaration_Module::RA5_PROG(5, p).Data(), SimInstrument::initialProgram(5, p));
+        QVERIFY(!Program_Module::Receive_ON);
+    }
+
+    // The window goes while its question is open (as when the editor ends): the question goes
+    // with it, and a Return pressed afterwards asks the instrument for nothing.
+    void theQuestionGoesWithItsWindow()
+    {
+        DialogQuestionBox dialogBox;
+        ZZZZZ::setQuestionBox(&dialogBox);
+        sim->setAnswer(SimInstrument::Answer::Silent);
+        QuestionWatch watch;
+        QPointer<M_REC> w = M_REC::ShowREC(6);
+        int openAfterDelete = -1;
+        watch.each = [&] {
+            if (w && !watch.open().isEmpty()) {
+                delete w;
+                openAfterDelete = int(watch.open().size());
+                return;
+            }
+            if (!w)
+                watch.returnOnOpen();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull() && watch.open().isEmpty(), 10000);
+        QCOMPARE(openAfterDelete, 0);
+        QCOMPARE(watch.returned, 0);
+        QCOMPARE(sent.size(), 1);
+        QTest::qWait(1300);
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(!Program_Module::Receive_ON);
+    }
+
+    // Return on the open question asks again: the same request, once. When it is asked again
+    // after the next time-out, the run ends (its Close): that question closes with it.
+    void returnOnTheQuestionAsksAgain()
+    {
+        DialogQuestionBox dialogBox;
+        ZZZZZ::setQuestionBox(&dialogBox);
+        sim->setAnswer(SimInstrument::Answer::Silent);
+        QuestionWatch watch;
+        QPointer<M_REC> w = M_REC::ShowREC(7);
+        watch.each = [&] {
+            if (watch.open().isEmpty())
+                return;
+            if (watch.returned == 0 || !w)
+                watch.returnOnOpen(); // the first question; or one left over by the closed window
+            else if (watch.asked == 2)
+                w->run().Event_Close();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull() && watch.open().isEmpty(), 10000);
+        QCOMPARE(watch.returned, 1);
+        QCOMPARE(watch.asked, 2);
+        QCOMPARE(watch.mostOpen, 1);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[1], sent[0]);
     }
 };
 
