@@ -430,7 +430,12 @@ void Window::Event_Activate()
     if (!m_blocked)
         startTimer1();
     m_blocked = false;
-    setFocus(Qt::ActiveWindowFocusReason);
+    // The keys go back where they were (a speech list, a field), as the system gives them back
+    // after a box or another program; the window takes them itself only when none of its parts
+    // had them.
+    QWidget *had = focusWidget();
+    if (!had || had == this || !had->isVisible())
+        setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void Window::changeEvent(QEvent *event)

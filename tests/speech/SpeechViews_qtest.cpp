@@ -10,6 +10,7 @@
 #include "mainwindow/WindowFixture.h"
 
 #include "core/Declaration_Module.h"
+#include "core/Services.h"
 #include "globals/ui/GLB_PAR_Class.h"
 #include "globals/ui/GLB_VAL_Class.h"
 #include "globals/ui/Glob_Con.h"
@@ -35,7 +36,9 @@
 #include "widgets/StatusLine.h"
 #include "support/QtTestMain.h"
 
+#include <QMessageBox>
 #include <QTextLayout>
+#include <QTimer>
 
 namespace {
 
@@ -443,6 +446,86 @@ private slots:
         speechSettled();
         QCOMPARE(param->xValue, param->Min);
         QCOMPARE(SpeechRecorder::said().back().text, param->get_Caption());
+    }
+
+    // A notice answered (as the voice's loss is told) and the window losing and getting back the
+    // focus leave the keys with the speech view that had them: in the program view's parameter
+    // list, the bank list and the global settings' list, each key the system sends to the window
+    // afterwards moves that list and is spoken.
+    void keysReachTheViewAfterANoticeAndAFocusChange()
+    {
+        const auto tellUser = Services::tellUser;
+        // The notice as the editor opens it (a message box over the main window), answered with
+        // Return once it has the keys.
+        Services::tellUser = [this](const QString &text) {
+            QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, w);
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, &box, [&box] {
+                if (box.isActiveWindow() && box.windowHandle())
+                    QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+            });
+            answer.start(10);
+            box.exec();
+        };
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("another program"));
+        other.resize(200, 100);
+
+        struct View
+        {
+            const char *name;
+            int type;
+            bool intoParameters;
+        };
+        const View views[] = {{"program view's parameters", P3_FunctionsModule::kTypeEditor, true},
+                              {"bank view", P3_FunctionsModule::kTypeBanks, false},
+                              {"global settings", P3_FunctionsModule::kTypeGlobals, false}};
+        int keys = 0, heard = 0;
+        QStringList missed;
+        for (const View &v : views) {
+            P3_FunctionsModule::OrganizeEdit(v.type);
+            if (v.intoParameters)
+                pressOn(focused(), Qt::Key_Right);
+            auto *list = qobject_cast<SpeechListBox *>(focused());
+            QVERIFY2(list, v.name);
+            list->setListIndex(2);
+            for (int round = 0; round < 10; ++round) {
+                const bool notice = round % 2 == 0;
+                if (notice) {
+                    Services::tellUser(QStringLiteral("Speech cannot be heard: the sound server could not be reached."));
+                } else {
+                    other.show();
+                    other.activateWindow();
+                    QVERIFY(QTest::qWaitForWindowActive(&other));
+                    other.hide();
+                }
+                // The window system gives the window the focus back (as a desktop's window manager
+                // does once the box closes; this platform leaves that to the program).
+                if (!w->isActiveWindow())
+                    w->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(w));
+                speechSettled();
+                SpeechRecorder::said().clear();
+                const int from = list->ListIndex();
+                QTest::keyClick(w->windowHandle(), round % 4 < 2 ? Qt::Key_Down : Qt::Key_Up);
+                ++keys;
+                const QString spoken = lastSpoken();
+                const int to = list->ListIndex();
+                // The list's new row, spoken as that list's.
+                if (to != from && !spoken.isEmpty() && SpeechRecorder::said().back().control == list)
+                    ++heard;
+                else
+                    missed << QStringLiteral("%1, after %2 %3: the keys at %4, row %5 to %6, spoken \"%7\"")
+                                  .arg(QLatin1String(v.name), notice ? QStringLiteral("notice") : QStringLiteral("focus change"))
+                                  .arg(round)
+                                  .arg(focused() ? focused()->metaObject()->className() : "nothing")
+                                  .arg(from)
+                                  .arg(to)
+                                  .arg(spoken);
+            }
+        }
+        Services::tellUser = tellUser;
+        QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 keys heard:\n").arg(heard).arg(keys) + missed.join(QLatin1Char('\n'))));
     }
 
     // A transfer window's status line in speech mode: each new text is spoken whole, however

@@ -256,8 +256,9 @@ void Glob_Con::resizeEvent(QResizeEvent *event)
 
 bool Glob_Con::event(QEvent *event)
 {
-    // The main window coming to the front gives the shown pane the keys.
-    if (event->type() == QEvent::WindowActivate && isVisible())
+    // The main window coming to the front gives the shown pane the keys, unless a part of it
+    // (its speech lists, its button) had them: they go back there.
+    if (event->type() == QEvent::WindowActivate && isVisible() && !isAncestorOf(window()->focusWidget()))
         setFocus();
     return QWidget::event(event);
 }
