@@ -2518,13 +2518,14 @@ struct Listener {
     }
 };
 
-// Keeps the test's waits short: the editor looks again after a failed connect this much later.
+// Keeps the test's waits short: the editor looks again after a failed connect this much later (or
+// `firstLookMs`), and the warnings are kept.
 struct ShortLooks {
     static constexpr int FirstLookMs = 20;
     QtMessageHandler handler;
-    ShortLooks()
+    explicit ShortLooks(int firstLookMs = FirstLookMs)
     {
-        JackTransport::lookAgainFirstMsForTests = FirstLookMs;
+        JackTransport::lookAgainFirstMsForTests = firstLookMs;
         g_warnings.clear();
         handler = qInstallMessageHandler(keepWarnings);
     }
@@ -3997,16 +3998,7 @@ TEST(MidiJackPatchbay, ARefusalThatMetAnInactiveClientOrAPortGoneAndBackIsNotSai
         SCOPED_TRACE(r.what);
         OwnJackServer server(256, {QStringLiteral("-a"), QStringLiteral("A")});
         ASSERT_TRUE(server.start()) << qPrintable(server.failure());
-        JackTransport::lookAgainFirstMsForTests = kLookMs;
-        g_warnings.clear();
-        struct Restore {
-            QtMessageHandler handler;
-            ~Restore()
-            {
-                JackTransport::lookAgainFirstMsForTests = 0;
-                qInstallMessageHandler(handler);
-            }
-        } restore{qInstallMessageHandler(keepWarnings)};
+        const ShortLooks looks(kLookMs);
         JackTransport editor(QStringLiteral("Rir5JackNotRefused"));
         ASSERT_TRUE(editor.hasClient()) << qPrintable(editor.lastError());
         QStringList said;
