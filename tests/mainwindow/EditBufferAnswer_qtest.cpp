@@ -13,6 +13,7 @@
 #include "midi/LoopbackTransport.h"
 #include "midi/MidiAsks.h"
 #include "params/QvLVirCont.h"
+#include "prefs/Preferences_Module.h"
 #include "support/QtTestMain.h"
 #include "sysex/ZUV_MIDI_Module.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kCutoff = 34;        // two bytes: 34 low, 35 high
 constexpr int kCutoffHigh = 35;
+constexpr int kCutoffStart = 255; // a step up changes both bytes
 constexpr int kResonance = 36;
 constexpr int kSection = 4;        // both on the filter section
 constexpr int kOwnValue = 9;       // a value the instrument's own knob sets
@@ -70,7 +72,7 @@ class EditBufferAnswerTest : public QObject
         QTest::mouseMove(section, at + QPoint(1, 1));
         QTest::mouseMove(section, at);
         loop->clearSent();
-        const int notch = knob->xValue >= knob->Max ? 120 : -120; // toward the user: one step up
+        const int notch = knob->xValue > (knob->Min + knob->Max) / 2 ? 120 : -120; // toward the middle
         QWheelEvent e(QPointF(at), QPointF(section->mapToGlobal(at)), QPoint(), QPoint(0, notch), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(section, &e);
@@ -145,6 +147,7 @@ class EditBufferAnswerTest : public QObject
         ZUV_MIDI_Module::forgetEditBufferRequests();
         PacedTimer::setClock([this] { return steady.elapsed() + skipped; });
         Declaration_Module::EVL_EDIT.INITIALIZE();
+        Declaration_Module::EVL_EDIT.set_CutOff(kCutoffStart);
         Declaration_Module::EVL_EDIT.Display_Sound();
         instrument = Declaration_Module::EVL_EDIT.Data();
         owed.clear();
@@ -159,6 +162,7 @@ private slots:
         loop = WindowFixture::startLoopbackMidi();
         QVERIFY(loop);
         WindowFixture::freshWindow();
+        Preferences_Module::Pref_Control[Preferences_Module::WheelStepIndex] = 1; // a notch toward the user: up
         QVERIFY(Section_Class::section(kSection));
     }
 
