@@ -33,7 +33,7 @@ void JackGraphRecord::registered(PortId id, const std::string &name, bool midi, 
         if (midi) {
             placeLocked(id, name, source);
         } else if (oursNamedLocked(name)) {
-            ++m_registered[name];
+            m_registered[name] = ++m_registrationSerial;
         } else {
             pruneCountLocked(name);
         }
@@ -701,7 +701,7 @@ void JackGraphRecord::placeLocked(PortId id, const std::string &name, bool sourc
     s.source = source;
     s.order = ++m_order;
     listLocked(id);
-    ++m_registered[name];
+    m_registered[name] = ++m_registrationSerial;
     touchLocked(name, id);
     if (!was.empty() && was != name) {
         touchLocked(was, std::nullopt);

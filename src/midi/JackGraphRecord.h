@@ -155,7 +155,10 @@ public:
     // look), not only as a read of the graph found it (a client not active yet: JACK refuses to
     // connect its ports as it refuses a connect it does not allow).
     bool announced(const std::string &name) const;
-    // How many times a port `name` registered (counted for the names that matter, see above).
+    // Which registration of a port `name` is there: a number that changes with every registration
+    // of that name (0 for a name not counted, see above). The numbers are drawn from one serial,
+    // so a port that went (its name no longer counted) and came back never shows the number it
+    // had before it went.
     std::uint64_t registrations(const std::string &name) const;
     bool connectedTo(int port, const std::string &theirs) const;
     // The ports there our `port` is connected to, in the order they came.
@@ -307,7 +310,8 @@ private:
     std::unordered_map<std::string, PortId> m_listed;      // the id listed under each name
     std::multimap<std::string, PortId> m_unlisted;         // ids whose name another took
     std::map<std::uint64_t, PortId> m_byOrder[2];          // [source]: the listed, by the order they came
-    std::unordered_map<std::string, std::uint64_t> m_registered; // registrations, for names that matter
+    std::unordered_map<std::string, std::uint64_t> m_registered; // latest registration, for names that matter
+    std::uint64_t m_registrationSerial = 0;
     Ours m_ours[kOurs];
     std::unordered_map<PortId, Links> m_early; // told of a port of ours not yet taken, by its id
     std::map<std::uint64_t, Watch> m_watches;  // our own requests under way, by number

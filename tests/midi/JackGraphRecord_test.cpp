@@ -444,6 +444,27 @@ TEST(JackGraphRecord, ChurnLeavesNothingBehind)
     EXPECT_EQ(rig.record.portsVersion(), version);
 }
 
+// A port the editor only waited for (a connect to it refused, never its peer) is no longer counted
+// once it goes; when it comes back, its registration must still differ from the one the refusal
+// met, or the transport takes the port that came back for the one that refused.
+TEST(JackGraphRecord, APortGoneAndBackIsAnotherRegistrationEvenWhenItWasNotCounted)
+{
+    Rig rig;
+    rig.take(reg(6, "u:sound"));
+    const std::uint64_t asRefused = rig.record.registrations("u:sound");
+    EXPECT_NE(asRefused, 0u);
+    rig.take(unreg(6));
+    EXPECT_FALSE(rig.record.portExists("u:sound"));
+    rig.take(reg(7, "u:sound"));
+    ASSERT_TRUE(rig.record.portExists("u:sound"));
+    EXPECT_NE(rig.record.registrations("u:sound"), asRefused);
+    // The same port at the same id, gone and told registered again.
+    const std::uint64_t second = rig.record.registrations("u:sound");
+    rig.take(unreg(7));
+    rig.take(reg(7, "u:sound"));
+    EXPECT_NE(rig.record.registrations("u:sound"), second);
+}
+
 // The graph read again once the notices were quiet: the record becomes what was read (a notice
 // lost, a port come, gone or renamed unseen), says whether it changed and whether its ports did (a
 // listing made before holds when they did not), and takes nothing when a notice came after the
