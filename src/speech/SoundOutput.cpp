@@ -132,20 +132,48 @@ SoundOutput::State SoundOutput::poll()
         }
         if (!m_timing)
             m_timing = pa_stream_update_timing_info(m_stream, nullptr, nullptr);
+        // After a flush the server writes on from where it was playing: known once it answers
+        // a question asked after the flush (the library keeps its write index up to date with
+        // what was written since, and marks it unsure meanwhile).
+        if (m_base < 0) {
+            const pa_timing_info *timing = pa_stream_get_timing_info(m_stream);
+            if (timing && !timing->write_index_corrupt)
+                m_base = timing->write_index - m_written;
+        }
     }
     return m_state;
 }
 
-std::int64_t SoundOutput::heardUSecs() const
+void SoundOutput::flush()
+{
+    if (m_state != State::Ready)
+        return;
+    if (pa_operation *op = pa_stream_flush(m_stream, nullptr, nullptr))
+        pa_operation_unref(op);
+    m_written = 0;
+    m_base = -1;
+}
+
+std::int64_t SoundOutput::heard() const
+{
+    if (m_state != State::Ready || m_base < 0)
+        return -1;
+    pa_usec_t usec = 0;
+    if (pa_stream_get_time(m_stream, &usec) < 0)
+        return -1;
+    const std::int64_t bytes = std::int64_t(usec) * m_rate / 1000000 * 2;
+    return std::clamp<std::int64_t>(bytes - m_base, 0, m_written);
+}
+
+std::int64_t SoundOutput::serverBuffer() const
 {
     if (m_state != State::Ready)
         return 0;
-    pa_usec_t usec = 0;
-    if (pa_stream_get_time(m_stream, &usec) < 0)
-        return 0;
-    // Never more than was written.
-    const std::int64_t writtenUSecs = m_written * 1000000 / (std::int64_t(m_rate) * 2);
-    return std::min<std::int64_t>(std::int64_t(usec), writtenUSecs);
+    const pa_buffer_attr *attr = pa_stream_get_buffer_attr(m_stream);
+    if (!attr)
+        return m_bufferBytes;
+    const std::uint32_t none = std::uint32_t(-1);
+    return std::max<std::int64_t>(attr->tlength == none ? 0 : attr->tlength, attr->prebuf == none ? 0 : attr->prebuf);
 }
 
 std::int64_t SoundOutput::writable() const
@@ -156,11 +184,22 @@ std::int64_t SoundOutput::writable() const
     return n == std::size_t(-1) ? 0 : std::int64_t(n);
 }
 
+std::int64_t SoundOutput::room() const
+{
+    if (m_state != State::Ready)
+        return 0;
+    const pa_buffer_attr *attr = pa_stream_get_buffer_attr(m_stream);
+    // Half the server's bound on its queue (a minute at least by its default of 4 MB).
+    const std::int64_t bound = attr && attr->maxlength != std::uint32_t(-1) ? attr->maxlength / 2 : 4 * m_bufferBytes;
+    const std::int64_t held = m_written - std::max<std::int64_t>(heard(), 0);
+    return std::max<std::int64_t>(bound - held, 0);
+}
+
 std::int64_t SoundOutput::write(const char *data, std::int64_t bytes)
 {
     if (m_state != State::Ready || bytes <= 0)
         return 0;
-    bytes = std::min(bytes, writable()) / 2 * 2;
+    bytes = std::min(bytes, room()) / 2 * 2;
     if (bytes <= 0)
         return 0;
     if (pa_stream_write(m_stream, data, std::size_t(bytes), nullptr, 0, PA_SEEK_RELATIVE) < 0) {

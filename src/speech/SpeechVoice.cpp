@@ -10,7 +10,6 @@
 #include <atomic>
 #include <memory>
 #include <utility>
-#include <cstring>
 
 extern "C" {
 #include <flite/flite.h>
@@ -28,21 +27,22 @@ namespace {
 // sound output of our own (SoundOutput) plays them, both on the voice's own thread: the sound
 // server can be stopped, gone or slow, and the window must not wait for it. The output (its own
 // connection to the server, run by this thread alone, never waiting) is opened at the first text
-// and stays open between texts, fed on a short clock: only a little is written ahead of what is
-// heard (kLeadMs, whatever the server would buffer), so a text begins, and one cut off ends,
-// within about that much. When the output fails (the server gone, killed or restarted), or its
-// server does not answer within kConnectMs, it is let go, and the next text opens a new one.
+// and stays open between texts, fed on a short clock. A text's samples are written whole as it
+// begins, and silence after them up to kLeadMs beyond the server's own buffer, so that neither a
+// busy moment of this thread nor a server that buffers long leaves the sound dry inside a text;
+// what the output holds is dropped (flushed) as a text begins and when one is cut off, so a text
+// begins, and one cut off ends, at once however far ahead was written. When the output fails
+// (the server gone, killed or restarted), or its server does not answer within kConnectMs, it is
+// let go, and the next text opens a new one.
 constexpr int kSampleRate = 16000;
 constexpr qint64 kBytesPerSecond = kSampleRate * 2;
 // Asked of the sound server for the output's buffer.
 constexpr int kBufferMs = 200;
-// Written ahead of what is heard.
-constexpr int kLeadMs = 80;
+// Silence written ahead of what is heard, beyond the server's buffer (which it holds before it
+// plays once it ran dry).
+constexpr int kLeadMs = 250;
 // The feeding clock.
 constexpr int kTickMs = 10;
-// The heard position still for this many ticks while samples wait in the output: it plays only
-// once it holds more (at its start, or after it ran dry), so more silence is written.
-constexpr int kStillTicks = 5;
 // How long a server may take to connect and open the output.
 constexpr int kConnectMs = 1500;
 
@@ -108,15 +108,20 @@ public:
         m_beginAt = -1;
         m_endAt = -1;
         m_begun = false;
+        m_fresh = true;
         feed();
     }
 
+    // What the output holds is dropped at once; silence follows.
     void stop()
     {
         m_samples.clear();
         m_at = 0;
         m_number = 0;
         m_endAt = -1;
+        m_fresh = false;
+        if (m_out)
+            m_out->flush();
     }
 
 signals:
@@ -138,9 +143,6 @@ private:
             return false;
         }
         m_opening.start();
-        m_written = 0;
-        m_lastHeard = -1;
-        m_still = 0;
         m_clock.start();
         return true;
     }
@@ -163,8 +165,9 @@ private:
             emit told(number, int(SpeechVoice::State::Unheard), why);
     }
 
-    // Keeps kLeadMs written ahead of what is heard: the text's samples, else silence; tells
-    // when the text begins to be heard and when its end has been heard.
+    // Writes the text in hand whole (what the output held before it dropped first), then keeps
+    // silence written ahead; tells when the text begins to be heard and when its end has been
+    // heard.
     void feed()
     {
         if (!m_out)
@@ -180,39 +183,30 @@ private:
         case SoundOutput::State::Ready:
             break;
         }
-        const qint64 heard = m_out->heardUSecs() * kBytesPerSecond / 1000000;
-        m_still = heard == m_lastHeard ? m_still + 1 : 0;
-        m_lastHeard = heard;
-        qint64 want = bytesOfMs(kLeadMs) - (m_written - heard);
-        if (m_still >= kStillTicks)
-            want = qMax(want, bytesOfMs(4 * kTickMs));
-        want = qMin<qint64>(want, m_out->writable()) / 2 * 2;
-        if (want > 0) {
-            QByteArray chunk(want, '\0');
-            const qint64 left = m_samples.size() - m_at;
-            const qint64 n = qMin(want, left);
-            if (n > 0) {
-                std::memcpy(chunk.data(), m_samples.constData() + m_at, size_t(n));
-                if (m_at == 0)
-                    m_beginAt = m_written;
-            }
-            const qint64 wrote = m_out->write(chunk.constData(), want);
-            if (wrote > 0) {
-                const qint64 taken = qMin(n, wrote);
-                m_at += taken;
-                m_written += wrote;
-                if (n > 0 && m_at == m_samples.size()) {
-                    m_endAt = m_beginAt + m_samples.size();
-                    m_samples.clear();
-                    m_at = 0;
-                }
-            } else if (n > 0 && m_at == 0) {
-                m_beginAt = -1;
+        if (std::exchange(m_fresh, false) && m_out->written() > 0)
+            m_out->flush();
+        if (m_at < m_samples.size()) {
+            if (m_at == 0)
+                m_beginAt = m_out->written();
+            m_at += m_out->write(m_samples.constData() + m_at, m_samples.size() - m_at);
+            if (m_at == m_samples.size()) {
+                m_endAt = m_beginAt + m_samples.size();
+                m_samples.clear();
+                m_at = 0;
             }
         }
-        if (m_number == 0)
+        const qint64 heard = m_out->heard();
+        if (m_samples.isEmpty()) {
+            const qint64 ahead = m_out->written() - qMax<qint64>(heard, 0);
+            const qint64 want = qMax(m_out->serverBuffer() + bytesOfMs(kLeadMs) - ahead, m_out->writable()) / 2 * 2;
+            if (want > 0) {
+                const QByteArray silence(want, '\0');
+                m_out->write(silence.constData(), want);
+            }
+        }
+        if (m_number == 0 || heard < 0)
             return;
-        if (!m_begun && m_beginAt >= 0 && heard >= m_beginAt) {
+        if (!m_begun && m_beginAt >= 0 && heard > m_beginAt) {
             m_begun = true;
             emit told(m_number, int(SpeechVoice::State::Speaking), QString());
         }
@@ -227,17 +221,16 @@ private:
     std::unique_ptr<SoundOutput> m_out;
     QElapsedTimer m_opening; // since the output was opened
     QTimer m_clock; // a child, so that it moves to the voice's thread with its worker
-    qint64 m_written = 0;   // bytes written into the output since it was opened
-    qint64 m_lastHeard = -1;
-    int m_still = 0;
     // The text in hand: its number (0: none), its samples not yet written, where it begins and
-    // ends in what was written, whether it is heard already.
+    // ends in what was written since the output last dropped what it held, whether it is heard
+    // already, and whether the output is still to drop what it holds before the text.
     quint64 m_number = 0;
     QByteArray m_samples;
     qint64 m_at = 0;
     qint64 m_beginAt = -1;
     qint64 m_endAt = -1;
     bool m_begun = false;
+    bool m_fresh = false;
 };
 
 // The voice's thread: one for the process, started with a voice and ended when it is let go; a

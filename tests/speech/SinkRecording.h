@@ -2,8 +2,10 @@
 // What the test's null sink plays, recorded from its monitor by the sound server's own recorder
 // (parec, 16 kHz mono), so that a test judges the voice from the sound itself: where sound was
 // heard and where it was silent (the null sink plays exact silence between texts). Each piece
-// read is dated by the test's clock as it arrives, its samples counted back from there. Read on
-// the main thread's event loop; stopped by the destructor.
+// read is dated by the test's clock as it arrives, its samples counted back from there; the
+// samples are kept too, so that how long a text sounded is counted on the sink's own clock
+// (its samples), whatever the recorder's delivery lags. Read on the main thread's event loop;
+// stopped by the destructor.
 #include <QElapsedTimer>
 #include <QList>
 #include <QProcess>
@@ -31,8 +33,10 @@ public:
     ~SinkRecording() { stop(); }
 
     // Starts recording the null sink's monitor on the server PULSE_SERVER names now; false with
-    // `why` when it did not start.
-    bool start(const QString &sinkName, QString *why)
+    // `why` when it did not start. `latencyMs`: the recorder's latency, which the sink then keeps
+    // too (each piece is dated within it); a long one leaves the sink the latency its playing
+    // streams ask for, as on a desktop where nothing records.
+    bool start(const QString &sinkName, QString *why, int latencyMs = 10)
     {
         stop();
         const QString program = QStandardPaths::findExecutable(QStringLiteral("parec"));
@@ -44,7 +48,7 @@ public:
         QObject::connect(m_process, &QProcess::readyReadStandardOutput, [this] { read(); });
         m_process->start(program, {QStringLiteral("--raw"), QStringLiteral("--device=%1.monitor").arg(sinkName),
                                    QStringLiteral("--format=s16le"), QStringLiteral("--rate=16000"),
-                                   QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
+                                   QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=%1").arg(latencyMs)});
         if (!m_process->waitForStarted(5000)) {
             *why = QStringLiteral("parec did not start: %1").arg(m_process->errorString());
             stop();
@@ -95,6 +99,57 @@ public:
         }
         return ms;
     }
+    // A text's sound in samples (16 kHz): from its first to its last loud sample, and the longest
+    // silence between them (in 5 ms blocks with no loud sample). first < 0: no sound.
+    struct Sound
+    {
+        qint64 first = -1;
+        qint64 last = -1;
+        qint64 longestSilenceMs = 0;
+        qint64 ms() const { return first < 0 ? 0 : (last - first) * 1000 / kRate; }
+    };
+    // The sound of `count` samples (a recording, or the voice's own rendition of a text).
+    static Sound soundOf(const qint16 *samples, qint64 count)
+    {
+        Sound s;
+        for (qint64 i = 0; i < count; ++i) {
+            if (std::abs(int(samples[i])) > kLoud) {
+                if (s.first < 0)
+                    s.first = i;
+                s.last = i;
+            }
+        }
+        if (s.first < 0)
+            return s;
+        constexpr qint64 block = kRate * 5 / 1000;
+        qint64 quiet = 0;
+        for (qint64 b = s.first; b <= s.last; b += block) {
+            bool loud = false;
+            for (qint64 i = b; i < qMin(b + block, s.last + 1) && !loud; ++i)
+                loud = std::abs(int(samples[i])) > kLoud;
+            quiet = loud ? 0 : quiet + 5;
+            s.longestSilenceMs = qMax(s.longestSilenceMs, quiet);
+        }
+        return s;
+    }
+    // How many samples were recorded so far: a mark to judge what is recorded after it.
+    qint64 samplesRecorded() const { return m_samples.size() / 2; }
+    // The sound recorded since the mark.
+    Sound soundSince(qint64 mark) const
+    {
+        const auto *samples = reinterpret_cast<const qint16 *>(m_samples.constData());
+        return mark < samplesRecorded() ? soundOf(samples + mark, samplesRecorded() - mark) : Sound{};
+    }
+    // Whether the last `ms` recorded are silent (whatever sounded before has been recorded).
+    bool silentFor(int ms) const
+    {
+        const qint64 n = qint64(ms) * kRate / 1000;
+        if (samplesRecorded() < n)
+            return false;
+        const auto *samples = reinterpret_cast<const qint16 *>(m_samples.constData());
+        return soundOf(samples + samplesRecorded() - n, n).first < 0;
+    }
+
     std::string describe(qint64 from = 0) const
     {
         std::string s = "sound heard:";
@@ -131,6 +186,7 @@ private:
             }
             m_blocks.append({now - (blocks - 1 - i) * kBlockMs, loud});
         }
+        m_samples.append(m_pending.constData(), blocks * 2 * kBlockSamples);
         m_pending.remove(0, blocks * 2 * kBlockSamples);
     }
 
@@ -138,4 +194,5 @@ private:
     QProcess *m_process = nullptr;
     QByteArray m_pending;
     QList<Block> m_blocks;
+    QByteArray m_samples;
 };

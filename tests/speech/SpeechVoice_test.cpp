@@ -8,6 +8,7 @@
 #include "speech/SpeechEngine.h"
 #include "support/EventLoopWait.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <atomic>
@@ -16,9 +17,103 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <pthread.h>
+#include <sched.h>
+
+#ifdef RIR5_HAVE_FLITE
+extern "C" {
+#include <flite/flite.h>
+cst_voice *register_cmu_us_kal16(const char *voxdir);
+}
+#endif
 
 namespace {
+
+// Two cores of the test's own (the last two it may run on): the voice's thread is started on
+// them (it takes the cores of the thread that starts it), and busy loops keep them busy.
+cpu_set_t voiceCores()
+{
+    cpu_set_t all, two;
+    CPU_ZERO(&two);
+    if (sched_getaffinity(0, sizeof all, &all) != 0)
+        return two;
+    int taken = 0;
+    for (int c = CPU_SETSIZE - 1; c >= 0 && taken < 2; --c) {
+        if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &two);
+            ++taken;
+        }
+    }
+    return two;
+}
+
+// While it lives, the calling thread runs on `cores` only (threads it starts meanwhile keep them).
+class PinnedTo
+{
+public:
+    explicit PinnedTo(const cpu_set_t &cores)
+    {
+        pthread_getaffinity_np(pthread_self(), sizeof m_was, &m_was);
+        pthread_setaffinity_np(pthread_self(), sizeof cores, &cores);
+    }
+    ~PinnedTo() { pthread_setaffinity_np(pthread_self(), sizeof m_was, &m_was); }
+
+private:
+    cpu_set_t m_was;
+};
+
+// `count` threads spinning on `cores` (a machine busy for a moment, there for the whole time),
+// until the test ends them, and 90 s at most.
+class BusyLoops
+{
+public:
+    BusyLoops(const cpu_set_t &cores, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_threads.emplace_back([this, cores] {
+                pthread_setaffinity_np(pthread_self(), sizeof cores, &cores);
+                const QDeadlineTimer bound(90000);
+                volatile unsigned spin = 0;
+                while (!m_end.load(std::memory_order_relaxed) && !bound.hasExpired()) {
+                    for (int k = 0; k < 100000; ++k)
+                        spin = spin + 1;
+                }
+            });
+        }
+    }
+    ~BusyLoops()
+    {
+        m_end = true;
+        for (std::thread &t : m_threads)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> m_end{false};
+    std::vector<std::thread> m_threads;
+};
+
+// The voice's own rendition of a text (the samples the offline voice makes of it), as sound.
+SinkRecording::Sound renditionOf(const QString &text)
+{
+#ifdef RIR5_HAVE_FLITE
+    static cst_voice *voice = [] {
+        flite_init();
+        return register_cmu_us_kal16(nullptr);
+    }();
+    cst_wave *wave = voice ? flite_text_to_wave(text.toUtf8().constData(), voice) : nullptr;
+    if (!wave)
+        return {};
+    const SinkRecording::Sound s = SinkRecording::soundOf(wave->samples, wave->num_samples);
+    delete_wave(wave);
+    return s;
+#else
+    Q_UNUSED(text);
+    return {};
+#endif
+}
 
 struct Spoken
 {
@@ -124,15 +219,25 @@ protected:
     }
     // A new engine whose sound output the server gives a two-second buffer, once that output has
     // started: the server plays only once it holds its buffer, which then drains.
-    void remakeWithATwoSecondServerBuffer()
+    void remakeWithATwoSecondServerBuffer() { remakeOn(nullptr, 2000); }
+    // A new engine whose voice's thread runs on `cores` (null: wherever), its sound output opened
+    // with the client's latency setting `latencyMs` (PULSE_LATENCY_MSEC; 0: the server's own).
+    void remakeOn(const cpu_set_t *cores, int latencyMs)
     {
         engine.reset();
-        qputenv("PULSE_LATENCY_MSEC", "2000");
-        makeEngine(true);
+        if (latencyMs > 0)
+            qputenv("PULSE_LATENCY_MSEC", QByteArray::number(latencyMs));
+        {
+            std::optional<PinnedTo> pinned;
+            if (cores)
+                pinned.emplace(*cores);
+            makeEngine(true);
+        }
         qunsetenv("PULSE_LATENCY_MSEC");
         if (HasFatalFailure())
             return;
-        runFor(2500);
+        // A long buffer plays once full, then drains.
+        runFor(latencyMs > 1000 ? latencyMs + 500 : 300);
     }
 
     void runFor(int ms)
@@ -381,14 +486,59 @@ TEST_F(RealVoice, ATextCutOffIsNeverHeard)
     }
 }
 
-// Whatever the sound server buffers (here two seconds, asked by its client settings), a value
-// is heard within half a second of its key: the output writes only a little ahead of the sound.
+// A text sounds without a break of its own, on a busy machine and whatever the server buffers:
+// with two busy loops on the voice's cores, at the server's own latency and at the client
+// settings' 20 ms and 300 ms, each text's sound is as long as the voice's own rendition of it
+// (any break where the output ran dry would add to it), and its longest silence is the
+// rendition's own. Judged from the sink's samples, recorded with a long latency so that the
+// sink plays with the latency the voice's output asks for (as when nothing records).
+TEST_F(RealVoice, ATextSoundsWithoutBreaksOnABusyMachine)
+{
+    QString why;
+    ASSERT_TRUE(sound.start(PulseNullSink::sinkName(), &why, 2000)) << why.toStdString();
+    const QString help = QStringLiteral(
+        "Use left arrow to go back to group selector. Use up and down Arrows to select parameter. "
+        "Use right arrow to select parameter values");
+    const cpu_set_t cores = voiceCores();
+    for (const int latencyMs : {0, 20, 300}) {
+        const std::string row = latencyMs ? "a " + std::to_string(latencyMs) + " ms server latency" : "the server's own latency";
+        SCOPED_TRACE(row);
+        remakeOn(&cores, latencyMs);
+        ASSERT_FALSE(HasFatalFailure());
+        BusyLoops busy(cores, 2);
+        for (const QString &text : {kCause, help}) {
+            const SinkRecording::Sound own = renditionOf(text);
+            ASSERT_GE(own.first, 0);
+            heard.clear();
+            // Judged from a mark in silence (whatever sounded before recorded already) to the
+            // silence after the text.
+            ASSERT_TRUE(TestSupport::waitFor([&] { return sound.silentFor(500); })) << sound.describe();
+            const qint64 from = clock.elapsed(), mark = sound.samplesRecorded();
+            Module_V_I_M::TalkNow(text);
+            ASSERT_TRUE(TestSupport::waitFor([&] { return hasEnded(text); }, 30000)) << said();
+            ASSERT_TRUE(TestSupport::waitFor([&] { return sound.silentFor(500); })) << sound.describe(from);
+            const SinkRecording::Sound got = sound.soundSince(mark);
+            std::cout << row << ", 2 busy loops: \"" << text.left(20).toStdString() << "...\" sounded " << got.ms()
+                      << " ms (its rendition " << own.ms() << " ms), longest silence " << got.longestSilenceMs
+                      << " ms (" << own.longestSilenceMs << " ms)\n";
+            EXPECT_TRUE(find(text)->whole) << said();
+            ASSERT_GE(got.first, 0) << sound.describe(from);
+            EXPECT_LE(got.ms() - own.ms(), 30) << sound.describe(from);
+            EXPECT_GE(got.ms() - own.ms(), -30) << sound.describe(from);
+            EXPECT_LE(got.longestSilenceMs, own.longestSilenceMs + 30) << sound.describe(from);
+        }
+    }
+}
+
+// Whatever the sound server buffers (its own, or two seconds asked by its client settings), and
+// with two busy loops on the voice's cores too, a value is heard within half a second of its
+// key: a text begins at once however far the output writes ahead.
 TEST_F(RealVoice, TheLatestValueIsHeardWithinHalfASecondWithATwoSecondServerBuffer)
 {
     const int control = 0;
     int value = 60;
     // Keys pressed while the voice is quiet; the longest from a key to its value's sound.
-    const auto worstOfKeys = [&](const char *what) {
+    const auto worstOfKeys = [&](const std::string &what) {
         qint64 worst = 0;
         for (int key = 0; key < 4; ++key) {
             const qint64 keyAt = clock.elapsed();
@@ -404,13 +554,22 @@ TEST_F(RealVoice, TheLatestValueIsHeardWithinHalfASecondWithATwoSecondServerBuff
         std::cout << what << ": a value was heard at most " << worst << " ms after its key\n";
         return worst;
     };
-    worstOfKeys("the server's own buffer");
-
-    remakeWithATwoSecondServerBuffer();
-    ASSERT_FALSE(HasFatalFailure());
-    const qint64 worst = worstOfKeys("a 2 s server buffer");
-    EXPECT_GE(worst, 0);
-    EXPECT_LT(worst, 500) << sound.describe();
+    const cpu_set_t cores = voiceCores();
+    for (const bool busyCores : {false, true}) {
+        for (const int latencyMs : {0, 2000}) {
+            const std::string row = std::string(latencyMs ? "a 2 s server buffer" : "the server's own buffer")
+                                    + (busyCores ? ", 2 busy loops" : "");
+            SCOPED_TRACE(row);
+            remakeOn(&cores, latencyMs);
+            ASSERT_FALSE(HasFatalFailure());
+            std::optional<BusyLoops> busy;
+            if (busyCores)
+                busy.emplace(cores, 2);
+            const qint64 worst = worstOfKeys(row);
+            EXPECT_GE(worst, 0);
+            EXPECT_LT(worst, 500) << sound.describe();
+        }
+    }
 }
 
 // The sound server stuck (stopped) as speech begins: the window is never held, the voice's
