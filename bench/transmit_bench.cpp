@@ -71,6 +71,7 @@
 #include "transfer/TransmitRun.h"
 
 #include "midi/JackTransport.h"
+#include "midi/JackServerSettings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -89,7 +90,9 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -654,6 +657,67 @@ BENCHMARK(BM_BankSendOverAStalledReceiver)
     ->Args({256, 1})
     ->Args({256, 2})
     ->Iterations(qEnvironmentVariableIntValue("RIR5_BENCH_BANKS") > 0 ? qEnvironmentVariableIntValue("RIR5_BENCH_BANKS") : 20)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// An instrument that misses one process cycle in ten (BM_BankSendWhileTheInstrumentMissesCycles,
+// -p 256): its client sleeps a period and a half in every tenth cycle, as a receiver now and then
+// held up by its machine, while banks go out at the default interval; `miss` 0 is the same bank to
+// the same instrument missing none (the quiet time). Over a server that waits for a late client
+// (`server` 0: -S, as scripts/run.sh starts it), one that goes on without it (1: no -S, its
+// time-out read, 500 ms) and one the editor cannot read (2: no -S, no entry in the registry it
+// reads: a time-out of 5 s taken). Reported: the banks sent whole and stopped, the slots told left
+// (and so stored) that never arrived whole (must be 0), the dumps written more than once, the
+// editor's late cycles, and a whole bank's time (bank_s).
+void BM_BankSendWhileTheInstrumentMissesCycles(benchmark::State &state)
+{
+    const int server = int(state.range(0));
+    const int missEvery = int(state.range(1));
+    struct Registry {
+        QByteArray path;
+        explicit Registry(bool unread)
+        {
+            if (!unread)
+                return;
+            path = QByteArray("/tmp/rir5-bench-no-registry-") + QByteArray::number(qint64(::getpid()));
+            ::mkdir(path.constData(), 0700);
+            JackServerSettings::registryDirForTests = path.constData();
+        }
+        ~Registry()
+        {
+            if (path.isEmpty())
+                return;
+            JackServerSettings::registryDirForTests = nullptr;
+            ::rmdir(path.constData());
+        }
+    } registry(server == 2);
+    JackBankSend bank(256, server == 0);
+    if (!bank.start()) {
+        state.SkipWithError(qPrintable(bank.failure()));
+        return;
+    }
+    settle(300);
+    bank.missOneCycleIn(missEvery, 256 * 1500000 / JackBankSend::kRate);
+    settle(200);
+    BankTally tally;
+    int wholeMissing = 0;
+    const quint64 lateBefore = bank.editor()->lateCycles();
+    for (auto _ : state) {
+        tally.sendOne(bank, state);
+        const std::vector<int> whole = bank.wholeSlots();
+        for (std::size_t p = 0; p < bank.toldLeft() && p < std::size_t(JackBankSend::kPrograms); ++p)
+            wholeMissing += std::find(whole.begin(), whole.end(), int(p)) == whole.end() ? 1 : 0;
+        settle(300);
+    }
+    bank.missOneCycleIn(0, 0);
+    tally.report(state);
+    state.counters["stored_not_whole"] = wholeMissing;
+    state.counters["late_cycles"] = double(bank.editor()->lateCycles() - lateBefore);
+}
+BENCHMARK(BM_BankSendWhileTheInstrumentMissesCycles)
+    ->ArgNames({"server", "miss"})
+    ->ArgsProduct({{0, 1, 2}, {0, 10}})
+    ->Iterations(qEnvironmentVariableIntValue("RIR5_BENCH_BANKS") > 0 ? qEnvironmentVariableIntValue("RIR5_BENCH_BANKS") : 5)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 

@@ -238,6 +238,7 @@ struct JackMidiClient::Port {
     std::string name; // "client:port" as it was made (the record follows renames: portName)
     Direction direction = Direction::In;
     std::unique_ptr<JackMidiOutput> out; // outputs only
+    std::uint64_t waitTold = 0; // the notice thread's: the dump told waiting for the server (0: none)
     InputWatch watch;                    // inputs only
     LastCycle last;                      // inputs only
     // Inputs only: a connection of the port was made or cut since the process cycle last looked
@@ -389,7 +390,7 @@ struct JackMidiClient::Requests {
 std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QString &error, Receive receive,
                                                      Notice notice, InputLost inputLost, std::size_t largestSysex,
                                                      PacedLeft pacedLeft, PacedLate pacedLate,
-                                                     OutputUnreached unreached)
+                                                     OutputUnreached unreached, PacedWaiting pacedWaiting)
 {
     takeLibraryOutput();
     jack_status_t status{};
@@ -406,6 +407,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_inputLost = std::move(inputLost);
     self->m_pacedLeft = std::move(pacedLeft);
     self->m_pacedLate = std::move(pacedLate);
+    self->m_pacedWaiting = std::move(pacedWaiting);
     self->m_outputUnreached = std::move(unreached);
     self->m_largestSysex = largestSysex;
     self->m_wake = std::make_unique<Wake>();
@@ -423,7 +425,8 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     self->m_longestPeriod.store(period, std::memory_order_relaxed);
     const std::uint32_t clientWait = self->framesOf(self->lateClientWaitMs());
     self->m_clientWaitFrames.store(clientWait, std::memory_order_relaxed);
-    self->m_lateCount = LateCount(clientWait);
+    self->m_caughtUpFrames.store(self->caughtUpFrames(period), std::memory_order_relaxed);
+    self->m_lateCount = LateCount(clientWait, self->m_caughtUpFrames.load(std::memory_order_relaxed));
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
     jack_set_buffer_size_callback(client, &JackMidiClient::periodChanged, self.get());
     self->m_xrunKind = XrunKind(jack_get_xrun_delayed_usecs(client), self->m_server.known && self->m_server.synchronous,
@@ -583,8 +586,14 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
                                                   kLeastPortBuffer));
     }
     if (direction == Direction::Out) {
-        p->out = std::make_unique<JackMidiOutput>(&m_gone, framesOf(kLateSettleMs), framesOf(kLateLookBackMs),
-                                                  framesOf(kLateQuietMs), framesOf(lateGiveUpMs()));
+        // Where a late cycle concerns only the dumps in flight (a server known to go on without a
+        // late client: see LateCount), it is looked for a couple of cycles before a copy, and the
+        // server need run on time only as long before a copy is written again.
+        const std::uint32_t period = m_longestPeriod.load(std::memory_order_relaxed);
+        const bool inFlight = m_caughtUpFrames.load(std::memory_order_relaxed) > 0;
+        const std::uint32_t lookBack = inFlight ? kInFlightLookBackCycles * period : framesOf(kLateLookBackMs);
+        p->out = std::make_unique<JackMidiOutput>(&m_gone, framesOf(kLateSettleMs), lookBack,
+                                                  inFlight ? lookBack : framesOf(kLateQuietMs), framesOf(lateGiveUpMs()));
         if (!p->out->valid()) {
             error = QStringLiteral("No memory for the MIDI output's queue.");
             return -1;
@@ -1117,10 +1126,17 @@ int JackMidiClient::process(unsigned int frames, void *arg)
     const bool periodSaid = self->m_periodChanged.exchange(false, std::memory_order_acq_rel);
     const CycleChain::Cycle cycle = self->m_cycles.next(frameTime, frames, periodSaid);
     self->m_lateCount.setClientWaitFrames(self->m_clientWaitFrames.load(std::memory_order_relaxed));
-    const std::uint64_t lateNow =
-        self->m_lateCount.next(frames, periodSaid, cycle.step, self->m_xrunsTold.load(std::memory_order_acquire),
-                               self->m_waitsTold.load(std::memory_order_acquire), cycle.start);
+    self->m_lateCount.setCaughtUpFrames(self->m_caughtUpFrames.load(std::memory_order_relaxed));
+    // The waits before the client's among them: a client's wait read without its wait is taken as
+    // no client's (the safe side).
+    const std::uint64_t waits = self->m_waitsTold.load(std::memory_order_acquire);
+    const std::uint64_t clientWaits = self->m_clientWaitsTold.load(std::memory_order_acquire);
+    const std::uint64_t lateNow = self->m_lateCount.next(
+        frames, periodSaid, cycle.step, self->m_xrunsTold.load(std::memory_order_acquire), waits, cycle.start,
+        std::min(clientWaits, waits));
     const bool clientMayBeLate = self->m_lateCount.clientMayBeLate();
+    const JackMidiOutput::LateWait wait{self->m_lateCount.waitNumber(), self->m_lateCount.waitYoung(),
+                                        self->m_lateCount.caughtUpWaits()};
     if (lateNow > 0)
         self->m_lateCycles.fetch_add(lateNow, std::memory_order_acq_rel);
     const std::uint64_t late = self->m_lateCycles.load(std::memory_order_acquire);
@@ -1168,7 +1184,7 @@ int JackMidiClient::process(unsigned int frames, void *arg)
         const int connections = connectionsForTests >= 0 ? connectionsForTests : jack_port_connected(p.port);
         // The output half counts its pauses on the pacing clock (real frames).
         PortBuffer sink(buffer, frames);
-        if (p.out->carry(sink, cycle.start, frames, late, connections, peerFound, clientMayBeLate))
+        if (p.out->carry(sink, cycle.start, frames, late, connections, peerFound, clientMayBeLate, wait))
             pacedNews = true;
         if (trace) {
             const jack_nframes_t events = jack_midi_get_event_count(buffer);
@@ -1191,7 +1207,8 @@ int JackMidiClient::process(unsigned int frames, void *arg)
 }
 
 std::uint64_t JackMidiClient::LateCount::next(std::uint32_t frames, bool periodSaid, CycleChain::Step step,
-                                              std::uint64_t xrunsTold, std::uint64_t waitsTold, std::uint32_t start)
+                                              std::uint64_t xrunsTold, std::uint64_t waitsTold, std::uint32_t start,
+                                              std::uint64_t clientWaitsTold)
 {
     // A cycle of ours skipped or run again is a late cycle as the server's xruns are; but the
     // server tells an xrun as it changes the period, which is no break: one told in the cycle of
@@ -1202,21 +1219,60 @@ std::uint64_t JackMidiClient::LateCount::next(std::uint32_t frames, bool periodS
         ++m_sincePeriod;
     m_lastPeriod = frames;
     std::uint64_t late = step != CycleChain::Step::Follows ? 1 : 0;
+    const auto since = [&start](std::uint32_t from) { return static_cast<std::int32_t>(start - from); };
+    // A wait that outlived the time a cycle missed is made up in: a receiver may stand behind.
+    if (m_waiting && m_young && since(m_waitFrom) >= static_cast<std::int32_t>(m_caughtUpFrames)) {
+        m_young = false;
+        m_stand = true;
+    }
     if (m_sincePeriod > kQuietAfterPeriod) {
         late += xrunsTold - m_xrunsTaken;
         if (waitsTold != m_waitsTaken && m_waitFrames > 0) {
-            m_waiting = true;
-            m_waitFrom = start;
+            const bool client = clientWaitsTold != m_clientWaitsTaken;
+            const std::int32_t waited = m_waiting ? since(m_waitFrom) : -1;
+            const bool shows = client && m_caughtUpFrames > 0
+                               && waited >= static_cast<std::int32_t>(kClientWaitCycles * frames)
+                               && waited < static_cast<std::int32_t>(m_caughtUpFrames);
+            if (m_waiting && waited < static_cast<std::int32_t>(kClientWaitCycles * frames)) {
+                // Told within the same few cycles: the same wait, from now on.
+                m_waitFrom = start;
+            } else {
+                // A client's late cycle soon enough after the wait began: every receiver late then
+                // came back before it. The wait was a cycle missed and made up, unless it began
+                // during a stand, which this ends all the same.
+                if (shows && m_young)
+                    m_caughtUp |= std::uint64_t(1) << (m_number % 64);
+                if (shows)
+                    m_stand = false;
+                ++m_number;
+                m_caughtUp &= ~(std::uint64_t(1) << (m_number % 64));
+                m_waiting = true;
+                m_waitFrom = start;
+                m_young = !m_stand && m_caughtUpFrames > 0;
+            }
         }
     }
     m_xrunsTaken = xrunsTold;
     m_waitsTaken = waitsTold;
-    // The wait ends once the server's time-out and its look after it have passed.
-    if (m_waiting
-        && static_cast<std::int32_t>(start - m_waitFrom)
-               >= static_cast<std::int32_t>(m_waitFrames + kClientWaitCycles * frames))
+    m_clientWaitsTaken = clientWaitsTold;
+    // The wait ends once the server's time-out and its look after it have passed; the server ran
+    // on time for all of it, so no receiver stands behind.
+    if (m_waiting && since(m_waitFrom) >= static_cast<std::int32_t>(m_waitFrames + kClientWaitCycles * frames)) {
         m_waiting = false;
+        m_young = false;
+        m_stand = false;
+    }
     return late;
+}
+
+std::uint32_t JackMidiClient::caughtUpFrames(std::uint32_t frames) const
+{
+    if (!m_server.known || m_server.synchronous || m_rate == 0)
+        return 0;
+    const std::int64_t timeout = m_server.clientTimeoutUsecs(frames, m_rate) * m_rate / 1000000;
+    const std::int64_t caughtUp = std::int64_t(framesOf(kCaughtUpMs));
+    const std::int64_t cycles = std::int64_t(kClientWaitCycles + 1) * frames;
+    return timeout > caughtUp + cycles ? std::uint32_t(caughtUp) : 0;
 }
 
 int JackMidiClient::periodChanged(unsigned int frames, void *arg)
@@ -1228,6 +1284,10 @@ int JackMidiClient::periodChanged(unsigned int frames, void *arg)
         self->m_longestPeriod.store(frames, std::memory_order_relaxed);
         self->m_clientWaitFrames.store(self->framesOf(self->lateClientWaitMs()), std::memory_order_relaxed);
     }
+    // The caught-up bound is kept as the client opened with it; a period at which the time-out
+    // no longer exceeds it takes it away (the server's next xrun may then be its time-out's).
+    if (self->caughtUpFrames(frames) == 0)
+        self->m_caughtUpFrames.store(0, std::memory_order_relaxed);
     self->m_periodChanged.store(true, std::memory_order_release);
     return 0;
 }
@@ -1251,7 +1311,10 @@ int JackMidiClient::xrun(void *arg)
     const XrunKind::Told told =
         self->m_xrunKind.told(delayed, now, std::int64_t(self->lateClientWaitMs()) * 1000 + cycles);
     (told.client ? self->m_clientXruns : self->m_serverLate).fetch_add(1, std::memory_order_acq_rel);
-    // The wait first: the cycle that takes the count takes the wait with it.
+    // The wait first: the cycle that takes the count takes the wait with it (and a client's wait
+    // before the wait).
+    if (told.waits && told.client)
+        self->m_clientWaitsTold.fetch_add(1, std::memory_order_acq_rel);
     if (told.waits)
         self->m_waitsTold.fetch_add(1, std::memory_order_acq_rel);
     if (told.counts)
@@ -1410,6 +1473,18 @@ void JackMidiClient::tellPacedLeft()
         // A dump between two copies for a port the record says lost: its owner decides it now.
         if (out != nullptr && out->takeBetween() && out->peer() == JackMidiOutput::Peer::Lost)
             m_changed.store(true);
+        // A wait for the server begun or ended (its end before the next one's begin, and before the dump is told left).
+        if (out != nullptr) {
+            std::uint64_t &told = m_ports[port]->waitTold;
+            const std::uint64_t now = out->waitsForServer();
+            if (now != told && m_pacedWaiting && !m_stop.load()) {
+                if (told != 0)
+                    m_pacedWaiting(port, told, false);
+                if (now != 0)
+                    m_pacedWaiting(port, now, true);
+            }
+            told = now;
+        }
         if (out != nullptr)
             out->takeLeft(
                 [this, port](std::uint64_t id) {

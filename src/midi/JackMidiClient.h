@@ -135,6 +135,10 @@ public:
     // again (notes and the like: JackMidiOutput::takeUnreached); takeUnreached(port) has them. Told
     // after each cycle that counted some, until they are taken.
     using OutputUnreached = std::function<void(int port)>;
+    // On the notice thread: the paced dump `id` on our output `port` began (`waiting`) or ended a
+    // wait for the server: a copy of it met a late cycle (or went while a receiver may be late),
+    // and it is not decided yet (JackMidiOutput::waitsForServer). Each begin is followed by an end.
+    using PacedWaiting = std::function<void(int port, std::uint64_t id, bool waiting)>;
 
     // Room of each output queue, and the largest message it takes (JackMidiOutput).
     static constexpr std::size_t kQueueBytes = JackMidiOutput::kQueueBytes;
@@ -164,6 +168,13 @@ public:
     // a wait lasts, and none is written again before it has ended.
     static constexpr int kLateClientMarginMs = 50;
     static constexpr int kClientWaitCycles = 3;
+    // On a server known to go on without a late client, whose time-out is longer: a wait for a
+    // late client ended within this long by the server's next client late cycle is a cycle missed
+    // and made up (LateCount), and a late cycle concerns the dumps in flight then, from
+    // kInFlightLookBackCycles cycles before their first piece (the server tells an xrun at the
+    // cycle after the one a receiver fell late in, and the client takes it a cycle later at most).
+    static constexpr int kCaughtUpMs = 80;
+    static constexpr int kInFlightLookBackCycles = 1;
     // A server that waits for a late client (synchronous) waits this many of its client time-outs
     // for it at most, its driver standing meanwhile, then goes on without it (with -t 20 it stood
     // 200 ms): its xrun then brings a delay of nine time-outs at least. A shorter stand (a busy
@@ -366,32 +377,61 @@ public:
     // change of the period, or kQuietAfterPeriod cycles after it. And whether a receiver may still
     // be late: from the cycle that takes an xrun that began a wait for a late client (XrunKind)
     // until `clientWaitFrames` and kClientWaitCycles cycles have passed with no other.
+    //
+    // A server that goes on without a late client tells its next xrun only once every client has
+    // finished a cycle (or its time-out has passed): a client's late cycle told sooner than the
+    // time-out after a wait began shows that every receiver late then had come back before it.
+    // Told within `caughtUpFrames` (0: never so, on a server whose time-out is not known or is
+    // that short) of the wait's start, kClientWaitCycles cycles at least, that wait is taken as a
+    // cycle missed and made up (`caughtUp`): what went during it, met by no late cycle in flight,
+    // arrived. A wait that lasts longer is taken as a receiver that fell behind and stays behind
+    // (a stand): the waits that follow it are not taken as caught up, until one such late cycle
+    // tells that it came back or the server has run on time for a whole wait.
     class LateCount
     {
     public:
-        explicit LateCount(std::uint32_t clientWaitFrames = 0)
+        explicit LateCount(std::uint32_t clientWaitFrames = 0, std::uint32_t caughtUpFrames = 0)
             : m_waitFrames(clientWaitFrames)
+            , m_caughtUpFrames(caughtUpFrames)
         {
         }
         // The cycle of `frames` frames from `start` (the pacing clock); `periodSaid`: the server
         // said the period changed since the last cycle; `step`: where it stands to the last one;
         // `xrunsTold`: the server's xrun notices that count so far, `waitsTold` those that began a
-        // wait. The late cycles it adds.
+        // wait, `clientWaitsTold` those of these that were a client's late cycle. The late cycles
+        // it adds.
         std::uint64_t next(std::uint32_t frames, bool periodSaid, CycleChain::Step step, std::uint64_t xrunsTold,
-                           std::uint64_t waitsTold = 0, std::uint32_t start = 0);
+                           std::uint64_t waitsTold = 0, std::uint32_t start = 0, std::uint64_t clientWaitsTold = 0);
         // After next(): a receiver may still be late in this cycle.
         bool clientMayBeLate() const { return m_waiting; }
+        // The wait under way (numbered from 1; 0: none), and whether it may yet turn out a cycle
+        // missed and made up (begun outside a stand, younger than caughtUpFrames).
+        std::uint64_t waitNumber() const { return m_waiting ? m_number : 0; }
+        bool waitYoung() const { return m_waiting && m_young; }
+        // Whether the wait `number` ended caught up (the last 64 waits are known).
+        bool caughtUp(std::uint64_t number) const
+        {
+            return number != 0 && number + 64 > m_number && number <= m_number && (m_caughtUp >> (number % 64) & 1) != 0;
+        }
+        std::uint64_t caughtUpWaits() const { return m_caughtUp; }
         // The wait for a late client from the next cycle on (it grows with a longer period).
         void setClientWaitFrames(std::uint32_t frames) { m_waitFrames = frames; }
+        void setCaughtUpFrames(std::uint32_t frames) { m_caughtUpFrames = frames; }
 
     private:
         std::uint64_t m_xrunsTaken = 0;
         std::uint64_t m_waitsTaken = 0;
+        std::uint64_t m_clientWaitsTaken = 0;
         std::uint32_t m_lastPeriod = 0;
         int m_sincePeriod = 0;
         std::uint32_t m_waitFrames;
+        std::uint32_t m_caughtUpFrames;
         bool m_waiting = false;
         std::uint32_t m_waitFrom = 0;
+        std::uint64_t m_number = 0;   // the last wait begun
+        bool m_young = false;         // it may yet turn out caught up
+        bool m_stand = false;         // a wait outlived caughtUpFrames: a receiver may stand behind
+        std::uint64_t m_caughtUp = 0; // a bit per wait (number % 64): it ended caught up
     };
 
     // One input port's events of its last process cycle (offsets and bytes, in a buffer made
@@ -460,7 +500,7 @@ public:
                                                 Notice notice = {}, InputLost inputLost = {},
                                                 std::size_t largestSysex = MidiBytes::MaxSysexSize,
                                                 PacedLeft pacedLeft = {}, PacedLate pacedLate = {},
-                                                OutputUnreached unreached = {});
+                                                OutputUnreached unreached = {}, PacedWaiting pacedWaiting = {});
     ~JackMidiClient();
     JackMidiClient(const JackMidiClient &) = delete;
     JackMidiClient &operator=(const JackMidiClient &) = delete;
@@ -571,6 +611,9 @@ public:
     // The xruns the server told of a client late (XrunKind), as told; each counts (lateCycles()
     // takes them in the next process cycle).
     std::uint64_t lateXruns() const { return m_clientXruns.load(std::memory_order_acquire); }
+    // The server's frames a second, and the length of the last process cycle in frames.
+    std::uint32_t sampleRate() const { return m_rate; }
+    std::uint32_t period() const { return m_cycleFrames.load(std::memory_order_relaxed); }
     // How the server treats a late client, as read when the client opened (JackServerSettings).
     const JackServerSettings &serverSettings() const { return m_server; }
     // How long a receiver may stay late after an xrun that began a wait for a late client (the
@@ -587,6 +630,11 @@ public:
     // kLateGiveUpMs, or three waits for a late client when that is longer (a server of a long
     // client time-out).
     int lateGiveUpMs() const { return std::max(kLateGiveUpMs, 3 * lateClientWaitMs()); }
+    // How soon after a wait for a late client began a client's late cycle shows that wait a cycle
+    // missed and made up, at a period of `frames` (LateCount), in frames: kCaughtUpMs, on a server
+    // known to go on without a late client whose time-out is longer than that and kClientWaitCycles
+    // more cycles; else 0 (never: the server's next xrun may be its time-out's).
+    std::uint32_t caughtUpFrames(std::uint32_t frames) const;
 
     // Tests: called before each question a client asks the JACK library about the graph (the
     // ports there, a port by name, a port's connections), on the thread that asks (the JACK
@@ -741,6 +789,7 @@ private:
     std::atomic<std::uint64_t> m_lateCycles{0};
     std::atomic<std::uint64_t> m_xrunsTold{0}; // by the server's xrun callback: those that count
     std::atomic<std::uint64_t> m_waitsTold{0}; // by the same: those that began a wait for a late client
+    std::atomic<std::uint64_t> m_clientWaitsTold{0}; // by the same: those of them a client's late cycle
     std::atomic<std::uint64_t> m_clientXruns{0}; // by the same: a client's late cycles
     std::atomic<std::uint64_t> m_serverLate{0}; // by the same: the server's own late cycles
     XrunKind m_xrunKind;                         // the xrun callback's own
@@ -749,6 +798,7 @@ private:
     // late client it gives, in frames, which the process cycle takes.
     std::atomic<std::uint32_t> m_longestPeriod{0};
     std::atomic<std::uint32_t> m_clientWaitFrames{0};
+    std::atomic<std::uint32_t> m_caughtUpFrames{0};
     // The process cycle's own: the server's xruns taken into m_lateCycles (or let go), the last
     // cycle's length, the cycles since the period last changed and a wait for a late client.
     LateCount m_lateCount;
@@ -768,6 +818,7 @@ private:
     InputLost m_inputLost;
     PacedLeft m_pacedLeft;
     PacedLate m_pacedLate;
+    PacedWaiting m_pacedWaiting;
     OutputUnreached m_outputUnreached;
     struct Wake;
     std::unique_ptr<Wake> m_wake;

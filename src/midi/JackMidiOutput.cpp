@@ -268,6 +268,14 @@ std::int64_t JackMidiOutput::pacedOffset(std::uint32_t cycleStart, std::uint32_t
 bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles,
                            int connections, bool peerFound, bool clientMayBeLate)
 {
+    return carry(sink, cycleStart, frames, lateCycles, connections, peerFound, clientMayBeLate,
+                 LateWait{clientMayBeLate ? 1u : 0u, false, 0});
+}
+
+bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles,
+                           int connections, bool peerFound, bool clientMayBeLate, const LateWait &wait)
+{
+    m_wait = wait;
     // This cycle's start and the late cycles counted before it (those it adds are the server's
     // told since the last cycle began).
     m_recentAt = (m_recentAt + 1) % kLookBackCycles;
@@ -331,8 +339,20 @@ bool JackMidiOutput::carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t f
     m_betweenNews = false;
     m_unreachedNews = false;
     const auto noticeDue = [this, doneBefore] {
-        return m_betweenNews || m_unreachedNews || m_pacedDone.load(std::memory_order_relaxed) != doneBefore;
+        // The dump at the front waits for the server while a copy of it met a late cycle (or a late
+        // receiver) and it is not decided.
+        const bool waiting = m_pacedLoaded && m_pacedSize >= kSentAgainFromBytes
+                             && ((m_copies > 0 && !m_claimed && !m_settling)
+                                 || (m_settling && (m_late != m_lateAtFirst || m_firstWait != 0)));
+        const std::uint64_t id = waiting ? m_pacedId : 0;
+        if (id != m_waitingId.load(std::memory_order_relaxed)) {
+            m_waitingId.store(id, std::memory_order_release);
+            m_waitNews = true;
+        }
+        return m_betweenNews || m_unreachedNews || m_waitNews
+               || m_pacedDone.load(std::memory_order_relaxed) != doneBefore;
     };
+    m_waitNews = false;
     // A message under way goes on first, and nothing goes inside it.
     if (m_underway == Underway::Plain && plainStep(sink, cycleStart, frames, earliest) != Step::Wrote)
         return noticeDue();
@@ -530,7 +550,7 @@ bool JackMidiOutput::awaitsCopy() const
         return true; // between two copies
     // Written whole and settling, a copy written again after a late cycle, or one a late cycle
     // (or a late receiver) already met: it may go between two copies again as it settles.
-    return m_settling && (m_copies > 1 || m_late != m_lateAtFirst || m_firstWhileLate);
+    return m_settling && (m_copies > 1 || m_late != m_lateAtFirst || m_firstWait != 0);
 }
 
 bool JackMidiOutput::noRequestBehindFront(std::uint64_t through) const
@@ -565,12 +585,21 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
             // the very next cycle (whose start a skipped cycle moves on).
             if (m_settlingCycles < 2 || static_cast<std::int32_t>(cycleStart - m_settledAt) < 0)
                 return Step::Empty;
-            m_settling = false;
-            // The late cycles counted so far are this copy's: none counts for a copy after it.
-            m_lateFloor = m_late;
+            if (!m_settleJudged) {
+                m_settleJudged = true;
+                m_lateAtSettle = m_late;
+            }
+            bool undecided = false;
+            const bool doubt = copyInDoubt(undecided);
             // A question (a request of a few bytes) is never asked twice: the instrument would
             // answer twice. One lost is asked again by its sender's time-out.
-            if ((m_late == m_lateAtFirst && !m_firstWhileLate) || m_pacedSize < kSentAgainFromBytes) {
+            if (undecided && m_pacedSize >= kSentAgainFromBytes)
+                return Step::Empty; // its wait may yet turn out made up
+            m_settling = false;
+            // The late cycles counted to its settling point are this copy's: none counts for a
+            // copy after it.
+            m_lateFloor = m_lateAtSettle;
+            if (!doubt || m_pacedSize < kSentAgainFromBytes) {
                 settlePaced(Left);
                 continue;
             }
@@ -644,7 +673,9 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
         // receiver may still be late.
         if (m_pacedRead == 0) {
             m_lateAtFirst = std::max(lateBeforeLookBack(cycleStart), m_lateFloor);
-            m_firstWhileLate = m_clientMayBeLate;
+            m_firstWait = m_clientMayBeLate ? std::max<std::uint64_t>(m_wait.number, 1) : 0;
+            m_firstWaitYoung = m_clientMayBeLate && m_wait.young;
+            m_settleJudged = false;
         }
         m_underway = Underway::Paced;
         copyOut(m_paced, m_pacedRead, reinterpret_cast<char *>(data), piece);
@@ -999,9 +1030,30 @@ JackMidiOutput::Step JackMidiOutput::repeatStep(Sink &sink, std::uint32_t cycleS
     return Step::Empty;
 }
 
+bool JackMidiOutput::copyInDoubt(bool &undecided) const
+{
+    undecided = false;
+    if (m_lateAtSettle != m_lateAtFirst)
+        return true; // a late cycle in flight
+    if (m_firstWait == 0)
+        return false;
+    // Written during a wait for a late client: arrived only if that wait turned out a cycle
+    // missed and made up; until it is decided, undecided.
+    if (!m_firstWaitYoung)
+        return true;
+    const bool madeUp = m_firstWait + 64 > m_wait.number && (m_wait.caughtUp >> (m_firstWait % 64) & 1) != 0;
+    if (madeUp)
+        return false;
+    undecided = m_wait.number == m_firstWait && m_wait.young;
+    return true;
+}
+
 bool JackMidiOutput::quiet(std::uint32_t cycleStart) const
 {
-    if (m_clientMayBeLate)
+    // A receiver may stand behind: nothing is written again before that wait has ended. A wait
+    // that may yet turn out a cycle missed and made up holds nothing (a copy written then is
+    // judged by it).
+    if (m_clientMayBeLate && !m_wait.young)
         return false;
     return !m_anyLate || static_cast<std::int32_t>(cycleStart - m_lastLateAt) >= static_cast<std::int32_t>(m_quietFrames);
 }

@@ -46,7 +46,15 @@
 // arrived, and is not written again). So a busy machine whose server runs late every so often
 // sends on, more slowly; one whose server has not run on time for that long stops the send.
 // Between two copies it is withdrawn as one not begun is: a withdrawal then wins (the next copy is
-// never begun) and counts as not sent, since the copies before may have been lost. takeLeft() (the client's notice thread)
+// never begun) and counts as not sent, since the copies before may have been lost.
+//
+// A wait made up: where the owner can tell a cycle missed and made up from a receiver that stands
+// behind (LateWait: a server known to go on without a late client, whose next xrun after one that
+// began a wait came soon), a copy whose first piece went during such a young wait settles until
+// the wait is decided: made up, it counts as any copy (left unless a late cycle was counted from
+// its look back to its settling point); a stand, or a wait ended by the server's time-out, has it
+// written again. A copy is written again during a young wait too (it is judged the same way);
+// during a stand only once the wait has ended, as above. takeLeft() (the client's notice thread)
 // tells each once; one written whole and settling when the server stopped counts as left.
 //
 // The gate: an owner that watches the port (JackMidiClient, from its record of the graph) says
@@ -206,8 +214,21 @@ public:
     // message that reached no one: takeUnreached() has news.
     // `clientMayBeLate`: the server may still wait for a late client (a receiver may miss what the
     // cycle writes; see the class comment).
+    // `wait`: the owner's wait for a late client as this cycle runs (see "A wait made up" in the
+    // class comment).
+    struct LateWait {
+        std::uint64_t number = 0; // the wait under way (0: none)
+        bool young = false;       // it may yet turn out a cycle missed and made up
+        std::uint64_t caughtUp = 0; // a bit per wait (number % 64): it turned out so
+    };
     bool carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles = 0,
                int connections = -1, bool peerFound = true, bool clientMayBeLate = false);
+    bool carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles, int connections,
+               bool peerFound, bool clientMayBeLate, const LateWait &wait);
+    // The paced dump at the front that waits for the server (0: none): a copy of it met a late
+    // cycle (or went while a receiver may be late) and it is not decided, settling or between two
+    // copies (any thread; the cycle's word, each change of which the cycle reports as news).
+    std::uint64_t waitsForServer() const { return m_waitingId.load(std::memory_order_acquire); }
     // Where in a cycle of `frames` frames from frame `cycleStart` a message may begin that keeps
     // `pause` frames after the previous one left at frame `lastLeft`, never before `earliest` (the
     // offset of the last event the cycle wrote on the port): its offset, or -1 when that moment
@@ -326,6 +347,7 @@ private:
     bool m_claimed = false; // this copy taken for good (its first piece is written or being written)
     int m_copies = 0;       // copies begun
     bool m_betweenNews = false; // this cycle put a dump between two copies
+    bool m_waitNews = false;    // this cycle changed waitsForServer
     bool m_settling = false; // written whole, settling until frame m_settledAt
     int m_settlingCycles = 0; // cycles begun since
     std::uint32_t m_settledAt = 0;
@@ -335,7 +357,15 @@ private:
     bool m_anyLate = false;            // a late cycle was counted, in the cycle from m_lastLateAt
     std::uint32_t m_lastLateAt = 0;
     bool m_clientMayBeLate = false;    // this cycle's (carry)
-    bool m_firstWhileLate = false;     // the copy's first piece went while a receiver may have been late
+    std::uint64_t m_firstWait = 0;     // the wait for a late client the copy's first piece went in (0: none)
+    bool m_firstWaitYoung = false;     // it might turn out a cycle missed and made up
+    bool m_settleJudged = false;       // the copy reached its settling point, the late cycles then kept
+    std::uint64_t m_lateAtSettle = 0;
+    LateWait m_wait{};                 // this cycle's (carry)
+    std::atomic<std::uint64_t> m_waitingId{0};
+    // Whether the copy settling may have been lost (the late cycles to its settling point and the
+    // wait it went in); `undecided`: its wait may yet turn out made up, and it waits for that.
+    bool copyInDoubt(bool &undecided) const;
     std::uint32_t m_lateSince = 0;     // the dump's first copy met a late cycle: settled then
     // The last cycles' starts, and the late cycles counted before each (a ring, newest at
     // m_recentAt): where a copy's look back begins.

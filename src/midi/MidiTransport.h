@@ -272,6 +272,11 @@ signals:
     // (paused or overloaded)"), empty when nothing more is known than that the output did not
     // take it.
     void pacedFailed(quint64 number, const QString &cause);
+    // The paced message `number` waits for the MIDI service (`waiting`) or no longer does: a late
+    // cycle may have cost it on the way, and it is not known yet whether it arrived or is written
+    // again (over JACK, the server's late cycles; see JackMidiOutput). Told from the event loop
+    // while it is held; a wait not told ended ends as it is told left or failed.
+    void pacedWaiting(quint64 number, bool waiting);
 
 public:
     // Runs `then` once the application object exists: at once when it does, else as it is made

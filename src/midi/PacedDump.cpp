@@ -29,6 +29,13 @@ bool PacedDump::send(const QByteArray &message, int pauseMs)
                        [this](quint64 number, const QString &cause) { told(number, false, cause); });
     // A transport that goes while the message is held tells nothing more: it did not leave.
     m_gone = connect(transport, &QObject::destroyed, this, [this] { told(m_number, false, QString()); });
+    // Its waits for the MIDI service (a late cycle may have cost it), each said as it begins and ends.
+    m_wait = connect(transport, &MidiTransport::pacedWaiting, this, [this](quint64 number, bool waiting) {
+        if (number == m_number && number != 0 && waiting != m_waiting) {
+            m_waiting = waiting;
+            emit this->waiting(waiting);
+        }
+    });
     m_number = MIDI_Module::Send_sysex_paced(message, pauseMs);
     if (m_number != 0)
         return true;
@@ -36,21 +43,26 @@ bool PacedDump::send(const QByteArray &message, int pauseMs)
     return false;
 }
 
-bool PacedDump::withdraw()
+void PacedDump::letGo()
 {
-    const quint64 number = std::exchange(m_number, 0);
     disconnect(m_left);
     disconnect(m_failed);
     disconnect(m_gone);
+    disconnect(m_wait);
+    m_waiting = false;
+}
+
+bool PacedDump::withdraw()
+{
+    const quint64 number = std::exchange(m_number, 0);
+    letGo();
     return number != 0 && MIDI_Module::withdrawPaced(number);
 }
 
 bool PacedDump::finish()
 {
     const quint64 number = std::exchange(m_number, 0);
-    disconnect(m_left);
-    disconnect(m_failed);
-    disconnect(m_gone);
+    letGo();
     return number != 0 && MIDI_Module::finishPaced(number, MidiTransport::PacedGiveUpMs);
 }
 
@@ -58,12 +70,14 @@ void PacedDump::told(quint64 number, bool hasLeft, const QString &cause)
 {
     if (number != m_number)
         return;
-    disconnect(m_left);
-    disconnect(m_failed);
-    disconnect(m_gone);
+    const bool wasWaiting = m_waiting;
+    letGo();
     const bool wasHeld = std::exchange(m_number, 0) != 0;
     if (!wasHeld)
         return;
+    // Its wait ends as it is decided.
+    if (wasWaiting)
+        emit waiting(false);
     if (hasLeft)
         emit left();
     else

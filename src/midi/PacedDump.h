@@ -32,15 +32,26 @@ public:
     // the output recorded its last byte left. No notice of it follows either way.
     bool finish();
 
+    // Whether the held message waits for the MIDI service now (see `waiting`).
+    bool waitingForService() const { return m_waiting; }
+
 signals:
     void left();
     void failed(const QString &cause);
+    // The held message began (true) or ended (false) a wait for the MIDI service: a late cycle may
+    // have cost it on the way (MidiTransport::pacedWaiting). A wait under way ends, told, before
+    // `left` or `failed`; none is told after withdraw() or finish().
+    void waiting(bool waiting);
 
 private:
     void told(quint64 number, bool hasLeft, const QString &cause);
+    // Stops listening to the transport; no wait any more.
+    void letGo();
 
     quint64 m_number = 0;
     QMetaObject::Connection m_left;
     QMetaObject::Connection m_failed;
     QMetaObject::Connection m_gone;
+    QMetaObject::Connection m_wait;
+    bool m_waiting = false;
 };

@@ -37,6 +37,7 @@ TransmitRun::TransmitRun()
     // The run is the notices' context: none reaches it once it has gone.
     connect(&m_dump, &PacedDump::left, this, &TransmitRun::dumpLeft);
     connect(&m_dump, &PacedDump::failed, this, &TransmitRun::dumpFailed);
+    connect(&m_dump, &PacedDump::waiting, this, &TransmitRun::dumpWaiting);
     openInterval();
 }
 
@@ -75,6 +76,11 @@ QString TransmitRun::stopReason(ZZZZZ::WriteResult result, int bank, int prog, c
     if (lost.isEmpty())
         return ZZZZZ::writeFailure(result, bank, prog, true, cause);
     return ZZZZZ::writeFailure(ZZZZZ::WriteResult::NotSent, bank, prog, true, lost);
+}
+
+QString TransmitRun::waitText(int bank, int prog)
+{
+    return Declaration_Module::FormatPrg(bank, prog) + QStringLiteral(": waiting for the JACK server\u2026");
 }
 
 void TransmitRun::ShowAndSend(int mode, const QList<int> &sources, const QList<int> &destinations, bool startAtOnce)
@@ -191,6 +197,20 @@ void TransmitRun::dumpFailed(const QString &cause)
 {
     // This program and every one after it stay unwritten, in the instrument and here.
     stopFailed(ZZZZZ::WriteResult::NotSent, m_held.bank, m_held.prog, cause);
+}
+
+void TransmitRun::dumpWaiting(bool waiting)
+{
+    if (m_closed || m_failed)
+        return;
+    const QString text = waitText(m_held.bank, m_held.prog);
+    if (waiting) {
+        if (m_status != text)
+            m_statusBeforeWait = m_status;
+        setStatus(text);
+    } else if (m_status == text) {
+        setStatus(m_statusBeforeWait);
+    }
 }
 
 void TransmitRun::bankDone()

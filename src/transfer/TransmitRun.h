@@ -46,6 +46,10 @@ public:
     // transport said (`cause`: "Stopped at U-5 01: the JACK server did not take it (paused or
     // overloaded)").
     static QString stopReason(ZZZZZ::WriteResult result, int bank, int prog, const QString &cause = QString());
+    // The status while the dump for `bank`, `prog` waits for the JACK server (a late cycle may have
+    // cost it on the way; PacedDump::waiting): "U-1 03: waiting for the JACK server…". The send
+    // windows show it for as long as the wait lasts, then what they showed before.
+    static QString waitText(int bank, int prog);
 
     // ---- what the window binds -------------------------------------------------------------
     void StartCom_Action();
@@ -105,11 +109,14 @@ private:
     // The held dump left (told, or withdrawn after it had begun to leave): stored and counted.
     void dumpLeft();
     void dumpFailed(const QString &cause);
+    // The held dump began or ended a wait for the server: said in the status line while it lasts.
+    void dumpWaiting(bool waiting);
     // Stop's end, or the quit's (see closeWindow, endForQuit).
     void end(bool quitting);
 
     QString m_caption;
     QString m_status; // empty until the first program is written
+    QString m_statusBeforeWait; // what the status said as the held dump's wait began
     int m_progress = 0;
     bool m_startEnabled = true;
     bool m_closed = false;

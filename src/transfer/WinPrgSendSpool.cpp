@@ -50,6 +50,7 @@ WinPrgSendSpool::WinPrgSendSpool()
 {
     // The spool is the notices' context: none reaches it once it has gone.
     connect(&m_dump, &PacedDump::left, this, &WinPrgSendSpool::entryLeft);
+    connect(&m_dump, &PacedDump::waiting, this, &WinPrgSendSpool::entryWaiting);
     connect(&m_dump, &PacedDump::failed, this,
             [this](const QString &cause) { entryFailed(ZZZZZ::WriteResult::NotSent, cause); });
     g_live.append(this);
@@ -204,6 +205,24 @@ void WinPrgSendSpool::entryFailed(ZZZZZ::WriteResult result, const QString &caus
         m_doneVisible = true;
         emit changed();
     });
+}
+
+void WinPrgSendSpool::entryWaiting(bool waiting)
+{
+    if (m_closed || m_failed || DATA_INCR < 0 || DATA_INCR >= DATA_COUNT)
+        return;
+    const QByteArray &dump = DATA_DAT.at(DATA_INCR);
+    const QString text = TransmitRun::waitText(bankOf(dump), slotOf(dump));
+    if (waiting) {
+        if (m_labelB != text)
+            m_labelBBeforeWait = m_labelB;
+        m_labelB = text;
+    } else if (m_labelB == text) {
+        m_labelB = m_labelBBeforeWait;
+    } else {
+        return;
+    }
+    emit changed();
 }
 
 void WinPrgSendSpool::Transmit_Start_PRG()

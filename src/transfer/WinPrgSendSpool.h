@@ -100,6 +100,8 @@ private:
     // The held entry left (told, or withdrawn after it had begun to leave): stored and counted.
     void entryLeft();
     void entryFailed(ZZZZZ::WriteResult result, const QString &cause);
+    // The held entry began or ended a wait for the server: said in the second line while it lasts.
+    void entryWaiting(bool waiting);
     // The send is over: a dump still held is withdrawn (at the quit: finished, see endForQuit),
     // the banks written are redrawn (once).
     void finish(bool quitting = false);
@@ -108,6 +110,7 @@ private:
     qint64 m_sent = 0;               // entries 0..m_sent-1 have gone out
     QString m_labelA = QStringLiteral("-");
     QString m_labelB = QStringLiteral("-");
+    QString m_labelBBeforeWait; // what the second line said as the held entry's wait began
     QStringList m_log;
     bool m_doneVisible = true;
     bool m_closed = false;

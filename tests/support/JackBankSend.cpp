@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <jack/jack.h>
@@ -61,6 +62,15 @@ struct JackBankSend::Instrument : JackOnePort {
     std::uint32_t intervalFrames = 0;
     std::size_t lateFirst = 0; // the bank's first dump
     std::atomic<std::size_t> events{0};
+    // Missed cycles (missOneCycleIn): one in `missEvery`, slept `missUs` in.
+    std::atomic<int> missEvery{0};
+    std::atomic<int> missUs{0};
+    int cyclesToMiss = 0;
+    // Whole dumps: the bytes of the SysEx message under way, and each whole one's slot.
+    std::size_t sysexBytes = 0;
+    int sysexSlot = -1;
+    std::array<int, kRoom> wholeSlot{};
+    std::atomic<std::size_t> wholes{0};
     // Per note number: the frame it arrived at, and whether it did.
     std::array<std::uint32_t, kNoteRoom> noteFrames{};
     std::array<std::atomic<bool>, kNoteRoom> noteArrived{};
@@ -94,6 +104,7 @@ struct JackBankSend::Instrument : JackOnePort {
             if (jack_midi_event_get(&event, buffer, e) != 0 || event.size == 0)
                 continue;
             self->events.fetch_add(1, std::memory_order_relaxed);
+            self->joinSysex(event);
             const unsigned char kind = event.buffer[0] & 0xF0;
             if (event.size == 3 && (kind == 0x80 || kind == 0x90) && event.buffer[2] != 0) {
                 const std::size_t n = noteNumber(event.buffer);
@@ -110,7 +121,36 @@ struct JackBankSend::Instrument : JackOnePort {
                 self->dumps.store(i + 1, std::memory_order_release);
             }
         }
+        // Misses a cycle now and then: read this cycle's input, then sleep past the period.
+        const int every = self->missEvery.load(std::memory_order_relaxed);
+        if (every > 0 && ++self->cyclesToMiss >= every) {
+            self->cyclesToMiss = 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(self->missUs.load(std::memory_order_relaxed)));
+        }
         return 0;
+    }
+    // A program dump whole: its pieces from F0 to F7 with nothing else between, 4695 bytes.
+    void joinSysex(const jack_midi_event_t &event)
+    {
+        const unsigned char first = event.buffer[0];
+        if (first == 0xF0) {
+            sysexBytes = 0;
+            sysexSlot = event.size > 6 && event.buffer[3] == 0x02 ? int(event.buffer[5]) : -1;
+        } else if (first >= 0x80) {
+            sysexSlot = -1; // another message: no SysEx continues
+            return;
+        }
+        if (sysexSlot < 0)
+            return;
+        sysexBytes += event.size;
+        if (event.buffer[event.size - 1] != 0xF7)
+            return;
+        const std::size_t w = wholes.load(std::memory_order_relaxed);
+        if (sysexBytes == 4695 && w < kRoom) {
+            wholeSlot[w] = sysexSlot;
+            wholes.store(w + 1, std::memory_order_release);
+        }
+        sysexSlot = -1;
     }
 };
 
@@ -268,6 +308,7 @@ bool JackBankSend::send(int intervalMs, const std::function<void()> &meanwhile)
             stopped = run.status();
     };
     m_first = m_instrument->dumps.load(std::memory_order_acquire);
+    m_firstWhole = m_instrument->wholes.load(std::memory_order_acquire);
     m_instrument->lateFirst = m_first;
     m_toldLeft = 0;
     const QMetaObject::Connection told =
@@ -332,6 +373,25 @@ void JackBankSend::lateAfterSlot(int slot, int sleepMs)
     m_instrument->lateSlot = slot + 1;
     m_instrument->lateMs = sleepMs;
     m_instrument->lateAfterArrival = true;
+}
+
+void JackBankSend::missOneCycleIn(int everyCycles, int sleepUs)
+{
+    if (!m_instrument)
+        return;
+    m_instrument->missUs.store(sleepUs, std::memory_order_relaxed);
+    m_instrument->missEvery.store(everyCycles, std::memory_order_release);
+}
+
+std::vector<int> JackBankSend::wholeSlots() const
+{
+    std::vector<int> whole;
+    if (!m_instrument)
+        return whole;
+    const std::size_t end = std::min(m_instrument->wholes.load(std::memory_order_acquire), Instrument::kRoom);
+    for (std::size_t i = m_firstWhole; i < end; ++i)
+        whole.push_back(m_instrument->wholeSlot[i]);
+    return whole;
 }
 
 std::vector<int> JackBankSend::arrivedSlots() const

@@ -67,6 +67,13 @@ public:
     // after the one slot `slot`'s dump (0: U-1 01) arrived in, as a receiver that falls behind and
     // stays behind.
     void lateAfterSlot(int slot, int sleepMs);
+    // From now on (0: never): the instrument's process cycle misses one cycle in `everyCycles`,
+    // sleeping `sleepUs` past its start in it (a period and a half: the server goes on without it
+    // and tells an xrun), as a receiver on a machine that now and then holds it up.
+    void missOneCycleIn(int everyCycles, int sleepUs);
+    // The dumps of the last bank that arrived whole (every byte from F0 to F7, in pieces or not),
+    // by slot, in order.
+    std::vector<int> wholeSlots() const;
     // The slots of the last bank's dumps as they arrived at the instrument, in order (a dump
     // written again arrives again), and how many of its dumps the editor's transport told left
     // (the sender stores each of those).
@@ -96,6 +103,7 @@ private:
     std::unique_ptr<Keyboard> m_keyboard;
     std::unique_ptr<JackTransport> m_editor;
     std::size_t m_first = 0; // the instrument's first dump of the last bank
+    std::size_t m_firstWhole = 0; // and its first whole one
     std::size_t m_toldLeft = 0;
     QString m_failure;
 };

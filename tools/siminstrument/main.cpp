@@ -8,6 +8,9 @@
 //   --lose <pct>    stay silent to that share of the SysEx messages, drawn at random (the same
 //                   draws at every run), as if they were lost on the way; logged "lost" in place
 //                   of "rx"
+//   --miss <n>      over JACK, miss one process cycle in n: sleep a period and a half at the end of
+//                   every n-th cycle, as an instrument's client now and then held up by its machine
+//                   (a server that goes on without a late client tells an xrun for each)
 //   --log           print every SysEx message received: "rx <microseconds of the system clock>
 //                   <its first bytes in hex>" (the on-line bench times the editor's requests), and
 //                   once at the start "edit <name>", the name of the program in its edit buffer
@@ -20,7 +23,9 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -53,6 +58,20 @@ void endOnSignals(QCoreApplication &app)
         ::sigaction(signal, &action, nullptr);
 }
 
+// --miss: the cycles since the last one missed, one in g_missEvery (the JACK process cycle's own).
+std::atomic<int> g_missEvery{0};
+int g_sinceMissed = 0;
+
+void missNowAndThen(const JackMidiClient *client)
+{
+    const int every = g_missEvery.load(std::memory_order_relaxed);
+    if (every <= 0 || ++g_sinceMissed < every)
+        return;
+    g_sinceMissed = 0;
+    const std::uint32_t rate = std::max<std::uint32_t>(client->sampleRate(), 1);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::int64_t(client->period()) * 1500000 / rate));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -71,7 +90,9 @@ int main(int argc, char **argv)
     const QCommandLineOption lose(QStringLiteral("lose"),
                                   QStringLiteral("Stay silent to <percent> of the SysEx messages, at random."),
                                   QStringLiteral("percent"));
-    parser.addOptions({module, late, silent, damaged, os, log, lose});
+    const QCommandLineOption miss(QStringLiteral("miss"), QStringLiteral("Over JACK, miss one process cycle in <n>."),
+                                  QStringLiteral("n"));
+    parser.addOptions({module, late, silent, damaged, os, log, lose, miss});
     parser.process(app);
 
     SimInstrument instrument(parser.isSet(module) ? SimInstrument::Model::Module : SimInstrument::Model::Keyboard);
@@ -104,6 +125,10 @@ int main(int argc, char **argv)
         std::fprintf(stdout, "%s %lld %s\n", lost ? "lost" : "rx", us, m.left(8).toHex().constData());
         std::fflush(stdout);
     });
+    if (parser.isSet(miss)) {
+        g_missEvery = std::max(parser.value(miss).toInt(), 0);
+        JackMidiClient::cycleEndedForTests.store(&missNowAndThen);
+    }
     SimMidiPorts ports(&instrument);
     if (!ports.isOpen()) {
         std::fprintf(stderr, "rir5-sim: no MIDI service: %s\n", qPrintable(ports.error()));
