@@ -113,8 +113,23 @@ JackTransport::Made JackTransport::make(const std::string &name, const std::shar
                 self->outputUnreached();
         }, Qt::QueuedConnection);
     };
+    // A dump's wait for the server, begun or ended: said from the event loop.
+    auto pacedWaiting = [link](int port, std::uint64_t id, bool waiting) {
+        const std::lock_guard<std::mutex> held(link->lock);
+        if (JackTransport *self = link->self)
+            QMetaObject::invokeMethod(self, [self, link, port, id, waiting] {
+                if (link != self->m_link || port != self->m_outPort)
+                    return;
+                for (const auto &[number, h] : self->m_held) {
+                    if (h.link == link && h.id == id) {
+                        emit self->pacedWaiting(number, waiting);
+                        return;
+                    }
+                }
+            }, Qt::QueuedConnection);
+    };
     made.client = JackMidiClient::open(name, made.error, receive, notice, inputLost, MidiBytes::MaxSysexSize,
-                                       pacedLeft, pacedLate, unreached);
+                                       pacedLeft, pacedLate, unreached, pacedWaiting);
     if (!made.client)
         return made;
     made.instrumentPort = made.client->addPort(InstrumentPortName, JackMidiClient::Direction::In, made.error);
