@@ -217,6 +217,8 @@ bool handedOver(const QByteArray &message)
     if (message.size() > kRequestSize) {
         g_watches.remove_if([&](const Watch &w) { return answers(message, w); });
         arm();
+        if (message.size() == ZUV_Zip::kEditDumpSize && at(message, kTypeAt) == kKinds[0].answer)
+            ZUV_MIDI_Module::editBufferSent(); // an answer still owed must not undo it either
     }
     const Kind *kind = kindOf(message);
     if (kind == nullptr)

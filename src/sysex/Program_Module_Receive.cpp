@@ -68,13 +68,19 @@ void globalDump(const QByteArray &message)
     Services::talkNow(QStringLiteral("Global Settings received"));
 }
 
-// The answer to an edit-buffer request was made before the instrument took what the panel sent
-// after the request: those parameters are put back over it (the instrument holds them), and sent
-// again, which changes nothing there but makes sure the two agree. Before the follow-ups, so a
-// program written, saved or copied from the answer holds them too.
-void keepStepsSinceRequest(QVL_PROGRAM &edit)
+// The answer to an edit-buffer request was made before the instrument took what the editor sent
+// after the request. The parameters the panel sent since are put back over it (the instrument
+// holds them), and sent again, which changes nothing there but makes sure the two agree; a whole
+// program sent since leaves the answer's values out altogether (the screen holds that program
+// and the steps after it). Before the follow-ups, so a program written, saved or copied from the
+// answer holds them too.
+void takeAnswer(QVL_PROGRAM &edit, const QByteArray &record)
 {
-    for (const ZUV_MIDI_Module::KeptStep &step : ZUV_MIDI_Module::editBufferAnswered()) {
+    const ZUV_MIDI_Module::EditBufferAnswer answer = ZUV_MIDI_Module::editBufferAnswered();
+    if (answer.overtaken)
+        return;
+    edit.SetData(record);
+    for (const ZUV_MIDI_Module::KeptStep &step : answer.kept) {
         edit.SetParamChange(step.number, step.value);
         if (step.nrpn >= 0)
             Services::sendNRPN(step.nrpn, step.value);
@@ -178,9 +184,9 @@ void Panel_Dump(const QByteArray &message)
     }
     const QByteArray record = ZUV_Zip::UnPackData(message);
     QVL_PROGRAM &edit = Declaration_Module::EVL_EDIT;
-    if (!edit.SetData(record))
-        return;
-    keepStepsSinceRequest(edit);
+    if (record.size() != QVL_PROGRAM::Size)
+        return; // a damaged dump answers nothing
+    takeAnswer(edit, record);
     Services::talkNow(QStringLiteral("Received ") + edit.nameText() + QStringLiteral(" program"));
 
     using namespace ZUV_MIDI_Module;

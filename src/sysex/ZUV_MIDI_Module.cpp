@@ -56,6 +56,7 @@ struct RequestOut {
     quint64 id = 0;     // one request asked once (an ask again has its own)
     quint64 serial = 0;
     qint64 since = 0;   // handed over, then left: its answer's time counts from here
+    bool overtaken = false; // a whole program went to the edit buffer after it
 };
 struct Sent {
     int nrpn = -1;
@@ -220,12 +221,20 @@ void editBufferAskedAgain()
     requestOut();
 }
 
-std::vector<KeptStep> editBufferAnswered()
+void editBufferSent()
+{
+    dropExpired();
+    for (RequestOut &r : g_requestsOut)
+        r.overtaken = true;
+}
+
+EditBufferAnswer editBufferAnswered()
 {
     dropExpired();
     if (g_requestsOut.empty())
         return {};
     const quint64 asked = g_requestsOut.front().serial;
+    const bool overtaken = g_requestsOut.front().overtaken;
     g_requestsOut.pop_front();
     std::vector<std::pair<quint64, KeptStep>> after;
     for (const auto &[number, sent] : g_sentSince) {
@@ -234,11 +243,14 @@ std::vector<KeptStep> editBufferAnswered()
     }
     std::sort(after.begin(), after.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     dropStepsBeforeOldest();
-    std::vector<KeptStep> kept;
-    kept.reserve(after.size());
+    EditBufferAnswer answer;
+    answer.overtaken = overtaken;
+    if (overtaken)
+        return answer; // the steps since are on screen already, over the program sent
+    answer.kept.reserve(after.size());
     for (const auto &a : after)
-        kept.push_back(a.second);
-    return kept;
+        answer.kept.push_back(a.second);
+    return answer;
 }
 
 int editBufferRequestsOut()

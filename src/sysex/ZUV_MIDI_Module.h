@@ -56,15 +56,22 @@ void parameterSent(int number, int nrpn, int value);
 // An edit-buffer request asked again by the MIDI layer (its answer missing): one more answer may
 // come, made when it reaches the instrument.
 void editBufferAskedAgain();
+// The editor sent a whole program into the instrument's edit buffer (a program chosen, pasted,
+// sent): every answer still owed was made before it, and brings none of its values.
+void editBufferSent();
 // A parameter sent after the request an answer belongs to.
 struct KeptStep {
     int number;
     int nrpn;
     int value;
 };
-// An edit-buffer dump came: it answers the oldest request still waiting. The parameters sent after
-// that request was handed over, in the order sent; empty when no request waits.
-std::vector<KeptStep> editBufferAnswered();
+struct EditBufferAnswer {
+    bool overtaken = false;      // a whole program went out after its request: the screen's stands
+    std::vector<KeptStep> kept;  // the parameters sent after its request, in the order sent
+};
+// An edit-buffer dump came: it answers the oldest request still waiting. Nothing overtaken nor
+// kept when no request waits.
+EditBufferAnswer editBufferAnswered();
 // Requests waiting for their answer now (tests and the MIDI layer's look).
 int editBufferRequestsOut();
 // Nothing waits any more (a test's fresh start).

@@ -84,6 +84,15 @@ class EditBufferAnswerTest : public QObject
         return last == nrpnMessages(number, value) ? value : -1;
     }
 
+    // The program on screen with the two knobs elsewhere.
+    static QByteArray otherProgram()
+    {
+        QByteArray record = Declaration_Module::EVL_EDIT.Data();
+        record[kResonance] = char(kOtherProgram);
+        record[kCutoff] = char(kOtherProgram);
+        return record;
+    }
+
     void sendDump(const QByteArray &record)
     {
         QVERIFY(loop->inject(MidiTransport::Input::Instrument, ZZZZZ::Format_T5_PROGRAM_Edit_Data(record)));
@@ -98,6 +107,7 @@ class EditBufferAnswerTest : public QObject
     //   q      the MIDI layer asks again, its answer late; the instrument makes one more answer
     //   t      the time an answer may take goes by
     //   p      a program chosen on the instrument: a new edit buffer, its dump sent unasked
+    //   e      the editor sends a program into the edit buffer (one chosen in the editor)
     void play(const QString &token)
     {
         const QChar what = token.at(0);
@@ -132,10 +142,14 @@ class EditBufferAnswerTest : public QObject
         } else if (what == u't') {
             skipped += ZUV_MIDI_Module::EditAnswerWaitMs + 1;
         } else if (what == u'p') {
-            instrument = Declaration_Module::EVL_EDIT.Data();
-            instrument[kResonance] = char(kOtherProgram);
-            instrument[kCutoff] = char(kOtherProgram);
+            instrument = otherProgram();
             sendDump(instrument);
+        } else if (what == u'e') {
+            QVL_PROGRAM chosen;
+            QVERIFY(chosen.SetData(otherProgram()));
+            QVERIFY(ZZZZZ::Send_Edit_Program(chosen, true));
+            QVERIFY(WindowFixture::singleSendsTold());
+            instrument = chosen.Data();
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown token ") + token));
         }
@@ -187,6 +201,8 @@ private slots:
         QTest::newRow("a dump no request waits for is taken whole") << "s36 p";
         QTest::newRow("a request never answered keeps nothing for a later dump") << "r s36 t p";
         QTest::newRow("the next request's answer after one lost") << "r s36 x t r s34 a";
+        QTest::newRow("a program sent after the request stays, with the step after it") << "r e s34 a";
+        QTest::newRow("a program sent between two requests") << "r s36 r e a a";
     }
 
     void screenEndsAsTheInstrument()
