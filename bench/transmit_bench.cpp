@@ -704,9 +704,7 @@ void BM_BankSendWhileTheInstrumentMissesCycles(benchmark::State &state)
     const quint64 lateBefore = bank.editor()->lateCycles();
     for (auto _ : state) {
         tally.sendOne(bank, state);
-        const std::vector<int> whole = bank.wholeSlots();
-        for (std::size_t p = 0; p < bank.toldLeft() && p < std::size_t(JackBankSend::kPrograms); ++p)
-            wholeMissing += std::find(whole.begin(), whole.end(), int(p)) == whole.end() ? 1 : 0;
+        wholeMissing += int(bank.storedNotArrived(bank.wholeSlots()).size());
         settle(300);
     }
     bank.missOneCycleIn(0, 0);

@@ -394,6 +394,16 @@ std::vector<int> JackBankSend::wholeSlots() const
     return whole;
 }
 
+QStringList JackBankSend::storedNotArrived(const std::vector<int> &arrived) const
+{
+    QStringList slots_;
+    for (int slot = 0; slot < int(m_toldLeft) && slot < kPrograms; ++slot) {
+        if (std::find(arrived.begin(), arrived.end(), slot) == arrived.end())
+            slots_.append(QString::number(slot + 1));
+    }
+    return slots_;
+}
+
 std::vector<int> JackBankSend::arrivedSlots() const
 {
     std::vector<int> arrivedAt;

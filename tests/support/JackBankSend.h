@@ -74,6 +74,9 @@ public:
     // The dumps of the last bank that arrived whole (every byte from F0 to F7, in pieces or not),
     // by slot, in order.
     std::vector<int> wholeSlots() const;
+    // The slots (from 1) of the last bank the editor told left (and so stored) that are not among
+    // `arrived` (arrivedSlots() or wholeSlots(), from 0).
+    QStringList storedNotArrived(const std::vector<int> &arrived) const;
     // The slots of the last bank's dumps as they arrived at the instrument, in order (a dump
     // written again arrives again), and how many of its dumps the editor's transport told left
     // (the sender stores each of those).

@@ -28,12 +28,7 @@ TEST(SendsWhileLate, ABankToAnInstrumentThatMissesOneCycleInTenGoesOnAndStoresOn
     bank.missOneCycleIn(0, 0);
     EXPECT_TRUE(whole) << qPrintable(bank.failure()) << " (" << late << " late cycles)";
     EXPECT_GE(late, 10u) << "the instrument missed no cycle the server told";
-    const std::vector<int> arrived = bank.wholeSlots();
-    QStringList storedNotArrived;
-    for (int slot = 0; slot < int(bank.toldLeft()) && slot < JackBankSend::kPrograms; ++slot) {
-        if (std::find(arrived.begin(), arrived.end(), slot) == arrived.end())
-            storedNotArrived.append(QString::number(slot + 1));
-    }
+    const QStringList storedNotArrived = bank.storedNotArrived(bank.wholeSlots());
     EXPECT_TRUE(storedNotArrived.isEmpty())
         << "stored, never arrived whole: slot(s) " << qPrintable(storedNotArrived.join(QStringLiteral(", ")));
     EXPECT_GE(waitsBegun, 1) << "no dump was said waiting for the server";
