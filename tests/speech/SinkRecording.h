@@ -39,6 +39,9 @@ public:
     bool start(const QString &sinkName, QString *why, int latencyMs = 10)
     {
         stop();
+        // The samples kept are this recording's alone (a mark counts from its start).
+        m_pending.clear();
+        m_samples.clear();
         const QString program = QStandardPaths::findExecutable(QStringLiteral("parec"));
         if (program.isEmpty()) {
             *why = QStringLiteral("no parec program (pulseaudio-utils)");
