@@ -47,7 +47,9 @@ class SendWaitsTest : public QObject
     // says `waiting` while it lasts (and speech hears it), then `before` again; a notice of another
     // dump changes nothing; a wait under way when the dump is told left gives way to what its
     // leaving says (`afterLeft`).
-    void waitsAreSaid(QPointer<StatusLine> line, const QString &before, const QString &waiting, const QString &afterLeft)
+    // The window is pictured (`picture`) while the wait is said.
+    void waitsAreSaid(QPointer<StatusLine> line, const QString &before, const QString &waiting, const QString &afterLeft,
+                      const QString &picture)
     {
         QVERIFY(line);
         const quint64 number = held();
@@ -60,6 +62,7 @@ class SendWaitsTest : public QObject
         emit port->pacedWaiting(number, true);
         QTRY_COMPARE(line->text(), waiting);
         QVERIFY2(said.contains(waiting), qPrintable(said.join(QLatin1Char('|'))));
+        line->window()->grab().save(TestSupport::outputDir() + QLatin1Char('/') + picture);
         emit port->pacedWaiting(number, false);
         QTRY_COMPARE(line->text(), before);
         emit port->pacedWaiting(number, true);
@@ -111,8 +114,7 @@ private slots:
             QVERIFY(port->leavePaced()); // U-1 01 left; U-1 02 is held
             waitsAreSaid(w.Stat, QStringLiteral("Writing  to: U-1 01   Bright Pad 0"),
                          QStringLiteral("U-1 02: waiting for the JACK server\u2026"),
-                         QStringLiteral("Writing  to: U-1 02   Bright Pad 1"));
-            w.grab().save(TestSupport::outputDir() + QStringLiteral("/transmit_window_waiting.png"));
+                         QStringLiteral("Writing  to: U-1 02   Bright Pad 1"), QStringLiteral("transmit_window_waiting.png"));
             done = true;
             QTest::mouseClick(w.PushClose, Qt::LeftButton);
         });
@@ -131,8 +133,7 @@ private slots:
             QVERIFY(port->leavePaced()); // U-1 03 left; U-1 04 is held
             // The second line keeps what it said before the wait; once a later dump left, nothing.
             waitsAreSaid(w.Label_B, w.Label_B->text(), QStringLiteral("U-1 04: waiting for the JACK server\u2026"),
-                         QString());
-            w.grab().save(TestSupport::outputDir() + QStringLiteral("/send_window_waiting.png"));
+                         QString(), QStringLiteral("send_window_waiting.png"));
             done = true;
             port->leavePaced(); // U-1 05, the last: the window closes
         });
