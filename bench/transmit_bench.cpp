@@ -53,6 +53,12 @@
 // the receiver is held up 700 to 2,000 ms; with 2, it is a realtime synchronous server given no
 // time-out (`-S -R`: it waits twenty periods for a late client, then goes on without it), the
 // receiver held up 150 to 1,500 ms.
+// An instrument that misses one cycle in ten (BM_BankSendWhileTheInstrumentMissesCycles, -p 256):
+// banks to an instrument whose client sleeps a period and a half in every tenth cycle, and the same
+// banks to one that misses none (its quiet time), over a server that waits for a late client, one
+// that goes on without it, and one the editor cannot read. Reported: the banks sent whole and
+// stopped, the slots stored that never arrived whole (must be 0), the dumps written again, the
+// late cycles and a whole bank's time (bank_s; RIR5_BENCH_BANKS banks a row, 5 unless set).
 // A graph that churns under the window (BM_WindowThroughPortChurn, -p 1024): another client
 // registers and unregisters 4,000 MIDI ports of distinct names as fast as it can, connecting each
 // to one of the editor's ports and cutting it, renaming every seventh (every fortieth stays), while
