@@ -30,6 +30,7 @@
 #include "prefs/Preferences_Module.h"
 #include "prefs/SettingsLinks.h"
 #include "sysex/SysexHooks.h"
+#include "sysex/ui/OpenNotices.h"
 #include "sysex/ui/SysexUi.h"
 #include "widgets/WidgetPictures.h"
 
@@ -45,7 +46,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QThreadPool>
-#include <QList>
 #include <QMessageBox>
 
 namespace AppWiring {
@@ -74,40 +74,17 @@ QWidget *windowInSight()
 
 // A notice over an open window stands beside it, never over it: the window's caption and its
 // stop line (which may say the same thing) stay in sight while the notice waits for its answer.
-// Open, it is listed (openNotices): words that belong to what it says join it there
-// (MidiHooks::addToNotice) instead of opening a box of their own.
+// Open, it is listed (OpenNotices): the same event told again joins it (counted), and words that
+// belong to what it says join it there (MidiHooks::addToNotice), instead of opening a box of their
+// own.
 class NoticeBox : public QMessageBox
 {
 public:
     NoticeBox(const QString &text, QWidget *over)
         : QMessageBox(QMessageBox::Information, QString(), text, QMessageBox::Ok, over ? over : dialogParent())
         , m_over(over)
-        , m_said(text)
     {
-        openNotices().push_back(this);
-    }
-    ~NoticeBox() override { openNotices().removeAll(this); }
-
-    // The text it was opened with.
-    const QString &said() const { return m_said; }
-
-    // The boxes open now, the last opened last.
-    static QList<NoticeBox *> &openNotices()
-    {
-        static QList<NoticeBox *> open;
-        return open;
-    }
-    // The last opened of them that was opened with `said` takes `more` after its text.
-    static bool addTo(const QString &said, const QString &more)
-    {
-        const QList<NoticeBox *> &open = openNotices();
-        for (auto box = open.crbegin(); box != open.crend(); ++box) {
-            if ((*box)->said() != said)
-                continue;
-            (*box)->setText((*box)->text() + QLatin1Char(' ') + more);
-            return true;
-        }
-        return false;
+        OpenNotices::opened(this, text);
     }
 
 protected:
@@ -129,7 +106,6 @@ protected:
 
 private:
     QPointer<QWidget> m_over;
-    QString m_said;
 };
 
 void connectModelSteps()
@@ -152,10 +128,12 @@ void connectModelSteps()
         return box.exec() == QMessageBox::Yes;
     };
     Services::tellUser = [](const QString &text) {
+        if (OpenNotices::joined(text))
+            return;
         NoticeBox box(text, windowInSight());
         box.exec();
     };
-    MidiHooks::addToNotice = [](const QString &said, const QString &more) { return NoticeBox::addTo(said, more); };
+    MidiHooks::addToNotice = [](const QString &said, const QString &more) { return OpenNotices::addTo(said, more); };
     Services::showMainWindow = [] {
         EditX::Window &w = EditX::EditX();
         w.show();

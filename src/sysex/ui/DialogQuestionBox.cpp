@@ -1,6 +1,7 @@
 #include "sysex/ui/DialogQuestionBox.h"
 
 #include "sysex/ui/MesQ.h"
+#include "sysex/ui/OpenNotices.h"
 
 #include <QMessageBox>
 
@@ -40,6 +41,10 @@ void DialogQuestionBox::closeOwnedQuestions()
 
 void DialogQuestionBox::notify(const QString &text)
 {
+    // The same event told again while its box is open joins that box (OpenNotices).
+    if (OpenNotices::joined(text))
+        return;
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, m_parent);
+    OpenNotices::opened(&box, text);
     box.exec();
 }
