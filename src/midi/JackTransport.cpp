@@ -1070,6 +1070,10 @@ void JackTransport::checkConnections()
     const Listing &sources = *listedSources;
     const Listing &destinations = *listedDestinations;
     bool failed = false;
+    // A chosen port that went and came again since the last look: connected by a look of its own
+    // right after this one (its loss said first), never left to the back-off's timer, which may
+    // have grown long by then.
+    bool cameAgainSince = false;
     for (const Port p : {Port::Output, Port::Instrument, Port::Keyboard}) {
         const Chosen &c = chosen(p);
         const Peer &to = peer(p);
@@ -1090,9 +1094,9 @@ void JackTransport::checkConnections()
                 const bool cameAgain = m_client->portExists(to.full);
                 portWentAway(p);
                 // Moved by a patchbay as its port went; else one come again under its name
-                // meanwhile is connected at the next look.
+                // meanwhile is connected by the look right after this one.
                 if (!takeOutsideConnection(p) && cameAgain)
-                    failed = true;
+                    cameAgainSince = true;
             } else if (state == Seen::Cut) {
                 // Moved by a patchbay to another port: that one is the editor's now; else cut.
                 if (!takeOutsideConnection(p)) {
@@ -1106,10 +1110,10 @@ void JackTransport::checkConnections()
             break;
         case PortState::Cut:
             // Connected again from outside (to it or to another port), or gone meanwhile (lost
-            // still, till it is back; one come again under its name meanwhile is connected at the
-            // next look).
+            // still, till it is back; one come again under its name meanwhile is connected by the
+            // look right after this one).
             if (state == Seen::Gone) {
-                failed = failed || m_client->portExists(to.full);
+                cameAgainSince = cameAgainSince || m_client->portExists(to.full);
                 portWentAway(p);
             } else {
                 seenIn(p, l, to.full);
@@ -1149,13 +1153,16 @@ void JackTransport::checkConnections()
                 failed = true;
                 break;
             }
+            // The port as it was when the connect was asked: one registered anew while the connect
+            // waited is tried at its notice's look.
+            const std::uint64_t registrations = m_client->registrations(full);
             if ((p != Port::Keyboard || ensurePort(Input::Keyboard) >= 0) && connectPort(p, full)) {
                 failedTo.clear();
                 portConnectedAgain(p);
                 seenIn(p, l, full);
             } else {
                 failedTo = full;
-                failedRegistrations = m_client->registrations(full);
+                failedRegistrations = registrations;
                 failed = true; // refused, or a busy server: tried again at the next look
             }
             break;
@@ -1167,6 +1174,12 @@ void JackTransport::checkConnections()
         sayOthersOfItsName(p, p == Port::Output ? destinations : sources);
     refreshLost();
     lookAgainLater(failed);
+    if (cameAgainSince) {
+        QMetaObject::invokeMethod(this, [this, link = std::weak_ptr<Link>(m_link)] {
+            if (m_link != nullptr && link.lock() == m_link)
+                checkConnections();
+        }, Qt::QueuedConnection);
+    }
     // The dumps held for a port lost are withdrawn and told (the output's gate keeps them from it
     // meanwhile), and what the output's order held with them goes, said.
     settlePacedOnLoss();
