@@ -233,30 +233,23 @@ EditBufferAnswer editBufferAnswered()
     dropExpired();
     if (g_requestsOut.empty())
         return {};
-    const quint64 asked = g_requestsOut.front().serial;
-    const bool overtaken = g_requestsOut.front().overtaken;
+    const RequestOut answered = g_requestsOut.front();
     g_requestsOut.pop_front();
-    std::vector<std::pair<quint64, KeptStep>> after;
-    for (const auto &[number, sent] : g_sentSince) {
-        if (sent.serial > asked)
-            after.push_back({sent.serial, KeptStep{number, sent.nrpn, sent.value}});
-    }
-    std::sort(after.begin(), after.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    dropStepsBeforeOldest();
     EditBufferAnswer answer;
-    answer.overtaken = overtaken;
-    if (overtaken)
-        return answer; // the steps since are on screen already, over the program sent
-    answer.kept.reserve(after.size());
-    for (const auto &a : after)
-        answer.kept.push_back(a.second);
+    answer.overtaken = answered.overtaken;
+    // Overtaken, the steps since are on screen already, over the program sent.
+    if (!answer.overtaken) {
+        std::vector<std::pair<quint64, KeptStep>> after;
+        for (const auto &[number, sent] : g_sentSince) {
+            if (sent.serial > answered.serial)
+                after.push_back({sent.serial, KeptStep{number, sent.nrpn, sent.value}});
+        }
+        std::sort(after.begin(), after.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &a : after)
+            answer.kept.push_back(a.second);
+    }
+    dropStepsBeforeOldest();
     return answer;
-}
-
-int editBufferRequestsOut()
-{
-    dropExpired();
-    return int(g_requestsOut.size());
 }
 
 void forgetEditBufferRequests()

@@ -72,8 +72,6 @@ struct EditBufferAnswer {
 // An edit-buffer dump came: it answers the oldest request still waiting. Nothing overtaken nor
 // kept when no request waits.
 EditBufferAnswer editBufferAnswered();
-// Requests waiting for their answer now (tests and the MIDI layer's look).
-int editBufferRequestsOut();
 // Nothing waits any more (a test's fresh start).
 void forgetEditBufferRequests();
 

@@ -4,9 +4,9 @@
 // answer is on its way. Once every answer has come, the screen must show what the instrument
 // holds, round after round. Each round is told on the log (its answer's delay, the steps' moments,
 // the bytes that differ); RIR5_EDIT_ANSWER_ROUNDS sets how many rounds run (20 by default).
+#include "KnobNotch.h"
 #include "WindowFixture.h"
 
-#include "editor/Section_Class.h"
 #include "midi/JackTransport.h"
 #include "midi/MIDI_Module.h"
 #include "midi/Module_MIDI.h"
@@ -16,9 +16,7 @@
 #include "siminstrument/SimMidiPorts.h"
 #include "support/JackProbe.h"
 
-#include <QApplication>
 #include <QRandomGenerator>
-#include <QWheelEvent>
 #include <algorithm>
 
 namespace {
@@ -37,20 +35,6 @@ constexpr int kDefaultRounds = 20;
 class EditBufferAnswerJackTest : public QObject
 {
     Q_OBJECT
-
-    // One wheel notch on the knob of `number`, toward the middle of its range.
-    static void wheelStep(int number)
-    {
-        const QvLVirCont *knob = Ror_2_Module::Par(number);
-        Section_Class *section = Section_Class::section(knob->Section);
-        const QPoint at(int(knob->Left + knob->Width / 2), int(knob->Top + knob->Height / 2));
-        QTest::mouseMove(section, at + QPoint(1, 1));
-        QTest::mouseMove(section, at);
-        const int notch = knob->xValue > (knob->Min + knob->Max) / 2 ? 120 : -120;
-        QWheelEvent e(QPointF(at), QPointF(section->mapToGlobal(at)), QPoint(), QPoint(0, notch), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(section, &e);
-    }
 
     // Where the screen and the instrument differ: the record's bytes, and the knobs turned.
     static QStringList differences(const SimInstrument &instrument)
@@ -151,7 +135,7 @@ private slots:
                     QTest::qWait(int(std::min<qint64>(5, at[i] - sinceActive.elapsed())));
                 const int knob = kKnobs[random.bounded(int(std::size(kKnobs)))];
                 steps << QStringLiteral("%1 ms knob %2").arg(sinceActive.elapsed()).arg(knob);
-                wheelStep(knob);
+                QVERIFY(KnobNotch::turn(knob));
             }
             // Every request of the round answered (a late one may be asked again), then settled.
             QTRY_VERIFY_WITH_TIMEOUT(instrument.received().count(kEditBufferRequest) > asked, kGuardMs);

@@ -5,11 +5,11 @@
 // Each row plays the instrument by hand on a loopback port (what it holds, the answers it has
 // made and owes) while real wheel turns step the main window's knobs; in the end the screen must
 // show what the instrument holds.
+#include "KnobNotch.h"
 #include "WindowFixture.h"
 
 #include "core/PacedTimer.h"
 #include "core/ZZZZZ.h"
-#include "editor/Section_Class.h"
 #include "midi/LoopbackTransport.h"
 #include "midi/MidiAsks.h"
 #include "params/QvLVirCont.h"
@@ -17,8 +17,6 @@
 #include "support/QtTestMain.h"
 #include "sysex/ZUV_MIDI_Module.h"
 
-#include <QApplication>
-#include <QWheelEvent>
 #include <deque>
 
 namespace {
@@ -64,18 +62,9 @@ class EditBufferAnswerTest : public QObject
     // One wheel notch on the knob of `number`: the value the editor sent, or -1 when none went out.
     int step(int number)
     {
-        Section_Class *section = Section_Class::section(kSection);
-        const QvLVirCont *knob = Ror_2_Module::Par(number);
-        if (section == nullptr || knob == nullptr)
-            return -1;
-        const QPoint at(int(knob->Left + knob->Width / 2), int(knob->Top + knob->Height / 2));
-        QTest::mouseMove(section, at + QPoint(1, 1));
-        QTest::mouseMove(section, at);
         loop->clearSent();
-        const int notch = knob->xValue > (knob->Min + knob->Max) / 2 ? 120 : -120; // toward the middle
-        QWheelEvent e(QPointF(at), QPointF(section->mapToGlobal(at)), QPoint(), QPoint(0, notch), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(section, &e);
+        if (!KnobNotch::turn(number))
+            return -1;
         const QList<QByteArray> sent = loop->sent();
         if (sent.size() < 4)
             return -1;
