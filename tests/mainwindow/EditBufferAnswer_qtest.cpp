@@ -15,6 +15,7 @@
 #include "params/QvLVirCont.h"
 #include "prefs/Preferences_Module.h"
 #include "support/QtTestMain.h"
+#include "sysex/SysexHooks.h"
 #include "sysex/ZUV_MIDI_Module.h"
 
 #include <deque>
@@ -212,6 +213,23 @@ private slots:
         QCOMPARE(Ror_2_Module::Par(kResonance)->xValue, qint64(quint8(instrument.at(kResonance))));
         QCOMPARE(Ror_2_Module::Par(kCutoff)->xValue,
                  qint64(quint8(instrument.at(kCutoff)) + 256 * quint8(instrument.at(kCutoffHigh))));
+    }
+
+    // What the answer is asked for takes it with the steps put back: here the copy into the
+    // library's buffer ("Copy Edit Buffer"), as a write or a save would take it.
+    void followUpTakesTheStepsPutBack()
+    {
+        startRow();
+        const auto wired = SysexHooks::copyToLibraryBuffer;
+        QByteArray copied;
+        SysexHooks::copyToLibraryBuffer = [&copied](const QByteArray &record) { copied = record; };
+        ZUV_MIDI_Module::req_DUMP_toCOPY();
+        QVERIFY(WindowFixture::singleSendsTold());
+        owed.push_back(instrument);
+        play(QStringLiteral("s36"));
+        play(QStringLiteral("a"));
+        SysexHooks::copyToLibraryBuffer = wired;
+        QCOMPARE(copied, instrument);
     }
 
     // What an answer would have undone goes out again after it (values are absolute: the
