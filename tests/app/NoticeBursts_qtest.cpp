@@ -130,6 +130,9 @@ private slots:
         });
         whenReady([&] { return flaps == 40 && !visibleBoxes().isEmpty(); }, [&] {
             QTest::qWait(50); // any box still to come comes meanwhile
+            // The counted box, for a reviewer to look at.
+            if (QWidget *top = QApplication::activeModalWidget())
+                top->grab().save(TestSupport::outputDir() + QStringLiteral("/notice_burst_counted.png"));
             answered = answerAll();
         });
         flap->start(5);
