@@ -28,12 +28,14 @@
 
 namespace {
 
-// Watches the editor's question dialogs from inside whatever event loop runs (a question's own
-// included): how many are open at once, how many were asked, and runs `each` every few ms.
+// Watches the editor's question dialogs of a Receive window's run from inside whatever event
+// loop runs (a question's own included): how many are open at once, how many were asked; runs
+// `each` every few ms, and once the window has gone presses Return on any question still up, as
+// a musician would on one left over.
 class QuestionWatch
 {
 public:
-    QuestionWatch()
+    explicit QuestionWatch(M_REC *receiveWindow) : window(receiveWindow)
     {
         QObject::connect(&m_tick, &QTimer::timeout, [this] {
             const QList<MesQ *> now = open();
@@ -45,6 +47,8 @@ public:
                 }
             }
             each();
+            if (!window)
+                returnOnOpen();
         });
         m_tick.start(5);
     }
@@ -67,6 +71,7 @@ public:
         QTest::keyClick(now.last(), Qt::Key_Return);
     }
 
+    QPointer<M_REC> window;
     std::function<void()> each = [] {};
     int mostOpen = 0;
     int asked = 0;
@@ -263,18 +268,13 @@ private slots:
     // window has closed, Return goes to whatever question is still up (none should be).
     void lateAnswersCloseTheQuestionTheyAnswer()
     {
-        DialogQuestionBox dialogBox;
-        ZZZZZ::setQuestionBox(&dialogBox);
-        sim->setAnswer(SimInstrument::Answer::Late, 1500);
-        QuestionWatch watch;
-        QPointer<M_REC> w = M_REC::ShowREC(5);
+        askInTheDialog(SimInstrument::Answer::Late);
+        QuestionWatch watch(M_REC::ShowREC(5));
         watch.each = [&] {
-            if (w && w->PBar->value() >= 2)
+            if (watch.window && watch.window->PBar->value() >= 2)
                 sim->setAnswer(SimInstrument::Answer::Normal);
-            if (!w)
-                watch.returnOnOpen(); // a question left over by the closed window
         };
-        QTRY_VERIFY_WITH_TIMEOUT(w.isNull() && watch.open().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.window.isNull() && watch.open().isEmpty(), 20000);
         QCOMPARE(watch.mostOpen, 1);
         QCOMPARE(watch.asked, 2);
         QCOMPARE(watch.returned, 0);
@@ -285,28 +285,21 @@ private slots:
     }
 
     // The window goes while its question is open (as when the editor ends): the question goes
-    // with it, and a Return pressed afterwards asks the instrument for nothing.
+    // with it, and nothing more is asked of the instrument.
     void theQuestionGoesWithItsWindow()
     {
-        DialogQuestionBox dialogBox;
-        ZZZZZ::setQuestionBox(&dialogBox);
-        sim->setAnswer(SimInstrument::Answer::Silent);
-        QuestionWatch watch;
-        QPointer<M_REC> w = M_REC::ShowREC(6);
+        askInTheDialog(SimInstrument::Answer::Silent);
+        QuestionWatch watch(M_REC::ShowREC(6));
         int openAfterDelete = -1;
         watch.each = [&] {
-            if (w && !watch.open().isEmpty()) {
-                delete w;
+            if (watch.window && !watch.open().isEmpty()) {
+                delete watch.window;
                 openAfterDelete = int(watch.open().size());
-                return;
             }
-            if (!w)
-                watch.returnOnOpen();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(w.isNull() && watch.open().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.window.isNull() && watch.open().isEmpty(), 10000);
         QCOMPARE(openAfterDelete, 0);
         QCOMPARE(watch.returned, 0);
-        QCOMPARE(sent.size(), 1);
         QTest::qWait(1300);
         QCOMPARE(sent.size(), 1);
         QVERIFY(!Program_Module::Receive_ON);
@@ -316,26 +309,33 @@ private slots:
     // after the next time-out, the run ends (its Close): that question closes with it.
     void returnOnTheQuestionAsksAgain()
     {
-        DialogQuestionBox dialogBox;
-        ZZZZZ::setQuestionBox(&dialogBox);
-        sim->setAnswer(SimInstrument::Answer::Silent);
-        QuestionWatch watch;
-        QPointer<M_REC> w = M_REC::ShowREC(7);
+        askInTheDialog(SimInstrument::Answer::Silent);
+        QuestionWatch watch(M_REC::ShowREC(7));
         watch.each = [&] {
-            if (watch.open().isEmpty())
+            if (!watch.window || watch.open().isEmpty())
                 return;
-            if (watch.returned == 0 || !w)
-                watch.returnOnOpen(); // the first question; or one left over by the closed window
+            if (watch.returned == 0)
+                watch.returnOnOpen();
             else if (watch.asked == 2)
-                w->run().Event_Close();
+                watch.window->run().Event_Close();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(w.isNull() && watch.open().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.window.isNull() && watch.open().isEmpty(), 10000);
         QCOMPARE(watch.returned, 1);
         QCOMPARE(watch.asked, 2);
         QCOMPARE(watch.mostOpen, 1);
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[1], sent[0]);
     }
+
+private:
+    // The questions in the editor's own dialog; the instrument answers as `answer` says (late:
+    // 1.5 s, past the time-out).
+    void askInTheDialog(SimInstrument::Answer answer)
+    {
+        ZZZZZ::setQuestionBox(&dialogBox);
+        sim->setAnswer(answer, 1500);
+    }
+    DialogQuestionBox dialogBox;
 };
 
 RIR5_QTEST(BankReceiveWindow)
