@@ -672,7 +672,8 @@ BENCHMARK(BM_BankSendOverAStalledReceiver)
 // the same instrument missing none (the quiet time). Over a server that waits for a late client
 // (`server` 0: -S, as scripts/run.sh starts it), one that goes on without it (1: no -S, its
 // time-out read, 500 ms) and one the editor cannot read (2: no -S, no entry in the registry it
-// reads: a time-out of 5 s taken). Reported: the banks sent whole and stopped, the slots told left
+// reads: a time-out of 5 s taken), and one that goes on without it after a time-out of two periods
+// (3: -t 10, as a realtime jackd given none waits). Reported: the banks sent whole and stopped, the slots told left
 // (and so stored) that never arrived whole (must be 0), the dumps written more than once, the
 // editor's late cycles, and a whole bank's time (bank_s).
 void BM_BankSendWhileTheInstrumentMissesCycles(benchmark::State &state)
@@ -697,7 +698,7 @@ void BM_BankSendWhileTheInstrumentMissesCycles(benchmark::State &state)
             ::rmdir(path.constData());
         }
     } registry(server == 2);
-    JackBankSend bank(256, server == 0);
+    JackBankSend bank(256, server == 0, server == 3 ? QStringList{QStringLiteral("-t"), QStringLiteral("10")} : QStringList{});
     if (!bank.start()) {
         state.SkipWithError(qPrintable(bank.failure()));
         return;
@@ -720,7 +721,7 @@ void BM_BankSendWhileTheInstrumentMissesCycles(benchmark::State &state)
 }
 BENCHMARK(BM_BankSendWhileTheInstrumentMissesCycles)
     ->ArgNames({"server", "miss"})
-    ->ArgsProduct({{0, 1, 2}, {0, 10}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 10}})
     ->Iterations(qEnvironmentVariableIntValue("RIR5_BENCH_BANKS") > 0 ? qEnvironmentVariableIntValue("RIR5_BENCH_BANKS") : 5)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

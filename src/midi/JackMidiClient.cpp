@@ -590,7 +590,7 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
         // late client: see LateCount), it is looked for a couple of cycles before a copy, and the
         // server need run on time only as long before a copy is written again.
         const std::uint32_t period = m_longestPeriod.load(std::memory_order_relaxed);
-        const bool inFlight = m_caughtUpFrames.load(std::memory_order_relaxed) > 0;
+        const bool inFlight = m_server.known && !m_server.synchronous;
         const std::uint32_t lookBack = inFlight ? kInFlightLookBackCycles * period : framesOf(kLateLookBackMs);
         p->out = std::make_unique<JackMidiOutput>(&m_gone, framesOf(kLateSettleMs), lookBack,
                                                   inFlight ? lookBack : framesOf(kLateQuietMs), framesOf(lateGiveUpMs()));

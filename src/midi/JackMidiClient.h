@@ -174,6 +174,9 @@ public:
     // kInFlightLookBackCycles cycles before their first piece (the server tells an xrun at the
     // cycle after the one a receiver fell late in, and the client takes it a cycle later at most).
     static constexpr int kCaughtUpMs = 80;
+    // The margin of the wait for a late client on a server known to go on without one after a
+    // time-out no longer than kCaughtUpMs (a realtime jackd given none waits two periods).
+    static constexpr int kShortTimeoutMarginMs = 10;
     static constexpr int kInFlightLookBackCycles = 1;
     // A server that waits for a late client (synchronous) waits this many of its client time-outs
     // for it at most, its driver standing meanwhile, then goes on without it (with -t 20 it stood
@@ -624,7 +627,10 @@ public:
     int lateClientWaitMs() const
     {
         const std::int64_t usecs = m_server.clientTimeoutUsecs(m_longestPeriod.load(std::memory_order_relaxed), m_rate);
-        return int((usecs + 999) / 1000) + kLateClientMarginMs;
+        // A server known to go on without a late client after a time-out that short tells a
+        // receiver still late again within a few cycles: the notice is waited for a short margin.
+        const bool shortTimeout = m_server.known && !m_server.synchronous && usecs <= std::int64_t(kCaughtUpMs) * 1000;
+        return int((usecs + 999) / 1000) + (shortTimeout ? kShortTimeoutMarginMs : kLateClientMarginMs);
     }
     // How long a paced dump met by a late cycle waits for a copy that meets none at most:
     // kLateGiveUpMs, or three waits for a late client when that is longer (a server of a long
