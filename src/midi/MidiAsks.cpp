@@ -297,6 +297,9 @@ void connectionChanged()
 void forget()
 {
     g_watches.clear();
+    // Nothing is waited for any more: an edit-buffer answer that still comes is the instrument's
+    // own, and a request whose answer was lost must not take a later request's answer as its own.
+    ZUV_MIDI_Module::forgetEditBufferRequests();
     g_inquiry = Inquiry{};
     if (g_timer)
         g_timer->stop();
@@ -344,6 +347,10 @@ void look()
             ++w;
             continue;
         }
+        // An edit-buffer request given up: none of its asks is answered now, and an answer to a
+        // later request must not be taken for theirs.
+        if (w->kind->answer == 0x03)
+            ZUV_MIDI_Module::forgetEditBufferRequests();
         w = g_watches.erase(w);
     }
     arm();
