@@ -56,9 +56,7 @@ class EditBufferAnswerJackTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty(),
-                 "RIR5_JACK_SERVER is not set: this test needs the JACK server the test script starts");
-        const QString problem = JackProbe::dumpEventProblem();
+        const QString problem = JackProbe::serverProblem();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 

@@ -112,9 +112,7 @@ class OsUpdateJack : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty(),
-                 "RIR5_JACK_SERVER is not set: these tests need the JACK server the test script starts");
-        const QString problem = JackProbe::dumpEventProblem();
+        const QString problem = JackProbe::serverProblem();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 

@@ -99,6 +99,13 @@ QString dumpEventProblem()
     return problem;
 }
 
+QString serverProblem()
+{
+    if (qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty())
+        return QStringLiteral("RIR5_JACK_SERVER is not set: this test needs the JACK server the test script starts");
+    return dumpEventProblem();
+}
+
 bool waitUntilAnswering(MidiTransport &editor, int guardMs)
 {
     const QByteArray inquiry = QByteArray::fromHex("F07E7F0601F7");

@@ -15,6 +15,10 @@ constexpr int kDumpEventSize = 4695;
 // otherwise what went wrong and its likely cause. Probed once per process.
 QString dumpEventProblem();
 
+// Empty when the test script's server is named (RIR5_JACK_SERVER) and carries a program dump as
+// one MIDI event; otherwise what is wrong. The check every JACK test makes first.
+QString serverProblem();
+
 // A connection just made carries events only from the server's next graph change on. Sends the
 // device inquiry on `editor`'s open output until the instrument's identity reply comes back on
 // its instrument input, so that the messages a test then sends travel a live path (and a lost

@@ -11,9 +11,7 @@ namespace JackProbe {
 
 inline void requireServer()
 {
-    ASSERT_FALSE(qEnvironmentVariable("RIR5_JACK_SERVER").isEmpty())
-        << "RIR5_JACK_SERVER is not set: these tests need the JACK server the test script starts";
-    const QString problem = JackProbe::dumpEventProblem();
+    const QString problem = JackProbe::serverProblem();
     ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
 }
 
