@@ -138,6 +138,13 @@ TEST(SimInstrumentTest, StoresDumpsAndAppliesChannelMessages)
     for (const char *m : {"B06300", "B06214", "B00600", "B02605"})
         w.sim.receive(hexBytes(m));
     EXPECT_EQ(quint8(w.sim.editBuffer().at(20)), 5);
+    // The cutoff (34) and the filter state (38) take two bytes, low first: 300 = 0x012C.
+    for (const char *m : {"B06300", "B06222", "B00602", "B0262C", "B06300", "B06226", "B00602", "B0262C"})
+        w.sim.receive(hexBytes(m));
+    for (const int low : {34, 38}) {
+        EXPECT_EQ(quint8(w.sim.editBuffer().at(low)), 0x2C) << low;
+        EXPECT_EQ(quint8(w.sim.editBuffer().at(low + 1)), 0x01) << low;
+    }
     w.sim.receive(hexBytes("B0200A"));
     w.sim.receive(hexBytes("C002"));
     EXPECT_EQ(w.sim.editBuffer(), w.sim.program(10, 2));

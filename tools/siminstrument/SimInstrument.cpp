@@ -304,7 +304,15 @@ void SimInstrument::handleChannel(const QByteArray &m)
 
 void SimInstrument::applyNrpn(int number, int value)
 {
-    if (number < kProgramSize) {
+    // The cutoff and the filter state span two bytes of the program, low byte first; every other
+    // parameter is one byte.
+    constexpr int kCutOffLow = 34;
+    constexpr int kFilterStateLow = 38;
+    if (number == kCutOffLow || number == kFilterStateLow) {
+        const int v = std::clamp(value, 0, 16383); // what one NRPN carries
+        m_edit[number] = char(v % 256);
+        m_edit[number + 1] = char(v / 256);
+    } else if (number < kProgramSize) {
         m_edit[number] = char(std::clamp(value, 0, 255));
     } else if (number < kNrpnGlobalBase + kGlobals) {
         setGlobal(settingOfNrpn(number - kNrpnGlobalBase), value);
