@@ -1230,19 +1230,28 @@ std::uint64_t JackMidiClient::LateCount::next(std::uint32_t frames, bool periodS
         if (waitsTold != m_waitsTaken && m_waitFrames > 0) {
             const bool client = clientWaitsTold != m_clientWaitsTaken;
             const std::int32_t waited = m_waiting ? since(m_waitFrom) : -1;
-            const bool shows = client && m_caughtUpFrames > 0
-                               && waited >= static_cast<std::int32_t>(kClientWaitCycles * frames)
-                               && waited < static_cast<std::int32_t>(m_caughtUpFrames);
+            // Told well within the server's time-out, a client's late cycle shows that the server
+            // went on since the wait began because every client had finished, not because the
+            // time-out had passed: no receiver stands behind from that wait. Half the time-out
+            // keeps a notice that came late to us far from one the time-out brought.
+            const bool backSince = client && m_caughtUpFrames > 0
+                                   && waited >= static_cast<std::int32_t>(kClientWaitCycles * frames)
+                                   && waited < static_cast<std::int32_t>(backBound());
+            // Told within the bound a cycle missed is made up in: what went during the wait
+            // arrived, as far as no late cycle was in flight.
+            const bool shows = backSince && waited < static_cast<std::int32_t>(m_caughtUpFrames);
             if (m_waiting && waited < static_cast<std::int32_t>(kClientWaitCycles * frames)) {
                 // Told within the same few cycles: the same wait, from now on.
                 m_waitFrom = start;
             } else {
                 // A client's late cycle soon enough after the wait began: every receiver late then
                 // came back before it. The wait was a cycle missed and made up, unless it began
-                // during a stand, which this ends all the same.
+                // during a stand; one told later, but well within the time-out, is no made-up
+                // cycle (a receiver may have been held long enough to miss what went), but it ends
+                // the stand all the same.
                 if (shows && m_young)
                     m_caughtUp |= std::uint64_t(1) << (m_number % 64);
-                if (shows)
+                if (backSince)
                     m_stand = false;
                 ++m_number;
                 m_caughtUp &= ~(std::uint64_t(1) << (m_number % 64));

@@ -388,8 +388,9 @@ public:
     // that short) of the wait's start, kClientWaitCycles cycles at least, that wait is taken as a
     // cycle missed and made up (`caughtUp`): what went during it, met by no late cycle in flight,
     // arrived. A wait that lasts longer is taken as a receiver that fell behind and stays behind
-    // (a stand): the waits that follow it are not taken as caught up, until one such late cycle
-    // tells that it came back or the server has run on time for a whole wait.
+    // (a stand): the waits that follow it are not taken as caught up, until a client's late cycle
+    // told within half the time-out of a wait's start tells that it came back (the server went on
+    // because every client had finished) or the server has run on time for a whole wait.
     class LateCount
     {
     public:
@@ -422,6 +423,17 @@ public:
         void setCaughtUpFrames(std::uint32_t frames) { m_caughtUpFrames = frames; }
 
     private:
+        // How soon after a wait began a client's late cycle shows every receiver late then back
+        // (the server went on because all had finished, not at its time-out): half the time-out,
+        // never less than the made-up bound (m_waitFrames holds the time-out, a margin shorter
+        // than that bound, and the look after it).
+        std::uint32_t backBound() const
+        {
+            if (m_caughtUpFrames == 0 || m_waitFrames <= m_caughtUpFrames)
+                return m_caughtUpFrames;
+            return std::max(m_caughtUpFrames, (m_waitFrames - m_caughtUpFrames) / 2);
+        }
+
         std::uint64_t m_xrunsTaken = 0;
         std::uint64_t m_waitsTaken = 0;
         std::uint64_t m_clientWaitsTaken = 0;

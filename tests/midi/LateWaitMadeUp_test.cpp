@@ -29,9 +29,11 @@ using namespace latewait;
 // On a server known to go on without a late client (a wait of 550 ms, made up within 80 ms, at
 // 256 frames and 48 kHz): a client's late cycle told within that bound after a wait began (three
 // cycles at least) shows it made up; a second within three cycles renews the same wait; one later,
-// or the server's own, does not; a wait that outlived the bound is a stand, and the wait after it
-// is not taken as made up either, though the late cycle that shows the receiver back ends the
-// stand; a server whose time-out is not known (no bound) makes up none.
+// or the server's own, does not; a wait that outlived the bound is a stand. A client's late cycle
+// told within half the time-out of that wait's start ends the stand (the server went on because
+// every client had finished), so the wait it begins may be made up; one told later does not, and
+// the wait after it is not taken as made up either, though the late cycle that shows the receiver
+// back ends the stand; a server whose time-out is not known (no bound) makes up none.
 TEST(JackLateWait, AWaitEndedSoonByAClientsLateCycleIsMadeUpAndOneThatOutlivedItIsAStand)
 {
     static_assert(JackMidiClient::kClientWaitCycles == 3);
@@ -47,7 +49,8 @@ TEST(JackLateWait, AWaitEndedSoonByAClientsLateCycleIsMadeUpAndOneThatOutlivedIt
         {"two cycles apart: the same wait", kBound, {{2, true}, {4, true}, {6, true}}, {}, 1},
         {"the server's own late cycle", kBound, {{2, true}, {12, false}}, {}, 2},
         {"past the bound: a stand", kBound, {{2, true}, {22, true}}, {}, 2},
-        {"the wait after a stand, though it ends it", kBound, {{2, true}, {22, true}, {32, true}, {42, true}}, {3}, 4},
+        {"a stand ended within half the time-out", kBound, {{2, true}, {22, true}, {32, true}, {42, true}}, {2, 3}, 4},
+        {"the wait after a stand ended later, though it ends it", kBound, {{2, true}, {60, true}, {70, true}, {80, true}}, {3}, 4},
         {"no bound (a server not known)", 0, {{2, true}, {12, true}, {22, true}}, {}, 3},
     };
     for (const auto &c : cases) {
