@@ -52,6 +52,15 @@ void show(const Open &o)
     o.box->setText(text);
 }
 
+// Whether the words `a` and `b` tell the same event: the same words, or the same name.
+bool sameEvent(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    const QString name = head(a);
+    return !name.isEmpty() && name == head(b);
+}
+
 // The last opened box open for a telling that `matches`; null when none is.
 template <class Matches>
 Open *lastOpen(Matches matches)
@@ -70,14 +79,6 @@ Open *lastOpen(Matches matches)
 }
 
 } // namespace
-
-bool sameEvent(const QString &a, const QString &b)
-{
-    if (a == b)
-        return true;
-    const QString name = head(a);
-    return !name.isEmpty() && name == head(b);
-}
 
 void opened(QMessageBox *box, const QString &text)
 {
@@ -114,12 +115,6 @@ bool addTo(const QString &said, const QString &more)
     o->more.append(more);
     show(*o);
     return true;
-}
-
-int count()
-{
-    forget(nullptr);
-    return int(openBoxes().size());
 }
 
 } // namespace OpenNotices

@@ -30,10 +30,5 @@ bool joined(const QString &text);
 // is open.
 bool addTo(const QString &said, const QString &more);
 
-// Whether the words `a` and `b` tell the same event.
-bool sameEvent(const QString &a, const QString &b);
-
-// The boxes open now (tests).
-int count();
 
 } // namespace OpenNotices
