@@ -52,11 +52,13 @@
 // With `server` 1, the server is given its time-out as `--time 5000` (a spelling jackd takes) and
 // the receiver is held up 700 to 2,000 ms; with 2, it is a realtime synchronous server given no
 // time-out (`-S -R`: it waits twenty periods for a late client, then goes on without it), the
-// receiver held up 150 to 1,500 ms.
+// receiver held up 150 to 1,500 ms; with 3 and 4, the server goes on without it after 10 and
+// 40 ms (`-t 10`, `-t 40`: it tells the receiver late again every few cycles while it stays so),
+// the receiver held up 100 to 600 ms.
 // An instrument that misses one cycle in ten (BM_BankSendWhileTheInstrumentMissesCycles, -p 256):
 // banks to an instrument whose client sleeps a period and a half in every tenth cycle, and the same
 // banks to one that misses none (its quiet time), over a server that waits for a late client, one
-// that goes on without it, and one the editor cannot read. Reported: the banks sent whole and
+// that goes on without it, one the editor cannot read, and two of short time-outs. Reported: the banks sent whole and
 // stopped, the slots stored that never arrived whole (must be 0), the dumps written again, the
 // late cycles and a whole bank's time (bank_s; RIR5_BENCH_BANKS banks a row, 5 unless set).
 // A graph that churns under the window (BM_WindowThroughPortChurn, -p 1024): another client
@@ -631,6 +633,8 @@ void BM_BankSendOverAStalledReceiver(benchmark::State &state)
     const int server = int(state.range(1));
     const QStringList options = server == 1   ? QStringList{QStringLiteral("--time"), QStringLiteral("5000")}
                                 : server == 2 ? QStringList{QStringLiteral("-R")}
+                                : server == 3 ? QStringList{QStringLiteral("-t"), QStringLiteral("10")}
+                                : server == 4 ? QStringList{QStringLiteral("-t"), QStringLiteral("40")}
                                               : QStringList{};
     const int leastLateMs = server == 1 ? 700 : server == 2 ? 150 : 100;
     const int mostLateMs = server == 1 ? 2000 : server == 2 ? 1500 : 600;
@@ -662,6 +666,8 @@ BENCHMARK(BM_BankSendOverAStalledReceiver)
     ->Args({128, 0})
     ->Args({256, 1})
     ->Args({256, 2})
+    ->Args({256, 3})
+    ->Args({256, 4})
     ->Iterations(qEnvironmentVariableIntValue("RIR5_BENCH_BANKS") > 0 ? qEnvironmentVariableIntValue("RIR5_BENCH_BANKS") : 20)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
@@ -673,7 +679,8 @@ BENCHMARK(BM_BankSendOverAStalledReceiver)
 // (`server` 0: -S, as scripts/run.sh starts it), one that goes on without it (1: no -S, its
 // time-out read, 500 ms) and one the editor cannot read (2: no -S, no entry in the registry it
 // reads: a time-out of 5 s taken), and one that goes on without it after a time-out of two periods
-// (3: -t 10, as a realtime jackd given none waits). Reported: the banks sent whole and stopped, the slots told left
+// (3: -t 10, as a realtime jackd given none waits), and after 40 ms (4: -t 40, a time-out short
+// enough that the server tells a receiver still late again, longer than two periods). Reported: the banks sent whole and stopped, the slots told left
 // (and so stored) that never arrived whole (must be 0), the dumps written more than once, the
 // editor's late cycles, and a whole bank's time (bank_s).
 void BM_BankSendWhileTheInstrumentMissesCycles(benchmark::State &state)
@@ -698,7 +705,10 @@ void BM_BankSendWhileTheInstrumentMissesCycles(benchmark::State &state)
             ::rmdir(path.constData());
         }
     } registry(server == 2);
-    JackBankSend bank(256, server == 0, server == 3 ? QStringList{QStringLiteral("-t"), QStringLiteral("10")} : QStringList{});
+    JackBankSend bank(256, server == 0,
+                      server == 3   ? QStringList{QStringLiteral("-t"), QStringLiteral("10")}
+                      : server == 4 ? QStringList{QStringLiteral("-t"), QStringLiteral("40")}
+                                    : QStringList{});
     if (!bank.start()) {
         state.SkipWithError(qPrintable(bank.failure()));
         return;
@@ -721,7 +731,7 @@ void BM_BankSendWhileTheInstrumentMissesCycles(benchmark::State &state)
 }
 BENCHMARK(BM_BankSendWhileTheInstrumentMissesCycles)
     ->ArgNames({"server", "miss"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 10}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 10}})
     ->Iterations(qEnvironmentVariableIntValue("RIR5_BENCH_BANKS") > 0 ? qEnvironmentVariableIntValue("RIR5_BENCH_BANKS") : 5)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

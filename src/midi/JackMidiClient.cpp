@@ -426,6 +426,8 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(const std::string &name, QS
     const std::uint32_t clientWait = self->framesOf(self->lateClientWaitMs());
     self->m_clientWaitFrames.store(clientWait, std::memory_order_relaxed);
     self->m_caughtUpFrames.store(self->caughtUpFrames(period), std::memory_order_relaxed);
+    self->m_openPeriod = period;
+    self->m_toldAgain.store(self->lateClientToldAgain(), std::memory_order_relaxed);
     self->m_lateCount = LateCount(clientWait, self->m_caughtUpFrames.load(std::memory_order_relaxed));
     jack_set_process_callback(client, &JackMidiClient::process, self.get());
     jack_set_buffer_size_callback(client, &JackMidiClient::periodChanged, self.get());
@@ -591,7 +593,7 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
         // server need run on time only as long before a copy is written again.
         const std::uint32_t period = m_longestPeriod.load(std::memory_order_relaxed);
         const bool inFlight = m_server.known && !m_server.synchronous;
-        const std::uint32_t lookBack = inFlight ? kInFlightLookBackCycles * period : framesOf(kLateLookBackMs);
+        const std::uint32_t lookBack = lateLookBackFrames(period);
         p->out = std::make_unique<JackMidiOutput>(&m_gone, framesOf(kLateSettleMs), lookBack,
                                                   inFlight ? lookBack : framesOf(kLateQuietMs), framesOf(lateGiveUpMs()));
         if (!p->out->valid()) {
@@ -1136,7 +1138,8 @@ int JackMidiClient::process(unsigned int frames, void *arg)
         std::min(clientWaits, waits));
     const bool clientMayBeLate = self->m_lateCount.clientMayBeLate();
     const JackMidiOutput::LateWait wait{self->m_lateCount.waitNumber(), self->m_lateCount.waitYoung(),
-                                        self->m_lateCount.caughtUpWaits()};
+                                        self->m_lateCount.caughtUpWaits(),
+                                        self->m_toldAgain.load(std::memory_order_relaxed)};
     if (lateNow > 0)
         self->m_lateCycles.fetch_add(lateNow, std::memory_order_acq_rel);
     const std::uint64_t late = self->m_lateCycles.load(std::memory_order_acquire);
@@ -1274,6 +1277,23 @@ std::uint64_t JackMidiClient::LateCount::next(std::uint32_t frames, bool periodS
     return late;
 }
 
+std::uint32_t JackMidiClient::lateLookBackFrames(std::uint32_t period) const
+{
+    if (!m_server.known || m_server.synchronous)
+        return framesOf(kLateLookBackMs);
+    if (!lateClientToldAgain())
+        return kInFlightLookBackCycles * period;
+    // A server whose time-out is that short goes on without a receiver still late once the
+    // time-out has passed since the cycle it fell late in, and tells it late again in the cycle
+    // after: what went in the cycles between may be lost untold. At two periods that is the cycle
+    // before the one it was told in; a longer time-out is counted whole (its cycles' starts move
+    // a little against it).
+    const std::int64_t timeout = m_server.clientTimeoutUsecs(period, m_rate) * m_rate / 1000000;
+    if (timeout <= std::int64_t(2) * period + 1)
+        return kInFlightLookBackCycles * period;
+    return std::uint32_t(std::max<std::int64_t>(timeout, period));
+}
+
 std::uint32_t JackMidiClient::caughtUpFrames(std::uint32_t frames) const
 {
     if (!m_server.known || m_server.synchronous || m_rate == 0)
@@ -1297,6 +1317,10 @@ int JackMidiClient::periodChanged(unsigned int frames, void *arg)
     // no longer exceeds it takes it away (the server's next xrun may then be its time-out's).
     if (self->caughtUpFrames(frames) == 0)
         self->m_caughtUpFrames.store(0, std::memory_order_relaxed);
+    // So is the server's telling again: the outputs look back as far as the period they were made
+    // at asks; at another, the wait for a late client holds their dumps again, as on any server.
+    if (frames != self->m_openPeriod)
+        self->m_toldAgain.store(false, std::memory_order_relaxed);
     self->m_periodChanged.store(true, std::memory_order_release);
     return 0;
 }

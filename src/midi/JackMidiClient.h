@@ -21,7 +21,8 @@
 // server known to wait for a late client: see XrunKind; a cycle of ours skipped or run again) came
 // from kLateLookBackMs before its first piece until kLateSettleMs later (a cycle after the next at
 // least), and its first piece did not go while the server may still wait for a late client
-// (kLateClientMarginMs), the notice thread tells it (`PacedLeft`); else it is written again, its
+// (kLateClientMarginMs; on a server that tells a receiver still late again, the look back alone:
+// lateClientToldAgain), the notice thread tells it (`PacedLeft`); else it is written again, its
 // pause after the copy before, once such a wait has ended and the server has run on time for
 // kLateQuietMs, until a copy meets none; when it has waited lateGiveUpMs() for that it is told
 // `PacedLate` (it may not have arrived). No copy is begun while the record of
@@ -641,9 +642,20 @@ public:
         const std::int64_t usecs = m_server.clientTimeoutUsecs(m_longestPeriod.load(std::memory_order_relaxed), m_rate);
         // A server known to go on without a late client after a time-out that short tells a
         // receiver still late again within a few cycles: the notice is waited for a short margin.
-        const bool shortTimeout = m_server.known && !m_server.synchronous && usecs <= std::int64_t(kCaughtUpMs) * 1000;
-        return int((usecs + 999) / 1000) + (shortTimeout ? kShortTimeoutMarginMs : kLateClientMarginMs);
+        return int((usecs + 999) / 1000) + (lateClientToldAgain() ? kShortTimeoutMarginMs : kLateClientMarginMs);
     }
+    // A server known to go on without a late client after a time-out no longer than kCaughtUpMs
+    // (a realtime jackd given none waits two periods): it tells a receiver that is still late
+    // again within a few cycles, and so a late cycle concerns only what was in flight then (see
+    // JackMidiOutput::LateWait::toldAgain), from lateLookBackFrames() before.
+    bool lateClientToldAgain() const
+    {
+        const std::int64_t usecs = m_server.clientTimeoutUsecs(m_longestPeriod.load(std::memory_order_relaxed), m_rate);
+        return m_server.known && !m_server.synchronous && usecs <= std::int64_t(kCaughtUpMs) * 1000;
+    }
+    // How long before a paced dump's first piece a late cycle counts for it, at a period of
+    // `period` frames (JackMidiOutput's lookBackFrames).
+    std::uint32_t lateLookBackFrames(std::uint32_t period) const;
     // How long a paced dump met by a late cycle waits for a copy that meets none at most:
     // kLateGiveUpMs, or three waits for a late client when that is longer (a server of a long
     // client time-out).
@@ -817,6 +829,10 @@ private:
     std::atomic<std::uint32_t> m_longestPeriod{0};
     std::atomic<std::uint32_t> m_clientWaitFrames{0};
     std::atomic<std::uint32_t> m_caughtUpFrames{0};
+    // The server tells a receiver still late again (lateClientToldAgain), at the period the client
+    // opened with (m_openPeriod, set before the client is active): taken away at another.
+    std::atomic<bool> m_toldAgain{false};
+    std::uint32_t m_openPeriod = 0;
     // The process cycle's own: the server's xruns taken into m_lateCycles (or let go), the last
     // cycle's length, the cycles since the period last changed and a wait for a late client.
     LateCount m_lateCount;

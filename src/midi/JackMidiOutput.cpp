@@ -673,8 +673,9 @@ JackMidiOutput::Step JackMidiOutput::pacedStep(Sink &sink, std::uint32_t cycleSt
         // receiver may still be late.
         if (m_pacedRead == 0) {
             m_lateAtFirst = std::max(lateBeforeLookBack(cycleStart), m_lateFloor);
-            m_firstWait = m_clientMayBeLate ? std::max<std::uint64_t>(m_wait.number, 1) : 0;
-            m_firstWaitYoung = m_clientMayBeLate && m_wait.young;
+            const bool waitCounts = m_clientMayBeLate && !m_wait.toldAgain;
+            m_firstWait = waitCounts ? std::max<std::uint64_t>(m_wait.number, 1) : 0;
+            m_firstWaitYoung = waitCounts && m_wait.young;
             m_settleJudged = false;
         }
         m_underway = Underway::Paced;
@@ -1053,7 +1054,7 @@ bool JackMidiOutput::quiet(std::uint32_t cycleStart) const
     // A receiver may stand behind: nothing is written again before that wait has ended. A wait
     // that may yet turn out a cycle missed and made up holds nothing (a copy written then is
     // judged by it).
-    if (m_clientMayBeLate && !m_wait.young)
+    if (m_clientMayBeLate && !m_wait.young && !m_wait.toldAgain)
         return false;
     return !m_anyLate || static_cast<std::int32_t>(cycleStart - m_lastLateAt) >= static_cast<std::int32_t>(m_quietFrames);
 }

@@ -220,6 +220,10 @@ public:
         std::uint64_t number = 0; // the wait under way (0: none)
         bool young = false;       // it may yet turn out a cycle missed and made up
         std::uint64_t caughtUp = 0; // a bit per wait (number % 64): it turned out so
+        // The server tells a receiver still late again within a few cycles (its time-out is that
+        // short): a late cycle concerns only the dumps in flight (lookBackFrames covers the cycles
+        // it may leave untold), so the wait neither puts a copy in doubt nor holds one back.
+        bool toldAgain = false;
     };
     bool carry(Sink &sink, std::uint32_t cycleStart, std::uint32_t frames, std::uint64_t lateCycles = 0,
                int connections = -1, bool peerFound = true, bool clientMayBeLate = false);

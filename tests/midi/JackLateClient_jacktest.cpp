@@ -127,10 +127,16 @@ private:
 // ms), a copy of jackd under another name through `exec -a`, its time-out given as `--time`, or
 // realtime (jackd's default) with none given (two periods: 10.7 ms at 256 frames, 48 kHz). A server
 // whose command line does not name it (its name from its environment) is not read: the client
-// takes the safe side, a server that does not wait for a late client, with a long time-out.
+// takes the safe side, a server that does not wait for a late client, with a long time-out. A
+// server that goes on without a late client after 80 ms or less tells a receiver still late again,
+// and a late cycle there concerns what went from its time-out before (the cycle before, at two
+// periods).
 TEST(JackLateClient, TheClientReadsHowItsServerTreatsALateClientHoweverItWasStarted)
 {
     constexpr int kMargin = JackMidiClient::kLateClientMarginMs;
+    constexpr int kShort = JackMidiClient::kShortTimeoutMarginMs;
+    constexpr std::uint32_t kPeriod = 256, kFiftyMs = 2400;
+    static_assert(JackMidiClient::kLateLookBackMs == 50 && JackMidiClient::kInFlightLookBackCycles == 1);
     const struct {
         const char *what;
         const char *shownAs; // null: the tests' own server
@@ -139,17 +145,23 @@ TEST(JackLateClient, TheClientReadsHowItsServerTreatsALateClientHoweverItWasStar
         QStringList options;
         bool known;
         int waitMs; // lateClientWaitMs()
+        bool toldAgain;                // lateClientToldAgain()
+        std::uint32_t lookBackFrames; // lateLookBackFrames() at 256 frames
     } cases[] = {
-        {"jackd -S -r", nullptr, true, true, {}, true, 500 + kMargin},
-        {"jackd -r", nullptr, true, false, {}, true, 500 + kMargin},
-        {"jackd -r -t 300", nullptr, true, false, {QStringLiteral("-t"), QStringLiteral("300")}, true, 300 + kMargin},
+        {"jackd -S -r", nullptr, true, true, {}, true, 500 + kMargin, false, kFiftyMs},
+        {"jackd -r", nullptr, true, false, {}, true, 500 + kMargin, false, kPeriod},
+        {"jackd -r -t 300", nullptr, true, false, {QStringLiteral("-t"), QStringLiteral("300")}, true, 300 + kMargin, false, kPeriod},
+        {"jackd -r -t 10: two periods", nullptr, true, false, {QStringLiteral("-t"), QStringLiteral("10")}, true, 11 + kShort, true,
+         kPeriod},
+        {"jackd -r -t 40", nullptr, true, false, {QStringLiteral("-t"), QStringLiteral("40")}, true, 40 + kShort, true, 1920},
         {"a copy as mixserver, --time 5000", "mixserver", true, false, {QStringLiteral("--time"), QStringLiteral("5000")}, true,
-         5000 + kMargin},
-        {"a copy shown as audio-engine, -S realtime", "audio-engine", true, true, {QStringLiteral("-S")}, true, 11 + kMargin},
+         5000 + kMargin, false, kPeriod},
+        {"a copy shown as audio-engine, -S realtime", "audio-engine", true, true, {QStringLiteral("-S")}, true, 11 + kMargin, false,
+         kFiftyMs},
         {"a server named by its environment, -S -t 1000", "mixserver", false, true,
-         {QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("1000")}, true, 1000 + kMargin},
+         {QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("1000")}, true, 1000 + kMargin, false, kFiftyMs},
         {"a server not read, -S -t 1000", "mixserver", true, true, {QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("1000")},
-         false, JackServerSettings::kUnknownTimeoutMs + kMargin},
+         false, JackServerSettings::kUnknownTimeoutMs + kMargin, false, kFiftyMs},
     };
     QTemporaryDir noRegistry;
     ASSERT_TRUE(noRegistry.isValid());
@@ -173,6 +185,8 @@ TEST(JackLateClient, TheClientReadsHowItsServerTreatsALateClientHoweverItWasStar
         EXPECT_EQ(client->serverSettings().known, c.known);
         EXPECT_EQ(client->serverSettings().synchronous, c.known && c.synchronous);
         EXPECT_EQ(client->lateClientWaitMs(), c.waitMs);
+        EXPECT_EQ(client->lateClientToldAgain(), c.toldAgain);
+        EXPECT_EQ(client->lateLookBackFrames(256), c.lookBackFrames);
     }
 }
 

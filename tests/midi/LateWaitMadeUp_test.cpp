@@ -112,7 +112,9 @@ private:
 // A dump of 200 bytes whose copy goes during a wait for a late client: while the wait may yet turn
 // out made up, it waits for the server (said) and is not told; made up, it is told left, written
 // once; a stand has it written again once that wait has ended, and only then told; a late cycle in
-// flight has it written again whatever the wait turned out.
+// flight has it written again whatever the wait turned out. On a server that tells a receiver still
+// late again (its time-out that short) the wait holds nothing back: a late cycle in flight alone
+// has a copy written again, at once when the server has run on time for the look back.
 TEST(JackLateWait, ADumpWrittenDuringAWaitLeavesOnceItIsMadeUpAndIsWrittenAgainAfterAStand)
 {
     struct Cycle {
@@ -120,16 +122,22 @@ TEST(JackLateWait, ADumpWrittenDuringAWaitLeavesOnceItIsMadeUpAndIsWrittenAgainA
         JackMidiOutput::LateWait wait;
     };
     const JackMidiOutput::LateWait young1{1, true, 0}, madeUp1{2, true, 2}, stand1{1, false, 0}, none{};
+    const JackMidiOutput::LateWait toldAgain1{1, false, 0, true};
     const struct {
         const char *what;
         std::vector<Cycle> cycles; // from cycle 0; none after the last
         std::size_t lateIn;        // the cycle that counts a late cycle (0: none)
         std::size_t copies;
         std::size_t toldFrom;      // the first cycle it may be told left in
+        std::size_t toldBy;        // the last (0: any)
+        bool saidWaiting;
     } cases[] = {
-        {"made up", {{0, 8, young1}, {8, 60, madeUp1}}, 0, 1, 8},
-        {"a stand, then the wait ended", {{0, 6, young1}, {6, 30, stand1}, {30, 80, none}}, 0, 2, 30},
-        {"made up, a late cycle in flight", {{0, 8, young1}, {8, 80, madeUp1}}, 1, 2, 8},
+        {"made up", {{0, 8, young1}, {8, 60, madeUp1}}, 0, 1, 8, 0, true},
+        {"a stand, then the wait ended", {{0, 6, young1}, {6, 30, stand1}, {30, 80, none}}, 0, 2, 30, 0, true},
+        {"made up, a late cycle in flight", {{0, 8, young1}, {8, 80, madeUp1}}, 1, 2, 8, 0, true},
+        // A server that tells a receiver still late again: the wait alone holds nothing back.
+        {"told again: the wait alone", {{0, 30, toldAgain1}, {30, 60, none}}, 0, 1, 1, 4, false},
+        {"told again, a late cycle in flight", {{0, 30, toldAgain1}, {30, 80, none}}, 1, 2, 3, 10, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,7 +172,9 @@ TEST(JackLateWait, ADumpWrittenDuringAWaitLeavesOnceItIsMadeUpAndIsWrittenAgainA
         EXPECT_EQ(sink.dumpFrames.size(), c.copies);
         EXPECT_GE(toldIn, c.toldFrom) << "told left before its wait was decided";
         EXPECT_NE(toldIn, 0u) << "never told left";
-        EXPECT_TRUE(saidWaiting) << "its wait for the server was never said";
+        if (c.toldBy != 0)
+            EXPECT_LE(toldIn, c.toldBy) << "held back by a wait that concerns it not";
+        EXPECT_EQ(saidWaiting, c.saidWaiting) << "its wait for the server said (or not)";
         EXPECT_EQ(out.waitsForServer(), 0u) << "still said waiting once told";
     }
 }
