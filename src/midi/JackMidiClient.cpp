@@ -589,13 +589,12 @@ int JackMidiClient::addPort(const char *shortName, Direction direction, QString 
     }
     if (direction == Direction::Out) {
         // Where a late cycle concerns only the dumps in flight (a server known to go on without a
-        // late client: see LateCount), it is looked for a couple of cycles before a copy, and the
-        // server need run on time only as long before a copy is written again.
-        const std::uint32_t period = m_longestPeriod.load(std::memory_order_relaxed);
-        const bool inFlight = m_server.known && !m_server.synchronous;
-        const std::uint32_t lookBack = lateLookBackFrames(period);
+        // late client: see LateCount), it is looked for from lateLookBackFrames() before a copy,
+        // and the server need run on time only as long before a copy is written again.
+        const std::uint32_t lookBack = lateLookBackFrames(m_longestPeriod.load(std::memory_order_relaxed));
         p->out = std::make_unique<JackMidiOutput>(&m_gone, framesOf(kLateSettleMs), lookBack,
-                                                  inFlight ? lookBack : framesOf(kLateQuietMs), framesOf(lateGiveUpMs()));
+                                                  goesOnWithoutLateClient() ? lookBack : framesOf(kLateQuietMs),
+                                                  framesOf(lateGiveUpMs()));
         if (!p->out->valid()) {
             error = QStringLiteral("No memory for the MIDI output's queue.");
             return -1;
@@ -1279,7 +1278,7 @@ std::uint64_t JackMidiClient::LateCount::next(std::uint32_t frames, bool periodS
 
 std::uint32_t JackMidiClient::lateLookBackFrames(std::uint32_t period) const
 {
-    if (!m_server.known || m_server.synchronous)
+    if (!goesOnWithoutLateClient())
         return framesOf(kLateLookBackMs);
     if (!lateClientToldAgain())
         return kInFlightLookBackCycles * period;
@@ -1296,7 +1295,7 @@ std::uint32_t JackMidiClient::lateLookBackFrames(std::uint32_t period) const
 
 std::uint32_t JackMidiClient::caughtUpFrames(std::uint32_t frames) const
 {
-    if (!m_server.known || m_server.synchronous || m_rate == 0)
+    if (!goesOnWithoutLateClient() || m_rate == 0)
         return 0;
     const std::int64_t timeout = m_server.clientTimeoutUsecs(frames, m_rate) * m_rate / 1000000;
     const std::int64_t caughtUp = std::int64_t(framesOf(kCaughtUpMs));

@@ -651,8 +651,10 @@ public:
     bool lateClientToldAgain() const
     {
         const std::int64_t usecs = m_server.clientTimeoutUsecs(m_longestPeriod.load(std::memory_order_relaxed), m_rate);
-        return m_server.known && !m_server.synchronous && usecs <= std::int64_t(kCaughtUpMs) * 1000;
+        return goesOnWithoutLateClient() && usecs <= std::int64_t(kCaughtUpMs) * 1000;
     }
+    // The server is known to go on without a late client (read, and not synchronous).
+    bool goesOnWithoutLateClient() const { return m_server.known && !m_server.synchronous; }
     // How long before a paced dump's first piece a late cycle counts for it, at a period of
     // `period` frames (JackMidiOutput's lookBackFrames).
     std::uint32_t lateLookBackFrames(std::uint32_t period) const;

@@ -199,18 +199,29 @@ void TransmitRun::dumpFailed(const QString &cause)
     stopFailed(ZZZZZ::WriteResult::NotSent, m_held.bank, m_held.prog, cause);
 }
 
+bool TransmitRun::sayWait(QString &line, QString &before, int bank, int prog, bool waiting)
+{
+    const QString text = waitText(bank, prog);
+    if (waiting) {
+        if (line == text)
+            return false;
+        before = line;
+        line = text;
+        return true;
+    }
+    if (line != text)
+        return false;
+    line = before;
+    return true;
+}
+
 void TransmitRun::dumpWaiting(bool waiting)
 {
     if (m_closed || m_failed)
         return;
-    const QString text = waitText(m_held.bank, m_held.prog);
-    if (waiting) {
-        if (m_status != text)
-            m_statusBeforeWait = m_status;
-        setStatus(text);
-    } else if (m_status == text) {
-        setStatus(m_statusBeforeWait);
-    }
+    QString status = m_status;
+    if (sayWait(status, m_statusBeforeWait, m_held.bank, m_held.prog, waiting))
+        setStatus(status);
 }
 
 void TransmitRun::bankDone()

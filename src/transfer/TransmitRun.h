@@ -50,6 +50,10 @@ public:
     // cost it on the way; PacedDump::waiting): "U-1 03: waiting for the JACK server…". The send
     // windows show it for as long as the wait lasts, then what they showed before.
     static QString waitText(int bank, int prog);
+    // A status line `line` as the dump for `bank`, `prog` begins (`waiting`) or ends its wait:
+    // the wait's text while it lasts, then what the line said before it (kept in `before`); a
+    // line that says something else by then stays. Whether the line changed.
+    static bool sayWait(QString &line, QString &before, int bank, int prog, bool waiting);
 
     // ---- what the window binds -------------------------------------------------------------
     void StartCom_Action();

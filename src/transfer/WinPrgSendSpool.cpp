@@ -212,17 +212,8 @@ void WinPrgSendSpool::entryWaiting(bool waiting)
     if (m_closed || m_failed || DATA_INCR < 0 || DATA_INCR >= DATA_COUNT)
         return;
     const QByteArray &dump = DATA_DAT.at(DATA_INCR);
-    const QString text = TransmitRun::waitText(bankOf(dump), slotOf(dump));
-    if (waiting) {
-        if (m_labelB != text)
-            m_labelBBeforeWait = m_labelB;
-        m_labelB = text;
-    } else if (m_labelB == text) {
-        m_labelB = m_labelBBeforeWait;
-    } else {
-        return;
-    }
-    emit changed();
+    if (TransmitRun::sayWait(m_labelB, m_labelBBeforeWait, bankOf(dump), slotOf(dump), waiting))
+        emit changed();
 }
 
 void WinPrgSendSpool::Transmit_Start_PRG()

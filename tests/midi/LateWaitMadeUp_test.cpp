@@ -172,8 +172,9 @@ TEST(JackLateWait, ADumpWrittenDuringAWaitLeavesOnceItIsMadeUpAndIsWrittenAgainA
         EXPECT_EQ(sink.dumpFrames.size(), c.copies);
         EXPECT_GE(toldIn, c.toldFrom) << "told left before its wait was decided";
         EXPECT_NE(toldIn, 0u) << "never told left";
-        if (c.toldBy != 0)
+        if (c.toldBy != 0) {
             EXPECT_LE(toldIn, c.toldBy) << "held back by a wait that concerns it not";
+        }
         EXPECT_EQ(saidWaiting, c.saidWaiting) << "its wait for the server said (or not)";
         EXPECT_EQ(out.waitsForServer(), 0u) << "still said waiting once told";
     }

@@ -30,5 +30,4 @@ bool joined(const QString &text);
 // is open.
 bool addTo(const QString &said, const QString &more);
 
-
 } // namespace OpenNotices
